@@ -464,7 +464,10 @@ void Connection::controlLoop() {
         case COMMAND: handleCommand(j, h.requestId); break;
         case PTZ: {
             dev_.counters.ptz++;
-            const PtzModel::Result r = dev_.ptz.apply(j.getString("text"));
+            PtzModel::Result r = dev_.ptz.apply(j.getString("text"));
+            // corrupt-answers damages the PTZ answers as it does the command answers.
+            if (!r.answer.empty() && dev_.corruptAnswers.load())
+                r.answer = r.answer.substr(0, r.answer.size() / 2) + "\xff\xfe<&\x01";
             if (!r.answer.empty()) send(EVENT, Json().set("code", 21).set("text", r.answer).dump());
             break;
         }

@@ -69,6 +69,11 @@
 //   command is not carried out and is answered with result -1, with a text
 //   that does not parse (result 0), or not at all) | answer-fail DEV clear |
 //   answer-fail DEV (the faults set, and the GETs and SETs received by code) |
+//   ptz-fail DEV COMMAND refuse|garble|silent|off (a PTZ command by its
+//   name, e.g. setpreset, AddOrbit, RecordLocus, GetPresetList: a change is
+//   not carried out and answered (event 21) "<NAME Result="-1"/>", with a
+//   text that does not parse, or not at all; a list request gets the same
+//   instead of its list) | ptz-fail DEV clear | ptz-fail DEV (the faults) |
 //   received DEV [clear] (the same counts; clear starts them anew) |
 //   param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit
 #include <netinet/in.h>
@@ -161,6 +166,11 @@ Control port (one command a line, one JSON line back):
   code's command is not carried out and is answered with result -1, with a
   text that does not parse (result 0), or not at all) | answer-fail DEV clear
   | answer-fail DEV (the faults set, and the GETs and SETs received by code)
+  | ptz-fail DEV COMMAND refuse|garble|silent|off (a PTZ command by its
+  name, e.g. setpreset, AddOrbit, RecordLocus, GetPresetList: a change is
+  not carried out and answered (event 21) "<NAME Result="-1"/>", with a
+  text that does not parse, or not at all; a list request gets the same
+  instead of its list) | ptz-fail DEV clear | ptz-fail DEV (the faults)
   | received DEV [clear] (the same counts; clear starts them anew) |
   param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit)";
 
@@ -587,6 +597,22 @@ std::string handleControl(const std::string &line) {
             !AnswerFaults::parseKind(kindText, kind) || !extra.empty())
             return err("usage: answer-fail DEV [clear | get|set|iot|hw|cmd CODE refuse|garble|silent|off]");
         d->answerFaults.set(v, static_cast<int>(code), kind);
+        return ok();
+    }
+    if (cmd == "ptz-fail") {
+        // ptz-fail DEV: the PTZ faults set; ptz-fail DEV clear;
+        // ptz-fail DEV COMMAND refuse|garble|silent|off
+        if (v.empty()) return d->ptz.faultsJson();
+        if (v == "clear") {
+            d->ptz.clearFaults();
+            return ok();
+        }
+        std::string kindText, extra;
+        ss >> kindText >> extra;
+        AnswerFaults::Kind kind = AnswerFaults::None;
+        if (v.size() > 64 || !AnswerFaults::parseKind(kindText, kind) || !extra.empty())
+            return err("usage: ptz-fail DEV [clear | COMMAND refuse|garble|silent|off]");
+        d->ptz.setFault(v, kind);
         return ok();
     }
     if (cmd == "received") {

@@ -65,6 +65,14 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     const int preset = childInt(xml, "preset", -1);
     const std::string &c = r.command;
     r.understood = true;
+    const auto faulted = faults_.find(c);
+    const AnswerFaults::Kind fault = faulted == faults_.end() ? AnswerFaults::None : faulted->second;
+    if (fault != AnswerFaults::None && !isListRequest(c)) {
+        // Not carried out: the camera keeps its state.
+        if (fault == AnswerFaults::Refuse) r.answer = "<" + c + " Result=\"-1\"/>";
+        if (fault == AnswerFaults::Garble) r.answer = "<" + c + " Result=\"0\" \xff\xfe<&\x01";
+        return r;
+    }
     auto move = [&](int dp, int dt) {
         ch.at.pan = ((ch.at.pan + dp * speed) % 360 + 360) % 360;
         ch.at.tilt = std::max(-90, std::min(90, ch.at.tilt + dt * speed));
@@ -123,9 +131,9 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
         ch.orbiting = false;
     }
     else if (c == "RecordLocus")
-        ch.locusRecording = true;
+        ch.locusRecording = std::max(1, childInt(xml, "locus_id", 1));
     else if (c == "StopRecordLocus")
-        ch.locusRecording = false, ch.loci = std::min(4, ch.loci + 1);
+        ch.locusRecording = 0, ch.loci = std::min(4, ch.loci + 1);
     else if (c == "StartLocus")
         ch.locusRunning = ch.loci > 0;
     else if (c == "StopLocus")
@@ -152,7 +160,8 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
             "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n") +
             cruiseData(ch, 1, "normal_line_data") + "\n" + cruiseData(ch, 2, "track_line_data");
     } else if (c == "GetLocusList") {
-        r.answer = "<GetLocusList line_max=\"4\"/>\n<line_data/>";
+        r.answer = "<GetLocusList line_max=\"4\" recording=\"" + std::to_string(ch.locusRecording) +
+                   "\"/>\n<line_data/>";
     } else if (c == "GetLocateCfg") {
         r.answer = "<GetLocateCfg status=\"" + std::to_string(ch.locateStatus) +
                    "\" time_min=\"5\" time_max=\"300\" time_step=\"5\" time_now=\"" + std::to_string(ch.locateTime) + "\"/>";
@@ -168,7 +177,40 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     } else {
         r.understood = false;  // focus, iris, lights: taken, nothing to model
     }
+    if (fault == AnswerFaults::Refuse) r.answer = "<" + c + " Result=\"-1\"/>";
+    if (fault == AnswerFaults::Garble) r.answer = r.answer.substr(0, r.answer.size() / 2) + "\xff\xfe<&\x01";
+    if (fault == AnswerFaults::Silent) r.answer.clear();
     return r;
+}
+
+bool PtzModel::isListRequest(const std::string &c) {
+    return c == "GetPresetList" || c == "GetWatchGuard" || c == "GetOrbitList" || c == "GetLocusList" ||
+           c == "GetLocateCfg";
+}
+
+void PtzModel::setFault(const std::string &command, AnswerFaults::Kind kind) {
+    std::lock_guard<std::mutex> l(m_);
+    if (kind == AnswerFaults::None)
+        faults_.erase(command);
+    else
+        faults_[command] = kind;
+}
+
+void PtzModel::clearFaults() {
+    std::lock_guard<std::mutex> l(m_);
+    faults_.clear();
+}
+
+std::string PtzModel::faultsJson() {
+    std::lock_guard<std::mutex> l(m_);
+    Json faults;
+    for (const auto &f : faults_)
+        faults.set(f.first.c_str(), f.second == AnswerFaults::Refuse   ? "refuse"
+                                    : f.second == AnswerFaults::Garble ? "garble"
+                                                                       : "silent");
+    Json out;
+    out.set("ok", true).setObject("faults", std::move(faults));
+    return out.dump();
 }
 
 std::string PtzModel::stateJson(int channel) {
@@ -191,7 +233,8 @@ std::string PtzModel::stateJson(int channel) {
         .set("guard_preset", ch.guardPreset)
         .set("commands", ch.commands)
         .set("locate_status", ch.locateStatus)
-        .set("locus_recording", ch.locusRecording)
+        .set("locus_recording", ch.locusRecording > 0)
+        .set("locus_recording_id", ch.locusRecording)
         .set("last_text", ch.lastText)
         .dump();
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "answer_faults.h"
+
 namespace devsim {
 
 // PTZ commands are XML texts ("<channelid>N</channelid>\n<xml><cmd>up</cmd>
@@ -18,7 +20,13 @@ namespace devsim {
 // position; AutoOrbit/StopOrbit, AddOrbit/ClearOrbit, RecordLocus/
 // StopRecordLocus/StartLocus/StopLocus and SetWatchGuard/DeleteWatchGuard/
 // CallWatchGuard change their state. GetPresetList, GetWatchGuard,
-// GetOrbitList, GetLocusList and GetLocateCfg have answers (device event 21).
+// GetOrbitList, GetLocusList and GetLocateCfg have answers (device event 21);
+// GetLocusList also names the track being recorded (recording="ID", 0 none).
+//
+// Faults by command name (control command ptz-fail): a faulted change
+// command is not carried out and is answered "<NAME Result="-1"/>" (refuse),
+// with a text that does not parse (garble), or not at all (silent); a
+// faulted list request is answered the same ways instead of with its list.
 class PtzModel {
 public:
     struct Result {
@@ -31,6 +39,12 @@ public:
     // {"channel","pan","tilt","zoom","motion","presets":[..],"orbiting",...} of one channel.
     std::string stateJson(int channel);
     void reset();
+    // None clears the fault of that command.
+    void setFault(const std::string &command, AnswerFaults::Kind kind);
+    void clearFaults();
+    // {"ok":true,"faults":{"setpreset":"refuse",...}}
+    std::string faultsJson();
+    static bool isListRequest(const std::string &command);
 
 private:
     struct Position {
@@ -40,7 +54,8 @@ private:
         Position at;
         std::string motion;  // "" when still
         std::map<int, Position> presets;
-        bool orbiting = false, locusRunning = false, locusRecording = false;
+        bool orbiting = false, locusRunning = false;
+        int locusRecording = 0;  // the track being recorded, 0 none
         int orbits = 0, loci = 0;
         int guardPreset = -1, guardSeconds = 0;
         int locateStatus = 0;
@@ -53,6 +68,7 @@ private:
     static std::string cruiseData(const Channel &ch, int type, const char *name);
     std::mutex m_;
     std::map<int, Channel> channels_;
+    std::map<std::string, AnswerFaults::Kind> faults_;  // kept over reset()
 };
 
 // The device clock: the host's clock plus an offset (a camera whose clock is

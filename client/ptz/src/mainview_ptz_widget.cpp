@@ -304,6 +304,15 @@ void MainviewPTZWidget::setsldSpeedValue(int) { m_nSpeed = m_sldSpeed->value(); 
 // ---------------------------------------------------------------------------
 // Motion commands
 
+QString MainviewPTZWidget::scanKey(const ORV_DEV_INFO* dev) {
+  return fieldText(dev->key) + QLatin1Char('#') + QString::number(dev->channelNo);
+}
+
+bool MainviewPTZWidget::autoScan() const {
+  ORV_DEV_INFO* dev = m_lookup ? m_lookup() : nullptr;
+  return dev && m_autoScanning.contains(scanKey(dev));
+}
+
 void MainviewPTZWidget::sendToCurrent(const QByteArray& text) {
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
@@ -312,7 +321,14 @@ void MainviewPTZWidget::sendToCurrent(const QByteArray& text) {
 }
 
 void MainviewPTZWidget::sendDirection(const char* cmd) { sendToCurrent(ptztext::direction(cmd, m_nSpeed)); }
-void MainviewPTZWidget::sendStop() { sendToCurrent(ptztext::stop()); }
+
+void MainviewPTZWidget::sendStop() {
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (!dev) return;
+  // A stop that reached the device ends its Auto too.
+  if (ptzsend::command(dev, ptztext::stop()) == 0) m_autoScanning.remove(scanKey(dev));
+}
 
 void MainviewPTZWidget::on_m_btnUp_pressed() { sendDirection("up"); }
 void MainviewPTZWidget::on_m_btnUp_released() { sendStop(); }
@@ -335,8 +351,14 @@ void MainviewPTZWidget::on_m_btnAuto_clicked() {
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
   if (!dev) return;
-  ptzsend::command(dev, m_bAutoScan ? ptztext::stop() : ptztext::direction("auto", m_nSpeed));
-  m_bAutoScan = !m_bAutoScan;
+  // Each device keeps its own Auto: a click stops only the device it started on.
+  const QString key = scanKey(dev);
+  const bool scanning = m_autoScanning.contains(key);
+  if (ptzsend::command(dev, scanning ? ptztext::stop() : ptztext::direction("auto", m_nSpeed)) != 0) return;
+  if (scanning)
+    m_autoScanning.remove(key);
+  else
+    m_autoScanning.insert(key);
 }
 
 void MainviewPTZWidget::on_m_btnLightAdd_pressed() {
@@ -427,11 +449,25 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   AnalyzeData(answer->text, m_vecPreset);
 }
 
+void MainviewPTZWidget::answerToPages(const QByteArray& text) {
+  m_pPresetWidget->onDeviceAnswer(text);
+  if (m_pCruiseWidget) m_pCruiseWidget->editor()->onDeviceAnswer(text);
+  if (m_pOrbitWidget) m_pOrbitWidget->editor()->onDeviceAnswer(text);
+}
+
 int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
   if (!pData) return -1;
   const QByteArray text(pData);
+  // A damaged answer changes nothing shown; a change waiting for it stays unconfirmed.
+  if (!ptzanswer::readable(text)) {
+    answerToPages(text);
+    return -4;
+  }
   ORV_DEV_INFO* dev = nullptr;
   switch (ptzanswer::kindOf(text)) {
+    case ptzanswer::Kind::Result:  // a refused command: the page that sent it says so
+      answerToPages(text);
+      return 0;
     case ptzanswer::Kind::Locate:
     {
       bool ok = false;
@@ -447,10 +483,13 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
       m_nLocusLineMax = ptzanswer::parseLocusLineMax(text);
       m_locusInfo.line_max = m_nLocusLineMax;
       m_vecLocusLineData = ptzanswer::parseLocusPoints(text);
+      answerToPages(text);
       return 0;
     case ptzanswer::Kind::Orbit:
       m_cruiseInfo = ptzanswer::parseOrbit(text);
       ptzanswer::parseOrbitPoints(text, &m_vecNormalLineData, &m_vecTrackLineData);
+      m_pPresetWidget->setRoutePoints(m_vecNormalLineData, m_vecTrackLineData);
+      answerToPages(text);
       return 0;
     case ptzanswer::Kind::PresetList:
       break;
@@ -459,10 +498,12 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
   int guard = 0;
   const int rc = ptzanswer::parsePresetList(text, vecPreset, &hasGuard, &guard);
   if (hasGuard) m_pPresetWidget->setWatchGuard(guard);
-  if (rc != 0) return rc;
-  m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
-  getCurrentDevice(dev);
-  m_pPresetWidget->setDevice(dev);
-  m_pPresetWidget->setPresetList(m_vecPreset);
-  return 0;
+  if (rc == 0) {
+    m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
+    getCurrentDevice(dev);
+    m_pPresetWidget->setDevice(dev);
+    m_pPresetWidget->setPresetList(m_vecPreset);
+  }
+  answerToPages(text);
+  return rc;
 }

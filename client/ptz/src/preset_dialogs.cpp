@@ -144,10 +144,10 @@ void AddPresetDlg::on_m_btnOK_clicked() {
       return;
     }
   }
-  if (ptzsend::action(dev, ptztext::setPreset(value)) == 0) {
-    if (m_listModel) m_listModel->appendRow(new QStandardItem(tr("Preset point:%1").arg(value)));
+  if (m_store)
+    m_store(dev.get(), value);
+  else if (ptzsend::action(dev, ptztext::setPreset(value)) == 0)
     ptzsend::command(dev, ptztext::request("GetPresetList"));
-  }
   m_lblTextInfo->clear();
   accept();
 }

@@ -67,6 +67,7 @@ PTZPresetWidget::PTZPresetWidget(QWidget* parent) : QWidget(parent) {
 
   m_addPresetDlg = new AddPresetDlg(this);
   m_addPresetDlg->setListModel(m_model);
+  m_addPresetDlg->setStore([this](ORV_DEV_INFO* dev, const QString& value) { storePreset(dev, value); });
   m_runPresetDlg = new RunPresetDlg(this);
   m_delPresetDlg = new DelPresetDlg(this);
   m_watchPresetDlg = new WatchPresetDlg(this);
@@ -82,6 +83,8 @@ PTZPresetWidget::~PTZPresetWidget() {
 }
 
 void PTZPresetWidget::setDevice(ORV_DEV_INFO* dev) {
+  // A change awaited from another device is no longer this page's to tell.
+  if (m_device.get() != dev) m_wait.cancel();
   m_device.set(dev);
   m_btnPresetWatch->setVisible(!(dev && (dev->type == DEV_KIND_ONVIF || dev->type == DEV_KIND_RTSP)));
 }
@@ -99,6 +102,33 @@ void PTZPresetWidget::setPresetList(const VEC_PTZPRESET& presets) {
     if (!isShownEntry(entry)) continue;
     m_model->appendRow(new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry));
   }
+}
+
+void PTZPresetWidget::setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VEC_PTZCRUISE_POINT& track) {
+  m_normalPoints = normal;
+  m_trackPoints = track;
+}
+
+void PTZPresetWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
+
+bool PTZPresetWidget::listHolds(const QByteArray& answer, const QString& value) {
+  VEC_PTZPRESET list;
+  if (ptzanswer::parsePresetList(answer, list, nullptr, nullptr) != 0) return false;
+  for (const PTZPRESET_INFO& p : list)
+    if (p.text() == value) return true;
+  return false;
+}
+
+void PTZPresetWidget::storePreset(ORV_DEV_INFO* dev, const QString& value) {
+  if (!dev) return;
+  if (m_wait.active()) return showHint(ptzui::waitText());
+  // The rows come from the list read back (the panel hands it to setPresetList).
+  m_wait.run(dev, ptztext::setPreset(value), "GetPresetList",
+             [value](const QByteArray& answer) { return listHolds(answer, value); },
+             [this, value](PtzChangeWait::Outcome o) {
+               const QString text = ptzui::outcomeText(o, tr("The camera did not store preset point %1.").arg(value));
+               if (!text.isEmpty()) showHint(text);
+             });
 }
 
 void PTZPresetWidget::setWatchGuard(int preset) { m_watchPresetDlg->setWatchGuard(preset); }
@@ -160,9 +190,30 @@ void PTZPresetWidget::on_m_btnPresetDelte_clicked() {
     return;
   }
   if (preset.isEmpty() || !dev) return;
-  m_model->removeRow(row);
-  ptzsend::action(dev, ptztext::clearPreset(preset));
-  ptzsend::command(dev, ptztext::request("GetPresetList"));
+  if (m_wait.active()) return showHint(ptzui::waitText());
+  // A cruise route that visits the preset would keep a point without a position.
+  QStringList routes;
+  for (const PTZCRUISE_POINT& p : m_normalPoints)
+    if (QString::number(p.preset_id) == preset) routes << tr("Cruise route") + QLatin1Char(':') + QString::number(p.orbit_id);
+  for (const PTZCRUISE_POINT& p : m_trackPoints)
+    if (QString::number(p.preset_id) == preset)
+      routes << tr("Tracking cruise") + QLatin1Char(':') + QString::number(p.orbit_id);
+  routes.removeDuplicates();
+  if (!routes.isEmpty() &&
+      !ptzui::question(tr("Tips"),
+                       tr("Preset point %1 is used by %2. Delete it all the same?").arg(preset, routes.join(QStringLiteral(", "))),
+                       tr("Yes"), tr("No")))
+    return;
+  // The row goes when the list read back no longer holds the preset.
+  m_wait.run(dev, ptztext::clearPreset(preset), "GetPresetList",
+             [preset](const QByteArray& answer) {
+               VEC_PTZPRESET list;
+               return ptzanswer::parsePresetList(answer, list, nullptr, nullptr) == 0 && !listHolds(answer, preset);
+             },
+             [this, preset](PtzChangeWait::Outcome o) {
+               const QString text = ptzui::outcomeText(o, tr("The camera did not delete preset point %1.").arg(preset));
+               if (!text.isEmpty()) showHint(text);
+             });
 }
 
 void PTZPresetWidget::on_m_btnPresetWatch_clicked() {

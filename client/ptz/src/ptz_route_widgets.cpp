@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/dev_info.h"
 #include "core/screen_utils.h"
 #include "ptz/mainview_ptz_widget.h"
@@ -166,6 +168,15 @@ PTZCruiseEditWidget::PTZCruiseEditWidget(QWidget* parent) : DropShadowWidget(par
   m_pMessageBox = new QNvrWebMessageBox(this);
 }
 
+void PTZCruiseEditWidget::setDevice(ORV_DEV_INFO* dev) {
+  if (m_device.get() != dev) {
+    m_wait.cancel();
+    m_btnAdd->setEnabled(true);
+    m_btnDelete->setEnabled(true);
+  }
+  m_device.set(dev);
+}
+
 void PTZCruiseEditWidget::hint(const QString& text) {
   m_pMessageBox->setTitle(tr("Hint"));
   m_pMessageBox->setText(text);
@@ -266,7 +277,48 @@ bool PTZCruiseEditWidget::currentRoute(int* orbitId, int* orbitType) const {
   return false;
 }
 
+VEC_PTZCRUISE_POINT PTZCruiseEditWidget::routePoints(const VEC_PTZCRUISE_POINT& all, int orbitId) {
+  VEC_PTZCRUISE_POINT out;
+  for (const PTZCRUISE_POINT& p : all)
+    if (p.orbit_id == orbitId) out.append(p);
+  return out;
+}
+
+namespace {
+bool samePoints(const VEC_PTZCRUISE_POINT& a, const VEC_PTZCRUISE_POINT& b) {
+  if (a.size() != b.size()) return false;
+  for (int i = 0; i < a.size(); ++i)
+    if (a[i].orbit_id != b[i].orbit_id || a[i].preset_id != b[i].preset_id || a[i].time != b[i].time) return false;
+  return true;
+}
+}  // namespace
+
+void PTZCruiseEditWidget::changeRoute(const DevInfoPtr& dev, const QByteArray& change, int orbitId, int orbitType,
+                                      const VEC_PTZCRUISE_POINT& expected, const QString& refused) {
+  m_btnAdd->setEnabled(false);
+  m_btnDelete->setEnabled(false);
+  m_wait.run(dev.get(), change, "GetOrbitList",
+             [this, orbitId, orbitType, expected](const QByteArray& answer) {
+               // The camera's routes as read back are what the table shows.
+               VEC_PTZCRUISE_POINT normal, track;
+               ptzanswer::parseOrbitPoints(answer, &normal, &track);
+               m_vecNormalLineData = normal;
+               m_vecTrackLineData = track;
+               return samePoints(routePoints(orbitType == 1 ? normal : track, orbitId), expected);
+             },
+             [this, refused](PtzChangeWait::Outcome o) {
+               m_btnAdd->setEnabled(true);
+               m_btnDelete->setEnabled(true);
+               cruiseRouteChange(m_cbblCruiseRoute->currentIndex());
+               const QString text = ptzui::outcomeText(o, refused);
+               if (!text.isEmpty()) hint(text);
+             });
+}
+
+void PTZCruiseEditWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
+
 void PTZCruiseEditWidget::on_m_btnAdd_clicked() {
+  if (m_wait.active()) return hint(ptzui::waitText());
   if (m_cbblCruiseRoute->count() == 0) return hint(tr("No patrol route to choose from"));
   if (m_cbbAddPreset->count() == 0) return hint(tr("No preset points are available"));
   bool ok = false;
@@ -282,17 +334,18 @@ void PTZCruiseEditWidget::on_m_btnAdd_clicked() {
   const int preset = pi >= 0 && pi < m_vecPresetList.size() ? m_vecPresetList.at(pi).text().toInt() : 0;
   const DevInfoPtr dev = m_device.lock();
   if (!dev) return closeForGoneDevice();
-  ptzsend::action(dev, ptztext::addOrbit(orbitId, orbitType, preset, seconds));
   PTZCRUISE_POINT p;
   p.orbit_id = orbitId;
   p.preset_id = preset;
   p.time = seconds;
-  (orbitType == 1 ? m_vecNormalLineData : m_vecTrackLineData).append(p);
-  cruiseRouteChange(m_cbblCruiseRoute->currentIndex());
-  logSend(ptzsend::command(dev, ptztext::request("GetOrbitList")));
+  VEC_PTZCRUISE_POINT expected = routePoints(orbitType == 1 ? m_vecNormalLineData : m_vecTrackLineData, orbitId);
+  expected.append(p);
+  changeRoute(dev, ptztext::addOrbit(orbitId, orbitType, preset, seconds), orbitId, orbitType, expected,
+              tr("The camera did not add preset %1 to the route.").arg(preset));
 }
 
 void PTZCruiseEditWidget::on_m_btnDelete_clicked() {
+  if (m_wait.active()) return hint(ptzui::waitText());
   const QModelIndexList rows =
       m_tbvCruisePreset->selectionModel() ? m_tbvCruisePreset->selectionModel()->selectedRows(0) : QModelIndexList();
   if (rows.isEmpty()) return hint(tr("Please select a preset point"));
@@ -301,17 +354,12 @@ void PTZCruiseEditWidget::on_m_btnDelete_clicked() {
   if (!currentRoute(&orbitId, &orbitType)) return;
   const DevInfoPtr dev = m_device.lock();
   if (!dev) return closeForGoneDevice();
-  ptzsend::action(dev, ptztext::clearOrbit(orbitId, orbitType, position));
-  VEC_PTZCRUISE_POINT& v = orbitType == 1 ? m_vecNormalLineData : m_vecTrackLineData;
-  int seen = 0;
-  for (int i = 0; i < v.size(); ++i) {
-    if (v.at(i).orbit_id == orbitId && ++seen == position) {
-      v.remove(i);
-      break;
-    }
-  }
-  cruiseRouteChange(m_cbblCruiseRoute->currentIndex());
-  logSend(ptzsend::command(dev, ptztext::request("GetOrbitList")));
+  VEC_PTZCRUISE_POINT expected = routePoints(orbitType == 1 ? m_vecNormalLineData : m_vecTrackLineData, orbitId);
+  if (position > expected.size()) return;
+  const int preset = expected.at(position - 1).preset_id;
+  expected.remove(position - 1);
+  changeRoute(dev, ptztext::clearOrbit(orbitId, orbitType, position), orbitId, orbitType, expected,
+              tr("The camera did not remove preset %1 from the route.").arg(preset));
 }
 
 void PTZCruiseEditWidget::on_m_btnClose_clicked() { close(); }
@@ -422,6 +470,15 @@ PTZOrbitEditWidget::PTZOrbitEditWidget(QWidget* parent) : DropShadowWidget(paren
   m_pMessageBox = new QNvrWebMessageBox(this);
 }
 
+void PTZOrbitEditWidget::setDevice(ORV_DEV_INFO* dev) {
+  if (m_device.get() != dev) {
+    m_wait.cancel();
+    m_btnRecord->setEnabled(true);
+    setRecording(0);
+  }
+  m_device.set(dev);
+}
+
 void PTZOrbitEditWidget::hint(const QString& text) {
   m_pMessageBox->setTitle(tr("Hint"));
   m_pMessageBox->setText(text);
@@ -436,12 +493,28 @@ void PTZOrbitEditWidget::refreshData() {
           &PTZOrbitEditWidget::orbitRouteChange, Qt::UniqueConnection);
   m_ckbTrack->hide();
   connect(m_ckbTrack, &QCheckBox::stateChanged, this, &PTZOrbitEditWidget::onTrackStatusChange, Qt::UniqueConnection);
-  m_btnRecord->setText(tr("Start record"));
-  m_bRecording = false;
+  // A track the camera still records stays chosen and its recording shown:
+  // opening the editor again changes nothing on the camera.
+  const int shown = m_recordingId > 0 && m_recordingId <= m_cbbOrbitRoute->count() ? m_recordingId - 1 : 0;
   if (m_cbbOrbitRoute->count()) {
-    m_cbbOrbitRoute->setCurrentIndex(0);
-    orbitRouteChange(0);
+    m_cbbOrbitRoute->setCurrentIndex(shown);
+    orbitRouteChange(shown);
   }
+  setRecording(m_recordingId);
+}
+
+void PTZOrbitEditWidget::setRecording(int locusId) {
+  m_recordingId = qMax(0, locusId);
+  m_bRecording = m_recordingId > 0;
+  m_cbbOrbitRoute->setEnabled(!m_bRecording);
+  m_btnRecord->setText(m_bRecording ? tr("Stop record") : tr("Start record"));
+}
+
+void PTZOrbitEditWidget::onDeviceAnswer(const QByteArray& text) {
+  if (m_wait.active()) return m_wait.onAnswer(text);
+  if (!ptzanswer::readable(text) || ptzanswer::kindOf(text) != ptzanswer::Kind::Locus) return;
+  const int recording = ptzanswer::parseLocusRecording(text);
+  if (recording >= 0) setRecording(recording);
 }
 
 void PTZOrbitEditWidget::orbitRouteChange(int iIndex) {
@@ -467,34 +540,45 @@ void PTZOrbitEditWidget::onTrackStatusChange(int iStatus) {
 }
 
 void PTZOrbitEditWidget::on_m_btnRecord_clicked() {
+  if (m_wait.active()) return hint(ptzui::waitText());
   if (m_cbbOrbitRoute->count() == 0) return hint(tr("No optional track lines"));
-  const int id = m_cbbOrbitRoute->currentIndex() + 1;
+  const int id = m_bRecording ? m_recordingId : m_cbbOrbitRoute->currentIndex() + 1;
   const DevInfoPtr dev = m_device.lock();
   if (!dev) return closeForGoneDevice();
-  if (!m_bRecording) {
-    m_bRecording = true;
-    m_cbbOrbitRoute->setEnabled(false);
-    ptzsend::action(dev, ptztext::recordLocus(id));
-    m_btnRecord->setText(tr("Stop record"));
-  } else {
-    m_bRecording = false;
-    m_cbbOrbitRoute->setEnabled(true);
-    ptzsend::action(dev, ptztext::stopRecordLocus(id));
-    m_btnRecord->setText(tr("Start record"));
-  }
+  const bool start = !m_bRecording;
+  m_btnRecord->setEnabled(false);
+  // The state follows the track list read back; a camera whose list does not
+  // name the recorded track took the command when it answered after it.
+  auto recordingNow = std::make_shared<int>(-1);
+  m_wait.run(dev.get(), start ? ptztext::recordLocus(id) : ptztext::stopRecordLocus(id), "GetLocusList",
+             [start, id, recordingNow](const QByteArray& answer) {
+               *recordingNow = ptzanswer::parseLocusRecording(answer);
+               if (*recordingNow < 0) return true;
+               return start ? *recordingNow == id : *recordingNow == 0;
+             },
+             [this, start, id, recordingNow](PtzChangeWait::Outcome o) {
+               m_btnRecord->setEnabled(true);
+               if (o == PtzChangeWait::Outcome::Took)
+                 setRecording(start ? id : 0);
+               else if (*recordingNow >= 0)
+                 setRecording(*recordingNow);  // what the camera says it does
+               const QString text = ptzui::outcomeText(o, start ? tr("The camera did not start recording the track.")
+                                                                 : tr("The camera did not stop recording the track."));
+               if (!text.isEmpty()) hint(text);
+             });
 }
 
 void PTZOrbitEditWidget::closeForGoneDevice() {
   // A recording the device can no longer be told to stop is over for the dialog.
-  m_bRecording = false;
-  m_cbbOrbitRoute->setEnabled(true);
-  m_btnRecord->setText(tr("Start record"));
+  m_wait.cancel();
+  m_btnRecord->setEnabled(true);
+  setRecording(0);
   ptzui::deviceGone();
   close();
 }
 
 void PTZOrbitEditWidget::on_m_btnClose_clicked() {
-  if (m_bRecording) return hint(tr("Please finish recording track first"));
+  if (m_bRecording || m_wait.active()) return hint(tr("Please finish recording track first"));
   close();
 }
 
@@ -559,4 +643,6 @@ void PTZOrbitWidget::on_m_btnOrbitEdit_clicked() {
   m_pOrbitEditWidget->setLineData(m_pPtzWidget->locusLineData());
   m_pOrbitEditWidget->refreshData();
   m_pOrbitEditWidget->show();
+  // The track list says whether the camera records one (the editor follows it).
+  if (ORV_DEV_INFO* dev = m_device.get()) logSend(ptzsend::command(dev, ptztext::request("GetLocusList")));
 }

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
 #include "device/live/ptz_control.h"
+#include "ptz/ptz_texts.h"
 
 void PtzDeviceRef::set(const ORV_DEV_INFO* dev) {
   clear();
@@ -27,6 +29,90 @@ std::shared_ptr<ORV_DEV_INFO> PtzDeviceRef::lock() const {
   if (!m_set) return nullptr;
   DeviceRegistry* reg = DeviceHost::instance().registry();
   return reg ? reg->devInfoByKeyAndChannel(m_key.c_str(), m_channel) : nullptr;
+}
+
+namespace {
+int g_changeDeadlineMs = 5000;
+
+// The command name of a change text ("<xml><cmd>NAME</cmd>...").
+QString commandName(const QByteArray& xml) {
+  const int a = xml.indexOf("<cmd>");
+  const int b = xml.indexOf("</cmd>");
+  return a >= 0 && b > a + 5 ? QString::fromUtf8(xml.mid(a + 5, b - a - 5)) : QString();
+}
+}  // namespace
+
+PtzChangeWait::PtzChangeWait(QObject* owner) : m_timer(new QTimer(owner)) {
+  m_timer->setSingleShot(true);
+  QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
+    // Our list and those asked before it are unanswered: later answers are not theirs.
+    PtzRequestLog::instance().dropWaiting(m_target, static_cast<PtzRequestLog::Kind>(m_kind));
+    finish(Outcome::Unanswered);
+  });
+}
+
+PtzChangeWait::~PtzChangeWait() {
+  // The timer belongs to the owner; it must not call a wait that is gone.
+  QObject::disconnect(m_timer, nullptr, nullptr, nullptr);
+  m_timer->stop();
+}
+
+void PtzChangeWait::setDeadlineMs(int ms) { g_changeDeadlineMs = ms > 0 ? ms : 5000; }
+int PtzChangeWait::deadlineMs() { return g_changeDeadlineMs; }
+
+void PtzChangeWait::run(ORV_DEV_INFO* dev, const QByteArray& change, const char* listName, Check check, Done done) {
+  cancel();
+  m_done = std::move(done);
+  m_check = std::move(check);
+  m_command = commandName(change);
+  m_listName = QString::fromLatin1(listName);
+  const QByteArray request = ptztext::request(listName);
+  const PtzRequestLog::Kind kind = PtzRequestLog::requestKind(request.constData());
+  m_kind = static_cast<int>(kind);
+  if (ptzsend::action(dev, change) != 0) return finish(Outcome::NotSent);
+  m_target = PtzRequestLog::targetOf(dev);
+  m_skip = PtzRequestLog::instance().waitingCount(m_target, kind);
+  m_timer->start(g_changeDeadlineMs);
+  if (ptzsend::command(dev, request) != 0) finish(Outcome::NotSent);
+}
+
+void PtzChangeWait::onAnswer(const QByteArray& text) {
+  if (!active()) return;
+  QString name;
+  int result = 0;
+  if (ptzanswer::parseResult(text, &name, &result)) {
+    if (name == m_command && result != 0) return finish(Outcome::Refused);
+    if (name == m_listName && result != 0) {
+      if (m_skip > 0) {
+        --m_skip;
+        return;
+      }
+      return finish(Outcome::Refused);
+    }
+    return;
+  }
+  // A damaged answer may be the list read back: the change stays unconfirmed.
+  if (!ptzanswer::readable(text)) return finish(Outcome::Unreadable);
+  if (static_cast<int>(PtzRequestLog::answerKind(text.constData())) != m_kind) return;
+  if (m_skip > 0) {
+    --m_skip;
+    return;
+  }
+  finish(m_check && m_check(text) ? Outcome::Took : Outcome::Refused);
+}
+
+void PtzChangeWait::cancel() {
+  m_timer->stop();
+  m_done = nullptr;
+  m_check = nullptr;
+}
+
+void PtzChangeWait::finish(Outcome outcome) {
+  m_timer->stop();
+  Done done = std::move(m_done);
+  m_done = nullptr;
+  m_check = nullptr;
+  if (done) done(outcome);
 }
 
 namespace ptzsend {
@@ -81,6 +167,22 @@ bool question(const QString& title, const QString& text, const QString& yes, con
 
 void setWarningFn(WarningFn fn) { warningFn() = std::move(fn); }
 void setQuestionFn(QuestionFn fn) { questionFn() = std::move(fn); }
+
+QString outcomeText(PtzChangeWait::Outcome outcome, const QString& refused) {
+  switch (outcome) {
+    case PtzChangeWait::Outcome::Took: return QString();
+    case PtzChangeWait::Outcome::Refused: return refused;
+    case PtzChangeWait::Outcome::Unreadable:
+      return QCoreApplication::translate("ptzui", "The camera's answer could not be read; the change is not confirmed.");
+    case PtzChangeWait::Outcome::Unanswered:
+      return QCoreApplication::translate("ptzui", "The camera did not answer; the change is not confirmed.");
+    case PtzChangeWait::Outcome::NotSent:
+      return QCoreApplication::translate("ptzui", "The command could not be sent to the camera.");
+  }
+  return refused;
+}
+
+QString waitText() { return QCoreApplication::translate("ptzui", "Please wait for the camera's answer."); }
 
 void deviceGone() {
   warning(QCoreApplication::translate("ptzui", "Tips"),

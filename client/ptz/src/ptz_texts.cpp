@@ -1,5 +1,6 @@
 #include "ptz/ptz_texts.h"
 
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <cstring>
@@ -119,6 +120,7 @@ QByteArray setLocateCfg(int status, int time) {
 namespace ptzanswer {
 
 Kind kindOf(const QByteArray& text) {
+  if (parseResult(text, nullptr, nullptr)) return Kind::Result;
   if (text.contains("<GetLocateCfg")) return Kind::Locate;
   if (text.contains("GetLocusList")) return Kind::Locus;
   if (text.contains("<GetOrbitList")) return Kind::Orbit;
@@ -165,6 +167,49 @@ static void forEachTopElement(const QByteArray& text, F f) {
       --depth;
     }
   }
+}
+
+bool readable(const QByteArray& text) {
+  QTextCodec::ConverterState state;
+  QTextCodec::codecForName("UTF-8")->toUnicode(text.constData(), text.size(), &state);
+  if (state.invalidChars > 0 || state.remainingChars > 0) return false;
+  QByteArray body = text.trimmed();
+  if (!body.startsWith('<')) return true;  // a bare list ("count^entry^")
+  if (body.startsWith("<?xml")) {
+    const int end = body.indexOf("?>");
+    if (end < 0) return false;
+    body = body.mid(end + 2);
+  }
+  QXmlStreamReader r("<tmp>" + body + "</tmp>");
+  while (!r.atEnd()) r.readNext();
+  return !r.hasError();
+}
+
+bool parseResult(const QByteArray& text, QString* command, int* result) {
+  QXmlStreamReader r(text);
+  while (!r.atEnd() && !r.isStartElement()) r.readNext();
+  if (r.hasError() || !r.isStartElement()) return false;
+  const QXmlStreamAttributes a = r.attributes();
+  if (!a.hasAttribute(QLatin1String("Result"))) return false;
+  bool ok = false;
+  const int value = a.value(QLatin1String("Result")).toInt(&ok);
+  const QString name = r.name().toString();
+  r.readNext();  // an empty element ends at once; anything else is no result
+  if (!ok || r.hasError() || !r.isEndElement()) return false;
+  if (command) *command = name;
+  if (result) *result = value;
+  return true;
+}
+
+int parseLocusRecording(const QByteArray& text) {
+  int recording = -1;
+  forEachTopElement(text, [&](const QString& name, const QXmlStreamAttributes& a) {
+    if (name != QLatin1String("GetLocusList") || !a.hasAttribute(QLatin1String("recording"))) return;
+    bool ok = false;
+    const int v = a.value(QLatin1String("recording")).toInt(&ok);
+    if (ok && v >= 0) recording = v;
+  });
+  return recording;
 }
 
 int parseLocusLineMax(const QByteArray& text) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -25,6 +26,7 @@
 #include "ptz/ptz_preset_widget.h"
 #include "ptz/ptz_route_widgets.h"
 #include "ptz_support_test.h"
+#include "widgets/message_box.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ class PtzDevsim : public ::testing::Test {
     vm.logout(nvr.get());
     OL_SetDevEventCallBack(nullptr, nullptr);
     ptztest::Boxes::uninstall();
+    PtzChangeWait::setDeadlineMs(0);
     DeviceHost::instance().setRegistry(nullptr);
     OL_Cleanup();
     std::lock_guard<std::mutex> l(g_m);
@@ -124,6 +127,24 @@ class PtzDevsim : public ::testing::Test {
     }, 5000);
   }
   QPushButton* button(const char* name) { return panel->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  // devsim's faults of one PTZ command by name (refuse, garble, silent, off).
+  void fault(const char* command, const char* kind) {
+    const std::string r = sim.control(std::string("ptz-fail CAM1 ") + command + " " + kind);
+    ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+  }
+  // Waits for the page's change to end, handing the answers on.
+  bool settled(const std::function<bool()>& pending) {
+    return waitUntil([&] {
+      pump();
+      return !pending();
+    }, 15000);
+  }
+  // Stores preset n (1..255) through the add dialog.
+  void addPreset(int n) {
+    QTest::mouseClick(panel->presetPage()->m_btnPresetEdit, Qt::LeftButton);
+    panel->presetPage()->addDialog()->m_cbBoxPreset->setCurrentIndex(n - 1);
+    QTest::mouseClick(panel->presetPage()->addDialog()->m_btnOK, Qt::LeftButton);
+  }
 
   oltest::Devsim sim;
   DeviceRegistry reg;
@@ -264,22 +285,24 @@ TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
   QTest::mouseClick(watch->m_btnGet, Qt::LeftButton);
   ASSERT_TRUE(pumpUntil([&] { return watch->model()->item(0)->text().endsWith("(watch postion)"); }));
 
-  // Delete: the row goes at once, the device forgets it, its list comes back empty.
+  // Delete: the device forgets it; the row goes with the list that comes back empty.
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
-  EXPECT_EQ(page->model()->rowCount(), 0);
+  EXPECT_EQ(page->model()->rowCount(), 1);
   ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("presets").empty(); }, 5000));
   ASSERT_TRUE(pumpUntil([&] { return panel->presets().isEmpty(); }));
+  EXPECT_EQ(page->model()->rowCount(), 0);
+  EXPECT_FALSE(page->changePending());
+  EXPECT_FALSE(page->hintBox()->isVisible());
 }
 
 TEST_F(PtzDevsim, CruiseRouteEditedRunAndStopped) {
   current = cam.get();
   panel->resetForCurrentDevice();
-  // Two presets to visit.
-  for (int i : {0, 1}) {
-    QTest::mouseClick(panel->presetPage()->m_btnPresetEdit, Qt::LeftButton);
-    panel->presetPage()->addDialog()->m_cbBoxPreset->setCurrentIndex(i);
-    QTest::mouseClick(panel->presetPage()->addDialog()->m_btnOK, Qt::LeftButton);
+  // Two presets to visit, each stored once the camera listed the one before.
+  for (int n : {1, 2}) {
+    addPreset(n);
+    ASSERT_TRUE(settled([&] { return panel->presetPage()->changePending(); }));
   }
   ASSERT_TRUE(pumpUntil([&] { return panel->presets().size() == 2; }));
   ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
@@ -296,6 +319,9 @@ TEST_F(PtzDevsim, CruiseRouteEditedRunAndStopped) {
   ed->m_leStayTime->setText("12");
   QTest::mouseClick(ed->m_btnAdd, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("orbits") == 1; }, 5000));
+  ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+  EXPECT_EQ(ed->pointModel()->rowCount(), 1);
+  EXPECT_FALSE(ed->hintBox()->isVisible());
   // The device's list now holds the point of route 1.
   ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == 1; }))
       << sim.control("ptz CAM1 0") << " points " << panel->normalLineData().size();
@@ -321,17 +347,255 @@ TEST_F(PtzDevsim, TrackRecordedRunAndStopped) {
   PTZOrbitEditWidget* ed = page->editor();
   QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_recording"); }, 5000));
+  ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+  EXPECT_TRUE(ed->isRecording());
   QTest::mousePress(button("m_btnRight"), Qt::LeftButton);
   QTest::mouseRelease(button("m_btnRight"), Qt::LeftButton);
   QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("loci") == 1; }, 5000));
   EXPECT_FALSE(state("CAM1").getBool("locus_recording"));
+  ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+  EXPECT_FALSE(ed->isRecording());
 
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   QTest::mouseClick(page->m_btnOrbitRun, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_running"); }, 5000));
   QTest::mouseClick(page->m_btnOrbitStop, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !state("CAM1").getBool("locus_running"); }, 5000));
+}
+
+// The camera refusing, garbling and ignoring the PTZ commands: what the page
+// shows is what the camera holds, and the page says why a change did not show.
+struct PresetFault {
+  const char* command;  // the command devsim faults
+  const char* kind;
+  bool storedOnCamera;  // the camera holds preset 5 afterwards
+  const char* hint;
+};
+
+TEST_F(PtzDevsim, AStoredPresetShowsOnlyWhenTheCameraListsIt) {
+  PtzChangeWait::setDeadlineMs(2000);
+  const PresetFault cases[] = {
+      {"setpreset", "refuse", false, "The camera did not store preset point 5."},
+      {"setpreset", "garble", false, "The camera's answer could not be read; the change is not confirmed."},
+      {"setpreset", "silent", false, "The camera did not store preset point 5."},  // its list lacks it
+      {"GetPresetList", "refuse", true, "The camera did not store preset point 5."},
+      {"GetPresetList", "garble", true, "The camera's answer could not be read; the change is not confirmed."},
+      {"GetPresetList", "silent", true, "The camera did not answer; the change is not confirmed."},
+  };
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  PTZPresetWidget* page = panel->presetPage();
+  for (const PresetFault& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.kind);
+    sim.control("ptz-fail CAM1 clear");
+    ptzsend::action(cam.get(), ptztext::clearPreset("5"));
+    ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("presets").empty(); }, 5000));
+    page->hintBox()->hide();
+    fault(c.command, c.kind);
+    addPreset(5);
+    ASSERT_TRUE(settled([&] { return page->changePending(); }));
+    EXPECT_EQ(state("CAM1").getString("presets"), c.storedOnCamera ? "5" : "");
+    EXPECT_EQ(page->model()->rowCount(), 0) << "a row shown that the camera did not confirm";
+    EXPECT_TRUE(page->hintBox()->isVisible());
+    EXPECT_EQ(page->hintBox()->text().toStdString(), c.hint);
+  }
+  // Without a fault the row comes with the list read back, and no hint.
+  sim.control("ptz-fail CAM1 clear");
+  page->hintBox()->hide();
+  addPreset(6);
+  ASSERT_TRUE(settled([&] { return page->changePending(); }));
+  ASSERT_EQ(page->model()->rowCount(), 2);  // 5 from the last case, which the camera kept
+  EXPECT_EQ(page->model()->item(1)->text(), "Preset point:6");
+  EXPECT_FALSE(page->hintBox()->isVisible());
+}
+
+TEST_F(PtzDevsim, ADeletedPresetGoesOnlyWhenTheCameraForgotItAndARouteUsingItAsksFirst) {
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  PTZPresetWidget* page = panel->presetPage();
+  addPreset(3);
+  ASSERT_TRUE(settled([&] { return page->changePending(); }));
+  ASSERT_EQ(page->model()->rowCount(), 1);
+  for (const char* kind : {"refuse", "garble"}) {
+    SCOPED_TRACE(kind);
+    page->hintBox()->hide();
+    fault("clearpreset", kind);
+    page->listView()->setCurrentIndex(page->model()->index(0, 0));
+    QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
+    ASSERT_TRUE(settled([&] { return page->changePending(); }));
+    EXPECT_EQ(state("CAM1").getString("presets"), "3");
+    EXPECT_EQ(page->model()->rowCount(), 1);
+    EXPECT_TRUE(page->hintBox()->isVisible());
+    EXPECT_EQ(page->hintBox()->text().toStdString(),
+              std::string(kind) == "refuse" ? "The camera did not delete preset point 3."
+                                            : "The camera's answer could not be read; the change is not confirmed.");
+  }
+  sim.control("ptz-fail CAM1 clear");
+  // Cruise route 1 visits preset 3: the delete asks; No keeps everything.
+  ptzsend::action(cam.get(), ptztext::addOrbit(1, 1, 3, 10));
+  ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
+  ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == 1; }));
+  boxes.answerYes = false;
+  page->listView()->setCurrentIndex(page->model()->index(0, 0));
+  QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
+  ASSERT_EQ(boxes.questions.size(), 1u);
+  EXPECT_EQ(boxes.questions[0].toStdString(), "Preset point 3 is used by Cruise route:1. Delete it all the same?");
+  EXPECT_FALSE(page->changePending());
+  EXPECT_EQ(state("CAM1").getString("presets"), "3");
+  boxes.answerYes = true;
+  QTest::mouseClick(page->m_btnPresetDelte, Qt::LeftButton);
+  ASSERT_TRUE(settled([&] { return page->changePending(); }));
+  EXPECT_EQ(state("CAM1").getString("presets"), "");
+  EXPECT_EQ(page->model()->rowCount(), 0);
+}
+
+struct RouteFault {
+  const char* command;
+  const char* kind;
+  bool add;  // AddOrbit, else ClearOrbit of the one point
+  const char* hint;
+};
+
+TEST_F(PtzDevsim, CruisePointsChangeOnlyWhenTheCameraListsTheChange) {
+  PtzChangeWait::setDeadlineMs(2000);
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  addPreset(1);
+  ASSERT_TRUE(settled([&] { return panel->presetPage()->changePending(); }));
+  ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
+  ASSERT_TRUE(pumpUntil([&] { return panel->cruiseInfo().normal_line_max == 8; }));
+  panel->switchToPage(3);
+  PTZCruiseWidget* page = panel->cruisePage();
+  QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);
+  PTZCruiseEditWidget* ed = page->editor();
+  ed->m_leStayTime->setText("12");
+  const RouteFault cases[] = {
+      {"AddOrbit", "refuse", true, "The camera did not add preset 1 to the route."},
+      {"AddOrbit", "silent", true, "The camera did not add preset 1 to the route."},
+      {"GetOrbitList", "garble", true, "The camera's answer could not be read; the change is not confirmed."},
+      {"ClearOrbit", "refuse", false, "The camera did not remove preset 1 from the route."},
+      {"ClearOrbit", "garble", false, "The camera's answer could not be read; the change is not confirmed."},
+      {"GetOrbitList", "silent", false, "The camera did not answer; the change is not confirmed."},
+  };
+  for (const RouteFault& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.kind);
+    sim.control("ptz-fail CAM1 clear");
+    // The route before the change: empty to add to, one point to remove.
+    const int camPoints = c.add ? 0 : 1;
+    if (state("CAM1").getInt("orbits") != camPoints) {
+      ptzsend::action(cam.get(), c.add ? ptztext::clearOrbit(1, 1, 0) : ptztext::addOrbit(1, 1, 1, 12));
+      ASSERT_TRUE(waitUntil([&] { return state("CAM1").getInt("orbits") == camPoints; }, 5000));
+    }
+    QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);  // the editor reads the panel's routes
+    ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
+    ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == camPoints; }));
+    QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);
+    ed->m_leStayTime->setText("12");
+    ASSERT_EQ(ed->pointModel()->rowCount(), camPoints);
+    ed->hintBox()->hide();
+    fault(c.command, c.kind);
+    if (c.add) {
+      QTest::mouseClick(ed->m_btnAdd, Qt::LeftButton);
+    } else {
+      ed->m_tbvCruisePreset->selectRow(0);
+      QTest::mouseClick(ed->m_btnDelete, Qt::LeftButton);
+    }
+    ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+    const bool changed = std::string(c.command) == "GetOrbitList";  // only the answer was faulted
+    EXPECT_EQ(state("CAM1").getInt("orbits"), changed ? 1 - camPoints : camPoints);
+    EXPECT_EQ(ed->pointModel()->rowCount(), camPoints) << "the table changed without the camera's word";
+    EXPECT_TRUE(ed->hintBox()->isVisible());
+    EXPECT_EQ(ed->hintBox()->text().toStdString(), c.hint);
+  }
+}
+
+struct TrackFault {
+  const char* command;
+  const char* kind;
+  bool start;           // Start record, else Stop record while recording
+  bool recordingAfter;  // what the camera does afterwards, and the dialog shows
+  const char* hint;
+};
+
+TEST_F(PtzDevsim, TheTrackRecordStateFollowsTheCamera) {
+  PtzChangeWait::setDeadlineMs(2000);
+  current = cam.get();
+  ptzsend::command(cam.get(), ptztext::request("GetLocusList"));
+  ASSERT_TRUE(pumpUntil([&] { return panel->locusLineMax() == 4; }));
+  panel->switchToPage(2);
+  PTZOrbitWidget* page = panel->orbitPage();
+  QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
+  PTZOrbitEditWidget* ed = page->editor();
+  ASSERT_TRUE(pumpUntil([&] { return PtzRequestLog::instance().waitingCount("L" + std::to_string(cam->loginHandle),
+                                                                             PtzRequestLog::Kind::Locus) == 0; }));
+  const TrackFault cases[] = {
+      {"RecordLocus", "refuse", true, false, "The camera did not start recording the track."},
+      {"RecordLocus", "silent", true, false, "The camera did not start recording the track."},
+      {"GetLocusList", "garble", true, true, "The camera's answer could not be read; the change is not confirmed."},
+      {"StopRecordLocus", "refuse", false, true, "The camera did not stop recording the track."},
+      {"StopRecordLocus", "garble", false, true,
+       "The camera's answer could not be read; the change is not confirmed."},
+  };
+  for (const TrackFault& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.kind);
+    sim.control("ptz-fail CAM1 clear");
+    // The camera's state before: idle to start, recording track 1 to stop;
+    // the editor learns it from the list its Edit click asks for.
+    const bool before = !c.start;
+    if (state("CAM1").getBool("locus_recording") != before) {
+      ptzsend::action(cam.get(), before ? ptztext::recordLocus(1) : ptztext::stopRecordLocus(1));
+      ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_recording") == before; }, 5000));
+    }
+    QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return ed->isRecording() == before; }));
+    ed->hintBox()->hide();
+    fault(c.command, c.kind);
+    QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
+    ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+    EXPECT_EQ(state("CAM1").getBool("locus_recording"), c.recordingAfter);
+    // A garbled list leaves the last state the camera reported.
+    EXPECT_EQ(ed->isRecording(), std::string(c.kind) == "garble" ? before : c.recordingAfter);
+    EXPECT_EQ(ed->m_btnRecord->text().toStdString(), ed->isRecording() ? "Stop record" : "Start record");
+    EXPECT_TRUE(ed->hintBox()->isVisible());
+    EXPECT_EQ(ed->hintBox()->text().toStdString(), c.hint);
+  }
+  // Recording track 1: the close guard holds while the camera records.
+  sim.control("ptz-fail CAM1 clear");
+  QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return ed->isRecording(); }));
+  QTest::mouseClick(ed->m_btnClose, Qt::LeftButton);
+  EXPECT_TRUE(ed->isVisible());
+  QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
+  ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+  EXPECT_FALSE(ed->isRecording());
+  EXPECT_FALSE(state("CAM1").getBool("locus_recording"));
+  QTest::mouseClick(ed->m_btnClose, Qt::LeftButton);
+  EXPECT_FALSE(ed->isVisible());
+}
+
+TEST_F(PtzDevsim, AutoOnOneCameraIsNotStoppedByAutoOnAnother) {
+  ORV_DEV_INFO* ch2 = nullptr;
+  reg.getDevInfoByDevIdAndChannel("NVR1", 2, &ch2);
+  ASSERT_NE(ch2, nullptr);
+  ch2->loginHandle = nvr->loginHandle;
+  current = cam.get();
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("motion") == "auto"; }, 5000));
+  // The NVR channel selected: Auto starts it and leaves the camera panning.
+  current = ch2;
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return state("NVR1", 1).getString("motion") == "auto"; }, 5000))
+      << sim.control("ptz NVR1 1");
+  EXPECT_EQ(state("CAM1").getString("motion"), "auto");
+  // Back on the camera: Auto stops the camera, the channel keeps going.
+  current = cam.get();
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("motion").empty(); }, 5000));
+  EXPECT_EQ(state("NVR1", 1).getString("motion"), "auto");
+  current = ch2;
+  QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return state("NVR1", 1).getString("motion").empty(); }, 5000));
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ class PtzPanel : public ::testing::Test {
     ASSERT_NE(b, nullptr);
     QTest::mouseClick(b, Qt::LeftButton);
   }
+  // The current device answers (device event 21), as the main window hands it on.
+  void answer(QByteArray text) {
+    ASSERT_NE(current, nullptr);
+    TDevMessageInfo m;
+    m.loginHandle = current->loginHandle;
+    m.code = 21;
+    m.text = text.data();
+    panel->onPTZResponse(&m, false);
+  }
   std::vector<std::string> texts() {
     std::vector<std::string> t;
     for (auto& s : sent) t.push_back(s.text);
@@ -162,18 +171,40 @@ TEST_F(PtzPanel, ZoomDirectionFollowsTheDeviceKindAndSpeedTheSlider) {
   EXPECT_EQ(panel->speed(), 1);
 }
 
-TEST_F(PtzPanel, AutoTogglesAndTheNextClickStopsWhicheverDeviceIsSelected) {
+TEST_F(PtzPanel, AutoIsKeptPerDevice) {
+  // Auto on the camera, then on the NVR channel: each gets auto, neither a stop.
   current = camera.get();
   click(button("m_btnAuto"));
   current = nvrCh.get();
+  EXPECT_FALSE(panel->autoScan());
   click(button("m_btnAuto"));
+  EXPECT_TRUE(panel->autoScan());
   current = nullptr;
-  click(button("m_btnAuto"));  // no device: nothing sent, state kept
+  click(button("m_btnAuto"));  // no device: nothing sent
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0].text.find("<cmd>auto</cmd>"), std::string::npos);
   EXPECT_EQ(sent[0].handle, 11);
-  EXPECT_EQ(sent[1].text, "<channelid>2</channelid>\n<xml><cmd>stop</cmd></xml>");
+  EXPECT_NE(sent[1].text.find("<cmd>auto</cmd>"), std::string::npos);
   EXPECT_EQ(sent[1].handle, 12);
+  // Back on the camera, Auto stops the camera only.
+  sent.clear();
+  current = camera.get();
+  EXPECT_TRUE(panel->autoScan());
+  click(button("m_btnAuto"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].text, "<channelid>-1</channelid>\n<xml><cmd>stop</cmd></xml>");
+  EXPECT_EQ(sent[0].handle, 11);
+  EXPECT_FALSE(panel->autoScan());
+  current = nvrCh.get();
+  EXPECT_TRUE(panel->autoScan());
+  // A pad button's stop ends the channel's Auto as well.
+  QTest::mousePress(button("m_btnUp"), Qt::LeftButton);
+  QTest::mouseRelease(button("m_btnUp"), Qt::LeftButton);
+  EXPECT_FALSE(panel->autoScan());
+  // An auto the link refused leaves the state off.
+  current = camera.get();
+  g_refuse = "<cmd>auto</cmd>";
+  click(button("m_btnAuto"));
   EXPECT_FALSE(panel->autoScan());
 }
 
@@ -368,6 +399,20 @@ TEST_F(PtzPanel, AnswersFillThePagesData) {
 // ---------------------------------------------------------------------------
 // Preset page and dialogs
 
+TEST_F(PtzPanel, ADamagedAnswerChangesNothingShown) {
+  current = camera.get();
+  answer("<GetPresetList>\n2^1^2^\n</GetPresetList>");
+  ASSERT_EQ(panel->presetPage()->model()->rowCount(), 2);
+  answer("<GetPresetList>\n1^\xff\xfe<&\x01");  // cut in the middle, then bytes that are no UTF-8
+  EXPECT_EQ(panel->presetPage()->model()->rowCount(), 2);
+  EXPECT_EQ(panel->presets().size(), 2);
+  QByteArray orbit = "<GetOrbitList normal_line_max=\"8\" track_line_max=\"4\"/>\n<normal_line_data line_0=\"1,5\"/>";
+  answer(orbit);
+  answer(orbit.left(orbit.size() / 2) + "\xff\xfe<&\x01");
+  EXPECT_EQ(panel->cruiseInfo().normal_line_max, 8);
+  EXPECT_EQ(panel->normalLineData().size(), 1);
+}
+
 TEST_F(PtzPanel, PresetRowsHideDeviceInternalEntries) {
   VEC_PTZPRESET list;
   for (const char* e : {"1", "12", "#3", "3#", "so", "pos", "S1"}) list.append(PTZPRESET_INFO::fromText(e));
@@ -380,6 +425,7 @@ TEST_F(PtzPanel, PresetRowsHideDeviceInternalEntries) {
 }
 
 TEST_F(PtzPanel, CallAndDeleteTheSelectedPreset) {
+  current = nvrCh.get();
   PTZPresetWidget* page = panel->presetPage();
   page->setDevice(nvrCh.get());
   VEC_PTZPRESET list{PTZPRESET_INFO::fromText("12"), PTZPRESET_INFO::fromText("#3")};
@@ -391,9 +437,15 @@ TEST_F(PtzPanel, CallAndDeleteTheSelectedPreset) {
   sent.clear();
   page->listView()->setCurrentIndex(page->model()->index(0, 0));
   click(page->m_btnPresetDelte);
-  EXPECT_EQ(page->model()->rowCount(), 1);
   EXPECT_EQ(texts(), (std::vector<std::string>{"<channelid>2</channelid>\n" + ptztext::clearPreset("12").toStdString(),
                                                "<channelid>2</channelid>\n<xml>\n<cmd>GetPresetList</cmd>\n</xml>"}));
+  // The row stays until the list read back no longer holds the preset.
+  EXPECT_EQ(page->model()->rowCount(), 2);
+  QByteArray after = "<GetPresetList>\n1^#3^\n</GetPresetList>";
+  answer(after);
+  ASSERT_EQ(page->model()->rowCount(), 1);
+  EXPECT_EQ(page->model()->item(0)->text(), "Preset point:#3");
+  EXPECT_FALSE(page->hintBox()->isVisible());
 }
 
 TEST_F(PtzPanel, NoSelectionHintsOrOpensTheNumberDialogsForCloudDevices) {
@@ -423,6 +475,7 @@ TEST_F(PtzPanel, NoSelectionHintsOrOpensTheNumberDialogsForCloudDevices) {
 }
 
 TEST_F(PtzPanel, AddPresetNewDuplicateAndEscapedName) {
+  current = camera.get();
   PTZPresetWidget* page = panel->presetPage();
   page->setDevice(camera.get());
   VEC_PTZPRESET list{PTZPRESET_INFO::fromText("5")};
@@ -435,8 +488,13 @@ TEST_F(PtzPanel, AddPresetNewDuplicateAndEscapedName) {
   click(dlg->m_btnOK);
   EXPECT_EQ(texts(), (std::vector<std::string>{ptztext::setPreset("6").toStdString(),
                                                "<channelid>-1</channelid>\n<xml>\n<cmd>GetPresetList</cmd>\n</xml>"}));
-  EXPECT_EQ(page->model()->item(1)->text(), "Preset point:6");
   EXPECT_FALSE(dlg->isVisible());
+  // The row comes with the list read back.
+  EXPECT_EQ(page->model()->rowCount(), 1);
+  QByteArray after = "<GetPresetList>\n2^5^6^\n</GetPresetList>";
+  answer(after);
+  ASSERT_EQ(page->model()->rowCount(), 2);
+  EXPECT_EQ(page->model()->item(1)->text(), "Preset point:6");
 
   // A duplicate asks first; No sends nothing and keeps the dialog open.
   sent.clear();
@@ -622,14 +680,27 @@ TEST_F(PtzPanel, CruiseRunStopAndEdit) {
   click(ed->m_btnAdd);
   EXPECT_EQ(texts(), (std::vector<std::string>{a + ptztext::addOrbit(2, 1, 8, 30).toStdString(),
                                                p + "<xml>\n<cmd>GetOrbitList</cmd>\n</xml>"}));
+  // The point shows once the route list read back holds it.
+  EXPECT_EQ(ed->pointModel()->rowCount(), 1);
+  QByteArray added =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"2\" track_time_max=\"6\" tarck_time_step=\"2\" "
+      "preset_max=\"2\" normal_line_max=\"2\" track_line_max=\"3\"/>\n<normal_line_data line_1=\"9,15;8,30\"/>";
+  answer(added);
   EXPECT_EQ(ed->pointModel()->rowCount(), 2);
+  EXPECT_FALSE(ed->hintBox()->isVisible());
   sent.clear();
   click(ed->m_btnAdd);  // preset_max 2 reached
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(ed->hintBox()->isVisible());
   ed->m_tbvCruisePreset->selectRow(0);
+  ed->hintBox()->hide();
   click(ed->m_btnDelete);
   EXPECT_EQ(texts().front(), a + ptztext::clearOrbit(2, 1, 1).toStdString());
+  EXPECT_EQ(ed->pointModel()->rowCount(), 2);
+  QByteArray removed =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"2\" track_time_max=\"6\" tarck_time_step=\"2\" "
+      "preset_max=\"2\" normal_line_max=\"2\" track_line_max=\"3\"/>\n<normal_line_data line_1=\"8,30\"/>";
+  answer(removed);
   ASSERT_EQ(ed->pointModel()->rowCount(), 1);
   EXPECT_EQ(ed->pointModel()->item(0, 0)->text(), "8");
   // A tracking cruise takes its stay time from the list.
@@ -662,14 +733,38 @@ TEST_F(PtzPanel, TrackRunStopAndRecord) {
   EXPECT_TRUE(ed->m_ckbTrack->isVisible());
   EXPECT_TRUE(ed->m_ckbTrack->isChecked());
   sent.clear();
+  // The lists asked by the Edit click and by the humanoid box's SetLocus.
+  for (int i = 0; i < 2; ++i) answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"2,1,2\"/>");
   click(ed->m_btnRecord);
+  const std::string list = "<channelid>-1</channelid>\n<xml>\n<cmd>GetLocusList</cmd>\n</xml>";
+  EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::recordLocus(2).toStdString(), list}));
+  // Recording once the camera's track list says so.
+  EXPECT_FALSE(ed->isRecording());
+  EXPECT_FALSE(ed->m_btnRecord->isEnabled());
+  QByteArray recording = "<GetLocusList line_max=\"2\" recording=\"2\"/>\n<line_data line_0=\"2,1,2\"/>";
+  answer(recording);
   EXPECT_TRUE(ed->isRecording());
+  EXPECT_EQ(ed->m_btnRecord->text(), "Stop record");
   EXPECT_FALSE(ed->m_cbbOrbitRoute->isEnabled());
   click(ed->m_btnClose);  // refused while recording
   EXPECT_TRUE(ed->isVisible());
+  // Edit again while the camera records: the state and the close guard stay.
+  click(page->m_btnOrbitEdit);
+  answer(recording);  // its list: still recording track 2
+  EXPECT_TRUE(ed->isRecording());
+  EXPECT_EQ(ed->m_btnRecord->text(), "Stop record");
+  EXPECT_EQ(ed->m_cbbOrbitRoute->currentIndex(), 1);
+  EXPECT_FALSE(ed->m_cbbOrbitRoute->isEnabled());
+  click(ed->m_btnClose);
+  EXPECT_TRUE(ed->isVisible());
+  sent.clear();
   click(ed->m_btnRecord);
-  EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::recordLocus(2).toStdString(),
-                                               p + ptztext::stopRecordLocus(2).toStdString()}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::stopRecordLocus(2).toStdString(), list}));
+  EXPECT_TRUE(ed->isRecording());
+  QByteArray stopped = "<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"2,1,2\"/>";
+  answer(stopped);
+  EXPECT_FALSE(ed->isRecording());
+  EXPECT_EQ(ed->m_btnRecord->text(), "Start record");
   click(ed->m_btnClose);
   EXPECT_FALSE(ed->isVisible());
 }
@@ -698,7 +793,10 @@ TEST_F(PtzPanel, RouteEditorsOfARemovedDeviceSayItAndClose) {
   click(panel->orbitPage()->m_btnOrbitEdit);
   PTZOrbitEditWidget* track = panel->orbitPage()->editor();
   ASSERT_TRUE(track->isVisible());
+  answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"2,1,2\"/>");  // the Edit's list
   click(track->m_btnRecord);
+  QByteArray recording = "<GetLocusList line_max=\"2\" recording=\"1\"/>\n<line_data line_0=\"2,1,2\"/>";
+  answer(recording);
   ASSERT_TRUE(track->isRecording());
 
   reg.delDevInfo("127.0.0.1:9001");

@@ -7,18 +7,28 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScreen>
+#include <QStandardItemModel>
 #include <QTest>
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
+#include "function/client_types.h"
+#include "widgets/message_box.h"
 #include "grid_test_support.h"  // client/liveview/tests
 #include "liveview/live_pane.h"
 #include "liveview/mainview_video_widget.h"
 #include "orvalink/orvalink.h"
 #include "ptz/mainview_ptz_widget.h"
+#include "ptz/preset_dialogs.h"
 #include "ptz/ptz_preset_widget.h"
 #include "render/render_switches.h"
 #include "testenv/wait_until.h"
@@ -108,6 +118,49 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   }
   const QString path = QStringLiteral(KALMORA_BIN_DIR "/../ptz_panel.png");
   EXPECT_TRUE(window.grab().save(path));
+
+  // The camera refuses a new preset: the page says so, and no row is added
+  // (the whole screen, for the message box is a window of its own:
+  // <build>/ptz_preset_refused.png).
+  static std::mutex answersMutex;
+  static std::vector<std::pair<int, std::string>> answers;
+  OL_SetDevEventCallBack(
+      [](int handle, int code, const void* data, void*) -> int {
+        if (code == 21 && data) {
+          std::lock_guard<std::mutex> l(answersMutex);
+          answers.push_back({handle, static_cast<const char*>(data)});
+        }
+        return 0;
+      },
+      nullptr);
+  ASSERT_NE(sim.control("ptz-fail PTZCAM setpreset refuse").find("\"ok\":true"), std::string::npos);
+  PTZPresetWidget* page = panel->presetPage();
+  QTest::mouseClick(page->m_btnPresetEdit, Qt::LeftButton);
+  page->addDialog()->m_cbBoxPreset->setCurrentIndex(2);
+  QTest::mouseClick(page->addDialog()->m_btnOK, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] {
+    std::vector<std::pair<int, std::string>> got;
+    {
+      std::lock_guard<std::mutex> l(answersMutex);
+      got.swap(answers);
+    }
+    for (auto& a : got) {
+      TDevMessageInfo m;
+      m.loginHandle = a.first;
+      m.code = 21;
+      m.text = &a.second[0];
+      panel->onPTZResponse(&m, false);
+    }
+    return !page->changePending();
+  }, 10000));
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  ASSERT_TRUE(page->hintBox()->isVisible());
+  EXPECT_EQ(page->hintBox()->text(), QStringLiteral("The camera did not store preset point 3."));
+  EXPECT_EQ(page->model()->rowCount(), 2);
+  waitUntil([] { return false; }, 300);  // the box drawn
+  const QString refused = QStringLiteral(KALMORA_BIN_DIR "/../ptz_preset_refused.png");
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(refused));
+  page->hintBox()->hide();
   grid->stopAllPreview(QString(), 1);
   vm.logout(cam.get());
   LivePane::setServices(nullptr, nullptr);

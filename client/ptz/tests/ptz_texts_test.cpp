@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "device/live/ptz_control.h"
 #include "ptz/ptz_texts.h"
 
 namespace {
@@ -171,6 +172,42 @@ TEST(PtzAnswers, LocateIsReadUnwrappedOrLeftZero) {
     EXPECT_EQ(z.status, 0);
     EXPECT_EQ(z.time_max, 0);
   }
+}
+
+// Which answers are taken at all, a command's result, and the recorded track.
+struct Readable {
+  QByteArray text;
+  bool readable;
+};
+
+TEST(PtzAnswers, DamagedAnswersAreUnreadableAndResultsAndTrackStateAreRead) {
+  const Readable cases[] = {
+      {"<GetPresetList>\n2^1^5^\n</GetPresetList>", true},
+      {"x\n2^7^8^\ny", true},  // a bare list
+      {"<?xml version=\"1.0\"?><GetLocateCfg status=\"1\"/>", true},
+      {"<GetOrbitList time_min=\"1\"/>\n<normal_line_data line_0=\"5,10\"/>", true},
+      {"<GetPresetList>\n1^\xff\xfe<&\x01", false},  // cut, then bytes that are no UTF-8
+      {"<GetOrbitList time_min=\"1\" normal_", false},
+      {"<setpreset Result=\"0\" <&", false},
+  };
+  for (const Readable& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(ptzanswer::readable(c.text), c.readable);
+  }
+  QString name;
+  int result = 0;
+  ASSERT_TRUE(ptzanswer::parseResult("<setpreset Result=\"-1\"/>", &name, &result));
+  EXPECT_EQ(name, "setpreset");
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(ptzanswer::kindOf("<GetPresetList Result=\"-1\"/>"), ptzanswer::Kind::Result);
+  for (const char* notResult : {"<GetPresetList>\n0^\n</GetPresetList>", "<x Result=\"a\"/>", "<x Result=\"1\">y</x>"})
+    EXPECT_FALSE(ptzanswer::parseResult(notResult, nullptr, nullptr)) << notResult;
+  EXPECT_EQ(ptzanswer::parseLocusRecording("<GetLocusList line_max=\"4\" recording=\"2\"/>\n<line_data/>"), 2);
+  EXPECT_EQ(ptzanswer::parseLocusRecording("<GetLocusList line_max=\"4\"/>\n<line_data/>"), -1);
+  // A change's result answers no list request; a list's refusal answers its own.
+  EXPECT_EQ(PtzRequestLog::answerKind("<setpreset Result=\"-1\"/>"), PtzRequestLog::Kind::None);
+  EXPECT_EQ(PtzRequestLog::answerKind("<GetPresetList Result=\"-1\"/>"), PtzRequestLog::Kind::Preset);
+  EXPECT_EQ(PtzRequestLog::answerKind("<GetOrbitList Result=\"-1\"/>"), PtzRequestLog::Kind::Orbit);
 }
 
 }  // namespace

@@ -80,6 +80,56 @@ TEST_F(DeviceModelsTest, PtzMovesKeepsPresetsAndAnswersItsLists) {
     EXPECT_EQ(OL_Loc_IsLoggedIn(h), 1);
 }
 
+// ptz-fail: a faulted change is not carried out and is refused, garbled or
+// left unanswered; a faulted list request gets the same instead of its list.
+TEST_F(DeviceModelsTest, PtzFaultsRefuseGarbleOrIgnoreOneCommand) {
+    struct Case {
+        const char *fault, *kind, *sent;
+        const char *answerStart;  // null: no answer
+        bool garbled;
+        const char *presets;      // the camera's presets afterwards
+    } cases[] = {
+        {"setpreset", "refuse", "<xml><cmd>setpreset</cmd><preset>4</preset></xml>", "<setpreset Result=\"-1\"/>", false,
+         ""},
+        {"setpreset", "garble", "<xml><cmd>setpreset</cmd><preset>4</preset></xml>", "<setpreset Result=\"0\" ", true,
+         ""},
+        {"setpreset", "silent", "<xml><cmd>setpreset</cmd><preset>4</preset></xml>", nullptr, false, ""},
+        {"GetPresetList", "refuse", "<xml>\n<cmd>GetPresetList</cmd>\n</xml>", "<GetPresetList Result=\"-1\"/>", false,
+         ""},
+        {"GetPresetList", "garble", "<xml>\n<cmd>GetPresetList</cmd>\n</xml>", "<GetPresetList>", true, ""},
+        {"GetOrbitList", "silent", "<xml>\n<cmd>GetOrbitList</cmd>\n</xml>", nullptr, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + " " + c.kind);
+        ASSERT_NE(sim.control("ptz-fail PTZ1 clear").find("\"ok\":true"), std::string::npos);
+        ASSERT_NE(sim.control(std::string("ptz-fail PTZ1 ") + c.fault + " " + c.kind).find("\"ok\":true"),
+                  std::string::npos);
+        Recorder::instance().clear();
+        const long long before = state("ptz PTZ1").getInt("commands");
+        ptz(c.sent);
+        // A marker the device answers after it, unfaulted: whatever came before it came for c.sent.
+        ptz("<xml>\n<cmd>GetLocateCfg</cmd>\n</xml>");
+        ASSERT_TRUE(waitUntil([&] {
+            for (const std::string &a : ptzAnswers())
+                if (a.rfind("<GetLocateCfg", 0) == 0) return true;
+            return false;
+        }));
+        EXPECT_EQ(state("ptz PTZ1").getInt("commands"), before + 2);
+        const std::vector<std::string> got = ptzAnswers();
+        ASSERT_EQ(got.size(), c.answerStart ? 2u : 1u);
+        if (c.answerStart) {
+            EXPECT_EQ(got[0].rfind(c.answerStart, 0), 0u) << got[0];
+            EXPECT_EQ(got[0].find("\xff\xfe") != std::string::npos, c.garbled) << got[0];
+        }
+        EXPECT_EQ(state("ptz PTZ1").getString("presets"), c.presets);
+    }
+    // Cleared: the command is carried out again.
+    ASSERT_NE(sim.control("ptz-fail PTZ1 clear").find("\"ok\":true"), std::string::npos);
+    ptz("<xml><cmd>setpreset</cmd><preset>4</preset></xml>");
+    ASSERT_TRUE(waitUntil([&] { return state("ptz PTZ1").getString("presets") == "4"; }));
+    EXPECT_NE(sim.control("ptz-fail PTZ1 setpreset sometimes").find("usage"), std::string::npos);
+}
+
 TEST_F(DeviceModelsTest, TimeSyncSetsTheDeviceClockThatLiveStampsShow) {
     StreamCollector before;
     OL_REALPLAY_PARAM p{554, 1, 1, &before, -1};

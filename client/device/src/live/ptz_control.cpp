@@ -30,6 +30,8 @@ PtzRequestLog::Kind PtzRequestLog::answerKind(const char *text) {
   if (has(text, "<GetLocateCfg")) return Kind::Locate;
   if (has(text, "GetLocusList")) return Kind::Locus;
   if (has(text, "<GetOrbitList")) return Kind::Orbit;
+  // A change command's result ("<setpreset Result="-1"/>") answers no list request.
+  if (has(text, " Result=\"") && !has(text, "<GetPresetList") && !has(text, "<GetWatchGuard")) return Kind::None;
   return Kind::Preset;
 }
 
@@ -61,6 +63,19 @@ void PtzRequestLog::noteSent(const std::string &target, const char *xml, int cha
   dropOld(q, at);
   q.push_back({channelNo, at});
   while (q.size() > kMaxWaiting) q.pop_front();
+}
+
+int PtzRequestLog::waitingCount(const std::string &target, Kind kind) {
+  std::lock_guard<std::mutex> l(m_);
+  auto it = waiting_.find({target, kind});
+  if (it == waiting_.end()) return 0;
+  dropOld(it->second, now());
+  return static_cast<int>(it->second.size());
+}
+
+void PtzRequestLog::dropWaiting(const std::string &target, Kind kind) {
+  std::lock_guard<std::mutex> l(m_);
+  waiting_.erase({target, kind});
 }
 
 int PtzRequestLog::takeChannel(const std::string &target, const char *answer) {

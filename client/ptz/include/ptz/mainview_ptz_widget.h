@@ -15,6 +15,7 @@
 // answer names its device, only for that device. An answer to a list request
 // that was sent for another channel of the same NVR (PtzRequestLog) is not
 // the current channel's and is dropped.
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -73,7 +74,8 @@ class MainviewPTZWidget : public QWidget {
   const VEC_PTZCRUISE_POINT& trackLineData() const { return m_vecTrackLineData; }
   const VEC_PTZLOCUS_POINT& locusLineData() const { return m_vecLocusLineData; }
   int speed() const { return m_nSpeed; }
-  bool autoScan() const { return m_bAutoScan; }
+  // Whether Auto runs on the current device (each device keeps its own).
+  bool autoScan() const;
 
   PTZPresetWidget* presetPage() const { return m_pPresetWidget; }
   PTZOrbitWidget* orbitPage() const { return m_pOrbitWidget; }
@@ -133,6 +135,9 @@ class MainviewPTZWidget : public QWidget {
   void sendDirection(const char* cmd);
   void sendStop();
   QPushButton* padButton(const char* name);
+  // Hands an answer to the pages that wait for the camera's word on a change.
+  void answerToPages(const QByteArray& text);
+  static QString scanKey(const ORV_DEV_INFO* dev);
 
   PTZPresetWidget* m_pPresetWidget = nullptr;
   PTZOrbitWidget* m_pOrbitWidget = nullptr;
@@ -166,5 +171,6 @@ class MainviewPTZWidget : public QWidget {
 
   DeviceLookup m_lookup;
   int m_nSpeed = 5;
-  bool m_bAutoScan = false;
+  // The devices (key and channel) Auto was started on and not stopped since.
+  QSet<QString> m_autoScanning;
 };

@@ -41,8 +41,12 @@ class AddPresetDlg : public PresetDialogBase {
  public:
   explicit AddPresetDlg(QWidget* parent = nullptr);
   void updateLayout();
-  // The rows the duplicate check reads and the new row goes to (the page's).
+  // The rows the duplicate check reads (the page's).
   void setListModel(QStandardItemModel* model) { m_listModel = model; }
+  // How a new preset is stored (the page's, which shows it once the camera
+  // lists it); without one the dialog only sends setpreset and the list request.
+  using StoreFn = std::function<void(ORV_DEV_INFO* dev, const QString& value)>;
+  void setStore(StoreFn fn) { m_store = std::move(fn); }
 
   QLabel* m_lblTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -64,6 +68,7 @@ class AddPresetDlg : public PresetDialogBase {
  private:
   bool usesName() const;
   QStandardItemModel* m_listModel = nullptr;
+  StoreFn m_store;
 };
 
 // Delete and call: a preset number 1..255 and the button that sends it.

@@ -31,6 +31,18 @@ class PTZPresetWidget : public QWidget {
   // Whether an entry gets a row (entries with "s", "o", or "#" after the start do not).
   static bool isShownEntry(const QString& entry);
 
+  // The cruise points last listed by the device: deleting a preset a route
+  // visits asks first.
+  void setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VEC_PTZCRUISE_POINT& track);
+  // Every PTZ answer the panel takes for its device.
+  void onDeviceAnswer(const QByteArray& text);
+  // Stores the camera's position as preset value (the add dialog's OK): the
+  // row shows once the preset list read back holds it; otherwise the page
+  // says why not.
+  void storePreset(ORV_DEV_INFO* dev, const QString& value);
+  // A preset change waits for the camera's list.
+  bool changePending() const { return m_wait.active(); }
+
   QStandardItemModel* model() const { return m_model; }
   QListView* listView() const { return m_listView; }
   QPushButton* m_btnPresetWatch = nullptr;
@@ -56,6 +68,8 @@ class PTZPresetWidget : public QWidget {
  private:
   bool selectedPreset(QString* preset, int* row) const;
   void showHint(const QString& text);
+  // Whether the preset list answer holds value.
+  static bool listHolds(const QByteArray& answer, const QString& value);
 
   QListView* m_listView = nullptr;
   AddPresetDlg* m_addPresetDlg = nullptr;
@@ -66,4 +80,6 @@ class PTZPresetWidget : public QWidget {
   QNvrWebMessageBox* m_msgBox = nullptr;
   QStandardItemModel* m_model = nullptr;
   VEC_PTZPRESET m_presets;
+  VEC_PTZCRUISE_POINT m_normalPoints, m_trackPoints;
+  PtzChangeWait m_wait{this};
 };

@@ -4,6 +4,7 @@
 // (the device's "loci": recorded movements).
 #include <QWidget>
 
+#include "core/dev_info.h"
 #include "ptz/ptz_support.h"
 #include "ptz/ptz_texts.h"
 #include "widgets/drop_shadow_widget.h"
@@ -23,7 +24,7 @@ class PTZCruiseEditWidget : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit PTZCruiseEditWidget(QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(ORV_DEV_INFO* dev);
   void setCruiseInfo(const PTZCRUISE_INFO& info) { m_stCruiseInfo = info; }
   void setPresetList(const VEC_PTZPRESET& presets) { m_vecPresetList = presets; }
   void setNormalLineData(const VEC_PTZCRUISE_POINT& v) { m_vecNormalLineData = v; }
@@ -33,6 +34,10 @@ class PTZCruiseEditWidget : public DropShadowWidget {
   const VEC_PTZCRUISE_POINT& trackLineData() const { return m_vecTrackLineData; }
   QStandardItemModel* pointModel() const { return m_pModel; }
   QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+  // Every PTZ answer the panel takes for its device. A point added or
+  // removed shows once the route list read back holds the change.
+  void onDeviceAnswer(const QByteArray& text);
+  bool changePending() const { return m_wait.active(); }
 
   QLabel* m_lblTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -59,8 +64,15 @@ class PTZCruiseEditWidget : public DropShadowWidget {
   void hint(const QString& text);
   // The device was removed while the dialog was open: say so and close.
   void closeForGoneDevice();
+  // Sends a point change of one route; the table follows the route list read
+  // back, and expected is what the route holds when the change took.
+  void changeRoute(const DevInfoPtr& dev, const QByteArray& change, int orbitId, int orbitType,
+                   const VEC_PTZCRUISE_POINT& expected, const QString& refused);
+  // The points of one route, in order.
+  static VEC_PTZCRUISE_POINT routePoints(const VEC_PTZCRUISE_POINT& all, int orbitId);
 
   PtzDeviceRef m_device;
+  PtzChangeWait m_wait{this};
   PTZCRUISE_INFO m_stCruiseInfo;
   VEC_PTZPRESET m_vecPresetList;
   VEC_PTZCRUISE_POINT m_vecNormalLineData;
@@ -105,12 +117,18 @@ class PTZOrbitEditWidget : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit PTZOrbitEditWidget(QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  // Another device: its record state is not known until it lists its tracks.
+  void setDevice(ORV_DEV_INFO* dev);
   void setOrbitRouteCount(int count) { m_iOrbitRouteCount = count; }
   void setLineData(const VEC_PTZLOCUS_POINT& v) { m_vecLineData = v; }
   void refreshData();
+  // The camera records a track (as its last answer said).
   bool isRecording() const { return m_bRecording; }
   QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+  // Every PTZ answer the panel takes for its device: a track list that names
+  // the track being recorded sets the record state.
+  void onDeviceAnswer(const QByteArray& text);
+  bool changePending() const { return m_wait.active(); }
 
   QLabel* m_lblTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -131,10 +149,15 @@ class PTZOrbitEditWidget : public DropShadowWidget {
   void hint(const QString& text);
   // The device was removed while the dialog was open: say so and close.
   void closeForGoneDevice();
+  // Shows the record state: the track being recorded (0 none).
+  void setRecording(int locusId);
+
   PtzDeviceRef m_device;
+  PtzChangeWait m_wait{this};
   int m_iOrbitRouteCount = 0;
   VEC_PTZLOCUS_POINT m_vecLineData;
   bool m_bRecording = false;
+  int m_recordingId = 0;
   QNvrWebMessageBox* m_pMessageBox = nullptr;
 };
 

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QObject;
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +36,58 @@ class PtzDeviceRef {
   bool m_set = false;
 };
 
+// A change sent to a camera (a preset stored or deleted, a cruise point
+// added or removed, a track recording started or stopped) shows on screen
+// only once the camera's word on it is known. The camera answers no change
+// command itself (unless it refuses it: "<NAME Result="-1"/>"), so the page
+// asks for the list again after the change and the list read back tells
+// whether the change took. The camera answers list requests in the order
+// they were sent, so the wait skips the answers of the requests of the same
+// kind that were already waiting when it started.
+class PtzChangeWait {
+ public:
+  enum class Outcome {
+    Took,        // the list read back holds the change
+    Refused,     // the camera refused, or its list does not hold the change
+    Unreadable,  // the answer was damaged
+    Unanswered,  // no answer before the deadline
+    NotSent,     // the change or the list request could not be sent
+  };
+  // Whether the list answer (already known to be the one read back) holds the change.
+  using Check = std::function<bool(const QByteArray& answer)>;
+  using Done = std::function<void(Outcome)>;
+
+  explicit PtzChangeWait(QObject* owner);
+  ~PtzChangeWait();
+  PtzChangeWait(const PtzChangeWait&) = delete;
+  PtzChangeWait& operator=(const PtzChangeWait&) = delete;
+
+  // Sends the change, then the list request listName, and waits for the
+  // list. done is called exactly once (NotSent at once when a send fails).
+  void run(ORV_DEV_INFO* dev, const QByteArray& change, const char* listName, Check check, Done done);
+  bool active() const { return static_cast<bool>(m_done); }
+  // Every PTZ answer the panel took for its current device.
+  void onAnswer(const QByteArray& text);
+  // Forgets the change without a word (the page's device changed).
+  void cancel();
+
+  // How long a change waits for its list (tests shorten it).
+  static void setDeadlineMs(int ms);
+  static int deadlineMs();
+
+ private:
+  void finish(Outcome outcome);
+
+  QTimer* m_timer = nullptr;
+  QString m_command;   // the change's command name
+  QString m_listName;  // the list request's name
+  std::string m_target;  // PtzRequestLog's target of the device
+  int m_kind = 0;      // PtzRequestLog::Kind of the list
+  int m_skip = 0;      // earlier answers of that kind still to come
+  Check m_check;
+  Done m_done;
+};
+
 namespace ptzsend {
 // Whether the user may steer the device: cloud devices need the PTZ right
 // ("005") unless the user is the device's binder.
@@ -56,4 +111,9 @@ void setWarningFn(WarningFn fn);
 void setQuestionFn(QuestionFn fn);
 // The warning a dialog shows when its device was removed while it was open.
 void deviceGone();
+// What a page says about a change that did not take (refused: the page's
+// own words for a refusal); empty for Took.
+QString outcomeText(PtzChangeWait::Outcome outcome, const QString& refused);
+// Said when a change is asked for while the camera's word on the last one is awaited.
+QString waitText();
 }  // namespace ptzui

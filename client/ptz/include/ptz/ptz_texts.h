@@ -85,8 +85,19 @@ QByteArray setLocateCfg(int status, int time);
 // Reading of the device's PTZ answers.
 namespace ptzanswer {
 
-enum class Kind { Locate, Locus, Orbit, PresetList };
+// Result: "<NAME Result="N"/>", a camera's word on one command (a refused
+// change or list request).
+enum class Kind { Locate, Locus, Orbit, PresetList, Result };
 Kind kindOf(const QByteArray& text);
+
+// Whether an answer can be read at all: UTF-8 and, when it is XML, well
+// formed as a row of top-level elements. A damaged answer changes nothing.
+bool readable(const QByteArray& text);
+// "<NAME Result="N"/>": true with the command's name and result.
+bool parseResult(const QByteArray& text, QString* command, int* result);
+// The track a GetLocusList answer says is being recorded (0 none); -1 when
+// the answer does not say.
+int parseLocusRecording(const QByteArray& text);
 
 // The locate answer, parsed unwrapped; zeros when it is no GetLocateCfg root.
 PTZLOCATE_INFO parseLocate(const QByteArray& text, bool* ok = nullptr);

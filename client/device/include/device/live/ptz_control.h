@@ -62,6 +62,11 @@ class PtzRequestLog {
   // The channel number (0: the device itself) of the request this answer
   // answers, or -1 when no request of its kind waits for that target.
   int takeChannel(const std::string &target, const char *answer);
+  // The requests of that kind still waiting for an answer from target.
+  int waitingCount(const std::string &target, Kind kind);
+  // Forgets them: a request that went unanswered past its caller's deadline
+  // (the device answers in order, so the older ones are unanswered too).
+  void dropWaiting(const std::string &target, Kind kind);
   void clear();
   // Tests: another clock (null: the steady clock).
   void setClock(Clock clock);
