@@ -41,15 +41,28 @@ int defaultPort() {
   return 3000;
 }
 
+enum SecretForm {
+  kValue = 0,         // key=value, key: value, "key":"value", <Key>value</Key>
+  kToLineEnd = 1,     // the value may contain blanks ("Bearer abc")
+  kExactEnd = 2,      // the name ends with the word (devPass, not passed)
+  kElementOnly = 4,   // only <Key>value</Key> (key=3 is no secret)
+  kUserSlashSecret = 8,  // user=admin/secret: what follows the slash
+};
 struct SecretKey {
   const char* word;
   int length;
-  bool toLineEnd;  // the value may contain blanks ("Bearer abc")
+  int form;
 };
+// Longer words first: the first word that matches at a place decides.
 const SecretKey kSecretKeys[] = {
-    {"password", 8, false}, {"passwd", 6, false}, {"pwd", 3, false},
-    {"token", 5, false},    {"secret", 6, false}, {"authorization", 13, true},
-    {"keyvalue", 8, false}, {"passphrase", 10, true},
+    {"password", 8, kValue},       {"passwd", 6, kValue},           {"passphrase", 10, kToLineEnd},
+    {"passcode", 8, kValue},       {"pass", 4, kExactEnd},          {"pwd", 3, kValue},
+    {"psk", 3, kExactEnd},         {"token", 5, kValue},            {"secret", 6, kValue},
+    {"authorization", 13, kToLineEnd}, {"cookie", 6, kToLineEnd},   {"keyvalue", 8, kValue},
+    {"apikey", 6, kValue},         {"key", 3, kExactEnd | kElementOnly},
+    {"credentials", 11, kUserSlashSecret}, {"creds", 5, kUserSlashSecret}, {"username", 8, kUserSlashSecret},
+    {"user", 4, kUserSlashSecret | kExactEnd}, {"login", 5, kUserSlashSecret | kExactEnd},
+    {"account", 7, kUserSlashSecret | kExactEnd},
 };
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -63,11 +76,12 @@ bool matchesAt(const char* text, int length, int pos, const SecretKey& k) {
 
 // Finds the value that belongs to a secret key ending at keyEnd (exclusive);
 // on success [*valueBegin, *valueEnd) is the value.
-bool findValue(const char* t, int length, int nameBegin, int keyEnd, bool toLineEnd, int* valueBegin,
-               int* valueEnd) {
+bool findValue(const char* t, int length, int nameBegin, int keyEnd, int form, int* valueBegin, int* valueEnd) {
   int j = keyEnd;
   while (j < length && isIdentChar(t[j])) ++j;  // rest of a longer name (tokenValue)
+  if ((form & kExactEnd) && j != keyEnd) return false;
   if (nameBegin > 0 && t[nameBegin - 1] == '<') {
+    if (form & kUserSlashSecret) return false;
     if (j >= length || t[j] != '>') return false;
     int b = j + 1, e = b;
     while (e < length && t[e] != '<') ++e;
@@ -75,20 +89,32 @@ bool findValue(const char* t, int length, int nameBegin, int keyEnd, bool toLine
     *valueEnd = e;
     return e > b;
   }
+  if (form & kElementOnly) return false;
   if (j < length && (t[j] == '"' || t[j] == '\'')) ++j;
+  const int blanksFrom = j;
   while (j < length && t[j] == ' ') ++j;
-  if (j >= length || (t[j] != '=' && t[j] != ':')) return false;
-  ++j;
+  if (j < length && (t[j] == '=' || t[j] == ':')) {
+    ++j;
+  } else if (!(form & kUserSlashSecret) || j == blanksFrom) {
+    return false;  // "credentials admin/secret" may go without a sign
+  }
   while (j < length && t[j] == ' ') ++j;
   char quote = 0;
   if (j < length && (t[j] == '"' || t[j] == '\'')) quote = t[j++];
   int b = j, e = j;
   if (quote) {
     while (e < length && t[e] != quote && t[e] != '\n') ++e;
-  } else if (toLineEnd) {
+  } else if (form & kToLineEnd) {
     while (e < length && t[e] != '\n' && t[e] != '\r' && t[e] != '"' && t[e] != '&') ++e;
   } else {
     while (e < length && !std::strchr("& ,;}\"'<\n\r\t", t[e])) ++e;
+  }
+  if (form & kUserSlashSecret) {
+    // One slash between a user and a secret; a path or a bare user is not one.
+    const char* slash = static_cast<const char*>(std::memchr(t + b, '/', static_cast<size_t>(e - b)));
+    if (!slash || slash == t + b || slash + 1 >= t + e) return false;
+    if (std::memchr(slash + 1, '/', static_cast<size_t>(t + e - slash - 1))) return false;
+    b = static_cast<int>(slash - t) + 1;
   }
   *valueBegin = b;
   *valueEnd = e;
@@ -150,7 +176,7 @@ int maskLogSecretsInPlace(char* t, int length, int capacity) {
   int i = 0;
   while (i < length) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-    if (c != 'p' && c != 't' && c != 's' && c != 'a' && c != 'k') {
+    if (!std::strchr("ptsakcul", c) || c == '\0') {
       ++i;
       continue;
     }
@@ -160,7 +186,7 @@ int maskLogSecretsInPlace(char* t, int length, int capacity) {
       int nameBegin = i;
       while (nameBegin > 0 && isIdentChar(t[nameBegin - 1])) --nameBegin;
       int vb = 0, ve = 0;
-      if (!findValue(t, length, nameBegin, i + k.length, k.toLineEnd, &vb, &ve)) break;
+      if (!findValue(t, length, nameBegin, i + k.length, k.form, &vb, &ve)) break;
       length = replaceWithMask(t, length, capacity, vb, ve, &i);
       replaced = true;
       break;

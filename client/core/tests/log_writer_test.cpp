@@ -19,9 +19,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "core/log_categories.h"
+#include "core/log_secret.h"
 
 namespace {
 
@@ -173,6 +175,24 @@ TEST(LogMasking, Table) {
       {"<WIFIConfig ESSID=\"home\" KeyValue=\"wpa-secret\"", "<WIFIConfig ESSID=\"home\" KeyValue=\"***\""},
       {"psk passphrase: open sesame", "psk passphrase: ***"},
       {"devKey=127.0.0.1:8091 key=3", "devKey=127.0.0.1:8091 key=3"},
+      // The short spellings: pass and psk as the end of a name, a <Key>
+      // element, a user/secret pair, cookies and API keys.
+      {"login pass=s3cret port=1", "login pass=*** port=1"},
+      {"devPass: \"s3cret\"", "devPass: \"***\""},
+      {"3 tests passed: 4 bypassed", "3 tests passed: 4 bypassed"},
+      {"wifi psk=wpa-s3cret ssid=home", "wifi psk=*** ssid=home"},
+      {"{\"wifiPsk\":\"wpa-s3cret\"}", "{\"wifiPsk\":\"***\"}"},
+      {"<Wifi><Key>wpa-s3cret</Key><KeyIndex>1</KeyIndex></Wifi>", "<Wifi><Key>***</Key><KeyIndex>1</KeyIndex></Wifi>"},
+      {"<WifiKey>wpa-s3cret</WifiKey>", "<WifiKey>***</WifiKey>"},
+      {"user=admin/s3cret host=h", "user=admin/*** host=h"},
+      {"credentials admin/s3cret", "credentials admin/***"},
+      {"login: admin/s3cret", "login: admin/***"},
+      {"user=admin host=h/x", "user=admin host=h/x"},
+      {"login %d from /usr/lib/x", "login %d from /usr/lib/x"},
+      {"<User>admin/x</User>", "<User>admin/x</User>"},
+      {"Cookie: sid=abc; lang=en", "Cookie: ***"},
+      {"x_apikey=k3y&y=1", "x_apikey=***&y=1"},
+      {"passcode=1234", "passcode=***"},
   };
   for (const auto& c : cases) EXPECT_EQ(maskLogSecrets(c.in), c.out) << c.in;
 }
@@ -304,6 +324,35 @@ TEST_F(LogHandler, SecretsAndControlCharactersNeverReachTheOutputs) {
   // The forged line is a continuation of the message, never a line of its own.
   EXPECT_NE(err.find("forged\n    2026-01-01"), std::string::npos) << err;
   EXPECT_EQ(QString::fromStdString(err).count('\n'), 3) << err;
+}
+
+// A secret held as LogSecret prints as *** on every path into a log: the
+// stream operator (quoted or not), a format argument, a text put together
+// with QString::arg, a standard stream; reveal() alone gives the value.
+TEST_F(LogHandler, LogSecretPrintsAsStarsOnEveryPath) {
+  // A value no keyword mask would find: a positional argument.
+  const LogSecret secret(QStringLiteral("positional-7Qz"));
+  EXPECT_EQ(secret.reveal(), QStringLiteral("positional-7Qz"));
+  EXPECT_EQ(secret.revealUtf8(), "positional-7Qz");
+  setLogLevel(0);
+  const std::string err = captureFd(2, [&] {
+    qCCritical(lcDevice) << "login" << QStringLiteral("CAM1") << secret;  // quoted texts
+    qCCritical(lcDevice).noquote() << "login" << secret;
+    qCCritical(lcDevice, "login(%s, %s)", "admin", secret.logText());
+    qCCritical(lcDevice).noquote() << QStringLiteral("login(%1, %2)").arg(QStringLiteral("admin"), secret.toLogString());
+    std::ostringstream text;
+    text << "login(admin, " << secret << ")";
+    qCCritical(lcDevice, "%s", text.str().c_str());
+  });
+  const std::string file = readFile(logPath());
+  std::string datagrams;
+  for (int i = 0; i < 5; ++i) datagrams += receive();
+  for (const std::string* s : {&err, &file, static_cast<const std::string*>(&datagrams)})
+    EXPECT_EQ(s->find("7Qz"), std::string::npos) << *s;
+  for (const char* shown : {"login \"CAM1\" ***\n", "login ***\n", "login(admin, ***)\n"})
+    EXPECT_NE(err.find(shown), std::string::npos) << shown << " in " << err;
+  EXPECT_EQ(QString::fromStdString(err).count(QStringLiteral("login(admin, ***)")), 3) << err;
+  EXPECT_EQ(QString::fromStdString(datagrams).count(QStringLiteral("***")), 5) << datagrams;
 }
 
 TEST_F(LogHandler, FileIsPrivateAppendedAndTurnedOverPastItsLimit) {

@@ -9,12 +9,19 @@
 // with the formatter's negative result (-1 for an overflow). A text of 10570 to
 // 10599 characters is cut so that its datagram fits 10599 characters.
 //
-// Secrets never leave the process: the values of password, passwd, pwd, token,
-// secret, authorization, keyvalue (a Wi-Fi key) and passphrase fields (key=value, key: value, "key":"value" and
-// <Key>value</Key> forms, key names matched without regard to case and also as
-// the end of a longer name such as devLoginPassword or access_token) and the
-// password of a URL ("scheme://user:password@host") are replaced by "***"
-// before a line is sent or written.
+// Secrets are kept out of log arguments where they are held (LogSecret,
+// log_secret.h, prints as "***"); as a backstop the text of every line is
+// masked too: the values of password, passwd, passphrase, passcode, pwd,
+// token, secret, authorization, cookie, keyvalue (a Wi-Fi key) and apikey
+// fields, and of pass and psk fields whose names end with the word (key=value,
+// key: value, "key":"value" and <Key>value</Key> forms, key names matched
+// without regard to case and also as the end of a longer name such as
+// devLoginPassword, access_token or wifiPsk), the value of a <Key> element
+// (key=3 stays), the secret of a user/secret pair after user, username,
+// login, account, credentials or creds ("user=admin/secret",
+// "credentials admin/secret") and the password of a URL
+// ("scheme://user:password@host") are replaced by "***" before a line is
+// sent or written.
 //
 // The level mask starts at levels 0 to 27; setLogLevel(n) sends levels 0 to n
 // (n < 0: nothing). A level is taken modulo 32.
