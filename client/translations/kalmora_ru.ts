@@ -5558,6 +5558,14 @@ two inputs is inconsistent</source>
         <source>Please select a preset point</source>
         <translation>Выберите предустановку</translation>
     </message>
+    <message>
+        <source>The camera did not add preset %1 to the route.</source>
+        <translation>Камера не добавила предустановку %1 в маршрут.</translation>
+    </message>
+    <message>
+        <source>The camera did not remove preset %1 from the route.</source>
+        <translation>Камера не удалила предустановку %1 из маршрута.</translation>
+    </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
@@ -5659,6 +5667,14 @@ two inputs is inconsistent</source>
         <source>Please finish recording track first</source>
         <translation>Сначала завершите запись траектории</translation>
     </message>
+    <message>
+        <source>The camera did not start recording the track.</source>
+        <translation>Камера не начала запись траектории.</translation>
+    </message>
+    <message>
+        <source>The camera did not stop recording the track.</source>
+        <translation>Камера не остановила запись траектории.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
@@ -5724,6 +5740,34 @@ two inputs is inconsistent</source>
     <message>
         <source>Tips</source>
         <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>The camera did not store preset point %1.</source>
+        <translation>Камера не сохранила предустановку %1.</translation>
+    </message>
+    <message>
+        <source>The camera did not delete preset point %1.</source>
+        <translation>Камера не удалила предустановку %1.</translation>
+    </message>
+    <message>
+        <source>Preset point %1 is used by %2. Delete it all the same?</source>
+        <translation>Предустановка %1 используется в %2. Всё равно удалить?</translation>
+    </message>
+    <message>
+        <source>Cruise route</source>
+        <translation>Маршрут патруля</translation>
+    </message>
+    <message>
+        <source>Tracking cruise</source>
+        <translation>Патруль со слежением</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>
@@ -11277,6 +11321,22 @@ get the device ID</source>
     <message>
         <source>The device has been removed.</source>
         <translation>Устройство удалено.</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s answer could not be read; the change is not confirmed.</source>
+        <translation>Ответ камеры не удалось прочитать; изменение не подтверждено.</translation>
+    </message>
+    <message>
+        <source>The camera did not answer; the change is not confirmed.</source>
+        <translation>Камера не ответила; изменение не подтверждено.</translation>
+    </message>
+    <message>
+        <source>The command could not be sent to the camera.</source>
+        <translation>Не удалось отправить команду камере.</translation>
+    </message>
+    <message>
+        <source>Please wait for the camera&apos;s answer.</source>
+        <translation>Дождитесь ответа камеры.</translation>
     </message>
 </context>
 <context>

@@ -5558,6 +5558,14 @@ two inputs is inconsistent</source>
         <source>Please select a preset point</source>
         <translation>Lütfen bir ön ayar noktası seçin</translation>
     </message>
+    <message>
+        <source>The camera did not add preset %1 to the route.</source>
+        <translation>Kamera %1 ön ayarını rotaya eklemedi.</translation>
+    </message>
+    <message>
+        <source>The camera did not remove preset %1 from the route.</source>
+        <translation>Kamera %1 ön ayarını rotadan kaldırmadı.</translation>
+    </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
@@ -5659,6 +5667,14 @@ two inputs is inconsistent</source>
         <source>Please finish recording track first</source>
         <translation>Lütfen önce yörünge kaydını bitirin</translation>
     </message>
+    <message>
+        <source>The camera did not start recording the track.</source>
+        <translation>Kamera iz kaydını başlatmadı.</translation>
+    </message>
+    <message>
+        <source>The camera did not stop recording the track.</source>
+        <translation>Kamera iz kaydını durdurmadı.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
@@ -5724,6 +5740,34 @@ two inputs is inconsistent</source>
     <message>
         <source>Tips</source>
         <translation>İpucu</translation>
+    </message>
+    <message>
+        <source>The camera did not store preset point %1.</source>
+        <translation>Kamera %1 ön ayar noktasını kaydetmedi.</translation>
+    </message>
+    <message>
+        <source>The camera did not delete preset point %1.</source>
+        <translation>Kamera %1 ön ayar noktasını silmedi.</translation>
+    </message>
+    <message>
+        <source>Preset point %1 is used by %2. Delete it all the same?</source>
+        <translation>%1 ön ayar noktası %2 tarafından kullanılıyor. Yine de silinsin mi?</translation>
+    </message>
+    <message>
+        <source>Cruise route</source>
+        <translation>Devriye rotası</translation>
+    </message>
+    <message>
+        <source>Tracking cruise</source>
+        <translation>İzleme devriyesi</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Evet</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Hayır</translation>
     </message>
 </context>
 <context>
@@ -11277,6 +11321,22 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>The device has been removed.</source>
         <translation>Cihaz kaldırıldı.</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s answer could not be read; the change is not confirmed.</source>
+        <translation>Kameranın yanıtı okunamadı; değişiklik onaylanmadı.</translation>
+    </message>
+    <message>
+        <source>The camera did not answer; the change is not confirmed.</source>
+        <translation>Kamera yanıt vermedi; değişiklik onaylanmadı.</translation>
+    </message>
+    <message>
+        <source>The command could not be sent to the camera.</source>
+        <translation>Komut kameraya gönderilemedi.</translation>
+    </message>
+    <message>
+        <source>Please wait for the camera&apos;s answer.</source>
+        <translation>Lütfen kameranın yanıtını bekleyin.</translation>
     </message>
 </context>
 <context>

@@ -5558,6 +5558,14 @@ two inputs is inconsistent</source>
         <source>Please select a preset point</source>
         <translation>请选择预置点</translation>
     </message>
+    <message>
+        <source>The camera did not add preset %1 to the route.</source>
+        <translation>摄像机未将预置点%1加入巡航路线。</translation>
+    </message>
+    <message>
+        <source>The camera did not remove preset %1 from the route.</source>
+        <translation>摄像机未从巡航路线中删除预置点%1。</translation>
+    </message>
 </context>
 <context>
     <name>PTZCruiseWidget</name>
@@ -5659,6 +5667,14 @@ two inputs is inconsistent</source>
         <source>Please finish recording track first</source>
         <translation>请先完成轨迹录制</translation>
     </message>
+    <message>
+        <source>The camera did not start recording the track.</source>
+        <translation>摄像机未开始录制轨迹。</translation>
+    </message>
+    <message>
+        <source>The camera did not stop recording the track.</source>
+        <translation>摄像机未停止录制轨迹。</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
@@ -5724,6 +5740,34 @@ two inputs is inconsistent</source>
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>The camera did not store preset point %1.</source>
+        <translation>摄像机未保存预置点%1。</translation>
+    </message>
+    <message>
+        <source>The camera did not delete preset point %1.</source>
+        <translation>摄像机未删除预置点%1。</translation>
+    </message>
+    <message>
+        <source>Preset point %1 is used by %2. Delete it all the same?</source>
+        <translation>预置点%1被%2使用。仍要删除吗？</translation>
+    </message>
+    <message>
+        <source>Cruise route</source>
+        <translation>巡航路线</translation>
+    </message>
+    <message>
+        <source>Tracking cruise</source>
+        <translation>跟踪巡航</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>
@@ -11277,6 +11321,22 @@ get the device ID</source>
     <message>
         <source>The device has been removed.</source>
         <translation>设备已被移除。</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s answer could not be read; the change is not confirmed.</source>
+        <translation>无法读取摄像机的应答，更改未得到确认。</translation>
+    </message>
+    <message>
+        <source>The camera did not answer; the change is not confirmed.</source>
+        <translation>摄像机没有应答，更改未得到确认。</translation>
+    </message>
+    <message>
+        <source>The command could not be sent to the camera.</source>
+        <translation>无法将命令发送到摄像机。</translation>
+    </message>
+    <message>
+        <source>Please wait for the camera&apos;s answer.</source>
+        <translation>请等待摄像机的应答。</translation>
     </message>
 </context>
 <context>

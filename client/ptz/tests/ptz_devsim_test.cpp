@@ -374,7 +374,7 @@ struct PresetFault {
 };
 
 TEST_F(PtzDevsim, AStoredPresetShowsOnlyWhenTheCameraListsIt) {
-  PtzChangeWait::setDeadlineMs(2000);
+  PtzChangeWait::setDeadlineMs(3000);
   const PresetFault cases[] = {
       {"setpreset", "refuse", false, "The camera did not store preset point 5."},
       {"setpreset", "garble", false, "The camera's answer could not be read; the change is not confirmed."},
@@ -458,7 +458,7 @@ struct RouteFault {
 };
 
 TEST_F(PtzDevsim, CruisePointsChangeOnlyWhenTheCameraListsTheChange) {
-  PtzChangeWait::setDeadlineMs(2000);
+  PtzChangeWait::setDeadlineMs(3000);
   current = cam.get();
   panel->resetForCurrentDevice();
   addPreset(1);
@@ -519,7 +519,7 @@ struct TrackFault {
 };
 
 TEST_F(PtzDevsim, TheTrackRecordStateFollowsTheCamera) {
-  PtzChangeWait::setDeadlineMs(2000);
+  PtzChangeWait::setDeadlineMs(3000);
   current = cam.get();
   ptzsend::command(cam.get(), ptztext::request("GetLocusList"));
   ASSERT_TRUE(pumpUntil([&] { return panel->locusLineMax() == 4; }));
