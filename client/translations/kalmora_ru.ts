@@ -3232,6 +3232,10 @@ Left-click the selected area to cancel the area and reselect</source>
 <context>
     <name>MD_VideoCode_Widget</name>
     <message>
+        <source>Tick &quot;Main Stream&quot; to see the main stream here</source>
+        <translation>Отметьте «Основной поток», чтобы видеть здесь основной поток</translation>
+    </message>
+    <message>
         <source>CBR</source>
         <translation>CBR</translation>
     </message>

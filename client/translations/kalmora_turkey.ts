@@ -3232,6 +3232,10 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
 <context>
     <name>MD_VideoCode_Widget</name>
     <message>
+        <source>Tick &quot;Main Stream&quot; to see the main stream here</source>
+        <translation>Ana akışı burada görmek için "Ana akış" kutusunu işaretleyin</translation>
+    </message>
+    <message>
         <source>CBR</source>
         <translation>CBR</translation>
     </message>

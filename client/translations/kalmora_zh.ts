@@ -3232,6 +3232,10 @@ Left-click the selected area to cancel the area and reselect</source>
 <context>
     <name>MD_VideoCode_Widget</name>
     <message>
+        <source>Tick &quot;Main Stream&quot; to see the main stream here</source>
+        <translation>勾选“主码流”即可在此查看主码流</translation>
+    </message>
+    <message>
         <source>CBR</source>
         <translation>CBR</translation>
     </message>

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kTextMax = 63;
+// The width past which a row's name wraps.
+constexpr int kNameWidth = 100;
 
 QString cut(const QString& s) { return s.left(kTextMax); }
 
@@ -143,17 +145,29 @@ void MD_VideoCode_Widget::initUI() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setAlignment(Qt::AlignTop);
   auto cell = [&](int row, int col, QWidget* w) { grid->addWidget(w ? w : new QLabel(this), row, col); };
+  // A long name may wrap onto a second line: in the longer languages the
+  // two streams fit beside each other only so. A short one stays whole.
+  auto name = [this](const QString& text) {
+    auto* l = new QLabel(text, this);
+    const QFontMetrics fm = l->fontMetrics();
+    const int whole = fm.horizontalAdvance(text);
+    if (whole > kNameWidth) {
+      l->setWordWrap(true);
+      l->setMinimumSize(kNameWidth, 2 * fm.lineSpacing());
+    }
+    return l;
+  };
   const QString names[7] = {QString(),          tr("Encode Format"), tr("Resolution"), tr("Bitrate Control"),
                             tr("I Frame Interval"), tr("Bitrate"),   tr("Frame Rate")};
   for (int row = 0; row < 7; ++row) {
-    cell(row, 0, names[row].isEmpty() ? nullptr : new QLabel(names[row], this));
-    for (int col : {1, 4, 7}) cell(row, col, nullptr);
+    cell(row, 0, names[row].isEmpty() ? nullptr : name(names[row]));
+    cell(row, 4, nullptr);  // the gap between the streams
     for (int stream = 0; stream < 2; ++stream) {
       const Stream& s = stream == 0 ? c.main : c.sub;
       QWidget* control = nullptr;
       QWidget* hint = nullptr;
       switch (row) {
-        case 0: control = new QLabel(stream == 0 ? tr("Main Stream") : tr("Sub Stream"), this); break;
+        case 0: control = name(stream == 0 ? tr("Main Stream") : tr("Sub Stream")); break;
         case 1: control = s.format; break;
         case 2: control = s.resolution; break;
         case 3: control = s.bitrateControl; break;
@@ -180,7 +194,7 @@ void MD_VideoCode_Widget::initUI() {
   adv->setAlignment(Qt::AlignTop);
   for (int col : {1, 3, 5, 7}) adv->addWidget(new QLabel(this), 0, col);
   auto widthed = [](QComboBox* b) {
-    b->setFixedWidth(120);
+    b->setMinimumWidth(120);
     return b;
   };
   c.zzip = widthed(makeCombo({QT_TRANSLATE_NOOP("QWidget", "Enable"), QT_TRANSLATE_NOOP("QWidget", "Disable")}));
@@ -261,6 +275,10 @@ void MD_VideoCode_Widget::initUI() {
 void MD_VideoCode_Widget::initPreview() {
   c.previewGroup = new QGroupBox(QString(), this);
   auto* row = new QHBoxLayout(c.previewGroup);
+  // The views take the group's width between them: no margins beside them,
+  // and their gap is the rest of the 16 pixels the sizing keeps free.
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(kPreviewGap);
   QWidget* mainView = nullptr;
   QWidget* subView = nullptr;
   if (direct3dPreviews()) {
@@ -279,8 +297,45 @@ void MD_VideoCode_Widget::initPreview() {
     subView = m_glSub;
   }
   subView->setFixedSize(400, 300);
+  // Until "Main Stream" is ticked the main-stream view says how to see it,
+  // not a black box.
+  c.mainHint = new QLabel(tr("Tick \"Main Stream\" to see the main stream here"), mainView);
+  c.mainHint->setAlignment(Qt::AlignCenter);
+  c.mainHint->setWordWrap(true);
+  c.mainHint->setStyleSheet(QStringLiteral("QLabel {color: #FFFFFF; background: transparent; border:none}"));
+  c.mainHint->resize(mainView->size());
   row->addWidget(mainView);
   row->addWidget(subView);
+  // The views follow the group (fitPreviews), and the group asks for no
+  // more than its least size: views sized for a wider group must not hold
+  // the page wider than its dialog.
+  c.previewGroup->setMinimumSize(2 * kPreviewMin.width() + kPreviewGap, kPreviewMin.height() + kPreviewGap);
+  c.previewGroup->installEventFilter(this);
+}
+
+QSize MD_VideoCode_Widget::previewSize() const {
+  // 16:9 within the height of the group and half its width less 8 pixels.
+  const QRect g = c.previewGroup->contentsRect();
+  int width = 16 * g.height() / 9;
+  int height = g.height();
+  if (width > g.width() / 2 - kPreviewGap / 2) {
+    width = g.width() / 2 - kPreviewGap / 2;
+    height = 9 * width / 16;
+  }
+  return QSize(width, height).expandedTo(kPreviewMin);
+}
+
+void MD_VideoCode_Widget::fitPreviews() {
+  const QSize size = previewSize();
+  for (QWidget* v : {mainView(), subView()})
+    if (v) v->setFixedSize(size);
+  if (c.mainHint) c.mainHint->resize(size);
+}
+
+bool MD_VideoCode_Widget::eventFilter(QObject* watched, QEvent* e) {
+  // A view already sized keeps following the group as the dialog is resized.
+  if (watched == c.previewGroup && e->type() == QEvent::Resize && m_previewsSized) fitPreviews();
+  return MD_MediaPage::eventFilter(watched, e);
 }
 
 void MD_VideoCode_Widget::connectResolution(int stream, bool on) {
@@ -588,29 +643,23 @@ bool MD_VideoCode_Widget::subPlaying() const { return direct3dPreviews() ? playi
 
 void MD_VideoCode_Widget::startPreview() {
   if (!c.previewGroup) return;
-  const QRect g = c.previewGroup->geometry();
-  int width = 16 * g.height() / 9;
-  int height = g.height();
-  if (width > g.width() / 2 - 8) {
-    width = g.width() / 2 - 8;
-    height = 9 * width / 16;
-  }
   DeviceCapability* cap = capabilityRecord();
-  auto start = [&](auto* mainV, auto* subV) {
+  auto start = [&](auto* subV) {
     if (m_device && cap && subV && !subV->isPlaying()) {
-      subV->setFixedHeight(height);
-      subV->setFixedWidth(width);
+      m_previewsSized = true;
+      fitPreviews();
       subV->startPlay(m_device, cap, 1);
-    }
-    if (mainV) {
-      mainV->setFixedHeight(height);
-      mainV->setFixedWidth(width);
     }
   };
   if (direct3dPreviews())
-    start(m_d3dMain, m_d3dSub);
+    start(m_d3dSub);
   else
-    start(m_glMain, m_glSub);
+    start(m_glSub);
+  // The main-stream view takes the same size (it is not started here).
+  if (QWidget* mainV = mainView()) {
+    mainV->setFixedSize(previewSize());
+    c.mainHint->resize(mainV->size());
+  }
 }
 
 void MD_VideoCode_Widget::onCheckBoxClicked(bool checked) {
@@ -627,6 +676,11 @@ void MD_VideoCode_Widget::onCheckBoxClicked(bool checked) {
     apply(m_d3dMain);
   else
     apply(m_glMain);
+  showMainHint();
+}
+
+void MD_VideoCode_Widget::showMainHint() {
+  if (c.mainHint) c.mainHint->setVisible(!mainPlaying());
 }
 
 void MD_VideoCode_Widget::stopPreview() {
@@ -639,6 +693,7 @@ void MD_VideoCode_Widget::stopPreview() {
     stop(m_d3dMain, m_d3dSub);
   else
     stop(m_glMain, m_glSub);
+  showMainHint();
 }
 
 void MD_VideoCode_Widget::timerEvent(QTimerEvent* e) {

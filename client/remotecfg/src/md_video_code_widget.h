@@ -10,10 +10,11 @@
 //
 // Two live previews sit below the settings: the sub stream starts once the
 // page shows the device's settings, the main stream while "Main Stream" is
-// ticked.
+// ticked (until then its view says so).
 //
 // The capability list is outside input: at most 64 records are kept, texts
 // are cut to 63 characters and a frame-rate range lists at most 256 rates.
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -96,6 +97,7 @@ class MD_VideoCode_Widget : public MD_MediaPage {
     QGroupBox* encodeGroup = nullptr;
     QGroupBox* advancedGroup = nullptr;
     QGroupBox* previewGroup = nullptr;
+    QLabel* mainHint = nullptr;  // on the main-stream view while it does not play
   };
   const Controls& controls() const { return c; }
   // The capability table slot (null when empty).
@@ -121,11 +123,20 @@ class MD_VideoCode_Widget : public MD_MediaPage {
 
  protected:
   void timerEvent(QTimerEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The previews' gap and the least size they keep.
+  static constexpr int kPreviewGap = 16;
+  static constexpr QSize kPreviewMin{240, 135};
   void initUI();
   void buildStream(Stream& s, bool sub);
   void initPreview();
+  // The size of each preview in the group as it is now, and both views
+  // given it.
+  QSize previewSize() const;
+  void fitPreviews();
+  void showMainHint();
   // The entry of the stream's shown format and resolution (null for none).
   const MdVideoCapEntry* findEntry(int stream) const;
   // The frame-rate box from the entry's range (the sub stream's ends at the
@@ -150,4 +161,5 @@ class MD_VideoCode_Widget : public MD_MediaPage {
   ZEL_VideoView_RmCfg_D3D* m_d3dMain = nullptr;
   ZEL_VideoView_RmCfg_D3D* m_d3dSub = nullptr;
   int m_timerId = 0;
+  bool m_previewsSized = false;  // the sub stream was started and sized
 };

@@ -5,6 +5,7 @@
 // value changed and saved, and the camera's parameter store read back over
 // devsim's control port.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,9 @@ TEST_F(VideoPagesDevsim, VideoPagesShowTheCameraAndSaveIntoItsStore) {
       if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
       const auto& c = page->controls();
       if (c.sub.bitrate->text().isEmpty() || !page->subPlaying() || drawn(page->subView()) < 3) return false;
+      // "Main Stream" ticked: the main stream shows beside the sub stream.
+      if (!c.mainStream->isChecked()) c.mainStream->click();
+      if (!page->mainPlaying() || drawn(page->mainView()) < 3) return false;
       encode = c.main.resolution->currentText() + "|" + c.main.bitrateControl->currentData().toString() + "|" +
                c.sub.resolution->currentText() + "|" + c.sub.bitrate->text() + "|" + c.sub.range->text();
       dlg->resize(1300, 900);
@@ -181,4 +188,59 @@ TEST_F(VideoPagesDevsim, CameraRefusesWhatIsNoVideoDocument) {
   std::string mode;
   EXPECT_TRUE(stored(1046, "NightMode", &mode)) << mode;
   EXPECT_EQ(param(501), before);
+}
+
+// The Video Encode page fits its dialog in every language, at the size the
+// device list opens the dialog with and at the least size it opens with: no
+// horizontal scroll bar, both previews inside their group, and the main
+// stream's view tells how to see it until "Main Stream" is ticked.
+TEST_F(VideoPagesDevsim, EncodePageFitsItsDialogInEveryLanguage) {
+  DevInfoPtr cam = camera();
+  const QString appDir = g_appDirPath;
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  Messages messages;
+  for (const char* lang : {"zh", "en", "turkey", "ru"}) {
+    SCOPED_TRACE(lang);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    bool selected = false;
+    int sizeIndex = 0;
+    QStringList seen;
+    const QSize least(950, 710);
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (!selectOnce(dlg, 302, &selected)) return false;
+      auto* page = qobject_cast<MD_VideoCode_Widget*>(dlg->page(302));
+      if (!page || dlg->shownPage() != page || !page->controls().saveButton || !page->subPlaying()) return false;
+      if (sizeIndex == 1 && dlg->size() != least) {
+        dlg->resize(least);
+        return false;
+      }
+      auto* area = dlg->findChild<QScrollArea*>();
+      const auto& c = page->controls();
+      const QRect group = c.previewGroup->rect();
+      const bool fits = area && area->widget()->width() <= area->viewport()->width() &&
+                        !area->horizontalScrollBar()->isVisible() &&
+                        group.contains(page->mainView()->geometry()) && group.contains(page->subView()->geometry());
+      // The layout settles within a few passes of the event loop.
+      const QString now = QString("%1x%2 page %3 viewport %4 group %5 views %6 %7")
+                              .arg(dlg->width()).arg(dlg->height())
+                              .arg(area ? area->widget()->width() : -1).arg(area ? area->viewport()->width() : -1)
+                              .arg(group.width())
+                              .arg(page->mainView()->geometry().right()).arg(page->subView()->geometry().right());
+      if (!fits) {
+        if (seen.isEmpty() || seen.last() != now) seen << now;
+        return false;
+      }
+      EXPECT_TRUE(c.mainHint->isVisible());
+      EXPECT_FALSE(c.mainHint->text().isEmpty());
+      saveShot(dlg, QString("remote_config_video_encode_%1_%2.png").arg(lang).arg(sizeIndex));
+      saveShot(page, QString("remote_config_video_encode_page_%1_%2.png").arg(lang).arg(sizeIndex));
+      seen.clear();
+      return ++sizeIndex == 2;
+    });
+    QCoreApplication::removeTranslator(&t);
+    EXPECT_TRUE(ok) << sizeIndex << ": " << seen.join(" / ").toStdString();
+  }
+  g_appDirPath = appDir;
 }

@@ -435,30 +435,43 @@ TEST_F(VideoEncodePage, PreviewsFollowTheSettingsAndTheCheckBox) {
   open("");
   ASSERT_NE(page->subView(), nullptr);
   EXPECT_EQ(page->subView()->size(), QSize(400, 300));
-  const struct {
-    int w, h;
-    QSize size;
-  } sizes[] = {{1000, 300, QSize(492, 276)}, {1600, 300, QSize(533, 300)}};
-  for (const auto& s : sizes) {
+  // The views are 16:9 within the group's frame: as high as it is inside,
+  // or half as wide less 8 pixels where that is less, so both fit beside
+  // each other.
+  auto expected = [this] {
+    const QRect in = c().previewGroup->contentsRect();
+    const int half = in.width() / 2 - 8;
+    return 16 * in.height() / 9 > half ? QSize(half, 9 * half / 16) : QSize(16 * in.height() / 9, in.height());
+  };
+  QSize wide, narrow;
+  for (int w : {1000, 1600}) {
     page = std::make_unique<MD_VideoCode_Widget>(dev.get(), nullptr);
     streams.calls.clear();
     open("");
-    c().previewGroup->setGeometry(0, 0, s.w, s.h);
+    c().previewGroup->setGeometry(0, 0, w, 300);
     page->startPreview();
-    EXPECT_EQ(page->subView()->size(), s.size) << s.w;
-    EXPECT_EQ(page->mainView()->size(), s.size) << s.w;
+    const QSize size = expected();
+    (w == 1000 ? narrow : wide) = size;
+    EXPECT_EQ(page->subView()->size(), size) << w;
+    EXPECT_EQ(page->mainView()->size(), size) << w;
+    EXPECT_LE(2 * size.width() + 16, c().previewGroup->contentsRect().width()) << w;
+    EXPECT_LE(size.height(), c().previewGroup->contentsRect().height()) << w;
     EXPECT_EQ(streams.calls, QStringList({"start 1"}));
   }
+  EXPECT_LT(narrow.width(), wide.width());
+  EXPECT_EQ(wide.height(), c().previewGroup->contentsRect().height()) << "the wide group's views are as high as it";
   // A second refresh neither restarts nor resizes the playing sub stream.
   c().previewGroup->setGeometry(0, 0, 1000, 300);
   page->onRefreshUI();
   page->startPreview();
   EXPECT_EQ(streams.calls, QStringList({"start 1"}));
-  EXPECT_EQ(page->subView()->size(), QSize(533, 300));
-  EXPECT_EQ(page->mainView()->size(), QSize(492, 276));
+  EXPECT_EQ(page->subView()->size(), wide);
+  EXPECT_EQ(page->mainView()->size(), narrow);
+  EXPECT_TRUE(c().mainHint->isVisibleTo(page.get())) << "the main stream's view says how to see it";
   // The main stream follows the check box.
   c().mainStream->setChecked(true);
   EXPECT_EQ(streams.calls, QStringList({"start 1", "start 0"}));
+  EXPECT_FALSE(c().mainHint->isVisibleTo(page.get()));
   c().mainStream->setChecked(false);
   c().mainStream->setChecked(false);
   EXPECT_EQ(streams.calls, QStringList({"start 1", "start 0", "stop 0"}));
