@@ -231,6 +231,10 @@ void FirstHourJourney::SetUp() {
   g_appDirPath = home.path();
   // As main() does: the data root's log (the message handler is journey_main's).
   setLogFolder(home.path().toStdString());
+  // The datagrams go to journey_log_check's port (the test environment aimed
+  // KALMORA_LOG_PORT at the discard port before main()).
+  const int checkPort = qEnvironmentVariableIntValue("KALMORA_JOURNEY_LOG_PORT");
+  if (checkPort > 0 && checkPort < 65536) setLogPort(checkPort);
   // The program is installed in the build's bin folder (skins, tools).
   g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
   // Its result tells whether a stored configuration was found (none here).
@@ -268,8 +272,13 @@ void FirstHourJourney::TearDown() {
 }
 
 QStringList FirstHourJourney::secretsOfTheRun() const {
+  // The passwords of the devices, of the cloud account and of the local
+  // administrator, and those of the simulated devices' other accounts (the
+  // NVR's viewer, the camera's admin and guest), which their configuration
+  // answers carry.
   QStringList out{QString::fromStdString(devicePassword()), QString::fromStdString(cloudPassword()),
-                  LoginWidget::adminInitialPassword()};
+                  LoginWidget::adminInitialPassword(), QStringLiteral("Guest2024"), QStringLiteral("admin1"),
+                  QStringLiteral("guest1")};
   if (cloud.running()) {
     const QJsonObject made = QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Get("/_control/tokens").body)).object();
     for (const QJsonValue& t : made.value(QStringLiteral("tokens")).toArray()) out << t.toString();

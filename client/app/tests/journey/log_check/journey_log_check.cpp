@@ -3,10 +3,13 @@
 //
 // The program's standard output and error are passed through as they come
 // and kept; the log viewer's datagrams go to a port of this run
-// (KALMORA_LOG_PORT) and are kept too. The journey leaves, in the folder
+// (KALMORA_LOG_PORT, and KALMORA_JOURNEY_LOG_PORT for a journey whose test
+// environment set the former to the discard port) and are kept too; a passing
+// journey that sent none, or left no log, fails the check. The journey leaves, in the folder
 // named by KALMORA_JOURNEY_LOG_DIR, the secrets of its run (secrets: one a
-// line, hex-encoded: device and account passwords, the cloud's tokens, the
-// data root's key) and copies of its data roots' logs (logs/). Afterwards:
+// line, hex-encoded: the passwords of the devices, of their accounts and of
+// the cloud account, the local administrator's password, every token the
+// cloud made, the data root's key) and copies of its data roots' logs (logs/). Afterwards:
 //   - no secret, raw or percent-encoded, is in any of those outputs;
 //   - standard output holds only the test framework's lines and the
 //     journey's own "[ journey ]" notes, no log line.
@@ -185,6 +188,9 @@ int main(int argc, char** argv) {
   int big = 4 << 20;
   ::setsockopt(udp, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
   ::setenv("KALMORA_LOG_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
+  // The test environment points KALMORA_LOG_PORT at the discard port before
+  // a test's main(); the journey takes this port from here instead.
+  ::setenv("KALMORA_JOURNEY_LOG_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
   ::setenv("KALMORA_JOURNEY_LOG_DIR", dir.c_str(), 1);
   if (allCategories) {
     ::setenv("QT_LOGGING_RULES", "kalmora.*.debug=true;kalmora.*.info=true;default.debug=true;default.info=true", 1);
@@ -293,6 +299,11 @@ int main(int argc, char** argv) {
       }
       if (form == percentEncoded(form)) break;
     }
+  }
+  // Every output was read: a journey that passed sent datagrams and wrote its log.
+  if (programResult == 0 && !skipped && !secrets.empty()) {
+    if (datagrams.empty()) fail("no log datagram reached the check: the datagrams were not checked");
+    if (outputs.size() < 4) fail("the journey left no copy of its data root's log: kalmora.log was not checked");
   }
   // The rules took: the areas' debug lines are on standard error and none on
   // standard output.
