@@ -342,11 +342,18 @@ void WatchPresetDlg::on_CallBtnClicked() {
   if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::request("CallWatchGuard"));
 }
 
+// The mark follows the camera: it moves with the watch position the camera
+// reports (GetWatchGuard, answered through the panel's setWatchGuard), never
+// with what was only sent.
+bool WatchPresetDlg::sendDelete(const DevInfoPtr& dev) {
+  m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
+  return m_sendResult == 0;
+}
+
 void WatchPresetDlg::on_DeleteBtnClicked() {
   const DevInfoPtr dev = deviceOrClose();
   if (!dev) return;
-  m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
-  if (m_sendResult == 0) clearWatchMark();
+  if (sendDelete(dev)) ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }
 
 void WatchPresetDlg::on_SetBtnClicked() {
@@ -355,14 +362,15 @@ void WatchPresetDlg::on_SetBtnClicked() {
     ptzui::warning(tr("Hint"), tr("please select a preset point"));
     return;
   }
-  if (!deviceOrClose()) return;
-  on_DeleteBtnClicked();
+  const DevInfoPtr dev = deviceOrClose();
+  if (!dev) return;
+  sendDelete(dev);
   QString text = rows.first().data(Qt::DisplayRole).toString();
-  // A mark the device refused to delete is not part of the preset.
+  // A mark the device kept is not part of the preset.
   if (text.indexOf(QLatin1Char('(')) > 0) text.truncate(text.indexOf(QLatin1Char('(')));
   const int colon = text.lastIndexOf(QLatin1Char(':'));
   if (colon <= 0) return;
   const QString guard = text.mid(colon + 1);
-  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
-  if (m_sendResult == 0) markWatchRow(rows.first());
+  m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
+  ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }

@@ -574,6 +574,37 @@ TEST_F(PtzDevsim, TheTrackRecordStateFollowsTheCamera) {
   EXPECT_FALSE(ed->isVisible());
 }
 
+TEST_F(PtzDevsim, TheWatchMarkFollowsTheWatchPositionTheCameraReports) {
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  PTZPresetWidget* page = panel->presetPage();
+  for (int n : {1, 2}) {
+    addPreset(n);
+    ASSERT_TRUE(settled([&] { return page->changePending(); }));
+  }
+  ASSERT_EQ(page->model()->rowCount(), 2);
+  QTest::mouseClick(page->m_btnPresetWatch, Qt::LeftButton);
+  WatchPresetDlg* watch = page->watchDialog();
+  const std::string target = "L" + std::to_string(cam->loginHandle);
+  auto answered = [&] {
+    return settled([&] { return PtzRequestLog::instance().waitingCount(target, PtzRequestLog::Kind::Preset) > 0; });
+  };
+  watch->m_listview->setCurrentIndex(watch->model()->index(0, 0));
+  QTest::mouseClick(watch->m_btnSet, Qt::LeftButton);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(state("CAM1").getInt("guard_preset"), 1);
+  EXPECT_EQ(watch->model()->item(0)->text(), "Preset point:1(watch postion)");
+  // The camera refuses the new position: the mark stays where the camera has it.
+  fault("SetWatchGuard", "refuse");
+  fault("DeleteWatchGuard", "refuse");
+  watch->m_listview->setCurrentIndex(watch->model()->index(1, 0));
+  QTest::mouseClick(watch->m_btnSet, Qt::LeftButton);
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(state("CAM1").getInt("guard_preset"), 1);
+  EXPECT_EQ(watch->model()->item(0)->text(), "Preset point:1(watch postion)");
+  EXPECT_EQ(watch->model()->item(1)->text(), "Preset point:2");
+}
+
 TEST_F(PtzDevsim, AutoOnOneCameraIsNotStoppedByAutoOnAnother) {
   ORV_DEV_INFO* ch2 = nullptr;
   reg.getDevInfoByDevIdAndChannel("NVR1", 2, &ch2);

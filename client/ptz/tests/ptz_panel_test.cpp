@@ -630,15 +630,28 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
   w->m_listview->setCurrentIndex(w->model()->index(0, 0));
   click(w->m_btnSet);
   EXPECT_EQ(texts(), (std::vector<std::string>{"<xml>\n<cmd>DeleteWatchGuard</cmd>\n</xml>",
-                                               ptztext::setWatchGuard("3").toStdString()}));
+                                               ptztext::setWatchGuard("3").toStdString(),
+                                               "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>"}));
+  // The mark moves when the camera reports the new watch position.
+  EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4(watch postion)");
+  page->setWatchGuard(3);
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
   EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4");
   // The device refuses the delete: the mark stays, and Set still names the preset alone.
   sent.clear();
   g_refuse = "DeleteWatchGuard";
   click(w->m_btnSet);
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].text, ptztext::setWatchGuard("3").toStdString());
+  // Delete: the mark goes when the camera reports no watch position.
+  g_refuse = nullptr;
+  sent.clear();
+  click(w->m_btnDelete);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"<xml>\n<cmd>DeleteWatchGuard</cmd>\n</xml>",
+                                               "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>"}));
+  EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
+  page->setWatchGuard(-1);
+  EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3");
 }
 
 // ---------------------------------------------------------------------------

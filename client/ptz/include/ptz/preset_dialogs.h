@@ -145,6 +145,8 @@ class WatchPresetDlg : public QDialog {
   std::shared_ptr<ORV_DEV_INFO> deviceOrClose();
   void markWatchRow(const QModelIndex& index);
   void clearWatchMark();
+  // Sends DeleteWatchGuard; true when it went out.
+  bool sendDelete(const std::shared_ptr<ORV_DEV_INFO>& dev);
 
   QStandardItemModel* m_model = nullptr;
   PtzDeviceRef m_device;
