@@ -588,20 +588,46 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
       return -3;
     }
   } else {
-    // A cloud device's name is the account's: it is renamed there, or not at all.
-    QString msg;
-    const int rc = g_clientFunction ? g_clientFunction->modifyCloudDeviceName(keyText(dev), QString::fromUtf8(cut), msg) : -1;
-    if (rc != 0) {
-      showNotice(tr("Error"), msg.isEmpty() ? tr("The name could not be saved.") : msg);
+    // A cloud device's name is the account's: it is renamed there, or not at
+    // all. The worker asks the cloud; the item keeps its old text until the
+    // answer, which this thread takes.
+    KalmoraClientFunction* core = g_clientFunction;
+    const QString key = keyText(dev);
+    const QString newName = QString::fromUtf8(cut);
+    const bool asked =
+        core && core->runOnWorker(
+                    this,
+                    [core, key, newName](QString& msg) { return core->modifyCloudDeviceName(key, newName, msg); },
+                    [this, key, newName](int rc, const QString& msg) { takeCloudRename(key, newName, rc, msg); });
+    if (!asked) {
+      showNotice(tr("Error"), tr("The name could not be saved."));
       return -3;
     }
+    return 1;
   }
+  applyDeviceName(dev, cut);
+  return 0;
+}
+
+void MainviewDeviceList::applyDeviceName(ORV_DEV_INFO* dev, const char* cut) {
   sendDevicesChanged({dev}, [&](ORV_DEV_INFO* r) { fitText(r->devName, cut); });
-  if (std::strncmp(dev->devName, cut, sizeof cut) != 0) {
+  if (std::strncmp(dev->devName, cut, 64) != 0) {
     fitText(dev->devName, cut);
     updateDeviceNameRow(dev);
   }
-  return 0;
+}
+
+void MainviewDeviceList::takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg) {
+  if (rc != 0) {
+    showNotice(tr("Error"), msg.isEmpty() ? tr("The name could not be saved.") : msg);
+    return;
+  }
+  // The device may have gone while the cloud answered.
+  DevInfoPtr dev = registry() ? registry()->devInfo(key) : nullptr;
+  if (!dev) return;
+  char cut[64];
+  fitText(cut, name.toUtf8());
+  applyDeviceName(dev.get(), cut);
 }
 
 // ---------------------------------------------------------------------------
@@ -853,9 +879,10 @@ bool MainviewDeviceList::wakeAndWait(ORV_DEV_INFO* dev) {
   if (g_clientFunction) {
     bool ok = false;
     const int id = keyText(dev).toInt(&ok);
-    QString msg;
-    if (g_clientFunction->wakeLowPowerDevices(QList<int>{ok ? id : 0}, msg) == -1)
-      qCWarning(lcDeviceList).noquote() << "MainviewDeviceList::onMenuDevRemote" << msg;
+    // The worker asks the cloud (a failure is logged); the wait below ends
+    // when the device comes online.
+    g_clientFunction->requestWakeLowPowerDevices(QList<int>{ok ? id : 0},
+                                                 QStringLiteral("MainviewDeviceList::onMenuDevRemote"));
   }
   commands().wakeLowPowerDevice(dev->devId);
   if (!m_wakeWaitDlg) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <mutex>
 
@@ -224,23 +225,38 @@ TEST_F(DeviceListCloud, ACloudNvrChannelsListReachesThatChannelOnly) {
 }
 
 TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
+  // Where the core's cloud requests run.
+  std::mutex m;
+  QStringList onGui, offGui;
+  KalmoraClientFunction::setRequestObserver([&](const char* path) {
+    std::lock_guard<std::mutex> l(m);
+    (QThread::currentThread() == qApp->thread() ? onGui : offGui) << QString::fromUtf8(path);
+  });
   ASSERT_EQ(cloudName("1001"), "Door");
-  EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 0);
+  // Asked on the worker: the item keeps its old name until the cloud renamed it.
+  EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 1);
+  EXPECT_STREQ(cam->devName, "Door");
+  ASSERT_TRUE(pumpUntil([&] { return list->deviceItem(cam.get())->text() == "Porch"; }))
+      << list->deviceItem(cam.get())->text().toStdString();
   EXPECT_EQ(cloudName("1001"), "Porch");
   EXPECT_STREQ(cam->devName, "Porch");
-  EXPECT_EQ(list->deviceItem(cam.get())->text(), "Porch");
   ASSERT_FALSE(sink.types.empty());
   EXPECT_EQ(sink.types.back(), EVENT_DEVICES_CHANGED);
 
   // A device the account does not hold keeps its name and says why.
   DevInfoPtr stranger = cloudDevice("1009", "Shed");
   sink.types.clear();
-  EXPECT_EQ(list->renameDevice(stranger.get(), "Barn"), -3);
+  prompts->infos.clear();
+  EXPECT_EQ(list->renameDevice(stranger.get(), "Barn"), 1);
+  ASSERT_TRUE(pumpUntil([&] { return !prompts->infos.isEmpty(); })) << "the refusal never came";
+  EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
   EXPECT_STREQ(stranger->devName, "Shed");
   EXPECT_EQ(list->deviceItem(stranger.get())->text(), "Shed");
   EXPECT_TRUE(sink.types.empty());
-  ASSERT_FALSE(prompts->infos.isEmpty());
-  EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
+  KalmoraClientFunction::setRequestObserver(nullptr);
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_TRUE(onGui.isEmpty()) << "on the GUI thread: " << onGui.join(' ').toStdString();
+  EXPECT_EQ(offGui.count("/kalmora-member-device/device/modify/name"), 2) << offGui.join(' ').toStdString();
 }
 
 }  // namespace

@@ -389,19 +389,35 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
 
 void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
   if (!dev) return;
-  DevInfoPtr copy = copyForEvent(dev);
   if (m_bSaveName) {
     if (isCloudDevice(dev)) {
-      if (!g_clientFunction) return;
-      QString msg;
-      if (g_clientFunction->modifyCloudDeviceName(QString::fromUtf8(fieldBytes(dev->key)), name, msg) != 0) return;
-    } else {
-      DbDevInfo stored, changed;
-      devInfoToDbRow(dev, &stored, &changed);
-      fitText(changed.name, sizeof changed.name, name.toUtf8());
-      if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) != 0) return;
+      // The account's name: the worker asks the cloud, and the name is taken
+      // here once the cloud renamed the device (if it is still there).
+      KalmoraClientFunction* core = g_clientFunction;
+      if (!core) return;
+      const QString key = QString::fromUtf8(fieldBytes(dev->key));
+      core->runOnWorker(
+          this, [core, key, name](QString& msg) { return core->modifyCloudDeviceName(key, name, msg); },
+          [this, key, name](int rc, const QString& msg) {
+            if (rc != 0) {
+              qCWarning(lcDevName).noquote() << "the cloud did not rename" << key << rc << msg;
+              return;
+            }
+            DeviceRegistry* reg = registry();
+            if (DevInfoPtr d = reg ? reg->devInfo(key) : nullptr) publishDeviceName(d.get(), name);
+          });
+      return;
     }
+    DbDevInfo stored, changed;
+    devInfoToDbRow(dev, &stored, &changed);
+    fitText(changed.name, sizeof changed.name, name.toUtf8());
+    if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) != 0) return;
   }
+  publishDeviceName(dev, name);
+}
+
+void DevNameManager::publishDeviceName(ORV_DEV_INFO* dev, const QString& name) {
+  DevInfoPtr copy = copyForEvent(dev);
   fitText(copy->devName, name);
   if (isMultiChannelDevice(dev)) {
     auto global = Global::getInstance();

@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "app/client_config.h"
+#include "cloud_request.h"
 #include "core/device_registry.h"
 #include "core/frame_buffer.h"
 #include "core/globals.h"
@@ -56,6 +57,12 @@ KalmoraClientFunction::Pinger& pingerSlot() {
   return p;
 }
 std::mutex g_pingerMutex;
+
+KalmoraClientFunction::RequestObserver& requestObserverSlot() {
+  static KalmoraClientFunction::RequestObserver o;
+  return o;
+}
+std::mutex g_requestObserverMutex;
 
 QString newHexId() {
   return QUuid::createUuid().toString().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
@@ -381,6 +388,51 @@ void KalmoraClientFunction::requestFreeIPList(int maxCount) {
   m_bGetFreeIP = true;
 }
 
+bool KalmoraClientFunction::runOnWorker(QObject* context, CloudJob job, CloudJobDone done) {
+  if (!job) return false;
+  QMutexLocker lock(&m_requestMutex);
+  if (m_jobQueue.size() >= kMaxQueuedJobs) {
+    qCWarning(lcFunction, "cloud request queue full: a request refused");
+    return false;
+  }
+  m_jobQueue.append(QueuedJob{QPointer<QObject>(context), std::move(job), std::move(done), m_sessionGeneration.load()});
+  return true;
+}
+
+void KalmoraClientFunction::runQueuedJobs() {
+  for (;;) {
+    QueuedJob q;
+    {
+      QMutexLocker lock(&m_requestMutex);
+      if (m_jobQueue.isEmpty()) return;
+      q = m_jobQueue.takeFirst();
+    }
+    QString msg;
+    int result = OL_HTTP_ERR_NO_HOST;
+    if (q.generation == m_sessionGeneration.load())
+      result = q.job(msg);
+    else
+      qInfo("cloud request of an ended session not sent");
+    if (m_bExit) return;
+    if (!q.done || !q.context) continue;
+    QObject* context = q.context.data();
+    CloudJobDone done = std::move(q.done);
+    // Posted to the context: dropped with it if it goes first.
+    QMetaObject::invokeMethod(
+        context, [done, result, msg] { done(result, msg); }, Qt::QueuedConnection);
+  }
+}
+
+void KalmoraClientFunction::requestWakeLowPowerDevices(const QList<int>& devIds, const QString& who) {
+  runOnWorker(
+      this, [this, devIds](QString& msg) { return wakeLowPowerDevices(devIds, msg); },
+      [who](int result, const QString& msg) {
+        if (result != 200) qCWarning(lcFunction).noquote() << who << "wake-up failed" << result << msg;
+      });
+}
+
+void KalmoraClientFunction::requestSharePermission() { m_bGetSharePermission = true; }
+
 void KalmoraClientFunction::refreshCloudDataNow() {
   if (!m_pRefreshTimer) return;
   m_pRefreshTimer->stop();
@@ -397,6 +449,14 @@ void KalmoraClientFunction::workThread() {
     // step takes its request flag with an exchange before it runs, so a
     // request raised while the step runs is served by the next pass.
     const std::function<void()> steps[] = {
+        [this] { sendPendingSignOuts(); },
+        [this] { runQueuedJobs(); },
+        [this] {
+          if (m_bGetSharePermission.exchange(false) && hasCloudSession()) {
+            QString msg;
+            getSharePermission(msg);
+          }
+        },
         [this] {
           if (m_bCheckUpgrade.exchange(false)) {
             checkUpgradeVersion();
@@ -486,6 +546,8 @@ void KalmoraClientFunction::workThread() {
     std::unique_lock<std::mutex> lock(g_pauseMutex);
     g_pauseWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bExit.load(); });
   }
+  // A sign-out of the closing window still goes out (the destructor waits).
+  sendPendingSignOuts();
   m_bWorkThreadRunning = false;
 }
 
@@ -549,6 +611,16 @@ void KalmoraClientFunction::closePushLink() {
 
 // ---------------------------------------------------------------------------
 // Network probe
+
+void KalmoraClientFunction::setRequestObserver(RequestObserver observer) {
+  std::lock_guard<std::mutex> lock(g_requestObserverMutex);
+  requestObserverSlot() = std::move(observer);
+}
+
+void cloudreq::noteRequest(const char* path) {
+  std::lock_guard<std::mutex> lock(g_requestObserverMutex);
+  if (requestObserverSlot()) requestObserverSlot()(path);
+}
 
 void KalmoraClientFunction::setPinger(Pinger pinger) {
   std::lock_guard<std::mutex> lock(g_pingerMutex);
@@ -621,6 +693,7 @@ bool KalmoraClientFunction::checkNetwork() {
     for (const Try& t : tries) {
       if (t.before) qCDebug(lcFunction).noquote() << t.before;
       char* answer = nullptr;
+      cloudreq::noteRequest("/");
       OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
       if (answer) {
         OL_Free(answer);

@@ -9,7 +9,11 @@ namespace cloudreq {
 
 // The SDK call's value; *answer holds the answer text followed by one NUL, or
 // is empty when no answer text came.
+// Tells the request observer (KalmoraClientFunction::setRequestObserver).
+void noteRequest(const char* path);
+
 inline int request(int method, int mode, const char* path, const QByteArray& params, QByteArray* answer) {
+  noteRequest(path);
   char* text = nullptr;
   const int r = OL_HttpRequest(method, mode, path, params.constData(), &text);
   answer->clear();

@@ -130,6 +130,8 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
 // Login, user information, logout
 
 int KalmoraClientFunction::login(int loginMethod, const QString& user, const QString& password, QString& msg) {
+  // A sign-out still queued goes out first, while no session stands.
+  sendPendingSignOuts();
   if (hasCloudSession()) {
     msg.clear();
     logout(msg);
@@ -187,22 +189,12 @@ int KalmoraClientFunction::takeRenewedToken(const char* answer, uint64_t generat
   return parseTokenResponse(answer ? answer : "", scratch);
 }
 
-int KalmoraClientFunction::logout(QString& msg) {
+QByteArray KalmoraClientFunction::endSessionLocally() {
   // From here on, answers of the session that ends are not taken.
   ++m_sessionGeneration;
   QJsonObject body;
   const int method = m_loginMethod.load();
   if (method != LoginQRCode && method != LoginRefreshToken) body.insert(QStringLiteral("refreshToken"), refreshToken());
-  QByteArray answer;
-  int result = request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/kalmora-member-auth/logout",
-                       QJsonDocument(body).toJson(QJsonDocument::Compact), &answer);
-  if (hasAnswer(answer)) {
-    int code = 0;
-    if (!judgeCloudAnswer(answer.constData(), &code, &msg))
-      result = -200;
-    else
-      result = code == 200 ? 0 : code;
-  }
   {
     QMutexLocker lock(&m_sessionMutex);
     m_strAccessToken.clear();
@@ -216,7 +208,60 @@ int KalmoraClientFunction::logout(QString& msg) {
   if (m_pRefreshTimer) m_pRefreshTimer->stop();
   if (m_pLowPowerTimer) m_pLowPowerTimer->stop();
   closePushLink();
+  return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+int KalmoraClientFunction::sendLogout(const QByteArray& body, QString& msg) {
+  QByteArray answer;
+  int result = request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/kalmora-member-auth/logout", body, &answer);
+  if (hasAnswer(answer)) {
+    int code = 0;
+    if (!judgeCloudAnswer(answer.constData(), &code, &msg))
+      result = -200;
+    else
+      result = code == 200 ? 0 : code;
+  }
   return result;
+}
+
+int KalmoraClientFunction::logout(QString& msg) {
+  const QByteArray body = endSessionLocally();
+  QMutexLocker send(&m_signOutSendMutex);
+  return sendLogout(body, msg);
+}
+
+void KalmoraClientFunction::signOut() {
+  const QByteArray body = endSessionLocally();
+  {
+    QMutexLocker lock(&m_requestMutex);
+    // A sign-in sends the queued ones first, so the queue stays short; a
+    // bound all the same (the oldest goes: its tokens expire on their own).
+    if (m_signOutQueue.size() >= kMaxQueuedSignOuts) m_signOutQueue.removeFirst();
+    m_signOutQueue.append(body);
+  }
+}
+
+void KalmoraClientFunction::sendPendingSignOuts() {
+  // Held across the take and the send: a sign-in waits (flushPendingSignOuts)
+  // so that no sign-out goes out once the next session stands.
+  QMutexLocker send(&m_signOutSendMutex);
+  for (;;) {
+    QByteArray body;
+    {
+      QMutexLocker lock(&m_requestMutex);
+      if (m_signOutQueue.isEmpty()) return;
+      body = m_signOutQueue.takeFirst();
+    }
+    if (hasCloudSession()) {
+      // The request would carry the new session's token and end that one.
+      qInfo("cloud session: a sign-out of an ended session dropped (a new session stands)");
+      continue;
+    }
+    QString msg;
+    const int result = sendLogout(body, msg);
+    if (result != 0) qInfo("cloud session: the server did not confirm the sign-out (%d) %s", result, qPrintable(msg));
+    if (!m_bExit) emit signalSignOutAnswered(result, msg);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,72 @@ TEST_F(CloudTest, LogoutSendsTheRefreshTokenAndEndsTheSession) {
   EXPECT_EQ(lastRequest("/kalmora-member-auth/logout").value("body").toString(),
             QJsonDocument(QJsonObject{{"refreshToken", held}}).toJson(QJsonDocument::Compact));
   EXPECT_NE(core->refreshToken(), held);
+}
+
+// Where the core's cloud requests run, while it lives.
+class RequestThreads {
+ public:
+  RequestThreads() {
+    KalmoraClientFunction::setRequestObserver([this](const char* path) {
+      std::lock_guard<std::mutex> l(m_);
+      (QThread::currentThread() == qApp->thread() ? onGui_ : offGui_) << QString::fromUtf8(path);
+    });
+  }
+  ~RequestThreads() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  QStringList onGui() {
+    std::lock_guard<std::mutex> l(m_);
+    return onGui_;
+  }
+  QStringList offGui() {
+    std::lock_guard<std::mutex> l(m_);
+    return offGui_;
+  }
+
+ private:
+  std::mutex m_;
+  QStringList onGui_, offGui_;
+};
+
+// The window's sign-out: the session ends at once, the worker tells the
+// server (its answer, held back here, changes nothing), and a sign-in right
+// after sends the queued sign-out first, so it cannot end the new session.
+TEST_F(CloudTest, SignOutEndsTheSessionAtOnceAndTheWorkerTellsTheServer) {
+  signIn();
+  const QString refresh = core->refreshToken();
+  const QString path = "/kalmora-member-auth/logout";
+  env->controlPost("/_control/script",
+                   QJsonObject{{"method", "POST"}, {"path", path}, {"action", "delay"}, {"delayMs", 1500}, {"times", 1}});
+  QSignalSpy answered(core, &KalmoraClientFunction::signalSignOutAnswered);
+  RequestThreads threads;
+  core->signOut();
+  EXPECT_FALSE(core->hasCloudSession());
+  EXPECT_TRUE(core->refreshToken().isEmpty());
+  EXPECT_FALSE(core->refreshTimer()->isActive());
+  EXPECT_FALSE(core->lowPowerTimer()->isActive());
+  EXPECT_TRUE(answered.isEmpty()) << "the sign-out waited for the server";
+  ASSERT_TRUE(waitUntil([&] { return answered.count() == 1; }, 15000)) << env->requests(path).size() << " sent";
+  EXPECT_EQ(answered.at(0).at(0).toInt(), 0);
+  EXPECT_FALSE(core->hasCloudSession()) << "the answer revived the session";
+  EXPECT_EQ(lastRequest(path).value("body").toString(),
+            QJsonDocument(QJsonObject{{"refreshToken", refresh}}).toJson(QJsonDocument::Compact));
+  EXPECT_TRUE(threads.onGui().isEmpty()) << threads.onGui().join(' ').toStdString();
+  EXPECT_EQ(threads.offGui().count(path), 1);
+  env->clearScripts();
+
+  // Signed out and at once in again: the sign-out goes out before the token
+  // request, and the new session stands.
+  signIn();
+  const QString second = core->refreshToken();
+  env->clearRequests();
+  core->signOut();
+  QString msg;
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+  ASSERT_EQ(env->requests(path).size(), 1);
+  EXPECT_EQ(lastRequest(path).value("body").toString(),
+            QJsonDocument(QJsonObject{{"refreshToken", second}}).toJson(QJsonDocument::Compact));
+  EXPECT_TRUE(core->hasCloudSession());
+  EXPECT_EQ(core->getUserInfo(kDemoUser, msg), 0) << "the new session was ended: " << msg.toStdString();
+  EXPECT_EQ(env->requests(path).size(), 1) << "a second sign-out went out";
 }
 
 // The refresh period after a sequence of token answers.

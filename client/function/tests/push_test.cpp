@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
@@ -81,6 +83,12 @@ TEST_F(PushTest, TheLowPowerTickAsksForThePushServerOffTheGuiThread) {
   core->lowPowerTimer()->stop();  // this test ticks by hand
   env->clearRequests();
   ASSERT_FALSE(link->isValid());
+  std::mutex m;
+  QStringList onGui;
+  KalmoraClientFunction::setRequestObserver([&](const char* p) {
+    std::lock_guard<std::mutex> l(m);
+    if (QThread::currentThread() == qApp->thread()) onGui << QString::fromUtf8(p);
+  });
   QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout", Qt::DirectConnection);
   core->lowPowerTimer()->stop();
   EXPECT_TRUE(link->lastUrl().isEmpty()) << "the tick waited for the push server's answer";
@@ -88,6 +96,11 @@ TEST_F(PushTest, TheLowPowerTickAsksForThePushServerOffTheGuiThread) {
   ASSERT_TRUE(waitUntil([&] { return link->isValid(); }, 15000)) << env->requests(path).size() << " asked";
   EXPECT_EQ(env->requests(path).size(), 1);
   env->clearScripts();
+  KalmoraClientFunction::setRequestObserver(nullptr);
+  {
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_TRUE(onGui.isEmpty()) << "on the GUI thread: " << onGui.join(' ').toStdString();
+  }
 
   link->Close();
   ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));

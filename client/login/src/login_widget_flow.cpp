@@ -415,10 +415,8 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
       saveLoginConfig();
     }
     m_retryRestoresAutoLogin = false;
-    if (g_clientFunction && !m_loginCall) {
-      QString ignored;
-      g_clientFunction->getSharePermission(ignored);
-    }
+    // The worker fetches the share permissions.
+    if (g_clientFunction && !m_loginCall) g_clientFunction->requestSharePermission();
     m_LoginBtn->setEnabled(true);
     QDialog::accept();
     reportLoginEvent(0, QString());

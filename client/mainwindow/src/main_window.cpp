@@ -168,6 +168,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(core, &KalmoraClientFunction::signalGetNVRChannelNameResult, this, &MainWindow::slotGetNVRChannelNameResult);
     connect(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult, this,
             &MainWindow::slotCheckUpgradeVersionResult);
+    // The sign-out was shown when the session ended here: the server's answer
+    // (the worker's) is only noted.
+    connect(core, &KalmoraClientFunction::signalSignOutAnswered, this, [](int result, const QString& msg) {
+      if (result != 0) qCInfo(lcMainWindow, "the cloud did not confirm the sign-out (%d): %s", result, qPrintable(msg));
+    });
   }
   g_installedFlag = false;
 

@@ -239,10 +239,8 @@ void MainWindow::shutdown() {
     OL_Call198();
     killTimerId(&m_dataPlanTimerId);
     OL_CloudLogout();
-    if (core) {
-      QString msg;
-      core->logout(msg);
-    }
+    // The worker tells the server before it ends (the core's deletion waits).
+    if (core) core->signOut();
   }
   QCoreApplication::processEvents();
   if (g_isLocalLogin) OL_Loc_Exit();

@@ -376,10 +376,8 @@ void MainWindow::onActLogoutCloud() {
   killTimerId(&m_dataPlanTimerId);
   if (PlaybackPageIf* dp = devicePlayback()) dp->endDownload();
   OL_CloudLogout();
-  if (g_clientFunction) {
-    QString msg;
-    g_clientFunction->logout(msg);
-  }
+  // Signed out once the session ended here; the worker tells the server.
+  if (g_clientFunction) g_clientFunction->signOut();
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "hub_fixture.h"
@@ -117,6 +118,47 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   count = 16;
   ASSERT_EQ(cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0), 0);
   EXPECT_EQ(count, 1);
+}
+
+// The window's sign-out with the cloud answering late: signed out at once
+// (the button, the session), the logout request made by the core's worker,
+// and the late answer leaves the session ended.
+TEST_F(CloudE2E, SignOutAsksTheCloudOffTheGuiThread) {
+  w_->runLoginSequence();
+  ASSERT_TRUE(g_isCloudLogin);
+  ASSERT_NE(g_clientFunction, nullptr);
+  const std::string path = "/kalmora-member-auth/logout";
+  ASSERT_EQ(sim_.Post("/_control/script", "{\"method\":\"POST\",\"path\":\"" + path +
+                                              "\",\"action\":\"delay\",\"delayMs\":1500,\"times\":1}")
+                .status,
+            200);
+  sim_.Delete("/_control/requests");
+  std::mutex m;
+  QStringList onGui, offGui;
+  KalmoraClientFunction::setRequestObserver([&](const char* p) {
+    std::lock_guard<std::mutex> l(m);
+    (QThread::currentThread() == qApp->thread() ? onGui : offGui) << QString::fromUtf8(p);
+  });
+  int answers = 0;
+  QObject::connect(g_clientFunction, &KalmoraClientFunction::signalSignOutAnswered, w_.get(),
+                   [&](int result, const QString&) { answers += result == 0 ? 1 : 100; });
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_FALSE(g_clientFunction->hasCloudSession());
+  EXPECT_EQ(w_->form()->m_btnCloudUser->text(), "Not Logged In");
+  auto sent = [&] {
+    std::lock_guard<std::mutex> l(m);
+    return offGui.count(QString::fromStdString(path));
+  };
+  const bool asked = waitUntil([&] { return answers > 0; }, 15000);
+  KalmoraClientFunction::setRequestObserver(nullptr);
+  ASSERT_TRUE(asked) << "the worker did not tell the cloud: " << sent() << " sent";
+  std::lock_guard<std::mutex> l(m);
+  EXPECT_EQ(answers, 1) << "the cloud's answer: 1 for a success";
+  EXPECT_EQ(offGui.count(QString::fromStdString(path)), 1);
+  EXPECT_TRUE(onGui.isEmpty()) << "on the GUI thread: " << onGui.join(' ').toStdString();
+  EXPECT_FALSE(g_clientFunction->hasCloudSession()) << "the late answer revived the session";
+  EXPECT_FALSE(g_isCloudLogin);
 }
 
 }  // namespace

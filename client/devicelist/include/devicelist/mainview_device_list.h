@@ -115,6 +115,10 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   // 0; -1 null; -3 no row.
   int removeDeviceRow(ORV_DEV_INFO* dev);
   int updateDeviceNameRow(ORV_DEV_INFO* dev);
+  // A name (of 63 bytes at most) for the row, the record and the pages.
+  void applyDeviceName(ORV_DEV_INFO* dev, const char* cut);
+  // The cloud's answer to a rename of the device under key.
+  void takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg);
   void sortGroupRows(bool cloud);
   // Cloud: removes the cloud login row. Local: removes the local login row
   // and loads the local groups and devices.
@@ -172,10 +176,13 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   // 0 deleted (or emptied, for the default group); negative: nothing deleted.
   int deleteGroup(QStandardItem* group, bool ask);
   int switchDeviceGroup(ORV_DEV_INFO* dev, const QString& group);
+  // 0 renamed; 1 asked (a cloud device: the cloud renames it, a handler);
+  // negative: not renamed.
   int renameDevice(ORV_DEV_INFO* dev, const QString& name);
   // A handler that takes renames over (the name synchronisation writes the
   // device's title first): when it returns true, renameDevice returns 1 and
-  // the item keeps its old text until the new name reaches the tree.
+  // the item keeps its old text until the new name reaches the tree. A
+  // cloud device's rename is asked on the core's worker, likewise.
   using RenameHandler = std::function<bool(ORV_DEV_INFO* dev, const QString& name)>;
   static void setRenameHandler(RenameHandler handler);
 

@@ -39,10 +39,12 @@
 // UI_CONFIG/CloudAuthHostBackup and UI_CONFIG/CloudUpgradeHost replace them,
 // and the environment variable KALMORA_CLOUD_URL (a base URL such as
 // http://127.0.0.1:18080) replaces all three.
+#include <QByteArray>
 #include <QFuture>
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
@@ -81,10 +83,26 @@ class KalmoraClientFunction : public QObject {
   void requestPurchaseQRCode(const QString& devSn);
   void requestFreeIPList(int maxCount);
   void refreshCloudDataNow();
+  // A cloud request for the worker: job runs there (msg: the cloud's text);
+  // done takes its result on context's thread, unless context went
+  // meanwhile. A job of a session that ended before it ran is not run: done
+  // gets OL_HTTP_ERR_NO_HOST. False when the queue is full (nothing runs).
+  using CloudJob = std::function<int(QString& msg)>;
+  using CloudJobDone = std::function<void(int result, const QString& msg)>;
+  bool runOnWorker(QObject* context, CloudJob job, CloudJobDone done);
+  // Wake-up requests of low-power devices, on the worker (a failure is logged).
+  void requestWakeLowPowerDevices(const QList<int>& devIds, const QString& who);
+  void requestSharePermission();
 
   // ---- account session (block the caller for their requests) ----
   int login(int loginMethod, const QString& user, const QString& password, QString& msg);
+  // Blocks for the server's answer: for threads other than the GUI thread.
   int logout(QString& msg);
+  // The sign-out of the GUI thread: the session ends here and now (its
+  // answers are no longer taken, no request carries its token); the worker
+  // tells the server, and signalSignOutAnswered brings its answer, which
+  // changes nothing. Returns at once.
+  void signOut();
   int requestToken(int loginMethod, const QString& user, const QString& password, QString& msg);
   int parseTokenResponse(const char* answer, QString& msg);
   // The account session's generation: a sign-out starts the next one.
@@ -158,12 +176,18 @@ class KalmoraClientFunction : public QObject {
   // an argument list by default. Tests install their own.
   using Pinger = std::function<bool(const QString& host, int count)>;
   static void setPinger(Pinger pinger);
+  // Told of every cloud request the core makes, on the thread that makes it
+  // (the tests check that none runs on the GUI thread). Empty: none.
+  using RequestObserver = std::function<void(const char* path)>;
+  static void setRequestObserver(RequestObserver observer);
   // The default probe's parts (exposed for tests).
   static bool pingOutputAnswered(const QString& output);
   static QString pingTarget(const QString& host);  // host of a URL, "" for an unsafe text
 
   // Most serial numbers the 4G queue holds.
   static constexpr int kMaxQueued4G = 1024;
+  // Most cloud jobs (runOnWorker) waiting for the worker.
+  static constexpr int kMaxQueuedJobs = 256;
   // Application version code sent to the upgrade service and the push link.
   static constexpr int kAppVersionCode = 6;
 
@@ -188,6 +212,7 @@ class KalmoraClientFunction : public QObject {
   void signalCheckUpgradeVersionResult(int code, QString msg, TUpgradeInfo upgradeVerInfo);
   void signalGetFreeIPListResult(QVector<TLocalIPInfo> vecIpInfoList);
   void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
+  void signalSignOutAnswered(int result, QString msg);
   void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
 
  protected slots:
@@ -200,6 +225,11 @@ class KalmoraClientFunction : public QObject {
   bool queryOsInfo(QString& osName, QString& osVersion);
   void workThread();
   void closePushLink();
+  // Ends the session here; returns the body of the server's logout request.
+  QByteArray endSessionLocally();
+  int sendLogout(const QByteArray& body, QString& msg);
+  // Sends the queued sign-outs (worker, a sign-in, the worker's end).
+  void sendPendingSignOuts();
   // False when nothing was posted: the caller still owns a payload in param1.
   bool postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting);
   bool mayPost() const;
@@ -247,6 +277,20 @@ class KalmoraClientFunction : public QObject {
   // request never runs on the GUI thread) and the GUI thread opens the link.
   std::atomic<bool> m_bConnectPush{false};
   QList<QString> m_purchaseQueue;
+  // Logout bodies of sessions ended here, for the worker (m_requestMutex);
+  // m_signOutSendMutex is held while one is taken and sent.
+  QList<QByteArray> m_signOutQueue;
+  QMutex m_signOutSendMutex;
+  static constexpr int kMaxQueuedSignOuts = 8;
+  struct QueuedJob {
+    QPointer<QObject> context;
+    CloudJob job;
+    CloudJobDone done;
+    uint64_t generation = 0;
+  };
+  QList<QueuedJob> m_jobQueue;  // m_requestMutex
+  std::atomic<bool> m_bGetSharePermission{false};
+  void runQueuedJobs();
   std::atomic<bool> m_bGetLoginQRCode{false};
   std::atomic<bool> m_bCheckScanQRCode{false};
   QString m_strQRToken;

@@ -58,7 +58,9 @@ int ClientPlaybackViewServices::wakeLowPowerDevices(const QList<int>& cloudIds, 
     msg = QStringLiteral("no client core");
     return -1;
   }
-  return g_clientFunction->wakeLowPowerDevices(cloudIds, msg);
+  // The worker asks the cloud; a failure is logged there.
+  g_clientFunction->requestWakeLowPowerDevices(cloudIds, QStringLiteral("PlaybackView"));
+  return 0;
 }
 
 void ClientPlaybackViewServices::startMonitor(QWidget* view, int msec) {
