@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -204,6 +205,10 @@ TEST_F(LoginCloud, OneRefusedStatusCheckIsAskedAgainAndTheScanStillLogsIn) {
       << "QR state " << qr->status() << ", info "
       << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
+  // The refusal was used: one check was refused before the one that logged in.
+  const auto left = sim_->Get("/_control/script");
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(left.body)).object().value("scripts").toArray().size(), 0)
+      << left.body;
   sim_->Delete("/_control/script");
 }
 
