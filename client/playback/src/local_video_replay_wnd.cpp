@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "core/memory_ctrl.h"
 #include "device/device_host.h"
 #include "device/playback/global.h"
@@ -131,9 +133,12 @@ void LocalVideoReplayWnd::buildForm() {
   m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   left->addWidget(m_calendar);
   auto *capRow = new QHBoxLayout;
-  capRow->addWidget(new QLabel(tr("Current Device:"), m_leftPanel));
+  auto *capLabel = new QLabel(tr("Current Device:"), m_leftPanel);
+  capLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // read whole beside a long caption
+  capRow->addWidget(capLabel);
   m_caption = new QLabel(m_leftPanel);
   m_caption->setObjectName("lbl_device");
+  m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   capRow->addWidget(m_caption, 1);
   left->addLayout(capRow);
 
@@ -303,6 +308,8 @@ void LocalVideoReplayWnd::closeEvent(QCloseEvent *e) { e->ignore(); }
 void LocalVideoReplayWnd::resizeEvent(QResizeEvent *e) {
   applyWideRule();
   QWidget::resizeEvent(e);
+  if (m_caption && !m_caption->toolTip().isEmpty())
+    QTimer::singleShot(0, this, [this] { elideCaption(); });  // once the row has its new widths
 }
 
 // ---------------------------------------------------------------------------
@@ -401,8 +408,15 @@ void LocalVideoReplayWnd::showCaption(const PlayerDevicePtr &dev) {
   QString caption = dev->deviceName();
   if (dev->parentDevice && isNVRPlayerDevice(dev->parentDevice))
     caption = dev->parentDevice->deviceName() + "(" + QString::fromStdString(dev->getDisplayName()) + ")";
-  m_caption->setText(m_caption->fontMetrics().elidedText(caption, Qt::ElideRight, 150));
   m_caption->setToolTip(caption);
+  elideCaption();
+}
+
+// At most 150 pixels, and never more than the row leaves it.
+void LocalVideoReplayWnd::elideCaption() {
+  const QString caption = m_caption->toolTip();
+  const int room = m_caption->width() > 0 ? std::min(150, m_caption->width()) : 150;
+  m_caption->setText(m_caption->fontMetrics().elidedText(caption, Qt::ElideRight, room));
 }
 
 bool LocalVideoReplayWnd::queryRecords() {

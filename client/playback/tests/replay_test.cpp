@@ -284,3 +284,50 @@ TEST_F(LocalReplay, TheRecordingEnginesDayFolderIsFoundAfterTheDeviceIdBecomesIt
     wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/local_playback_engine_folder.png");
   }
 }
+
+// The same for a channel of a local NVR: the engine writes each channel into
+// a folder of its own (address:port, "-CH-", the channel from 1), and the
+// caption names the NVR with the channel after it.
+TEST_F(LocalReplay, AnNvrChannelsDayFolderIsFoundAfterTheNvrIdBecomesItsSerial) {
+  DevInfoPtr d = makeDevInfo();
+  d->type = DEV_KIND_LOCAL_NVR;
+  fitText(d->key, "127.0.0.1:9313");
+  fitText(d->devId, "NVRS");
+  fitText(d->devSn, "NVRS");
+  fitText(d->user, "admin");
+  fitText(d->password, "pw");
+  fitText(d->devName, "Shed NVR");
+  d->devPort = 9313;
+  d->channelCount = 4;
+  g->addDevice(d.get());
+  records.push_back(d);
+  for (int c = 0; c < 4; ++c) g->addChannel(d.get(), c);
+  ASSERT_TRUE(g->findLocalDevice("NVRS-CH-2"));
+  wnd->devDataChange();
+  g->updateDeviceId(d.get(), "SN-OF-NVRS");
+  fitText(d->devId, "SN-OF-NVRS");
+  PlayerDevicePtr ch = g->findLocalDevice("SN-OF-NVRS-CH-2");
+  ASSERT_TRUE(ch);
+
+  const QString engineDay = recfolder::dayFolderPath(root.path() + "/c", "127.0.0.1:9313-CH-2", today);
+  ASSERT_TRUE(QDir().mkpath(engineDay));
+  ASSERT_TRUE(writeRecording(engineDay + "/093000-vv-0.mp4", 75));
+
+  QTreeWidgetItem *item = nullptr;
+  for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+    if ((*it)->text(0) == "CH_02" && (*it)->parent() && (*it)->parent()->text(0) == "Shed NVR") item = *it;
+  ASSERT_TRUE(item) << "channel 2 under its NVR in the tree";
+  wnd->tree()->scrollToItem(item);
+  QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    wnd->tree()->visualItemRect(item).center());
+  EXPECT_EQ(wnd->findChild<QLabel *>("lbl_device")->toolTip(), "Shed NVR(CH_02)");
+  ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && ch->playState.load() == 0; }))
+      << "records " << wnd->timeLine()->records().size() << ", hint: " << wnd->hintText().toStdString();
+  ASSERT_EQ(wnd->timeLine()->records().size(), 1u);
+  EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(9, 30, 0)));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 3; })) << "pictures reach view 0";
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    waitUntil([] { return false; }, 600);  // a few refreshes
+    wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/local_playback_nvr_channel.png");
+  }
+}

@@ -150,6 +150,7 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   QTreeWidgetItem *deviceItem(const QString &id) const;
   void setSearchControlsEnabled(bool on);
   void showCaption(const PlayerDevicePtr &dev);
+  void elideCaption();
   void onDayAnswer(const QString &devId);
   void onMonthAnswer(const QString &devId, const QString &firstDay);
   int chooseView(const PlayerDevicePtr &dev);
