@@ -4,8 +4,11 @@
 // release delay.
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
+#include "devicelist/device_tree.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
+
+#include <QStandardItem>
 
 using namespace dt;
 
@@ -125,4 +128,73 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   ASSERT_TRUE(waitUntil([&] { return !released.empty(); }, 3000));
   EXPECT_EQ(released, std::vector<std::string>{"1001"});
   ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000));
+}
+
+// The cloud NVR of the account ("Yard NVR", four channels) as the cloud list
+// gives it, the page opened after the list came, and each channel's status
+// from the cloud before its NVR's: its channels stand under "Yard NVR", not
+// beside it.
+TEST_F(RecordWndCloud, TheCloudNvrsChannelsStandUnderIt) {
+  const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+  cloudtest::J j(list.text);
+  const cJSON *records = j.at("data.records");
+  ASSERT_TRUE(records);
+  const cJSON *yard = nullptr;
+  for (const cJSON *r = records->child; r; r = r->next)
+    if (cJSON *id = cJSON_GetObjectItem(r, "devId"); id && static_cast<int>(id->valuedouble) == 1002) yard = r;
+  ASSERT_TRUE(yard) << list.text;
+  const char *name = cJSON_GetStringValue(cJSON_GetObjectItem(yard, "devName"));
+  ASSERT_TRUE(name);
+  DevInfoPtr nvr = makeDevInfo();
+  nvr->type = DEV_KIND_CLOUD_NVR;
+  fitText(nvr->key, "1002");
+  fitText(nvr->devId, "1002");
+  fitText(nvr->devSn, "SN1002");
+  fitText(nvr->devName, name);
+  fitText(nvr->groupName, "Home");
+  nvr->channelCount = static_cast<int>(cJSON_GetObjectItem(yard, "devChannelCount")->valuedouble);
+  ASSERT_EQ(nvr->channelCount, 4);
+  ASSERT_EQ(registry.addDevInfo("1002", nvr), 0);
+  g->addDevice(nvr.get());
+  PlayerDevicePtr n = g->findDevice("1002");
+  ASSERT_TRUE(n);
+  ASSERT_EQ(n->getChannels().size(), 4u);
+  // The page opened after the cloud list came: its tree lists the cloud's
+  // devices as their statuses come.
+  wnd->stopAllReplay();
+  wnd.reset();
+  wnd = std::make_unique<RecordWnd>();
+  wnd->resize(1280, 800);
+  wnd->show();
+  // The status poll: the channels' states, then the NVR's.
+  for (const auto &c : n->getChannels()) {
+    c.second->online = true;
+    g->notifyDevStatusChange(c.second);
+  }
+  n->online = true;
+  g->notifyDevStatusChange(n);
+  DeviceTree *tree = wnd->deviceTree();
+  QStandardItem *row = nullptr;
+  QCoreApplication::sendPostedEvents();  // the queued notices reach the tree
+  row = tree->findItem("1002", true);
+  ASSERT_TRUE(row);
+  QStandardItem *group = tree->findGroupItem("Home", true);
+  ASSERT_TRUE(group);
+  QStringList beside;
+  for (int r = 0; r < group->rowCount(); ++r)
+    if (group->child(r) != row) beside << group->child(r)->text();
+  EXPECT_TRUE(beside.isEmpty()) << "rows beside " << name << ": " << beside.join(", ").toStdString();
+  EXPECT_EQ(row->parent(), group);
+  EXPECT_TRUE(row->text().startsWith(QString::fromUtf8(name))) << row->text().toStdString();
+  EXPECT_EQ(row->rowCount(), 4) << "the channels stand under " << name;
+  for (int c = 1; c <= 4; ++c) {
+    QStandardItem *ch = tree->findItem(QString("1002-CH-%1").arg(c), true);
+    ASSERT_TRUE(ch) << c;
+    EXPECT_EQ(ch->parent(), row) << c;
+  }
+  if (qEnvironmentVariableIsSet("GRAB_DIR")) {
+    tree->expandAll();
+    waitUntil([] { return false; }, 300);
+    wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_playback_tree_cloud_nvr.png");
+  }
 }

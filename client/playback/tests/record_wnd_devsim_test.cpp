@@ -117,6 +117,8 @@ TEST_F(RecordWndDevsim, TheNvrIsListedOnceWithItsChannelsUnderItWhenItsIdBecomes
     settle(500);
     wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_playback_tree_local_nvr.png");
   }
+  wnd->stopAllReplay();
+  g->delDevice(records.back().get());  // no entry under the serial is left to later tests
 }
 
 TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
