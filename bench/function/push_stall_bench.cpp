@@ -6,9 +6,13 @@
 //           push server, the GUI thread only opens the link.
 //   anchor: the same push-server request made on the GUI thread, as the
 //           tick made it before (the event loop stands still meanwhile).
+//   sign-out: the window's sign-out (signOut), then the event loop runs
+//           until the server's answer is in: the worker sends the logout.
+//   anchor: the blocking logout made on the GUI thread, as the window's
+//           sign-out made it before.
 //
 // A 1 ms timer on the GUI thread notes the longest gap between its ticks.
-// Goal: the tick's longest stall under 50 ms.
+// Goal: the longest stall of the tick and of the sign-out under 50 ms.
 //
 //   QT_QPA_PLATFORM=offscreen function_push_stall_bench [--delay-ms N]
 #include <QApplication>
@@ -138,6 +142,44 @@ int main(int argc, char** argv) {
   const double anchorStall = meter.stop();
   const qint64 anchorMs = whole.elapsed();
 
+  // The sign-out: signed in again at once (the cloud answering in time), then
+  // every request late again.
+  link->Close();
+  bench::runEventLoopUntil([&] { return !link->isValid(); }, 3000, 1);
+  auto signInAgain = [&] {
+    cloud.Delete("/_control/script");
+    bench::runEventLoopFor(delayMs + 500);  // requests still held are let through
+    QString m;
+    const bool in = core->login(LoginPassword, "bench@example.com", "bench-pass", m) == 0;
+    core->lowPowerTimer()->stop();
+    cloud.Post("/_control/script", script);
+    return in;
+  };
+  bool signedIn = signInAgain();
+  int answers = 0;
+  QObject::connect(core, &KalmoraClientFunction::signalSignOutAnswered, [&](int, const QString&) { ++answers; });
+  meter.start();
+  bench::runEventLoopFor(50);
+  whole.start();
+  QTimer::singleShot(0, [&] { core->signOut(); });
+  const bool answered = bench::runEventLoopUntil([&] { return answers > 0; }, waitMs, 1);
+  const double signOutStall = meter.stop();
+  const qint64 signOutMs = whole.elapsed();
+
+  signedIn = signInAgain() && signedIn;
+  meter.start();
+  bench::runEventLoopFor(50);
+  whole.start();
+  bool anchorDone = false;
+  QTimer::singleShot(0, [&] {
+    QString m;
+    core->logout(m);
+    anchorDone = true;
+  });
+  bench::runEventLoopUntil([&] { return anchorDone; }, waitMs, 1);
+  const double logoutStall = meter.stop();
+  const qint64 logoutMs = whole.elapsed();
+
   std::printf("cloud answers %d ms late (every account and business request)\n", delayMs);
   std::printf("tick (worker asks, GUI opens): longest GUI stall %.1f ms; link %s after %lld ms\n", tickStall,
               up ? "up" : "NOT up", static_cast<long long>(tickMs));
@@ -145,8 +187,15 @@ int main(int argc, char** argv) {
               anchorUp ? "up" : "NOT up", static_cast<long long>(anchorMs));
   std::printf("ratio tick/anchor: %.4f; goal: tick under 50 ms: %s\n", anchorStall > 0 ? tickStall / anchorStall : 0.0,
               tickStall < 50.0 ? "met" : "NOT met");
+  std::printf("sign-out (worker tells the server): longest GUI stall %.1f ms; answer %s after %lld ms%s\n",
+              signOutStall, answered ? "in" : "NOT in", static_cast<long long>(signOutMs),
+              signedIn ? "" : " (a sign-in failed)");
+  std::printf("anchor (logout on the GUI thread): longest GUI stall %.1f ms; done after %lld ms\n", logoutStall,
+              static_cast<long long>(logoutMs));
+  std::printf("ratio sign-out/anchor: %.4f; goal: sign-out under 50 ms: %s\n",
+              logoutStall > 0 ? signOutStall / logoutStall : 0.0, signOutStall < 50.0 ? "met" : "NOT met");
   link->Close();
   delete core;
   cloud.Stop();
-  return up && tickStall < 50.0 ? 0 : 1;
+  return up && tickStall < 50.0 && signedIn && answered && signOutStall < 50.0 ? 0 : 1;
 }
