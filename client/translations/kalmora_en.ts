@@ -97,7 +97,11 @@
     <name>LoginWidget</name>
     <message>
         <source>Please enter the cloud platform registration account</source>
-        <translation>Your cloud platform account</translation>
+        <translation>Your cloud account</translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation>Your password</translation>
     </message>
 </context>
 <context>

@@ -2744,7 +2744,7 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Platform user login</source>
-        <translation>Вход на платформу</translation>
+        <translation>Облачный вход</translation>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
@@ -4182,7 +4182,7 @@ Current scheme:</source>
     </message>
     <message>
         <source>Restore factory</source>
-        <translation>Сброс к заводским</translation>
+        <translation>Сброс настроек</translation>
     </message>
     <message>
         <source>Reset the aging time</source>

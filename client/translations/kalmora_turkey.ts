@@ -2816,7 +2816,7 @@ bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>Please enter your password</source>
-        <translation>Lütfen şifrenizi girin</translation>
+        <translation>Şifreniz</translation>
     </message>
     <message>
         <source>Login failed and the password was incorrect</source>

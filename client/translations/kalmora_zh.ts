@@ -2748,7 +2748,8 @@ one chinese character is two bytes.</source>
     </message>
     <message>
         <source>Kalmora App QR code scanning </source>
-        <translation>Kalmora App扫描二维码 </translation>
+        <translation>Kalmora App
+扫描二维码 </translation>
     </message>
     <message>
         <source>(v8.3.2 and above)</source>

@@ -306,7 +306,9 @@ void LoginWidget::setupForm() {
   vl->addLayout(h1);
   stackedWidget->addWidget(accountLogin);
   v2->addWidget(stackedWidget);
-  h5->addLayout(v2, 3);
+  // The modes take most of the width: at a third of the blank beside them
+  // the longer languages' captions and hints were cut.
+  h5->addLayout(v2, 8);
   h5->setStretch(0, 1);
   h5->addItem(hspace());
   h5->setStretch(2, 1);

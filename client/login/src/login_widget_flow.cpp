@@ -689,7 +689,11 @@ void LoginWidget::resizeEvent(QResizeEvent* event) {
 // what the dialog's fixed width leaves beside the captions.
 void LoginWidget::fitFieldsToPlaceholders() {
   const int caption = std::max(m_lblUserName->sizeHint().width(), m_lblPassword->sizeHint().width());
-  const int room = std::max(160, width() - 2 * 48 - caption - m_btnViewHelp->width() - 3 * 6);
+  // Once laid out, the pages' own width bounds the row (the dialog's margins
+  // and the mode buttons' spacers take more than a fixed guess).
+  int area = width() - 2 * 48;
+  if (stackedWidget->isVisible()) area = std::min(area, stackedWidget->width());
+  const int room = std::max(160, area - caption - m_btnViewHelp->width() - 3 * 6);
   auto need = [](QLineEdit* e, int beside) {
     const QString hint = e->placeholderText();
     if (hint.isEmpty()) return 160;

@@ -279,3 +279,30 @@ TEST_F(LoginDialog, WithoutADocumentTheLegacyItemsGiveTheLastUserAndAutoLogin) {
   autoFlag = 0;
   setConfigItem(CFG_ITEM_AUTO_LOGIN, &autoFlag);
 }
+
+// Pictures of the dialog's three modes in each language, for a look by eye
+// (GRAB_DIR).
+TEST_F(LoginDialog, PicturesOfTheModesInEachLanguage) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  for (const char* lang : {"zh", "en", "turkey", "ru"}) {
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    {
+      LoginWidget w;
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      const QString out = qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/login_%1_%2.png");
+      w.grab().save(out.arg(lang, "local"));
+      QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+      QApplication::processEvents();
+      w.grab().save(out.arg(lang, "cloud"));
+      QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+      QApplication::processEvents();
+      w.grab().save(out.arg(lang, "qr"));
+    }
+    QCoreApplication::removeTranslator(&t);
+  }
+  g_installDirPath.clear();
+}
