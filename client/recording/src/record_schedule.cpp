@@ -144,8 +144,11 @@ RecordSchedule::RecordSchedule(QWidget *parent) : QWidget(parent) {
   setAutoFillBackground(true);
 
   for (QPushButton *b : {m_btnAddSchedule, m_btnDelSchedule, m_btnAddDevices, m_btnDelDevices, m_btnAdvance, m_btnSave,
-                         m_btnOn})
+                         m_btnOn}) {
     setButtonStyleSheet(b, SKIN_MAINWINDOW, "btnCommon.png", "btnCommonA.png", "btnCommonA.png", "", "");
+    // The skin's picture has a rim: the text keeps clear of it.
+    b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton{padding: 3px 12px;}"));
+  }
   headerPixmap = skinPicture(skin::kMainWindow, "DevManage.png");
 
   QFont f = m_lblSchTime->font();
