@@ -229,5 +229,11 @@ void AboutWidget::showEvent(QShowEvent* event) {
 void AboutWidget::paintEvent(QPaintEvent* event) {
   DropShadowWidget::paintEvent(event);
   QPainter painter(this);
-  if (painter.isActive() && !m_titlePixmap.isNull()) painter.drawPixmap(QRectF(0, 0, width(), 60.0), m_titlePixmap, QRectF(m_titlePixmap.rect()));
+  if (!painter.isActive()) return;
+  if (!m_titlePixmap.isNull()) painter.drawPixmap(QRectF(0, 0, width(), 60.0), m_titlePixmap, QRectF(m_titlePixmap.rect()));
+  // The box has no window frame of its own: a thin rim sets it off from the
+  // grey window behind it.
+  painter.setPen(QPen(QColor::fromRgb(kFrameColor), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

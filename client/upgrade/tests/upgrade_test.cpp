@@ -385,6 +385,16 @@ TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
   // An offer that arrives while the check view is shown switches at once.
   AboutWidget about;
   about.show();
+  // A frameless box: its rim sets it off from the window behind it, on every
+  // edge, and a picture of it may be looked at (GRAB_DIR).
+  {
+    const QImage picture = about.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    const int w = picture.width(), h = picture.height();
+    for (const QPoint p : {QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0)})
+      EXPECT_EQ(picture.pixel(p), AboutWidget::kFrameColor) << p.x() << "," << p.y();
+    if (qEnvironmentVariableIsSet("GRAB_DIR")) picture.save(qEnvironmentVariable("GRAB_DIR") + "/about.png");
+  }
   // The title names the word size of this build.
   EXPECT_TRUE(about.lab_text->text().contains(sizeof(void*) == 8 ? "64bit" : "32bit")) << about.lab_text->text().toStdString();
   about.slotCheckUpgradeVersionResult(0, QString(), offer(false));

@@ -4,6 +4,7 @@
 // view a "Version Detection" button that asks the client core for a check;
 // in its upgrade view (a newer version is known) the release notes and a
 // button that downloads the installer and hands over to it.
+#include <QColor>
 #include <QPixmap>
 
 #include <functional>
@@ -20,6 +21,9 @@ class AboutWidget : public DropShadowWidget {
   Q_OBJECT
  public:
   explicit AboutWidget(QWidget* parent = nullptr);
+
+  // The rim drawn around the box.
+  static constexpr QRgb kFrameColor = 0xFF8C8C8C;
 
   void setUpgradeInfo(const TUpgradeInfo& upgradeInfo);
 
