@@ -312,7 +312,7 @@ std::vector<double> TcpLatencies(const std::string& self, int count, int size, i
 // call to the receiving host's data callback. idleUs (when given): the
 // median time from an arrival to the next send call.
 std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> all, int count,
-                                  int size, double* idleUs = nullptr) {
+                                  int size, double* idleUs = nullptr, int* busy = nullptr) {
   std::vector<double> out;
   const int before = bob.Count("\"ev\":\"data\"");
   const int sentBefore = alice.Count("\"ev\":\"sent\"");
@@ -331,7 +331,12 @@ std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> 
   std::vector<double> sent, got;
   int seen = 0;
   for (const std::string& l : alice.lines)
-    if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore) sent.push_back(us(l));
+    if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore) {
+      sent.push_back(us(l));
+      // A message that met a busy answer waited in the tool, not in the library.
+      const size_t at = l.find("\"tries\":");
+      if (busy && at != std::string::npos && atoi(l.c_str() + at + 8) > 1) ++*busy;
+    }
   seen = 0;
   for (const std::string& l : bob.lines)
     if (l.find("\"ev\":\"data\"") != std::string::npos && seen++ >= before) got.push_back(us(l));
@@ -381,9 +386,10 @@ void SmallMessageLatency(const std::string& self, int runs) {
     // The call's first messages are not counted (as TCP's warm-up).
     CallLatencies(alice, bob, all, kLatencyWarm, kSize);
     std::vector<double> call, tcp, idles;
+    int busy = 0;
     for (int r = 0; r < runs; ++r) {
       double idle = 0;
-      const std::vector<double> c = CallLatencies(alice, bob, all, kBatch, kSize, &idle);
+      const std::vector<double> c = CallLatencies(alice, bob, all, kBatch, kSize, &idle, &busy);
       idles.push_back(idle);
       const std::vector<double> t = TcpLatencies(self, kBatch, kSize, int(idle));
       call.insert(call.end(), c.begin(), c.end());
@@ -392,10 +398,10 @@ void SmallMessageLatency(const std::string& self, int runs) {
     const double c50 = Percentile(call, 0.5), c99 = Percentile(call, 0.99);
     const double t50 = Percentile(tcp, 0.5), t99 = Percentile(tcp, 0.99);
     printf("small reliable messages, %d bytes, one at a time, loopback, over %-5s: %zu messages, "
-           "p50 %.0f us, p99 %.0f us, max %.0f us; TCP_NODELAY (warmed connection, the same %.0f us "
+           "p50 %.0f us, p99 %.0f us, max %.0f us, %d met a busy answer; TCP_NODELAY (warmed connection, the same %.0f us "
            "idle between messages): %zu messages, p50 %.0f us, p99 %.0f us; p50 %.2fx TCP, p99 "
            "%.2fx TCP; target p50 at most 4x TCP, p99 at most 1000 us\n",
-           kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0),
+           kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0), busy,
            median(idles), tcp.size(), t50, t99, t50 > 0 ? c50 / t50 : 0.0,
            t99 > 0 ? c99 / t99 : 0.0);
     fflush(stdout);

@@ -26,7 +26,8 @@
 // steady clock in microseconds when the message reached the host, before its check),
 // {"ev":"frame","t":..,"stream":S,"index":I,"length":N,"intact":B} for media frames,
 // {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent","length":N,"us":U,...}
-// (U: the steady clock when the host first handed the message to the library),
+// (U: the steady clock when the host first handed the message to the library;
+// "tries": how many send calls it took, more than 1 after busy answers),
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
@@ -169,8 +170,10 @@ void send_data(long bytes, int cls) {
                                Clock::now().time_since_epoch())
                                .count();
   const auto end = Clock::now() + std::chrono::seconds(20);
+  int tries = 0;
   while (r == 16 && Clock::now() < end) {
     r = ZELRTC_SendData(h, d.data(), int(d.size()), (unsigned char)cls, nullptr);
+    ++tries;
     if (r == 16) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   cJSON* o = cJSON_CreateObject();
@@ -179,6 +182,7 @@ void send_data(long bytes, int cls) {
   cJSON_AddNumberToObject(o, "us", double(called));
   cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
   cJSON_AddNumberToObject(o, "result", r);
+  cJSON_AddNumberToObject(o, "tries", tries);
   emit(o);
 }
 
