@@ -6,7 +6,10 @@
 // video alone for the card without. Prints MB/s of frame data and the ratio
 // to each anchor.
 //
-//   clipvane_export_bench [minutes] [bit/s] [folder]   (defaults 30, 4000000, /dev/shm)
+// The export and the anchor take turns `runs` times on each card; the
+// medians give the ratio (each turn's ratio is printed too).
+//
+//   clipvane_export_bench [minutes] [bit/s] [folder] [runs]   (defaults 30, 4000000, /dev/shm, 3)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +19,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include <cstdio>
 
@@ -65,6 +72,17 @@ int dumpCallback(RecReaderHandle, const RecFrameInfo* f, int status) {
 
 double seconds(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
+double cpuOf(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
 double runFfmpeg(const QStringList& args) {
   QElapsedTimer t;
   t.start();
@@ -85,7 +103,7 @@ struct Measured {
   double anchor = -1;   // seconds of ffmpeg on the same frames
 };
 
-bool measureCard(const QString& root, bool audio, int minutes, int bitrate, Measured* m) {
+bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int runs, Measured* m) {
   const QString tag = audio ? "audio" : "silent";
   const QString card = root + "/card-" + tag, out = root + "/out-" + tag + "/";
   QDir().mkpath(out);
@@ -128,28 +146,6 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, Meas
   m->mb = g_dump.bytes / 1e6;
   std::printf("  frame data: %.1f MB (%.2f Mbit/s)\n", m->mb, g_dump.bytes * 8.0 / seg.seconds / 1e6);
 
-  // The tool's export: one file per 30 minutes, as the default setting.
-  {
-    ClipvaneThreadWorkFunc worker;
-    Receiver receiver;
-    receiver.worker = &worker;
-    g_mainWindow = &receiver;
-    t.restart();
-    worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false);
-    receiver.loop.exec();
-    worker.OnStopExpor();
-    m->ours = seconds(t);
-    g_mainWindow = nullptr;
-    if (receiver.result != MYEVENT_END) {
-      std::fprintf(stderr, "export ended with event %d\n", receiver.result);
-      return false;
-    }
-  }
-  qint64 outBytes = 0;
-  for (const QFileInfo& fi : QDir(out).entryInfoList({"*.mp4"})) outBytes += fi.size();
-  m->outMb = outBytes / 1e6;
-  RecLibUninit();
-
   // The anchor reads the same frames from a container (MKV, made here and
   // not timed): from raw elementary streams ffmpeg parses and times every
   // frame itself and is several times slower than from a file that has them.
@@ -161,15 +157,53 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, Meas
   QFile::remove(v);
   QFile::remove(a);
   if (!muxed) return false;
-  if (audio)
-    m->anchor = runFfmpeg({"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", root + "/ff-" + tag + ".mp4"});
-  else
-    m->anchor = runFfmpeg({"-v", "error", "-y", "-i", mkv, "-c", "copy", root + "/ff-" + tag + ".mp4"});
+  const QString ffOut = root + "/ff-" + tag + ".mp4";
+  const QStringList anchorArgs =
+      audio ? QStringList{"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", ffOut}
+            : QStringList{"-v", "error", "-y", "-i", mkv, "-c", "copy", ffOut};
+
+  // The tool's export (one file per 30 minutes, as the default setting) and
+  // the anchor take turns, `runs` times each; each side's median counts.
+  std::vector<double> ours, anchors;
+  for (int run = 0; run < runs; ++run) {
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    ClipvaneThreadWorkFunc worker;
+    Receiver receiver;
+    receiver.worker = &worker;
+    g_mainWindow = &receiver;
+    const double cpu0 = cpuOf(RUSAGE_SELF);
+    t.restart();
+    worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false);
+    receiver.loop.exec();
+    worker.OnStopExpor();
+    ours.push_back(seconds(t));
+    const double ourCpu = cpuOf(RUSAGE_SELF) - cpu0;
+    g_mainWindow = nullptr;
+    if (receiver.result != MYEVENT_END) {
+      std::fprintf(stderr, "export ended with event %d\n", receiver.result);
+      return false;
+    }
+    qint64 outBytes = 0;
+    for (const QFileInfo& fi : QDir(out).entryInfoList({"*.mp4"})) outBytes += fi.size();
+    m->outMb = outBytes / 1e6;
+    QFile::remove(ffOut);
+    const double childCpu0 = cpuOf(RUSAGE_CHILDREN);
+    const double anchor = runFfmpeg(anchorArgs);
+    const double anchorCpu = cpuOf(RUSAGE_CHILDREN) - childCpu0;
+    if (anchor <= 0) return false;
+    anchors.push_back(anchor);
+    std::printf("  run %d: clipvane %.2f s (CPU %.2f s), ffmpeg %.2f s (CPU %.2f s): %.2fx\n", run + 1, ours.back(),
+                ourCpu, anchor, anchorCpu, anchor / ours.back());
+  }
+  RecLibUninit();
+  m->ours = median(ours);
+  m->anchor = median(anchors);
   // Only this card's files stay while the next one is measured.
   QFile::remove(mkv);
   QDir(card).removeRecursively();
   QDir(out).removeRecursively();
-  QFile::remove(root + "/ff-" + tag + ".mp4");
+  QFile::remove(ffOut);
   return m->anchor > 0;
 }
 
@@ -180,16 +214,17 @@ int main(int argc, char** argv) {
   const int minutes = argc > 1 ? std::atoi(argv[1]) : 30;
   const int bitrate = argc > 2 ? std::atoi(argv[2]) : 4000000;
   const QString base = argc > 3 ? argv[3] : "/dev/shm";
+  const int runs = std::max(1, argc > 4 ? std::atoi(argv[4]) : 3);
   QTemporaryDir tmp(base + "/clipvane-bench-XXXXXX");
   if (!tmp.isValid()) {
     std::fprintf(stderr, "cannot create a folder under %s\n", base.toUtf8().constData());
     return 1;
   }
   Measured withAudio, silent;
-  if (!measureCard(tmp.path(), true, minutes, bitrate, &withAudio)) return 1;
-  if (!measureCard(tmp.path(), false, minutes, bitrate, &silent)) return 1;
+  if (!measureCard(tmp.path(), true, minutes, bitrate, runs, &withAudio)) return 1;
+  if (!measureCard(tmp.path(), false, minutes, bitrate, runs, &silent)) return 1;
 
-  std::printf("\n%-46s %8s %10s %8s\n", "", "seconds", "MB/s", "ratio");
+  std::printf("\n%-46s %8s %10s %8s   (medians of %d turns)\n", "", "seconds", "MB/s", "ratio", runs);
   auto row = [](const char* what, double mb, double secs, double ratio) {
     if (ratio > 0)
       std::printf("%-46s %8.2f %10.1f %7.2fx\n", what, secs, mb / secs, ratio);

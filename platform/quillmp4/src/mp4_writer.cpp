@@ -32,7 +32,8 @@ using vidaplay::AudioCodec;
 using vidaplay::VideoCodec;
 
 constexpr size_t kMaxFrameBytes = 64 * 1024 * 1024;
-constexpr int kIoBufferSize = 64 * 1024;
+// Whole fragments (about a second of video) leave in one or a few writes.
+constexpr int kIoBufferSize = 1024 * 1024;
 
 std::string avError(int err) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {0};

@@ -91,7 +91,9 @@ class ChannelCursor {
   bool done() const { return m_done; }
   bool error() const { return m_error; }
   const FrameRecord& peek() const { return m_peek; }
-  const std::vector<uint8_t>& peekData() const { return m_data; }
+  // The peeked frame's bytes: in the read window or in m_data, unchanged
+  // until the next advance() or position().
+  const uint8_t* peekData() const { return m_peekData; }
 
   // Moves past the peeked frame. False on a read error.
   bool advance() {
@@ -103,6 +105,8 @@ class ChannelCursor {
   void closeFile() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_winLength = 0;
+    m_winSize = kMinWindow;
     m_keys.clear();
     m_keysLoaded = false;
   }
@@ -169,12 +173,50 @@ class ChannelCursor {
     return true;
   }
 
+  // [offset, offset + length) of the file through the read window, which the
+  // walk refills in large sequential reads (growing from kMinWindow after a
+  // seek to kMaxWindow while it reads on). Null when the file has fewer
+  // bytes there, on a read error (m_error) or when the piece is larger than
+  // the window.
+  const uint8_t* view(uint64_t offset, size_t length) {
+    if (offset >= m_winStart && offset - m_winStart <= m_winLength && length <= m_winLength - (offset - m_winStart))
+      return m_window.data() + (offset - m_winStart);
+    if (length > kMaxWindow || offset >= m_fileSize) return nullptr;
+    // Reading on from the window's end is the walk going on: the window grows.
+    if (m_winLength > 0 && offset >= m_winStart && offset <= m_winStart + m_winLength)
+      m_winSize = std::min(kMaxWindow, m_winSize * 2);
+    const size_t want = size_t(std::min<uint64_t>(std::max(m_winSize, length), m_fileSize - offset));
+    if (m_window.size() < want) m_window.resize(want);
+    m_winStart = offset;
+    m_winLength = 0;
+    while (m_winLength < want) {
+      ssize_t n = ::pread(m_fd, m_window.data() + m_winLength, want - m_winLength, off_t(offset + m_winLength));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        m_error = true;
+        m_winLength = 0;
+        return nullptr;
+      }
+      if (n == 0) break;
+      m_winLength += size_t(n);
+    }
+    return length <= m_winLength ? m_window.data() : nullptr;
+  }
+
   // Reads the frame record at `offset` into m_peek; false when none is there.
-  bool readRecord(uint64_t offset, FrameRecord* rec) {
+  // The walk (`sequential`) reads through the window; checks at scattered
+  // places (the key list, a scan past damage) read just the record.
+  bool readRecord(uint64_t offset, FrameRecord* rec, bool sequential = false) {
     if (offset < kFileHeaderSize || offset > m_fileSize || m_fileSize - offset < kFrameRecordSize)
       return false;
     uint8_t raw[kFrameRecordSize];
-    if (!readAt(offset, raw, sizeof raw)) return false;
+    if (sequential) {
+      const uint8_t* p = view(offset, sizeof raw);
+      if (!p) return false;
+      std::memcpy(raw, p, sizeof raw);
+    } else if (!readAt(offset, raw, sizeof raw)) {
+      return false;
+    }
     if (!decodeFrameRecord(raw, sizeof raw, rec)) return false;
     if (rec->type < 1 || rec->type > 3) return false;
     if (m_fileSize - offset - kFrameRecordSize < rec->length) return false;
@@ -236,12 +278,19 @@ class ChannelCursor {
       if (m_fd >= 0) {
         const CardSegment& seg = (*m_segments)[m_segIndex];
         FrameRecord rec;
-        if (readRecord(m_offset, &rec)) {
-          m_data.resize(rec.length);
-          if (rec.length && !readAt(m_offset + kFrameRecordSize, m_data.data(), rec.length)) return false;
+        if (readRecord(m_offset, &rec, true)) {
+          // The frame's bytes stay in the window where they were read; one
+          // larger than the window is read on its own.
+          const uint8_t* data = rec.length ? view(m_offset + kFrameRecordSize, rec.length) : m_data.data();
+          if (!data) {
+            if (m_error) return false;
+            m_data.resize(rec.length);
+            if (!readAt(m_offset + kFrameRecordSize, m_data.data(), rec.length)) return false;
+            data = m_data.data();
+          }
           const uint64_t at = m_offset;
           m_offset += kFrameRecordSize + rec.length;
-          if (crc32(m_data.data(), m_data.size()) != rec.dataCrc) {
+          if (crc32(data, rec.length) != rec.dataCrc) {
             // Damaged data: this frame is lost, the next one follows.
             m_loss->add(seg.channel, seg.entry.fileNo, at, rec.showTime, rec.showTime);
             continue;
@@ -258,6 +307,7 @@ class ChannelCursor {
           }
           m_lastGood = rec.showTime;
           m_peek = rec;
+          m_peekData = data;
           m_havePeek = true;
           return true;
         }
@@ -317,7 +367,15 @@ class ChannelCursor {
   bool m_done = true;
   bool m_error = false;
   FrameRecord m_peek;
-  std::vector<uint8_t> m_data;
+  const uint8_t* m_peekData = nullptr;
+  std::vector<uint8_t> m_data;  // a frame larger than the window
+  // The read window: m_winLength bytes of the file from m_winStart.
+  static constexpr size_t kMinWindow = 256 * 1024;
+  static constexpr size_t kMaxWindow = 4 * 1024 * 1024;
+  std::vector<uint8_t> m_window;
+  uint64_t m_winStart = 0;
+  size_t m_winLength = 0;
+  size_t m_winSize = kMinWindow;
 };
 
 Reader::Reader(std::shared_ptr<const Card> card, RecReaderHandle handle, int begin, int end,
@@ -418,14 +476,14 @@ int Reader::next(RecFrameInfo* info, ChannelCursor** from) {
   info->iFrameLen = int32_t(r.length);
   info->iTimeStamp = r.timestamp;
   info->iShowTime = r.showTime;
-  info->pFrameData = best->peekData().data();
+  info->pFrameData = best->peekData();
   *from = best;
   return ZELREC_CB_FRAME;
 }
 
 void Reader::run() {
-  // Frame bytes are copied out of the cursor so the cursor can move on.
-  std::vector<uint8_t> frameData;
+  // A delivered frame's bytes are the cursor's own: it moves past them only
+  // after the callback has returned (the advance at the top of the loop).
   ChannelCursor* pending = nullptr;
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
@@ -447,10 +505,6 @@ void Reader::run() {
     RecFrameInfo info{};
     ChannelCursor* from = nullptr;
     int status = next(&info, &from);
-    if (status == ZELREC_CB_FRAME) {
-      frameData.assign(info.pFrameData, info.pFrameData + info.iFrameLen);
-      info.pFrameData = frameData.data();
-    }
 
     lock.lock();
     if (doSeek) {
