@@ -232,6 +232,9 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
     std::lock_guard<std::mutex> l(m);
     (QThread::currentThread() == qApp->thread() ? onGui : offGui) << QString::fromUtf8(path);
   });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
   ASSERT_EQ(cloudName("1001"), "Door");
   // Asked on the worker: the item keeps its old name until the cloud renamed it.
   EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 1);

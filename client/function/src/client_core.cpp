@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QMutexLocker>
 #include <QThread>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "app/client_config.h"
 #include "cloud_request.h"
@@ -429,6 +431,19 @@ void KalmoraClientFunction::requestWakeLowPowerDevices(const QList<int>& devIds,
       [who](int result, const QString& msg) {
         if (result != 200) qCWarning(lcFunction).noquote() << who << "wake-up failed" << result << msg;
       });
+}
+
+int KalmoraClientFunction::callOffThread(const std::function<int()>& call) {
+  int result = -1;
+  QEventLoop loop;
+  std::thread t([&] {
+    result = call();
+    // Posted: taken by the loop below even when it starts later.
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  t.join();
+  return result;
 }
 
 void KalmoraClientFunction::requestSharePermission() { m_bGetSharePermission = true; }

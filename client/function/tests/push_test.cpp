@@ -89,6 +89,9 @@ TEST_F(PushTest, TheLowPowerTickAsksForThePushServerOffTheGuiThread) {
     std::lock_guard<std::mutex> l(m);
     if (QThread::currentThread() == qApp->thread()) onGui << QString::fromUtf8(p);
   });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
   QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout", Qt::DirectConnection);
   core->lowPowerTimer()->stop();
   EXPECT_TRUE(link->lastUrl().isEmpty()) << "the tick waited for the push server's answer";

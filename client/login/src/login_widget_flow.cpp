@@ -392,7 +392,9 @@ int LoginWidget::loginSync(int method, const QString& user, const QString& passw
   showInfo(tr("Logining..."), false);
   QString msg;
   m_loginThread.setParams(method, user, password);
-  const int result = callLogin(method, user, password, msg);
+  // The login asks the cloud: off this thread, whose event loop goes on.
+  const int result =
+      KalmoraClientFunction::callOffThread([&] { return callLogin(method, user, password, msg); });
   slotLoginResult(static_cast<LoginMethod>(method), result, msg);
   return result;
 }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThread>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -239,6 +240,7 @@ TEST_F(LoginDialog, ACloudAutoLoginThatSucceedsOnTheRetryKeepsItsAutoLogin) {
   std::atomic<int> calls{0};
   LoginWidget w;
   w.setLoginCall([&](int method, const QString& user, const QString& pw, QString&) {
+    EXPECT_NE(QThread::currentThread(), qApp->thread()) << "the cloud login ran on the GUI thread";
     EXPECT_EQ(method, 1);
     EXPECT_EQ(user, "c@x");
     EXPECT_EQ(pw, "cloud-pw");

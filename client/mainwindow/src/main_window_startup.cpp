@@ -257,7 +257,9 @@ bool MainWindow::standInLogin() {
   if (!user.isEmpty() && !password.isEmpty() && g_clientFunction && g_runMode == 0) {
     setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, user.toUtf8().constData());
     QString msg;
-    if (g_clientFunction->login(LoginPassword, user, password, msg) == 0) {
+    KalmoraClientFunction* core = g_clientFunction;
+    // The login asks the cloud: off this thread, whose event loop goes on.
+    if (KalmoraClientFunction::callOffThread([&] { return core->login(LoginPassword, user, password, msg); }) == 0) {
       g_isCloudLogin = true;
       if (DeviceRegistry* reg = hub::registry()) reg->loadGroups(true);
     } else {

@@ -120,10 +120,21 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   EXPECT_EQ(count, 1);
 }
 
-// The window's sign-out with the cloud answering late: signed out at once
+// The stand-in login, then the window's sign-out with the cloud answering
+// late: signed out at once
 // (the button, the session), the logout request made by the core's worker,
 // and the late answer leaves the session ended.
 TEST_F(CloudE2E, SignOutAsksTheCloudOffTheGuiThread) {
+  std::mutex m;
+  QStringList onGui, offGui;
+  KalmoraClientFunction::setRequestObserver([&](const char* p) {
+    std::lock_guard<std::mutex> l(m);
+    (QThread::currentThread() == qApp->thread() ? onGui : offGui) << QString::fromUtf8(p);
+  });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
+  // The stand-in login too asks the cloud off the GUI thread.
   w_->runLoginSequence();
   ASSERT_TRUE(g_isCloudLogin);
   ASSERT_NE(g_clientFunction, nullptr);
@@ -133,12 +144,6 @@ TEST_F(CloudE2E, SignOutAsksTheCloudOffTheGuiThread) {
                 .status,
             200);
   sim_.Delete("/_control/requests");
-  std::mutex m;
-  QStringList onGui, offGui;
-  KalmoraClientFunction::setRequestObserver([&](const char* p) {
-    std::lock_guard<std::mutex> l(m);
-    (QThread::currentThread() == qApp->thread() ? onGui : offGui) << QString::fromUtf8(p);
-  });
   int answers = 0;
   QObject::connect(g_clientFunction, &KalmoraClientFunction::signalSignOutAnswered, w_.get(),
                    [&](int result, const QString&) { answers += result == 0 ? 1 : 100; });

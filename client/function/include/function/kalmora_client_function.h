@@ -94,6 +94,12 @@ class KalmoraClientFunction : public QObject {
   void requestWakeLowPowerDevices(const QList<int>& devIds, const QString& who);
   void requestSharePermission();
 
+  // Runs call on a thread of its own while the calling thread's event loop
+  // goes on (user input held back), and returns its value: a cloud request
+  // whose result the GUI thread needs before it goes on (a login at start)
+  // does not freeze the window.
+  static int callOffThread(const std::function<int()>& call);
+
   // ---- account session (block the caller for their requests) ----
   int login(int loginMethod, const QString& user, const QString& password, QString& msg);
   // Blocks for the server's answer: for threads other than the GUI thread.
