@@ -6,10 +6,11 @@
 //           push server, the GUI thread only opens the link.
 //   anchor: the same push-server request made on the GUI thread, as the
 //           tick made it before (the event loop stands still meanwhile).
-//   sign-out: the window's sign-out (signOut), then the event loop runs
+//   sign-out: the window's sign-out (OL_CloudLogout, signOut) while the
+//           worker's low-power request is under way, then the event loop runs
 //           until the server's answer is in: the worker sends the logout.
-//   anchor: the blocking logout made on the GUI thread, as the window's
-//           sign-out made it before.
+//   anchor: OL_CloudLogout and the blocking logout on the GUI thread, as the
+//           window's sign-out made them before.
 //
 // A 1 ms timer on the GUI thread notes the longest gap between its ticks.
 // Goal: the longest stall of the tick and of the sign-out under 50 ms.
@@ -159,9 +160,15 @@ int main(int argc, char** argv) {
   int answers = 0;
   QObject::connect(core, &KalmoraClientFunction::signalSignOutAnswered, [&](int, const QString&) { ++answers; });
   meter.start();
-  bench::runEventLoopFor(50);
+  QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout", Qt::DirectConnection);
+  core->lowPowerTimer()->stop();
+  bench::runEventLoopFor(200);  // the worker's requests are under way
   whole.start();
-  QTimer::singleShot(0, [&] { core->signOut(); });
+  // As the window signs out: the SDK's session, then the core's.
+  QTimer::singleShot(0, [&] {
+    OL_CloudLogout();
+    core->signOut();
+  });
   const bool answered = bench::runEventLoopUntil([&] { return answers > 0; }, waitMs, 1);
   const double signOutStall = meter.stop();
   const qint64 signOutMs = whole.elapsed();
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
   bool anchorDone = false;
   QTimer::singleShot(0, [&] {
     QString m;
+    OL_CloudLogout();
     core->logout(m);
     anchorDone = true;
   });
