@@ -216,7 +216,7 @@ void KalmoraClientFunction::buildClientInfo() {
       const char* token = nullptr;
       const char* clientId = nullptr;
       if (cms_db_loadSiotTokenInfo(&token, &clientId) == 0) {
-        m_strIotToken = QString::fromUtf8(token ? token : "");
+        m_strIotToken = LogSecret(token ? token : "");
         m_strIotClientId = QString::fromUtf8(clientId ? clientId : "");
       }
       if (m_strIotClientId.isEmpty()) {
@@ -340,7 +340,7 @@ void KalmoraClientFunction::requestLoginQRCode() { m_bGetLoginQRCode = true; }
 void KalmoraClientFunction::requestCheckScanQRCode(const QString& token) {
   {
     QMutexLocker lock(&m_requestMutex);
-    m_strQRToken = token;
+    m_strQRToken = LogSecret(token);
   }
   m_bCheckScanQRCode = true;
 }
@@ -487,7 +487,7 @@ void KalmoraClientFunction::workThread() {
             QString token;
             {
               QMutexLocker lock(&m_requestMutex);
-              token = m_strQRToken;
+              token = m_strQRToken.reveal();
             }
             checkScanQRCode(token);
           }
@@ -595,7 +595,7 @@ bool KalmoraClientFunction::hasCloudSession() const {
 
 QString KalmoraClientFunction::refreshToken() const {
   QMutexLocker lock(&m_sessionMutex);
-  return m_strRefreshToken;
+  return m_strRefreshToken.reveal();
 }
 
 QString KalmoraClientFunction::bizDomain() const {

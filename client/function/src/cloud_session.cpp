@@ -89,20 +89,20 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   {
     QMutexLocker lock(&m_sessionMutex);
     m_strUserId = root.value(QLatin1String("user_id")).toString();
-    m_strAccessToken = root.value(QLatin1String("access_token")).toString();
-    m_strRefreshToken = root.value(QLatin1String("refresh_token")).toString();
+    m_strAccessToken = LogSecret(root.value(QLatin1String("access_token")).toString());
+    m_strRefreshToken = LogSecret(root.value(QLatin1String("refresh_token")).toString());
     if (root.contains(QLatin1String("bizDomain"))) m_strBizDomain = root.value(QLatin1String("bizDomain")).toString();
     if (root.contains(QLatin1String("bizDomainBackup")))
       m_strBizDomainBackup = root.value(QLatin1String("bizDomainBackup")).toString();
     if (root.contains(QLatin1String("bizIp"))) m_strBizIp = root.value(QLatin1String("bizIp")).toString();
     if (root.contains(QLatin1String("bizIpBackup")))
       m_strBizIpBackup = root.value(QLatin1String("bizIpBackup")).toString();
-    access = m_strAccessToken;
-    refresh = m_strRefreshToken;
+    access = m_strAccessToken.reveal();
+    refresh = m_strRefreshToken.reveal();
     domain = m_strBizDomain;
     domainBackup = m_strBizDomainBackup;
     instanceId = m_strIotInstanceId;
-    iotToken = m_strIotToken;
+    iotToken = m_strIotToken.reveal();
   }
 
   // Without a lifetime the token is taken to live one refresh period (and a
@@ -167,8 +167,8 @@ int KalmoraClientFunction::getUserInfo(const QString& user, QString& msg) {
     QString access, refresh;
     {
       QMutexLocker lock(&m_sessionMutex);
-      access = m_strAccessToken;
-      refresh = m_strRefreshToken;
+      access = m_strAccessToken.reveal();
+      refresh = m_strRefreshToken.reveal();
     }
     emit signalScanCodeLoginedUserName(data.value(QLatin1String("userName")).toString(), access, refresh);
   }

@@ -28,8 +28,8 @@ QJsonObject buildLoginConfig(const LoginSettings& s) {
   QJsonObject cloud{{"AutoLogin", s.cloudAutoLogin}, {"LastLoginUser", s.cloudLastUser}};
   QJsonObject scan{{"AutoLogin", s.scanAutoLogin},
                    {"LastLoginUser", s.scanLastUser},
-                   {"AccessToken", s.scanAccessToken},
-                   {"refreshToken", s.scanRefreshToken}};
+                   {"AccessToken", s.scanAccessToken.reveal()},
+                   {"refreshToken", s.scanRefreshToken.reveal()}};
   return QJsonObject{{"LocalUser", local}, {"CloudUser", cloud}, {"ScanCodeUser", scan},
                      {"UserWithoutAutoLogin", s.loginMode}};
 }
@@ -56,8 +56,8 @@ LoginConfigRead parseLoginSettings(const QString& text, LoginSettings* out) {
     if (!scan.isEmpty()) {
       out->scanAutoLogin = scan.value(QStringLiteral("AutoLogin")).toBool(false);
       out->scanLastUser = scan.value(QStringLiteral("LastLoginUser")).toString();
-      out->scanAccessToken = scan.value(QStringLiteral("AccessToken")).toString();
-      out->scanRefreshToken = scan.value(QStringLiteral("refreshToken")).toString();
+      out->scanAccessToken = LogSecret(scan.value(QStringLiteral("AccessToken")).toString());
+      out->scanRefreshToken = LogSecret(scan.value(QStringLiteral("refreshToken")).toString());
     }
     out->loginMode = login.value(QStringLiteral("UserWithoutAutoLogin")).toInt(0);
   }

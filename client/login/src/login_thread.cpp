@@ -9,7 +9,7 @@ LoginThread::~LoginThread() { wait(); }
 void LoginThread::setParams(int method, const QString& user, const QString& password) {
   m_method = method;
   m_user = user;
-  m_password = password;
+  m_password = LogSecret(password);
 }
 
 void LoginThread::run() {
@@ -19,9 +19,9 @@ void LoginThread::run() {
   if (m_method != LoginQRCode) emit signalLoginResult(method, 999, QString());
   int result = -1;
   if (m_call)
-    result = m_call(m_method, m_user, m_password, msg);
+    result = m_call(m_method, m_user, m_password.reveal(), msg);
   else if (g_clientFunction)
-    result = g_clientFunction->login(m_method, m_user, m_password, msg);
+    result = g_clientFunction->login(m_method, m_user, m_password.reveal(), msg);
   emit signalLoginResult(method, result, msg);
   m_stop = true;
 }

@@ -383,7 +383,7 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
       startLoginThread(LoginQRCode, QString(), password);
       return 0;
     }
-    return loginSync(LoginRefreshToken, QString(), m_settings.scanRefreshToken);
+    return loginSync(LoginRefreshToken, QString(), m_settings.scanRefreshToken.reveal());
   }
   return -1;
 }
@@ -469,7 +469,7 @@ int LoginWidget::autoLogin() {
   }
   if (m_settings.scanAutoLogin && !m_loginThread.isRunning()) {
     m_loginStartTime = QDateTime::currentDateTime();
-    result = loginSync(LoginRefreshToken, QString(), m_settings.scanRefreshToken);
+    result = loginSync(LoginRefreshToken, QString(), m_settings.scanRefreshToken.reveal());
     if (result != 0) {
       scanAutoLoginBox->setChecked(true);
       m_settings.scanAutoLogin = false;
@@ -516,7 +516,7 @@ void LoginWidget::slotCloudLoginModeChanged() {
 void LoginWidget::slotGetLoginQRCodeResult(int, QString msg, QString fixedCode, QString strToken) {
   if (stackedWidget->currentIndex() != 0) return;
   if (!strToken.isEmpty()) {
-    m_qrToken = strToken;
+    m_qrToken = LogSecret(strToken);
     m_qrRefusedChecks = 0;
     refrushLb->clear();
     qrCodeWt->setQRCodeText(fixedCode + strToken);
@@ -536,7 +536,7 @@ void LoginWidget::slotScanQRCodeCheckTimeout() {
     return;
   }
   const int s = qrCodeWt->status();
-  if ((s == 2 || s == 3) && g_clientFunction) g_clientFunction->requestCheckScanQRCode(m_qrToken);
+  if ((s == 2 || s == 3) && g_clientFunction) g_clientFunction->requestCheckScanQRCode(m_qrToken.reveal());
 }
 
 void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus,
@@ -583,8 +583,8 @@ void LoginWidget::slotScanCodeLoginedUserName(QString userName, QString accessTo
   m_UserNameCmbBox->setEditText(userName);
   setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, userName.toUtf8().constData());
   // New tokens are kept after every token login (the cloud may rotate them).
-  m_settings.scanAccessToken = accessToken;
-  m_settings.scanRefreshToken = refreshToken;
+  m_settings.scanAccessToken = LogSecret(accessToken);
+  m_settings.scanRefreshToken = LogSecret(refreshToken);
   if (m_loginMode != LOGIN_MODE_SCAN) {
     if (m_settings.scanAutoLogin) saveLoginSettings(m_settings);
     return;

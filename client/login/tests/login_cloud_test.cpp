@@ -140,7 +140,7 @@ TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
   EXPECT_FALSE(s.cloudAutoLogin);
   EXPECT_EQ(s.scanLastUser, QString::fromUtf8(g_cloudUserName));
   EXPECT_FALSE(s.scanRefreshToken.isEmpty());
-  EXPECT_FALSE(databaseHolds(s.scanRefreshToken.toUtf8()));
+  EXPECT_FALSE(databaseHolds(s.scanRefreshToken.reveal().toUtf8()));
   const QList<DbUserInfo> users = accounts::loadUsers();  // row points into it
   const DbUserInfo* row = accounts::findUser(users, s.scanLastUser, 2);
   ASSERT_NE(row, nullptr);

@@ -112,8 +112,8 @@ TEST_F(LoginConfigDoc, WritesOnlyLoginConfigAndReadsItBack) {
   s.cloudLastUser = "demo@kalmora.test";
   s.scanAutoLogin = true;
   s.scanLastUser = "scan@x";
-  s.scanAccessToken = "acc-token";
-  s.scanRefreshToken = "ref-token";
+  s.scanAccessToken = LogSecret("acc-token");
+  s.scanRefreshToken = LogSecret("ref-token");
   s.loginMode = LOGIN_MODE_SCAN;
   ASSERT_TRUE(saveLoginSettings(s));
   const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(storedDocument())).object();
@@ -127,7 +127,7 @@ TEST_F(LoginConfigDoc, WritesOnlyLoginConfigAndReadsItBack) {
   ASSERT_EQ(loadLoginSettings(&back), LoginConfigRead::Read);
   EXPECT_TRUE(back.localAutoLogin);
   EXPECT_EQ(back.scanLastUser, "scan@x");
-  EXPECT_EQ(back.scanRefreshToken, "ref-token");
+  EXPECT_EQ(back.scanRefreshToken.reveal(), "ref-token");
   EXPECT_EQ(back.loginMode, LOGIN_MODE_SCAN);
   // The tokens are sealed at rest with the document.
   EXPECT_FALSE(databaseHolds("ref-token"));

@@ -275,10 +275,10 @@ QStringList FirstHourJourney::secretsOfTheRun() const {
   // The passwords of the devices, of the cloud account and of the local
   // administrator, and those of the simulated devices' other accounts (the
   // NVR's viewer, the camera's admin and guest), which their configuration
-  // answers carry.
+  // answers carry, and the client's built-in factory device password.
   QStringList out{QString::fromStdString(devicePassword()), QString::fromStdString(cloudPassword()),
                   LoginWidget::adminInitialPassword(), QStringLiteral("Guest2024"), QStringLiteral("admin1"),
-                  QStringLiteral("guest1")};
+                  QStringLiteral("guest1"), QStringLiteral("907315")};
   if (cloud.running()) {
     const QJsonObject made = QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Get("/_control/tokens").body)).object();
     for (const QJsonValue& t : made.value(QStringLiteral("tokens")).toArray()) out << t.toString();

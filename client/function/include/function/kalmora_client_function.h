@@ -54,6 +54,7 @@
 #include <functional>
 
 #include "core/local_ip_info.h"
+#include "core/log_secret.h"
 #include "function/client_types.h"
 
 class DeviceRegistry;
@@ -247,13 +248,14 @@ class KalmoraClientFunction : public QObject {
   mutable QMutex m_sessionMutex;
   std::atomic<uint64_t> m_sessionGeneration{1};
   QString m_strUserId;
-  QString m_strAccessToken;
-  QString m_strRefreshToken;
+  // The tokens print as *** in a log; reveal() gives them to a request.
+  LogSecret m_strAccessToken;
+  LogSecret m_strRefreshToken;
   QString m_strBizDomain;
   QString m_strBizDomainBackup;
   QString m_strBizIp;
   QString m_strBizIpBackup;
-  QString m_strIotToken;
+  LogSecret m_strIotToken;
   QString m_strIotInstanceId;
   QString m_strIotClientId;
   std::atomic<int> m_loginMethod{0};
@@ -299,7 +301,7 @@ class KalmoraClientFunction : public QObject {
   void runQueuedJobs();
   std::atomic<bool> m_bGetLoginQRCode{false};
   std::atomic<bool> m_bCheckScanQRCode{false};
-  QString m_strQRToken;
+  LogSecret m_strQRToken;
   std::atomic<bool> m_bGetFreeIP{false};
   std::atomic<int> m_freeIPMaxCount{0};
   std::atomic<bool> m_freeIPStop{false};  // the free-IP scan's stop flag, raised by the destructor

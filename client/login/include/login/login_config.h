@@ -11,6 +11,7 @@
 // program takes, so two owners never lose each other's update.
 #include <QString>
 
+#include "core/log_secret.h"
 #include "core/system_config_doc.h"
 
 enum LoginMode : int { LOGIN_MODE_LOCAL = 0, LOGIN_MODE_ACCOUNT = 1, LOGIN_MODE_SCAN = 2 };
@@ -22,8 +23,8 @@ struct LoginSettings {
   QString cloudLastUser;
   bool scanAutoLogin = false;
   QString scanLastUser;
-  QString scanAccessToken;
-  QString scanRefreshToken;
+  LogSecret scanAccessToken;  // the tokens print as *** in a log
+  LogSecret scanRefreshToken;
   int loginMode = LOGIN_MODE_LOCAL;
 };
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 
+#include "core/log_secret.h"
 #include "function/client_types.h"
 
 class LoginThread : public QThread {
@@ -28,7 +29,7 @@ class LoginThread : public QThread {
 
   int method() const { return m_method; }
   QString user() const { return m_user; }
-  QString password() const { return m_password; }
+  QString password() const { return m_password.reveal(); }
 
  signals:
   void signalLoginResult(LoginMethod method, int ret, QString msg);
@@ -41,6 +42,6 @@ class LoginThread : public QThread {
   QObject* m_owner = nullptr;
   int m_method = 0;
   QString m_user;
-  QString m_password;
+  LogSecret m_password;  // prints as *** in a log
   LoginCall m_call;
 };

@@ -141,7 +141,7 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   DbUserInfo m_userInfo;
   int m_language = 0;
   bool m_accountPage = true;
-  QString m_qrToken;
+  LogSecret m_qrToken;  // prints as *** in a log
   QTimer* m_qrStatusTimer = nullptr;
   // Status checks of the code on show the cloud refused in a row: the check
   // is asked again until kMaxRefusedQrChecks, then the code counts as expired.

@@ -94,6 +94,7 @@
 #include <deque>
 #include <functional>
 
+#include "core/log_secret.h"
 #include "device/answer_router.h"
 #include "widgets/drop_shadow_widget.h"
 
@@ -183,8 +184,8 @@ class CNVRConfig : public DropShadowWidget {
   int channel() const { return m_channel; }
   QNvrWebMessageBox* messageBox() const { return m_messageBox; }
   QNvrWebMessageBox* getMessageBox() const { return m_messageBox; }
-  QString cloudPassword() const { return m_cloudPassword; }
-  void setCloudPassword(const QString& password) { m_cloudPassword = password; }
+  QString cloudPassword() const { return m_cloudPassword.reveal(); }
+  void setCloudPassword(const QString& password) { m_cloudPassword = LogSecret(password); }
   // The LAN page reports the NVR's multiple-IP LAN mode; passed on to the
   // GB28181 page.
   void setMultipleIPEnabled(bool enabled);
@@ -302,7 +303,7 @@ class CNVRConfig : public DropShadowWidget {
   AnswerSubscription m_answers;  // of m_device; see setDevice
   int m_channel = 0;
   int m_currentGroup = -1;
-  QString m_cloudPassword;
+  LogSecret m_cloudPassword;  // prints as *** in a log
   std::function<void(bool)> m_remoteShown;
   QTimer* m_pauseTimer = nullptr;
   std::deque<std::function<void()>> m_held;  // until the pause ends
