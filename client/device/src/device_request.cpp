@@ -1,7 +1,6 @@
 #include "device/device_request.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -12,28 +11,20 @@
 
 namespace {
 int g_deadlineMs = 0;
-
-qint64 nowMs() {
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
-  return clock.elapsed();
-}
 }  // namespace
 
 int deviceAnswerDeadlineMs() { return g_deadlineMs > 0 ? g_deadlineMs : kDeviceAnswerDeadlineMs; }
 
 void setDeviceAnswerDeadlineMs(int ms) { g_deadlineMs = ms > 0 ? ms : 0; }
 
-// Every request awaiting its answer, and the places of dropped or expired
-// ones, in sending order.
+// Every request awaiting its answer, in sending order.
 struct RequestBook {
   struct Place {
-    DeviceRequest* owner = nullptr;  // null: held for an answer no one waits for
+    DeviceRequest* owner = nullptr;
     QString device;
     int code = 0;
     int channel = -1;
     quint32 requestId = 0;
-    qint64 heldSince = 0;  // a held place: since when (it goes one deadline later)
   };
   std::list<Place> places;
 
@@ -44,37 +35,27 @@ struct RequestBook {
   RequestBook() { AnswerRouter::instance().setRequestTaker(&RequestBook::offer); }
 
   void add(DeviceRequest* r) {
-    purge();
-    places.push_back(Place{r, r->m_device, r->m_code, r->m_channel, 0, 0});
+    places.push_back(Place{r, r->m_device, r->m_code, r->m_channel, 0});
   }
   std::list<Place>::iterator find(const DeviceRequest* r) {
     for (auto it = places.begin(); it != places.end(); ++it)
       if (it->owner == r) return it;
     return places.end();
   }
-  // The request no longer waits; its answer still belongs to it.
-  void hold(const DeviceRequest* r) {
+  // The request ended (taken, expired, dropped): an answer of the code that
+  // comes now is the next waiting request's, in order.
+  void remove(const DeviceRequest* r) {
     auto it = find(r);
-    if (it == places.end()) return;
-    it->owner = nullptr;
-    it->heldSince = nowMs();
+    if (it != places.end()) places.erase(it);
   }
   void setRequestId(const DeviceRequest* r, quint32 id) {
     auto it = find(r);
     if (it != places.end()) it->requestId = id;
   }
-  void purge() {
-    const qint64 now = nowMs();
-    const int deadline = deviceAnswerDeadlineMs();
-    for (auto it = places.begin(); it != places.end();)
-      it = !it->owner && now - it->heldSince >= deadline ? places.erase(it) : std::next(it);
-  }
-
   static void offer(const DeviceAnswer& answer) { instance().take(answer); }
 
   void take(const DeviceAnswer& answer) {
     if (answer.event || answer.device.isEmpty()) return;
-    purge();
     auto match = places.end();
     for (auto it = places.begin(); it != places.end(); ++it) {
       if (it->device != answer.device || it->code != answer.code) continue;
@@ -92,7 +73,7 @@ struct RequestBook {
     if (match == places.end()) return;
     DeviceRequest* owner = match->owner;
     places.erase(match);
-    if (owner) owner->onAnswer(answer);
+    owner->onAnswer(answer);
   }
 };
 
@@ -100,7 +81,7 @@ DeviceRequest::DeviceRequest(QString device, int code, int channel, Done done, P
     : m_device(std::move(device)), m_code(code), m_channel(channel), m_done(std::move(done)), m_parse(std::move(parse)) {}
 
 DeviceRequest::~DeviceRequest() {
-  if (m_pending) RequestBook::instance().hold(this);
+  if (m_pending) RequestBook::instance().remove(this);
   if (m_timer) {
     // It may be the timer whose timeout is running now.
     m_timer->stop();
@@ -115,8 +96,7 @@ void DeviceRequest::start() {
   m_timer = std::make_unique<QTimer>();
   m_timer->setSingleShot(true);
   QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
-    // Its late answer is still its own: the place is held.
-    RequestBook::instance().hold(this);
+    RequestBook::instance().remove(this);
     RequestOutcome o;
     o.kind = RequestOutcome::NoAnswer;
     finish(std::move(o));
@@ -171,14 +151,6 @@ int DeviceRequest::awaitingCount() {
   return n;
 }
 
-int DeviceRequest::heldPlaces() {
-  RequestBook::instance().purge();
-  int n = 0;
-  for (const RequestBook::Place& p : RequestBook::instance().places)
-    if (!p.owner) ++n;
-  return n;
-}
-
 std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec& spec, Done done, Parse parse) {
   const int answerCode = spec.answerCode ? spec.answerCode : spec.code;
   std::unique_ptr<DeviceRequest> r(
@@ -198,9 +170,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec
     case Kind::Command: sent = req->sendCommand(dev, spec.code, spec.commandArg, text, spec.channel); break;
   }
   if (sent < 0) {
-    RequestBook& book = RequestBook::instance();
-    auto it = book.find(r.get());
-    if (it != book.places.end()) book.places.erase(it);
+    RequestBook::instance().remove(r.get());
     r->m_pending = false;
     if (r->m_timer) r->m_timer->stop();
     r->endNotSent(sent);
@@ -299,7 +269,7 @@ void DeviceRequestGroup::onOne(int index, const RequestOutcome& outcome) {
 
 void DeviceRequestGroup::end(RequestOutcome outcome) {
   m_ended = true;
-  // The others are dropped: they run nothing, their answers are swallowed.
+  // The others are dropped: they run nothing.
   std::vector<std::unique_ptr<DeviceRequest>> dropped;
   dropped.swap(m_requests);
   Done done = std::move(m_done);

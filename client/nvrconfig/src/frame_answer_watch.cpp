@@ -60,7 +60,7 @@ void NvrAnswerWatch::finish(int result) {
   if (done) done(result);
 }
 
-NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent), m_readWatch(this), m_save(this) {}
+NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {}
 
 NvrPageGuard::~NvrPageGuard() = default;
 
@@ -84,40 +84,77 @@ void NvrPageGuard::markUnread() {
 void NvrPageGuard::reset() {
   m_read = false;
   // A read wait holds no control: nothing is saved until this NVR is read.
-  m_readWatch.cancel();
+  m_readRequest.reset();
   // A save ends as unanswered, so what its function holds (a dialog's
-  // buttons, a shown value) comes back; no answer of the NVR left can come.
-  m_save.giveUp();
+  // buttons, a shown value) comes back; its request is dropped, so no
+  // answer of the NVR left reaches it.
+  if (m_save && m_save->pending()) {
+    m_save.reset();
+    endSave(kNoAnswer);
+  }
+  m_save.reset();
   updateControls();
 }
 
-void NvrPageGuard::expectRead(int code) {
-  m_readWatch.start(code, [this](int result) {
+namespace {
+int resultOf(const RequestOutcome& o) {
+  switch (o.kind) {
+    case RequestOutcome::Taken: return 0;
+    case RequestOutcome::Refused: return o.result < 0 ? o.result : -1;
+    case RequestOutcome::Garbled: return -1;
+    case RequestOutcome::NoAnswer: break;
+  }
+  return NvrAnswerWatch::kNoAnswer;
+}
+}  // namespace
+
+void NvrPageGuard::expectRead(ORV_DEV_INFO* dev, int code) {
+  m_readRequest = DeviceRequest::sentBy(dev, code, -1, 0, [this](const RequestOutcome& o) {
+    const int result = resultOf(o);
     if (result == 0) return;
     m_read = false;
     updateControls();
-    tell(result == NvrAnswerWatch::kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
+    tell(result == kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
   });
 }
 
-bool NvrPageGuard::expectSave(int code, int sent, std::function<void(int)> done) {
-  if (sent < 0) return false;
-  m_save.start(code, [this, done](int result) {
-    updateControls();
-    if (done) done(result);
+bool NvrPageGuard::save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int)> done) {
+  DeviceRequest::Spec spec;
+  spec.kind = DeviceRequest::Kind::Set;
+  spec.code = code;
+  spec.text = text;
+  return save(dev, spec, std::move(done));
+}
+
+bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Spec& spec, std::function<void(int)> done) {
+  bool sent = true;
+  m_saveDone = std::move(done);
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, spec, [this, &sent](const RequestOutcome& o) {
+    if (!o.sent) {
+      sent = false;
+      return;
+    }
+    endSave(resultOf(o));
   });
+  if (!sent) {
+    m_saveDone = nullptr;
+    return false;
+  }
+  m_save = std::move(r);
   updateControls();
   return true;
 }
 
-bool NvrPageGuard::onResult(int code, int result) {
-  bool ended = m_save.take(code, result);
-  if (m_readWatch.take(code, result)) ended = true;
-  return ended;
+void NvrPageGuard::endSave(int result) {
+  // The function may start the next save.
+  std::function<void(int)> done = std::move(m_saveDone);
+  m_saveDone = nullptr;
+  updateControls();
+  if (done) done(result);
 }
 
 void NvrPageGuard::updateControls() {
-  const bool on = m_read && !m_save.pending();
+  const bool on = m_read && !saving();
   for (const QPointer<QWidget>& w : m_controls)
     if (w) w->setEnabled(on);
 }

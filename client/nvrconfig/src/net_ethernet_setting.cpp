@@ -222,12 +222,11 @@ void QSysCnfEthernetSetting::hint(const QString& text) {
 }
 
 void QSysCnfEthernetSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(2005);
+  if (device) m_guard->expectRead(device, 2005);
 }
 
 void QSysCnfEthernetSetting::onNvrResult(int code, int result, const char*) {
-  if (m_cloudPwSetDlg && m_cloudPwSetDlg->takeResult(code, result)) return;
-  if (!m_guard->onResult(code, result) && code == 2005 && result != 0) m_guard->markUnread();
+  if (m_cloudPwSetDlg) m_cloudPwSetDlg->takeResult(code, result);
 }
 
 void QSysCnfEthernetSetting::resetForDevice() {
@@ -464,10 +463,8 @@ void QSysCnfEthernetSetting::onSaveBtnClicked() {
                             "/>"};
   const QString text = lan.join(crlf) + crlf + lanMode.join(crlf) + crlf + lan1.join(crlf);
   writeLog(0, "QSysCnfEthernetSetting: LAN configuration %s", text.toUtf8().constData());
-  const int ret =
-      RemoteCfgRequest::getInstance()->setConfig(m_nvrConfig->getDevice(), 2025, text.toUtf8().constData(), -1);
   // The NVR's answer decides; a refusal leaves the input for another try.
-  const bool sent = m_guard->expectSave(2025, ret, [this, mode](int result) {
+  const bool sent = m_guard->save(m_nvrConfig->getDevice(), 2025, text.toUtf8(), [this, mode](int result) {
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));
       return;

@@ -276,9 +276,6 @@ void QSysCnfGB28181Setting::onNvrAnswer(int code, const char* xml) {
   if (code == 2015) parseResponse(xml);
 }
 
-void QSysCnfGB28181Setting::onNvrResult(int code, int result, const char*) {
-  if (!m_guard->onResult(code, result) && code == 2015 && result != 0) m_guard->markUnread();
-}
 
 void QSysCnfGB28181Setting::resetForDevice() {
   m_guard->reset();
@@ -577,8 +574,7 @@ void QSysCnfGB28181Setting::onSaveBtnClicked() {
     text += "/>";
   }
   ORV_DEV_INFO* dev = m_nvrConfig ? m_nvrConfig->getDevice() : nullptr;
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 2035, text.toUtf8().constData(), -1);
-  const bool sent = m_guard->expectSave(2035, ret, [this, hint](int result) {
+  const bool sent = m_guard->save(dev, 2035, text.toUtf8(), [this, hint](int result) {
     if (result != 0) return hint(NvrPageGuard::failureText(tr("Config Fail"), result));
     hint(tr("Config Success"));
     m_lblTextInfo->setText(QString());

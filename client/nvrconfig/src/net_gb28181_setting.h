@@ -34,9 +34,8 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   void beforePageRequests(ORV_DEV_INFO*, int) override { clearPage(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override {
     setDevice(device);
-    if (device) m_guard->expectRead(2015);
+    if (device) m_guard->expectRead(device, 2015);
   }
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   NvrPageGuard* guard() const { return m_guard; }
   void setMultipleIPSupported(bool supported) override { m_bMultipleIP = supported; }

@@ -103,12 +103,9 @@ void QSysCnfGeneralSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2500) parseGeneralConfig(xml);
 }
 
-void QSysCnfGeneralSetting::onNvrResult(int code, int result, const char*) {
-  if (!m_guard->onResult(code, result) && code == 2500 && result != 0) m_guard->markUnread();
-}
 
 void QSysCnfGeneralSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(2500);
+  if (device) m_guard->expectRead(device, 2500);
 }
 
 void QSysCnfGeneralSetting::resetForDevice() {
@@ -192,9 +189,8 @@ void QSysCnfGeneralSetting::onSaveBtnClicked() {
   }
   if (m_guard->saving()) return;
   const QByteArray text = requestText();
-  const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 2520, text.constData(), -1);
   // The NVR's answer says whether it took the settings.
-  if (!m_guard->expectSave(2520, r, [this](int result) {
+  if (!m_guard->save(m_host->nvrDevice(), 2520, text, [this](int result) {
         nvrShowHint(m_host, tr("Hint"),
                     result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
       }))

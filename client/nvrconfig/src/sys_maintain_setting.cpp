@@ -64,8 +64,7 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
 }
 
 void QSynCnfMaintainSetting::onNvrResult(int code, int result, const char*) {
-  if (m_recoveryWatch->take(code, result)) return;
-  if (!m_guard->onResult(code, result) && code == 3020 && result != 0) m_guard->markUnread();
+  m_recoveryWatch->take(code, result);
 }
 
 void QSynCnfMaintainSetting::resetForDevice() {
@@ -232,8 +231,11 @@ void QSynCnfMaintainSetting::onSaveBtnClicked() {
   }
   if (m_guard->saving()) return;
   const QByteArray text = requestText();
-  const int r = RemoteCfgRequest::getInstance()->sendCommand(m_host->nvrDevice(), 3025, 0, text.constData(), -1);
-  if (!m_guard->expectSave(3025, r, [this](int result) {
+  DeviceRequest::Spec spec;
+  spec.kind = DeviceRequest::Kind::Command;
+  spec.code = 3025;
+  spec.text = text;
+  if (!m_guard->save(m_host->nvrDevice(), spec, [this](int result) {
         nvrShowHint(m_host, tr("Hint"),
                     result == 0 ? tr("Config success") : NvrPageGuard::failureText(tr("Config fail"), result));
       }))

@@ -44,7 +44,7 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   void updatePageLayout() override { updateRecoveryButtons(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override {
     updateRecoveryButtons();
-    if (device) m_guard->expectRead(3020);
+    if (device) m_guard->expectRead(device, 3020);
   }
   NvrPageGuard* guard() const { return m_guard; }
   // The question asked before a recovery (shown without blocking).

@@ -227,8 +227,7 @@ void QSysCnfPeripheralSetting::onNvrResult(int code, int result, const char*) {
     m_formatEarly << result;  // judged once every command has gone out
     return;
   }
-  if (m_formatWatch->take(code, result)) return;
-  if (!m_guard->onResult(code, result) && code == 3502 && result != 0) m_guard->markUnread();
+  m_formatWatch->take(code, result);
 }
 
 void QSysCnfPeripheralSetting::resetForDevice() {
@@ -308,9 +307,8 @@ void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
   if (!m_guard->isRead() || m_guard->saving() || index < 0) return;
   const int value = m_cbxHardDiskFull->itemData(index).toInt();
   const QByteArray text = "<StrategyConfig\r\nStoragePolicy = \"" + QByteArray::number(value) + "\"\r\n/>";
-  const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 3503, text.constData(), -1);
   // A policy the NVR refused is not shown as its policy.
-  const bool sent = m_guard->expectSave(3503, r, [this, value](int result) {
+  const bool sent = m_guard->save(m_host->nvrDevice(), 3503, text, [this, value](int result) {
     if (result == 0) {
       m_policy = value;
       nvrShowHint(m_host, tr("Hint"), tr("Config Success"));

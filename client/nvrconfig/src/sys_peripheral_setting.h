@@ -67,7 +67,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   void updatePageLayout() override { initPage(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override {
     updateFormatButton(device);
-    if (device) m_guard->expectRead(3502);
+    if (device) m_guard->expectRead(device, 3502);
   }
   void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;

@@ -329,12 +329,9 @@ void QSysCnfTimeSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2505) onTimeConfigResponse(xml);
 }
 
-void QSysCnfTimeSetting::onNvrResult(int code, int result, const char*) {
-  if (!m_guard->onResult(code, result) && code == 2505 && result != 0) m_guard->markUnread();
-}
 
 void QSysCnfTimeSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(2505);
+  if (device) m_guard->expectRead(device, 2505);
 }
 
 void QSysCnfTimeSetting::resetForDevice() {
@@ -494,8 +491,7 @@ void QSysCnfTimeSetting::onSaveBtnClicked() {
   }
   if (m_guard->saving()) return;
   const QByteArray text = requestText();
-  const int r = RemoteCfgRequest::getInstance()->setConfig(m_host->nvrDevice(), 2525, text.constData(), -1);
-  if (!m_guard->expectSave(2525, r, [this](int result) {
+  if (!m_guard->save(m_host->nvrDevice(), 2525, text, [this](int result) {
         nvrShowHint(m_host, tr("Hint"),
                     result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
       }))

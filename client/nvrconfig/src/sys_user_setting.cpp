@@ -75,9 +75,6 @@ QSysCnfUserSetting::QSysCnfUserSetting(int pageNumber, QWidget* parent, NvrSysPa
   m_btnSetAuthority->hide();
 }
 
-void QSysCnfUserSetting::onNvrResult(int code, int result, const char*) {
-  if (!m_guard->onResult(code, result) && code == 2510 && result != 0) m_guard->markUnread();
-}
 
 void QSysCnfUserSetting::resetForDevice() {
   // Nothing of the previous NVR's accounts stays: no dialog still open on
@@ -97,8 +94,7 @@ void QSysCnfUserSetting::resetForDevice() {
 bool QSysCnfUserSetting::sendChange(const QByteArray& text, std::function<void(int)> done) {
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
   if (!dev || !m_guard->isRead() || m_guard->saving()) return false;
-  const int r = RemoteCfgRequest::getInstance()->setConfig(dev, 2530, text.constData(), -1);
-  return m_guard->expectSave(2530, r, std::move(done));
+  return m_guard->save(dev, 2530, text, std::move(done));
 }
 
 QSysCnfUserSetting::~QSysCnfUserSetting() = default;

@@ -67,12 +67,11 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   void onNvrAnswer(int code, const char* xml) override {
     if (code == 2510) parseUserConfig(xml);
   }
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   void updatePageLayout() override { updateForDevice(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override {
     setButtonsEnabled(true);
-    if (device) m_guard->expectRead(2510);
+    if (device) m_guard->expectRead(device, 2510);
   }
 
  private slots:

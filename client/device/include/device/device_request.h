@@ -17,16 +17,15 @@
 // page: on the cloud road by the request ID the device echoes (when the road
 // hands one over: DeviceAnswer::requestId), otherwise by device, answer code
 // and channel and the order of sending: the oldest request of that device
-// and code still awaiting its answer takes it. A request that its holder
-// drops (the page goes, the window changes device) or whose deadline passed
-// keeps its place for one more deadline and swallows its own late answer,
-// running nothing: no later request of the same code is handed an answer
-// that was not its own.
+// and code still awaiting its answer takes it (the address road carries no
+// request identity of its own). A request that its holder drops (the page
+// goes, the window changes device) leaves the book and runs nothing; so does
+// one whose deadline passed, after its NoAnswer.
 //
 // DeviceRequestGroup: a save sent as several requests, with one outcome:
 // Taken when every request was taken (the texts in sending order), else the
 // first request that was not (Refused, Garbled, NoAnswer) decides at once;
-// the rest are dropped (their answers still swallowed as above).
+// the rest are dropped.
 //
 // GUI thread only. Answers arrive through the AnswerRouter, which offers
 // each one to the requests between its Records and its Pages stage.
@@ -107,10 +106,8 @@ class DeviceRequest {
   int channel() const { return m_channel; }
   const QString& device() const { return m_device; }
 
-  // How many requests await their answer and how many dropped or expired
-  // ones still hold their place (tests).
+  // How many requests await their answer (tests).
   static int awaitingCount();
-  static int heldPlaces();
 
  private:
   friend struct RequestBook;

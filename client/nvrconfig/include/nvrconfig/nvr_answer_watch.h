@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "device/device_request.h"
 
@@ -68,12 +69,14 @@ inline int nvrAnswerCommand(int packed) { return packed & 0xFFFFFF; }
 inline int nvrAnswerResult(int packed) { return static_cast<signed char>(static_cast<unsigned>(packed) >> 24); }
 
 class QWidget;
+struct ORV_DEV_INFO;
 
-// NvrPageGuard: what an NVR page has read of the window's NVR, and its waits
-// for the NVR's answers. A page's save controls are enabled only while its
-// record was read whole from this NVR and no save is waiting for its answer;
-// a refused or unanswered read, or a save's outcome, is told through the
-// page's messenger (its message box).
+// NvrPageGuard: what an NVR page has read of the window's NVR, and its
+// requests awaiting the NVR's answers (DeviceRequest: the answer to that
+// request comes back to the guard by itself). A page's save controls are
+// enabled only while its record was read whole from this NVR and no save is
+// waiting for its answer; a refused or unanswered read, or a save's outcome,
+// is told through the page's messenger (its message box).
 class NvrPageGuard : public QObject {
   Q_OBJECT
  public:
@@ -96,17 +99,20 @@ class NvrPageGuard : public QObject {
   // what it tells for the NVR it left.
   void reset();
 
-  // The page's read request `code` left: a refusal or no answer within the
-  // deadline is told (an answer read whole ends the wait through onResult).
-  void expectRead(int code);
-  // A save request `code` whose send returned `sent`: nothing more when it
-  // did not leave (sent < 0, false); else the NVR's answer or the deadline
-  // runs done(result) once (0 taken; negative refused; kNoAnswer).
-  bool expectSave(int code, int sent, std::function<void(int result)> done);
-  bool saving() const { return m_save.pending(); }
-  // An answer of the NVR to one of the page's codes; true when it ended a
-  // wait.
-  bool onResult(int code, int result);
+  static constexpr int kNoAnswer = NvrAnswerWatch::kNoAnswer;
+
+  // The window sent the page's read request `code` to dev: a refusal or no
+  // answer within the deadline is told (the page's parse of an answer marks
+  // it read or unread).
+  void expectRead(ORV_DEV_INFO* dev, int code);
+  // Sends the page's save (SET code with text, or the request spec) to dev:
+  // false when it did not leave (nothing more then); else the NVR's answer
+  // to it or the deadline runs done(result) once (0 taken; negative refused;
+  // kNoAnswer).
+  bool save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int result)> done);
+  bool save(ORV_DEV_INFO* dev, const DeviceRequest::Spec& spec, std::function<void(int result)> done);
+  bool saving() const { return m_save && m_save->pending(); }
+  bool reading() const { return m_readRequest && m_readRequest->pending(); }
 
   // The texts the pages share for these cases.
   static QString notReadText();
@@ -119,9 +125,12 @@ class NvrPageGuard : public QObject {
   void updateControls();
   void tell(const QString& text);
 
+  void endSave(int result);
+
   bool m_read = false;
-  NvrAnswerWatch m_readWatch;
-  NvrAnswerWatch m_save;
+  std::unique_ptr<DeviceRequest> m_readRequest;
+  std::unique_ptr<DeviceRequest> m_save;
+  std::function<void(int)> m_saveDone;
   QList<QPointer<QWidget>> m_controls;
   std::function<void(const QString&)> m_show;
 };

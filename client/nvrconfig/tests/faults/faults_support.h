@@ -58,7 +58,7 @@ class NvrDevsim : public ::testing::Test {
   }
   void SetUp() override {
     RemoteCfgRequest::resetSdk();
-    NvrAnswerWatch::setDeadline(kDeadlineMs);
+    setDeviceAnswerDeadlineMs(kDeadlineMs);
     CNVRConfig::clearPageFactories();
     registerNvrConfigPages();
     CNVRConfig::setPauseLength([](int) { return 0; });
@@ -84,7 +84,7 @@ class NvrDevsim : public ::testing::Test {
       if (d && d->loginHandle > 0) OL_Loc_Logout(d->loginHandle);
     CNVRConfig::clearPageFactories();
     CNVRConfig::setPauseLength(nullptr);
-    NvrAnswerWatch::setDeadline(0);
+    setDeviceAnswerDeadlineMs(0);
     for (const char* id : {"NVRA", "NVRB"}) sim->clearAnswerFaults(id);
   }
 
@@ -132,7 +132,19 @@ class NvrDevsim : public ::testing::Test {
       if (!d) continue;
       const std::vector<oltest::Message> m = oltest::Recorder::instance().messages(d->loginHandle);
       size_t& done = d.get() == a.get() ? handedA : handedB;
-      for (size_t i = done; i < m.size(); ++i) window->onDeviceResponse(d.get(), m[i].text.c_str(), m[i].packed);
+      for (size_t i = done; i < m.size(); ++i) {
+        // The requests awaiting an answer take theirs first, as on the
+        // answer router's road; then the window's hand-over.
+        DeviceAnswer answer;
+        answer.device = AnswerRouter::deviceKey(d.get());
+        answer.loginHandle = d->loginHandle;
+        answer.packedCode = m[i].packed;
+        answer.code = m[i].packed & 0xFFFFFF;
+        answer.result = static_cast<signed char>((static_cast<unsigned>(m[i].packed) >> 24) & 0xFF);
+        answer.text = QByteArray(m[i].text.c_str());
+        AnswerRouter::instance().deliver(answer);
+        window->onDeviceResponse(d.get(), m[i].text.c_str(), m[i].packed);
+      }
       done = m.size();
     }
   }

@@ -16,6 +16,7 @@
 #include "core/kalmora_event.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device/remote_cfg_request.h"
 #include "function/client_types.h"
 #include "nvrconfig/nvr_answer_watch.h"
 #include "frame_support.h"
@@ -187,6 +188,18 @@ TEST_F(NvrFrameTest, ThePauseBetweenAPagesRequestsLetsEventsRunAndHoldsWhatFollo
 // function runs once, with kNoAnswer; the save controls then follow the new
 // NVR's read; a late answer of the NVR left ends nothing.
 TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
+  RemoteCfgRequest::sdk().localSet = [](int, int, const char*, int) { return 0; };
+  DevInfoPtr nvr = makeDevInfo();
+  nvr->type = DEV_KIND_LOCAL_NVR;
+  nvr->loginHandle = 5;
+  fitText(nvr->key, "127.0.0.1:9100");
+  auto answer = [&](int code, int result) {
+    DeviceAnswer a;
+    a.device = AnswerRouter::deviceKey(nvr.get());
+    a.code = a.packedCode = code;
+    a.result = result;
+    AnswerRouter::instance().deliver(a);
+  };
   NvrPageGuard guard;
   QPushButton apply;
   guard.addSaveControl(&apply);
@@ -194,19 +207,22 @@ TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
   guard.setMessenger([&told](const QString& t) { told << t; });
   guard.markRead();
   std::vector<int> results;
-  ASSERT_TRUE(guard.expectSave(2520, 0, [&results](int r) { results.push_back(r); }));
-  guard.expectRead(2500);
+  ASSERT_TRUE(guard.save(nvr.get(), 2520, "<GeneralConfig/>", [&results](int r) { results.push_back(r); }));
+  guard.expectRead(nvr.get(), 2500);
   EXPECT_FALSE(apply.isEnabled());
   guard.reset();
-  EXPECT_EQ(results, std::vector<int>{NvrAnswerWatch::kNoAnswer});
+  EXPECT_EQ(results, std::vector<int>{NvrPageGuard::kNoAnswer});
   EXPECT_FALSE(guard.saving());
+  EXPECT_FALSE(guard.reading());
   EXPECT_FALSE(apply.isEnabled()) << "nothing read of the new NVR yet";
-  EXPECT_FALSE(guard.onResult(2520, 0));
-  EXPECT_FALSE(guard.onResult(2500, -1));
+  // The late answers of the NVR left end nothing.
+  answer(2520, 0);
+  answer(2500, -1);
   EXPECT_EQ(results.size(), 1u);
   EXPECT_TRUE(told.isEmpty());
   guard.markRead();
   EXPECT_TRUE(apply.isEnabled());
+  RemoteCfgRequest::resetSdk();
 }
 
 TEST_F(NvrFrameTest, WithoutDeviceThePageStepsRunButNothingIsSent) {

@@ -60,7 +60,7 @@ class NvrNetworkDevsim : public ::testing::Test {
     auto m = oltest::Recorder::instance().messages(handle, code);
     EXPECT_GT(m.size(), before) << "no answer " << code;
     if (m.size() <= before) return -99;
-    w->window->onDeviceResponse(dev.get(), m.back().text.c_str(), m.back().packed);
+    nett::Window::handOn(w->window.get(), dev.get(), m.back().text.c_str(), m.back().packed);
     return static_cast<int8_t>(static_cast<uint32_t>(m.back().packed) >> 24);
   }
   size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }

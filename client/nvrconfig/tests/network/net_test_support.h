@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/dev_info.h"
+#include "device/answer_router.h"
 #include "device/remote_cfg_request.h"
 #include "net_ethernet_setting.h"
 #include "net_gb28181_setting.h"
@@ -75,7 +76,20 @@ struct Window {
   // hands it on: result 0 taken, negative refused (in the packed code).
   void nvrAnswers(int code, int result) {
     const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-    window->onDeviceResponse(window->getDevice(), "<RESPONSE_PARAM/>", packed);
+    handOn(window.get(), window->getDevice(), "<RESPONSE_PARAM/>", packed);
+  }
+  // An answer as the answer router hands it on: the requests awaiting one
+  // take theirs, then the window routes it to its pages.
+  static void handOn(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
+    DeviceAnswer a;
+    a.device = AnswerRouter::deviceKey(dev);
+    a.loginHandle = dev ? dev->loginHandle : 0;
+    a.packedCode = packed;
+    a.code = packed & 0xFFFFFF;
+    a.result = static_cast<signed char>((static_cast<unsigned>(packed) >> 24) & 0xFF);
+    a.text = QByteArray(text);
+    AnswerRouter::instance().deliver(a);
+    window->onDeviceResponse(dev, text, packed);
   }
   std::unique_ptr<CNVRConfig> window;
   QSysCnfEthernetSetting* lan = nullptr;

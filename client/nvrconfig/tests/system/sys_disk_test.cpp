@@ -288,11 +288,11 @@ TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
   EXPECT_EQ(requests.sent[0].code, 3503);
   EXPECT_EQ(requests.sent[0].text, QByteArray("<StrategyConfig\r\nStoragePolicy = \"2\"\r\n/>"));
   EXPECT_EQ(host.takeMessage(), "");
-  page.onNvrResult(3503, 0, "<RESPONSE_PARAM/>");
+  nvrAnswers(&page, host.dev.get(), 3503, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
   // A policy the NVR refused is not shown as its policy.
   policy()->setCurrentIndex(1);
-  page.onNvrResult(3503, -1, "<RESPONSE_PARAM/>");
+  nvrAnswers(&page, host.dev.get(), 3503, -1, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Fail");
   EXPECT_EQ(policy()->currentIndex(), 2);
   requests.result = -1;

@@ -118,15 +118,47 @@ enum class Nvr { Takes, Refuses, Silent };
 
 // The NVR's answer to a request of the page, handed on as the window does:
 // Takes answers result 0, Refuses -1, Silent nothing.
+inline void nvrAnswers(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
+  // The requests of the page take theirs by themselves; the page's own
+  // answer hand-over follows, as the window's does.
+  DeviceAnswer a;
+  a.device = AnswerRouter::deviceKey(dev);
+  a.code = code;
+  a.result = result;
+  a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  a.text = QByteArray(text);
+  a.loginHandle = dev ? dev->loginHandle : 0;
+  AnswerRouter::instance().deliver(a);
+  page->onNvrResult(code, result, text);
+}
+// An answer of dev as the answer router hands it on: the requests awaiting
+// one take theirs, then the window routes it to its pages.
+inline void windowHears(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
+  DeviceAnswer a;
+  a.device = AnswerRouter::deviceKey(dev);
+  a.loginHandle = dev ? dev->loginHandle : 0;
+  a.packedCode = packed;
+  a.code = packed & 0xFFFFFF;
+  a.result = static_cast<signed char>((static_cast<unsigned>(packed) >> 24) & 0xFF);
+  a.text = QByteArray(text);
+  AnswerRouter::instance().deliver(a);
+  window->onDeviceResponse(dev, text, packed);
+}
+inline void windowHearsCloud(CNVRConfig* window, const QString& text, int code) {
+  AnswerRouter::instance().deliverCloudAnswer(code, text.toUtf8());
+  window->onCloudDeviceResponse(text, code);
+}
 inline void answerSave(NvrConfigPage* page, int code, Nvr nvr) {
   if (nvr == Nvr::Silent) return;
-  page->onNvrResult(code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
+  DevInfoPtr dev = makeDevInfo();
+  fitText(dev->key, "127.0.0.1:9000");  // FakeHost's NVR
+  nvrAnswers(page, dev.get(), code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
 }
 
 // A short answer deadline for the cases in which the NVR stays silent.
 struct ShortDeadline {
-  explicit ShortDeadline(int ms = 40) { NvrAnswerWatch::setDeadline(ms); }
-  ~ShortDeadline() { NvrAnswerWatch::setDeadline(0); }
+  explicit ShortDeadline(int ms = 40) { setDeviceAnswerDeadlineMs(ms); }
+  ~ShortDeadline() { setDeviceAnswerDeadlineMs(0); }
 };
 
 // The page's message once the NVR's answer (or its absence) has been

@@ -30,6 +30,7 @@ class SystemPagesInWindow : public ::testing::Test {
     dev = makeDevInfo();
     dev->type = DEV_KIND_LOCAL_NVR;
     dev->loginHandle = 9;
+    fitText(dev->key, "127.0.0.1:9009");
     fitText(dev->user, "admin");
     fitText(dev->password, "Nvr12345");
     dev->DateFormat_V2 = true;
@@ -66,13 +67,13 @@ TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
   // The time page learnt the NVR's date formats from setDevice.
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxDateFormate")->count(), 6);
 
-  window->onDeviceResponse(dev.get(), "<G Transparency=\"2\"/>", 2500);
-  window->onDeviceResponse(dev.get(), "<U><A Username=\"admin\"/><A Username=\"x\"/></U>", 2510);
-  window->onDeviceResponse(dev.get(), "<T Timezone=\"13\"/>", 2505);
-  window->onDeviceResponse(dev.get(), "<R ProductModel=\"M7\"/>", 3000);
-  window->onDeviceResponse(dev.get(), "<R Enable=\"1\" Day=\"2\"/>", 3020);
-  window->onDeviceResponse(dev.get(), "<R><D DevName=\"sda-1\" Total=\"10\"/></R>", 3500);
-  window->onDeviceResponse(dev.get(), "<S StorageCapSet=\"2\"/>", 3502);
+  windowHears(window, dev.get(), "<G Transparency=\"2\"/>", 2500);
+  windowHears(window, dev.get(), "<U><A Username=\"admin\"/><A Username=\"x\"/></U>", 2510);
+  windowHears(window, dev.get(), "<T Timezone=\"13\"/>", 2505);
+  windowHears(window, dev.get(), "<R ProductModel=\"M7\"/>", 3000);
+  windowHears(window, dev.get(), "<R Enable=\"1\" Day=\"2\"/>", 3020);
+  windowHears(window, dev.get(), "<R><D DevName=\"sda-1\" Total=\"10\"/></R>", 3500);
+  windowHears(window, dev.get(), "<S StorageCapSet=\"2\"/>", 3502);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
   EXPECT_EQ(pageAs<QSysCnfUserSetting>(NVR_PAGE_USER)->userList().size(), 2u);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxTimezoneSet")->currentIndex(), 13);
@@ -83,27 +84,27 @@ TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
 
   // Another NVR's answer reaches none of them.
   DevInfoPtr other = makeDevInfo();
-  window->onDeviceResponse(other.get(), "<G Transparency=\"0\"/>", 2500);
+  windowHears(window, other.get(), "<G Transparency=\"0\"/>", 2500);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
 }
 
 TEST_F(SystemPagesInWindow, PagesUseTheWindowsMessageBoxAndCloudPassword) {
   window->setDevice(dev.get(), 1);
-  window->onDeviceResponse(dev.get(), "<G Transparency=\"2\"/>", 2500);
+  windowHears(window, dev.get(), "<G Transparency=\"2\"/>", 2500);
   click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
   ASSERT_FALSE(requests.sent.empty());
   EXPECT_EQ(requests.sent.back().code, 2520);
   // The NVR's answer, routed by the window with its result, decides.
-  window->onDeviceResponse(dev.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2520));
+  windowHears(window, dev.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2520));
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
   click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
-  window->onDeviceResponse(dev.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2520);
+  windowHears(window, dev.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2520);
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
 
   QSysCnfSystemInfo* info = pageAs<QSysCnfSystemInfo>(NVR_PAGE_SYSTEM_INFO);
   window->setCloudPassword("CloudPw1");
-  window->onDeviceResponse(dev.get(), "<R CloudID=\"ID9\"/>", 3000);
+  windowHears(window, dev.get(), "<R CloudID=\"ID9\"/>", 3000);
   EXPECT_TRUE(info->lastQrText().contains("q.php?s="));
   EXPECT_FALSE(info->lastQrText().isEmpty());
 }
@@ -124,15 +125,15 @@ TEST_F(SystemPagesInWindow, PicturesOfThePagesInTheWindow) {
   window->setDevice(dev.get(), 1);
   window->resize(1152, 810);
   window->show();
-  window->onDeviceResponse(dev.get(),
+  windowHears(window, dev.get(),
                            "<UserConfig MaxUserNum=\"16\"><Account Username=\"admin\" LoginStat=\"3\" Status=\"1\"/>"
                            "<Account Username=\"guest\" LoginStat=\"0\" Status=\"0\"/></UserConfig>",
                            2510);
-  window->onDeviceResponse(dev.get(),
+  windowHears(window, dev.get(),
                            "<R><D DevIndex=\"0\" DevName=\"sda-1\" Used=\"204800\" Total=\"1907729\" Status=\"7\"/>"
                            "<D DevIndex=\"1\" DevName=\"usb-1\" Used=\"100\" Total=\"30000\" Status=\"0\"/></R>",
                            3500);
-  window->onDeviceResponse(dev.get(), "<S StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"/>", 3502);
+  windowHears(window, dev.get(), "<S StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"/>", 3502);
   struct Shot {
     int id;
     const char* file;
@@ -156,7 +157,7 @@ TEST_F(SystemPagesInWindow, CloudNvrInformationArrivesBehindItsDevId) {
   fitText(dev->devSn, "SN-CLOUD5");
   CNVRConfig::setCloudDeviceLookup([this](const QString& id) { return id == "CLOUD5" ? dev.get() : nullptr; });
   window->setDevice(dev.get(), 1);
-  window->onCloudDeviceResponse(
+  windowHearsCloud(window, 
       "<DevId>CLOUD5</DevId><RESPONSE_PARAM DeviceIdentify=\"NVR8-3.2.1\" HardwareVersion=\"H2\"/>", 3030);
   QWidget* info = pageAs<QWidget>(NVR_PAGE_SYSTEM_INFO);
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
@@ -164,7 +165,7 @@ TEST_F(SystemPagesInWindow, CloudNvrInformationArrivesBehindItsDevId) {
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditCloudIDNum")->text(), "CLOUD5");
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductSerialNum")->text(), "SN-CLOUD5");
   // Another NVR's answer does not reach the page.
-  window->onCloudDeviceResponse("<DevId>OTHER</DevId><RESPONSE_PARAM ProductModel=\"X\"/>", 3030);
+  windowHearsCloud(window, "<DevId>OTHER</DevId><RESPONSE_PARAM ProductModel=\"X\"/>", 3030);
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
   CNVRConfig::setCloudDeviceLookup(nullptr);
 }
@@ -178,7 +179,7 @@ TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
   CNVRConfig::setCloudDeviceLookup([this](const QString& id) -> ORV_DEV_INFO* {
     return id == "CLOUDNVR7" ? dev.get() : nullptr;
   });
-  window->onCloudDeviceResponse("<DevId>CLOUDNVR7</DevId><GeneralConfig Transparency=\"1\"/>", 2500);
+  windowHearsCloud(window, "<DevId>CLOUDNVR7</DevId><GeneralConfig Transparency=\"1\"/>", 2500);
   struct Case {
     const char* answer;
     QString message;
@@ -189,7 +190,7 @@ TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
     window->messageBox()->hide();
     click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
     EXPECT_FALSE(window->messageBox()->isVisible()) << c.answer;
-    window->onCloudDeviceResponse(QString("<DevId>CLOUDNVR7</DevId>") + c.answer, 2520);
+    windowHearsCloud(window, QString("<DevId>CLOUDNVR7</DevId>") + c.answer, 2520);
     EXPECT_EQ(window->messageBox()->isVisible() ? window->messageBox()->text() : QString(), c.message) << c.answer;
   }
   CNVRConfig::setCloudDeviceLookup(nullptr);
