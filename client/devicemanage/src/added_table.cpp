@@ -382,7 +382,15 @@ bool DeviceManageWidget::rowShowsText(QStandardItemModel* model, int column, con
 }
 
 bool DeviceManageWidget::isSearchedDevIP(const QByteArray& ip) const {
-  return rowShowsText(m_searchModel, 0, QString::fromUtf8(ip));
+  // The table shows address:port; a searched device's address is its record's.
+  const QString wanted = QString::fromUtf8(ip);
+  for (int r = 0; r < m_searchModel->rowCount(); ++r) {
+    const SearchedDeviceInfo* element = searchRecordAt(r);
+    if (element ? searchText(element->info.ip) == wanted
+                : (m_searchModel->item(r, 0) && m_searchModel->item(r, 0)->text() == wanted))
+      return true;
+  }
+  return false;
 }
 
 bool DeviceManageWidget::isAddedDevName(const QByteArray& ip) const {

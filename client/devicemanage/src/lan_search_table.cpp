@@ -179,7 +179,7 @@ int DeviceManageWidget::updateSearchRow(const ORV_SEARCH_DEV_INFO& info, int dev
     if (!element || element->searchIndex != devIdx) continue;
     if (QStandardItem* sn = m_searchModel->item(r, 3)) sn->setText(searchText(info.deviceId));
     if (QStandardItem* ip = m_searchModel->item(r, 0)) {
-      ip->setText(searchText(info.ip));
+      ip->setText(searchShownAddress(info));
       ip->setData(addressSortKey(searchText(info.ip)), Qt::UserRole);
     }
     element->info = info;
@@ -197,7 +197,7 @@ void DeviceManageWidget::addSearchRow(const ORV_SEARCH_DEV_INFO& info, int devId
   element->info = info;
   element->searchIndex = devIdx;
   const QString address = searchText(info.ip);
-  auto* item = new QStandardItem(address);
+  auto* item = new QStandardItem(searchShownAddress(info));
   item->setData(addressSortKey(address), Qt::UserRole);
   item->setData(static_cast<qulonglong>(reinterpret_cast<quintptr>(element.release())), kSearchRecordRole);
   item->setCheckable(true);

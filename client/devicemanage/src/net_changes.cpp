@@ -34,7 +34,7 @@ void DeviceManageWidget::onModifyIPBtnClicked() {
       delete dlg;
       if (rc == QDialog::Accepted) {
         c.dev->info = buffer;
-        if (QStandardItem* ip = m_searchModel->item(c.row, 0)) ip->setText(searchText(buffer.ip));
+        if (QStandardItem* ip = m_searchModel->item(c.row, 0)) ip->setText(searchShownAddress(buffer));
       }
     }
   } else {

@@ -79,6 +79,12 @@ int searchDevicePort(const ORV_SEARCH_DEV_INFO& info) {
   return ownPort(info) ? info.devicePort : standardPort(kind);
 }
 
+QString searchShownAddress(const ORV_SEARCH_DEV_INFO& info) {
+  const QString ip = searchText(info.ip);
+  const int port = searchDevicePort(info);
+  return port > 0 && port < 65536 ? QStringLiteral("%1:%2").arg(ip).arg(port) : ip;
+}
+
 QString addressInAdapterNet(const QString& adapterIp, const QString& adapterMask, const QString& deviceIp) {
   const uint32_t net = inetAddrHost(adapterIp) & inetAddrHost(adapterMask);
   const uint32_t first = net + 1;

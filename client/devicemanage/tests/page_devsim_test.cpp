@@ -127,7 +127,10 @@ TEST_F(PageDevsim, SearchFindsEveryDeviceOfBothProcessesPausesAndResumes) {
   ASSERT_TRUE(waitUntil([&] { return allSix(); }, 15000)) << searchSeen(page.get());
   EXPECT_EQ(cellOf("NVR1", 1), "NVR");
   EXPECT_EQ(cellOf("NVR1", 6), "Not Support");
-  EXPECT_EQ(cellOf("CAM2", 0), ip(23));
+  // The address with the port the client logs in on (devices behind one
+  // address are told apart).
+  EXPECT_EQ(cellOf("CAM2", 0).toStdString(),
+            (ip(23) + ":" + QString::number(devmanage::searchDevicePort(page->searchRecordAt(searchRow("CAM2"))->info))).toStdString());
   EXPECT_EQ(cellOf("CAM2", 5), "Open");
   EXPECT_EQ(cellOf("CAM2", 6), "Close");
   EXPECT_EQ(cellOf("CAM4", 7), "Yard");
@@ -188,7 +191,8 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
     }
   });
   page->onModifyIPBtnClicked();
-  EXPECT_EQ(cellOf("CAM3", 0), ip(124));
+  EXPECT_EQ(cellOf("CAM3", 0).toStdString(),
+            (ip(124) + ":" + QString::number(devmanage::searchDevicePort(page->searchRecordAt(searchRow("CAM3"))->info))).toStdString());
   const std::string stats = b.control("stats " + p + "CAM3");
   EXPECT_NE(stats.find("\"ip\":\"" + net + "124\""), std::string::npos) << stats;
   EXPECT_NE(stats.find("\"dns2\":\"127.0.0.54\""), std::string::npos) << stats;

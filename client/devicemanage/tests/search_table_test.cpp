@@ -89,8 +89,8 @@ TEST_F(SearchTable, ResultsBecomeRowsAndARepeatRefreshesInPlace) {
   QStandardItemModel* m = page->searchModel();
   ASSERT_EQ(m->rowCount(), 2);
   // Ascending by address as numbers: .3 before .20.
-  EXPECT_EQ(rowTexts(m, 0).mid(0, 4), (QStringList{"127.0.0.3", "NVR", "ZEL", "CAM-A"}));
-  EXPECT_EQ(rowTexts(m, 1), (QStringList{"127.0.0.20", "IPC", "ZEL", "CAM-B", "", "Open", "Open", "", "V1.0.0"}));
+  EXPECT_EQ(rowTexts(m, 0).mid(0, 4), (QStringList{"127.0.0.3:555", "NVR", "ZEL", "CAM-A"}));
+  EXPECT_EQ(rowTexts(m, 1), (QStringList{"127.0.0.20:8091", "IPC", "ZEL", "CAM-B", "", "Open", "Open", "", "V1.0.0"}));
   EXPECT_EQ(rowTexts(m, 0)[6], "Not Support");  // only IPC rows show the switch
   EXPECT_EQ(page->m_lbSearchDevNum->text(), "2");
   m->item(1, 0)->setCheckState(Qt::Checked);
@@ -100,7 +100,7 @@ TEST_F(SearchTable, ResultsBecomeRowsAndARepeatRefreshesInPlace) {
   std::strcpy(lan.results[0].model, "NVR-CHANGED");
   report(0);
   ASSERT_EQ(m->rowCount(), 2);
-  EXPECT_EQ(m->item(1, 0)->text(), "127.0.0.21");
+  EXPECT_EQ(m->item(1, 0)->text(), "127.0.0.21:555");  // its model now names an NVR
   EXPECT_EQ(m->item(1, 1)->text(), "IPC");
   EXPECT_EQ(m->item(1, 5)->text(), "Close");
   EXPECT_EQ(m->item(1, 0)->checkState(), Qt::Checked);
@@ -134,10 +134,10 @@ TEST_F(SearchTable, SortToggleAndCheckBoxes) {
   makePage();
   for (int i = 0; i < 3; ++i) report(i);
   QStandardItemModel* m = page->searchModel();
-  EXPECT_EQ(m->item(2, 0)->text(), "not-an-address");  // all ones: after every address
+  EXPECT_EQ(m->item(2, 0)->text(), "not-an-address:8091");  // all ones: after every address
   page->onSearchDevTableViewSort(0);                   // ascending, toggle to 1
   page->onSearchDevTableViewSort(0);                   // descending
-  EXPECT_EQ(m->item(0, 0)->text(), "not-an-address");
+  EXPECT_EQ(m->item(0, 0)->text(), "not-an-address:8091");
   // Checks: a click on column 0 when every row is checked sets the header box.
   for (int r = 0; r < 3; ++r) m->item(r, 0)->setCheckState(Qt::Checked);
   page->SearchViewTableItemClicked(m->index(1, 1));

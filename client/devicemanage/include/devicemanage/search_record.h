@@ -105,6 +105,10 @@ QString searchDeviceKey(const ORV_SEARCH_DEV_INFO& info);
 // The device port the client logs in on: the answer's own port when the key
 // names it, else the kind's standard one (ONVIF: the answer's port).
 int searchDevicePort(const ORV_SEARCH_DEV_INFO& info);
+// The address the search table shows: "address:port" with the port the
+// client logs in on (devices behind one address told apart), the address
+// alone when no port is known.
+QString searchShownAddress(const ORV_SEARCH_DEV_INFO& info);
 
 // The address a device re-addressed from an adapter gets when no free
 // address is known: the adapter's network prefix with the device's own last
