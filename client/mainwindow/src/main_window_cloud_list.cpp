@@ -333,7 +333,12 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       flushCloudRows(p, r);
     }
   } flush{&pending, reg};
+  // Every device of a first list gets a row: room for them all up front (a
+  // row is 1.6 KB; grown step by step, 128,000 of them were copied over and
+  // over).
   if (known.empty()) {
+    pending.rows.reserve(list.size());
+    pending.keys.reserve(static_cast<int>(list.size()));
     m_cloudListApplied.clear();
     m_cloudListSorted = 0;
     const uint32_t pass = ++m_cloudListPass;
