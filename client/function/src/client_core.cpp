@@ -416,12 +416,15 @@ void KalmoraClientFunction::runQueuedJobs() {
     else
       qInfo("cloud request of an ended session not sent");
     if (m_bExit) return;
-    if (!q.done || !q.context) continue;
-    QObject* context = q.context.data();
-    CloudJobDone done = std::move(q.done);
-    // Posted to the context: dropped with it if it goes first.
+    if (!q.done) continue;
+    // Posted to the core (the context may go on its thread meanwhile, so it
+    // is looked at there only).
     QMetaObject::invokeMethod(
-        context, [done, result, msg] { done(result, msg); }, Qt::QueuedConnection);
+        this,
+        [context = std::move(q.context), done = std::move(q.done), result, msg] {
+          if (context) done(result, msg);
+        },
+        Qt::QueuedConnection);
   }
 }
 

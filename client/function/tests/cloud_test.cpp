@@ -286,6 +286,51 @@ TEST_F(CloudTest, SignOutEndsTheSessionAtOnceAndTheWorkerTellsTheServer) {
   EXPECT_EQ(env->requests(path).size(), 1) << "a second sign-out went out";
 }
 
+// Cloud requests for the worker: the result reaches a context that still
+// stands, in order; none reaches one that went; a job of a session that
+// ended before it ran is not sent and is answered as such.
+TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
+  signIn();
+  RequestThreads threads;
+  auto rename = [this](const char* id, const char* name) {
+    return [this, id, name](QString& msg) { return core->modifyCloudDeviceName(id, name, msg); };
+  };
+  QStringList got;
+  auto note = [&](const char* tag) {
+    return [&got, tag](int rc, const QString&) {
+      EXPECT_EQ(QThread::currentThread(), qApp->thread());
+      got << QString("%1:%2").arg(tag).arg(rc);
+    };
+  };
+  auto* gone = new QObject;
+  QObject kept;
+  ASSERT_TRUE(core->runOnWorker(gone, rename("1001", "Gone"), note("gone")));
+  ASSERT_TRUE(core->runOnWorker(&kept, rename("999", "x"), note("refused")));
+  delete gone;
+  ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Front door"), note("kept")));
+  ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
+  EXPECT_EQ(got, (QStringList{"refused:30400404", "kept:0"}));
+  EXPECT_EQ(threads.offGui().count("/kalmora-member-device/device/modify/name"), 3);
+
+  // Queued, then signed out before the worker took it: not sent.
+  env->controlPost("/_control/script", QJsonObject{{"method", "GET"},
+                                                  {"path", "/kalmora-member-device/device/share/permission"},
+                                                  {"action", "delay"},
+                                                  {"delayMs", 1000},
+                                                  {"times", 1}});
+  got.clear();
+  env->clearRequests();
+  ASSERT_TRUE(core->runOnWorker(&kept, [this](QString& msg) { return core->getSharePermission(msg); }, note("busy")));
+  ASSERT_TRUE(waitUntil([&] { return threads.offGui().contains("/kalmora-member-device/device/share/permission"); }));
+  ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Late"), note("late")));
+  core->signOut();
+  ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
+  EXPECT_EQ(got.at(1), QString("late:%1").arg(OL_HTTP_ERR_NO_HOST));
+  EXPECT_TRUE(env->requests("/kalmora-member-device/device/modify/name").isEmpty());
+  EXPECT_TRUE(threads.onGui().isEmpty()) << threads.onGui().join(' ').toStdString();
+  env->clearScripts();
+}
+
 // The refresh period after a sequence of token answers.
 TEST_F(CloudTest, RefreshPeriodTable) {
   struct Row {

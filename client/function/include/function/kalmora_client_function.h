@@ -85,8 +85,8 @@ class KalmoraClientFunction : public QObject {
   void requestFreeIPList(int maxCount);
   void refreshCloudDataNow();
   // A cloud request for the worker: job runs there (msg: the cloud's text);
-  // done takes its result on context's thread, unless context went
-  // meanwhile. A job of a session that ended before it ran is not run: done
+  // done takes its result on the core's thread (the GUI thread), unless
+  // context (an object of that thread) went meanwhile. A job of a session that ended before it ran is not run: done
   // gets OL_HTTP_ERR_NO_HOST. False when the queue is full (nothing runs).
   using CloudJob = std::function<int(QString& msg)>;
   using CloudJobDone = std::function<void(int result, const QString& msg)>;
