@@ -96,16 +96,48 @@ void NvrPageGuard::reset() {
   updateControls();
 }
 
-namespace {
-int resultOf(const RequestOutcome& o) {
+int NvrPendingRequest::resultOf(const RequestOutcome& o) {
   switch (o.kind) {
     case RequestOutcome::Taken: return 0;
     case RequestOutcome::Refused: return o.result < 0 ? o.result : -1;
     case RequestOutcome::Garbled: return -1;
     case RequestOutcome::NoAnswer: break;
   }
-  return NvrAnswerWatch::kNoAnswer;
+  return kNoAnswer;
 }
+
+bool NvrPendingRequest::start(ORV_DEV_INFO* dev, int code, int sent, std::function<void(int)> done) {
+  if (sent < 0) return false;
+  m_done = std::move(done);
+  bool left = true;
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::sentBy(dev, code, -1, sent, [this, &left](const RequestOutcome& o) {
+    if (!o.sent) {
+      left = false;
+      return;
+    }
+    // The function may start the next wait.
+    std::function<void(int)> f = std::move(m_done);
+    m_done = nullptr;
+    if (f) f(resultOf(o));
+  });
+  if (!left) {
+    m_done = nullptr;
+    return false;
+  }
+  m_request = std::move(r);
+  return true;
+}
+
+void NvrPendingRequest::giveUp() {
+  if (!pending()) return;
+  m_request.reset();
+  std::function<void(int)> f = std::move(m_done);
+  m_done = nullptr;
+  if (f) f(kNoAnswer);
+}
+
+namespace {
+int resultOf(const RequestOutcome& o) { return NvrPendingRequest::resultOf(o); }
 }  // namespace
 
 void NvrPageGuard::expectRead(ORV_DEV_INFO* dev, int code) {

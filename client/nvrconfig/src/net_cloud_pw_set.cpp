@@ -23,7 +23,6 @@
 QEthernetCloudPwSet::QEthernetCloudPwSet(QSysCnfEthernetSetting* parent) : DropShadowWidget(parent), m_ethernetPage(parent) {
   setupUi();
   m_msgBox = new QNvrWebMessageBox(this);
-  m_watch = new NvrAnswerWatch(this);
   m_btnClose->setText(QString());
   setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", QString(), QString());
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));
@@ -152,31 +151,29 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
     m_msgBox->show();
     return;
   }
-  if (m_watch->pending()) return;
+  if (m_wait.pending()) return;
   // The character rule has refused everything that would need escaping.
   const QString text = QStringLiteral("<CloudConfig\r\nPasswd=\"") + password + "\"\r\n/>";
   const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 2535, text.toUtf8().constData(), -1);
-  if (ret < 0) {
-    m_msgBox->setText(tr("Config Fail"));
-    m_msgBox->show();
-    return;
-  }
-  m_btnOK->setEnabled(false);
-  m_watch->start(2535, [this](int result) {
+  const bool left = m_wait.start(dev, 2535, ret, [this](int result) {
     m_btnOK->setEnabled(true);
     m_msgBox->setTitle(tr("Hint"));
     m_msgBox->setText(result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
     m_msgBox->show();
     if (result == 0) close();
   });
+  if (!left) {
+    m_msgBox->setText(tr("Config Fail"));
+    m_msgBox->show();
+    return;
+  }
+  m_btnOK->setEnabled(false);
 }
-
-bool QEthernetCloudPwSet::takeResult(int code, int result) { return m_watch->take(code, result); }
 
 void QEthernetCloudPwSet::reset() {
   // A save waiting ends as unanswered (OK comes back); what it tells is of
   // the NVR left.
-  m_watch->giveUp();
+  m_wait.giveUp();
   m_msgBox->hide();
   m_btnOK->setEnabled(true);
   m_lineEditPassword->clear();

@@ -6,6 +6,7 @@
 // window's stored cloud password, which the system information page reads.
 #include <QString>
 
+#include "nvrconfig/nvr_answer_watch.h"
 #include "widgets/drop_shadow_widget.h"
 
 class QLabel;
@@ -13,7 +14,6 @@ class QLineEdit;
 class QNvrWebMessageBox;
 class QPushButton;
 class QSysCnfEthernetSetting;
-class NvrAnswerWatch;
 
 class QEthernetCloudPwSet : public DropShadowWidget {
   Q_OBJECT
@@ -23,9 +23,6 @@ class QEthernetCloudPwSet : public DropShadowWidget {
 
   void setTipText(QString text);
   void parseCloudConfig(const char* xml);
-  // The NVR's answer to the dialog's SET 2535 (true when it was awaited):
-  // only a password the NVR took closes the dialog.
-  bool takeResult(int code, int result);
   // The window took another NVR: fields emptied, no wait, dialog closed.
   void reset();
   int checkInput(QString password, QString confirm);
@@ -51,7 +48,9 @@ class QEthernetCloudPwSet : public DropShadowWidget {
 
  private:
   void setupUi();
-  NvrAnswerWatch* m_watch = nullptr;
+  // The SET 2535 awaiting the NVR's answer: only a password the NVR took
+  // closes the dialog.
+  NvrPendingRequest m_wait;
 
   QSysCnfEthernetSetting* m_ethernetPage = nullptr;
   QNvrWebMessageBox* m_msgBox = nullptr;

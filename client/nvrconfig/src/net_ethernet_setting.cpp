@@ -225,9 +225,6 @@ void QSysCnfEthernetSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
   if (device) m_guard->expectRead(device, 2005);
 }
 
-void QSysCnfEthernetSetting::onNvrResult(int code, int result, const char*) {
-  if (m_cloudPwSetDlg) m_cloudPwSetDlg->takeResult(code, result);
-}
 
 void QSysCnfEthernetSetting::resetForDevice() {
   // The previous NVR's addresses, MAC, DNS and cloud ID must never reach

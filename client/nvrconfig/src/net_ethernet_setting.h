@@ -39,7 +39,6 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { updateLayout(); }

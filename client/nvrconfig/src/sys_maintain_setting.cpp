@@ -56,20 +56,16 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_btnSave);
-  m_recoveryWatch = new NvrAnswerWatch(this);
   m_question = new QNvrWebMessageBox(this);
   m_question->setObjectName(QStringLiteral("m_questionBox"));
   connect(m_question, &QDialog::accepted, this, &QSynCnfMaintainSetting::runRecovery);
   connect(m_question, &QDialog::rejected, this, [this] { m_askedRecovery = 0; });
 }
 
-void QSynCnfMaintainSetting::onNvrResult(int code, int result, const char*) {
-  m_recoveryWatch->take(code, result);
-}
 
 void QSynCnfMaintainSetting::resetForDevice() {
   m_guard->reset();
-  m_recoveryWatch->giveUp();
+  m_recovery.giveUp();
   // A question asked for the previous NVR never runs on this one.
   m_askedRecovery = 0;
   m_question->hide();
@@ -243,7 +239,7 @@ void QSynCnfMaintainSetting::onSaveBtnClicked() {
 }
 
 void QSynCnfMaintainSetting::ask(int recovery, const QString& question) {
-  if (m_recoveryWatch->pending()) return;
+  if (m_recovery.pending()) return;
   m_askedRecovery = recovery;
   m_question->setTitle(tr("Hint"));
   m_question->setText(question);
@@ -270,15 +266,12 @@ void QSynCnfMaintainSetting::runRecovery() {
   ORV_DEV_INFO* dev = m_host->nvrDevice();
   if (recovery == 1) {
     const int r = RemoteCfgRequest::getInstance()->sendCommand(dev, 3022, 0, "", -1);
-    if (r < 0) {
+    if (!m_recovery.start(dev, 3022, r, [this](int result) {
+          nvrShowHint(m_host, tr("Hint"),
+                      result == 0 ? tr("Simple recovery done")
+                                  : NvrPageGuard::failureText(tr("Simple recovery failed"), result));
+        }))
       nvrShowHint(m_host, tr("Hint"), tr("Simple recovery failed"));
-      return;
-    }
-    m_recoveryWatch->start(3022, [this](int result) {
-      nvrShowHint(m_host, tr("Hint"),
-                  result == 0 ? tr("Simple recovery done")
-                              : NvrPageGuard::failureText(tr("Simple recovery failed"), result));
-    });
     return;
   }
   // The NVR answers no factory restore: what can be told is whether it

@@ -39,7 +39,6 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   // NvrConfigPage
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   void updatePageLayout() override { updateRecoveryButtons(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override {
@@ -83,5 +82,5 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   NvrPageGuard* m_guard = nullptr;
   QNvrWebMessageBox* m_question = nullptr;
   int m_askedRecovery = 0;  // 1 simple, 2 full: what the question's OK runs
-  NvrAnswerWatch* m_recoveryWatch = nullptr;
+  NvrPendingRequest m_recovery;
 };

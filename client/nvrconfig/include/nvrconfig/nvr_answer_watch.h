@@ -26,6 +26,8 @@
 
 #include "device/device_request.h"
 
+struct ORV_DEV_INFO;
+
 class NvrAnswerWatch : public QObject {
   Q_OBJECT
  public:
@@ -64,12 +66,33 @@ class NvrAnswerWatch : public QObject {
   std::function<void(int)> m_done;
 };
 
+// NvrPendingRequest: a page's one request awaiting the NVR's answer (a
+// DeviceRequest: the answer to it comes back by itself). Its function runs
+// exactly once: with the NVR's result (0 taken, negative refused), or with
+// kNoAnswer when no answer came by the deadline or the wait was given up.
+class NvrPendingRequest {
+ public:
+  static constexpr int kNoAnswer = NvrAnswerWatch::kNoAnswer;
+  // Awaits the answer `code` of dev to a request that another call sent
+  // with result sent: false (nothing runs) when it did not leave.
+  bool start(ORV_DEV_INFO* dev, int code, int sent, std::function<void(int result)> done);
+  bool pending() const { return m_request && m_request->pending(); }
+  // Ends the wait as unanswered: the function runs with kNoAnswer (the
+  // window left the NVR: no answer of it can come here).
+  void giveUp();
+  // The NVR's result in an outcome (kNoAnswer when it did not answer).
+  static int resultOf(const RequestOutcome& outcome);
+
+ private:
+  std::unique_ptr<DeviceRequest> m_request;
+  std::function<void(int)> m_done;
+};
+
 // The command code and the NVR's result of a packed answer code.
 inline int nvrAnswerCommand(int packed) { return packed & 0xFFFFFF; }
 inline int nvrAnswerResult(int packed) { return static_cast<signed char>(static_cast<unsigned>(packed) >> 24); }
 
 class QWidget;
-struct ORV_DEV_INFO;
 
 // NvrPageGuard: what an NVR page has read of the window's NVR, and its
 // requests awaiting the NVR's answers (DeviceRequest: the answer to that
