@@ -1,6 +1,6 @@
 // grid_bench: the video grid's own hot paths.
 //
-//   grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only] [--screenshot FILE]
+//   grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only | --shown-panes | --live-1080p] [--screenshot FILE]
 //
 // 1. Layout switching: all 14 layouts in turn on a grid of 64 real panes of
 //    the render mode (no streams), the mean and worst time per switch
@@ -14,11 +14,17 @@
 // Without --mode both parts run for each render mode 0, 1 and 2.
 // --screenshot FILE: 16 channels of the NVR in the 16-pane layout, saved as a
 // picture of the grid once every pane shows frames.
+// --live-1080p: 16 live 1080p25 channels (devsim encode=once) in layout 16
+// in each render mode, CPU per pane and drops, against 16 real-time
+// `ffmpeg -threads 1` decodes of the very stream devsim sends, the anchor's
+// turn just before each mode's; prints the ratio.
 // OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QFile>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -121,11 +127,15 @@ void layoutSwitching(int mode) {
 }
 
 struct DevsimNvr {
-  bool start(int channels) {
+  // `streams`: the device keys of the streams; `extra`: more devsim options.
+  bool start(int channels, const std::string& streams = "main=640x360,sub=352x288,fps=15",
+             const std::vector<std::string>& extra = {}) {
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile("grid-bench-pass");
-    if (!sim.start({"--device", "id=NVR1,type=nvr,channels=" + std::to_string(channels) +
-                                    ",main=640x360,sub=352x288,fps=15,password-file=" + pw})) {
+    std::vector<std::string> args{"--device", "id=NVR1,type=nvr,channels=" + std::to_string(channels) + "," +
+                                                  streams + ",password-file=" + pw};
+    args.insert(args.end(), extra.begin(), extra.end());
+    if (!sim.start(args)) {
       return false;
     }
     DeviceHost::instance().setRegistry(&registry);
@@ -291,6 +301,120 @@ void shownPanes(int mode, int seconds) {
   dev.stop();
 }
 
+// CPU (user + system) of the children reaped so far, in seconds.
+double childCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+// The anchor: `count` real-time single-threaded ffmpeg decodes of `mkv` at
+// once for `seconds`. Returns the CPU of one decode in % of a core, or -1.
+double ffmpegDecodes(const QString& mkv, int count, int seconds) {
+  std::vector<std::unique_ptr<QProcess>> procs;
+  const double cpu0 = childCpuSeconds();
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < count; ++i) {
+    auto p = std::make_unique<QProcess>();
+    p->start("ffmpeg", {"-v", "error", "-nostdin", "-threads", "1", "-re", "-stream_loop", "-1", "-i", mkv, "-t",
+                        QString::number(seconds), "-threads", "1", "-f", "null", "-"});
+    procs.push_back(std::move(p));
+  }
+  bool ok = true;
+  for (auto& p : procs) {
+    if (!p->waitForFinished(seconds * 1000 + 60000) || p->exitCode() != 0) {
+      std::fprintf(stderr, "ffmpeg decode failed: %s\n", p->readAllStandardError().right(300).constData());
+      ok = false;
+    }
+  }
+  const double wall = t.nsecsElapsed() / 1e9;
+  return ok ? 100.0 * (childCpuSeconds() - cpu0) / wall / count : -1;
+}
+
+// 16 live 1080p25 channels of a devsim NVR that loops one encoding
+// (encode=once) in the 16-pane layout, in each render mode: CPU per pane and
+// the drops (due at 25 fps but not drawn, by stage), against 16 real-time
+// `ffmpeg -threads 1` decodes of the same encoding (devsim writes it out with
+// --loop-dump; muxed into MKV here), run just before each mode's turn.
+void live1080p(const std::vector<int>& modes, int seconds) {
+  constexpr int kPanes = 16, kFps = 25;
+  QTemporaryDir dumpDir;
+  DevsimNvr dev;
+  if (!dev.start(kPanes, "main=1920x1080,sub=1920x1080,fps=25,encode=once",
+                 {"--loop-dump", dumpDir.path().toStdString()})) {
+    std::printf("devsim NVR with 16 1080p channels did not start or log in\n");
+    dev.stop();
+    return;
+  }
+  const QString h264 = dumpDir.path() + "/loop-1920x1080-25fps-H264.h264";
+  const QString mkv = dumpDir.path() + "/loop.mkv";
+  bool haveMkv = false;
+  for (int mode : modes) {
+    Window w(mode, &dev.registry);
+    w.grid->setSplitScreen(kPanes, false);
+    for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
+    const bool all = pumpUntil([&] { return renderingPanes(w.grid) == kPanes; }, 30000);
+    if (!haveMkv) {
+      // The loop file exists once the first stream has asked for the loop.
+      pumpUntil([&] { return QFile::exists(h264); }, 10000);
+      QProcess mux;
+      mux.start("ffmpeg", {"-v", "error", "-y", "-nostdin", "-f", "h264", "-framerate", "25", "-i", h264, "-c", "copy",
+                           mkv});
+      haveMkv = mux.waitForFinished(60000) && mux.exitCode() == 0;
+      if (!haveMkv) {
+        std::printf("the loop %s could not be muxed into MKV\n", h264.toUtf8().constData());
+        break;
+      }
+    }
+    // The anchor's turn: the grid is stopped meanwhile, so the two do not share the machine.
+    w.grid->stopAllPreview(QString(), 1);
+    pump(500);
+    const double anchor = ffmpegDecodes(mkv, kPanes, seconds);
+    for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
+    const bool again = pumpUntil([&] { return renderingPanes(w.grid) == kPanes; }, 30000);
+    pump(2000);
+    const long long sent0 = dev.sent();
+    const long long received0 = paneFrames(w.grid, mode, true);
+    const long long drawn0 = drawnFrames(w.grid, mode);
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    pump(seconds * 1000);
+    const double wall = t.nsecsElapsed() / 1e9;
+    const double cpu = cpuSeconds() - cpu0;
+    const long long sent = dev.sent() - sent0;
+    const long long received = paneFrames(w.grid, mode, true) - received0;
+    const long long drawn = drawnFrames(w.grid, mode) - drawn0;
+    const long long expected = static_cast<long long>(kPanes * kFps * wall);
+    const long long byDevice = std::max(0LL, expected - sent);
+    const long long byDecode = std::max(0LL, sent - received);
+    const long long byDraw = std::max(0LL, received - drawn);
+    const long long lost = std::max(0LL, expected - drawn);
+    const char* limit = lost == 0                                      ? "none"
+                        : byDevice >= byDecode && byDevice >= byDraw ? "device"
+                        : byDecode >= byDraw                        ? "decode"
+                                                                    : "draw";
+    const double perPane = 100.0 * cpu / wall / kPanes;
+    const double dropped = expected > 0 ? 100.0 * lost / expected : 0.0;
+    std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; dropped "
+                "%lld of %lld (%.2f%%): device %lld, decode %lld, draw %lld; limit: %s; CPU %.1f%% of a core per pane\n",
+                mode, modeName(mode), all && again ? "" : " (not all showing)", expected / wall, sent / wall,
+                received / wall, drawn / wall, lost, expected, dropped, byDevice, byDecode, byDraw, limit, perPane);
+    if (anchor > 0)
+      std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream %.1f%% of a core "
+                  "each; ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",
+                  mode, modeName(mode), anchor, perPane / anchor,
+                  perPane / anchor <= 1.15 && lost == 0 ? "met" : "NOT met");
+    else
+      std::printf("mode %d: the ffmpeg anchor failed\n", mode);
+    std::fflush(stdout);
+    w.grid->stopAllPreview(QString(), 1);
+    pump(300);
+  }
+  dev.stop();
+}
+
 int screenshot(int mode, const QString& file) {
   DevsimNvr dev;
   if (!dev.start(16)) {
@@ -326,6 +450,7 @@ int main(int argc, char** argv) {
   int seconds = 10;
   bool layoutsOnly = false;
   bool shownOnly = false;
+  bool live = false;
   QString shot;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -333,15 +458,22 @@ int main(int argc, char** argv) {
     else if (a == "--seconds" && i + 1 < argc) seconds = std::max(1, std::atoi(argv[++i]));
     else if (a == "--layouts-only") layoutsOnly = true;
     else if (a == "--shown-panes") shownOnly = true;
+    else if (a == "--live-1080p") live = true;
     else if (a == "--screenshot" && i + 1 < argc) shot = QString::fromLocal8Bit(argv[++i]);
     else {
       std::fprintf(stderr,
-                   "usage: grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only | --shown-panes] [--screenshot FILE]\n");
+                   "usage: grid_bench [--mode 0|1|2] [--seconds N] [--layouts-only | --shown-panes | --live-1080p] "
+                   "[--screenshot FILE]\n");
       return 2;
     }
   }
   if (!shot.isEmpty()) return screenshot(mode < 0 ? 0 : mode, shot);
   std::vector<int> modes = mode < 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{mode};
+  if (live) {
+    live1080p(modes, seconds);
+    OL_Cleanup();
+    return 0;
+  }
   if (shownOnly) {
     for (int m : modes) shownPanes(m, seconds);
     OL_Cleanup();

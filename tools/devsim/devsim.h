@@ -103,6 +103,10 @@ class Connection;
 struct MediaSettings {
     int loopFrames = 250;
     int gop = 25;
+    // --loop-dump DIR: each encode=once loop is also written there, once, as
+    // loop-<W>x<H>-<fps>fps-<codec>.h264 (Annex B, decoding order), so that a
+    // benchmark can decode the very stream the device sends.
+    std::string loopDump;
 };
 
 // One thread that runs jobs at their time (the delayed answers).

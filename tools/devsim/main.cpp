@@ -1,7 +1,7 @@
 // devsim: simulated cameras, NVRs and multi-channel devices on 127.0.0.1.
 //
 //   devsim [--config FILE.json] [--device DEVICE]... [--search-port N]
-//          [--control-port N] [--loop-frames N] [--gop N]
+//          [--control-port N] [--loop-frames N] [--gop N] [--loop-dump DIR]
 //
 // DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
 //   remote-config=1 (answers for a remote configuration: network, cloud host,
@@ -32,6 +32,8 @@
 // first use); their pictures carry channel 0 and the frame number, the
 // frames' time stamps on the wire are live, and a key frame comes at the
 // loop's GOP boundaries only (a request for one is not answered early).
+// --loop-dump DIR writes each such loop there once it is made, as
+// loop-<W>x<H>-<fps>fps-<codec>.h264 (Annex B, decoding order).
 //
 // On start it prints one JSON line per device ({"event":"device","id",
 // "type","port","channels"}) and then {"event":"ready","search_port",
@@ -99,7 +101,7 @@ namespace {
 // The same text as the comment at the top.
 const char *const kUsage = R"(
   devsim [--config FILE.json] [--device DEVICE]... [--search-port N]
-         [--control-port N] [--loop-frames N] [--gop N]
+         [--control-port N] [--loop-frames N] [--gop N] [--loop-dump DIR]
 
 DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   remote-config=1 (answers for a remote configuration: network, cloud host,
@@ -768,6 +770,7 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::vector<DeviceConfig> configs;
     int searchPort = 0, controlPort = 0, loopFrames = 250, gop = 25;
+    std::string loopDump;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -786,6 +789,8 @@ int main(int argc, char **argv) {
             loopFrames = std::max(2, std::min(20000, std::atoi(value().c_str())));
         else if (a == "--gop")
             gop = std::max(1, std::min(250, std::atoi(value().c_str())));
+        else if (a == "--loop-dump")
+            loopDump = value();
         else if (a == "--help" || a == "-h") {
             std::printf("usage:%s\n", kUsage);
             return 0;
@@ -798,6 +803,7 @@ int main(int argc, char **argv) {
     static MediaSettings media;
     media.loopFrames = loopFrames;
     media.gop = gop;
+    media.loopDump = loopDump;
     static Scheduler scheduler;
     for (auto &c : configs) {
         if (c.id.empty()) fail("a device has no id");

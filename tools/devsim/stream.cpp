@@ -7,6 +7,7 @@
 // in decoding order as a camera does.
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -42,7 +43,8 @@ struct CodedLoop {
     bool ok = false;
 };
 
-std::shared_ptr<const CodedLoop> codedLoop(const EncoderConfig &cfg, int pictures, const std::string &deviceId) {
+std::shared_ptr<const CodedLoop> codedLoop(const EncoderConfig &cfg, int pictures, const std::string &deviceId,
+                                           const std::string &dumpDir) {
     static std::mutex lock;
     static std::map<std::string, std::shared_ptr<CodedLoop>> loops;
     const std::string key = deviceId + "|" + cfg.codec + "|" + cfg.profile + "|" + std::to_string(cfg.bframes) + "|" +
@@ -66,6 +68,19 @@ std::shared_ptr<const CodedLoop> codedLoop(const EncoderConfig &cfg, int picture
         ok = enc.encode(stamp, n * period, false, made->frames);
     }
     made->ok = ok && enc.flush(made->frames) && !made->frames.empty() && made->frames.front().key;
+    if (made->ok && !dumpDir.empty()) {
+        const std::string path = dumpDir + "/loop-" + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + "-" +
+                                 std::to_string(cfg.fps) + "fps-" + cfg.codec + ".h264";
+        const std::string part = path + ".part";
+        if (FILE *f = std::fopen(part.c_str(), "wb")) {
+            bool written = true;
+            for (const EncodedFrame &fr : made->frames)
+                written = written && std::fwrite(fr.data.data(), 1, fr.data.size(), f) == fr.data.size();
+            written = std::fclose(f) == 0 && written;
+            // Whole or not at all: a reader never sees a file cut short.
+            if (!written || std::rename(part.c_str(), path.c_str()) != 0) std::remove(part.c_str());
+        }
+    }
     return made;
 }
 
@@ -193,7 +208,7 @@ bool StreamSession::openEncoder(bool intraOnly) {
     loop_.reset();
     if (!replay_ && dev_.config().encodeOnce) {
         // The loop starts with a key frame, as a new encoder does.
-        loop_ = codedLoop(encCfg_, std::max(1, dev_.media.loopFrames), dev_.config().id);
+        loop_ = codedLoop(encCfg_, std::max(1, dev_.media.loopFrames), dev_.config().id, dev_.media.loopDump);
         loopTaken_ = 0;
         ready_.clear();
         if (loop_->ok) return true;

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "devsim_process.h"
 #include "stream_collector.h"
+#include "vidaplay/annexb.h"
 
 using namespace oltest;
 
@@ -156,12 +159,15 @@ TEST_F(CameraStreamTest, ProfilesDeliverStampedPicturesAtTheExactPeriod) {
 // encode=once: the channels of a device loop one shared encoding (with
 // B-frames here), past the loop's end: every channel decodes the loop's
 // pictures in order, frame numbers running round, and the wire's time
-// stamps stay live and exactly one period apart in display order.
+// stamps stay live and exactly one period apart in display order. The loop
+// is also written out (--loop-dump), whole, starting at its key frame.
 TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
+    char dumpDir[] = "/tmp/oldumpXXXXXX";
+    ASSERT_TRUE(mkdtemp(dumpDir));
     startSim({"--device",
               device("id=NVRL,type=nvr,channels=2,codec=H264,profile=main,main=256x144,sub=256x144,audio=none,"
                      "encode=once"),
-              "--loop-frames", "50", "--gop", "25"});
+              "--loop-frames", "50", "--gop", "25", "--loop-dump", dumpDir});
     const int lh = login("NVRL");
     StampCollector &a = collector();
     StampCollector &b = collector();
@@ -187,6 +193,13 @@ TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
         // Live: the device's clock of now, not the loop's own times.
         EXPECT_GT(sorted.front(), 1e12);
     }
+    const std::string dump = std::string(dumpDir) + "/loop-256x144-25fps-H264.h264";
+    std::ifstream in(dump, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 50u) << dump;
+    EXPECT_TRUE(vidaplay::isKeyFrame(bytes.data(), bytes.size(), vidaplay::VideoCodec::H264));
+    std::remove(dump.c_str());
+    ::rmdir(dumpDir);
 }
 
 TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
