@@ -120,7 +120,6 @@ QSysCnfPreviewSetting::QSysCnfPreviewSetting(int pageIndex, CNVRConfig* parent)
   connect(m_btnChannelNameCopy, SIGNAL(clicked()), this, SLOT(onbtnChannelNameCopyClicked()));
   connect(m_btnChannelAllCopy, SIGNAL(clicked()), this, SLOT(onbtnChannelAllCopyClicked()));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onbtnSaveClicked()));
-  m_saveWatch = new NvrAnswerWatch(this);
   connect(m_cbxIPChannel, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxIPChannelChanged()));
   connect(m_cbxOsdDisplay, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxOsdDisplayChanged()));
 
@@ -230,7 +229,6 @@ void QSysCnfPreviewSetting::onNvrAnswer(int code, const char* xml) {
 }
 
 void QSysCnfPreviewSetting::onNvrResult(int code, int result, const char*) {
-  if (m_saveWatch->take(code, result)) return;
   // A refused read of the channel on screen leaves nothing to save.
   if ((code == 2550 || code == 501) && result != 0 && !m_bCopyMode && m_bWaitResponse)
     m_lblTextInfo->setText(NvrPageGuard::notReadText());
@@ -238,7 +236,7 @@ void QSysCnfPreviewSetting::onNvrResult(int code, int result, const char*) {
 
 void QSysCnfPreviewSetting::resetForDevice() {
   // A save waiting ends as unanswered: Apply comes back.
-  m_saveWatch->giveUp();
+  m_saveWait.giveUp();
   if (m_pChannelSelDlg) m_pChannelSelDlg->hide();
   m_pDevice = nullptr;
   m_bCopyMode = false;
@@ -405,7 +403,7 @@ void QSysCnfPreviewSetting::onbtnChannelNameCopyClicked() { openCopyDialog(1); }
 void QSysCnfPreviewSetting::onbtnChannelAllCopyClicked() { openCopyDialog(2); }
 
 void QSysCnfPreviewSetting::onbtnSaveClicked() {
-  if (!m_pDevice || m_saveWatch->pending()) return;
+  if (!m_pDevice || m_saveWait.pending()) return;
   QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
   auto hint = [box](const QString& text) {
     if (!box) return;
@@ -495,7 +493,7 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   // The channel names become the client's only when the NVR took them.
   const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
   m_btnSave->setEnabled(false);
-  m_saveWatch->start(isCloudDevice(m_pDevice) ? 525 : 2555, [this, hint, key, titles, current](int result) {
+  m_saveWait.start(m_pDevice, isCloudDevice(m_pDevice) ? 525 : 2555, rc, [this, hint, key, titles, current](int result) {
     m_btnSave->setEnabled(true);
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));

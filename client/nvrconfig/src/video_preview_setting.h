@@ -35,7 +35,7 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   bool channelRead(int channel) const { return m_filled.contains(channel); }
-  bool saving() const { return m_saveWatch && m_saveWatch->pending(); }
+  bool saving() const { return m_saveWait.pending(); }
   void setDeviceChannel(ORV_DEV_INFO* nvr, int channel);
   void initPage() {}
   int onOsdConfigResponse(const char* xml);
@@ -108,5 +108,5 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   // Channels whose record an answer filled since the records were reset: a
   // title copy keeps a target's other settings, which only an answer gives.
   QSet<int> m_filled;
-  NvrAnswerWatch* m_saveWatch = nullptr;
+  NvrPendingRequest m_saveWait;
 };

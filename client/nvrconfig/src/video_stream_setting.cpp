@@ -106,7 +106,6 @@ QSysCnfStreamSetting::QSysCnfStreamSetting(int pageIndex, CNVRConfig* parent) : 
   connect(m_btnDefault, SIGNAL(clicked()), this, SLOT(onbtnDefaultClicked()));
   connect(m_btnLockDefault, SIGNAL(clicked()), this, SLOT(onbtnLockDefaultClicked()));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onbtnSaveClicked()));
-  m_saveWatch = new NvrAnswerWatch(this);
   const QRegularExpression iq(QStringLiteral("[0-9]{1,3}"));
   const QRegularExpression br(QStringLiteral("[0-9]{3,4}"));
   m_lineEditMainInitquant->setValidator(new QRegularExpressionValidator(iq, this));
@@ -276,7 +275,6 @@ void QSysCnfStreamSetting::hint(const QString& text) {
 }
 
 void QSysCnfStreamSetting::onNvrResult(int code, int result, const char*) {
-  if (m_saveWatch->take(code, result)) return;
   // A refused read of the channel on screen leaves nothing to save.
   if ((code == 2560 || code == 2561) && result != 0 && !m_bCopying) m_lblTextInfo->setText(NvrPageGuard::notReadText());
 }
@@ -284,7 +282,7 @@ void QSysCnfStreamSetting::onNvrResult(int code, int result, const char*) {
 void QSysCnfStreamSetting::resetForDevice() {
   // Nothing of the previous NVR's channels stays: records, lists, fields.
   // A save waiting ends as unanswered: Apply comes back.
-  m_saveWatch->giveUp();
+  m_saveWait.giveUp();
   if (m_pChannelSel) m_pChannelSel->hide();
   m_bCopying = false;
   m_pDevInfo = nullptr;
@@ -649,7 +647,7 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     const int br = v.br.toInt();
     return iq >= 1 && iq <= 200 && br >= min && br <= max;
   };
-  if (!m_pDevInfo || m_saveWatch->pending()) return;
+  if (!m_pDevInfo || m_saveWait.pending()) return;
   const int shownChannel = m_cbxIPChannel->currentIndex();
   // Only a channel whose lists and encoding were read from this NVR is
   // saved: the bounds and fields would otherwise be defaults or another
@@ -698,7 +696,7 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
   }
   // The NVR's answer decides; a refusal keeps the input and the copy marks.
   m_btnSave->setEnabled(false);
-  m_saveWatch->start(2565, [this, current](int result) {
+  m_saveWait.start(m_pDevInfo, 2565, rc, [this, current](int result) {
     m_btnSave->setEnabled(true);
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));

@@ -93,7 +93,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   // capability lists are loaded (-1: none), and whether a save waits.
   bool channelRead(int channel) const { return m_filled.contains(channel); }
   int capabilityChannel() const { return m_capsChannel; }
-  bool saving() const { return m_saveWatch && m_saveWatch->pending(); }
+  bool saving() const { return m_saveWait.pending(); }
   const EncodeCapability* capability(int slot) const;
   QString bestParameter() const { return m_strBestParameter; }
   int mainBitRateMin() const { return m_nMainBitRateMin; }
@@ -192,5 +192,5 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   bool m_bCopying = false;
   QSet<int> m_filled;      // channels whose encoding answer was read
   int m_capsChannel = -1;  // the channel whose capability lists are loaded
-  NvrAnswerWatch* m_saveWatch = nullptr;
+  NvrPendingRequest m_saveWait;
 };

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/dev_info.h"
+#include "device/answer_router.h"
 #include "device/remote_cfg_request.h"
 #include "nvrconfig/nvr_config.h"
 
@@ -88,6 +89,21 @@ inline DevInfoPtr nvrRecord(int kind, const char* key, int channels = 8) {
   fitText(d->key, key);
   fitText(d->devId, key);
   return d;
+}
+
+// The NVR's answer to a page's request as the answer router hands it on:
+// the requests awaiting one take theirs, then the page is told its result
+// (as the window tells it).
+inline void pageHears(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
+  DeviceAnswer a;
+  a.device = AnswerRouter::deviceKey(dev);
+  a.loginHandle = dev ? dev->loginHandle : 0;
+  a.code = code;
+  a.result = result;
+  a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  a.text = QByteArray(text);
+  AnswerRouter::instance().deliver(a);
+  page->onNvrResult(code, result, text);
 }
 
 inline QStringList requestsOnly(const QStringList& log) {

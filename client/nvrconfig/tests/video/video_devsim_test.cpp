@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "device/answer_router.h"
 #include "core/kalmora_event.h"
 #include "core/text_utils.h"
 #include "suite_devsim.h"  // platform/orvalink/tests
@@ -64,7 +65,18 @@ class NvrVideoDevsim : public ::testing::Test {
     t.start();
     while (t.elapsed() < ms) {
       const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
-      for (size_t i = handed; i < all.size(); ++i) window->onDeviceResponse(nvr.get(), all[i].text.c_str(), all[i].packed);
+      for (size_t i = handed; i < all.size(); ++i) {
+        // As the answer router hands it on: the requests first, then the window.
+        DeviceAnswer answer;
+        answer.device = AnswerRouter::deviceKey(nvr.get());
+        answer.loginHandle = nvr->loginHandle;
+        answer.packedCode = all[i].packed;
+        answer.code = all[i].packed & 0xFFFFFF;
+        answer.result = static_cast<signed char>((static_cast<unsigned>(all[i].packed) >> 24) & 0xFF);
+        answer.text = QByteArray(all[i].text.c_str());
+        AnswerRouter::instance().deliver(answer);
+        window->onDeviceResponse(nvr.get(), all[i].text.c_str(), all[i].packed);
+      }
       handed = all.size();
       QCoreApplication::processEvents();
       if (pred()) return true;
