@@ -25,6 +25,7 @@ QStringList translationFilesFor(int language) {
 QLocale localeFor(int language) {
   switch (language) {
     case 0: return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    case 1: return QLocale(QLocale::English, QLocale::UnitedKingdom);
     case 2: return QLocale(QLocale::Turkish, QLocale::Turkey);
     case 3: return QLocale(QLocale::Russian, QLocale::Russia);
     default: return QLocale::system();
@@ -71,7 +72,7 @@ int installTranslators(int defaultLanguage) {
   }
   // Qt's own calendars and dates speak the language of the texts (day names,
   // month names, the first day of the week).
-  if (choice.files != 1) QLocale::setDefault(localeFor(choice.files));
+  QLocale::setDefault(localeFor(choice.files));
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
   chosen = language;
   return language;

@@ -293,7 +293,6 @@ void LocalVideoReplayWnd::applyWideRule() {
   QScreen *s = window() && window()->windowHandle() ? window()->windowHandle()->screen() : QGuiApplication::primaryScreen();
   const bool wide = s && s->geometry().width() >= 2560;
   m_leftPanel->setFixedWidth(wide ? 460 : 230);
-  m_calendar->setFixedHeight(wide ? 410 : 205);
   m_calendar->setCellSize(wide ? 60 : 30, wide ? 60 : 30);
 }
 

@@ -1,12 +1,22 @@
 #include "playback/my_calendar.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
 
 #include <cstdlib>
 
-MyCalendar::MyCalendar(QWidget *parent) : QCalendarWidget(parent) { applyCellSize(); }
+MyCalendar::MyCalendar(QWidget *parent) : QCalendarWidget(parent) {
+  // Weeks start on the day the language's locale starts them.
+  setFirstDayOfWeek(locale().firstDayOfWeek());
+  applyCellSize();
+}
+
+void MyCalendar::changeEvent(QEvent *event) {
+  QCalendarWidget::changeEvent(event);
+  if (event->type() == QEvent::LocaleChange) setFirstDayOfWeek(locale().firstDayOfWeek());
+}
 
 void MyCalendar::setRecordMarks(const std::string &month, const std::string &dayFlags) {
   m_month = month;
@@ -32,6 +42,11 @@ void MyCalendar::applyCellSize() {
     h->setDefaultSectionSize(m_cellWidth);
   }
   view->updateGeometry();
+  // The calendar is as high as its month bar, the day names and six weeks of
+  // cells need: squeezed, the day names and the last week were cut.
+  const QWidget *bar = findChild<QWidget *>("qt_calendar_navigationbar");
+  const int frame = 2 * view->frameWidth();
+  setFixedHeight((bar ? bar->sizeHint().height() : 0) + 7 * m_cellHeight + frame);
   updateGeometry();
 }
 

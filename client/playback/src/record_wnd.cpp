@@ -212,7 +212,7 @@ void RecordWnd::buildForm() {
   m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   BasicConfig basic{};
   const bool haveBasic = getConfigItem(3, &basic) == 0;
-  if (haveBasic && basic.language == 1) m_calendar->setLocale(QLocale(QLocale::English));
+  if (haveBasic && basic.language == 1) m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
   if (haveBasic && basic.language == 2) m_calendar->setLocale(QLocale(QLocale::Turkish));
   // A locale whose week starts on another day moves the days under the
   // calendar's highlight, which stays on its old cell (the day before or
@@ -437,7 +437,6 @@ void RecordWnd::buildForm() {
 void RecordWnd::applyScreenSizes(int screenWidth) {
   const bool wide = screenWidth >= 2560;
   m_leftPanel->setFixedWidth(wide ? 460 : 230);
-  m_calendar->setFixedHeight(wide ? 410 : 205);
   m_calendar->setCellSize(wide ? 60 : 30, wide ? 60 : 30);
 }
 

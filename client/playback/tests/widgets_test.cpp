@@ -69,6 +69,40 @@ TEST(MyCalendarTest, CellSizeAppliedToTheView) {
   EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), 50);
 }
 
+// In each language the calendar starts its weeks where the language's locale
+// starts them (English: Monday, not Sunday), names the days above them, and is as high as six
+// weeks of its cells need (the last week and the day names were cut).
+TEST(MyCalendarTest, WeeksByTheLocaleAndEveryRowWhole) {
+  const QLocale before;
+  const QLocale locales[] = {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                             QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Russian, QLocale::Russia)};
+  for (const QLocale& l : locales) {
+    SCOPED_TRACE(l.name().toStdString());
+    QLocale::setDefault(l);
+    MyCalendar cal;
+    cal.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    cal.setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    cal.setCellSize(30, 30);
+    cal.setFixedWidth(230);
+    cal.setSelectedDate(QDate(2026, 3, 1));  // a Sunday: six weeks in a Monday calendar
+    cal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cal));
+    EXPECT_EQ(cal.firstDayOfWeek(), l.firstDayOfWeek());
+    if (l.language() == QLocale::English) EXPECT_EQ(cal.firstDayOfWeek(), Qt::Monday) << "English weeks start on Monday";
+    auto* view = cal.findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* m = view->model();
+    // Row 0 names the days; the six weeks follow, each row whole in the view.
+    EXPECT_EQ(m->rowCount(), 7);
+    EXPECT_FALSE(m->index(0, 0).data().toString().isEmpty()) << "the day names";
+    for (int r = 0; r < m->rowCount(); ++r)
+      EXPECT_LE(view->visualRect(m->index(r, 0)).bottom(), view->viewport()->height()) << "row " << r;
+    if (qEnvironmentVariableIsSet("GRAB_DIR"))
+      cal.grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/calendar_%1.png").arg(l.name()));
+  }
+  QLocale::setDefault(before);
+}
+
 TEST(BatchPathDlgTest, StepsWithoutWrapAndTitles) {
   BatchPathDlg dlg;
   QList<BatchPathInfo> list;

@@ -14,6 +14,8 @@ class MyCalendar : public QCalendarWidget {
 
   // Two empty strings clear every mark.
   void setRecordMarks(const std::string &month, const std::string &dayFlags);
+  // The cells' size; the calendar takes the height its month bar, day names
+  // and six weeks need.
   void setCellSize(int width, int height);
   // True when the date carries a mark.
   bool isMarked(const QDate &date) const;
@@ -22,6 +24,7 @@ class MyCalendar : public QCalendarWidget {
 
  protected:
   void showEvent(QShowEvent *event) override;
+  void changeEvent(QEvent *event) override;
   void paintCell(QPainter *painter, const QRect &rect, const QDate &date) const override;
 
  private:
