@@ -4,8 +4,8 @@
 // The program's standard output and error are passed through as they come
 // and kept; the log viewer's datagrams go to a port of this run
 // (KALMORA_LOG_PORT, and KALMORA_JOURNEY_LOG_PORT for a journey whose test
-// environment set the former to the discard port) and are kept too; a passing
-// journey that sent none, or left no log, fails the check. The journey leaves, in the folder
+// environment set the former to the discard port) and are kept too; with --all-categories
+// a passing journey that sent none, or left no log, fails the check. The journey leaves, in the folder
 // named by KALMORA_JOURNEY_LOG_DIR, the secrets of its run (secrets: one a
 // line, hex-encoded: the passwords of the devices, of their accounts and of
 // the cloud account, the local administrator's password, every token the
@@ -300,8 +300,9 @@ int main(int argc, char** argv) {
       if (form == percentEncoded(form)) break;
     }
   }
-  // Every output was read: a journey that passed sent datagrams and wrote its log.
-  if (programResult == 0 && !skipped && !secrets.empty()) {
+  // Every output was read: a journey that passed with every category on sent
+  // datagrams and wrote its log (at the default level a quiet run may do neither).
+  if (allCategories && programResult == 0 && !skipped && !secrets.empty()) {
     if (datagrams.empty()) fail("no log datagram reached the check: the datagrams were not checked");
     if (outputs.size() < 4) fail("the journey left no copy of its data root's log: kalmora.log was not checked");
   }
