@@ -344,8 +344,11 @@ void MainWindow::initAfterLogin() {
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
   setGeometry(QRect(0, 0, area.width(), area.height()));
   createPages();
+  // The devices' login pass (what the first live picture waits for) runs
+  // once the window's own events after its show are handled: a zero timer,
+  // not a fixed 300 ms wait.
   killTimerId(&m_loginTimerId);
-  m_loginTimerId = startTimer(300, Qt::CoarseTimer);
+  m_loginTimerId = startTimer(0);
   if (g_isCloudLogin) {
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
