@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMutexLocker>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/globals.h"
 #include "core/net_utils.h"
 #include "device/device_host.h"
+#include "device/device_request.h"
 #include "device/lan_search.h"
 #include "devicemanage/add_client_dev_dlg.h"
 #include "devicemanage/device_manage_prompts.h"
@@ -198,15 +200,39 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   // Saved is not yet reached: the hint waits for every new entry's first
   // connection answer (updateDevConnectState), and names those that fail.
   m_pendingBatchKeys = batchKeys;
+  m_batchLastState.clear();
   m_batchUnreachable.clear();
   m_batchLimitText = limitText;
-  if (m_pendingBatchKeys.isEmpty() && !limitText.isEmpty()) showHint(limitText);
+  if (m_pendingBatchKeys.isEmpty()) {
+    if (!limitText.isEmpty()) showHint(limitText);
+    return;
+  }
+  if (!m_batchDeadline) {
+    m_batchDeadline = new QTimer(this);
+    m_batchDeadline->setSingleShot(true);
+    connect(m_batchDeadline, &QTimer::timeout, this, [this] {
+      for (const QString& key : qAsConst(m_pendingBatchKeys))
+        m_batchUnreachable.append(key + QStringLiteral(" (") + connectStateText(m_batchLastState.value(key, 0), true) +
+                                  QLatin1Char(')'));
+      m_pendingBatchKeys.clear();
+      endBatchWait();
+    });
+  }
+  m_batchDeadline->start(deviceAnswerDeadlineMs());
 }
 
 void DeviceManageWidget::noteBatchConnection(const QString& key, int state) {
-  if (!m_pendingBatchKeys.remove(key)) return;
+  if (!m_pendingBatchKeys.contains(key)) return;
+  m_batchLastState.insert(key, state);
+  if (state == 0) return;  // not connected yet: the deadline decides
+  m_pendingBatchKeys.remove(key);
   if (state != 1) m_batchUnreachable.append(key + QStringLiteral(" (") + connectStateText(state, true) + QLatin1Char(')'));
-  if (!m_pendingBatchKeys.isEmpty()) return;
+  if (m_pendingBatchKeys.isEmpty()) endBatchWait();
+}
+
+void DeviceManageWidget::endBatchWait() {
+  if (m_batchDeadline) m_batchDeadline->stop();
+  m_batchLastState.clear();
   QString text = m_batchUnreachable.isEmpty()
                      ? tr("Add device success")
                      : tr("These devices were added but could not connect: %1")

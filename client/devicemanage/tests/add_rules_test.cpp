@@ -14,6 +14,7 @@
 
 #include <set>
 
+#include "device/device_request.h"
 #include "devicemanage/add_client_dev_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
@@ -209,6 +210,7 @@ TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
   makePage();
   page->slotSDKSearchDeviceCallback(0);
   page->slotSDKSearchDeviceCallback(1);
+  setDeviceAnswerDeadlineMs(100);
   page->addSearchedDevices({0, 1});
   const auto answerOf = [&](const char* key, const char* id, int online) {
     ORV_DEV_INFO d;
@@ -219,12 +221,46 @@ TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
   };
   answerOf("127.0.0.11", "N1", 1);
   EXPECT_FALSE(page->hintBox()->isVisible() && page->hintBox()->text().contains("success"));
+  // "Not connected" is no verdict before the deadline: the entry may still log in.
   answerOf("127.0.0.12", "N2", 0);
-  EXPECT_TRUE(page->hintBox()->isVisible());
+  EXPECT_FALSE(page->hintBox()->isVisible());
+  const bool shown = waitUntil([&] { return page->hintBox()->isVisible(); }, 5000);
+  setDeviceAnswerDeadlineMs(0);
+  ASSERT_TRUE(shown) << "no hint after the answer deadline; hint text: " << page->hintBox()->text().toStdString();
   EXPECT_EQ(page->hintBox()->text(), "These devices were added but could not connect: 127.0.0.12 (Connection failed)");
   page->hintBox()->hide();
   answerOf("127.0.0.12", "N2", 1);  // a later answer is no batch's
   EXPECT_FALSE(page->hintBox()->isVisible());
+}
+
+// A device just added reports "not connected" before its login (a sleeping
+// battery camera until it wakes); once it connects the batch is a success.
+// A refused password is a verdict at once.
+TEST_F(AddRules, ABatchEntryNotConnectedYetIsNoFailureUntilTheDeadline) {
+  FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12"), answer("N3", "127.0.0.13")};
+  makePage();
+  for (int i = 0; i < 3; ++i) page->slotSDKSearchDeviceCallback(i);
+  const auto answerOf = [&](const char* key, const char* id, int online) {
+    ORV_DEV_INFO d;
+    fitText(d.key, key);
+    fitText(d.devId, id);
+    d.devIsOnline = online;
+    page->updateDevConnectState(&d);
+  };
+  page->addSearchedDevices({0, 1});
+  answerOf("127.0.0.11", "N1", 0);
+  answerOf("127.0.0.12", "N2", 0);
+  answerOf("127.0.0.11", "N1", 1);
+  EXPECT_FALSE(page->hintBox()->isVisible());
+  answerOf("127.0.0.12", "N2", 1);
+  ASSERT_TRUE(page->hintBox()->isVisible());
+  EXPECT_EQ(page->hintBox()->text(), "Add device success");
+  page->hintBox()->hide();
+
+  page->addSearchedDevices({0});  // N3, the one left in the search table
+  answerOf("127.0.0.13", "N3", 2);
+  ASSERT_TRUE(page->hintBox()->isVisible());
+  EXPECT_EQ(page->hintBox()->text(), "These devices were added but could not connect: 127.0.0.13 (user or password error)");
 }
 
 TEST_F(AddRules, ChangesProveTheDefaultPasswordAndAFailedChangeKeepsTheAddress) {

@@ -26,6 +26,7 @@
 //    keyed "address:port" and logged into on that port (several devices
 //    behind one address), as the main window's automatic add keys it; the
 //    conflict and duplicate rules work on that key.
+#include <QHash>
 #include <QSet>
 #include <QMutex>
 #include <QVector>
@@ -200,12 +201,18 @@ class DeviceManageWidget : public QWidget {
   QNvrWebMessageBox* m_hintBox = nullptr;
   // The manual add's device whose first connection answer the hint awaits.
   QString m_pendingAddHintKey;
-  // A batch added from the search: its keys still waiting for their first
-  // connection answer, and the devices that could not connect. The batch's
-  // hint comes once every entry has answered.
+  // A batch added from the search: its keys still waiting to connect, the
+  // last state each reported, and the devices the password was refused for.
+  // A "not connected" state is no verdict (a device just added reports it
+  // before its login, a sleeping one until it wakes): the batch's hint comes
+  // once every entry connected or was refused, or at the answer deadline,
+  // naming the entries that had not connected by then.
   QSet<QString> m_pendingBatchKeys;
+  QHash<QString, int> m_batchLastState;
   QStringList m_batchUnreachable;
   QString m_batchLimitText;
+  QTimer* m_batchDeadline = nullptr;
+  void endBatchWait();
   QDialog* m_batchDlg = nullptr;
   QStandardItemModel* m_addedModel = nullptr;
   QStandardItemModel* m_searchModel = nullptr;
