@@ -2844,6 +2844,13 @@ one chinese character is two bytes.</source>
     </message>
 </context>
 <context>
+    <name>LogoTagline</name>
+    <message>
+        <source>Video surveillance</source>
+        <translation>Видеонаблюдение</translation>
+    </message>
+</context>
+<context>
     <name>MD_AudioCode_Widget</name>
     <message>
         <source>Audio Encode</source>

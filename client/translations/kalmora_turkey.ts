@@ -2844,6 +2844,13 @@ bir Çince karakter iki bayttır.</translation>
     </message>
 </context>
 <context>
+    <name>LogoTagline</name>
+    <message>
+        <source>Video surveillance</source>
+        <translation>Video gözetimi</translation>
+    </message>
+</context>
+<context>
     <name>MD_AudioCode_Widget</name>
     <message>
         <source>Audio Encode</source>

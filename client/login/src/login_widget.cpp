@@ -34,6 +34,7 @@
 #include "login/login_error_text.h"
 #include "login/login_globals.h"
 #include "login/qr_code_widget.h"
+#include "widgets/logo_tagline.h"
 #include "widgets/combobox_button_delegate.h"
 #include "widgets/line_edit_password.h"
 #include "widgets/view_help_dlg.h"
@@ -86,7 +87,7 @@ LoginWidget::LoginWidget(QWidget* parent) : QDialog(parent) {
   m_lblTextInfo->setTextFormat(Qt::PlainText);
   m_lblUserName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_lblPassword->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  m_lblTextTitle->setPixmap(QPixmap(loginSkin(QStringLiteral("login_logo"))));
+  m_lblTextTitle->setPixmap(LogoTagline::paint(QPixmap(loginSkin(QStringLiteral("login_logo")))));
   QFont tf = m_lblTextTitle->font();
   tf.setPointSize(15);
   tf.setWeight(75);

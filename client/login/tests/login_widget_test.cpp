@@ -23,6 +23,7 @@
 #include "login/qr_code_widget.h"
 #include "login_test_support.h"
 #include "widgets/line_edit_password.h"
+#include "widgets/logo_tagline.h"
 #include "testenv/wait_until.h"
 
 namespace {
@@ -65,6 +66,29 @@ TEST_F(LoginDialog, ShowsTheLogoFromTheInstalledSkin) {
     EXPECT_FALSE(logo->isNull());
     EXPECT_GT(logo->width(), 100);
   }
+  // The line under the name is painted in the user's language: the skin's
+  // picture leaves its room empty.
+  const QImage bare = QPixmap(QStringLiteral(KALMORA_BIN_DIR "/Skin/Default/Login/login_logo")).toImage();
+  ASSERT_FALSE(bare.isNull());
+  auto inkUnderTheName = [](const QImage& img) {
+    int ink = 0;
+    const QRgb background = img.pixel(img.width() - 2, img.height() - 2);
+    for (int y = 48 * img.height() / 80; y < 68 * img.height() / 80; ++y)
+      for (int x = 78 * img.width() / 230; x < img.width() - 4; ++x) ink += img.pixel(x, y) != background;
+    return ink;
+  };
+  EXPECT_EQ(inkUnderTheName(bare), 0) << "the skin's logo carries no text under the name";
+  QTranslator russian;
+  ASSERT_TRUE(russian.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_ru.qm")));
+  QCoreApplication::installTranslator(&russian);
+  EXPECT_EQ(LogoTagline::text(), QString::fromUtf8("Видеонаблюдение"));
+  {
+    LoginWidget w;
+    const QPixmap* logo = child<QLabel>(&w, "m_lblTextTitle")->pixmap();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_GT(inkUnderTheName(logo->toImage()), 50) << "the translated line is painted";
+  }
+  QCoreApplication::removeTranslator(&russian);
   g_installDirPath.clear();
 }
 

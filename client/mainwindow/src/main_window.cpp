@@ -48,6 +48,7 @@
 #include "ostradb/cms_db.h"
 #include "main_window_factories.h"
 #include "ui_mainwindow.h"
+#include "widgets/logo_tagline.h"
 #include "widgets/action_widget.h"
 #include "widgets/list_selector_dialog.h"
 #include "core/log_categories.h"
@@ -201,7 +202,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
              QStringLiteral("mw_minsizeA.png"));
 
   ui->m_lblImage->setAlignment(Qt::AlignCenter);
-  ui->m_lblImage->setPixmap(QPixmap(skinPath(QStringLiteral("login_logo.png"))));
+  ui->m_lblImage->setPixmap(LogoTagline::paint(QPixmap(skinPath(QStringLiteral("login_logo.png")))));
 
   loadClientSettings();
   g_autoStartFlag = m_loginConfig.autoStart != 0;

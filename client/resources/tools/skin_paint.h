@@ -96,8 +96,8 @@ class Writer {
   QStringList written_;
 };
 
-// The program's logo: the camera mark, the name and the line under it (the
-// main window's title and the login dialog show it).
+// The program's logo: the camera mark and the name, with room for the line
+// under it (the main window's title and the login dialog show it).
 inline QImage logoPicture() {
   QImage img = canvas(230, 80);
   QPainter p(&img);
@@ -110,11 +110,8 @@ inline QImage logoPicture() {
   p.setFont(f);
   p.setPen(QColor(70, 70, 70));
   p.drawText(QRectF(76, 10, 150, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kalmora"));
-  f.setPixelSize(12);
-  f.setBold(false);
-  p.setFont(f);
-  p.setPen(kGreen.darker(120));
-  p.drawText(QRectF(78, 48, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Video surveillance"));
+  // The line under the name (78, 48, 150 x 20) is left free: the windows
+  // paint it in the user's language (LogoTagline, client/widgets).
   return img;
 }
 
