@@ -103,6 +103,12 @@ void MainviewVideoWidget::createPanes() {
   }
   if (m_audioInput == nullptr) m_audioInput = new AudioInput(this);
   m_audioInput->hide();
+  if (m_nvrConfig == nullptr) {
+    m_nvrConfig = new CNVRConfig(this);
+    m_nvrConfig->setRemoteDialogShownHandler([this](bool shown) { setRemoteDialogShown(shown); });
+    m_nvrConfig->updateLayout();
+    m_nvrConfig->hide();
+  }
   createChannelManager();
   if (m_messageBox == nullptr) {
     m_messageBox = new QMessageBox(this);
@@ -113,19 +119,6 @@ void MainviewVideoWidget::createPanes() {
           Qt::UniqueConnection);
   connect(monitor, &MouseMonitor::sigClearMessage, this, &MainviewVideoWidget::onClearMonitorMessage,
           Qt::UniqueConnection);
-}
-
-// The NVR configuration window is made when it is first asked for: it costs
-// a fifth of a second to build, more than the rest of the grid, and the start
-// does not need it.
-CNVRConfig* MainviewVideoWidget::nvrConfig() {
-  if (m_nvrConfig == nullptr) {
-    m_nvrConfig = new CNVRConfig(this);
-    m_nvrConfig->setRemoteDialogShownHandler([this](bool shown) { setRemoteDialogShown(shown); });
-    m_nvrConfig->updateLayout();
-    m_nvrConfig->hide();
-  }
-  return m_nvrConfig;
 }
 
 // ---- layouts ----------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/mouse_monitor.h"
-#include "nvrconfig/nvr_config.h"
 #include "grid_test_support.h"
 #include "testenv/wait_until.h"
 
@@ -281,18 +280,6 @@ TEST(Grid, EscapeAsksThePageToLeaveFullScreenAndOtherKeysStop) {
   EXPECT_TRUE(other.isAccepted());
   QApplication::processEvents();
   EXPECT_EQ(page.fullScreen, QList<qint64>{0});
-}
-
-// The NVR configuration window is not built with the grid (the start does not
-// need it) but when first asked for, hidden, and then kept.
-TEST(Grid, TheNvrWindowIsMadeWhenFirstAskedForAndKept) {
-  GridFixture f;
-  EXPECT_TRUE(f.grid->findChildren<CNVRConfig*>().isEmpty());
-  CNVRConfig* window = f.grid->nvrConfig();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->isHidden());
-  EXPECT_EQ(window, f.grid->nvrConfig());
-  EXPECT_EQ(1, f.grid->findChildren<CNVRConfig*>().size());
 }
 
 TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {
