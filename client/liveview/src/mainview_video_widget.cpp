@@ -62,6 +62,7 @@ void MainviewVideoWidget::init(bool d3d) {
 }
 
 MainviewVideoWidget::~MainviewVideoWidget() {
+  CNVRConfig::clearInstanceMaker(this);
   // A save still writing must finish before its thread object goes.
   m_saveThread.wait();
   delete m_audioInput;
@@ -103,12 +104,8 @@ void MainviewVideoWidget::createPanes() {
   }
   if (m_audioInput == nullptr) m_audioInput = new AudioInput(this);
   m_audioInput->hide();
-  if (m_nvrConfig == nullptr) {
-    m_nvrConfig = new CNVRConfig(this);
-    m_nvrConfig->setRemoteDialogShownHandler([this](bool shown) { setRemoteDialogShown(shown); });
-    m_nvrConfig->updateLayout();
-    m_nvrConfig->hide();
-  }
+  // The NVR window is made when first asked for, also through CNVRConfig::instance().
+  CNVRConfig::setInstanceMaker(this, [this] { return nvrConfig(); });
   createChannelManager();
   if (m_messageBox == nullptr) {
     m_messageBox = new QMessageBox(this);
@@ -119,6 +116,19 @@ void MainviewVideoWidget::createPanes() {
           Qt::UniqueConnection);
   connect(monitor, &MouseMonitor::sigClearMessage, this, &MainviewVideoWidget::onClearMonitorMessage,
           Qt::UniqueConnection);
+}
+
+// The NVR configuration window is made when it is first asked for (here or
+// through CNVRConfig::instance()): it costs a fifth of a second to build, more
+// than the rest of the grid, and the start does not need it.
+CNVRConfig* MainviewVideoWidget::nvrConfig() {
+  if (m_nvrConfig == nullptr) {
+    m_nvrConfig = new CNVRConfig(this);
+    m_nvrConfig->setRemoteDialogShownHandler([this](bool shown) { setRemoteDialogShown(shown); });
+    m_nvrConfig->updateLayout();
+    m_nvrConfig->hide();
+  }
+  return m_nvrConfig;
 }
 
 // ---- layouts ----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/mouse_monitor.h"
+#include "nvrconfig/nvr_config.h"
 #include "grid_test_support.h"
 #include "testenv/wait_until.h"
 
@@ -280,6 +281,29 @@ TEST(Grid, EscapeAsksThePageToLeaveFullScreenAndOtherKeysStop) {
   EXPECT_TRUE(other.isAccepted());
   QApplication::processEvents();
   EXPECT_EQ(page.fullScreen, QList<qint64>{0});
+}
+
+// The NVR configuration window is not built with the grid (the start does not
+// need it) but when first asked for, hidden, and then kept.
+TEST(Grid, TheNvrWindowIsMadeWhenFirstAskedForAndKept) {
+  GridFixture f;
+  EXPECT_TRUE(f.grid->findChildren<CNVRConfig*>().isEmpty());
+  CNVRConfig* window = f.grid->nvrConfig();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isHidden());
+  EXPECT_EQ(window, f.grid->nvrConfig());
+  EXPECT_EQ(1, f.grid->findChildren<CNVRConfig*>().size());
+  EXPECT_EQ(window, CNVRConfig::instance());
+}
+
+// The device tree asks for the program's NVR window by CNVRConfig::instance():
+// the grid makes it then.
+TEST(Grid, TheNvrWindowIsMadeWhenTheTreeAsksForIt) {
+  GridFixture f;
+  CNVRConfig* window = CNVRConfig::instance();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parentWidget(), f.grid);
+  EXPECT_EQ(window, f.grid->nvrConfig());
 }
 
 TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {

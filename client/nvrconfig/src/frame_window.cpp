@@ -74,7 +74,30 @@ void CNVRConfig::clearPageFactories() { factories().clear(); }
 
 void CNVRConfig::setScreenReader(ScreenReader reader) { screenReader() = std::move(reader); }
 
-CNVRConfig* CNVRConfig::instance() { return g_instance; }
+namespace {
+const void* g_makerOwner = nullptr;
+std::function<CNVRConfig*()>& instanceMaker() {
+  static std::function<CNVRConfig*()> maker;
+  return maker;
+}
+}  // namespace
+
+CNVRConfig* CNVRConfig::instance() {
+  if (!g_instance && instanceMaker()) instanceMaker()();
+  return g_instance;
+}
+
+void CNVRConfig::setInstanceMaker(const void* owner, std::function<CNVRConfig*()> maker) {
+  if (g_makerOwner && g_makerOwner != owner) return;
+  g_makerOwner = maker ? owner : nullptr;
+  instanceMaker() = std::move(maker);
+}
+
+void CNVRConfig::clearInstanceMaker(const void* owner) {
+  if (g_makerOwner != owner) return;
+  g_makerOwner = nullptr;
+  instanceMaker() = nullptr;
+}
 
 void CNVRConfig::setExecHook(std::function<int(CNVRConfig*)> hook) { execHook() = std::move(hook); }
 

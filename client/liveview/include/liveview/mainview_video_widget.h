@@ -103,8 +103,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void repaintPaneOfDevice(const char* key);
   bool isRemoteDialogShown() const override { return m_remoteDialogShown; }
   void setRemoteDialogShown(bool shown) { m_remoteDialogShown = shown; }
-  // The program's one NVR configuration window, created hidden with the panes.
-  CNVRConfig* nvrConfig() const { return m_nvrConfig; }
+  // The program's one NVR configuration window, made hidden when first asked for.
+  CNVRConfig* nvrConfig();
   int screenNumberBeforeSingle() const { return m_screenNumberBeforeSingle; }
   void setScreenNumberBeforeSingle(int n) { m_screenNumberBeforeSingle = n; }
   // The pane's view of it (LivePaneGrid).

@@ -212,7 +212,13 @@ class CNVRConfig : public DropShadowWidget {
   // and return); an empty function restores exec().
   static void setExecHook(std::function<int(CNVRConfig*)> hook);
   // The one window of the program (the one the video grid created), or null.
+  // The grid makes it when first asked for: instance() asks the maker set
+  // here while there is no window yet.
   static CNVRConfig* instance();
+  // The maker of the window and its owner (the first one set is kept until
+  // its owner clears it); clearInstanceMaker with another owner does nothing.
+  static void setInstanceMaker(const void* owner, std::function<CNVRConfig*()> maker);
+  static void clearInstanceMaker(const void* owner);
 
   // The size rule: W*3/5 x H*3/4 of the screen under the cursor, 1280 x 840
   // when that screen is at least 2560 wide.
