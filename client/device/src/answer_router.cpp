@@ -124,13 +124,18 @@ void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByt
 }
 
 void AnswerRouter::deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text) {
+  deliverDeviceAnswerOf(keyOfHandle(loginHandle), loginHandle, packedCode, text);
+}
+
+void AnswerRouter::deliverDeviceAnswerOf(const QString& device, int loginHandle, int packedCode,
+                                         const QByteArray& text) {
   DeviceAnswer a;
   a.loginHandle = loginHandle;
   a.packedCode = packedCode;
   a.code = packedCode & 0xFFFFFF;
   a.result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
   a.text = text;
-  a.device = keyOfHandle(loginHandle);
+  a.device = deviceKey(device);
   deliver(a);
 }
 

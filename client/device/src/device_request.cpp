@@ -178,33 +178,30 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec
   return r;
 }
 
-std::unique_ptr<DeviceRequest> DeviceRequest::get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
-                                                  Done done, Parse parse) {
-  Spec s;
-  s.kind = Kind::Get;
+namespace {
+DeviceRequest::Spec specOf(DeviceRequest::Kind kind, int code, int channel, const QByteArray& text) {
+  DeviceRequest::Spec s;
+  s.kind = kind;
   s.code = code;
   s.channel = channel;
   s.text = text;
-  return send(dev, s, std::move(done), std::move(parse));
+  return s;
+}
+}  // namespace
+
+std::unique_ptr<DeviceRequest> DeviceRequest::get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
+                                                  Done done, Parse parse) {
+  return send(dev, specOf(Kind::Get, code, channel, text), std::move(done), std::move(parse));
 }
 
 std::unique_ptr<DeviceRequest> DeviceRequest::set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                                   Done done, Parse parse) {
-  Spec s;
-  s.kind = Kind::Set;
-  s.code = code;
-  s.channel = channel;
-  s.text = text;
-  return send(dev, s, std::move(done), std::move(parse));
+  return send(dev, specOf(Kind::Set, code, channel, text), std::move(done), std::move(parse));
 }
 
 std::unique_ptr<DeviceRequest> DeviceRequest::command(ORV_DEV_INFO* dev, int code, int channel,
                                                       const QByteArray& text, Done done, int arg) {
-  Spec s;
-  s.kind = Kind::Command;
-  s.code = code;
-  s.channel = channel;
-  s.text = text;
+  Spec s = specOf(Kind::Command, code, channel, text);
   s.commandArg = arg;
   return send(dev, s, std::move(done));
 }

@@ -116,6 +116,9 @@ class AnswerRouter {
   void deliverCloudAnswer(int responseType, const QByteArray& text);
   void deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text);
   void deliver(const DeviceAnswer& answer);
+  // An answer of the address road for a device already known by its key
+  // (tests hand recorded answers on this way).
+  void deliverDeviceAnswerOf(const QString& device, int loginHandle, int packedCode, const QByteArray& text);
 
   // The device key a subscription or answer is filed under: the record's key
   // without a channel suffix.

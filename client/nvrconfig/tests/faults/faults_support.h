@@ -135,14 +135,8 @@ class NvrDevsim : public ::testing::Test {
       for (size_t i = done; i < m.size(); ++i) {
         // The requests awaiting an answer take theirs first, as on the
         // answer router's road; then the window's hand-over.
-        DeviceAnswer answer;
-        answer.device = AnswerRouter::deviceKey(d.get());
-        answer.loginHandle = d->loginHandle;
-        answer.packedCode = m[i].packed;
-        answer.code = m[i].packed & 0xFFFFFF;
-        answer.result = static_cast<signed char>((static_cast<unsigned>(m[i].packed) >> 24) & 0xFF);
-        answer.text = QByteArray(m[i].text.c_str());
-        AnswerRouter::instance().deliver(answer);
+        AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d.get()), d->loginHandle, m[i].packed,
+                                                       QByteArray(m[i].text.c_str()));
         window->onDeviceResponse(d.get(), m[i].text.c_str(), m[i].packed);
       }
       done = m.size();

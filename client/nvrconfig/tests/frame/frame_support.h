@@ -95,14 +95,9 @@ inline DevInfoPtr nvrRecord(int kind, const char* key, int channels = 8) {
 // the requests awaiting one take theirs, then the page is told its result
 // (as the window tells it).
 inline void pageHears(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
-  DeviceAnswer a;
-  a.device = AnswerRouter::deviceKey(dev);
-  a.loginHandle = dev ? dev->loginHandle : 0;
-  a.code = code;
-  a.result = result;
-  a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-  a.text = QByteArray(text);
-  AnswerRouter::instance().deliver(a);
+  const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
+                                                 QByteArray(text));
   page->onNvrResult(code, result, text);
 }
 

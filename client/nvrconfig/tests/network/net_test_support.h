@@ -81,14 +81,8 @@ struct Window {
   // An answer as the answer router hands it on: the requests awaiting one
   // take theirs, then the window routes it to its pages.
   static void handOn(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
-    DeviceAnswer a;
-    a.device = AnswerRouter::deviceKey(dev);
-    a.loginHandle = dev ? dev->loginHandle : 0;
-    a.packedCode = packed;
-    a.code = packed & 0xFFFFFF;
-    a.result = static_cast<signed char>((static_cast<unsigned>(packed) >> 24) & 0xFF);
-    a.text = QByteArray(text);
-    AnswerRouter::instance().deliver(a);
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
+                                                   QByteArray(text));
     window->onDeviceResponse(dev, text, packed);
   }
   std::unique_ptr<CNVRConfig> window;

@@ -121,27 +121,16 @@ enum class Nvr { Takes, Refuses, Silent };
 inline void nvrAnswers(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
   // The requests of the page take theirs by themselves; the page's own
   // answer hand-over follows, as the window's does.
-  DeviceAnswer a;
-  a.device = AnswerRouter::deviceKey(dev);
-  a.code = code;
-  a.result = result;
-  a.packedCode = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-  a.text = QByteArray(text);
-  a.loginHandle = dev ? dev->loginHandle : 0;
-  AnswerRouter::instance().deliver(a);
+  const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
+                                                 QByteArray(text));
   page->onNvrResult(code, result, text);
 }
 // An answer of dev as the answer router hands it on: the requests awaiting
 // one take theirs, then the window routes it to its pages.
 inline void windowHears(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
-  DeviceAnswer a;
-  a.device = AnswerRouter::deviceKey(dev);
-  a.loginHandle = dev ? dev->loginHandle : 0;
-  a.packedCode = packed;
-  a.code = packed & 0xFFFFFF;
-  a.result = static_cast<signed char>((static_cast<unsigned>(packed) >> 24) & 0xFF);
-  a.text = QByteArray(text);
-  AnswerRouter::instance().deliver(a);
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
+                                                 QByteArray(text));
   window->onDeviceResponse(dev, text, packed);
 }
 inline void windowHearsCloud(CNVRConfig* window, const QString& text, int code) {

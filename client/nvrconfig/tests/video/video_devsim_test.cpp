@@ -67,14 +67,8 @@ class NvrVideoDevsim : public ::testing::Test {
       const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
       for (size_t i = handed; i < all.size(); ++i) {
         // As the answer router hands it on: the requests first, then the window.
-        DeviceAnswer answer;
-        answer.device = AnswerRouter::deviceKey(nvr.get());
-        answer.loginHandle = nvr->loginHandle;
-        answer.packedCode = all[i].packed;
-        answer.code = all[i].packed & 0xFFFFFF;
-        answer.result = static_cast<signed char>((static_cast<unsigned>(all[i].packed) >> 24) & 0xFF);
-        answer.text = QByteArray(all[i].text.c_str());
-        AnswerRouter::instance().deliver(answer);
+        AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(nvr.get()), nvr->loginHandle,
+                                                       all[i].packed, QByteArray(all[i].text.c_str()));
         window->onDeviceResponse(nvr.get(), all[i].text.c_str(), all[i].packed);
       }
       handed = all.size();
