@@ -1,5 +1,7 @@
 #include "nw_wifi_widget.h"
 
+#include "core/log_secret.h"
+
 #include <QComboBox>
 #include <QDebug>
 #include <QGridLayout>
@@ -287,7 +289,7 @@ void NW_WiFi_Widget::onReloadUI() {
   }
 }
 
-QString NW_WiFi_Widget::buildRequest(QString* refusal) {
+QString NW_WiFi_Widget::buildRequest(QString* refusal, QString* logged) {
   const RemoteCfgData* d = RemoteCfgData::getInstance();
   const RcWifiConfig& w = d->wifiConfig;
   const bool on = combo(StartUp)->currentIndex() == 1;
@@ -340,50 +342,54 @@ QString NW_WiFi_Widget::buildRequest(QString* refusal) {
     dogInterval = orStored(combo(PingInterval)->currentText(), d->pingWatch.Interval);
     dogMax = orStored(combo(MaxTimeout)->currentText(), d->pingWatch.MaxFail);
   }
-  QStringList l = {"<WIFIConfig",
-                   attr("Enable", on ? QStringLiteral("1") : QStringLiteral("0")),
-                   attr("Version", QStringLiteral("2.0")),
-                   attr("DHCP", dhcp),
-                   attr("IPAddress", ip),
-                   attr("Netmask", mask),
-                   attr("Gateway", gateway),
-                   attr("OperationMode", QStringLiteral("managed")),
-                   attr("MacAddress", w.MacAddress),
-                   attr("Region", region),
-                   attr("ChannelNumber", w.ChannelNumber),
-                   attr("ESSID", essid),
-                   attr("BitRate", rate),
-                   attr("MacMode", macMode) + ">",
-                   "<WirelessEncrypt",
-                   attr("Enable", encEnable),
-                   attr("EncryptType", encType) + ">",
-                   "<WEPEncrypt",
-                   attr("AuthMode", wepAuth),
-                   attr("EncryptType", wepType),
-                   attr("KeyMode", wepMode),
-                   attr("KeyValue", wepKey),
-                   attr("KeyIndex", wepIndex) + " />",
-                   "<WPAEncrypt",
-                   attr("EncryptType", wpaType),
-                   attr("AuthMode", wpaAuth),
-                   attr("KeyValue", wpaKey) + " />",
-                   "</WirelessEncrypt>",
-                   "<PingWatchConfig",
-                   attr("Enable", dogEnable),
-                   attr("PingAddress", dogAddress),
-                   attr("Interval", dogInterval),
-                   attr("MaxFail", dogMax) + " />",
-                   "</WIFIConfig>"};
-  return l.join('\n');
+  // The keys print as *** in the text made for the log.
+  const LogSecret wepSecret(wepKey), wpaSecret(wpaKey);
+  auto text = [&](const QString& wepShown, const QString& wpaShown) {
+    QStringList l = {"<WIFIConfig",
+                     attr("Enable", on ? QStringLiteral("1") : QStringLiteral("0")),
+                     attr("Version", QStringLiteral("2.0")),
+                     attr("DHCP", dhcp),
+                     attr("IPAddress", ip),
+                     attr("Netmask", mask),
+                     attr("Gateway", gateway),
+                     attr("OperationMode", QStringLiteral("managed")),
+                     attr("MacAddress", w.MacAddress),
+                     attr("Region", region),
+                     attr("ChannelNumber", w.ChannelNumber),
+                     attr("ESSID", essid),
+                     attr("BitRate", rate),
+                     attr("MacMode", macMode) + ">",
+                     "<WirelessEncrypt",
+                     attr("Enable", encEnable),
+                     attr("EncryptType", encType) + ">",
+                     "<WEPEncrypt",
+                     attr("AuthMode", wepAuth),
+                     attr("EncryptType", wepType),
+                     attr("KeyMode", wepMode),
+                     attr("KeyValue", wepShown),
+                     attr("KeyIndex", wepIndex) + " />",
+                     "<WPAEncrypt",
+                     attr("EncryptType", wpaType),
+                     attr("AuthMode", wpaAuth),
+                     attr("KeyValue", wpaShown) + " />",
+                     "</WirelessEncrypt>",
+                     "<PingWatchConfig",
+                     attr("Enable", dogEnable),
+                     attr("PingAddress", dogAddress),
+                     attr("Interval", dogInterval),
+                     attr("MaxFail", dogMax) + " />",
+                     "</WIFIConfig>"};
+    return l.join('\n');
+  };
+  if (logged) *logged = text(wepSecret.toLogString(), wpaSecret.toLogString());
+  return text(wepSecret.reveal(), wpaSecret.reveal());
 }
 
 void NW_WiFi_Widget::onSaveBtnClicked() {
   QString refusal;
-  const QString text = buildRequest(&refusal);
+  QString logged;  // the request with its keys as ***
+  const QString text = buildRequest(&refusal, &logged);
   if (text.isEmpty()) return inform(this, tr("Error"), refusal);
-  // The request without its keys: nothing logs a password.
-  QString logged = text;
-  logged.replace(QRegExp(QStringLiteral("KeyValue=\"[^\"]*\"")), QStringLiteral("KeyValue=\"***\""));
   qCDebug(lcRemoteCfg) << "wifiConfig req = " << logged;
   // The device's answer to the SET decides what the page reports.
   sendSave(326, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});

@@ -33,7 +33,8 @@ class NW_WiFi_Widget : public RemoteCfg_Widget {
   void onReloadUI();
   void setAllControlsEnabled(bool on);
   // The SET text for the controls and the stored values ("" when a check refused it).
-  QString buildRequest(QString* refusal);
+  // The SET text; *logged, when given, gets it with the keys as ***.
+  QString buildRequest(QString* refusal, QString* logged = nullptr);
 
   enum Row {
     StartUp, WorkMode, Essid, MacMode, Region, Rate, Encryption, KeyType, AuthMode, SecretKey, KeyIndex, Dhcp, IpAddress,

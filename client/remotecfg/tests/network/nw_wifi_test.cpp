@@ -226,6 +226,9 @@ TEST_F(WifiPage, KeysAreNotLogged) {
   EXPECT_TRUE(all.contains("wifiConfig req")) << all.toStdString();
   EXPECT_FALSE(all.contains("wpa-secret"));
   EXPECT_FALSE(all.contains("0123456789"));
+  // Kept out where the request is made (the message as the page gives it,
+  // before the log writer's mask): both keys show as ***.
+  EXPECT_EQ(all.count(QStringLiteral("KeyValue=\\\"***\\\"")), 2) << all.toStdString();  // quoted by qDebug
 }
 
 TEST_F(WifiPage, SearchTableSortAndChoose) {
