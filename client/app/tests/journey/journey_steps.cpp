@@ -743,7 +743,8 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
   ASSERT_TRUE(waitUntil([&] { return foundRow() >= 0; }, 15000))
       << "the LAN search lists the battery camera (search count " << OL_GetSearchCount() << ", rows "
       << found->model()->rowCount() << ")" << (shot(QStringLiteral("lan-search-without-device")), "");
-  EXPECT_EQ(found->model()->index(foundRow(), 0).data().toString(), QStringLiteral("127.0.0.1"));
+  // The address column shows where the client logs in: address and port.
+  EXPECT_EQ(found->model()->index(foundRow(), 0).data().toString(), batteryKey);
   auto* count = child<QLabel>(dm, "m_lbSearchDevNum");
   ASSERT_NE(count, nullptr);
   EXPECT_TRUE(waitUntil([&] { return count->text().contains(QString::number(found->model()->rowCount())); }, 5000))
