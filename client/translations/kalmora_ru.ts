@@ -2716,6 +2716,18 @@ one chinese character is two bytes.</source>
         <source>Failed to create file directory</source>
         <translation>Не удалось создать папку</translation>
     </message>
+    <message>
+        <source>%n file(s) of this day could not be read and were skipped.</source>
+        <translation>Файлов этого дня, которые не удалось прочитать и пришлось пропустить: %n.</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>подсказка</translation>
+    </message>
+    <message>
+        <source>No record!</source>
+        <translation>Нет записей!</translation>
+    </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
@@ -4084,6 +4096,10 @@ Current scheme:</source>
     <message>
         <source>These devices kept their address: %1</source>
         <translation>Эти устройства сохранили свой адрес: %1</translation>
+    </message>
+    <message>
+        <source>The device list could not be read whole; the devices not in it are kept</source>
+        <translation>Список устройств получен не полностью; устройства, которых в нём нет, сохранены</translation>
     </message>
 </context>
 <context>
@@ -9539,6 +9555,22 @@ get the device ID</source>
     <message>
         <source>Recording failed</source>
         <translation>Ошибка записи</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Ошибка загрузки</translation>
+    </message>
+    <message>
+        <source>The recordings could not be read</source>
+        <translation>Не удалось прочитать записи</translation>
+    </message>
+    <message>
+        <source>Download failed: the disk is full. Free some space and download again.</source>
+        <translation>Ошибка загрузки: диск заполнен. Освободите место и загрузите снова.</translation>
+    </message>
+    <message>
+        <source>Download failed: the file could not be written. Download again.</source>
+        <translation>Ошибка загрузки: не удалось записать файл. Загрузите снова.</translation>
     </message>
 </context>
 <context>

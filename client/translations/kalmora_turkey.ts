@@ -2716,6 +2716,18 @@ bir Çince karakter iki bayttır.</translation>
         <source>Failed to create file directory</source>
         <translation>Dosya dizini oluşturulamadı</translation>
     </message>
+    <message>
+        <source>%n file(s) of this day could not be read and were skipped.</source>
+        <translation>Bu günün %n dosyası okunamadı ve atlandı.</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>ipucu</translation>
+    </message>
+    <message>
+        <source>No record!</source>
+        <translation>Kayıt yok!</translation>
+    </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
@@ -4084,6 +4096,10 @@ Geçerli plan:</translation>
     <message>
         <source>These devices kept their address: %1</source>
         <translation>Bu cihazlar adreslerini korudu: %1</translation>
+    </message>
+    <message>
+        <source>The device list could not be read whole; the devices not in it are kept</source>
+        <translation>Cihaz listesi tam okunamadı; listede olmayan cihazlar korundu</translation>
     </message>
 </context>
 <context>
@@ -9539,6 +9555,22 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Recording failed</source>
         <translation>Kayıt başarısız</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>İndirme başarısız</translation>
+    </message>
+    <message>
+        <source>The recordings could not be read</source>
+        <translation>Kayıtlar okunamadı</translation>
+    </message>
+    <message>
+        <source>Download failed: the disk is full. Free some space and download again.</source>
+        <translation>İndirme başarısız: disk dolu. Yer açın ve yeniden indirin.</translation>
+    </message>
+    <message>
+        <source>Download failed: the file could not be written. Download again.</source>
+        <translation>İndirme başarısız: dosya yazılamadı. Yeniden indirin.</translation>
     </message>
 </context>
 <context>

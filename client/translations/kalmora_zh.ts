@@ -2716,6 +2716,18 @@ one chinese character is two bytes.</source>
         <source>Failed to create file directory</source>
         <translation>创建文件目录失败</translation>
     </message>
+    <message>
+        <source>%n file(s) of this day could not be read and were skipped.</source>
+        <translation>当天有 %n 个文件无法读取，已跳过。</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No record!</source>
+        <translation>没有录像！</translation>
+    </message>
 </context>
 <context>
     <name>LockScreenWidget</name>
@@ -4085,6 +4097,10 @@ Current scheme:</source>
     <message>
         <source>These devices kept their address: %1</source>
         <translation>以下设备保留了原地址：%1</translation>
+    </message>
+    <message>
+        <source>The device list could not be read whole; the devices not in it are kept</source>
+        <translation>未能完整读取设备列表；列表中没有的设备已保留</translation>
     </message>
 </context>
 <context>
@@ -9540,6 +9556,22 @@ get the device ID</source>
     <message>
         <source>Recording failed</source>
         <translation>录像失败</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>The recordings could not be read</source>
+        <translation>无法读取录像</translation>
+    </message>
+    <message>
+        <source>Download failed: the disk is full. Free some space and download again.</source>
+        <translation>下载失败：磁盘已满。请释放空间后重新下载。</translation>
+    </message>
+    <message>
+        <source>Download failed: the file could not be written. Download again.</source>
+        <translation>下载失败：无法写入文件。请重新下载。</translation>
     </message>
 </context>
 <context>
