@@ -76,7 +76,7 @@ class NvrPendingRequest {
   // Awaits the answer `code` of dev to a request that another call sent
   // with result sent: false (nothing runs) when it did not leave.
   bool start(ORV_DEV_INFO* dev, int code, int sent, std::function<void(int result)> done);
-  bool pending() const { return m_request && m_request->pending(); }
+  bool pending() const;
   // Ends the wait as unanswered: the function runs with kNoAnswer (the
   // window left the NVR: no answer of it can come here).
   void giveUp();

@@ -128,6 +128,8 @@ bool NvrPendingRequest::start(ORV_DEV_INFO* dev, int code, int sent, std::functi
   return true;
 }
 
+bool NvrPendingRequest::pending() const { return m_request && m_request->pending(); }
+
 void NvrPendingRequest::giveUp() {
   if (!pending()) return;
   m_request.reset();
@@ -136,13 +138,10 @@ void NvrPendingRequest::giveUp() {
   if (f) f(kNoAnswer);
 }
 
-namespace {
-int resultOf(const RequestOutcome& o) { return NvrPendingRequest::resultOf(o); }
-}  // namespace
 
 void NvrPageGuard::expectRead(ORV_DEV_INFO* dev, int code) {
   m_readRequest = DeviceRequest::sentBy(dev, code, -1, 0, [this](const RequestOutcome& o) {
-    const int result = resultOf(o);
+    const int result = NvrPendingRequest::resultOf(o);
     if (result == 0) return;
     m_read = false;
     updateControls();
@@ -166,7 +165,7 @@ bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Spec& spec, std:
       sent = false;
       return;
     }
-    endSave(resultOf(o));
+    endSave(NvrPendingRequest::resultOf(o));
   });
   if (!sent) {
     m_saveDone = nullptr;
