@@ -119,6 +119,14 @@ class AddRules : public PageFixture {
     PageFixture::SetUp();
     FakeLan::install();
   }
+  // The main window's report of an added device's connection state.
+  void answerOf(const char* key, const char* id, int online) {
+    ORV_DEV_INFO d;
+    fitText(d.key, key);
+    fitText(d.devId, id);
+    d.devIsOnline = online;
+    page->updateDevConnectState(&d);
+  }
 };
 
 class AddRulesTable : public AddRules, public ::testing::WithParamInterface<AddCase> {};
@@ -212,13 +220,6 @@ TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
   page->slotSDKSearchDeviceCallback(1);
   setDeviceAnswerDeadlineMs(100);
   page->addSearchedDevices({0, 1});
-  const auto answerOf = [&](const char* key, const char* id, int online) {
-    ORV_DEV_INFO d;
-    fitText(d.key, key);
-    fitText(d.devId, id);
-    d.devIsOnline = online;
-    page->updateDevConnectState(&d);
-  };
   answerOf("127.0.0.11", "N1", 1);
   EXPECT_FALSE(page->hintBox()->isVisible() && page->hintBox()->text().contains("success"));
   // "Not connected" is no verdict before the deadline: the entry may still log in.
@@ -240,13 +241,6 @@ TEST_F(AddRules, ABatchEntryNotConnectedYetIsNoFailureUntilTheDeadline) {
   FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12"), answer("N3", "127.0.0.13")};
   makePage();
   for (int i = 0; i < 3; ++i) page->slotSDKSearchDeviceCallback(i);
-  const auto answerOf = [&](const char* key, const char* id, int online) {
-    ORV_DEV_INFO d;
-    fitText(d.key, key);
-    fitText(d.devId, id);
-    d.devIsOnline = online;
-    page->updateDevConnectState(&d);
-  };
   page->addSearchedDevices({0, 1});
   answerOf("127.0.0.11", "N1", 0);
   answerOf("127.0.0.12", "N2", 0);
