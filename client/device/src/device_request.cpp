@@ -151,23 +151,23 @@ int DeviceRequest::awaitingCount() {
   return n;
 }
 
-std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec& spec, Done done, Parse parse) {
-  const int answerCode = spec.answerCode ? spec.answerCode : spec.code;
+std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Params& params, Done done, Parse parse) {
+  const int answerCode = params.answerCode ? params.answerCode : params.code;
   std::unique_ptr<DeviceRequest> r(
-      new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, spec.channel, std::move(done), std::move(parse)));
+      new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, params.channel, std::move(done), std::move(parse)));
   if (!dev || r->m_device.isEmpty()) {
     r->endNotSent(-1);
     return r;
   }
   // In the book before it leaves: an answer cannot come before its request.
   r->start();
-  const char* text = spec.text.isNull() ? nullptr : spec.text.constData();
+  const char* text = params.text.isNull() ? nullptr : params.text.constData();
   RemoteCfgRequest* req = RemoteCfgRequest::getInstance();
   int sent = -1;
-  switch (spec.kind) {
-    case Kind::Get: sent = req->getConfig(dev, spec.code, text, spec.channel); break;
-    case Kind::Set: sent = req->setConfig(dev, spec.code, text ? text : "", spec.channel); break;
-    case Kind::Command: sent = req->sendCommand(dev, spec.code, spec.commandArg, text, spec.channel); break;
+  switch (params.kind) {
+    case Kind::Get: sent = req->getConfig(dev, params.code, text, params.channel); break;
+    case Kind::Set: sent = req->setConfig(dev, params.code, text ? text : "", params.channel); break;
+    case Kind::Command: sent = req->sendCommand(dev, params.code, params.commandArg, text, params.channel); break;
   }
   if (sent < 0) {
     RequestBook::instance().remove(r.get());
@@ -179,8 +179,8 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Spec
 }
 
 namespace {
-DeviceRequest::Spec specOf(DeviceRequest::Kind kind, int code, int channel, const QByteArray& text) {
-  DeviceRequest::Spec s;
+DeviceRequest::Params paramsOf(DeviceRequest::Kind kind, int code, int channel, const QByteArray& text) {
+  DeviceRequest::Params s;
   s.kind = kind;
   s.code = code;
   s.channel = channel;
@@ -191,17 +191,17 @@ DeviceRequest::Spec specOf(DeviceRequest::Kind kind, int code, int channel, cons
 
 std::unique_ptr<DeviceRequest> DeviceRequest::get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                                   Done done, Parse parse) {
-  return send(dev, specOf(Kind::Get, code, channel, text), std::move(done), std::move(parse));
+  return send(dev, paramsOf(Kind::Get, code, channel, text), std::move(done), std::move(parse));
 }
 
 std::unique_ptr<DeviceRequest> DeviceRequest::set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                                   Done done, Parse parse) {
-  return send(dev, specOf(Kind::Set, code, channel, text), std::move(done), std::move(parse));
+  return send(dev, paramsOf(Kind::Set, code, channel, text), std::move(done), std::move(parse));
 }
 
 std::unique_ptr<DeviceRequest> DeviceRequest::command(ORV_DEV_INFO* dev, int code, int channel,
                                                       const QByteArray& text, Done done, int arg) {
-  Spec s = specOf(Kind::Command, code, channel, text);
+  Params s = paramsOf(Kind::Command, code, channel, text);
   s.commandArg = arg;
   return send(dev, s, std::move(done));
 }

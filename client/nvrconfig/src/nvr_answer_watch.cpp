@@ -150,17 +150,17 @@ void NvrPageGuard::expectRead(ORV_DEV_INFO* dev, int code) {
 }
 
 bool NvrPageGuard::save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int)> done) {
-  DeviceRequest::Spec spec;
-  spec.kind = DeviceRequest::Kind::Set;
-  spec.code = code;
-  spec.text = text;
-  return save(dev, spec, std::move(done));
+  DeviceRequest::Params params;
+  params.kind = DeviceRequest::Kind::Set;
+  params.code = code;
+  params.text = text;
+  return save(dev, params, std::move(done));
 }
 
-bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Spec& spec, std::function<void(int)> done) {
+bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int)> done) {
   bool sent = true;
   m_saveDone = std::move(done);
-  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, spec, [this, &sent](const RequestOutcome& o) {
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, [this, &sent](const RequestOutcome& o) {
     if (!o.sent) {
       sent = false;
       return;

@@ -227,11 +227,11 @@ void QSynCnfMaintainSetting::onSaveBtnClicked() {
   }
   if (m_guard->saving()) return;
   const QByteArray text = requestText();
-  DeviceRequest::Spec spec;
-  spec.kind = DeviceRequest::Kind::Command;
-  spec.code = 3025;
-  spec.text = text;
-  if (!m_guard->save(m_host->nvrDevice(), spec, [this](int result) {
+  DeviceRequest::Params params;
+  params.kind = DeviceRequest::Kind::Command;
+  params.code = 3025;
+  params.text = text;
+  if (!m_guard->save(m_host->nvrDevice(), params, [this](int result) {
         nvrShowHint(m_host, tr("Hint"),
                     result == 0 ? tr("Config success") : NvrPageGuard::failureText(tr("Config fail"), result));
       }))

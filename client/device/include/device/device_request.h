@@ -66,7 +66,7 @@ class DeviceRequest {
   // True when text is the page's answer (it parses, it is the page's group).
   using Parse = std::function<bool(const QByteArray& text)>;
 
-  struct Spec {
+  struct Params {
     Kind kind = Kind::Get;
     int code = 0;
     int channel = -1;       // -1: the device itself
@@ -75,9 +75,9 @@ class DeviceRequest {
     int commandArg = 0;     // Command: the argument
   };
 
-  // Sends spec to dev and awaits its answer. Null dev: nothing is sent and
+  // Sends params to dev and awaits its answer. Null dev: nothing is sent and
   // the outcome is Refused (not sent) at once.
-  static std::unique_ptr<DeviceRequest> send(ORV_DEV_INFO* dev, const Spec& spec, Done done, Parse parse = {});
+  static std::unique_ptr<DeviceRequest> send(ORV_DEV_INFO* dev, const Params& params, Done done, Parse parse = {});
   static std::unique_ptr<DeviceRequest> get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                             Done done, Parse parse = {});
   static std::unique_ptr<DeviceRequest> set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,

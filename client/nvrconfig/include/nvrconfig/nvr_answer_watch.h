@@ -128,12 +128,12 @@ class NvrPageGuard : public QObject {
   // answer within the deadline is told (the page's parse of an answer marks
   // it read or unread).
   void expectRead(ORV_DEV_INFO* dev, int code);
-  // Sends the page's save (SET code with text, or the request spec) to dev:
+  // Sends the page's save (SET code with text, or the request params) to dev:
   // false when it did not leave (nothing more then); else the NVR's answer
   // to it or the deadline runs done(result) once (0 taken; negative refused;
   // kNoAnswer).
   bool save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int result)> done);
-  bool save(ORV_DEV_INFO* dev, const DeviceRequest::Spec& spec, std::function<void(int result)> done);
+  bool save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
   bool saving() const { return m_save && m_save->pending(); }
   bool reading() const { return m_readRequest && m_readRequest->pending(); }
 
