@@ -1,0 +1,125 @@
+#pragma once
+// PageExchange: how a configuration page, of a camera or of an NVR, reads
+// its settings from its device and saves them back. It is the one place
+// that decides what a page may show and report: the page shows only what a
+// read of its own brought (taken and parsed), and reports a save only once
+// the device's answer to it (or the deadline) decided it. Every request is
+// a DeviceRequest, so the answer to it comes back by itself through the
+// answer router; the page writes only its fields and its texts.
+//
+// Usage (a member of the page, GUI thread only):
+//
+//   PageExchange m_io;
+//   m_io.onRead = [this](const QByteArray& text) { fill the fields from text; show them; };
+//   m_io.onReadFailed = [this](const RequestOutcome& o) {
+//     show the failure page with Retry (connected to m_io.retry()), saying
+//     PageExchange::reasonOf(o, reasons);
+//   };
+//   m_io.onSaved = [this](const RequestOutcome& o) {
+//     o.taken() ? show the page's success text : show its failure text with reasonOf(o, reasons);
+//   };
+//   m_io.setReloadAfterSave(true);          // a save the device took is read back
+//
+//   on activation:  m_io.read(dev, {DeviceRequest::Kind::Get, 202, channel}, parseFn);
+//   on Save:        m_io.save(dev, {DeviceRequest::Kind::Set, 222, channel, text});
+//                   (several requests: m_io.save(dev, QList<Params>{...}), one outcome;
+//                    requests sent another way: m_io.saveWith([&](DeviceRequestGroup& g) { g.add(...); }))
+//   device changed: m_io.reset();       // nothing of the old device runs any more
+//
+// Reading: read() sends the GET and awaits its answer; a text the parse
+// rejects is Garbled. onRead runs for a read taken, onReadFailed for one
+// refused, garbled, unanswered by the deadline or not sent (o.sent false).
+// A read sent again (retry, activation again) drops the one still waiting.
+//
+// Saving: one save at a time; a save while the last read failed or none was
+// taken is not sent (NotRead) unless the page said that its saves need no
+// read (setSavesNeedRead(false): a page whose fields are not read from the
+// device, or whose holder keeps that rule itself). onSaved runs exactly
+// once per save that save() started, also for one that could not leave
+// (o.sent false, before save() returns).
+//
+// Dropping the exchange (the page goes) or reset() drops every request:
+// nothing runs, and a late answer is no other request's.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "device/device_request.h"
+
+struct ORV_DEV_INFO;
+
+class PageExchange {
+ public:
+  using Params = DeviceRequest::Params;
+  using Parse = DeviceRequest::Parse;
+
+  PageExchange();
+  ~PageExchange();
+  PageExchange(const PageExchange&) = delete;
+  PageExchange& operator=(const PageExchange&) = delete;
+
+  std::function<void(const QByteArray& text)> onRead;
+  std::function<void(const RequestOutcome& outcome)> onReadFailed;
+  std::function<void(const RequestOutcome& outcome)> onSaved;
+
+  // --- Reading
+  // Sends the read and awaits its answer (the last read, for retry()).
+  void read(ORV_DEV_INFO* dev, const Params& params, Parse parse = {});
+  // A read that another call sent (sent: its result): awaits answerCode.
+  void readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse = {});
+  // Sends the last read() again; false when there is none.
+  bool retry();
+  bool reading() const;
+  // True once a read was taken, until one fails or reset().
+  bool isRead() const { return m_read; }
+  // A page that filled its fields from a record it trusts (one its holder
+  // read for it) says so here.
+  void markRead() { m_read = true; }
+
+  // --- Saving
+  enum class SaveStart { Sent, NotRead, Busy, NotSent };
+  SaveStart save(ORV_DEV_INFO* dev, const Params& params);
+  SaveStart save(ORV_DEV_INFO* dev, const QList<Params>& params);
+  // A save of requests the page makes itself (each one with the group's
+  // function, see DeviceRequestGroup::add).
+  SaveStart saveWith(const std::function<void(DeviceRequestGroup& group)>& fill);
+  bool saving() const;
+  void setSavesNeedRead(bool on) { m_savesNeedRead = on; }
+  // After a save taken, the last read is sent again (onRead then shows what
+  // the device holds now).
+  void setReloadAfterSave(bool on) { m_reloadAfterSave = on; }
+
+  // The device changed or the page was left: unread, every request dropped.
+  void reset();
+
+  // --- Texts: each side gives its own (translated) reasons.
+  struct Reasons {
+    QString refused;   // "%1": the device's result
+    QString garbled;
+    QString noAnswer;
+    QString notSent;   // empty: refused's text
+  };
+  static QString reasonOf(const RequestOutcome& outcome, const Reasons& reasons);
+
+ private:
+  void readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
+  void onReadOutcome(const RequestOutcome& o);
+  void onSaveOutcome(const RequestOutcome& o);
+
+  std::unique_ptr<DeviceRequest> m_readRequest;
+  std::shared_ptr<DeviceRequestGroup> m_save;
+  bool m_saveRunning = false;
+  bool m_filling = false;  // inside saveWith's fill: no second save
+  bool m_read = false;
+  bool m_savesNeedRead = true;
+  bool m_reloadAfterSave = false;
+  // The last read(), for retry() and the reload.
+  ORV_DEV_INFO* m_lastDev = nullptr;
+  Params m_lastParams;
+  Parse m_lastParse;
+  bool m_hasLast = false;
+  std::shared_ptr<bool> m_alive;
+};

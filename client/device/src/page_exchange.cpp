@@ -1,0 +1,129 @@
+#include "device/page_exchange.h"
+
+#include <utility>
+
+PageExchange::PageExchange() : m_alive(std::make_shared<bool>(true)) {}
+
+PageExchange::~PageExchange() {
+  *m_alive = false;
+  // Dropped before the functions they might run.
+  m_readRequest.reset();
+  m_save.reset();
+}
+
+void PageExchange::readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
+  // A read sent again drops the one still waiting: it runs nothing.
+  m_readRequest.reset();
+  std::shared_ptr<bool> alive = m_alive;
+  // The outcome of a read that could not leave runs before make returns:
+  // the request is then already ended and is not kept.
+  std::unique_ptr<DeviceRequest> r = make([this, alive](const RequestOutcome& o) {
+    if (*alive) onReadOutcome(o);
+  });
+  if (*alive && r && r->pending()) m_readRequest = std::move(r);
+}
+
+void PageExchange::read(ORV_DEV_INFO* dev, const Params& params, Parse parse) {
+  m_lastDev = dev;
+  m_lastParams = params;
+  m_lastParse = parse;
+  m_hasLast = true;
+  readWith([dev, params, parse](DeviceRequest::Done done) {
+    return DeviceRequest::send(dev, params, std::move(done), parse);
+  });
+}
+
+void PageExchange::readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse) {
+  readWith([=](DeviceRequest::Done done) {
+    return DeviceRequest::sentBy(dev, answerCode, channel, sent, std::move(done), parse);
+  });
+}
+
+bool PageExchange::retry() {
+  if (!m_hasLast) return false;
+  read(m_lastDev, m_lastParams, m_lastParse);
+  return true;
+}
+
+bool PageExchange::reading() const { return m_readRequest && m_readRequest->pending(); }
+
+void PageExchange::onReadOutcome(const RequestOutcome& o) {
+  m_read = o.taken();
+  // The function may send the next read (Retry), which replaces the request
+  // whose outcome this is: it is not touched after the call.
+  std::shared_ptr<bool> alive = m_alive;
+  if (o.taken()) {
+    if (onRead) onRead(o.text);
+  } else if (onReadFailed) {
+    onReadFailed(o);
+  }
+  (void)alive;
+}
+
+PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& params) {
+  return save(dev, QList<Params>{params});
+}
+
+PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params>& params) {
+  return saveWith([&](DeviceRequestGroup& g) {
+    for (const Params& p : params)
+      if (!g.add([&](DeviceRequest::Done done) { return DeviceRequest::send(dev, p, std::move(done)); })) break;
+  });
+}
+
+PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill) {
+  if (m_filling || saving()) return SaveStart::Busy;
+  if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
+  std::shared_ptr<bool> alive = m_alive;
+  // Whether a request of it could not leave while it was filled.
+  auto sent = std::make_shared<bool>(true);
+  auto filling = std::make_shared<bool>(true);
+  m_save = std::make_shared<DeviceRequestGroup>([this, alive, sent, filling](const RequestOutcome& o) {
+    if (*filling && !o.sent) *sent = false;
+    if (*alive) onSaveOutcome(o);
+  });
+  // The group may end while it is filled (a request that could not leave,
+  // an answer handed over at once), and its holder may go then: it is kept
+  // until fill returns, since it is inside its own add().
+  std::shared_ptr<DeviceRequestGroup> keep = m_save;
+  m_saveRunning = true;
+  m_filling = true;
+  fill(*keep);
+  if (*alive) m_filling = false;
+  keep->close();
+  *filling = false;
+  return *sent ? SaveStart::Sent : SaveStart::NotSent;
+}
+
+bool PageExchange::saving() const { return m_saveRunning && m_save && m_save->pending(); }
+
+void PageExchange::onSaveOutcome(const RequestOutcome& o) {
+  m_saveRunning = false;
+  // The group is ended (it ends its own requests before it calls this);
+  // it is let go after the function, which may start the next save.
+  std::shared_ptr<DeviceRequestGroup> ended = std::move(m_save);
+  std::shared_ptr<bool> alive = m_alive;
+  if (onSaved) onSaved(o);
+  if (*alive && o.taken() && m_reloadAfterSave && !reading()) retry();
+}
+
+void PageExchange::reset() {
+  m_read = false;
+  m_readRequest.reset();
+  m_save.reset();
+  m_saveRunning = false;
+  m_hasLast = false;
+  m_lastDev = nullptr;
+}
+
+QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) {
+  switch (o.kind) {
+    case RequestOutcome::Taken: return QString();
+    case RequestOutcome::Refused:
+      if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
+      return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
+    case RequestOutcome::Garbled: return reasons.garbled;
+    case RequestOutcome::NoAnswer: return reasons.noAnswer;
+  }
+  return QString();
+}

@@ -1,0 +1,270 @@
+// A page's reads and saves through PageExchange: it shows only a read taken
+// and parsed, reports each save once from the device's answer, sends no save
+// built on a failed read, reads back after a save when asked, and a page that
+// goes or changes device hears nothing more.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
+#include "device/page_exchange.h"
+#include "device/remote_cfg_request.h"
+
+namespace {
+
+int packed(int code, int result) {
+  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+const PageExchange::Reasons kReasons{QStringLiteral("refused %1"), QStringLiteral("garbled"),
+                                     QStringLiteral("no answer"), QStringLiteral("not sent")};
+
+// A page: what it showed and reported, one line each.
+struct Page {
+  PageExchange io;
+  QStringList heard;
+  Page() {
+    io.onRead = [this](const QByteArray& t) { heard << "read " + QString::fromUtf8(t); };
+    io.onReadFailed = [this](const RequestOutcome& o) { heard << "read failed: " + PageExchange::reasonOf(o, kReasons); };
+    io.onSaved = [this](const RequestOutcome& o) {
+      heard << (o.taken() ? QStringLiteral("saved") : "save failed: " + PageExchange::reasonOf(o, kReasons));
+    };
+  }
+};
+
+bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
+
+class PageExchangeTest : public ::testing::Test {
+ public:
+  void answer(int handle, int code, int result, const QByteArray& text) {
+    AnswerRouter::instance().deliverDeviceAnswer(handle, packed(code, result), text);
+  }
+
+ protected:
+  void SetUp() override {
+    before_ = DeviceHost::instance().registry();
+    DeviceHost::instance().setRegistry(&registry_);
+    camera_ = add("127.0.0.1:7001", 11);
+    other_ = add("127.0.0.1:7002", 12);
+    auto& sdk = RemoteCfgRequest::sdk();
+    sdk.localGet = [this](int handle, int code, const char*, int channel) {
+      sent << QStringLiteral("get %1 %2 %3").arg(handle).arg(code).arg(channel);
+      return sendResult;
+    };
+    sdk.localSet = [this](int handle, int code, const char* text, int channel) {
+      sent << QStringLiteral("set %1 %2 %3 %4").arg(handle).arg(code).arg(QString::fromUtf8(text)).arg(channel);
+      return sendResult;
+    };
+  }
+  void TearDown() override {
+    RemoteCfgRequest::resetSdk();
+    setDeviceAnswerDeadlineMs(0);
+    QCoreApplication::processEvents();
+    DeviceHost::instance().setRegistry(before_);
+    EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "a request outlived its page";
+  }
+  DevInfoPtr add(const char* key, int handle) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = DEV_KIND_LOCAL;
+    fitText(d->key, key);
+    fitText(d->devId, key);
+    d->loginHandle = handle;
+    EXPECT_EQ(registry_.addDevInfo(key, d), 0);
+    return d;
+  }
+  static PageExchange::Params get(int code, int channel = -1) { return {DeviceRequest::Kind::Get, code, channel, {}, 0, 0}; }
+  static PageExchange::Params set(int code, const char* text, int channel = -1) {
+    return {DeviceRequest::Kind::Set, code, channel, text, 0, 0};
+  }
+  DeviceRegistry registry_;
+  DeviceRegistry* before_ = nullptr;
+  DevInfoPtr camera_, other_;
+  QStringList sent;
+  int sendResult = 0;
+};
+
+// The fault table of a read: what the page hears of each answer (or none),
+// and whether it may save afterwards.
+TEST_F(PageExchangeTest, AReadEndsAsOneOutcomeAndOnlyATakenOneAllowsASave) {
+  struct Case {
+    const char* name;
+    std::function<void(PageExchangeTest&)> answer;
+    const char* heard;  // null: still reading
+    bool read;
+  } cases[] = {
+      {"taken", [](PageExchangeTest& t) { t.answer(11, 202, 0, "<A v=\"1\"/>"); }, "read <A v=\"1\"/>", true},
+      {"refused", [](PageExchangeTest& t) { t.answer(11, 202, -2, "<A/>"); }, "read failed: refused -2", false},
+      {"garbled", [](PageExchangeTest& t) { t.answer(11, 202, 0, "<B/>"); }, "read failed: garbled", false},
+      {"another device's answer", [](PageExchangeTest& t) { t.answer(12, 202, 0, "<A/>"); }, nullptr, false},
+      {"another code's answer", [](PageExchangeTest& t) { t.answer(11, 203, 0, "<A/>"); }, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page page;
+    sent.clear();
+    page.io.read(camera_.get(), get(202), parsesAsA);
+    EXPECT_EQ(sent, QStringList("get 11 202 -1"));
+    c.answer(*this);
+    EXPECT_EQ(page.heard, c.heard ? QStringList(c.heard) : QStringList());
+    EXPECT_EQ(page.io.reading(), c.heard == nullptr);
+    EXPECT_EQ(page.io.isRead(), c.read);
+    // A save is sent only on what was read.
+    sent.clear();
+    const PageExchange::SaveStart s = page.io.save(camera_.get(), set(222, "<S/>"));
+    EXPECT_EQ(s, c.read ? PageExchange::SaveStart::Sent : PageExchange::SaveStart::NotRead);
+    EXPECT_EQ(sent.size(), c.read ? 1 : 0);
+  }
+}
+
+TEST_F(PageExchangeTest, ASilentReadFailsByTheDeadlineAndRetryAsksAgain) {
+  setDeviceAnswerDeadlineMs(30);
+  Page page;
+  page.io.read(camera_.get(), get(305), parsesAsA);
+  ASSERT_TRUE(waitFor([&] { return !page.heard.isEmpty(); })) << "the deadline did not end the read";
+  EXPECT_EQ(page.heard, QStringList("read failed: no answer"));
+  setDeviceAnswerDeadlineMs(0);
+  ASSERT_TRUE(page.io.retry());
+  EXPECT_EQ(sent, QStringList({"get 11 305 -1", "get 11 305 -1"}));
+  answer(11, 305, 0, "<A/>");
+  EXPECT_EQ(page.heard.last(), "read <A/>");
+  EXPECT_TRUE(page.io.isRead());
+
+  // A read that cannot leave fails at once.
+  Page unsent;
+  sendResult = -5;
+  unsent.io.read(camera_.get(), get(305));
+  EXPECT_EQ(unsent.heard, QStringList("read failed: not sent"));
+  EXPECT_FALSE(unsent.io.reading());
+  Page none;
+  EXPECT_FALSE(none.io.retry()) << "nothing was read: nothing to send again";
+}
+
+TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
+  struct Case {
+    const char* name;
+    int sendResult;
+    std::function<void(PageExchangeTest&)> answer;
+    PageExchange::SaveStart start;
+    const char* heard;
+  } cases[] = {
+      {"taken", 0, [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, PageExchange::SaveStart::Sent, "saved"},
+      {"refused", 0, [](PageExchangeTest& t) { t.answer(11, 222, -1, {}); }, PageExchange::SaveStart::Sent,
+       "save failed: refused -1"},
+      {"not sent", -3, [](PageExchangeTest&) {}, PageExchange::SaveStart::NotSent, "save failed: not sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page page;
+    page.io.setSavesNeedRead(false);
+    sendResult = c.sendResult;
+    EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S/>")), c.start);
+    if (c.start == PageExchange::SaveStart::Sent) {
+      EXPECT_TRUE(page.heard.isEmpty()) << "a save reported before its answer";
+      EXPECT_TRUE(page.io.saving());
+      EXPECT_EQ(page.io.save(camera_.get(), set(222, "<T/>")), PageExchange::SaveStart::Busy);
+      answer(12, 222, 0, {});  // another device's answer is not this save's
+      EXPECT_TRUE(page.heard.isEmpty());
+    }
+    c.answer(*this);
+    EXPECT_EQ(page.heard, QStringList(c.heard));
+    EXPECT_FALSE(page.io.saving());
+    answer(11, 222, 0, {});
+    EXPECT_EQ(page.heard.size(), 1) << "a second answer made a second report";
+  }
+}
+
+TEST_F(PageExchangeTest, ASaveOfSeveralRequestsHasOneOutcome) {
+  Page page;
+  page.io.setSavesNeedRead(false);
+  EXPECT_EQ(page.io.save(camera_.get(), QList<PageExchange::Params>{set(1403, "<a/>", 0), set(1403, "<b/>", 1)}),
+            PageExchange::SaveStart::Sent);
+  EXPECT_EQ(sent.size(), 2);
+  answer(11, 1403, 0, {});
+  EXPECT_TRUE(page.heard.isEmpty()) << "one answer of two reported the save";
+  answer(11, 1403, 0, {});
+  EXPECT_EQ(page.heard, QStringList("saved"));
+
+  // The first refusal decides at once; the other answer is nobody's.
+  page.heard.clear();
+  page.io.save(camera_.get(), QList<PageExchange::Params>{set(1403, "<a/>", 0), set(1403, "<b/>", 1)});
+  answer(11, 1403, -4, {});
+  EXPECT_EQ(page.heard, QStringList("save failed: refused -4"));
+  EXPECT_EQ(DeviceRequest::awaitingCount(), 0);
+}
+
+TEST_F(PageExchangeTest, ASaveTakenIsReadBack) {
+  Page page;
+  page.io.setReloadAfterSave(true);
+  page.io.read(camera_.get(), get(202), parsesAsA);
+  answer(11, 202, 0, "<A v=\"1\"/>");
+  sent.clear();
+  page.io.save(camera_.get(), set(222, "<S v=\"2\"/>"));
+  answer(11, 222, 0, {});
+  EXPECT_EQ(sent, QStringList({"set 11 222 <S v=\"2\"/> -1", "get 11 202 -1"}));
+  answer(11, 202, 0, "<A v=\"2\"/>");
+  EXPECT_EQ(page.heard, QStringList({"read <A v=\"1\"/>", "saved", "read <A v=\"2\"/>"}));
+
+  // A refused save is not read back.
+  sent.clear();
+  page.io.save(camera_.get(), set(222, "<S/>"));
+  answer(11, 222, -1, {});
+  EXPECT_EQ(sent.size(), 1);
+}
+
+TEST_F(PageExchangeTest, APageThatGoesOrChangesDeviceHearsNothingMore) {
+  {
+    auto page = std::make_unique<Page>();
+    page->io.setSavesNeedRead(false);
+    page->io.read(camera_.get(), get(202));
+    page->io.save(camera_.get(), set(222, "<S/>"));
+    page.reset();
+    answer(11, 202, 0, "<A/>");
+    answer(11, 222, 0, {});
+  }
+  {
+    Page page;
+    page.io.read(camera_.get(), get(202));
+    answer(11, 202, 0, "<A/>");
+    page.io.save(camera_.get(), set(222, "<S/>"));
+    page.io.reset();
+    EXPECT_FALSE(page.io.isRead());
+    EXPECT_FALSE(page.io.retry()) << "the old device's read was sent again";
+    // The late answer of the old save is no later request's.
+    Page next;
+    next.io.read(other_.get(), get(202));
+    answer(11, 222, 0, {});
+    answer(12, 202, 0, "<A o=\"1\"/>");
+    EXPECT_EQ(page.heard, QStringList("read <A/>"));
+    EXPECT_EQ(next.heard, QStringList("read <A o=\"1\"/>"));
+  }
+  {
+    // A page may go from its own outcome's function.
+    auto page = std::make_unique<Page>();
+    page->io.setSavesNeedRead(false);
+    page->io.onSaved = [&](const RequestOutcome&) { page.reset(); };
+    page->io.save(camera_.get(), set(222, "<S/>"));
+    answer(11, 222, 0, {});
+    EXPECT_FALSE(page);
+    sendResult = -1;  // and from the function of a save that could not leave
+    page = std::make_unique<Page>();
+    page->io.setSavesNeedRead(false);
+    page->io.onSaved = [&](const RequestOutcome&) { page.reset(); };
+    EXPECT_EQ(page->io.save(camera_.get(), QList<PageExchange::Params>{set(222, "<S/>"), set(223, "<U/>")}),
+              PageExchange::SaveStart::NotSent);
+    EXPECT_FALSE(page);
+  }
+}
+
+}  // namespace
