@@ -27,6 +27,8 @@ std::string addr_text(const struct sa* s) {
 
 const uint16_t kLowPort = 1025;
 const uint32_t kPortRange = 64511;  // 1025..65535
+// How soon a port-prediction sample paused by a full request list goes on.
+const uint64_t kCollisionFullRetryMs = 50;
 
 bool mac_equal(const unsigned char* a, const unsigned char* b, unsigned n) {
   unsigned char d = 0;
@@ -672,11 +674,22 @@ void P2PTransport::CollisionHandler(void* arg) {
   }
   for (int k = 0; k < 20 && !t->rtc_->IsUsingP2P(); ++k) {
     const uint16_t port = t->samples_[size_t(t->collisionIndex_ % n) % t->samples_.size()];
+    // A full list of waiting requests pauses the sample where it is: the
+    // probes go out as earlier ones are answered or time out, none is
+    // skipped (a sample larger than the list would otherwise probe only
+    // its first part).
+    if (port && t->requests_.size() + t->collisionIps_.size() > limits::kMaxPendingRequests) {
+      tmr_start(&t->collisionTimer_, kCollisionFullRetryMs, &P2PTransport::CollisionHandler, t,
+                "CollisionHandler");
+      return;
+    }
     if (port) {
       for (const std::string& ip : t->collisionIps_) {
         t->LogRequest(ip, port);
         t->PointAt(ip, port);
+        const size_t waiting = t->requests_.size();
         t->CreateRequest(&P2PTransport::P2PTravelHandler, t->sessionId_, 2000);
+        if (t->requests_.size() > waiting) ++t->collisionProbes_;
       }
     }
     ++t->collisionIndex_;

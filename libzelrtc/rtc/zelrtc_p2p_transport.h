@@ -126,6 +126,9 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   std::set<uint16_t>& MutableUsedPorts() { return usedPorts_; }
   size_t PendingRequests() const { return requests_.size(); }
   uint64_t RefusedPunches() const { return refused_; }
+  // Port-prediction probes sent (and waiting for their answer) since the
+  // transport was made.
+  uint64_t CollisionProbesSent() const { return collisionProbes_; }
 
   // HMAC of a punch message (tests).
   static void PunchMac(const std::string& key, uint8_t type, uint16_t seq,
@@ -162,6 +165,7 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   std::set<uint16_t> usedPorts_;
   uint8_t pnp_ = 0;
   uint64_t refused_ = 0;
+  uint64_t collisionProbes_ = 0;
   uint64_t replayed_ = 0;
   struct sa peerSa_ {};
   std::string streamScratch_;

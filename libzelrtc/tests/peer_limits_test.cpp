@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -315,6 +316,35 @@ TEST_F(PeerLimits, ATransportKeepsAtMostTheBoundOfRequestsWaiting) {
   EXPECT_EQ(t->PendingRequests(), 0u);
   t->SendCheck("198.51.100.1", 1000);
   EXPECT_EQ(t->PendingRequests(), 1u);
+}
+
+// Port prediction probes a sample of the peer's ports, each probe waiting
+// for its answer: a sample larger than the list of waiting requests pauses
+// while the list is full and goes on as probes time out, so every port of the
+// sample is probed once and the list stays within its bound.
+TEST_F(PeerLimits, APortPredictionSampleLargerThanTheRequestListProbesEveryPort) {
+  const unsigned sample = unsigned(limits::kMaxPendingRequests) * 3 + 17;
+  ASSERT_EQ(Config::Instance().SetProperty(38, std::to_string(sample).c_str()), 0);
+  RtcConnection rtc(9, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  CandidatePeer wan;
+  wan.ip = "198.51.100.9";
+  wan.port = 40000;
+  wan.type = 1;
+  t->Collision({&wan});
+  size_t most = 0;
+  for (int s = 0; s < 20 && t->CollisionProbesSent() < sample; ++s) {
+    for (int ms = 0; ms < 1000; ms += 10) {
+      Advance(10);
+      most = std::max(most, t->PendingRequests());
+    }
+  }
+  EXPECT_EQ(t->CollisionProbesSent(), sample);
+  EXPECT_LE(most, limits::kMaxPendingRequests);
+  Advance(3000);
+  EXPECT_EQ(t->CollisionProbesSent(), sample) << "a finished sample starts again by itself";
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ using namespace peer_test;
 
 namespace {
 
-enum Kind { kPortRestricted, kSymmetric, kFullCone };
+// kSymmetricPool is a symmetric NAT that maps from a pool of ten ports: its
+// mappings lie around the port the NAT test saw, where port prediction
+// probes first, so the test does not hang on the chance of a random sample
+// meeting a random mapping somewhere in 64,511 ports.
+enum Kind { kPortRestricted, kSymmetric, kFullCone, kSymmetricPool };
 
 const char* kPubA = "203.0.113.10";
 const char* kPubB = "203.0.113.20";
@@ -66,8 +70,11 @@ class NatLab : public ::testing::Test {
              "  iifname \"" + pubDev + "\" ip daddr " + pub + " udp dport 1024-65535 dnat to " + host + "\n }\n"
              " chain post { type nat hook postrouting priority srcnat; policy accept;\n"
              "  oifname \"" + pubDev + "\" snat to " + pub + "\n }\n}\n";
-    return "table ip nat {\n chain post { type nat hook postrouting priority srcnat; policy accept;\n"
-           "  oifname \"" + pubDev + "\" masquerade" + (k == kSymmetric ? " fully-random" : "") +
+    return std::string("table ip nat {\n chain post { type nat hook postrouting priority srcnat; policy accept;\n") +
+           (k == kSymmetricPool
+                ? "  oifname \"" + pubDev + "\" meta l4proto udp masquerade to :30000-30009 fully-random\n"
+                : std::string()) +
+           "  oifname \"" + pubDev + "\" masquerade" + (k != kPortRestricted ? " fully-random" : "") +
            "\n }\n}\n";
   }
 
@@ -199,10 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"full_cone_both", kFullCone, kFullCone, 1, 1, true, {}, {}},
         KindCase{"full_cone_and_port_restricted", kFullCone, kPortRestricted, 1, 3, true, {}, {}},
         KindCase{"symmetric_both", kSymmetric, kSymmetric, 4, 4, false, {}, {}},
-        // Port prediction: the cone side probes many ports (sample size raised
-        // for a quick test), the symmetric side opens many mappings.
-        KindCase{"port_restricted_and_symmetric", kPortRestricted, kSymmetric, 3, 4, true,
-                 {"--prop", "38=4000"}, {"--prop", "40=20"}}),
+        // Port prediction: the cone side probes the ports around the one the
+        // symmetric side's NAT test saw, then a sample of the rest; the
+        // symmetric side opens several mappings.
+        KindCase{"port_restricted_and_symmetric", kPortRestricted, kSymmetricPool, 3, 4, true,
+                 {}, {"--prop", "40=8"}}),
     [](const ::testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
 
 TEST_F(NatLab, LostTunnelFallsBackToTheRelay) {
