@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -196,10 +198,17 @@ TEST_F(PageEndToEnd, ChannelDraggedFromTheTreePlaysAndTheGridFloatsAndReturns) {
   // The tree kept its rows: the drop was never taken as a move.
   EXPECT_EQ(tree->channelItemCount(nvr.get()), 4);
   EXPECT_NE(tree->itemOf(chans[1]), nullptr);
-  // Dragging a playing channel again changes nothing.
+  // Dragging a playing channel again changes nothing, and says why; the
+  // user reads it and presses its button (the box would otherwise cover the
+  // panes whose pictures are counted below).
   ASSERT_TRUE(drag(rowCentre(chans[1]), paneRect(3).center()));
-  pump(500);
+  QMessageBox* box = grid->messageBox();
+  ASSERT_TRUE(waitUntil([&] { return box && box->isVisible(); }, 5000)) << "the refused drop said nothing";
+  EXPECT_EQ(box->text(), "This channel is already being previewed in another window; drag that window to move it");
   EXPECT_EQ(grid->pane(3)->device(), nullptr);
+  ASSERT_FALSE(box->buttons().isEmpty());
+  box->buttons().first()->click();
+  ASSERT_TRUE(waitUntil([&] { return !box->isVisible(); }, 3000)) << "the message stayed after its button";
   pump(1000);
   // The idle picture has a few shades (the camera mark); a playing pane many.
   const int idle = colourCount(paneRect(0), QString());
