@@ -243,6 +243,14 @@ bool DeviceRequestGroup::add(const std::function<std::unique_ptr<DeviceRequest>(
   return true;
 }
 
+QList<int> DeviceRequestGroup::awaitedCodes() const {
+  QList<int> codes;
+  if (m_ended) return codes;
+  for (const std::unique_ptr<DeviceRequest>& r : m_requests)
+    if (r && r->pending()) codes.append(r->answerCode());
+  return codes;
+}
+
 void DeviceRequestGroup::close() {
   m_closed = true;
   if (!m_ended && m_left == 0) {

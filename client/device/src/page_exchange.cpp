@@ -8,7 +8,7 @@ PageExchange::~PageExchange() {
   *m_alive = false;
   // Dropped before the functions they might run.
   m_readRequest.reset();
-  m_save.reset();
+  m_saves.clear();
 }
 
 void PageExchange::readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
@@ -60,58 +60,76 @@ void PageExchange::onReadOutcome(const RequestOutcome& o) {
   (void)alive;
 }
 
-PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& params) {
-  return save(dev, QList<Params>{params});
+PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& params, DeviceRequest::Done done) {
+  return save(dev, QList<Params>{params}, std::move(done));
 }
 
-PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params>& params) {
-  return saveWith([&](DeviceRequestGroup& g) {
-    for (const Params& p : params)
-      if (!g.add([&](DeviceRequest::Done done) { return DeviceRequest::send(dev, p, std::move(done)); })) break;
-  });
+PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done) {
+  return saveWith(
+      [&](DeviceRequestGroup& g) {
+        for (const Params& p : params)
+          if (!g.add([&](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d)); })) break;
+      },
+      std::move(done));
 }
 
-PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill) {
-  if (m_filling || saving()) return SaveStart::Busy;
+PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill,
+                                               DeviceRequest::Done done) {
   if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
   std::shared_ptr<bool> alive = m_alive;
   // Whether a request of it could not leave while it was filled.
   auto sent = std::make_shared<bool>(true);
   auto filling = std::make_shared<bool>(true);
-  m_save = std::make_shared<DeviceRequestGroup>([this, alive, sent, filling](const RequestOutcome& o) {
+  auto self = std::make_shared<DeviceRequestGroup*>(nullptr);
+  auto group = std::make_shared<DeviceRequestGroup>([this, alive, sent, filling, self](const RequestOutcome& o) {
     if (*filling && !o.sent) *sent = false;
-    if (*alive) onSaveOutcome(o);
+    if (*alive) onSaveOutcome(*self, o);
   });
+  *self = group.get();
+  m_saves.push_back(Save{group, std::move(done)});
   // The group may end while it is filled (a request that could not leave,
   // an answer handed over at once), and its holder may go then: it is kept
   // until fill returns, since it is inside its own add().
-  std::shared_ptr<DeviceRequestGroup> keep = m_save;
-  m_saveRunning = true;
-  m_filling = true;
-  fill(*keep);
-  if (*alive) m_filling = false;
-  keep->close();
+  fill(*group);
+  group->close();
   *filling = false;
   return *sent ? SaveStart::Sent : SaveStart::NotSent;
 }
 
-bool PageExchange::saving() const { return m_saveRunning && m_save && m_save->pending(); }
+bool PageExchange::saving() const {
+  for (const Save& v : m_saves)
+    if (v.group->pending()) return true;
+  return false;
+}
 
-void PageExchange::onSaveOutcome(const RequestOutcome& o) {
-  m_saveRunning = false;
+QList<int> PageExchange::savingCodes() const {
+  QList<int> codes;
+  for (const Save& v : m_saves) codes += v.group->awaitedCodes();
+  return codes;
+}
+
+void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o) {
   // The group is ended (it ends its own requests before it calls this);
   // it is let go after the function, which may start the next save.
-  std::shared_ptr<DeviceRequestGroup> ended = std::move(m_save);
+  Save ended;
+  for (auto it = m_saves.begin(); it != m_saves.end(); ++it)
+    if (it->group.get() == group) {
+      ended = std::move(*it);
+      m_saves.erase(it);
+      break;
+    }
   std::shared_ptr<bool> alive = m_alive;
-  if (onSaved) onSaved(o);
+  if (ended.done)
+    ended.done(o);
+  else if (onSaved)
+    onSaved(o);
   if (*alive && o.taken() && m_reloadAfterSave && !reading()) retry();
 }
 
 void PageExchange::reset() {
   m_read = false;
   m_readRequest.reset();
-  m_save.reset();
-  m_saveRunning = false;
+  m_saves.clear();
   m_hasLast = false;
   m_lastDev = nullptr;
 }

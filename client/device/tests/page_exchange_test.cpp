@@ -173,7 +173,6 @@ TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
     if (c.start == PageExchange::SaveStart::Sent) {
       EXPECT_TRUE(page.heard.isEmpty()) << "a save reported before its answer";
       EXPECT_TRUE(page.io.saving());
-      EXPECT_EQ(page.io.save(camera_.get(), set(222, "<T/>")), PageExchange::SaveStart::Busy);
       answer(12, 222, 0, {});  // another device's answer is not this save's
       EXPECT_TRUE(page.heard.isEmpty());
     }
@@ -183,6 +182,20 @@ TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
     answer(11, 222, 0, {});
     EXPECT_EQ(page.heard.size(), 1) << "a second answer made a second report";
   }
+}
+
+TEST_F(PageExchangeTest, TwoSavesInFlightHearTheirOwnAnswersInOrder) {
+  Page page;
+  page.io.setSavesNeedRead(false);
+  page.io.save(camera_.get(), set(222, "<S a=\"1\"/>"));
+  page.io.save(camera_.get(), set(222, "<S a=\"2\"/>"));
+  EXPECT_EQ(page.io.savingCodes(), (QList<int>{222, 222}));
+  answer(11, 222, -1, {});
+  EXPECT_EQ(page.heard, QStringList("save failed: refused -1")) << "the first answer is the first save's";
+  EXPECT_TRUE(page.io.saving());
+  answer(11, 222, 0, {});
+  EXPECT_EQ(page.heard, QStringList({"save failed: refused -1", "saved"}));
+  EXPECT_FALSE(page.io.saving());
 }
 
 TEST_F(PageExchangeTest, ASaveOfSeveralRequestsHasOneOutcome) {

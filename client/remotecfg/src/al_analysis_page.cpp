@@ -1,4 +1,5 @@
 #include "al_analysis_page.h"
+#include "device/remote_cfg_request.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,11 +123,13 @@ RemoteCfg_Widget::SaveTexts AL_AnalysisPage::saveTexts() const {
   return {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
 }
 
-void AL_AnalysisPage::showSaveResult(int result, int code) {
-  if (result < 0)
-    reportSaveFailure(saveTexts());
-  else
-    awaitSaveAnswer(code, saveTexts());
+int AL_AnalysisPage::saveIotDocument(int code, const QByteArray& doc) {
+  return saveWith(code, [&](DeviceRequestGroup& g) {
+    g.add([&](DeviceRequest::Done done) {
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, code, 0, doc.constData(), m_channel);
+      return DeviceRequest::sentBy(m_device, code, m_channel, sent, std::move(done));
+    });
+  }, saveTexts());
 }
 
 void AL_AnalysisPage::resizeEvent(QResizeEvent* e) {

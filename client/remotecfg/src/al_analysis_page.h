@@ -110,11 +110,10 @@ class AL_AnalysisPage : public RemoteCfg_Widget {
   // Save and Default (the skin button picture, 75 x 23, connected to the two
   // slots) in a row with a stretch after them; the row is returned.
   QHBoxLayout* makeButtonRow();
-  // The save result message box.
-  // A negative send result is reported at once; otherwise the device's
-  // answer to code decides (RemoteCfg_Widget::awaitSaveAnswer).
-  void showSaveResult(int result, int code);
+  // The texts of a save's outcome (RemoteCfg_Widget::saveSettings).
   SaveTexts saveTexts() const;
+  // The IoT document of code as the page's save (its answer decides).
+  int saveIotDocument(int code, const QByteArray& doc);
 
   void resizeEvent(QResizeEvent* e) override;
   void timerEvent(QTimerEvent* e) override;

@@ -680,7 +680,7 @@ void AL_MoveDetect_Widget::onSaveBtnClicked() {
   }
   const QByteArray text = buildRequestText().toUtf8();
   // The device's answer to the SET decides what is reported.
-  sendSave(822, text, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  saveSettings(822, text, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 // ---------------------------------------------------------------------------

@@ -107,7 +107,5 @@ void AL_FaceRec_Widget::onSaveBtnClicked() {
                        {"LineCoordinatesNum", 2},
                        {"LineCoordinates", coordinates}}};
   const QString text = an::joinLines(an::elementLines(e), QStringLiteral("\r\n"), true);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1408, text.toUtf8().constData(), m_channel);
-  if (ret >= 0) view->clearFaceArea();
-  showSaveResult(ret, 1408);
+  if (saveSettings(1408, text.toUtf8(), saveTexts()) >= 0) view->clearFaceArea();
 }

@@ -84,7 +84,5 @@ void AL_HighParabola_Widget::onSaveBtnClicked() {
   QStringList lines{QStringLiteral(" <config algorithmId=\"HA\">")};
   lines << an::elementLines(e) << QStringLiteral("</config>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1430, text.toUtf8().constData(), m_channel);
-  if (ret >= 0) view->clearParabolaArea();
-  showSaveResult(ret, 1430);
+  if (saveSettings(1430, text.toUtf8(), saveTexts()) >= 0) view->clearParabolaArea();
 }

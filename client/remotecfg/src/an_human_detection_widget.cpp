@@ -108,6 +108,5 @@ void AL_HumanDetection_Widget::onSaveBtnClicked() {
                          {"AlarmEndTime3", t[7]}}};
     text = "<SmartConfig>" + text + an::joinLines(an::elementLines(b), crlf, true) + "</SmartConfig>";
   }
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1416, text.toUtf8().constData(), m_channel);
-  showSaveResult(ret, 1416);
+  saveSettings(1416, text.toUtf8(), saveTexts());
 }

@@ -212,6 +212,5 @@ void AL_HumanoidAlarm_Widget::onSaveBtnClicked() {
     elements.push_back(io);
   }
   const QString doc = an::humanAlarmDocument(elements);
-  const int ret = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, doc.toUtf8().constData(), m_channel);
-  showSaveResult(ret, 1523);
+  saveIotDocument(1523, doc.toUtf8());
 }

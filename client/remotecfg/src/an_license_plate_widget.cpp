@@ -111,7 +111,5 @@ void AL_LicensePlate_Widget::onSaveBtnClicked() {
                        {"LineCoordinates", coordinates},
                        {"StrongLightSupprSens", m_panel->m_strongLightSlider->value()}}};
   const QString text = an::joinLines(an::elementLines(e), QStringLiteral("\r\n"), true);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1405, text.toUtf8().constData(), m_channel);
-  if (ret >= 0) view->clearPlateArea();
-  showSaveResult(ret, 1405);
+  if (saveSettings(1405, text.toUtf8(), saveTexts()) >= 0) view->clearPlateArea();
 }

@@ -247,26 +247,33 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   }
   lines << QStringLiteral("</SmartConfig>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1403, text.toUtf8().constData(), m_channel);
-  if (ret < 0) {
-    showSaveResult(ret, 1403);
-    return;
-  }
-  awaitSaveAnswer(1403, saveTexts());
+  // The new form's save is the SET and the IoT document of its alarms: one
+  // save, decided by both answers.
+  const QByteArray iot = saved ? iotDocument(saved) : QByteArray();
+  const int ret = saveWith(1403, [&](DeviceRequestGroup& g) {
+    if (!g.add([&](DeviceRequest::Done done) {
+          return DeviceRequest::set(m_device, 1403, m_channel, text.toUtf8(), std::move(done));
+        }))
+      return;
+    if (!saved) return;
+    g.add([&](DeviceRequest::Done done) {
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, iot.constData(), m_channel);
+      return DeviceRequest::sentBy(m_device, 1523, m_channel, sent, std::move(done));
+    });
+  }, saveTexts());
+  if (ret < 0) return;
   OverlayEditors* regionView = m_regionPanel->previewOverlay();
   OverlayEditors* lineView = m_crossPanel->previewOverlay();
   if (saved) {
     if (newRegion && regionView) regionView->clearRegion();
     if (newLine && lineView) lineView->clearCrossLine();
-    writeIot(saved);
     return;
   }
   if (regionView) regionView->clearRegion();
   if (lineView) lineView->clearCrossLine();
-  showSaveResult(ret, 1403);
 }
 
-void AL_HumanDetRegionCross_Widget::writeIot(AL_ItemWidgetFactory* p) {
+QByteArray AL_HumanDetRegionCross_Widget::iotDocument(AL_ItemWidgetFactory* p) const {
   const DeviceCapability& c = *m_capability;
   auto times = [p](int column) { return an::slotTimes(column >= 0 ? p->timeSlotValues(column, 4) : QString()); };
   const bool push = pushShown();
@@ -294,9 +301,7 @@ void AL_HumanDetRegionCross_Widget::writeIot(AL_ItemWidgetFactory* p) {
     an::addSlotAttrs(e.attrs, times(p->m_ioColumn), true);
     elements.push_back(e);
   }
-  const QString doc = an::humanAlarmDocument(elements);
-  const int ret = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, doc.toUtf8().constData(), m_channel);
-  showSaveResult(ret, 1523);
+  return an::humanAlarmDocument(elements).toUtf8();
 }
 
 void AL_HumanDetRegionCross_Widget::setDefaults(AL_ItemWidgetFactory* p, const SmartDetectionConfig& c, bool region,

@@ -46,6 +46,6 @@ class AL_HumanDetRegionCross_Widget : public AN_TwoPanelPage {
   // The element of one analysis from its panel (new or old form).
   QStringList newFormElement(AL_ItemWidgetFactory* panel, bool region);
   QStringList oldFormElement(AL_ItemWidgetFactory* panel, bool region);
-  void writeIot(AL_ItemWidgetFactory* panel);
+  QByteArray iotDocument(AL_ItemWidgetFactory* panel) const;
   void setDefaults(AL_ItemWidgetFactory* panel, const SmartDetectionConfig& c, bool region, bool newForm);
 };

@@ -149,8 +149,7 @@ void AL_VehicleDetRegionCoss_Widget::onSaveBtnClicked() {
   }
   lines << QStringLiteral("</SmartConfig>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, 1413, text.toUtf8().constData(), m_channel);
-  if (ret >= 0) {
+  if (saveSettings(1413, text.toUtf8(), saveTexts()) >= 0) {
     if (OverlayEditors* view = p->previewOverlay()) {
       if (part == 1)
         view->clearRegion();
@@ -158,7 +157,6 @@ void AL_VehicleDetRegionCoss_Widget::onSaveBtnClicked() {
         view->clearCrossLine();
     }
   }
-  showSaveResult(ret, 1413);
 }
 
 void AL_VehicleDetRegionCoss_Widget::onDefaultBtnClicked() {

@@ -173,10 +173,13 @@ void HW_Audio_Board_Input_Widget::onSaveBtnClicked() {
   onSaveOutcome = [this](int, bool succeeded) {
     if (succeeded) boardSaved();
   };
-  if (RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, 1200, 0, text.toUtf8().constData()) < 0)
-    reportSaveFailure(texts);
-  else
-    awaitSaveAnswer(1200, texts);
+  const QByteArray board = text.toUtf8();
+  saveWith(1200, [&](DeviceRequestGroup& g) {
+    g.add([&](DeviceRequest::Done done) {
+      const int sent = RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, 1200, 0, board.constData());
+      return DeviceRequest::sentBy(m_device, 1200, -1, sent, std::move(done));
+    });
+  }, texts);
 }
 
 void HW_Audio_Board_Input_Widget::boardSaved() {

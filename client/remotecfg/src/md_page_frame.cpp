@@ -79,10 +79,6 @@ int MD_MediaPage::sendGet(int code) {
   return RemoteCfgRequest::getInstance()->getConfig(m_device, code, nullptr, m_channel);
 }
 
-int MD_MediaPage::sendSet(int code, const QByteArray& text) {
-  return RemoteCfgRequest::getInstance()->setConfig(m_device, code, text.constData(), m_channel);
-}
-
 int MD_MediaPage::sendCommand(int code, const QByteArray& text, int arg) {
   return RemoteCfgRequest::getInstance()->sendCommand(m_device, code, arg, text.constData(), m_channel);
 }
@@ -183,13 +179,6 @@ RemoteCfg_Widget::SaveTexts MD_MediaPage::saveTexts(ResultStyle style) const {
     case ResultStyle::Storage: return {text(kError), text(kFailed), QString(), text(kSuccessful)};
   }
   return {};
-}
-
-void MD_MediaPage::showResult(int result, ResultStyle style, int code) {
-  if (result < 0)
-    reportSaveFailure(saveTexts(style));
-  else
-    awaitSaveAnswer(code, saveTexts(style));
 }
 
 void MD_MediaPage::showMessage(const QString& title, const QString& text) {

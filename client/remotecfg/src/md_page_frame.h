@@ -105,8 +105,6 @@ class MD_MediaPage : public RemoteCfg_Widget {
   // Requests with the page's device and channel; each returns the request
   // layer's result (negative: not sent).
   int sendGet(int code);
-  int sendSet(int code, const QByteArray& text);
-  int sendSet(int code, const MdXmlText& text) { return sendSet(code, text.bytes()); }
   int sendCommand(int code, const QByteArray& text, int arg = 0);
   int sendIotCommand(int code, const QByteArray& data, int arg = 0);
 
@@ -134,11 +132,12 @@ class MD_MediaPage : public RemoteCfg_Widget {
 
   // The result of a save: negative is a failure, anything else success.
   void showResult(int result, ResultStyle style);
-  // A save whose outcome is the device's answer to code: a negative send
-  // result is reported at once, else the answer decides (and no answer in
-  // time is a failure).
-  void showResult(int result, ResultStyle style, int code);
-  void saveSet(int code, const QByteArray& text, ResultStyle style) { showResult(sendSet(code, text), style, code); }
+  // Saves whose outcome is the device's answer (RemoteCfg_Widget::saveSettings):
+  // a SET, and a command; 0 when it left.
+  int saveSet(int code, const QByteArray& text, ResultStyle style) { return saveSettings(code, text, saveTexts(style)); }
+  int saveCommand(int code, const QByteArray& text, ResultStyle style) {
+    return RemoteCfg_Widget::saveCommand(code, saveTexts(style), 0, text);
+  }
   SaveTexts saveTexts(ResultStyle style) const;
   void showSaveMessage(const QString& title, const QString& text) override { showMessage(title, text); }
   // An information box (or the sink) with the page as parent.

@@ -880,7 +880,7 @@ void MD_VideoCollect_Widget::onDefualtParBtnClicked() {
 
 void MD_VideoCollect_Widget::sendDayNight(const char* mode) {
   const QByteArray text = QByteArray("<REQUEST_PARAM Mode=\"") + mode + "\" />";
-  showResult(sendCommand(1046, text), ResultStyle::Capture, 1046);
+  saveCommand(1046, text, ResultStyle::Capture);
 }
 
 void MD_VideoCollect_Widget::onBtnDayModelClicked() { sendDayNight("DayMode"); }

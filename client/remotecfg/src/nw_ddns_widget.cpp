@@ -186,5 +186,5 @@ void NW_DDNS_Widget::onSaveBtnClicked() {
                              attr("DdnsTypeList", RemoteCfgData::getInstance()->ddnsConfig.DdnsTypeList),
                              "/>"};
   // The device's answer to the SET decides what the page reports.
-  sendSave(331, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("success"), tr("Configuration success")});
+  saveSettings(331, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("success"), tr("Configuration success")});
 }

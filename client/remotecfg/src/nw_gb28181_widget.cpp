@@ -148,7 +148,7 @@ void NW_GB28181_Widget::on_btnSave_clicked() {
   if (!m_built) return;
   const QString crlf = QStringLiteral("\r\n");
   auto send = [&](const QStringList& lines) {
-    sendSave(336, toGbk(lines.join(crlf)), {tr("Error"), tr("Configuration failure"), QString(), QString()}, -1);
+    saveSettings(336, toGbk(lines.join(crlf)), {tr("Error"), tr("Configuration failure"), QString(), QString()}, -1);
   };
   if (!m_chkBoxEnable->isChecked()) {
     send({"<GB28181", attr("Enable", QStringLiteral("0")), QString(), "/>"});

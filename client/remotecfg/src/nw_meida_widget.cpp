@@ -170,7 +170,7 @@ void NW_Meida_Widget::onSaveBtnClicked() {
   if (rtp) lines << attr("RTPPacketSize", m_rtpSize);
   lines << "/></MediaStreamConfig>";
   // The device's answer decides; a save it takes is followed by the network restart.
-  sendSave(620, lines.join('\n').toUtf8(),
+  saveSettings(620, lines.join('\n').toUtf8(),
            {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 

@@ -241,7 +241,7 @@ void NW_Ptz_Widget::onSaveBtnClicked() {
     lines << attr("User", QStringLiteral("admin")) << attr("Passwd", password);
   }
   lines << "/>";
-  sendSave(335, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
+  saveSettings(335, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
 }
 
 void NW_Ptz_Widget::resizeEvent(QResizeEvent* e) {

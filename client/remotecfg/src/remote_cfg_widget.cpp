@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,7 +18,10 @@ RemoteCfg_Widget::Notifier& notifier() {
 }
 }  // namespace
 
-RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {}
+RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {
+  // The dialog shows a page only once its answer was read.
+  m_io.setSavesNeedRead(false);
+}
 
 void RemoteCfg_Widget::setNotifier(Notifier n) { notifier() = std::move(n); }
 
@@ -28,67 +32,61 @@ void RemoteCfg_Widget::notify(QWidget* page, const QString& title, const QString
     QMessageBox::information(page, title, text, QMessageBox::Ok);
 }
 
-int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts& texts) {
-  return sendSave(code, text, texts, m_channel);
+int RemoteCfg_Widget::saveSettings(int code, const QByteArray& text, const SaveTexts& texts) {
+  return saveSettings(code, text, texts, m_channel);
 }
 
-int RemoteCfg_Widget::sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel) {
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(m_device, code, text.constData(), channel);
-  if (ret < 0)
-    reportSaveFailure(texts);
-  else
-    awaitSaveAnswer(code, texts);
-  return ret;
+int RemoteCfg_Widget::saveSettings(int code, const QByteArray& text, const SaveTexts& texts, int channel) {
+  DeviceRequest::Params p;
+  p.kind = DeviceRequest::Kind::Set;
+  p.code = code;
+  p.channel = channel;
+  p.text = text.isNull() ? QByteArray("") : text;
+  return startSave(m_io.save(m_device, p, reporter(code, texts)));
 }
 
-void RemoteCfg_Widget::reportSaveFailure(const SaveTexts& texts) {
-  m_pendingSaves.clear();
-  if (m_saveTimer) m_saveTimer->stop();
-  m_saveTexts = texts;
-  finishSave(0, false, texts.failed);
+int RemoteCfg_Widget::saveCommand(int code, const SaveTexts& texts, int arg, const QByteArray& text) {
+  DeviceRequest::Params p;
+  p.kind = DeviceRequest::Kind::Command;
+  p.code = code;
+  p.channel = m_channel;
+  p.text = text.isNull() ? QByteArray("") : text;
+  p.commandArg = arg;
+  return startSave(m_io.save(m_device, p, reporter(code, texts)));
 }
 
-void RemoteCfg_Widget::awaitSaveAnswer(int code, const SaveTexts& texts) {
-  m_saveTexts = texts;
-  if (!m_pendingSaves.contains(code)) m_pendingSaves.append(code);
-  if (!m_saveTimer) {
-    m_saveTimer = new QTimer(this);
-    m_saveTimer->setSingleShot(true);
-    connect(m_saveTimer, &QTimer::timeout, this, [this] {
-      if (m_pendingSaves.isEmpty()) return;
-      const int pending = m_pendingSaves.first();
-      m_pendingSaves.clear();
-      finishSave(pending, false, m_saveTexts.failed + QLatin1Char('\n') +
-                                     tr("The device did not answer; its settings may not have changed."));
-    });
-  }
-  m_saveTimer->start(deviceAnswerDeadlineMs());
+int RemoteCfg_Widget::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill,
+                               const SaveTexts& texts) {
+  return startSave(m_io.saveWith(fill, reporter(code, texts)));
 }
 
-bool RemoteCfg_Widget::takeSaveAnswer(int code, int result) {
-  if (!m_pendingSaves.contains(code)) return false;
-  if (result < 0) {
-    m_pendingSaves.clear();
-    if (m_saveTimer) m_saveTimer->stop();
-    finishSave(code, false, m_saveTexts.failed + QLatin1Char('\n') +
-                                tr("The device refused the settings (error %1).").arg(result));
-    return true;
-  }
-  m_pendingSaves.removeAll(code);
-  if (m_pendingSaves.isEmpty()) {
-    if (m_saveTimer) m_saveTimer->stop();
-    finishSave(code, true, QString());
-  }
-  return true;
+DeviceRequest::Done RemoteCfg_Widget::reporter(int code, const SaveTexts& texts) {
+  QPointer<RemoteCfg_Widget> self(this);
+  return [self, code, texts](const RequestOutcome& o) {
+    if (self) self->reportSave(code, texts, o);
+  };
 }
 
-void RemoteCfg_Widget::finishSave(int code, bool succeeded, const QString& failure) {
-  if (succeeded) {
-    if (!m_saveTexts.succeeded.isEmpty()) showSaveMessage(m_saveTexts.successTitle, m_saveTexts.succeeded);
+int RemoteCfg_Widget::startSave(PageExchange::SaveStart started) {
+  // A save that could not leave was reported already (its outcome runs
+  // before the exchange returns).
+  return started == PageExchange::SaveStart::Sent ? 0 : -1;
+}
+
+void RemoteCfg_Widget::reportSave(int code, const SaveTexts& texts, const RequestOutcome& o) {
+  if (o.taken()) {
+    if (!texts.succeeded.isEmpty()) showSaveMessage(texts.successTitle, texts.succeeded);
+  } else if (!o.sent) {
+    showSaveMessage(texts.errorTitle, texts.failed);
+  } else if (o.kind == RequestOutcome::NoAnswer) {
+    showSaveMessage(texts.errorTitle, texts.failed + QLatin1Char('\n') +
+                                          tr("The device did not answer; its settings may not have changed."));
   } else {
-    showSaveMessage(m_saveTexts.errorTitle, failure);
+    // Refused, or an answer that is not the SET's: the device did not take it.
+    showSaveMessage(texts.errorTitle, texts.failed + QLatin1Char('\n') +
+                                          tr("The device refused the settings (error %1).").arg(o.result < 0 ? o.result : -1));
   }
-  if (onSaveOutcome) onSaveOutcome(code, succeeded);
+  if (onSaveOutcome) onSaveOutcome(code, o.taken());
 }
 
 RemoteCfg_Widget::~RemoteCfg_Widget() = default;

@@ -66,10 +66,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   const int code = packedCode & 0xFFFFFF;
   const int result = static_cast<signed char>((static_cast<unsigned>(packedCode) >> 24) & 0xFF);
   RemoteCfgData* store = RemoteCfgData::getInstance();
-  // A save's answer goes to the page that sent it (one of the dialog's pages
-  // or a page inside one), which reports the outcome.
-  for (RemoteCfg_Widget* p : findChildren<RemoteCfg_Widget*>())
-    if (p->takeSaveAnswer(code, result)) break;
+  // A save's answer reaches the page that sent it by itself (its request,
+  // through the answer router): the dialog only follows what comes after.
   // An answer with an error result, or one that does not parse, is never
   // taken into the store nor shown as the device's settings.
   const QString decoded = RemoteCfgData::decodeAnswer(xml);

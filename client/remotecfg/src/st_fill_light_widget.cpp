@@ -282,11 +282,20 @@ QString MD_FillLight_Widget::iotLightText() const {
 void MD_FillLight_Widget::onSaveBtnClicked() {
   if (!controlsBuilt()) return;
   // Both writes are awaited: the save succeeded when the device took both.
-  showResult(sendSet(1301, lightConfigText().toUtf8()), ResultStyle::Common, 1301);
-  if (has(&DeviceCapability::iot_light_control) && m_grpIot) {
-    showResult(sendIotCommand(1521, iotLightText().toUtf8()), ResultStyle::Common, 1521);
-    m_defaultsPending = false;
-  }
+  const bool iot = has(&DeviceCapability::iot_light_control) && m_grpIot;
+  const QByteArray light = lightConfigText().toUtf8();
+  const QByteArray iotText = iot ? iotLightText().toUtf8() : QByteArray();
+  saveWith(1301, [&](DeviceRequestGroup& g) {
+    if (!g.add([&](DeviceRequest::Done done) {
+          return DeviceRequest::set(m_device, 1301, m_channel, light, std::move(done));
+        }))
+      return;
+    if (!iot) return;
+    g.add([&](DeviceRequest::Done done) {
+      return DeviceRequest::sentBy(m_device, 1521, m_channel, sendIotCommand(1521, iotText), std::move(done));
+    });
+  }, saveTexts(ResultStyle::Common));
+  if (iot) m_defaultsPending = false;
 }
 
 void MD_FillLight_Widget::resizeEvent(QResizeEvent* e) {

@@ -277,8 +277,7 @@ void MD_PrivacyHide_Widget::onSaveBtnClicked() {
                               m.m_mArea4PosX, m.m_mArea4PosY, m.m_mArea4Width, m.m_mArea4Height};
     std::copy(read, read + kSlots, values);
   }
-  const int ret = sendSet(529, maskText(values).toUtf8());
-  showResult(ret, ResultStyle::FailureOnly, 529);
+  const int ret = saveSet(529, maskText(values).toUtf8(), ResultStyle::FailureOnly);
   if (ret < 0) return;
   if (!running) return;
   // The device is given a moment to take the areas before they are read
@@ -294,8 +293,7 @@ void MD_PrivacyHide_Widget::onClearBtnClicked() {
   if (!controlsBuilt()) return;
   const int values[kSlots] = {};
   // Judged as Save is: a refusal says so (the masks stay on the device).
-  const int ret = sendSet(529, maskText(values).toUtf8());
-  showResult(ret, ResultStyle::FailureOnly, 529);
+  saveSet(529, maskText(values).toUtf8(), ResultStyle::FailureOnly);
   if (previewRunning()) setDevice(m_device);
 }
 

@@ -26,7 +26,7 @@ bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& t
 struct ResultTexts {
   QString errorTitle, failed, succeeded;
 };
-// The device's answer to the SET decides the outcome (RemoteCfg_Widget::sendSave).
+// The device's answer to the SET decides the outcome (RemoteCfg_Widget::saveSettings).
 int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
 
 }  // namespace st

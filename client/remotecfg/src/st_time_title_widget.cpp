@@ -219,16 +219,11 @@ void MD_TimeTitle_Widget::onSaveBtnClicked() {
     showMessage(tr("Error"), tr("The length of a line is limited to 30 characters (15 Chinese characters)"));
     return;
   }
-  const int ret = sendSet(525, overlayText().toUtf8());
-  if (ret < 0) {
-    showResult(ret, ResultStyle::Common);
-    return;
-  }
+  if (saveSet(525, overlayText().toUtf8(), ResultStyle::Common) < 0) return;
   if (m_device) {
     // A cloud camera is known by its numeric cloud ID, every other device by
     // its login handle.
     const int key = m_device->type == 2 ? fieldBytes(m_device->devId).toInt() : m_device->loginHandle;
     DevNameManagement::getInstance()->setChannelTitle(key, m_editTitle->text(), m_channel);
   }
-  showResult(ret, ResultStyle::Common, 525);
 }

@@ -337,5 +337,5 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
             attr("StartTime", start) + attr("EndTime", end) + attr("Delta", QString::number(delta)) + kCrLf + "/>";
   text += QString::fromLatin1(kCrLf) + "</TimeConfig>";
   // The device's answer to the SET decides what is reported.
-  sendSave(222, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  saveSettings(222, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

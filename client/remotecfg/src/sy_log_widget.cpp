@@ -200,7 +200,7 @@ void SY_Log_Widget::onSaveBtnClicked() {
       line("BackupWay", m_cbxBackupType->currentIndex() == 1 ? QStringLiteral("EMAIL") : QStringLiteral("FTP")) + crlf +
       "/>";
   // The device's answer to the SET decides what is reported.
-  sendSave(224, text.toUtf8(), {tr("Error"), tr("Configuration failed"), QString(), tr("Configuration successful")});
+  saveSettings(224, text.toUtf8(), {tr("Error"), tr("Configuration failed"), QString(), tr("Configuration successful")});
 }
 
 void SY_Log_Widget::resizeEvent(QResizeEvent* e) {

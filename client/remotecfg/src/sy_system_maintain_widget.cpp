@@ -168,10 +168,7 @@ bool SY_SystemMaintain_Widget::confirm(const QString& text) {
 // device's answer (the dialog reboots the device only after one it took).
 void SY_SystemMaintain_Widget::sendRecovery(int code) {
   const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
-  if (RemoteCfgRequest::getInstance()->sendCommand(m_device, code, 0, "", m_channel) < 0)
-    reportSaveFailure(texts);
-  else
-    awaitSaveAnswer(code, texts);
+  saveCommand(code, texts);
 }
 
 void SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked() {

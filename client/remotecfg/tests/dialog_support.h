@@ -118,6 +118,7 @@ inline DevInfoPtr record(int kind, int handle, const char* id, int channelNo = 0
   d->channelNo = channelNo;
   fitText(d->devId, id);
   fitText(d->devName, id);
+  fitText(d->key, id);  // the device its requests are filed under
   return d;
 }
 

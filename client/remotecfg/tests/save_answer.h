@@ -9,13 +9,35 @@
 #include <functional>
 #include <memory>
 
+#include "core/device_registry.h"
+#include "device/answer_router.h"
 #include "remotecfg/remote_cfg_widget.h"
 
 namespace rcsave {
 
+// The device's answer (result, no text) to code, as the answer router hands
+// it to the request awaiting it.
+inline void deliver(ORV_DEV_INFO* dev, int code, int result) {
+  const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
+                                                 QByteArray());
+}
+
+// The device's answer to code for page's device: true when the page's save
+// awaited it (the save then heard it).
+inline bool answerSave(RemoteCfg_Widget* page, int code, int result) {
+  const bool awaited = page && page->savingCodes().contains(code);
+  if (page) deliver(page->device(), code, result);
+  return awaited;
+}
+
 // Answers every save pending on page with result.
 inline void answer(RemoteCfg_Widget* page, int result = 0) {
-  while (page && page->savePending()) page->takeSaveAnswer(page->pendingSaveCode(), result);
+  for (int guard = 0; page && page->saving() && guard < 16; ++guard) {
+    const QList<int> codes = page->savingCodes();
+    if (codes.isEmpty()) break;
+    deliver(page->device(), codes.first(), result);
+  }
 }
 
 // Answers every save pending on any page with result (the device took

@@ -142,6 +142,9 @@ class DeviceRequestGroup {
   // already ended).
   void close();
   bool pending() const { return !m_ended; }
+  // The answer codes its requests still await, in sending order (tests
+  // answer a page's save by them).
+  QList<int> awaitedCodes() const;
 
  private:
   void onOne(int index, const RequestOutcome& outcome);

@@ -31,12 +31,14 @@
 // refused, garbled, unanswered by the deadline or not sent (o.sent false).
 // A read sent again (retry, activation again) drops the one still waiting.
 //
-// Saving: one save at a time; a save while the last read failed or none was
-// taken is not sent (NotRead) unless the page said that its saves need no
-// read (setSavesNeedRead(false): a page whose fields are not read from the
+// Saving: a save while the last read failed or none was taken is not sent
+// (NotRead) unless the page said that its saves need no read
+// (setSavesNeedRead(false): a page whose fields are not read from the
 // device, or whose holder keeps that rule itself). onSaved runs exactly
 // once per save that save() started, also for one that could not leave
-// (o.sent false, before save() returns).
+// (o.sent false, before save() returns). A save sent while another still
+// awaits its answer is a save of its own: each hears its own answer, in
+// sending order.
 //
 // Dropping the exchange (the page goes) or reset() drops every request:
 // nothing runs, and a late answer is no other request's.
@@ -45,6 +47,7 @@
 #include <QString>
 
 #include <functional>
+#include <list>
 #include <memory>
 
 #include "device/device_request.h"
@@ -80,13 +83,16 @@ class PageExchange {
   void markRead() { m_read = true; }
 
   // --- Saving
-  enum class SaveStart { Sent, NotRead, Busy, NotSent };
-  SaveStart save(ORV_DEV_INFO* dev, const Params& params);
-  SaveStart save(ORV_DEV_INFO* dev, const QList<Params>& params);
+  enum class SaveStart { Sent, NotRead, NotSent };
+  // done, when given, hears this save's outcome in place of onSaved.
+  SaveStart save(ORV_DEV_INFO* dev, const Params& params, DeviceRequest::Done done = {});
+  SaveStart save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done = {});
   // A save of requests the page makes itself (each one with the group's
   // function, see DeviceRequestGroup::add).
-  SaveStart saveWith(const std::function<void(DeviceRequestGroup& group)>& fill);
+  SaveStart saveWith(const std::function<void(DeviceRequestGroup& group)>& fill, DeviceRequest::Done done = {});
   bool saving() const;
+  // The answer codes the save still awaits, in sending order.
+  QList<int> savingCodes() const;
   void setSavesNeedRead(bool on) { m_savesNeedRead = on; }
   // After a save taken, the last read is sent again (onRead then shows what
   // the device holds now).
@@ -107,12 +113,15 @@ class PageExchange {
  private:
   void readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
   void onReadOutcome(const RequestOutcome& o);
-  void onSaveOutcome(const RequestOutcome& o);
+  void onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o);
 
   std::unique_ptr<DeviceRequest> m_readRequest;
-  std::shared_ptr<DeviceRequestGroup> m_save;
-  bool m_saveRunning = false;
-  bool m_filling = false;  // inside saveWith's fill: no second save
+  // The saves awaiting their answers, in sending order.
+  struct Save {
+    std::shared_ptr<DeviceRequestGroup> group;
+    DeviceRequest::Done done;
+  };
+  std::list<Save> m_saves;
   bool m_read = false;
   bool m_savesNeedRead = true;
   bool m_reloadAfterSave = false;

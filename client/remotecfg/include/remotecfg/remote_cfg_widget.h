@@ -15,8 +15,9 @@
 // page only once its answer has been read; an answer with an error result,
 // one that does not parse, one the page does not accept (acceptsAnswer) or
 // none in time leaves the wait page up saying that the settings could not be
-// read, with Retry. A page's save goes through sendSave: the device's answer
-// to the SET, not the send call, decides what the page reports.
+// read, with Retry. A page's save goes through its exchange (saveSettings):
+// the device's answer to the SET, not the send call, decides what the page
+// reports.
 //
 // ZEL_Wait_Widge: the wait page shown while a page's answer is outstanding
 // and while the device restarts its network; after a failed read it says so
@@ -33,6 +34,7 @@
 #include <string>
 
 #include "device/device_request.h"
+#include "device/page_exchange.h"
 
 class QLabel;
 class QPushButton;
@@ -78,24 +80,27 @@ class RemoteCfg_Widget : public QWidget {
   struct SaveTexts {
     QString errorTitle, failed, successTitle, succeeded;
   };
-  // Sends SET code with text on the page's channel (or the one given). A
-  // send that fails at once reports the failure; otherwise the outcome is
-  // reported when the device answers the SET: a negative result is a
-  // failure, and no answer within the answer deadline is one too. The send
-  // call's result.
-  int sendSave(int code, const QByteArray& text, const SaveTexts& texts);
-  int sendSave(int code, const QByteArray& text, const SaveTexts& texts, int channel);
-  // For a save sent another way (a command, or several requests): the
-  // answer to code is awaited as part of the save; the outcome is reported
-  // once every awaited answer came, or at the first refusal.
-  void awaitSaveAnswer(int code, const SaveTexts& texts);
-  // Reports a save that failed at once (a negative send result).
-  void reportSaveFailure(const SaveTexts& texts);
-  // The dialog hands every answer here first: true when it answered this
-  // page's pending save (the outcome is then reported), with the result.
-  bool takeSaveAnswer(int code, int result);
-  bool savePending() const { return !m_pendingSaves.isEmpty(); }
-  int pendingSaveCode() const { return m_pendingSaves.isEmpty() ? 0 : m_pendingSaves.first(); }
+  // A page's saves go through its exchange (device/page_exchange.h): each
+  // request is a DeviceRequest, whose answer comes back to it through the
+  // answer router, and the device's answer (or none by the deadline), never
+  // the send call, decides what the page reports: a negative result is a
+  // failure, and so is no answer. The dialog shows a page only once its
+  // answer was read, so the exchange does not ask for a read of its own.
+  //
+  // Sends SET code with text on the page's channel (or the one given). 0
+  // when it left; -1 when it could not (the failure is reported at once). A
+  // save while another awaits its answer is a save of its own.
+  int saveSettings(int code, const QByteArray& text, const SaveTexts& texts);
+  int saveSettings(int code, const QByteArray& text, const SaveTexts& texts, int channel);
+  // A save that is a command of code (the answer to code decides).
+  int saveCommand(int code, const SaveTexts& texts, int arg = 0, const QByteArray& text = QByteArray());
+  // A save of requests the page makes itself (several, or sent another way:
+  // DeviceRequest::sentBy), one outcome; code is what onSaveOutcome hears.
+  int saveWith(int code, const std::function<void(DeviceRequestGroup& group)>& fill, const SaveTexts& texts);
+  bool saving() const { return m_io.saving(); }
+  // The answer codes the page's save still awaits (tests answer by them).
+  QList<int> savingCodes() const { return m_io.savingCodes(); }
+  PageExchange& exchange() { return m_io; }
   // How the page shows a save's outcome (an information box by default).
   virtual void showSaveMessage(const QString& title, const QString& text) { notify(this, title, text); }
   // Called after a save's outcome was reported (succeeded: the device took
@@ -121,10 +126,10 @@ class RemoteCfg_Widget : public QWidget {
   ORV_DEV_INFO* m_device = nullptr;
 
  private:
-  void finishSave(int code, bool succeeded, const QString& failure);
-  QList<int> m_pendingSaves;
-  SaveTexts m_saveTexts;
-  QTimer* m_saveTimer = nullptr;
+  DeviceRequest::Done reporter(int code, const SaveTexts& texts);
+  static int startSave(PageExchange::SaveStart started);
+  void reportSave(int code, const SaveTexts& texts, const RequestOutcome& outcome);
+  PageExchange m_io;
 };
 
 class ZEL_Wait_Widge : public RemoteCfg_Widget {

@@ -21,8 +21,9 @@
 // only after its answer was read: an error result, a text that does not
 // parse or no answer within the device answer deadline
 // (deviceAnswerDeadlineMs) leaves the wait page saying so, with Retry. A save's
-// answer goes to the page that sent it (RemoteCfg_Widget::sendSave); the
-// network restart follows only a save the device took.
+// answer reaches the page that sent it by itself (its request through the
+// answer router, RemoteCfg_Widget::saveSettings); the network restart
+// follows only a save the device took.
 #include <QDialog>
 #include <QIcon>
 #include <QMap>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_answer.h"
+
 #include <memory>
 
 #include "al_analysis_page.h"
@@ -23,7 +25,8 @@ class SkeletonPage : public AL_AnalysisPage {
  public:
   SkeletonPage(ORV_DEV_INFO* dev, int kind, bool preview) : AL_AnalysisPage(dev, nullptr, preview), m_kind(kind) {}
   int shown = 0;
-  using AL_AnalysisPage::showSaveResult;
+  // A save as the pages send theirs.
+  int save() { return saveSettings(1403, "<SmartConfig/>", saveTexts()); }
 
  protected:
   void sendRequests() override {
@@ -190,8 +193,11 @@ TEST_F(Skeleton, TheTimerRepaintsOnlyAPlayingOpenGLView) {
 TEST_F(Skeleton, SaveResultsAreReportedWhenTheDeviceAnswers) {
   alt::MessageCatcher boxes;
   SkeletonPage page(dev.get(), 2, true);
-  page.showSaveResult(-5, 1403);
+  int sendResult = -5;
+  RemoteCfgRequest::sdk().localSet = [&](int, int, const char*, int) { return sendResult; };
+  EXPECT_LT(page.save(), 0);
   EXPECT_EQ(boxes.shown, QStringList({"Error|Configuration failure"}));
+  sendResult = 0;
   const struct {
     int answer;
     const char* shown;
@@ -199,12 +205,13 @@ TEST_F(Skeleton, SaveResultsAreReportedWhenTheDeviceAnswers) {
                {-1, "Error|Configuration failure\nThe device refused the settings (error -1)."}};
   for (const auto& c : cases) {
     boxes.shown.clear();
-    page.showSaveResult(0, 1403);
+    EXPECT_EQ(page.save(), 0);
     EXPECT_TRUE(boxes.shown.isEmpty()) << "nothing before the answer";
-    EXPECT_FALSE(page.takeSaveAnswer(1402, 0));
-    EXPECT_TRUE(page.takeSaveAnswer(1403, c.answer));
+    EXPECT_FALSE(rcsave::answerSave(&page, 1402, 0));
+    EXPECT_TRUE(rcsave::answerSave(&page, 1403, c.answer));
     EXPECT_EQ(boxes.shown, QStringList({c.shown}));
   }
+  RemoteCfgRequest::resetSdk();
 }
 
 TEST(AlarmShared, ScalePointsIntoTheReferenceFrame) {

@@ -100,6 +100,7 @@ inline DevInfoPtr camera(int handle) {
   d->loginHandle = handle;
   fitText(d->devId, "CAMAL");
   fitText(d->devName, "CAMAL");
+  fitText(d->key, "CAMAL");  // the device its requests are filed under
   return d;
 }
 

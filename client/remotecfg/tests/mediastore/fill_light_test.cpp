@@ -169,9 +169,11 @@ TEST_F(FillLight, SaveSendsBothFormsAndShowsTheLastResult) {
     EXPECT_EQ(sent.last(1521), QString("<IotLightControl\n") + c.line2 + "\n/>");
   }
   EXPECT_EQ(sent.lines.mid(sent.lines.size() - 2), QStringList({"set 1301 ch-1", "iot 1521 ch-1"}));
-  // The IoT result is the one shown.
+  // Both writes are one save: one that cannot leave fails it, whatever the
+  // other's answer (no success over a light form the device never got).
   RemoteCfgRequest::sdk().localSet = [](int, int, const char*, int) { return -1; };
-  EXPECT_EQ(clickShows(p->saveButton()), "Successe|Configuration successe");
+  EXPECT_EQ(clickShows(p->saveButton()), "Error|Configuration failure");
+  RemoteCfgRequest::sdk().localSet = [this](int, int code, const char* t, int ch) { return sent.keep("set", code, t, ch); };
   RemoteCfgRequest::sdk().localIot = [](int, int, int, const char*, int) { return -1; };
   EXPECT_EQ(clickShows(p->saveButton()), "Error|Configuration failure");
 }

@@ -75,7 +75,7 @@ class MediaStoreDevsim : public rcwalk::DevsimSuite<MediaStoreDevsim> {
     for (QWidget* w = b; w && !page; w = w->parentWidget()) page = qobject_cast<RemoteCfg_Widget*>(w);
     QElapsedTimer wait;
     wait.start();
-    while (page && page->savePending() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (page && page->saving() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (shown.isEmpty() && rcwalk::outcomes().size() > before) shown = rcwalk::outcomes().last();
     return shown;
   }

@@ -196,7 +196,7 @@ TEST_F(PrivacyMask, AClearThatFailsOrIsRefusedSaysSo) {
   sent.result = 0;
   const QString shown = boxShownBy([&] {
     page->clearButton()->click();
-    EXPECT_TRUE(page->takeSaveAnswer(529, -1)) << "the Clear waits for the device's answer";
+    EXPECT_TRUE(rcsave::answerSave(page.get(), 529, -1)) << "the Clear waits for the device's answer";
   });
   EXPECT_TRUE(shown.startsWith("Error|")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("refused")) << shown.toStdString();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "device/answer_router.h"
+
 #include <memory>
 
 #include "hw_audio_board_input_widget.h"
@@ -50,7 +52,13 @@ class NetworkDialog : public ::testing::Test {
     dlg->init(dev.get(), -1);
     return dlg.get();
   }
-  void answer(const char* xml, int code, int result = 0) { dlg->onDeviceResponse(dev.get(), xml, packed(code, result)); }
+  // The device's answer as it arrives: the answer router hands it to the
+  // request awaiting it (a page's save), then the dialog hears it.
+  void answer(const char* xml, int code, int result = 0) {
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev.get()), dev->loginHandle,
+                                                   packed(code, result), QByteArray(xml));
+    dlg->onDeviceResponse(dev.get(), xml, packed(code, result));
+  }
   DevInfoPtr dev;
   std::unique_ptr<RemoteConfigSetting> dlg;
 };

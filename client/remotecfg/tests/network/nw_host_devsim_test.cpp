@@ -63,12 +63,14 @@ class HostedPagesDevsim : public ::testing::Test {
     page->onRefreshUI(QString::fromStdString(text), code);
     page->onRefreshUI();
   }
-  // The host's part for a save: the SET's answer handed to the page.
+  // The host's part for a save: the SET's answer handed to the answer
+  // router, which gives it to the page's request.
   void settle(int code, size_t before, RemoteCfg_Widget* page) {
     answer(code, before);
     const auto m = oltest::Recorder::instance().messages(handle, code);
     if (m.size() > before)
-      page->takeSaveAnswer(code, static_cast<signed char>((static_cast<unsigned>(m.back().packed) >> 24) & 0xFF));
+      AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(page->device()), handle, m.back().packed,
+                                                     QByteArray::fromStdString(m.back().text));
   }
   static bool stored(int code, const std::string& piece) {
     return waitUntil(
@@ -222,8 +224,8 @@ TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
       const size_t setBefore = count(p.set);
       p.save->click();
       if (f.how == Answer::Refuse) settle(p.set, setBefore, p.page);
-      waitUntil([&] { return !p.page->savePending(); }, 5000);
-      EXPECT_FALSE(p.page->savePending()) << p.set;
+      waitUntil([&] { return !p.page->saving(); }, 5000);
+      EXPECT_FALSE(p.page->saving()) << p.set;
       RemoteCfg_Widget::setNotifier(nullptr);
       EXPECT_EQ(shown.join(";"), f.shown) << p.set;
       EXPECT_EQ(sim->control("param CAMH " + std::to_string(p.get)), kept) << p.set;

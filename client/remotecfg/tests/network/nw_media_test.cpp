@@ -12,6 +12,7 @@
 
 #include "nw_meida_widget.h"
 #include "nw_test_support.h"
+#include "save_answer.h"
 #include "widgets/push_button.h"
 
 using namespace nwt;
@@ -109,7 +110,7 @@ TEST_F(MediaPage, SaveSendsTheGroup) {
     // The device's answer, not the send, decides what the page reports.
     EXPECT_EQ(boxOf([&] { page->saveButton()->click(); }), "");
     EXPECT_EQ(sent.lines, QStringList({"set 620 ch-1"}));
-    EXPECT_EQ(boxOf([&] { EXPECT_TRUE(page->takeSaveAnswer(620, 0)); }), "Successe|Configuration successe");
+    EXPECT_EQ(boxOf([&] { EXPECT_TRUE(rcsave::answerSave(page.get(), 620, 0)); }), "Successe|Configuration successe");
     if (c.text) EXPECT_EQ(sent.texts.value(0), c.text);
     if (c.rtpTyped && QString(c.rtpTyped) != "70000") {
       EXPECT_TRUE(sent.texts.value(0).contains("RTPPacketSize=\"576\"")) << c.rtpTyped;
@@ -122,11 +123,11 @@ TEST_F(MediaPage, ARefusedSaveIsAFailure) {
   open("", streamAnswer("0", "0"));
   Sent sent;
   EXPECT_EQ(boxOf([&] { page->saveButton()->click(); }), "");
-  EXPECT_FALSE(page->takeSaveAnswer(325, -1)) << "another code's answer is not this save's";
-  const QString box = boxOf([&] { EXPECT_TRUE(page->takeSaveAnswer(620, -1)); });
+  EXPECT_FALSE(rcsave::answerSave(page.get(), 325, -1)) << "another code's answer is not this save's";
+  const QString box = boxOf([&] { EXPECT_TRUE(rcsave::answerSave(page.get(), 620, -1)); });
   EXPECT_TRUE(box.startsWith("Error|Configuration failure")) << box.toStdString();
   EXPECT_TRUE(box.contains("refused")) << box.toStdString();
-  EXPECT_FALSE(page->savePending());
+  EXPECT_FALSE(page->saving());
 }
 
 TEST_F(MediaPage, DefaultRestoresAndSaves) {

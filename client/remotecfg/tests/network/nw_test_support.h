@@ -20,6 +20,7 @@
 #include "core/text_utils.h"
 #include "device/remote_cfg_request.h"
 #include "dialog_support.h"
+#include "save_answer.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_widget.h"
@@ -109,17 +110,17 @@ inline QString saveEnding(RemoteCfg_Widget* page, QAbstractButton* save, Sent& s
   save->click();
   if (e.sendResult >= 0) {
     EXPECT_TRUE(shown.isEmpty()) << e.name << ": reported before the answer: " << shown.join(";").toStdString();
-    EXPECT_EQ(page->pendingSaveCode(), code) << e.name;
-    EXPECT_FALSE(page->takeSaveAnswer(code + 1, 0)) << e.name << ": another code's answer is not this save's";
+    EXPECT_EQ(page->savingCodes().value(0), code) << e.name;
+    EXPECT_FALSE(rcsave::answerSave(page, code + 1, 0)) << e.name << ": another code's answer is not this save's";
   }
   if (e.answer != kNoAnswer) {
-    EXPECT_TRUE(page->takeSaveAnswer(code, e.answer)) << e.name;
+    EXPECT_TRUE(rcsave::answerSave(page, code, e.answer)) << e.name;
   } else {
     QElapsedTimer t;
     t.start();
-    while (page->savePending() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (page->saving() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
-  EXPECT_FALSE(page->savePending()) << e.name;
+  EXPECT_FALSE(page->saving()) << e.name;
   setDeviceAnswerDeadlineMs(0);
   RemoteCfg_Widget::setNotifier(nullptr);
   return shown.join(";");

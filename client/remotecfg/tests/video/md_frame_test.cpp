@@ -29,7 +29,7 @@ class FramePage : public MD_MediaPage {
   using MD_MediaPage::makeCombo;
   using MD_MediaPage::makeGroup;
   using MD_MediaPage::requestMediaConfig;
-  using MD_MediaPage::sendSet;
+  using MD_MediaPage::saveSet;
   using MD_MediaPage::showResult;
   using MD_MediaPage::takeAnswer;
   void stopPreview() override { ++stops; }
@@ -146,8 +146,10 @@ TEST(MdMediaPage, SetCarriesTheTextAndChannel) {
   };
   MdXmlText t;
   t.open("X").attr("A", "\xc3\xa9").close();
-  EXPECT_EQ(page.sendSet(524, t), -4);
+  Messages m;
+  EXPECT_LT(page.saveSet(524, t.bytes(), MD_MediaPage::ResultStyle::FailureOnly), 0);
   EXPECT_EQ(got, QString::fromUtf8("524 h4 ch-1 <X\nA=\"\xc3\xa9\" />"));
+  EXPECT_EQ(m.shown, QStringList("Error|Configuration failure")) << "a save that did not leave says so";
   RemoteCfgRequest::resetSdk();
 }
 
