@@ -68,7 +68,24 @@ struct Loop {
   // another thread ends the current poll() at once instead of waiting for
   // the poll time-out. Open while a run of re_main lasts.
   int wakeFd = -1;
+
+  // Held by the engine thread while a run of re_main lasts, except inside
+  // its poll() wait: a host thread that takes it (loop_try_enter) runs as
+  // the engine meanwhile. entered: the loop may be entered (a run is on).
+  std::mutex engine;
+  bool entered = false;  // under engine
+  // When the current wait ends by itself (tmr_jiffies), and whether the
+  // descriptor table changed since the wait's list was built: a thread
+  // that entered ends the wait when it started an earlier timer or changed
+  // the table.
+  std::atomic<uint64_t> waitUntil{0};
+  std::atomic<bool> tableChanged{false};
 };
+
+// The thread (host or engine) that holds the engine lock; a host thread that
+// entered.
+thread_local bool t_inEngine = false;
+thread_local bool t_hostEntered = false;
 
 Loop& L() {
   static Loop* l = new Loop;
@@ -213,12 +230,23 @@ int fd_poll(int idleMs) {
   // The wake-up descriptor goes last, so a ready socket is never missed for it.
   if (l.wakeFd >= 0) l.pfds.push_back(pollfd{l.wakeFd, POLLIN, 0});
   int n = 0;
-  if (!l.pfds.empty()) {
-    n = poll(l.pfds.data(), nfds_t(l.pfds.size()), int(to));
-  } else if (to > 0) {
-    poll(nullptr, 0, int(to));
+  int err = 0;
+  l.tableChanged.store(false, std::memory_order_relaxed);
+  l.waitUntil.store(tmr_jiffies() + to, std::memory_order_relaxed);
+  {
+    // The wait is the only time a host thread may enter the loop.
+    t_inEngine = false;
+    l.engine.unlock();
+    if (!l.pfds.empty()) {
+      n = poll(l.pfds.data(), nfds_t(l.pfds.size()), int(to));
+    } else if (to > 0) {
+      poll(nullptr, 0, int(to));
+    }
+    if (n < 0) err = errno;
+    l.engine.lock();
+    t_inEngine = true;
   }
-  if (n < 0) return errno;
+  if (n < 0) return err;
   if (l.wakeFd >= 0 && sockets < l.pfds.size()) {
     if (l.pfds[sockets].revents) {
       wake_drain();
@@ -325,6 +353,7 @@ int fd_listen_real(int fd, int flags, fd_handler* fh, void* arg, const char* nam
     return EMFILE;
   }
   fd_entry& e = l.table[fd];
+  l.tableChanged.store(true, std::memory_order_relaxed);
   e.flags = flags;
   e.fh = fh;
   e.arg = arg;
@@ -342,6 +371,7 @@ void fd_close(int fd) {
   }
   if (fd >= l.maxfds || !l.table) return;
   fd_entry& e = l.table[fd];
+  l.tableChanged.store(true, std::memory_order_relaxed);
   e.flags = 0;
   e.fh = nullptr;
   e.arg = nullptr;
@@ -388,6 +418,9 @@ int re_main(loop_start_h* start, void* arg) {
   }
   dbg_printf(DBG_LV_INFO, "main: Using async I/O polling method: `%s'", poll_method_name(l.method));
   l.engineThread.store(std::this_thread::get_id());
+  l.engine.lock();
+  t_inEngine = true;
+  l.entered = true;
   {
     std::lock_guard<std::mutex> g(l.ringLifecycle);
     ring_reset();
@@ -417,6 +450,9 @@ int re_main(loop_start_h* start, void* arg) {
     zelrtc_engine_udp_batch_flush();
   }
   zelrtc_engine_udp_batch_end();
+  l.entered = false;
+  t_inEngine = false;
+  l.engine.unlock();
   {
     std::lock_guard<std::mutex> g(l.ringLifecycle);
     l.ringActive.store(false, std::memory_order_release);
@@ -529,7 +565,44 @@ bool loop_fd_registered(int fd) {
   Loop& l = L();
   return l.table && fd >= 0 && fd < l.maxfds && l.table[fd].fh != nullptr;
 }
-bool loop_is_engine_thread() { return L().engineThread.load() == std::this_thread::get_id(); }
+bool loop_is_engine_thread() {
+  return t_inEngine || L().engineThread.load() == std::this_thread::get_id();
+}
+
+bool loop_try_enter() {
+  Loop& l = L();
+  if (t_inEngine) return false;  // the engine itself, or a thread inside already
+  if (!l.engine.try_lock()) return false;
+  if (!l.entered || !l.running.load()) {
+    l.engine.unlock();
+    return false;
+  }
+  t_inEngine = true;
+  t_hostEntered = true;
+  return true;
+}
+
+bool loop_entered_by_host() { return t_hostEntered; }
+
+void loop_leave() {
+  Loop& l = L();
+  if (!t_hostEntered) return;
+  // A timer started inside that is due before the loop's wait ends, or a
+  // socket entered or changed inside: the loop builds its wait anew.
+  bool wake = l.tableChanged.load(std::memory_order_relaxed);
+  if (!wake) {
+    struct le* le = list_head(tmrl_get());
+    if (le && static_cast<const tmr*>(le->data)->jfs < l.waitUntil.load(std::memory_order_relaxed))
+      wake = true;
+  }
+  t_inEngine = false;
+  t_hostEntered = false;
+  l.engine.unlock();
+  if (wake) {
+    std::lock_guard<std::mutex> g(l.ringLifecycle);
+    wake_loop();
+  }
+}
 
 }  // namespace zelrtc
 

@@ -12,9 +12,16 @@
 // libre statically and defines libre's fd_listen / fd_close / fd_setsize and
 // tmr_jiffies itself, so libre's own loop is never linked.
 //
-// Engine thread only, except re_cancel, libre_running, re_async_send and
-// loop_is_engine_thread. A socket handler or timer must not block the loop;
-// one that runs longer than 100 ms is logged with its name.
+// Engine thread only, except re_cancel, libre_running, re_async_send,
+// loop_is_engine_thread and loop_try_enter. A socket handler or timer must
+// not block the loop; one that runs longer than 100 ms is logged with its
+// name.
+//
+// The engine thread holds the loop's lock while a run lasts, except while
+// it waits in poll(). A host thread that finds the loop waiting may enter
+// it (loop_try_enter) and do engine work at once, such as sending what it
+// just queued, instead of waking the engine thread and waiting for it to be
+// scheduled; while it is inside, it counts as the engine thread.
 
 #include <re.h>
 
@@ -77,7 +84,20 @@ void re_set_mutex(void* mutexp);
 int loop_nfds();
 int loop_maxfds();
 bool loop_fd_registered(int fd);
-// True on the thread that runs the current (or last) loop.
+// True on the thread that runs the current (or last) loop, and on a thread
+// that entered the loop (until it leaves).
 bool loop_is_engine_thread();
+// Any thread: true when the loop of a run was waiting and this thread now
+// holds it (it then runs as the engine thread until loop_leave); false when
+// the loop is busy, no run is on, or this thread is the engine already.
+// Never blocks.
+bool loop_try_enter();
+// True on a host thread between loop_try_enter and loop_leave. Work done
+// there never calls the host's callbacks (they may take locks the caller
+// holds): what would, is left to the engine thread.
+bool loop_entered_by_host();
+// Gives the loop back (a host thread that entered); when the work inside started a timer due before the
+// loop's wait ends or changed a socket's entry, the wait is cut short.
+void loop_leave();
 
 }  // namespace zelrtc

@@ -62,7 +62,7 @@ RtcConnectionManager::~RtcConnectionManager() {
 }
 
 bool RtcConnectionManager::OnEngineThread() const {
-  return thread_.IsCurrentThread();
+  return thread_.IsCurrentThread() || loop_entered_by_host();
 }
 
 int RtcConnectionManager::Startup(const char* natTestServer, ZELRTC_LogHandler logHandler,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dbg.h"
+#include "main.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_live_connection.h"
 #include "zelrtc_rtc_connection.h"
@@ -272,8 +273,18 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
   if (!c) return 13;
   c->EnterHostCall();
   g.Unlock();
-  const int r = c->SendData(data, length, sendClass, channelName);
-  if (r == 0) RequestPeerPump(handle, c);
+  // A small message on an idle connection leaves from this thread when the
+  // loop is waiting: it does not wait for the engine thread to be woken and
+  // scheduled. Otherwise it is queued for the engine's send run.
+  int r = RtcConnection::kNotTaken;
+  if (data && length <= RtcConnection::kDirectSendMax && loop_try_enter()) {
+    r = c->SendNow(data, length, sendClass, channelName);
+    loop_leave();
+  }
+  if (r == RtcConnection::kNotTaken) {
+    r = c->SendData(data, length, sendClass, channelName);
+    if (r == 0) RequestPeerPump(handle, c);
+  }
   c->LeaveHostCall();
   return r;
 }

@@ -175,10 +175,13 @@ struct SendBatch {
 std::atomic<bool> g_gsoUsable{true};
 std::atomic<uint64_t> g_gsoSends{0};
 
+// The engine thread's, kept. A host thread that entered the loop to send
+// has none (it is not made for it): its datagrams go at once.
+thread_local std::unique_ptr<SendBatch> t_sendBatch;
+
 SendBatch& send_batch() {
-  static thread_local std::unique_ptr<SendBatch> b;  // the engine thread's, kept
-  if (!b) b.reset(new SendBatch);
-  return *b;
+  if (!t_sendBatch) t_sendBatch.reset(new SendBatch);
+  return *t_sendBatch;
 }
 
 bool same_destination(const SendBatch& b, unsigned i, unsigned j) {
@@ -270,8 +273,7 @@ void zelrtc_engine_udp_set_gso(bool enabled) { g_gsoUsable.store(enabled, std::m
 void zelrtc_engine_udp_batch_begin() { send_batch().active = true; }
 
 void zelrtc_engine_udp_batch_flush() {
-  SendBatch& b = send_batch();
-  if (b.count) flush_batch(b);
+  if (t_sendBatch && t_sendBatch->count) flush_batch(*t_sendBatch);
 }
 
 void zelrtc_engine_udp_batch_end() {
@@ -294,11 +296,11 @@ int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned c
     return -1;
   }
   const struct sa* to = dst ? dst : &r->remote;
-  SendBatch& b = send_batch();
   const int af = sa_af(to);
   const int fd = (af == AF_INET || af == AF_INET6) ? udp_sock_fd(r->sock, af) : -1;
-  if (b.active && fd >= 0 && length <= kSendDatagram && sa_port(to) != 0 &&
-      to->len <= sizeof(struct sockaddr_storage)) {
+  if (t_sendBatch && t_sendBatch->active && fd >= 0 && length <= kSendDatagram &&
+      sa_port(to) != 0 && to->len <= sizeof(struct sockaddr_storage)) {
+    SendBatch& b = *t_sendBatch;
     if (b.count && (b.fd != fd || b.sock != r->sock)) flush_batch(b);
     if (!b.count) {
       b.fd = fd;

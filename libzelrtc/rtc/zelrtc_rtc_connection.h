@@ -225,6 +225,17 @@ class RtcConnection : public RtpStream::StreamChannel,
                       unsigned short headerLength, const unsigned char* trailer,
                       unsigned short trailerLength, int frameType, unsigned int timestamp);
   int IsBufferFull();
+  // A host thread that entered the loop (loop_try_enter), before it queues
+  // a data message: sends it at once when the connection is idle (nothing
+  // queued or held ahead of it, the reliable sender free or the relay ready
+  // to take it) and the leg takes it whole; kNotTaken otherwise (nothing
+  // changed: the caller queues it with SendData). No host callback runs
+  // here. Messages above kDirectSendMax are always queued: the engine sends
+  // those in batches.
+  static constexpr int kNotTaken = -2;
+  static constexpr unsigned kDirectSendMax = 16u * 1280u;
+  int SendNow(const unsigned char* data, unsigned int length, unsigned char messageType,
+              const char* streamId);
   // Engine thread.
   void PrioritySending(const unsigned char* data, unsigned int length, unsigned char messageType,
                        const std::string& dataStreamId);

@@ -346,6 +346,34 @@ int RtcConnection::SendData(const unsigned char* data, unsigned int length,
   return r == 1 ? 16 : r;
 }
 
+int RtcConnection::SendNow(const unsigned char* data, unsigned int length,
+                           unsigned char messageType, const char* streamId) {
+  if (!data || !length || length > kDirectSendMax) return kNotTaken;
+  // Held while the message goes out: a writer queueing behind it puts its
+  // entry in after this one left, so the order on the wire is kept.
+  std::lock_guard<std::mutex> g(putLock_);
+  if (stopped_ || !connectedReported_ || flushing_ || sendState_.load() || dataState_.load() ||
+      ZelrtcFsm::InOrEntering(&fsm_, &ShutdownState))
+    return kNotTaken;
+  if (!held_.empty() || !priority_.empty() || ring_.IsReadPending()) return kNotTaken;
+  RelayConnection* relay = nullptr;
+  const Leg leg = LegFor(RingBuffer::kKindData, messageType, &relay);
+  if (leg == kLegP2P) {
+    if (!p2p_->ActiveTransport() || !p2p_->IsDataPackerFinished()) return kNotTaken;
+    return p2p_->SendRawData(RingBuffer::kKindData, data, length, 0, 0, 0, std::string()) == 0
+               ? 0
+               : kNotTaken;
+  }
+  // Over the relay only while it forwards at once: logged in, the peer
+  // present there, room in its send queue (a partial frame never starts
+  // here).
+  if (leg != kLegRelay || !relay || !relay->IsReady() || !peerOnline_) return kNotTaken;
+  if (relay->IsSendBufferFull(length)) return kNotTaken;
+  const int r = relay->SendData(RingBuffer::kKindData, GetRelayPeerId(), data, length, 0, 0, 0,
+                                std::string(), streamId ? streamId : "", messageType);
+  return r == 0 ? 0 : kNotTaken;
+}
+
 int RtcConnection::SendMediaPacket(const char* streamId, const unsigned char* packet,
                                    unsigned int length, unsigned short headerLength,
                                    unsigned short trailerLength, int frameType,

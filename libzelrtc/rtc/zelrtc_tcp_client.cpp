@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dbg.h"
+#include "main.h"
 #include "mem.h"
 #include "ntop.h"
 #include "zelrtc_config.h"
@@ -441,6 +442,11 @@ int TcpClient::DoSend(const unsigned char* data, unsigned int length, unsigned i
              unsigned(port_), err);
   if (err == ENOSPC || err == 16) return 16;
   if (zelrtc_engine_is_broken_link(err)) {
+    // A host thread sending inside the loop leaves the loss to the engine
+    // thread (its handling reaches the host's callbacks): the socket's
+    // error ends the loop's wait, and the read handler or the engine's own
+    // next send takes it there.
+    if (loop_entered_by_host()) return 22;
     CloseEngine();
     ConnectionLost();
     return 22;

@@ -328,6 +328,154 @@ TEST(Loop, RingRulesAndMainLoopAlreadyPolling) {
   EXPECT_EQ(re_async_send([](void*) {}, nullptr), -1);  // the run has returned
 }
 
+// A host thread enters the loop only while it waits, counts as the engine
+// thread while inside, and what it starts there (a socket entry, a timer)
+// is served without waiting for the end of the loop's wait.
+class LoopEntry : public ::testing::Test {
+ protected:
+  struct Shared {
+    std::mutex m;
+    std::condition_variable cv;
+    bool started = false;
+    std::atomic<bool> hold{false};
+    std::atomic<bool> holding{false};
+    std::atomic<int> served{0};
+    std::atomic<int> servedBeforeWaitEnd{0};
+    tmr waitEnd{};  // the loop's own timer: its expiry ends the wait
+    tmr inside{};
+  };
+  static Shared& S() {
+    static Shared* s = new Shared;
+    return *s;
+  }
+  void SetUp() override {
+    Shared& s = S();
+    s.started = false;
+    s.served = 0;
+    s.servedBeforeWaitEnd = 0;
+    loop_ = std::thread([] {
+      re_main(
+          [](void*) {
+            std::lock_guard<std::mutex> g(S().m);
+            S().started = true;
+            S().cv.notify_all();
+          },
+          nullptr);
+    });
+    std::unique_lock<std::mutex> g(s.m);
+    ASSERT_TRUE(s.cv.wait_for(g, std::chrono::seconds(5), [&] { return s.started; }));
+  }
+  void TearDown() override {
+    re_cancel();
+    if (loop_.joinable()) loop_.join();
+    // No loop runs: the timer list is this thread's now.
+    tmr_cancel(&S().waitEnd);
+    tmr_cancel(&S().inside);
+  }
+  // Runs f on the engine thread and waits for it.
+  static void Run(void (*f)()) {
+    static std::atomic<bool> done{false};
+    static void (*fn)() = nullptr;
+    done = false;
+    fn = f;
+    if (re_async_send(
+            [](void*) {
+              fn();
+              done = true;
+            },
+            nullptr) != 0)
+      return;
+    for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The loop's wait is bounded by a timer of 100 ms from now; then this
+  // thread enters (polled: the loop may be in a turn for a moment).
+  static bool EnterWaitingLoop() {
+    Run([] { tmr_start(&S().waitEnd, 100, [](void*) {}, nullptr, "wait_end"); });
+    for (int i = 0; i < 5000; ++i) {
+      if (loop_try_enter()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+  // Engine thread: what was started inside is served; before the loop's own
+  // timer was due, or only once its wait ended.
+  static void Served() {
+    if (tmr_get_expire(&S().waitEnd) > 0) ++S().servedBeforeWaitEnd;
+    ++S().served;
+  }
+  static bool WaitServed() {
+    for (int i = 0; i < 5000 && S().served == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return S().served > 0;
+  }
+  std::thread loop_;
+};
+
+TEST_F(LoopEntry, OnlyAWaitingLoopIsEnteredAndTheThreadInsideCountsAsTheEngine) {
+  EXPECT_FALSE(loop_is_engine_thread());
+  ASSERT_TRUE(EnterWaitingLoop());
+  EXPECT_TRUE(loop_is_engine_thread());
+  EXPECT_TRUE(loop_entered_by_host());
+  EXPECT_FALSE(loop_try_enter());  // inside already
+  loop_leave();
+  EXPECT_FALSE(loop_entered_by_host());
+  EXPECT_FALSE(loop_is_engine_thread());
+  // A loop busy in a turn is not entered, nor from its own thread.
+  static std::atomic<int> fromEngine{-1};
+  fromEngine = -1;
+  Shared& s = S();
+  s.hold = true;
+  s.holding = false;
+  ASSERT_EQ(re_async_send(
+                [](void*) {
+                  fromEngine = loop_try_enter() ? 1 : 0;
+                  S().holding = true;
+                  while (S().hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                },
+                nullptr),
+            0);
+  for (int i = 0; i < 5000 && !s.holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(s.holding);
+  EXPECT_FALSE(loop_try_enter());
+  s.hold = false;
+  EXPECT_EQ(fromEngine.load(), 0);
+  re_cancel();
+  loop_.join();
+  EXPECT_FALSE(loop_try_enter());  // no run
+}
+
+TEST_F(LoopEntry, ASocketEnteredInsideIsWatchedAtOnce) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, sv), 0);
+  ASSERT_EQ(write(sv[1], "x", 1), 1);
+  ASSERT_TRUE(EnterWaitingLoop());
+  fd_listen(sv[0], FDF_READ,
+            [](int, void* arg) {
+              char c;
+              while (read(*static_cast<int*>(arg), &c, 1) == 1) {
+              }
+              if (S().served == 0) Served();
+            },
+            &sv[0], "entered_socket");
+  loop_leave();
+  EXPECT_TRUE(WaitServed());
+  EXPECT_EQ(S().servedBeforeWaitEnd.load(), 1) << "the socket waited for the end of the loop's wait";
+  Run([] {});
+  ASSERT_TRUE(EnterWaitingLoop());
+  fd_close(sv[0]);
+  loop_leave();
+  close(sv[0]);
+  close(sv[1]);
+}
+
+TEST_F(LoopEntry, ATimerStartedInsideFiresWhenDueNotAtTheEndOfTheWait) {
+  ASSERT_TRUE(EnterWaitingLoop());
+  tmr_start(&S().inside, 1, [](void*) { Served(); }, nullptr, "entered_timer");
+  loop_leave();
+  EXPECT_TRUE(WaitServed());
+  EXPECT_EQ(S().servedBeforeWaitEnd.load(), 1) << "the timer waited for the end of the loop's wait";
+}
+
 TEST(Pool, LimitsGrowthAndShrink) {
   LogCapture log;
   EXPECT_EQ(mem_set_pool(512, 100), -1);

@@ -101,6 +101,33 @@ TEST_F(P2PPeers, TunnelTakesOverFromTheRelayAndCarriesFramesAndOneMegabyte) {
   EXPECT_NE(alice_.Line("\"ev\":\"signal-out\",\"type\":1").find("pwd"), std::string::npos);
 }
 
+// Small messages on an idle tunnel leave from the host's thread at once;
+// those behind a message still in flight or queued (a large one, which
+// the engine sends) wait for it: one sender's messages arrive whole and in
+// the order sent.
+TEST_F(P2PPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
+  if (HostAddress().empty()) GTEST_SKIP() << "no IPv4 interface besides loopback for P2P";
+  ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", "t1"}));
+  ASSERT_TRUE(s_.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3"));
+  ASSERT_TRUE(bob_.Start(Peer("bob", {"--prop", NatServers()})));
+  ASSERT_TRUE(Wait([&] { return s_.broker.Has("\"registered\":\"bob\""); }, 5000));
+  const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
+  ASSERT_TRUE(alice_.Start(Peer("alice", {"--prop", NatServers(), "--call", "bob", "--mode", "0",
+                                          "--relays", relays, "--token", "t1"})));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(11)); }, 15000)) << alice_.Dump();
+  const std::vector<long> series{64, 1048576, 64, 64, 300000, 64, 20480, 20481, 1};
+  std::string command = "series";
+  for (long n : series) command += " " + std::to_string(n);
+  alice_.Send(command);
+  ASSERT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"data\"") >= int(series.size()); }, 15000))
+      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
+  const Received got = DataReceived(bob_);
+  EXPECT_EQ(got.lengths, series);
+  EXPECT_EQ(got.damaged, 0);
+  EXPECT_EQ(alice_.Count("\"ev\":\"sent\""), int(series.size()));
+  EXPECT_FALSE(alice_.Has("\"result\":-1")) << alice_.Dump();
+}
+
 // NAT type decision against nat-server emulating each kind of NAT.
 struct NatCase {
   const char* name;

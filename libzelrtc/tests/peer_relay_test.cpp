@@ -83,6 +83,26 @@ TEST_F(RelayPeers, DataSentBeforeThePeerIsAtTheRelayWaitsForItAndArrives) {
   EXPECT_FALSE(bob_.Has("\"intact\":false"));
 }
 
+// Over the relay as over P2P: a small message on an idle link leaves from
+// the host's thread, one behind queued data waits for it.
+TEST_F(RelayPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
+  ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", kToken}));
+  ASSERT_TRUE(StartBob());
+  const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
+  ASSERT_TRUE(StartAlice(relays));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(1)) && bob_.Has(Ev(1)); }, 8000)) << alice_.Dump();
+  // (A relay frame holds at most the relay link's send queue, 512 KiB.)
+  const std::vector<long> series{64, 400000, 64, 64, 300000, 64, 20480, 20481, 1};
+  std::string command = "series";
+  for (long n : series) command += " " + std::to_string(n);
+  alice_.Send(command);
+  ASSERT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"data\"") >= int(series.size()); }, 15000))
+      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
+  const Received got = DataReceived(bob_);
+  EXPECT_EQ(got.lengths, series);
+  EXPECT_EQ(got.damaged, 0);
+}
+
 TEST_F(RelayPeers, RelayOnlyConnectionCarriesFramesAndDataWithEventsInOrder) {
   ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", kToken}));
   ASSERT_TRUE(StartBob());

@@ -101,6 +101,18 @@ long Child::Number(const std::string& key, const std::string& in) const {
   return atol(l.c_str() + p + k.size());
 }
 
+Received DataReceived(const Child& host) {
+  Received r;
+  const std::string k = "\"length\":";
+  for (const std::string& l : host.lines) {
+    if (l.find("\"ev\":\"data\"") == std::string::npos) continue;
+    const size_t p = l.find(k);
+    r.lengths.push_back(p == std::string::npos ? -1 : atol(l.c_str() + p + k.size()));
+    if (l.find("\"intact\":true") == std::string::npos) ++r.damaged;
+  }
+  return r;
+}
+
 bool Child::Send(const std::string& line) {
   if (in_ < 0) return false;
   const std::string l = line + "\n";

@@ -45,6 +45,14 @@ class Child {
   std::string buf_;
 };
 
+// The lengths of the data messages a p2p-peer host received, in the order
+// they reached it, and whether each arrived intact.
+struct Received {
+  std::vector<long> lengths;
+  int damaged = 0;
+};
+Received DataReceived(const Child& host);
+
 // Pumps the children until done() holds or ms pass.
 bool PumpUntil(const std::vector<Child*>& children, const std::function<bool()>& done, int ms);
 

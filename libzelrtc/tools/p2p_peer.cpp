@@ -32,7 +32,9 @@
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
 // Commands on stdin: "prepare BYTES" (makes the test bytes of that length
-// ahead, answered by {"ev":"prepared"}), "data BYTES [CLASS]", "frames N SIZE MS [BATCH]" (a pause of
+// ahead, answered by {"ev":"prepared"}), "data BYTES [CLASS]", "series BYTES BYTES ..." (data
+// messages of these lengths one after the other from one thread, each sent
+// once the library took the one before), "frames N SIZE MS [BATCH]" (a pause of
 // MS after every BATCH frames), "burst N BYTES CLASS" (N messages at
 // once, no retry: {"ev":"burst","accepted":A,"busy":B,"other":C}),
 // "disconnect",
@@ -59,6 +61,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -568,6 +571,15 @@ void command(const std::string& line) {
     cJSON_AddStringToObject(o, "ev", "prepared");
     cJSON_AddNumberToObject(o, "length", double(n));
     emit(o);
+  } else if (line.compare(0, 7, "series ") == 0) {
+    std::vector<long> sizes;
+    std::istringstream in(line.substr(7));
+    for (long n; in >> n;)
+      if (n > 0) sizes.push_back(n);
+    std::lock_guard<std::mutex> g(g_trigLock);
+    g_workers.emplace_back([sizes] {
+      for (long n : sizes) send_data(n, 0);
+    });
   } else if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
     const long n = atol(a);
     const int cls = b[0] ? atoi(b) : 0;
