@@ -6,7 +6,7 @@
 // 32,000 and 128,000 devices timed in turns. No pages are built, so the figures are
 // the hub's own work (registry, playback registry, database), not painting.
 //
-//   mainwindow_hub_bench [--benchmark_filter=...]
+//   mainwindow_hub_bench [--benchmark_filter=...] [--first-load=32000,128000]
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,8 +191,8 @@ double msSince(const std::chrono::steady_clock::time_point& t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-void printFirstAndMerge() {
-  for (const int devices : {32000, 128000}) {
+void printFirstAndMerge(const std::vector<int>& sizes) {
+  for (const int devices : sizes) {
     const QByteArray first = cloudList(devices, 0);
     const QByteArray later = cloudList(devices, 10);
     std::vector<double> f, m;
@@ -239,14 +239,26 @@ int main(int argc, char** argv) {
     MainWindow window;
     g_window = &window;
     // The first-and-merge lines unless a filter leaves the cloud list out.
+    // --first-load=N[,N...]: the sizes of those lines (default 32,000 and
+    // 128,000); --first-load=0 leaves them out.
     bool summary = true;
-    for (int i = 1; i < argc; ++i)
-      if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0 &&
-          !std::strstr(argv[i], "CloudList"))
+    std::vector<int> sizes{32000, 128000};
+    for (int i = 1; i < argc; ++i) {
+      if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0 && !std::strstr(argv[i], "CloudList"))
         summary = false;
+      if (std::strncmp(argv[i], "--first-load=", 13) == 0) {
+        sizes.clear();
+        for (const QByteArray& n : QByteArray(argv[i] + 13).split(','))
+          if (n.toInt() > 0) sizes.push_back(n.toInt());
+        summary = !sizes.empty();
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+      }
+    }
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
-    if (summary) printFirstAndMerge();
+    if (summary) printFirstAndMerge(sizes);
     g_window = nullptr;
   }
   delete g_clientFunction;

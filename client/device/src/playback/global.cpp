@@ -499,8 +499,10 @@ void Global::addDevice(ORV_DEV_INFO *rec) {
   impl->setLoginHandle(rec->loginHandle > 0 ? rec->loginHandle : 0, d);
 
   PlayerDevicePtr l = findLocalDevice(id.c_str());
-  if (!l) l = PlayerDevice::create();
-  l->stopLocalReplay();
+  if (l)
+    l->stopLocalReplay();  // a new twin has nothing to stop
+  else
+    l = PlayerDevice::create();
   // The twin's earlier login is dropped in place; the handle map keeps the
   // entry just registered for the device-playback entry.
   l->loginHandle.store(0);

@@ -567,6 +567,7 @@ int OrvalinkImpl::openPortFromHeader(PlayerDevicePtr dev, const OL_MEDIA_HEADER 
     dev->headerPresence.store(257);
     dev->setAudioParam(&a);
   }
+  if (replay) dev->listenForReplayControls();
   PlayManagement *pool = PlayManagement::getInstance();
   const qint64 old = field.load();
   if (old > 0) {

@@ -68,14 +68,27 @@ std::string dayText(const std::string &currentDay, const char *day) { return day
 
 PlayerDevicePtr PlayerDevice::create() { return PlayerDevicePtr(new PlayerDevice(), &deleteOnOwnThread); }
 
-PlayerDevice::PlayerDevice() : archiveQuery(new ArchiveQuery) {
-  setObjectName("PlayerDevice");
+// An entry is made for every device of a list (two for each: the device
+// playback's and the local replay's), most of which never replay: what only
+// a replay or a record search needs is made when it is first used.
+PlayerDevice::PlayerDevice() {
   loginInfo.setRtspPort(554);
   loginInfo.setDevicePort(8091);
   user = defaultDeviceUser();
   password = defaultDevicePassword();
+}
+
+void PlayerDevice::listenForReplayControls() {
+  // The pause and skip requests name a replay port; before its first replay
+  // port an entry has none of them to answer.
+  if (m_replayControlsHeard.exchange(true)) return;
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSkipPlay, this, &PlayerDevice::slotSkipPlay);
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPausePlay, this, &PlayerDevice::slotPausePlay);
+}
+
+ArchiveQuery &PlayerDevice::recordQuery() {
+  if (!archiveQuery) archiveQuery = std::make_unique<ArchiveQuery>();
+  return *archiveQuery;
 }
 
 PlayerDevice::~PlayerDevice() {
@@ -294,20 +307,22 @@ int PlayerDevice::searchRecordFiles(const char *startTime, const char *endTime, 
     dayListLocked(currentDay).clear();
     localSource.store(false);
   }
-  archiveQuery->StartTime = startTime ? startTime : "";
-  archiveQuery->EndTime = endTime ? endTime : "";
-  archiveQuery->MediaType = mediaType ? mediaType : "";
-  archiveQuery->StreamIndex = stream;
-  if (page == 0) archiveQuery->restartPaging();
-  archiveQuery->Page = page;
-  archiveQuery->clearResults();
-  return archiveQuery->send(self());
+  ArchiveQuery &q = recordQuery();
+  q.StartTime = startTime ? startTime : "";
+  q.EndTime = endTime ? endTime : "";
+  q.MediaType = mediaType ? mediaType : "";
+  q.StreamIndex = stream;
+  if (page == 0) q.restartPaging();
+  q.Page = page;
+  q.clearResults();
+  return q.send(self());
 }
 
 bool PlayerDevice::continueRecordFileSearch(int parseResult, const QByteArray &answer) {
-  if (!archiveQuery->nextPage(parseResult, answer)) return false;
-  archiveQuery->clearResults();
-  return archiveQuery->send(self()) >= 0;
+  ArchiveQuery &q = recordQuery();
+  if (!q.nextPage(parseResult, answer)) return false;
+  q.clearResults();
+  return q.send(self()) >= 0;
 }
 
 int PlayerDevice::searchMonthRecords(const char *month) {
@@ -605,6 +620,7 @@ int PlayerDevice::startLocalReplay(const char *file) {
     replayWake.notify_all();
   } else {
     wait();  // a loop that has just ended finishes first
+    if (objectName().isEmpty()) setObjectName(QStringLiteral("PlayerDevice"));  // the replay thread's name
     start(QThread::InheritPriority);
   }
   return 0;

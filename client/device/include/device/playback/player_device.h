@@ -252,7 +252,7 @@ class PlayerDevice : public QThread,
   int channelFilter = 0;
   std::string currentDay;
   qint64 dayStartTime = 0;
-  std::unique_ptr<ArchiveQuery> archiveQuery;
+  std::unique_ptr<ArchiveQuery> archiveQuery;  // made by the first record search
   PlayerDevicePtr parentDevice;  // a channel entry's device entry
   int channel = -1;
   QString channelName;
@@ -296,12 +296,19 @@ class PlayerDevice : public QThread,
   void slotPausePlay(int port, bool bPausePlay);
   void slotSkipPlay(int port, double timestamp);
 
+ public:
+  // Connects the pause and skip requests of the replay ports to this entry
+  // (once; called when the entry gets its first replay port).
+  void listenForReplayControls();
+
  protected:
   void run() override;
 
  private:
   PlayerDevice();
   void localReplayLoop();
+  ArchiveQuery &recordQuery();
+  std::atomic<bool> m_replayControlsHeard{false};
   std::vector<ArchiveRecordPtr> &dayListLocked(const std::string &day);
 
   std::vector<std::pair<std::string, PlayerDevicePtr>> m_channels;
