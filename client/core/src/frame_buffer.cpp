@@ -5,9 +5,54 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 inline uint8_t clamp255(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 }  // namespace
+
+namespace {
+template <int N>
+void pickOf(uint8_t* out, const uint8_t* row, int64_t count) {
+  for (int64_t x = 0; x < count; ++x) out[x] = row[x * N];
+}
+}  // namespace
+
+void pickEveryNth(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n, int64_t count) {
+  int64_t x = 0;
+#if defined(__SSE2__)
+  if (n == 2 || n == 4) {
+    // 16 bytes out of 16 * n: every n-th byte masked and packed.
+    const __m128i mask = n == 2 ? _mm_set1_epi16(0xFF) : _mm_set1_epi32(0xFF);
+    for (; x + 16 <= count && (x + 16) * n <= rowBytes; x += 16) {
+      const __m128i* in = reinterpret_cast<const __m128i*>(row + x * n);
+      __m128i picked;
+      if (n == 2) {
+        picked = _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(in), mask), _mm_and_si128(_mm_loadu_si128(in + 1), mask));
+      } else {
+        const __m128i lo = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(in), mask),
+                                           _mm_and_si128(_mm_loadu_si128(in + 1), mask));
+        const __m128i hi = _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(in + 2), mask),
+                                           _mm_and_si128(_mm_loadu_si128(in + 3), mask));
+        picked = _mm_packus_epi16(lo, hi);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), picked);
+    }
+  }
+#endif
+  out += x;
+  row += x * n;
+  count -= x;
+  switch (n) {
+    case 2: return pickOf<2>(out, row, count);
+    case 3: return pickOf<3>(out, row, count);
+    case 4: return pickOf<4>(out, row, count);
+    default:
+      for (int64_t i = 0; i < count; ++i) out[i] = row[i * n];
+  }
+}
 
 void yuvToRgbFixed(int y, int u, int v, uint8_t* rgb) {
   rgb[0] = clamp255(y + (((v - 128) * 1436) >> 10));
@@ -134,9 +179,10 @@ void FrameBuffer::copyStepped(const uint8_t* y, const uint8_t* p1, const uint8_t
   if (total > kMaxPictureBytes || !reserve(total)) return;
   uint8_t* out = reinterpret_cast<uint8_t*>(data);
   // sw * n <= width and sh * n <= height: every pixel read is inside its plane.
+  // Rows are read up to their pitch at most (the vector picking reads whole
+  // blocks; the pitch covers at least the picture's width).
   for (int64_t j = 0; j < sh; ++j) {
-    const uint8_t* row = y + j * n * pitch[0];
-    for (int64_t x = 0; x < sw; ++x) out[x] = row[x * n];
+    pickEveryNth(out, y + j * n * pitch[0], pitch[0], n, sw);
     out += sw;
   }
   if (threePlanes) {
@@ -144,8 +190,7 @@ void FrameBuffer::copyStepped(const uint8_t* y, const uint8_t* p1, const uint8_t
     for (const uint8_t* plane : {p2, p1}) {
       const int64_t planePitch = plane == p2 ? pitch[2] : pitch[1];
       for (int64_t j = 0; j < sh / 2; ++j) {
-        const uint8_t* row = plane + j * n * planePitch;
-        for (int64_t x = 0; x < cw; ++x) out[x] = row[x * n];
+        pickEveryNth(out, plane + j * n * planePitch, planePitch, n, cw);
         out += cw;
       }
     }

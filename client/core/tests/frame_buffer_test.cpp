@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -114,6 +117,8 @@ TEST(FrameBuffer, SteppedCopyKeepsEveryStepthPixel) {
       {1920, 1080, 2048, 1024, 1024, false, 3, 640, 360},
       {1280, 720, 1280, 1280, 0, true, 4, 320, 180},
       {1282, 722, 1300, 1300, 0, true, 3, 426, 240},  // 427 x 240 rounded down to even
+      {1288, 724, 1288, 644, 644, false, 4, 322, 180},  // rows not a whole number of 16-byte blocks
+      {1000, 600, 1000, 500, 500, false, 2, 500, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " step " << c.step);
@@ -157,6 +162,30 @@ TEST(FrameBuffer, SteppedCopyKeepsEveryStepthPixel) {
     EXPECT_EQ(image.size(), QSize(c.keptW, c.keptH));
     CMemoryCtrl::getInstance()->freeMem(rgb);
   }
+}
+
+// Picking reads no byte at or past the end of the row it is given, whatever
+// the step: the row ends where an unreadable page begins.
+TEST(FrameBuffer, PickingStopsAtTheEndOfTheRow) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* mem = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  ASSERT_EQ(0, mprotect(static_cast<char*>(mem) + page, page, PROT_NONE));
+  for (int n : {1, 2, 3, 4, 5}) {
+    for (int64_t count : {1, 15, 16, 17, 100, 257}) {
+      SCOPED_TRACE(testing::Message() << "step " << n << ", " << count << " bytes");
+      const int64_t rowBytes = (count - 1) * n + 1;  // the last byte picked is the row's last
+      uint8_t* row = static_cast<uint8_t*>(mem) + page - rowBytes;
+      for (int64_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(i * 13 + 7);
+      std::vector<uint8_t> out(static_cast<size_t>(count) + 1, 0xEE);
+      pickEveryNth(out.data(), row, rowBytes, n, count);
+      int bad = 0;
+      for (int64_t x = 0; x < count; ++x) bad += out[static_cast<size_t>(x)] != row[x * n];
+      EXPECT_EQ(bad, 0);
+      EXPECT_EQ(out[static_cast<size_t>(count)], 0xEE) << "nothing written past count";
+    }
+  }
+  munmap(mem, 2 * page);
 }
 
 // A step the picture cannot take (nothing left, or rows narrower than the

@@ -318,3 +318,23 @@ TEST_F(D3DFixture, APictureShownSmallIsSteppedWithoutChangingWhatIsShown) {
   ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), pic.style()));
   EXPECT_EQ(1, pane->presenter.step());
 }
+
+// A pane showing a picture smaller than its surface draws into a back buffer
+// of its own size, which is reused from frame to frame: what a fitted picture
+// leaves free is black even right after paved pictures covered it all.
+TEST_F(D3DFixture, BarsOfAFittedPictureAreBlackAfterPavedOnes) {
+  rt::TestPicture pic(512, 512, false, rt::kRed, rt::kRed);
+  pane->displayMode = 3;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));
+  EXPECT_EQ(128, pane->presenter.backBufferWidth()) << "the pane's size";
+  EXPECT_EQ(96, pane->presenter.backBufferHeight());
+  EXPECT_TRUE(rt::isRedish(shown().pixel(3, 48)));
+  pane->displayMode = 1;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));
+    const QImage img = shown();
+    EXPECT_TRUE(rt::isBlack(img.pixel(3, 48))) << "frame " << i << std::hex << " " << img.pixel(3, 48);
+    EXPECT_TRUE(rt::isBlack(img.pixel(124, 48))) << "frame " << i;
+    EXPECT_TRUE(rt::isRedish(img.pixel(64, 48)));
+  }
+}

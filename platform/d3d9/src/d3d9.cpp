@@ -2,6 +2,10 @@
 
 #include <QPainter>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -51,7 +55,7 @@ bool takeFault(HWND window, std::atomic<int> FaultPlan::*member) {
   return window != 0 && take(Faults(window).*member);
 }
 
-inline uint8_t clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+inline uint8_t clamp8(int v) { return static_cast<uint8_t>(std::min(255, std::max(0, v))); }
 
 int alignedPitch(unsigned width) { return static_cast<int>((width + 63u) & ~63u); }
 
@@ -334,36 +338,294 @@ bool normalise(const RECT* in, unsigned w, unsigned h, QRect* out) {
   return true;
 }
 
-// Converts the part r of a YV12 or NV12 surface into an RGB32 image.
-void convertRegion(const IDirect3DSurface9* src, const QRect& r, uint32_t* out, int outStride) {
+// The planes of a YV12 or NV12 surface.
+struct YuvView {
+  const uint8_t* y;
+  const uint8_t* u;  // NV12: the interleaved U/V plane
+  const uint8_t* v;
+  int pitch, cPitch;
+  bool nv12;
+};
+
+YuvView viewOf(const IDirect3DSurface9* src) {
   const uint8_t* base = src->bits();
   const int pitch = src->pitch();
   const int h = static_cast<int>(src->Height());
-  const uint8_t* yPlane = base;
   const uint8_t* chroma = base + static_cast<size_t>(pitch) * h;
-  const bool yv12 = src->Format() == D3DFMT_YV12;
-  const int cPitch = yv12 ? pitch / 2 : pitch;
-  const uint8_t* vPlane = chroma;                                               // YV12: V first
-  const uint8_t* uPlane = chroma + static_cast<size_t>(cPitch) * (h / 2);      // then U
-  for (int j = 0; j < r.height(); ++j) {
-    const int sy = r.y() + j;
-    const uint8_t* yRow = yPlane + static_cast<size_t>(sy) * pitch;
-    uint32_t* o = out + static_cast<size_t>(j) * outStride;
-    if (yv12) {
-      const uint8_t* uRow = uPlane + static_cast<size_t>(sy / 2) * cPitch;
-      const uint8_t* vRow = vPlane + static_cast<size_t>(sy / 2) * cPitch;
-      for (int i = 0; i < r.width(); ++i) {
-        const int sx = r.x() + i;
-        o[i] = YuvToArgb(yRow[sx], uRow[sx / 2], vRow[sx / 2]);
-      }
+  if (src->Format() == D3DFMT_NV12) return {base, chroma, chroma + 1, pitch, pitch, true};
+  const int cPitch = pitch / 2;
+  // YV12: V first, then U.
+  return {base, chroma + static_cast<size_t>(cPitch) * (h / 2), chroma, pitch, cPitch, false};
+}
+
+// The terms of YuvToArgb that depend on the chroma only.
+struct Chroma {
+  int r, g, b;
+};
+inline Chroma chromaTerms(int u, int v) {
+  const int d = u - 128, e = v - 128;
+  return {409 * e + 128, -100 * d - 208 * e + 128, 516 * d + 128};
+}
+inline uint32_t argbOf(int y, const Chroma& c) {
+  const int l = 298 * (y - 16);
+  return 0xFF000000u | (uint32_t(clamp8((l + c.r) >> 8)) << 16) | (uint32_t(clamp8((l + c.g) >> 8)) << 8) |
+         clamp8((l + c.b) >> 8);
+}
+
+#if defined(__SSE2__)
+// Eight pixels from column sx (even) of a row, with the same integer
+// arithmetic as YuvToArgb: the products are summed in 32 bits by madd, the
+// shift and the clamp to 0..255 are those of the saturating packs.
+inline void convert8(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, bool nv12, int sx, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i y = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(yRow + sx));
+  y = _mm_sub_epi16(_mm_unpacklo_epi8(y, zero), _mm_set1_epi16(16));
+  __m128i u, v;
+  if (nv12) {
+    // u0 v0 u1 v1 u2 v2 u3 v3 as 16-bit lanes; each sample twice.
+    const __m128i uv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(uRow + sx)), zero);
+    const __m128i u32 = _mm_and_si128(uv, _mm_set1_epi32(0xFFFF));
+    const __m128i v32 = _mm_srli_epi32(uv, 16);
+    u = _mm_or_si128(u32, _mm_slli_epi32(u32, 16));
+    v = _mm_or_si128(v32, _mm_slli_epi32(v32, 16));
+  } else {
+    uint32_t u4, v4;
+    std::memcpy(&u4, uRow + sx / 2, 4);
+    std::memcpy(&v4, vRow + sx / 2, 4);
+    u = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(u4)), zero);
+    v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v4)), zero);
+    u = _mm_unpacklo_epi16(u, u);
+    v = _mm_unpacklo_epi16(v, v);
+  }
+  const __m128i d = _mm_sub_epi16(u, _mm_set1_epi16(128));
+  const __m128i e = _mm_sub_epi16(v, _mm_set1_epi16(128));
+  const __m128i round = _mm_set1_epi32(128);
+  const __m128i ceLo = _mm_unpacklo_epi16(y, e), ceHi = _mm_unpackhi_epi16(y, e);
+  const __m128i cdLo = _mm_unpacklo_epi16(y, d), cdHi = _mm_unpackhi_epi16(y, d);
+  const __m128i dLo = _mm_unpacklo_epi16(d, zero), dHi = _mm_unpackhi_epi16(d, zero);
+  const __m128i kR = _mm_set1_epi32((409 << 16) | 298);
+  const __m128i kG = _mm_set1_epi32(static_cast<int>((uint32_t(uint16_t(-208)) << 16) | 298));
+  const __m128i kGd = _mm_set1_epi32(static_cast<int>(uint32_t(uint16_t(-100))));
+  const __m128i kB = _mm_set1_epi32((516 << 16) | 298);
+  auto channel = [&](__m128i lo, __m128i hi) {
+    return _mm_packs_epi32(_mm_srai_epi32(lo, 8), _mm_srai_epi32(hi, 8));
+  };
+  const __m128i r = channel(_mm_add_epi32(_mm_madd_epi16(ceLo, kR), round), _mm_add_epi32(_mm_madd_epi16(ceHi, kR), round));
+  const __m128i g = channel(_mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(ceLo, kG), _mm_madd_epi16(dLo, kGd)), round),
+                            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(ceHi, kG), _mm_madd_epi16(dHi, kGd)), round));
+  const __m128i b = channel(_mm_add_epi32(_mm_madd_epi16(cdLo, kB), round), _mm_add_epi32(_mm_madd_epi16(cdHi, kB), round));
+  const __m128i r8 = _mm_packus_epi16(r, r), g8 = _mm_packus_epi16(g, g), b8 = _mm_packus_epi16(b, b);
+  const __m128i bg = _mm_unpacklo_epi8(b8, g8);
+  const __m128i ra = _mm_unpacklo_epi8(r8, _mm_set1_epi8(static_cast<char>(0xFF)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, ra));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, ra));
+}
+#endif
+
+// Converts count pixels of row sy from column x0 on. Pixels that share their
+// chroma sample share its terms.
+void convertRow(const YuvView& p, int sy, int x0, int count, uint32_t* out) {
+  const uint8_t* yRow = p.y + static_cast<size_t>(sy) * p.pitch;
+  const size_t cOff = static_cast<size_t>(sy / 2) * p.cPitch;
+  const int step = p.nv12 ? 2 : 1;  // bytes between chroma samples
+  const uint8_t* uRow = p.u + cOff;
+  const uint8_t* vRow = p.v + cOff;
+  int i = 0;
+  if (x0 & 1) {  // an odd first column has its pair's chroma alone
+    const int c = (x0 / 2) * step;
+    out[i] = argbOf(yRow[x0], chromaTerms(uRow[c], vRow[c]));
+    ++i;
+  }
+#if defined(__SSE2__)
+  // NV12 reads 8 bytes of chroma pairs, YV12 4 of each plane: within the row.
+  for (; i + 8 <= count; i += 8) convert8(yRow, uRow, vRow, p.nv12, x0 + i, out + i);
+#endif
+  for (; i + 1 < count; i += 2) {
+    const int sx = x0 + i;
+    const int c = (sx / 2) * step;
+    const Chroma t = chromaTerms(uRow[c], vRow[c]);
+    out[i] = argbOf(yRow[sx], t);
+    out[i + 1] = argbOf(yRow[sx + 1], t);
+  }
+  if (i < count) {
+    const int sx = x0 + i;
+    const int c = (sx / 2) * step;
+    out[i] = argbOf(yRow[sx], chromaTerms(uRow[c], vRow[c]));
+  }
+}
+
+// Converts the part r of a YV12 or NV12 surface into an RGB32 image.
+void convertRegion(const IDirect3DSurface9* src, const QRect& r, uint32_t* out, int outStride) {
+  const YuvView p = viewOf(src);
+  for (int j = 0; j < r.height(); ++j)
+    convertRow(p, r.y() + j, r.x(), r.width(), out + static_cast<size_t>(j) * outStride);
+}
+
+// a * (256 - w) + b * w over the four channels, w in 0..256.
+inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t iw = 256 - w;
+  const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// out[i] = blend(a[i], b[i], w) for count pixels.
+void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, int count, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Products of a byte and a weight up to 256 and their sums stay below 65536:
+  // 16-bit lanes hold them exactly.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = blend(a[i], b[i], w);
+}
+
+// out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]) for count pixels; row
+// holds one pixel past the last at[i].
+void blendColumns(const uint32_t* row, const int* at, const uint16_t* wx, int count, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Each pixel's two neighbours, channel by channel, mixed by one madd.
+  const __m128i zero = _mm_setzero_si128();
+  auto pair = [&](int k) {
+    const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[k]));
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(ab, _mm_srli_si128(ab, 4)), zero);
+  };
+  auto weights = [&](int k) { return _mm_set1_epi32(static_cast<int>((uint32_t(wx[k]) << 16) | (256u - wx[k]))); };
+  for (; i + 2 <= count; i += 2) {
+    const __m128i p0 = _mm_srli_epi32(_mm_madd_epi16(pair(i), weights(i)), 8);
+    const __m128i p1 = _mm_srli_epi32(_mm_madd_epi16(pair(i + 1), weights(i + 1)), 8);
+    const __m128i px = _mm_packs_epi32(p0, p1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(px, px));
+  }
+#endif
+  for (; i < count; ++i) out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]);
+}
+
+// Converts the part s of a YV12 or NV12 surface and scales it into the
+// rectangle d of out in the same pass: no picture of the source's size is
+// made. Linear: each output pixel is the bilinear mix of the four converted
+// pixels around its centre (as a painter's smooth scaling of the converted
+// picture), mixed row by row, then column by column; otherwise the nearest
+// pixel. Whole rows are converted when the output reads most of their
+// columns (the vector conversion is then the cheaper), else only the
+// columns it reads.
+void convertScaled(const IDirect3DSurface9* src, const QRect& s, QImage& out, const QRect& d, bool linear) {
+  const YuvView p = viewOf(src);
+  const int sw = s.width(), sh = s.height(), dw = d.width(), dh = d.height();
+  // Where an output pixel's centre falls in source pixels (16.16): the
+  // nearest pixel is the one it falls in, the linear mix weighs the two
+  // whose centres are around it.
+  // Returns the first source pixel read and the weight (0..255) of the next.
+  auto tap = [linear](int i, int from, int to, uint32_t* weight) {
+    int64_t f = ((int64_t(2 * i + 1) * from) << 16) / (2 * int64_t(to)) - (linear ? 32768 : 0);
+    if (f < 0) f = 0;
+    const int at = static_cast<int>(f >> 16);
+    *weight = linear ? static_cast<uint32_t>((f >> 8) & 0xFF) : 0;
+    if (at < from - 1) return at;
+    *weight = 0;  // the last pixel, or past it: that pixel alone
+    return from - 1;
+  };
+  // The source columns read (each output column reads x, and x + 1 when
+  // mixed), in rising order; per output column x and its place in that list.
+  // Tables kept by the thread from one picture to the next (no allocation
+  // per picture once the sizes are known).
+  struct Scratch {
+    std::vector<int> columns, xs, at;
+    std::vector<uint16_t> wx;
+    std::vector<uint32_t> cx, rows;
+  };
+  static thread_local Scratch scratch;
+  std::vector<int>& columns = scratch.columns;
+  std::vector<int>& xs = scratch.xs;
+  std::vector<int>& at = scratch.at;
+  std::vector<uint16_t>& wx = scratch.wx;
+  columns.clear();
+  xs.resize(static_cast<size_t>(dw));
+  at.resize(static_cast<size_t>(dw));
+  wx.resize(static_cast<size_t>(dw));
+  for (int i = 0; i < dw; ++i) {
+    uint32_t w = 0;
+    const int x = tap(i, sw, dw, &w);
+    if (columns.empty() || columns.back() < x) columns.push_back(x);
+    // x is the last column, or the one before it when the previous output
+    // column (with the same x) added x + 1.
+    const int last = static_cast<int>(columns.size()) - 1;
+    at[static_cast<size_t>(i)] = columns[static_cast<size_t>(last)] == x ? last : last - 1;
+    if (w && columns.back() < x + 1) columns.push_back(x + 1);
+    xs[static_cast<size_t>(i)] = x;
+    wx[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
+  }
+  const int n = static_cast<int>(columns.size());
+#if defined(__SSE2__)
+  const bool whole = 4 * n > sw;
+#else
+  const bool whole = n == sw;
+#endif
+  const int width = whole ? sw : n;  // pixels of a converted row
+  const std::vector<int>& index = whole ? xs : at;
+  std::vector<uint32_t>& cx = scratch.cx;  // chroma offsets of the columns read
+  cx.resize(static_cast<size_t>(whole ? 0 : n));
+  for (size_t k = 0; k < cx.size(); ++k)
+    cx[k] = static_cast<uint32_t>(((s.x() + columns[k]) / 2) * (p.nv12 ? 2 : 1));
+  auto convertColumns = [&](int sy, uint32_t* o) {
+    if (whole) {
+      convertRow(p, sy, s.x(), sw, o);
     } else {
-      const uint8_t* cRow = chroma + static_cast<size_t>(sy / 2) * pitch;
-      for (int i = 0; i < r.width(); ++i) {
-        const int sx = r.x() + i;
-        const int c = sx & ~1;
-        o[i] = YuvToArgb(yRow[sx], cRow[c], cRow[c + 1]);
+      const uint8_t* yRow = p.y + static_cast<size_t>(sy) * p.pitch + s.x();
+      const size_t cOff = static_cast<size_t>(sy / 2) * p.cPitch;
+      const uint8_t* uRow = p.u + cOff;
+      const uint8_t* vRow = p.v + cOff;
+      for (int k = 0; k < n; ++k) {
+        const uint32_t c = cx[static_cast<size_t>(k)];
+        o[k] = argbOf(yRow[columns[static_cast<size_t>(k)]], chromaTerms(uRow[c], vRow[c]));
       }
     }
+    o[width] = o[width - 1];  // the mix of the last column reads one past it
+  };
+  // Two converted source rows, kept while consecutive output rows read them,
+  // and the row mixed from them.
+  std::vector<uint32_t>& rows = scratch.rows;
+  rows.resize(static_cast<size_t>(width + 1) * 3);
+  uint32_t* row[2] = {rows.data(), rows.data() + width + 1};
+  uint32_t* mixed = rows.data() + 2 * (width + 1);
+  int rowOf[2] = {-1, -1};
+  // Rows are asked for in rising order, so a row replaces the older one and
+  // never the other row of the same output row.
+  auto converted = [&](int sy) -> const uint32_t* {
+    for (int k = 0; k < 2; ++k)
+      if (rowOf[k] == sy) return row[k];
+    const int k = rowOf[0] < rowOf[1] ? 0 : 1;
+    convertColumns(s.y() + sy, row[k]);
+    rowOf[k] = sy;
+    return row[k];
+  };
+  for (int j = 0; j < dh; ++j) {
+    uint32_t* o = reinterpret_cast<uint32_t*>(out.scanLine(d.y() + j)) + d.x();
+    uint32_t wy = 0;
+    const int y0 = tap(j, sh, dh, &wy);
+    const uint32_t* r0 = converted(y0);
+    if (!linear) {
+      for (int i = 0; i < dw; ++i) o[i] = r0[index[static_cast<size_t>(i)]];
+      continue;
+    }
+    const uint32_t* r = r0;
+    if (wy) {
+      const uint32_t* r1 = converted(y0 + 1);
+      blendRows(r0, r1, wy, width + 1, mixed);
+      r = mixed;
+    }
+    blendColumns(r, index.data(), wx.data(), dw, o);
   }
 }
 
@@ -384,12 +646,7 @@ HRESULT IDirect3DDevice9::StretchRect(IDirect3DSurface9* src, const RECT* srcRec
     convertRegion(src, s, reinterpret_cast<uint32_t*>(target.scanLine(d.y())) + d.x(),
                   target.bytesPerLine() / 4);
   } else {
-    QImage tmp(s.size(), QImage::Format_RGB32);
-    if (tmp.isNull()) return D3DERR_OUTOFVIDEOMEMORY;
-    convertRegion(src, s, reinterpret_cast<uint32_t*>(tmp.bits()), tmp.bytesPerLine() / 4);
-    QPainter p(&target);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, filter == D3DTEXF_LINEAR);
-    p.drawImage(d, tmp);
+    convertScaled(src, s, target, d, filter == D3DTEXF_LINEAR);
   }
   ++Stats().stretches;
   return D3D_OK;
@@ -413,8 +670,35 @@ HRESULT IDirect3DDevice9::Present(const RECT* srcRect, const RECT* dstRect, HWND
     h = target->height > 0 ? target->height : static_cast<int>(backBuffer_->Height());
   }
   QImage picture;
+  if (s == bb.rect() && s.size() == QSize(w, h)) {
+    // The whole back buffer at the window's size: handed over as it is (the
+    // swap of D3DSWAPEFFECT_DISCARD); the window's previous picture becomes
+    // the back buffer unless someone still holds it.
+    std::function<void()> callback;
+    {
+      std::lock_guard<std::mutex> lock(target->mutex);
+      if (!target->alive) return D3DERR_INVALIDCALL;
+      QImage next;  // the next back buffer
+      QImage& shown = target->image;
+      if (shown.size() == s.size() && shown.format() == QImage::Format_RGB32 && shown.isDetached()) {
+        std::swap(next, shown);
+      } else {
+        next = QImage(s.size(), QImage::Format_RGB32);
+        if (next.isNull()) return D3DERR_OUTOFVIDEOMEMORY;
+        next.fill(0xFF000000u);
+      }
+      QImage& back = backBuffer_->image();
+      std::swap(shown, back);
+      std::swap(back, next);
+      ++target->presents;
+      callback = target->onPresented;
+    }
+    ++Stats().presents;
+    if (callback) callback();
+    return D3D_OK;
+  }
   if (s.size() == QSize(w, h)) {
-    picture = s == bb.rect() ? bb.copy() : bb.copy(s);
+    picture = bb.copy(s);
   } else {
     picture = QImage(w, h, QImage::Format_RGB32);
     if (picture.isNull()) return D3DERR_OUTOFVIDEOMEMORY;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include <atomic>
 #include <cstring>
 
@@ -208,6 +213,124 @@ TEST_F(Fixture, ObjectsAreFreedByTheirLastReleaseAndDeadWindowsRefuse) {
   EXPECT_EQ(D3DERR_INVALIDCALL, d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &other));
   EXPECT_EQ(nullptr, other);
+}
+
+// StretchRect at the same size gives YuvToArgb of every pixel, for both
+// layouts, from any column of the surface (odd ones share their chroma with
+// the column before) and for widths that are no whole number of the blocks
+// converted at once. Values cover the whole byte range, clamping included.
+TEST_F(Fixture, SameSizeConversionIsYuvToArgbOfEveryPixel) {
+  ASSERT_EQ(D3D_OK, makeDevice(72, 20));
+  for (D3DFORMAT fmt : {D3DFMT_YV12, D3DFMT_NV12}) {
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateOffscreenPlainSurface(72, 20, fmt, D3DPOOL_DEFAULT, &surface, nullptr));
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(D3D_OK, surface->LockRect(&lr, nullptr, D3DLOCK_DONOTWAIT));
+    auto* bits = static_cast<uint8_t*>(lr.pBits);
+    for (int i = 0; i < lr.Pitch * 20 * 3 / 2; ++i) bits[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xFF);
+    ASSERT_EQ(D3D_OK, surface->UnlockRect());
+    const uint8_t* yPlane = bits;
+    const uint8_t* chroma = bits + lr.Pitch * 20;
+    auto expected = [&](int x, int y) {
+      if (fmt == D3DFMT_NV12) {
+        const uint8_t* c = chroma + (y / 2) * lr.Pitch + (x / 2) * 2;
+        return YuvToArgb(yPlane[y * lr.Pitch + x], c[0], c[1]);
+      }
+      const int cp = lr.Pitch / 2;
+      const uint8_t* v = chroma + (y / 2) * cp;
+      const uint8_t* u = chroma + cp * 10 + (y / 2) * cp;
+      return YuvToArgb(yPlane[y * lr.Pitch + x], u[x / 2], v[x / 2]);
+    };
+    IDirect3DSurface9* bb = nullptr;
+    ASSERT_EQ(D3D_OK, device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb));
+    for (RECT src : {RECT{0, 0, 72, 20}, RECT{1, 3, 70, 17}, RECT{5, 0, 18, 20}}) {
+      SCOPED_TRACE(testing::Message() << "format " << fmt << " from " << src.left << "," << src.top);
+      const RECT dst{0, 0, src.right - src.left, src.bottom - src.top};
+      ASSERT_EQ(D3D_OK, device->StretchRect(surface, &src, bb, &dst, D3DTEXF_LINEAR));
+      int bad = 0;
+      for (int y = 0; y < dst.bottom; ++y)
+        for (int x = 0; x < dst.right; ++x)
+          bad += bb->image().pixel(x, y) != expected(src.left + x, src.top + y);
+      EXPECT_EQ(0, bad);
+    }
+    bb->Release();
+    surface->Release();
+  }
+}
+
+// Scaled, StretchRect looks like the converted picture scaled smoothly by a
+// painter (what it replaced): within a step of rounding per channel, down to
+// a fifth of the size and up to twice it, and with the nearest filter the
+// pixel nearest each output pixel's centre.
+TEST_F(Fixture, ScaledConversionMatchesSmoothScalingOfTheConvertedPicture) {
+  ASSERT_EQ(D3D_OK, makeDevice(320, 200));
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(D3D_OK, device->CreateOffscreenPlainSurface(160, 100, D3DFMT_YV12, D3DPOOL_DEFAULT, &surface, nullptr));
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(D3D_OK, surface->LockRect(&lr, nullptr, D3DLOCK_DONOTWAIT));
+  auto* bits = static_cast<uint8_t*>(lr.pBits);
+  // Smooth gradients and a hard edge: luma by column and row, chroma by halves.
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) bits[y * lr.Pitch + x] = static_cast<uint8_t>(16 + x + (y > 50 ? 40 : 0));
+  uint8_t* chroma = bits + lr.Pitch * 100;
+  for (int j = 0; j < 100; ++j)
+    for (int i = 0; i < 80; ++i) chroma[j * (lr.Pitch / 2) + i] = static_cast<uint8_t>(i < 40 ? 90 : 200);
+  ASSERT_EQ(D3D_OK, surface->UnlockRect());
+  IDirect3DSurface9* bb = nullptr;
+  ASSERT_EQ(D3D_OK, device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb));
+  const RECT whole{0, 0, 160, 100};
+  ASSERT_EQ(D3D_OK, device->StretchRect(surface, nullptr, bb, &whole, D3DTEXF_LINEAR));
+  const QImage converted = bb->image().copy(0, 0, 160, 100);
+  for (QSize size : {QSize(32, 20), QSize(133, 75), QSize(320, 200)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    QImage reference(size, QImage::Format_RGB32);
+    {
+      QPainter p(&reference);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      p.drawImage(QRect(QPoint(0, 0), size), converted);
+    }
+    const RECT dst{0, 0, size.width(), size.height()};
+    ASSERT_EQ(D3D_OK, device->StretchRect(surface, nullptr, bb, &dst, D3DTEXF_LINEAR));
+    int worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb a = bb->image().pixel(x, y), b = reference.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    EXPECT_LE(worst, 2);
+    ASSERT_EQ(D3D_OK, device->StretchRect(surface, nullptr, bb, &dst, D3DTEXF_POINT));
+    int bad = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        bad += bb->image().pixel(x, y) != converted.pixel((2 * x + 1) * 160 / (2 * size.width()),
+                                                          (2 * y + 1) * 100 / (2 * size.height()));
+    EXPECT_EQ(0, bad);
+  }
+  bb->Release();
+  surface->Release();
+}
+
+// A back buffer of the window's size is handed to the window as it is; a
+// picture the window showed and someone still holds (a paint under way) is
+// never drawn over by the next frames.
+TEST_F(Fixture, PresentHandsTheBackBufferOverAndNeverDrawsIntoAHeldPicture) {
+  ASSERT_EQ(D3D_OK, makeDevice(40, 30));
+  SetWindowSize(window, 40, 30);
+  auto frame = [&](QRgb colour) {
+    ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0));
+    ASSERT_EQ(D3D_OK, device->Present(nullptr, nullptr, 0, nullptr));
+  };
+  frame(0xFFFF0000u);
+  const QImage held = WindowImage(window);  // kept, as a paint keeps it
+  ASSERT_EQ(QSize(40, 30), held.size());
+  EXPECT_EQ(0xFFFF0000u, held.pixel(5, 5));
+  for (QRgb c : {0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u}) {
+    frame(c);
+    EXPECT_EQ(c, WindowImage(window).pixel(20, 15));
+    EXPECT_EQ(0xFFFF0000u, held.pixel(5, 5)) << "the held picture changed";
+  }
+  EXPECT_EQ(0xFFFF0000u, held.pixel(39, 29));
 }
 
 TEST(D3d9Colour, LimitedRangeConversion) {

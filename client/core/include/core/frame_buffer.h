@@ -67,6 +67,11 @@ Q_DECLARE_METATYPE(FrameBufferPtr)
 // Registers FrameBufferPtr with the meta-type system under "FrameBufferPtr".
 void registerFrameBufferMetaType();
 
+// out[x] = row[x * n] for count bytes (a picture kept at a step). The caller
+// sees to it that (count - 1) * n < rowBytes; no byte at or after rowBytes is
+// read.
+void pickEveryNth(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n, int64_t count);
+
 // The two YUV to RGB formulas, one pixel (exposed for tests).
 void yuvToRgbFixed(int y, int u, int v, uint8_t* rgb);
 void yuvToRgbFloat(int y, int u, int v, uint8_t* rgb);

@@ -58,14 +58,19 @@ class D3dPresenter {
   bool releaseDevice();
   bool ready() const { return m_ready; }
 
-  // Re-creates the objects when the size, layout or step differs from the
-  // last picture's, and remembers the new values. step > 1 keeps every
-  // step-th pixel of every step-th row only (surface and back buffer of
-  // w/step x h/step): a view showing the picture at under 1/step of its size
-  // then converts and scales only the pixels it can show. Rectangles passed
-  // in stay in picture pixels.
-  void ensureFormat(int w, int h, int style, int step = 1);
+  // Re-creates the objects when the size, layout, step or view size differs
+  // from the last picture's, and remembers the new values. step > 1 keeps
+  // every step-th pixel of every step-th row only (a surface of w/step x
+  // h/step): a view showing the picture at under 1/step of its size then
+  // copies and converts only the pixels it can show. A view of viewW x viewH
+  // not larger than the surface gets a back buffer of its own size (the
+  // picture is converted and scaled into it in one pass and presented
+  // without a copy); otherwise the back buffer has the surface's size.
+  // Rectangles passed in stay in picture pixels.
+  void ensureFormat(int w, int h, int style, int step = 1, int viewW = 0, int viewH = 0);
   int step() const { return m_step; }
+  int backBufferWidth() const { return static_cast<int>(m_params.BackBufferWidth); }
+  int backBufferHeight() const { return static_cast<int>(m_params.BackBufferHeight); }
   // One more creation attempt when not ready; false without a surface.
   bool ensureSurface();
 
@@ -95,6 +100,8 @@ class D3dPresenter {
  private:
   void releaseLocked();
   int copyPlanes(const YuvFrameInfo* frame, int style, const BurnHook& burn);
+  // Clears the back buffer outside r (back-buffer pixels).
+  void clearOutside(const d3d9::RECT& r);
 
   d3d9::HWND m_window = 0;
   d3d9::IDirect3D9* m_d3d = nullptr;
@@ -105,7 +112,9 @@ class D3dPresenter {
   std::atomic<bool> m_ready{false};
   int m_surfaceWidth = 0, m_surfaceHeight = 0, m_surfaceStyle = 1;
   int m_step = 1;
-  d3d9::RECT stepped(const d3d9::RECT& r) const;
+  int m_viewWidth = 0, m_viewHeight = 0;
+  // A rectangle in picture pixels in back-buffer pixels.
+  d3d9::RECT toBackBuffer(const d3d9::RECT& r) const;
   int m_lockFailLimit = kInitialLockFailLimit;
   int m_lockFailCount = 0;
   int m_presentFailCount = 0;

@@ -1,10 +1,12 @@
 #include "render/d3d_presenter.h"
 
+#include "core/frame_buffer.h"
 #include "core/log_writer.h"
 #include "render/live/overlay_editors.h"
 
 #include <algorithm>
 #include <cstring>
+
 
 using namespace d3d9;
 
@@ -28,8 +30,14 @@ int D3dPresenter::createDevice(int w, int h, int style) {
   m_d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
   m_d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
   m_params = D3DPRESENT_PARAMETERS();
-  m_params.BackBufferWidth = static_cast<unsigned>(std::max(0, w / m_step));
-  m_params.BackBufferHeight = static_cast<unsigned>(std::max(0, h / m_step));
+  // The back buffer has the window's size when the picture is shown smaller
+  // than its surface: StretchRect then converts and scales in one pass, and
+  // Present hands the back buffer over as it is. A picture shown larger keeps
+  // a back buffer of its own size, which Present enlarges.
+  const int surfaceW = std::max(0, w / m_step), surfaceH = std::max(0, h / m_step);
+  const bool windowSized = m_viewWidth > 0 && m_viewHeight > 0 && m_viewWidth <= surfaceW && m_viewHeight <= surfaceH;
+  m_params.BackBufferWidth = static_cast<unsigned>(windowSized ? m_viewWidth : surfaceW);
+  m_params.BackBufferHeight = static_cast<unsigned>(windowSized ? m_viewHeight : surfaceH);
   m_params.BackBufferFormat = mode.Format;
   m_params.SwapEffect = D3DSWAPEFFECT_DISCARD;
   m_params.Windowed = true;
@@ -44,7 +52,7 @@ int D3dPresenter::createDevice(int w, int h, int style) {
     return -5;
   }
   const D3DFORMAT fmt = style == 1 ? D3DFMT_YV12 : D3DFMT_NV12;
-  if (FAILED(m_device->CreateOffscreenPlainSurface(m_params.BackBufferWidth, m_params.BackBufferHeight, fmt,
+  if (FAILED(m_device->CreateOffscreenPlainSurface(static_cast<unsigned>(surfaceW), static_cast<unsigned>(surfaceH), fmt,
                                                    D3DPOOL_DEFAULT, &m_surface, nullptr))) {
     releaseLocked();
     return -6;
@@ -80,17 +88,27 @@ void D3dPresenter::forgetFormat() {
   m_surfaceHeight = 0;
 }
 
-RECT D3dPresenter::stepped(const RECT& r) const {
-  if (m_step <= 1) return r;
-  return {r.left / m_step, r.top / m_step, r.right / m_step, r.bottom / m_step};
+RECT D3dPresenter::toBackBuffer(const RECT& r) const {
+  const long bw = static_cast<long>(m_params.BackBufferWidth), bh = static_cast<long>(m_params.BackBufferHeight);
+  const long pw = m_surfaceWidth, ph = m_surfaceHeight;
+  if (pw <= 0 || ph <= 0 || (bw == pw && bh == ph)) return r;
+  if (bw == pw / m_step && bh == ph / m_step)
+    return {r.left / m_step, r.top / m_step, r.right / m_step, r.bottom / m_step};
+  return {r.left * bw / pw, r.top * bh / ph, r.right * bw / pw, r.bottom * bh / ph};
 }
 
-void D3dPresenter::ensureFormat(int w, int h, int style, int step) {
+void D3dPresenter::ensureFormat(int w, int h, int style, int step, int viewW, int viewH) {
   std::lock_guard<std::recursive_mutex> guard(lock);
   step = std::max(1, step);
-  if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle && step == m_step) return;
+  viewW = std::max(0, viewW);
+  viewH = std::max(0, viewH);
+  if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle && step == m_step &&
+      viewW == m_viewWidth && viewH == m_viewHeight)
+    return;
   releaseDevice();
   m_step = step;
+  m_viewWidth = viewW;
+  m_viewHeight = viewH;
   createDevice(w, h, style);
   m_surfaceWidth = w;
   m_surfaceHeight = h;
@@ -102,6 +120,18 @@ bool D3dPresenter::ensureSurface() {
   if (!m_ready) createDevice(m_surfaceWidth, m_surfaceHeight, m_surfaceStyle);
   return m_surface != nullptr;
 }
+
+namespace {
+// Every n-th byte (pairs: every n-th pair of bytes) of a row, cols of them;
+// rowBytes: what may be read of the row.
+void pickRow(uint8_t* o, const uint8_t* row, int rowBytes, int n, int cols, bool pairs) {
+  if (!pairs) return pickEveryNth(o, row, rowBytes, n, cols);
+  for (int x = 0; x < cols; ++x) {
+    o[2 * x] = row[2 * x * n];
+    o[2 * x + 1] = row[2 * x * n + 1];
+  }
+}
+}  // namespace
 
 int D3dPresenter::copyPlanes(const YuvFrameInfo* f, int style, const BurnHook& burn) {
   D3DLOCKED_RECT locked;
@@ -127,19 +157,13 @@ int D3dPresenter::copyPlanes(const YuvFrameInfo* f, int style, const BurnHook& b
     const int width = std::min({f->width / n, m_surfaceWidth / n, P});
     auto pick = [n](uint8_t* out, int outPitch, const uint8_t* in, int inPitch, int inRowsAvail, int count, int cols,
                     bool pairs) {
-      if (!in || cols <= 0) return;
-      for (int j = 0; j < count && j * n < inRowsAvail; ++j) {
-        const uint8_t* row = in + static_cast<size_t>(j) * n * inPitch;
-        uint8_t* o = out + static_cast<size_t>(j) * outPitch;
-        if (pairs) {
-          for (int x = 0; x < cols && 2 * x * n + 1 < inPitch; ++x) {
-            o[2 * x] = row[2 * x * n];
-            o[2 * x + 1] = row[2 * x * n + 1];
-          }
-        } else {
-          for (int x = 0; x < cols && x * n < inPitch; ++x) o[x] = row[x * n];
-        }
-      }
+      if (!in || cols <= 0 || inPitch <= 0) return;
+      // What the decoder's rows hold, whatever it reports as the width.
+      cols = pairs ? std::min(cols, inPitch >= 2 ? (inPitch - 2) / (2 * n) + 1 : 0)
+                   : std::min(cols, (inPitch - 1) / n + 1);
+      count = std::min(count, (inRowsAvail + n - 1) / n);
+      for (int j = 0; j < count; ++j)
+        pickRow(out + static_cast<size_t>(j) * outPitch, in + static_cast<size_t>(j) * n * inPitch, inPitch, n, cols, pairs);
     };
     YuvPlanes planes;
     planes.width = width;
@@ -204,6 +228,25 @@ int D3dPresenter::copyPlanes(const YuvFrameInfo* f, int style, const BurnHook& b
   return kOk;
 }
 
+void D3dPresenter::clearOutside(const RECT& r) {
+  // Only what the picture leaves free is cleared: the picture covers the
+  // rest, and a clear of the whole back buffer under every picture costs as
+  // much as a copy of it.
+  const long bw = static_cast<long>(m_params.BackBufferWidth), bh = static_cast<long>(m_params.BackBufferHeight);
+  const long l = std::max(0L, r.left), t = std::max(0L, r.top), rr = std::min(bw, r.right), b = std::min(bh, r.bottom);
+  if (rr <= l || b <= t) {
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    return;
+  }
+  RECT bars[4];
+  unsigned n = 0;
+  if (t > 0) bars[n++] = {0, 0, bw, t};
+  if (b < bh) bars[n++] = {0, b, bw, bh};
+  if (l > 0) bars[n++] = {0, t, l, b};
+  if (rr < bw) bars[n++] = {rr, t, bw, b};
+  if (n) m_device->Clear(n, bars, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+}
+
 int D3dPresenter::drawFrame(const YuvFrameInfo* frame, int style, const RECT& dest, const LineHook& lines,
                             const RECT* srcRect, const BurnHook& burn) {
   std::lock_guard<std::recursive_mutex> guard(lock);
@@ -218,16 +261,16 @@ int D3dPresenter::drawFrame(const YuvFrameInfo* frame, int style, const RECT& de
     releaseLocked();
     if (createDevice(m_surfaceWidth, m_surfaceHeight, m_surfaceStyle) != 0) return kRecreateFailed;
   }
-  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  const RECT backDest = toBackBuffer(dest);
+  clearOutside(backDest);
   m_device->BeginScene();
   IDirect3DSurface9* back = nullptr;
   m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  const RECT backDest = stepped(dest);
   if (back) m_device->StretchRect(m_surface, nullptr, back, &backDest, D3DTEXF_LINEAR);
   if (lines && m_line) lines(m_line, static_cast<int>(m_params.BackBufferWidth), static_cast<int>(m_params.BackBufferHeight));
   m_device->EndScene();
   RECT backSource;
-  if (srcRect) backSource = stepped(*srcRect);
+  if (srcRect) backSource = toBackBuffer(*srcRect);
   const HRESULT hr = m_device->Present(srcRect ? &backSource : nullptr, nullptr, 0, nullptr);
   if (back) back->Release();
   if (hr == D3DERR_DEVICELOST) {
@@ -246,11 +289,11 @@ int D3dPresenter::drawFrame(const YuvFrameInfo* frame, int style, const RECT& de
 int D3dPresenter::repaint(const RECT& dest) {
   std::lock_guard<std::recursive_mutex> guard(lock);
   if (!m_device || !m_surface) return kNoSurface;
-  m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  const RECT backDest = toBackBuffer(dest);
+  clearOutside(backDest);
   m_device->BeginScene();
   IDirect3DSurface9* back = nullptr;
   m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-  const RECT backDest = stepped(dest);
   if (back) m_device->StretchRect(m_surface, nullptr, back, &backDest, D3DTEXF_LINEAR);
   m_device->EndScene();
   const HRESULT hr = m_device->Present(nullptr, nullptr, 0, nullptr);

@@ -117,7 +117,7 @@ int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
   // A pane showing the picture at under half its size keeps only the pixels
   // it can show (fewer to convert and scale on this thread).
   const int step = pictureStep(frame->width, frame->height, viewWidth, viewHeight);
-  presenter.ensureFormat(frame->width, frame->height, yuvStyle, step);
+  presenter.ensureFormat(frame->width, frame->height, yuvStyle, step, viewWidth, viewHeight);
   if (captureRequested) takeCapture(frame);
   if (!presenter.ensureSurface()) return D3dPresenter::kNoSurface;
   lastFrameMs = renderNowMs();

@@ -140,7 +140,7 @@ int D3DRender2::DisplayYuvBuffer(const YuvFrameInfo* frame, int yuvStyle) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   showPending = false;
   if (frame->width <= 0 || frame->height <= 0) return -1;
-  presenter.ensureFormat(frame->width, frame->height, yuvStyle);
+  presenter.ensureFormat(frame->width, frame->height, yuvStyle, 1, viewWidth, viewHeight);
   if (!presenter.ensureSurface()) return D3dPresenter::kNoSurface;
   lastFrameMs = renderNowMs();
   const BackBufferRect r = placeInBackBuffer(displayMode, viewWidth, viewHeight, frame->width, frame->height, zoomScale);
