@@ -3,8 +3,10 @@
 //   - set-up time from ZELRTC_ConnectPeer to event 1 over the relay only
 //     (target 50 ms) and to event 11 with P2P (target 150 ms), on loopback;
 //   - reliable data over P2P with the default send buffer: on loopback the
-//     call's first message (64 MiB) next to TCP on a fresh connection, then
-//     1, 8 and 64 MiB messages next to TCP on a warmed connection; through
+//     call's first message (64 MiB, each trial on a new call) next to TCP on
+//     a fresh connection, then 1, 8 and 64 MiB messages (each trial after an
+//     identical one) next to TCP on a warmed connection, in --runs pairs
+//     taken in turns, with the engine threads' share of a core; through
 //     NATs goodput for 1, 8
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
@@ -410,6 +412,12 @@ void SmallMessageLatency(const std::string& self, int runs) {
 
 // ---- reliable data ----------------------------------------------------------------
 
+double CpuSeconds(pid_t pid, const char* thread);
+
+// The engine threads' CPU time over the last ReliableGoodput's wall time:
+// sender and receiver (1.0 a whole core busy).
+double g_sendBusy = 0, g_recvBusy = 0;
+
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
                        long long size) {
@@ -423,6 +431,7 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   }, 20000);
   const int before = bob.Count("\"ev\":\"data\"");
   const int sentBefore = alice.Count("\"ev\":\"sent\"");
+  const double send0 = CpuSeconds(alice.pid, "engineLoop"), recv0 = CpuSeconds(bob.pid, "engineLoop");
   for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
   if (!PumpUntil(all, [&] {
         return bob.Count("\"ev\":\"data\"") >= before + count &&
@@ -451,6 +460,9 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
       last = std::max(last, us(l));
   const double ms = (last - first) / 1000.0;
   if (first < 0 || last < 0 || ms <= 0) return -1;
+  // Read after the hosts reported (the commands and reports are in it too).
+  g_sendBusy = (CpuSeconds(alice.pid, "engineLoop") - send0) / (ms / 1000.0);
+  g_recvBusy = (CpuSeconds(bob.pid, "engineLoop") - recv0) / (ms / 1000.0);
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }
@@ -544,7 +556,10 @@ struct Lab {
 // ---- media CPU --------------------------------------------------------------------
 
 // User and system CPU seconds of a process, or of its thread named thread.
-double CpuSeconds(pid_t pid, const char* thread = nullptr) {
+// A thread's time is read from its scheduler statistics (nanoseconds) when
+// the kernel keeps them: a transfer of tens of milliseconds is below the
+// clock ticks of stat.
+double CpuSeconds(pid_t pid, const char* thread) {
   std::string path = "/proc/" + std::to_string(pid) + "/stat";
   if (thread) {
     path.clear();
@@ -555,6 +570,9 @@ double CpuSeconds(pid_t pid, const char* thread = nullptr) {
       if (c && std::getline(c, name) && name == thread) path = dir + std::to_string(tid) + "/stat";
     }
     if (path.empty()) return -1;
+    std::ifstream st(path.substr(0, path.size() - 4) + "schedstat");
+    double ns = -1;
+    if (st >> ns && ns >= 0) return ns / 1e9;
   }
   std::ifstream f(path);
   std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -635,7 +653,7 @@ void MediaCpu(bool p2p) {
   const double idleSecs = std::chrono::duration<double>(Clock::now() - idleStart).count();
   const double idleB = (CpuSeconds(bob.pid, "engineLoop") - idleB0) / idleSecs;
   const double idleA = (CpuSeconds(alice.pid, "engineLoop") - idleA0) / idleSecs;
-  const double bob0 = CpuSeconds(bob.pid), alice0 = CpuSeconds(alice.pid);
+  const double bob0 = CpuSeconds(bob.pid, nullptr), alice0 = CpuSeconds(alice.pid, nullptr);
   const double bobE0 = CpuSeconds(bob.pid, "engineLoop"), aliceE0 = CpuSeconds(alice.pid, "engineLoop");
   const long long dgrams0 = UdpDatagramsIn();
   const long long dropped0 = UdpCounter("RcvbufErrors") + UdpCounter("NoPorts");
@@ -665,7 +683,8 @@ void MediaCpu(bool p2p) {
   const long taken = alice.Number("count", "\"ev\":\"frames-sent\"");
   const long busy = alice.Number("busy", "\"ev\":\"frames-sent\"");
   if (taken != frames) printf("  (the sender's queue took %ld frames, %ld busy answers)\n", taken, busy);
-  const double bobCpu = CpuSeconds(bob.pid) - bob0, aliceCpu = CpuSeconds(alice.pid) - alice0;
+  const double bobCpu = CpuSeconds(bob.pid, nullptr) - bob0,
+               aliceCpu = CpuSeconds(alice.pid, nullptr) - alice0;
   const double bobEngine = CpuSeconds(bob.pid, "engineLoop") - bobE0;
   const double aliceEngine = CpuSeconds(alice.pid, "engineLoop") - aliceE0;
   const long long dgrams = dgrams0 >= 0 ? UdpDatagramsIn() - dgrams0 : -1;
@@ -737,44 +756,94 @@ int main(int argc, char** argv) {
 
   if (part("latency")) SmallMessageLatency(self, runs);
 
-  // Reliable data on loopback, next to TCP on loopback.
+  // Reliable data on loopback, next to TCP on loopback, in pairs taken in
+  // turns (tunnel, then TCP) so that both see the same load; medians and
+  // ranges of the pairs. A trial lasts tens of milliseconds: one preemption
+  // moves a single figure by half.
   if (part("data") || only == "data-loopback") {
-    Servers s;
-    s.StartBroker("127.0.0.1");
-    s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
-    s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3");
-    const std::string nat = "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" + std::to_string(s.natSecond);
-    const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
-    Child bob, alice;
-    bob.Start(PeerArgs("", broker, "bob", {"--prop", nat}));
-    PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); }, 5000);
-    alice.Start(PeerArgs("", broker, "alice", {"--prop", nat, "--call", "bob", "--relays",
-                                              "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"}));
-    std::vector<Child*> all{&alice, &bob, &s.relay, &s.broker, &s.nat};
-    if (PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000)) {
-      // The call's first message (nothing sent on it before: buffers cold)
-      // next to TCP's first transfer on a fresh connection.
-      {
-        const long long first = 64ll << 20;
-        const double r = ReliableGoodput(alice, bob, all, 1, first);
-        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first);
-        printf("reliable data over P2P, loopback, 0%% loss, first message of the call, 64 MiB: "
-               "%.1f Mbit/s; plain TCP same bytes, fresh connection: %.1f Mbit/s (%.2fx); "
-               "target at least 0.5x\n",
-               r, t, t > 0 ? r / t : 0.0);
-        fflush(stdout);
+    auto lo = [](const std::vector<double>& v) {
+      return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    };
+    auto hi = [](const std::vector<double>& v) {
+      return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    std::vector<double> sendBusy, recvBusy;  // of the trials of a row
+    auto row = [&](const char* what, const char* anchor, const std::vector<double>& ps,
+                   const std::vector<double>& ts, const std::vector<double>& rs, double goal) {
+      printf("reliable data over P2P, loopback, 0%% loss, %s: %.1f Mbit/s (%.1f-%.1f); plain TCP "
+             "same bytes, %s: %.1f Mbit/s (%.1f-%.1f); %zu pairs, median %.2fx (%.2f-%.2fx); "
+             "target at least %.1fx; engine threads busy (median): sender %.0f %%, receiver "
+             "%.0f %%\n",
+             what, median(ps), lo(ps), hi(ps), anchor, median(ts), lo(ts), hi(ts), rs.size(),
+             median(rs), lo(rs), hi(rs), goal, 100 * median(sendBusy), 100 * median(recvBusy));
+      sendBusy.clear();
+      recvBusy.clear();
+      fflush(stdout);
+    };
+    // A call on loopback with its tunnel up (alice calls bob).
+    struct Call {
+      Servers s;
+      Child bob, alice;
+      std::vector<Child*> all;
+      bool Up() {
+        s.StartBroker("127.0.0.1");
+        s.StartRelay(s.relay, s.relayTcp, s.relayUdp, "127.0.0.1", {"--token", "t"});
+        s.StartNat("127.0.0.1", "127.0.0.2", "127.0.0.3");
+        const std::string nat = "3=127.0.0.1:" + std::to_string(s.natPrimary) + ",127.0.0.3:" +
+                                std::to_string(s.natSecond);
+        const std::string broker = "127.0.0.1:" + std::to_string(s.brokerPort);
+        bob.Start(PeerArgs("", broker, "bob", {"--prop", nat}));
+        PumpUntil({&bob, &s.broker}, [&] { return s.broker.Has("\"registered\":\"bob\""); },
+                  5000);
+        alice.Start(PeerArgs("", broker, "alice",
+                             {"--prop", nat, "--call", "bob", "--relays",
+                              "127.0.0.1:" + std::to_string(s.relayTcp) + ":1", "--token", "t"}));
+        all = {&alice, &bob, &s.relay, &s.broker, &s.nat};
+        return PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000);
       }
-      // Later messages (each size after the same transfer on the call) next
-      // to TCP after the same transfer on its connection.
+    };
+    // The call's first message (nothing sent on it before: buffers cold),
+    // each on a call of its own, next to TCP's first transfer on a fresh
+    // connection.
+    {
+      const long long first = 64ll << 20;
+      std::vector<double> ps, ts, rs;
+      for (int k = 0; k < runs; ++k) {
+        Call call;
+        if (!call.Up()) continue;
+        const double r = ReliableGoodput(call.alice, call.bob, call.all, 1, first);
+        sendBusy.push_back(g_sendBusy);
+        recvBusy.push_back(g_recvBusy);
+        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first);
+        if (r <= 0 || t <= 0) continue;
+        ps.push_back(r);
+        ts.push_back(t);
+        rs.push_back(r / t);
+      }
+      row("first message of the call, 64 MiB", "fresh connection", ps, ts, rs, 0.5);
+    }
+    // Later messages: each size once untimed, then each trial after an
+    // identical one on the call, next to TCP after the same transfer on its
+    // connection.
+    Call call;
+    if (call.Up()) {
       for (const Size& z : kSizes) {
-        const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
-        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
-                                      z.count * (z.mib << 20), true);
-        printf("reliable data over P2P, loopback, 0%% loss, %2lld MiB messages x %d: %.1f Mbit/s; "
-               "plain TCP same bytes, warmed connection: %.1f Mbit/s (%.2fx); target at least "
-               "0.8x\n",
-               z.mib, z.count, r, t, t > 0 ? r / t : 0.0);
-        fflush(stdout);
+        ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
+        std::vector<double> ps, ts, rs;
+        for (int k = 0; k < runs; ++k) {
+          const double r = ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
+          sendBusy.push_back(g_sendBusy);
+          recvBusy.push_back(g_recvBusy);
+          const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
+                                        z.count * (z.mib << 20), true);
+          if (r <= 0 || t <= 0) continue;
+          ps.push_back(r);
+          ts.push_back(t);
+          rs.push_back(r / t);
+        }
+        char what[64];
+        snprintf(what, sizeof what, "%2lld MiB messages x %d", z.mib, z.count);
+        row(what, "warmed connection", ps, ts, rs, 0.8);
       }
     } else {
       printf("reliable data over P2P, loopback: no tunnel\n");
