@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_clock_test.h"
 #include "tmr.h"
 #include "zelrtc_config.h"
 #include "zelrtc_media_metadata.h"
@@ -28,23 +29,7 @@ using namespace zelrtc;
 
 namespace {
 
-class PeerLimits : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Config::Instance().ResetForTests();
-    test_clock_enable(1000000);
-  }
-  void TearDown() override {
-    test_clock_disable();
-    Config::Instance().ResetForTests();
-  }
-  static void Advance(int ms) {
-    for (int t = 0; t < ms; ++t) {
-      test_clock_advance(1);
-      tmr_poll();
-    }
-  }
-};
+class PeerLimits : public zelrtc_test::EngineClockTest {};
 
 // A candidates text as a peer sends it: n entries from `first` on, every
 // fourth of them to an address no check may go to.

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine_clock_test.h"
 #include "tmr.h"
 #include "zelrtc_config.h"
 #include "zelrtc_datapack.h"
@@ -857,22 +858,8 @@ std::vector<std::vector<unsigned char>> Nals(const std::vector<unsigned char>& f
   return out;
 }
 
-class PeerMedia : public ::testing::Test {
+class PeerMedia : public zelrtc_test::EngineClockTest {
  protected:
-  void SetUp() override {
-    Config::Instance().ResetForTests();
-    test_clock_enable(1000000);
-  }
-  void TearDown() override {
-    test_clock_disable();
-    Config::Instance().ResetForTests();
-  }
-  static void Advance(int ms) {
-    for (int t = 0; t < ms; ++t) {
-      test_clock_advance(1);
-      tmr_poll();
-    }
-  }
   // Sends the frames through alice's channel, 40 ms apart.
   static void Send(TapConnection& alice, const std::vector<std::vector<unsigned char>>& frames) {
     RtpStream* tx = alice.GetMediaChannel("cam0");

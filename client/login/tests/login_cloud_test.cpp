@@ -56,6 +56,10 @@ class LoginCloud : public LoginStateTest {
     EXPECT_EQ(r.status, 200) << r.body;
   }
 
+  // The cloud tab's QR page as the user opens it, once the code shows
+  // (nullptr, with what it showed, when it does not).
+  static QRCodeWidget* openScanCode(LoginWidget& w, bool autoLogin = false);
+
   static cloudsim_testing::CloudSimProcess* sim_;
   static bool started_;
   QWidget* sink_ = nullptr;
@@ -68,6 +72,16 @@ bool LoginCloud::started_ = false;
 template <typename T>
 T* child(QWidget* w, const char* name) {
   return w->findChild<T*>(QLatin1String(name));
+}
+
+QRCodeWidget* LoginCloud::openScanCode(LoginWidget& w, bool autoLogin) {
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  if (autoLogin) child<QCheckBox>(&w, "scanAutoLoginBox")->setChecked(true);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  const bool shown = waitUntil([&] { return qr->status() == 2; }, 15000);
+  EXPECT_TRUE(shown) << "QR state " << qr->status() << ": " << qr->statusText().toStdString();
+  return shown ? qr : nullptr;
 }
 
 }  // namespace
@@ -112,11 +126,8 @@ TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
 TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  child<QCheckBox>(&w, "scanAutoLoginBox")->setChecked(true);
-  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
-  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
+  QRCodeWidget* qr = openScanCode(w, true);
+  ASSERT_NE(qr, nullptr);
   EXPECT_TRUE(qr->qrCodeText().startsWith("kalmora://scan-login?token="));
   // Not scanned yet: polling goes on and the code stays valid.
   QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
@@ -150,11 +161,9 @@ TEST_F(LoginCloud, TheQrCodeLoginFollowsTheScanStatus) {
 TEST_F(LoginCloud, AnExpiredOrCancelledCodeAsksForANewOne) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
-  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  QRCodeWidget* qr = openScanCode(w);
+  ASSERT_NE(qr, nullptr);
   auto* refresh = child<QLabel>(&w, "refrushLb");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
   qr->expireNow();
   EXPECT_EQ(qr->status(), 7);
   EXPECT_EQ(qr->statusText(), "The QR code has expired");
@@ -193,10 +202,8 @@ void refuseStatusChecks(cloudsim_testing::CloudSimProcess* sim, int times) {
 TEST_F(LoginCloud, OneRefusedStatusCheckIsAskedAgainAndTheScanStillLogsIn) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
-  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
+  QRCodeWidget* qr = openScanCode(w);
+  ASSERT_NE(qr, nullptr);
   sim_->Delete("/_control/script");
   refuseStatusChecks(sim_, 1);
   scan(3);
@@ -215,11 +222,9 @@ TEST_F(LoginCloud, OneRefusedStatusCheckIsAskedAgainAndTheScanStillLogsIn) {
 TEST_F(LoginCloud, StatusChecksRefusedAgainAndAgainShowTheCodeExpiredWithItsRefreshLink) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
-  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  QRCodeWidget* qr = openScanCode(w);
+  ASSERT_NE(qr, nullptr);
   auto* refresh = child<QLabel>(&w, "refrushLb");
-  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000));
   sim_->Delete("/_control/script");
   refuseStatusChecks(sim_, -1);
   ASSERT_TRUE(waitUntil([&] { return qr->status() == 7; }, 20000)) << "QR state " << qr->status();
