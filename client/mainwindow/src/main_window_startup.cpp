@@ -145,7 +145,7 @@ void MainWindow::layoutPageTiles(bool hide) {
       m_pageTiles[id]->setAutoFillBackground(true);
     }
     ToolPage* t = m_pageTiles[id];
-    t->setMinimumWidth(tileWidth);
+    t->setMinimumWidth(t->fitCaption(tileWidth));
     t->setFixedHeight(80);
     ui->m_hlayoutToolPage->addWidget(t);
     if (hide) {
@@ -153,6 +153,11 @@ void MainWindow::layoutPageTiles(bool hide) {
       t->hide();
     }
   }
+  bool twoLines = false;
+  for (ToolPage* t : m_pageTiles)
+    if (t && t->captionOnTwoLines()) twoLines = true;
+  for (ToolPage* t : m_pageTiles)
+    if (t) t->setCompactLayout(twoLines);
   ui->m_lblImage->setFixedWidth(sw >= 2560 ? 460 : 230);
   refreshPageTiles();
 }

@@ -26,6 +26,7 @@
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
+#include "testenv/text_fit.h"
 
 namespace {
 
@@ -305,6 +306,38 @@ TEST_F(Startup, RepairModePromptGeometryAndChoices) {
   back.ordinaryButton()->click();
   getConfigItem(CFG_ITEM_RUN_MODE, &flags);
   EXPECT_EQ(flags, 0);
+}
+
+// At the window's least width (1024, as a user can drag it) every page tile
+// shows its caption whole in every language ("Device Video Playback" was cut
+// at the tiles' 120 pixels), and the tiles stay inside the window.
+TEST_F(Startup, ThePageTilesShowTheirCaptionsWholeAtTheLeastWidth) {
+  for (int id = 0; id < 6; ++id) MainWindow::registerPageFactory(id, [](MainWindow*) { return new QWidget(); });
+  for (const char* lang : {"zh", "en", "turkey", "ru"}) {
+    SCOPED_TRACE(lang);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    w_.reset(new MainWindow());
+    g_isLocalLogin = true;
+    w_->createPages();
+    w_->layoutPageTiles(false);
+    w_->resize(1024, 768);
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
+    QApplication::processEvents();
+    for (int id = 0; id < 6; ++id) {
+      ToolPage* tile = w_->pageTile(id);
+      ASSERT_NE(tile, nullptr) << id;
+      const QStringList cut = testenv::cutTexts(tile);
+      EXPECT_TRUE(cut.isEmpty()) << w_->width() << " px wide: " << cut.join('\n').toStdString();
+      EXPECT_LE(tile->mapTo(w_.get(), QPoint(tile->width(), 0)).x(), w_->width()) << tile->getText().toStdString();
+    }
+    if (qEnvironmentVariableIsSet("GRAB_DIR"))
+      w_->grab(QRect(0, 0, w_->width(), 90)).save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/page_tiles_%1.png").arg(lang));
+    w_.reset();
+    QCoreApplication::removeTranslator(&t);
+  }
 }
 
 TEST_F(Startup, TheLayoutFollowsTheScreenAndTheWindowState) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "testenv/clock_zone.h"
+#include "testenv/text_fit.h"
 #include "recording/add_strategy_dlg.h"
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_advance_config_dlg.h"
@@ -292,6 +293,34 @@ TEST_F(SchedulePage, PicturesOfTheStorageHintWhenAsked) {
     clickStrategy("Small disk");
     QApplication::processEvents();
     page->grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/schedule_hint_%1.png").arg(lang));
+    page.reset();
+    QCoreApplication::removeTranslator(&t);
+  }
+}
+
+// In every language, at the page's least size, the week table shows its hour
+// labels whole below the ticks (they were cut at the bottom, and ran
+// together in Russian) and the page's texts fit their widgets.
+TEST_F(SchedulePage, TheWeekTableAndTheButtonsShowTheirTextsWholeInEveryLanguage) {
+  for (const char *lang : {"zh", "en", "turkey", "ru"}) {
+    SCOPED_TRACE(lang);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    makePage();
+    page->resize(page->minimumSizeHint().expandedTo(QSize(980, 640)));
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    for (int d = 0; d < 7; ++d) {
+      TimeRangeCtrl *day = page->dayControl(d);
+      const QFontMetrics fm(day->font());
+      EXPECT_GE(day->height(), TimeRangeCtrl::kLongTick + fm.height()) << "day " << d;
+      const auto labels = TimeRangeCtrl::hourLabels(day->width(), fm);
+      for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].left, labels[i - 1].left + labels[i - 1].width) << "day " << d;
+    }
+    const QStringList cut = testenv::cutTexts(page.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
     page.reset();
     QCoreApplication::removeTranslator(&t);
   }

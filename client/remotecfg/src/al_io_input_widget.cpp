@@ -71,7 +71,7 @@ void AL_IOInput_Widget::initUI() {
     b = new PushButton(parent);
     b->setImageName(picture);
     b->setText(text);
-    b->setFixedSize(75, 23);
+    fitButtonSize(b, 75, 23);
   };
   auto grid = [](QGridLayout*& g) {
     g = new QGridLayout();
@@ -182,7 +182,7 @@ void AL_IOInput_Widget::initUI() {
   m_saveStrip = new QWidget(this);
   m_saveStrip->setFixedSize(200, 50);
   button(m_btnSave, m_saveStrip, tr("Save"));
-  m_btnSave->setFixedSize(85, 23);
+  fitButtonSize(m_btnSave, 85, 23);
   m_saveRowLayout = new QHBoxLayout(m_saveStrip);
   m_saveRowLayout->addWidget(m_btnSave);
   m_saveRowLayout->addStretch(16);

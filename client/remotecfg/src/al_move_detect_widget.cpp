@@ -140,7 +140,7 @@ void AL_MoveDetect_Widget::initUI() {
       b = new PushButton(this);
       b->setImageName(picture);
       b->setText(text);
-      b->setFixedSize(75, 23);
+      fitButtonSize(b, 75, 23);
       connect(b, &QPushButton::clicked, this, slot);
     }
   };

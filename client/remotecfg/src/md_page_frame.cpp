@@ -120,7 +120,7 @@ PushButton* MD_MediaPage::makeButton(const QString& text, int width, int height,
   auto* b = new PushButton(this);
   b->setText(text);
   b->setImageName(buttonPicture());
-  b->setFixedSize(width, height);
+  fitButtonSize(b, width, height);
   if (resizable) m_resizableButtons.push_back(b);
   return b;
 }

@@ -152,8 +152,12 @@ void MD_VideoCode_Widget::initUI() {
     const QFontMetrics fm = l->fontMetrics();
     const int whole = fm.horizontalAdvance(text);
     if (whole > kNameWidth) {
+      // No narrower than its longest word, which does not break.
+      int longestWord = 0;
+      for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, fm.horizontalAdvance(word));
       l->setWordWrap(true);
-      l->setMinimumSize(kNameWidth, 2 * fm.lineSpacing());
+      l->setMinimumSize(std::max(kNameWidth, longestWord), 2 * fm.lineSpacing());
     }
     return l;
   };

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "core/globals.h"
+#include "remotecfg/remote_cfg_widget.h"
 #include "widgets/push_button.h"
 
 namespace nwpage {
@@ -17,7 +18,7 @@ PushButton* makeButton(QWidget* parent, const QString& text) {
   auto* b = new PushButton(parent);
   b->setText(text);
   b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  b->setFixedSize(75, 23);
+  fitButtonSize(b, 75, 23);
   return b;
 }
 

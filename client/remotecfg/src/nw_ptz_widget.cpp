@@ -98,6 +98,8 @@ void NW_Ptz_Widget::initUI(const DeviceCapability* cap) {
   cloudLayout->addLayout(settingGrid);
   cloudLayout->addLayout(new QGridLayout());
   cloudLayout->addStretch(1);
+  // 550 x 120, wider where a translated row needs it.
+  m_grpCloud->setFixedSize(QSize(550, 120).expandedTo(m_grpCloud->minimumSizeHint()));
 
   m_grpPassword = new QGroupBox(tr("CloudPassword Config"), this);
   // The three lines of the rule text stand beside the two edits unwrapped:

@@ -1,6 +1,7 @@
 #include "remotecfg/remote_cfg_widget.h"
 #include "device/device_request.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -94,9 +95,20 @@ RemoteCfg_Widget::~RemoteCfg_Widget() = default;
 void RemoteCfg_Widget::setButtonFixedSize(QWidget* button) {
   if (!button) return;
   if (getCursorScreenWidth() >= 2560)
-    button->setFixedSize(120, 30);
+    fitButtonSize(button, 120, 30);
   else
-    button->setFixedSize(75, 23);
+    fitButtonSize(button, 75, 23);
+}
+
+void fitButtonSize(QWidget* button, int width, int height) {
+  if (!button) return;
+  if (auto* b = qobject_cast<QAbstractButton*>(button)) {
+    QString text = b->text();
+    text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    // The text stays clear of the skin picture's rim on either side.
+    if (!text.isEmpty()) width = qMax(width, b->fontMetrics().horizontalAdvance(text) + 16);
+  }
+  button->setFixedSize(width, height);
 }
 
 // ---------------------------------------------------------------------------

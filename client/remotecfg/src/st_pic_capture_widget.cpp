@@ -54,6 +54,8 @@ void MD_PicCapture_Widget::initUI() {
     grid->addWidget(new QLabel(r == 3 ? tr("P/S") : QString(), this), r, 2);
     grid->addWidget(new QLabel(this), r, 3);
   }
+  // 550 x 160, wider where a translated row needs it.
+  group->setFixedSize(QSize(550, 160).expandedTo(group->minimumSizeHint()));
   connect(m_cbxEnable, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &MD_PicCapture_Widget::onClickedComboBoxEnableImgCapture);
   connect(m_cbxSource, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

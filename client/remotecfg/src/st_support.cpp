@@ -17,7 +17,7 @@ PushButton* makeButton(QWidget* parent, const QString& text) {
   auto* b = new PushButton(parent);
   b->setText(text);
   b->setImageName(MD_MediaPage::buttonPicture());
-  b->setFixedSize(75, 23);
+  fitButtonSize(b, 75, 23);
   return b;
 }
 

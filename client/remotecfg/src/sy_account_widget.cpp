@@ -129,7 +129,7 @@ void SY_Account_Widget::initUI() {
   m_btnSave = new PushButton(this);
   m_btnSave->setText(tr("Save"));
   m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  m_btnSave->setFixedSize(75, 23);
+  fitButtonSize(m_btnSave, 75, 23);
   connect(m_btnSave, &QPushButton::clicked, this, &SY_Account_Widget::onSaveBtnClicked);
   verticalLayout->addWidget(m_grpAccount);
   verticalLayout->addWidget(m_btnSave);

@@ -55,7 +55,7 @@ void SY_DevLanguage_Widget::initUI() {
   m_btnSave = new PushButton(bar);
   m_btnSave->setText(tr("Save"));
   m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  m_btnSave->setFixedSize(75, 23);
+  fitButtonSize(m_btnSave, 75, 23);
   horizontalLayout->addWidget(m_btnSave);
   horizontalLayout->addStretch(16);
   connect(m_btnSave, &QPushButton::clicked, this, &SY_DevLanguage_Widget::onLanguageSetBtnClicked);

@@ -94,12 +94,15 @@ void SY_Log_Widget::initUI() {
   groupLayout->addLayout(gridLayout);
   groupLayout->addLayout(new QGridLayout());
   groupLayout->addStretch(1);
+  // The explicit least size stands for the layout's own: it must hold what
+  // the rows need.
+  m_grpLog->setMinimumSize(m_grpLog->minimumSizeHint().expandedTo(QSize(550, 250)));
 
   auto button = [this](QWidget* parent, const QString& text) {
     auto* b = new PushButton(parent);
     b->setText(text);
     b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-    b->setFixedSize(75, 23);
+    fitButtonSize(b, 75, 23);
     return b;
   };
   auto* bar = new QWidget(this);
@@ -112,6 +115,8 @@ void SY_Log_Widget::initUI() {
   barLayout->addStretch(1);
   barLayout->addWidget(m_btnSave);
   barLayout->addStretch(16);
+  // 200 pixels, or what the two buttons need.
+  bar->setFixedSize(qMax(200, barLayout->minimumSize().width()), 50);
   connect(m_btnDefault, &QPushButton::clicked, this, &SY_Log_Widget::onDefaultParameterBtnClicked);
   connect(m_btnSave, &QPushButton::clicked, this, &SY_Log_Widget::onSaveBtnClicked);
   verticalLayout->addWidget(m_grpLog);

@@ -69,7 +69,7 @@ void SY_TimeMaintain_Widget::initUI() {
   m_btnSave = new PushButton(bar);
   m_btnSave->setText(tr("Save"));
   m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  m_btnSave->setFixedSize(75, 23);
+  fitButtonSize(m_btnSave, 75, 23);
   horizontalLayout->addStretch(1);
   horizontalLayout->addStretch(1);
   horizontalLayout->addWidget(m_btnSave);

@@ -99,7 +99,7 @@ void SY_VersionInfor_Widget::initUI() {
     auto* b = new PushButton(this);
     b->setText(tr("Copy"));
     b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-    b->setFixedSize(75, 23);
+    fitButtonSize(b, 75, 23);
     return b;
   };
   m_lblKernel = new QLabel(tr("Kernel Version"), this);

@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,7 @@
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "core/globals.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "testenv/text_fit.h"
 
 using namespace rct;
 
@@ -52,7 +55,9 @@ class RemoteConfigWidth : public rcwalk::DevsimSuite<RemoteConfigWidth> {
   // Opens the device's configuration as the device list does, then clicks
   // every page of the tree in turn and notes the window's width once the
   // page shows (or its wait ended).
-  std::vector<Seen> walk(ORV_DEV_INFO* dev, int filedLast, int* openWidth, QStringList* notShown) {
+  // onPage, when given, looks at each page once it shows.
+  std::vector<Seen> walk(ORV_DEV_INFO* dev, int filedLast, int* openWidth, QStringList* notShown,
+                         const std::function<void(const QString&, QWidget*)>& onPage = {}, const QString& shotTag = {}) {
     std::vector<Seen> seen;
     std::vector<QModelIndex> rows;
     size_t next = 0;
@@ -84,7 +89,8 @@ class RemoteConfigWidth : public rcwalk::DevsimSuite<RemoteConfigWidth> {
             waitUntil([&] { return page->width() >= page->minimumSizeHint().width() &&
                                  page->height() >= page->minimumSizeHint().height(); }, 500);
             seen.push_back({name, dlg->width(), page->size(), page->minimumSizeHint()});
-            saveShot(dlg, QString("remote_config_%1_%2.png").arg(QString::fromUtf8(fieldBytes(dev->devName))).arg(seen.size(), 2, 10, QChar('0')));
+            if (onPage) onPage(name, page);
+            saveShot(dlg, QString("remote_config_%1%2_%3.png").arg(QString::fromUtf8(fieldBytes(dev->devName)), shotTag).arg(seen.size(), 2, 10, QChar('0')));
             ++next;
             clickedAt = -1;
           }
@@ -139,5 +145,43 @@ TEST_F(RemoteConfigWidth, EveryPageOfTheCameraAndTheNvrKeepsTheWindowWidth) {
     EXPECT_TRUE(notShown.isEmpty()) << notShown.join(", ").toStdString();
   }
 }
+
+// In Russian, the language with the longest words, every page of the camera
+// and of the NVR shows its buttons, labels, group titles and tabs whole
+// ("Сохранить" was cut on the skinned buttons of fixed width, the log
+// types on their squeezed group).
+class RemoteConfigTextFit : public RemoteConfigWidth, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RemoteConfigTextFit, EveryPageShowsItsTextsWholeInRussian) {
+  const struct {
+    const char* id;
+    int kind;
+    int channels;
+    int filedLast;
+  } devices[] = {{"CAMW", DEV_KIND_LOCAL, 0, 304}, {"NVRW", DEV_KIND_LOCAL_NVR, 4, 111}};
+  const auto* d = std::find_if(std::begin(devices), std::end(devices),
+                               [](const auto& x) { return std::string(x.id) == GetParam(); });
+  ASSERT_NE(d, std::end(devices));
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_ru.qm")));
+  QCoreApplication::installTranslator(&translator);
+  struct Remove {
+    QTranslator* t;
+    ~Remove() { QCoreApplication::removeTranslator(t); }
+  } remove{&translator};
+  const int h = login(d->id);
+  DevInfoPtr dev = addRecord(QString("127.0.0.1:%1").arg(sim->port(d->id)), d->kind, h, d->channels);
+  fitText(dev->devName, d->id);
+  int openWidth = -1;
+  QStringList notShown, cut;
+  const auto look = [&](const QString& name, QWidget* page) {
+    for (const QString& c : testenv::cutTexts(page)) cut << name + ": " + c;
+  };
+  const std::vector<Seen> seen = walk(dev.get(), d->filedLast, &openWidth, &notShown, look, QStringLiteral("_ru"));
+  EXPECT_GT(seen.size(), 15u);
+  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut texts:\n" << cut.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, RemoteConfigTextFit, ::testing::Values("CAMW", "NVRW"));
 
 }  // namespace

@@ -179,6 +179,44 @@ QString TimeRangeCtrl::editLabelText() const {
   return hhmm(r->start) + QStringLiteral("--") + hhmm(r->end);
 }
 
+std::vector<TimeRangeCtrl::HourLabel> TimeRangeCtrl::hourLabels(int W, const QFontMetrics& fm) {
+  std::vector<HourLabel> out;
+  if (W <= 2 * kAxisMargin) return out;
+  const double step = (W - 2.0 * kAxisMargin) / 24.0;
+  constexpr int kGap = 4;
+  // Centred on its tick, but whole: the first and last labels stay inside.
+  const auto place = [&](int hour) {
+    const QString text = QTime(0, 0).addSecs(3600 * (hour % 24)).toString(QStringLiteral("HH:mm"));
+    const QString shown = hour == 24 ? QStringLiteral("24:00") : text;
+    const int w = fm.horizontalAdvance(shown);
+    const double xi = kAxisMargin + hour * step;
+    return HourLabel{shown, std::max(0, std::min(W - w, static_cast<int>(xi - w / 2.0))), w};
+  };
+  const HourLabel last = place(24);
+  for (int every : {4, 8, 12, 24}) {
+    out.clear();
+    bool fits = true;
+    for (int hour = 0; hour < 24; hour += every) {
+      const HourLabel l = place(hour);
+      if (!out.empty() && l.left < out.back().left + out.back().width + kGap) fits = false;
+      out.push_back(l);
+    }
+    if (out.back().left + out.back().width + kGap > last.left) {
+      // The label before 24:00 gives way to it when they would meet.
+      if (every < 24) fits = false;
+      else out.pop_back();
+    }
+    if (fits || every == 24) break;
+  }
+  if (out.empty() || out.back().left + out.back().width + kGap <= last.left) out.push_back(last);
+  return out;
+}
+
+QSize TimeRangeCtrl::minimumSizeHint() const {
+  return QSize(std::max(2 * kAxisMargin + 2, fontMetrics().horizontalAdvance(QStringLiteral("24:00"))),
+               kLongTick + 2 + fontMetrics().height());
+}
+
 void TimeRangeCtrl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int W = m_width, H = m_height;
@@ -210,16 +248,13 @@ void TimeRangeCtrl::paintEvent(QPaintEvent*) {
       if (xi < 0 || xi > W) continue;
       const int x = static_cast<int>(xi);
       painter.setPen(inkAt(xi));
-      painter.drawLine(x, 0, x, (i % 2 == 0) ? 12 : 9);
-      if (i % 4 == 0) {
-        const QString label = (xi + step > W - 15.5) ? QStringLiteral("24:00")
-                                                     : QTime(0, 0).addSecs(3600 * i).toString(QStringLiteral("HH:mm"));
-        const int w = fm.horizontalAdvance(label);
-        // Centred on its tick, but whole: the first and last labels stay inside.
-        const int left = std::max(0, std::min(W - w, static_cast<int>(xi - w / 2.0)));
-        painter.setPen(inkAt(left + w / 2.0));
-        painter.drawText(left, 24, label);
-      }
+      painter.drawLine(x, 0, x, (i % 2 == 0) ? kLongTick : kLongTick - 3);
+    }
+    // Below the ticks, the whole line of text inside the control.
+    const int baseline = kLongTick + 1 + fm.ascent();
+    for (const HourLabel& l : hourLabels(W, fm)) {
+      painter.setPen(inkAt(l.left + l.width / 2.0));
+      painter.drawText(l.left, baseline, l.text);
     }
   }
 

@@ -1,12 +1,15 @@
 #include "widgets/tool_page.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/globals.h"
 #include "core/kalmora_event.h"
@@ -51,7 +54,7 @@ ToolPage::ToolPage(int pageId, QWidget* parent) : QWidget(parent) {
     default:
       break;
   }
-  m_lblText->setText(QCoreApplication::translate("MainWindow", caption));
+  setText(QCoreApplication::translate("MainWindow", caption));
 }
 
 void ToolPage::setupUi() {
@@ -85,8 +88,45 @@ void ToolPage::setupUi() {
   m_lblText->setText(tr("Control panel"));
 }
 
-QString ToolPage::getText() const { return m_lblText->text(); }
-void ToolPage::setText(const QString& text) { m_lblText->setText(text); }
+int ToolPage::fitCaption(int width) {
+  const QFontMetrics fm(m_lblText->font());
+  const int margins = verticalLayout->contentsMargins().left() + verticalLayout->contentsMargins().right();
+  QString shown = m_caption;
+  int needed = fm.horizontalAdvance(m_caption) + margins;
+  if (needed > width) {
+    // Two lines, broken at the blank that leaves the longer line shortest.
+    const QStringList words = m_caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 1; i < words.size(); ++i) {
+      const QString first = words.mid(0, i).join(QLatin1Char(' '));
+      const QString second = words.mid(i).join(QLatin1Char(' '));
+      const int w = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)) + margins;
+      if (w < needed) {
+        needed = w;
+        shown = first + QLatin1Char('\n') + second;
+      }
+    }
+  }
+  m_lblText->setText(shown);
+  return std::max(width, needed);
+}
+
+bool ToolPage::captionOnTwoLines() const { return m_lblText->text().contains(QLatin1Char('\n')); }
+
+void ToolPage::setCompactLayout(bool compact) {
+  // Two lines take the room of the picture's top margin and of the spacing;
+  // a one-line caption then stands where the first of two would.
+  horizontalLayout->setContentsMargins(-1, compact ? 2 : 12, -1, -1);
+  verticalLayout->setSpacing(compact ? 1 : 8);
+  verticalLayout->setStretch(0, compact ? 0 : 2);
+  verticalLayout->setStretch(1, compact ? 1 : 1);
+  m_lblText->setAlignment(compact ? (Qt::AlignHCenter | Qt::AlignTop) : Qt::AlignCenter);
+}
+
+QString ToolPage::getText() const { return m_caption; }
+void ToolPage::setText(const QString& text) {
+  m_caption = text;
+  m_lblText->setText(text);
+}
 
 void ToolPage::setCurrent(bool current) {
   m_lblImage->setPixmap(QPixmap(skin::file(installDirPath(), skin::kMainWindow, m_picture)));

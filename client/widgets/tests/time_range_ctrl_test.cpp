@@ -339,3 +339,28 @@ TEST_F(TimeRangeFixture, HourLabelsStandOutFromTheBarsUnderThem) {
   EXPECT_GT(inkColumns(kWidth - w, kWidth), 8);
   EXPECT_EQ(inkColumns(0, 1), 0) << "nothing of 00:00 left of the edge";
 }
+
+// The hour labels at any width: none touches the next, all stay inside the
+// axis, "00:00" comes first and "24:00" last (at narrow widths fewer labels,
+// never overlapping ones: a Russian schedule page ran "20:0024:00" together).
+// The control asks for the height that shows them whole below the ticks.
+TEST(TimeRangeHourLabels, NeverOverlapAndStayInside) {
+  TimeRangeCtrl ctrl;
+  const QFontMetrics fm(ctrl.font());
+  for (int width : {60, 120, 200, 300, 380, 520, 733, 1400}) {
+    SCOPED_TRACE(width);
+    const std::vector<TimeRangeCtrl::HourLabel> labels = TimeRangeCtrl::hourLabels(width, fm);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back().text, "24:00");
+    if (labels.size() > 1) EXPECT_EQ(labels.front().text, "00:00");
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_GE(labels[i].left, 0) << labels[i].text.toStdString();
+      EXPECT_LE(labels[i].left + labels[i].width, width) << labels[i].text.toStdString();
+      if (i > 0)
+        EXPECT_GT(labels[i].left, labels[i - 1].left + labels[i - 1].width)
+            << labels[i - 1].text.toStdString() << " meets " << labels[i].text.toStdString();
+    }
+    if (width >= 733) EXPECT_EQ(labels.size(), 7u) << "every 4 hours where there is room";
+  }
+  EXPECT_GE(ctrl.minimumSizeHint().height(), TimeRangeCtrl::kLongTick + fm.height());
+}

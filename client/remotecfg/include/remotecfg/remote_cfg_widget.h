@@ -116,7 +116,8 @@ class RemoteCfg_Widget : public QWidget {
   void setChannel(int channel) { m_channel = channel; }
   int channel() const { return m_channel; }
   ORV_DEV_INFO* device() const { return m_device; }
-  // 75 x 23, or 120 x 30 on a screen 2560 pixels wide or more.
+  // 75 x 23, or 120 x 30 on a screen 2560 pixels wide or more; wider where
+  // the button's text needs it.
   void setButtonFixedSize(QWidget* button);
 
   QString m_title;
@@ -164,3 +165,7 @@ class RemoteCfg_UnavailableWidget : public RemoteCfg_Widget {
  private:
   QLabel* m_lblText = nullptr;
 };
+
+// Gives a button a fixed size of width x height, wider where its text needs
+// the room (a translated "Save" is longer than the English word).
+void fitButtonSize(QWidget* button, int width, int height);

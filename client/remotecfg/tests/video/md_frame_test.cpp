@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "core/globals.h"
@@ -166,9 +168,9 @@ TEST(MdMediaPage, ButtonsGroupsAndBuildFlag) {
   page.resize(800, 600);
   QResizeEvent e(QSize(800, 600), QSize(10, 10));
   QCoreApplication::sendEvent(&page, &e);
-  // The common size on a screen narrower than 2560 pixels; a button that
-  // does not follow resizes keeps its own.
-  EXPECT_EQ(def->size(), QSize(75, 23));
+  // The common size on a screen narrower than 2560 pixels, wider where the
+  // text needs it; a button that does not follow resizes keeps its own.
+  EXPECT_EQ(def->size(), QSize(std::max(75, def->fontMetrics().horizontalAdvance("Default") + 16), 23));
   EXPECT_EQ(save->size(), QSize(75, 23));
   EXPECT_EQ(fixed->size(), QSize(90, 23));
   EXPECT_EQ(page.makeGroup("Media Info")->styleSheet(), "QGroupBox::title{color:green;}");

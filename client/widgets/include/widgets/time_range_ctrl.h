@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QRgb>
+#include <QFontMetrics>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +35,8 @@ class TimeRangeCtrl : public QWidget {
   static constexpr uint64_t kMinRangeSecs = 180;
   static constexpr int kMaxMouseRanges = 8;
   static constexpr int kAxisMargin = 16;
+  // The ruler's tick at every second hour (the others are 3 pixels shorter).
+  static constexpr int kLongTick = 12;
 
   explicit TimeRangeCtrl(QWidget* parent = nullptr);
 
@@ -66,6 +70,18 @@ class TimeRangeCtrl : public QWidget {
   TimeRangePtr creatingRange() const { return m_creating; }
   TimeRangePtr editingRange() const { return m_editing; }
   QRgb defaultFillColor() const { return m_defaultFillColor; }
+
+  // The hour ruler's labels on an axis width pixels wide: every 4 hours where
+  // they have room, else every 8, 12 or 24 hours, "24:00" at the end; each
+  // centred on its tick but inside the axis, none touching the next.
+  struct HourLabel {
+    QString text;
+    int left;
+    int width;
+  };
+  static std::vector<HourLabel> hourLabels(int width, const QFontMetrics& fm);
+  // Tall enough for the ticks and the labels below them.
+  QSize minimumSizeHint() const override;
 
  signals:
   void timeRangeChanged(int identify);

@@ -34,6 +34,14 @@ class ToolPage : public QWidget {
   QString getText() const;
   void setText(const QString& text);
   QString pictureFile() const { return m_picture; }
+  // Lays the caption out for a tile width pixels wide: on one line where it
+  // fits, else on two lines; returns the width the tile needs (wider than
+  // width where even two lines do not fit).
+  int fitCaption(int width);
+  bool captionOnTwoLines() const;
+  // The picture moved up to leave two lines of caption room (for every tile
+  // of the bar once one caption needs two lines).
+  void setCompactLayout(bool compact);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -50,4 +58,5 @@ class ToolPage : public QWidget {
   QWidget* m_receiver = nullptr;
   bool m_shown = false;
   QString m_picture;
+  QString m_caption;
 };
