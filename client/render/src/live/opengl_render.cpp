@@ -105,8 +105,13 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
     return;
   }
   const QSize size = shownSize(frame->width, frame->height);
+  // A pane showing the picture at a fraction of its size keeps only the
+  // pixels it can show, so what is copied here (and converted, or uploaded
+  // to the texture) is that much smaller. A snapshot is taken of the whole
+  // picture.
+  const int step = captureRequested ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
   if (renderFrameImage) {
-    FrameBufferPtr copy = makeFrameBuffer(frame, style);
+    FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
     if (!copy) return;
     ++framesReceived;
     storeReady(copy, yuvToScaledImage(*copy, size), false);
@@ -114,11 +119,6 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
     LiveRenderScheduler::instance().schedule(this);
     return;
   }
-  // The shader draws the picture at the size it is shown: a pane showing it
-  // at a fraction of its size keeps only the pixels it can show, so what is
-  // copied here and uploaded to the texture is that much smaller. A snapshot
-  // is taken of the whole picture.
-  const int step = captureRequested ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
   FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
   if (!copy) return;
   ++framesReceived;
