@@ -1,39 +1,50 @@
 // MainChannelManageWidget: the NVR's answers as the answer router delivers
-// them, and the bindings and deletions judged by them.
+// them, and the bindings and deletions, each a group of device requests
+// judged by the NVR's answers to them.
 #include <QLabel>
 #include <QTimer>
 
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 
 void MainChannelManageWidget::listenForAnswers() {
   m_answers.reset();
   if (!m_device) return;
-  m_answers = AnswerRouter::instance().subscribe(m_device, {501, 2550, 3801, 3803, 3804, 3809, 3810, 3811},
+  m_answers = AnswerRouter::instance().subscribe(m_device, {501, 2550, 3801, 3803, 3809, 3810},
                                                  [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
 }
 
+bool MainChannelManageWidget::PendingSave::pending() const {
+  for (const std::unique_ptr<DeviceRequest>& r : requests)
+    if (r->pending()) return true;
+  return false;
+}
+
 void MainChannelManageWidget::giveUpSaves() {
-  // Their functions may send again: those waits are the next NVR's.
-  std::list<NvrAnswerWatch*> ending;
-  ending.swap(m_saveWatches);
-  for (NvrAnswerWatch* w : ending) {
-    w->giveUp();
-    w->deleteLater();
+  // Their functions may send again: those saves are the next NVR's.
+  std::list<std::shared_ptr<PendingSave>> ending;
+  ending.swap(m_saves);
+  for (const std::shared_ptr<PendingSave>& s : ending) {
+    const bool judge = !s->judged && s->pending();
+    s->requests.clear();  // their answers reach nothing now
+    if (!judge) continue;
+    s->judged = true;
+    std::function<void(int)> f = std::move(s->finish);
+    if (f) f(kNvrNoAnswer);
   }
 }
 
-void MainChannelManageWidget::dropEndedWatches() {
-  for (auto it = m_saveWatches.begin(); it != m_saveWatches.end();) {
-    if ((*it)->pending()) {
-      ++it;
-      continue;
-    }
-    (*it)->deleteLater();  // it may be the one whose function runs now
-    it = m_saveWatches.erase(it);
-  }
+void MainChannelManageWidget::onSaveAnswer(PendingSave& save, int result) {
+  --save.left;
+  // The first refusal, the last answer or the deadline judges the save; the
+  // answers still due after a refusal are taken by its own requests (they
+  // are no later save's).
+  if (save.judged || (result == 0 && save.left > 0)) return;
+  save.judged = true;
+  std::function<void(int)> f = std::move(save.finish);
+  if (f) f(result);
 }
 
 void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
@@ -71,51 +82,46 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
         if (!t.isNull()) onChannelOsdResponse(m_device, t.constData());
       }
       break;
-    case 3804:
-    case 3811: takeSaveAnswer(a.code, answerOutcome(a)); break;
     default: break;
   }
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {
-  int rc = 0;
+  if (texts.isEmpty()) return -1;
+  // The saves that ended are let go here, never from their own outcome.
+  for (auto it = m_saves.begin(); it != m_saves.end();) it = (*it)->pending() ? std::next(it) : m_saves.erase(it);
+  auto save = std::make_shared<PendingSave>();
+  save->finish = [this, code, done](int result) {
+    if (result != 0) showSaveFailure(code, result);
+    if (done) done(result);
+  };
+  // One request per text, each answered by the NVR.
+  int notSent = 0;
   for (const QByteArray& t : texts) {
-    const int r = RemoteCfgRequest::getInstance()->setConfig(m_device, code, t.constData(), -1);
-    if (r != 0) rc = r;
+    std::weak_ptr<PendingSave> held = save;
+    std::unique_ptr<DeviceRequest> r =
+        DeviceRequest::set(m_device, code, -1, t, [this, held, &notSent](const RequestOutcome& o) {
+          if (!o.sent) {
+            notSent = o.result < 0 ? o.result : -1;  // only ever before set() returns
+            return;
+          }
+          if (std::shared_ptr<PendingSave> s = held.lock()) onSaveAnswer(*s, NvrPendingRequest::resultOf(o));
+        });
+    if (!r->pending()) break;
+    save->requests.push_back(std::move(r));
+    ++save->left;
   }
-  if (rc != 0 || texts.isEmpty()) return texts.isEmpty() ? -1 : rc;
+  // A request that did not leave: nothing more runs, the others are dropped.
+  if (notSent) return notSent;
   if (m_lblSaveStatus) m_lblSaveStatus->clear();
-  dropEndedWatches();
-  auto* watch = new NvrAnswerWatch(this);
-  m_saveWatches.push_back(watch);
-  // One answer is due for each request; the first refusal, the last answer
-  // or the deadline judges the save.
-  watch->start(
-      code,
-      [this, code, done](int result) {
-        if (result != 0) showSaveFailure(code, result);
-        if (done) done(result);
-      },
-      texts.size());
+  m_saves.push_back(std::move(save));
   return 0;
-}
-
-void MainChannelManageWidget::takeSaveAnswer(int code, int result) {
-  // The oldest wait for this code takes the answer (the NVR answers in order).
-  NvrAnswerWatch* taker = nullptr;
-  for (NvrAnswerWatch* w : m_saveWatches)
-    if (w->pending() && w->code() == code) {
-      taker = w;
-      break;
-    }
-  if (taker) taker->take(code, result < 0 ? result : 0);
-  dropEndedWatches();
 }
 
 void MainChannelManageWidget::showSaveFailure(int code, int result) {
   if (!m_lblSaveStatus) return;
   const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
-  m_lblSaveStatus->setText(result == NvrAnswerWatch::kNoAnswer
+  m_lblSaveStatus->setText(result == kNvrNoAnswer
                                ? what + QLatin1Char(' ') + tr("It did not answer.")
                                : what + QLatin1Char(' ') + tr("It answered with error %1.").arg(result));
 }

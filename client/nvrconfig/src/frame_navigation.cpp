@@ -6,7 +6,6 @@
 
 #include "core/dev_info.h"
 #include "core/kalmora_event.h"
-#include "device/remote_cfg_request.h"
 #include "function/client_types.h"
 #include "nvrconfig/nvr_config.h"
 #include "widgets/sys_config_label.h"
@@ -174,7 +173,6 @@ void CNVRConfig::highlightItem(int id) {
 void CNVRConfig::showItemPageNow(int id) {
   NvrConfigPage* p = page(id);
   if (!p) return;
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   ORV_DEV_INFO* dev = m_device;
   const int channel = m_channel;
   // What follows the page's requests: its after step, then it is shown.
@@ -185,28 +183,31 @@ void CNVRConfig::showItemPageNow(int id) {
   p->beforePageRequests(dev, channel);
   if (dev) {
     switch (id) {
-      case NVR_PAGE_GENERAL: rq->getConfig(dev, 2500, nullptr, -1); break;
-      case NVR_PAGE_USER: rq->getConfig(dev, 2510, nullptr, -1); break;
-      case NVR_PAGE_TIME: rq->getConfig(dev, 2505, nullptr, -1); break;
-      case NVR_PAGE_ETHERNET: rq->getConfig(dev, 2005, nullptr, -1); break;
-      case NVR_PAGE_GB28181: rq->getConfig(dev, 2015, nullptr, -1); break;
-      case NVR_PAGE_RECORD_PLAN: rq->getConfig(dev, 3600, nullptr, -1); break;
+      case NVR_PAGE_GENERAL: sendRead(id, nvrGet(2500)); break;
+      case NVR_PAGE_USER: sendRead(id, nvrGet(2510)); break;
+      case NVR_PAGE_TIME: sendRead(id, nvrGet(2505)); break;
+      case NVR_PAGE_ETHERNET: sendRead(id, nvrGet(2005)); break;
+      case NVR_PAGE_GB28181: sendRead(id, nvrGet(2015)); break;
+      case NVR_PAGE_RECORD_PLAN: sendRead(id, nvrGet(3600)); break;
       case NVR_PAGE_SYSTEM_INFO:
         m_cloudPassword.clear();
-        rq->getConfig(dev, 2515, nullptr, -1);
-        pauseThen(50, [rq, dev, finish] {
-          if (isCloudDevice(dev))
-            rq->sendCommand(dev, 1012, 0, "<REQUEST_PARAM ChannelId=\"\"/>", -1);
-          else
-            rq->sendCommand(dev, 3000, 0, "", -1);
+        // The cloud password is the LAN page's cloud-password part's read.
+        sendRead(NVR_PAGE_ETHERNET, nvrGet(2515));
+        pauseThen(50, [this, dev, finish] {
+          if (dev == m_device) {
+            if (isCloudDevice(dev))
+              sendRead(NVR_PAGE_SYSTEM_INFO, nvrCommand(1012, "<REQUEST_PARAM ChannelId=\"\"/>"), 3030);
+            else
+              sendRead(NVR_PAGE_SYSTEM_INFO, nvrCommand(3000));
+          }
           finish();
         });
         return;
-      case NVR_PAGE_MAINTAIN: rq->sendCommand(dev, 3020, 0, "", -1); break;
+      case NVR_PAGE_MAINTAIN: sendRead(id, nvrCommand(3020)); break;
       case NVR_PAGE_DISK:
-        rq->sendCommand(dev, 3500, 0, "", -1);
-        pauseThen(50, [rq, dev, finish] {
-          rq->getConfig(dev, 3502, nullptr, -1);
+        sendRead(id, nvrCommand(3500));
+        pauseThen(50, [this, dev, finish] {
+          if (dev == m_device) sendRead(NVR_PAGE_DISK, nvrGet(3502));
           finish();
         });
         return;

@@ -1,6 +1,6 @@
 // The NVR configuration window: building, layout, taking a device, sizing,
 // painting, opening and closing. The navigation is in frame_navigation.cpp,
-// the answer routing in frame_routing.cpp.
+// the reads sent for the pages in frame_reads.cpp.
 #include "nvrconfig/nvr_config.h"
 
 #include <QApplication>
@@ -289,6 +289,8 @@ void CNVRConfig::setDevice(ORV_DEV_INFO* device, int channel) {
   // The page switches held for a pause were asked for the NVR left.
   m_pauseTimer->stop();
   m_held.clear();
+  // The reads sent for the pages were of the NVR left: they run nothing.
+  m_reads.clear();
   m_device = device;
   m_channel = channel;
   // Nothing read of the NVR the window worked on before, and no wait for
@@ -298,7 +300,6 @@ void CNVRConfig::setDevice(ORV_DEV_INFO* device, int channel) {
   m_cloudPassword.clear();
   for (const PageSlot& s : m_pages) s.page->resetForDevice();
   if (m_messageBox) m_messageBox->hide();
-  listenForAnswers(device);
   if (!device) return;
   updateLayout();
 

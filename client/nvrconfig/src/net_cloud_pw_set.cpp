@@ -1,6 +1,6 @@
 #include "net_cloud_pw_set.h"
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,8 +154,7 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
   if (m_wait.pending()) return;
   // The character rule has refused everything that would need escaping.
   const QString text = QStringLiteral("<CloudConfig\r\nPasswd=\"") + password + "\"\r\n/>";
-  const int ret = RemoteCfgRequest::getInstance()->setConfig(dev, 2535, text.toUtf8().constData(), -1);
-  const bool left = m_wait.start(dev, 2535, ret, [this](int result) {
+  const bool left = m_wait.send(dev, nvrSet(2535, text.toUtf8()), [this](int result) {
     m_btnOK->setEnabled(true);
     m_msgBox->setTitle(tr("Hint"));
     m_msgBox->setText(result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));

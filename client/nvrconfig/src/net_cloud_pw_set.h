@@ -6,7 +6,7 @@
 // window's stored cloud password, which the system information page reads.
 #include <QString>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "widgets/drop_shadow_widget.h"
 
 class QLabel;

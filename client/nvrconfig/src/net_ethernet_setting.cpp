@@ -221,15 +221,12 @@ void QSysCnfEthernetSetting::hint(const QString& text) {
   box->show();
 }
 
-void QSysCnfEthernetSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(device, 2005);
-}
-
 
 void QSysCnfEthernetSetting::resetForDevice() {
   // The previous NVR's addresses, MAC, DNS and cloud ID must never reach
   // this one: the page holds nothing until this NVR's answer is read.
   m_guard->reset();
+  m_cloudReads.clear();
   m_lanInfo[0] = TNVR_LanInfo();
   m_lanInfo[1] = TNVR_LanInfo();
   for (QLineEdit* e : {m_lineEditIPAddress, m_lineEditSubnetMask, m_lineEditGateway, m_lineEditMacAddress,
@@ -476,7 +473,9 @@ void QSysCnfEthernetSetting::onSaveBtnClicked() {
 void QSysCnfEthernetSetting::onCloudPwSetBtnClicked() {
   if (!loggedIn()) return;
   if (!m_cloudPwSetDlg) return;
-  RemoteCfgRequest::getInstance()->getConfig(m_nvrConfig->getDevice(), 2515, nullptr, -1);
+  m_cloudReads.send(m_nvrConfig->getDevice(), nvrGet(2515), [this](const RequestOutcome& o) {
+    if (o.taken()) onNvrAnswer(2515, o.text.isNull() ? nullptr : o.text.constData());
+  });
   m_cloudPwSetDlg->setTipText(
       tr("The length is 8-16 characters,\nMust contain numbers, letters (can not use special symbols)"));
   const QRect desk = QApplication::desktop()->geometry();

@@ -7,7 +7,7 @@
 // the cloud password dialog, whose parser takes every answer 2515.
 #include <QWidget>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class CNVRConfig;
@@ -40,9 +40,9 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
-  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { updateLayout(); }
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 2005 ? m_guard : nullptr; }
 
   void parseResponse(const char* xml);
   void updateLayout() {}
@@ -112,4 +112,5 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   int m_pageId = 0;
   TNVR_LanInfo m_lanInfo[2];
   NvrPageGuard* m_guard = nullptr;
+  NvrRequests m_cloudReads;  // the cloud-password dialog's reads (2515)
 };

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "nvrconfig/frame_gb28181_dialogs.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class CNVRConfig;
@@ -32,12 +32,10 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   void onNvrAnswer(int code, const char* xml) override;
   void updatePageLayout() override { adjustColumnWidths(); }
   void beforePageRequests(ORV_DEV_INFO*, int) override { clearPage(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override {
-    setDevice(device);
-    if (device) m_guard->expectRead(device, 2015);
-  }
+  void afterPageRequests(ORV_DEV_INFO* device, int) override { setDevice(device); }
   void resetForDevice() override;
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 2015 ? m_guard : nullptr; }
   void setMultipleIPSupported(bool supported) override { m_bMultipleIP = supported; }
   void setMultipleIPEnabled(bool enabled) override { m_bMultipleIPEnabled = enabled; }
 

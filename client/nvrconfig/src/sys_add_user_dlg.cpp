@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "device/remote_cfg_request.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "sys_user_setting.h"
 #include "widgets/message_box.h"
 

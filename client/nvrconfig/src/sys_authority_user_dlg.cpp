@@ -11,7 +11,7 @@
 #include "core/screen_utils.h"
 #include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "sys_user_setting.h"
 #include "widgets/message_box.h"
 

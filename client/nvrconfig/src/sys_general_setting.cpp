@@ -104,10 +104,6 @@ void QSysCnfGeneralSetting::onNvrAnswer(int code, const char* xml) {
 }
 
 
-void QSysCnfGeneralSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(device, 2500);
-}
-
 void QSysCnfGeneralSetting::resetForDevice() {
   m_guard->reset();
   m_language.clear();

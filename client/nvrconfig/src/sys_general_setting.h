@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QWidget>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -35,9 +35,9 @@ class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage {
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
-  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { updateForDevice(); }
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 2500 ? m_guard : nullptr; }
 
  private slots:
   void onSaveBtnClicked();

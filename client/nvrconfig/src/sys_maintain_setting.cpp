@@ -265,8 +265,7 @@ void QSynCnfMaintainSetting::runRecovery() {
   if (!recovery || !checkLogin()) return;
   ORV_DEV_INFO* dev = m_host->nvrDevice();
   if (recovery == 1) {
-    const int r = RemoteCfgRequest::getInstance()->sendCommand(dev, 3022, 0, "", -1);
-    if (!m_recovery.start(dev, 3022, r, [this](int result) {
+    if (!m_recovery.send(dev, nvrCommand(3022), [this](int result) {
           nvrShowHint(m_host, tr("Hint"),
                       result == 0 ? tr("Simple recovery done")
                                   : NvrPageGuard::failureText(tr("Simple recovery failed"), result));

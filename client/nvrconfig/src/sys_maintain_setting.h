@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -41,11 +41,9 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
   void updatePageLayout() override { updateRecoveryButtons(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override {
-    updateRecoveryButtons();
-    if (device) m_guard->expectRead(device, 3020);
-  }
+  void afterPageRequests(ORV_DEV_INFO*, int) override { updateRecoveryButtons(); }
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 3020 ? m_guard : nullptr; }
   // The question asked before a recovery (shown without blocking).
   QNvrWebMessageBox* questionBox() const { return m_question; }
 

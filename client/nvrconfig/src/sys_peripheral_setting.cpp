@@ -62,7 +62,6 @@ QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* paren
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_cbxHardDiskFull);
-  m_formatWatch = new NvrAnswerWatch(this);
   m_formatPauseTimer = new QTimer(this);
   m_formatPauseTimer->setSingleShot(true);
   connect(m_formatPauseTimer, &QTimer::timeout, this, [this] { sendNextFormat(); });
@@ -222,14 +221,6 @@ void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) {
   m_TableWidget->sortItems(0, Qt::AscendingOrder);
 }
 
-void QSysCnfPeripheralSetting::onNvrResult(int code, int result, const char*) {
-  if (m_formatSending && code == 3501) {
-    m_formatEarly << result;  // judged once every command has gone out
-    return;
-  }
-  m_formatWatch->take(code, result);
-}
-
 void QSysCnfPeripheralSetting::resetForDevice() {
   m_guard->reset();
   // The commands not sent yet were for the NVR left; a format waiting for
@@ -238,8 +229,9 @@ void QSysCnfPeripheralSetting::resetForDevice() {
   m_formatSending = false;
   m_formatDevice = nullptr;
   m_formatTexts.clear();
-  m_formatEarly.clear();
-  m_formatWatch->giveUp();
+  // Their answers, and the polls', were the NVR left's.
+  m_formatRequests.clear();
+  m_statusReads.clear();
   m_formatLeft = 0;
   stopFormatWatch();
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
@@ -342,7 +334,7 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   // The device is taken after the confirmation: its modal loop may have
   // seen the window lose its NVR.
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
-  if (m_formatWatch->pending() || m_formatSending) return;
+  if (m_formatRequests.pending() || m_formatSending) return;
   // The rows are read now: the disk table may be rebuilt while the commands
   // go out.
   QList<QByteArray> texts;
@@ -360,7 +352,9 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   m_formatTexts = texts;
   m_formatSent = 0;
   m_formatLastSend = -1;
-  m_formatEarly.clear();
+  m_formatLeft = 0;
+  m_formatResult = 0;
+  m_formatUnanswered = false;
   sendNextFormat();
 }
 
@@ -368,8 +362,14 @@ void QSysCnfPeripheralSetting::sendNextFormat() {
   while (m_formatSending && !m_formatTexts.isEmpty()) {
     const QByteArray text = m_formatTexts.takeFirst();
     writeLog(0, "format disk: text=%s", text.constData());
-    m_formatLastSend = RemoteCfgRequest::getInstance()->sendCommand(m_formatDevice, 3501, 0, text.constData(), -1);
-    if (m_formatLastSend >= 0) ++m_formatSent;
+    const bool sent = m_formatRequests.send(m_formatDevice, nvrCommand(3501, text), [this](const RequestOutcome& o) {
+      if (o.sent) onFormatAnswer(NvrPendingRequest::resultOf(o));
+    });
+    m_formatLastSend = sent ? 0 : -1;
+    if (sent) {
+      ++m_formatSent;
+      ++m_formatLeft;
+    }
     const int length = m_pauseLength ? m_pauseLength(50) : 50;
     if (length > 0) {
       m_formatPauseTimer->start(length);  // the next one when it ends
@@ -382,44 +382,49 @@ void QSysCnfPeripheralSetting::sendNextFormat() {
 void QSysCnfPeripheralSetting::endFormatSends() {
   m_formatSending = false;
   m_formatDevice = nullptr;
-  const QList<int> early = m_formatEarly;
-  m_formatEarly.clear();
   if (m_formatLastSend < 0 || m_formatSent == 0) {
+    m_formatRequests.clear();
+    m_formatLeft = 0;
     nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
     return;
   }
-  // The NVR's answers say whether it formats: one per disk sent; those that
-  // came while the commands went out are taken first.
-  m_formatLeft = m_formatSent;
-  m_formatResult = 0;
-  awaitFormat();
-  for (int r : early)
-    if (!m_formatWatch->take(3501, r)) break;
+  // The NVR's answers say whether it formats: one per disk sent (those that
+  // came while the commands went out are already counted).
+  if (m_formatLeft <= 0) endFormat(m_formatUnanswered);
 }
 
-void QSysCnfPeripheralSetting::awaitFormat() {
-  m_formatWatch->start(3501, [this](int r) {
-    if (r != 0 && m_formatResult == 0) m_formatResult = r;
-    if (--m_formatLeft > 0 && r != NvrAnswerWatch::kNoAnswer) {
-      awaitFormat();
-      return;
-    }
+void QSysCnfPeripheralSetting::onFormatAnswer(int r) {
+  if (r != 0 && m_formatResult == 0) m_formatResult = r;
+  if (r == kNvrNoAnswer) {
+    // No answer by the deadline ends the wait for the others too.
+    m_formatUnanswered = true;
     m_formatLeft = 0;
-    if (m_formatResult != 0) {
-      nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), m_formatResult));
-      if (r == NvrAnswerWatch::kNoAnswer) return;
-    } else {
-      nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
-    }
-    // The disk states show how the format goes on (also a refused disk's).
-    if (!m_diskStatusTimer->isActive()) {
-      m_diskStatusTimer->start(2000);
-      m_bFormatWatch = true;
-    }
-  });
+  } else {
+    --m_formatLeft;
+  }
+  if (!m_formatSending && m_formatLeft <= 0) endFormat(m_formatUnanswered);
+}
+
+void QSysCnfPeripheralSetting::endFormat(bool unanswered) {
+  // The answers still due (after a missing one) are no later format's.
+  m_formatRequests.clear();
+  m_formatLeft = 0;
+  if (m_formatResult != 0) {
+    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), m_formatResult));
+    if (unanswered) return;
+  } else {
+    nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
+  }
+  // The disk states show how the format goes on (also a refused disk's).
+  if (!m_diskStatusTimer->isActive()) {
+    m_diskStatusTimer->start(2000);
+    m_bFormatWatch = true;
+  }
 }
 
 void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
   if (!nvrLoggedIn(m_host)) return;
-  RemoteCfgRequest::getInstance()->sendCommand(m_host->nvrDevice(), 3500, 0, "", -1);
+  m_statusReads.send(m_host->nvrDevice(), nvrCommand(3500), [this](const RequestOutcome& o) {
+    if (o.taken()) onDiskStatusResponse(o.text.isNull() ? nullptr : o.text.constData());
+  });
 }

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -52,7 +52,9 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
 
   // The 50 ms pause after each format command runs on a timer, not as a
   // sleep: the page keeps painting and taking input while the commands go
-  // out one by one, and the NVR's answers that come meanwhile are counted.
+  // out one by one; each command is a device request, and the NVR's answers
+  // that come meanwhile are counted (the format is judged once every command
+  // has gone out).
   // Tests may replace the format confirmation (true: the user confirmed) and
   // the pauses' lengths (length maps the one asked for to the one run; 0 or
   // less: no pause; empty: the real ones).
@@ -65,13 +67,10 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
   void updatePageLayout() override { initPage(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override {
-    updateFormatButton(device);
-    if (device) m_guard->expectRead(device, 3502);
-  }
-  void onNvrResult(int code, int result, const char* xml) override;
+  void afterPageRequests(ORV_DEV_INFO* device, int) override { updateFormatButton(device); }
   void resetForDevice() override;
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 3502 ? m_guard : nullptr; }
 
  public slots:
   void onFormatBtnClicked();
@@ -81,9 +80,10 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
  private:
   void setupUi();
   void stopFormatWatch();
-  void awaitFormat();
   void sendNextFormat();    // the next format command, or the end of the sends
   void endFormatSends();
+  void onFormatAnswer(int result);
+  void endFormat(bool unanswered);
   void showPolicy(int policy);
 
   QGridLayout* gridLayout = nullptr;
@@ -102,9 +102,11 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   std::function<int(int)> m_pauseLength;
   NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)
   int m_policy = -1;                // the policy the NVR last reported or took
-  NvrAnswerWatch* m_formatWatch = nullptr;
-  int m_formatLeft = 0;     // format answers still awaited
-  int m_formatResult = 0;   // the first refusal among them (0: none)
+  NvrRequests m_formatRequests;  // the format commands awaiting their answers
+  NvrRequests m_statusReads;     // the disk-state polls
+  int m_formatLeft = 0;          // format answers still awaited
+  int m_formatResult = 0;        // the first refusal among them (0: none)
+  bool m_formatUnanswered = false;  // one of them was not answered by the deadline
   // The format commands still to go out, one per pause, to m_formatDevice.
   QTimer* m_formatPauseTimer = nullptr;
   bool m_formatSending = false;
@@ -112,5 +114,4 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   QList<QByteArray> m_formatTexts;
   int m_formatSent = 0;
   int m_formatLastSend = -1;      // the last command's send result
-  QList<int> m_formatEarly;       // answers that came while commands went out
 };

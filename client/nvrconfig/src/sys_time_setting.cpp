@@ -330,10 +330,6 @@ void QSysCnfTimeSetting::onNvrAnswer(int code, const char* xml) {
 }
 
 
-void QSysCnfTimeSetting::afterPageRequests(ORV_DEV_INFO* device, int) {
-  if (device) m_guard->expectRead(device, 2505);
-}
-
 void QSysCnfTimeSetting::resetForDevice() {
   m_guard->reset();
   // The previous NVR's zone, clock and daylight-saving rule are not this

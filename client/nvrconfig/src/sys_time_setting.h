@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class NvrSysPageHost;
@@ -43,9 +43,9 @@ class QSysCnfTimeSetting : public QWidget, public NvrConfigPage {
   QWidget* pageWidget() override { return this; }
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
-  void afterPageRequests(ORV_DEV_INFO* device, int channel) override;
   void updatePageLayout() override { initPage(); }
   NvrPageGuard* guard() const { return m_guard; }
+  NvrPageGuard* readGuard(int code) override { return code == 2505 ? m_guard : nullptr; }
 
  private slots:
   void DSTstateChanged(int state);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 #include "sys_user_info.h"
 
@@ -42,7 +42,7 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
 
   // Sends one account change (SET 2530) to the window's NVR; false when it
   // did not leave. done runs once with the NVR's answer: 0 taken, negative
-  // refused, NvrAnswerWatch::kNoAnswer. The page's records change only
+  // refused, kNvrNoAnswer. The page's records change only
   // after the NVR took the change (the callers' done).
   bool sendChange(const QByteArray& text, std::function<void(int result)> done);
   // Whether the list was read whole from the window's NVR (only then are
@@ -69,10 +69,8 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   }
   void resetForDevice() override;
   void updatePageLayout() override { updateForDevice(); }
-  void afterPageRequests(ORV_DEV_INFO* device, int) override {
-    setButtonsEnabled(true);
-    if (device) m_guard->expectRead(device, 2510);
-  }
+  void afterPageRequests(ORV_DEV_INFO*, int) override { setButtonsEnabled(true); }
+  NvrPageGuard* readGuard(int code) override { return code == 2510 ? m_guard : nullptr; }
 
  private slots:
   void onAddUserBtnClicked();

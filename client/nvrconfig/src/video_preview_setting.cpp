@@ -228,15 +228,12 @@ void QSysCnfPreviewSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2550 || code == 501) onOsdConfigResponse(xml);
 }
 
-void QSysCnfPreviewSetting::onNvrResult(int code, int result, const char*) {
-  // A refused read of the channel on screen leaves nothing to save.
-  if ((code == 2550 || code == 501) && result != 0 && !m_bCopyMode && m_bWaitResponse)
-    m_lblTextInfo->setText(NvrPageGuard::notReadText());
-}
 
 void QSysCnfPreviewSetting::resetForDevice() {
-  // A save waiting ends as unanswered: Apply comes back.
+  // A save waiting ends as unanswered: Apply comes back. The reads in
+  // flight were of the NVR left.
   m_saveWait.giveUp();
+  m_reads.clear();
   if (m_pChannelSelDlg) m_pChannelSelDlg->hide();
   m_pDevice = nullptr;
   m_bCopyMode = false;
@@ -304,12 +301,22 @@ int QSysCnfPreviewSetting::GetOneChannlOsdInfo(int channel) {
   const QByteArray fragment = QStringLiteral("<REQUEST_PARAM\r\nChannelId=\"%1\"\r\n/>")
                                   .arg(channel == 255 ? QStringLiteral("0xff") : QString::number(channel))
                                   .toUtf8();
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  const int rc = isCloudDevice(m_pDevice) ? rq->getConfig(m_pDevice, 501, fragment.constData(), -1)
-                                          : rq->setConfig(m_pDevice, 2550, fragment.constData(), channel);
+  const bool cloud = isCloudDevice(m_pDevice);
+  const int code = cloud ? 501 : 2550;
+  const bool sent = m_reads.send(m_pDevice, cloud ? nvrGet(501, fragment) : nvrSet(2550, fragment, channel),
+                                 [this, code](const RequestOutcome& o) {
+                                   if (!o.sent) return;
+                                   if (o.taken()) {
+                                     onNvrAnswer(code, o.text.isNull() ? nullptr : o.text.constData());
+                                     return;
+                                   }
+                                   // A refused or unanswered read of the channel on
+                                   // screen leaves nothing to save.
+                                   if (!m_bCopyMode) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+                                 });
   writeLog(0, "GetOneChannlOsdInfo is xmlbody=%s", fragment.constData());
-  if (rc == 0) m_bWaitResponse = true;
-  return rc;
+  if (sent) m_bWaitResponse = true;
+  return sent ? 0 : -1;
 }
 
 void QSysCnfPreviewSetting::setControlsEnabled(int scope, bool enabled) {
@@ -477,23 +484,17 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   const QString full = QStringLiteral("ChannelCount=%1").arg(count) + blocks + QStringLiteral("\r\n");
   writeLog(0, "QSysCnfPreviewSetting::onbtnSaveClicked xml=%s", full.toUtf8().constData());
 
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  int rc;
+  DeviceRequest::Params save;
   if (isCloudDevice(m_pDevice)) {
     QString cloud = blocks;
     cloud.replace(QStringLiteral("OsdTitle"), QStringLiteral("Title"));
-    rc = rq->setConfig(m_pDevice, 525, cloud.toUtf8().constData(), current);
+    save = nvrSet(525, cloud.toUtf8(), current);
   } else {
-    rc = rq->setConfig(m_pDevice, 2555, full.toUtf8().constData(), -1);
-  }
-  if (rc < 0) {
-    hint(tr("Config Fail"));
-    return;
+    save = nvrSet(2555, full.toUtf8());
   }
   // The channel names become the client's only when the NVR took them.
   const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
-  m_btnSave->setEnabled(false);
-  m_saveWait.start(m_pDevice, isCloudDevice(m_pDevice) ? 525 : 2555, rc, [this, hint, key, titles, current](int result) {
+  const bool sent = m_saveWait.send(m_pDevice, save, [this, hint, key, titles, current](int result) {
     m_btnSave->setEnabled(true);
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));
@@ -505,4 +506,9 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
     m_filled.insert(current);  // the shown values are the NVR's now
     m_lblTextInfo->setText(QString());
   });
+  if (!sent) {
+    hint(tr("Config Fail"));
+    return;
+  }
+  m_btnSave->setEnabled(false);
 }

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "devname/channel_selector.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class QCheckBox;
@@ -32,7 +32,6 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   QWidget* pageWidget() override { return this; }
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override { setDeviceChannel(device, channel); }
   void onNvrAnswer(int code, const char* xml) override;
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   bool channelRead(int channel) const { return m_filled.contains(channel); }
   bool saving() const { return m_saveWait.pending(); }
@@ -109,4 +108,5 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   // title copy keeps a target's other settings, which only an answer gives.
   QSet<int> m_filled;
   NvrPendingRequest m_saveWait;
+  NvrRequests m_reads;  // the channel reads (2550, a cloud NVR's 501) awaiting their answers
 };

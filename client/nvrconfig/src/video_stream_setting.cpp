@@ -274,15 +274,25 @@ void QSysCnfStreamSetting::hint(const QString& text) {
   box->show();
 }
 
-void QSysCnfStreamSetting::onNvrResult(int code, int result, const char*) {
-  // A refused read of the channel on screen leaves nothing to save.
-  if ((code == 2560 || code == 2561) && result != 0 && !m_bCopying) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+bool QSysCnfStreamSetting::readChannel(int code, const QByteArray& text) {
+  return m_reads.send(m_pDevInfo, nvrSet(code, text), [this, code](const RequestOutcome& o) {
+    if (!o.sent) return;
+    if (o.taken()) {
+      onNvrAnswer(code, o.text.isNull() ? nullptr : o.text.constData());
+      return;
+    }
+    // A refused or unanswered read of the channel on screen leaves nothing
+    // to save.
+    if (!m_bCopying) m_lblTextInfo->setText(NvrPageGuard::notReadText());
+  });
 }
 
 void QSysCnfStreamSetting::resetForDevice() {
   // Nothing of the previous NVR's channels stays: records, lists, fields.
-  // A save waiting ends as unanswered: Apply comes back.
+  // A save waiting ends as unanswered: Apply comes back. The reads in
+  // flight were of the NVR left.
   m_saveWait.giveUp();
+  m_reads.clear();
   if (m_pChannelSel) m_pChannelSel->hide();
   m_bCopying = false;
   m_pDevInfo = nullptr;
@@ -382,9 +392,8 @@ int QSysCnfStreamSetting::GetMediaCodeCapability(int channel) {
   const QByteArray text = (channel == 255 ? QStringLiteral("<REQUEST_PARAM\r\nChannelId=\"%1\"\r\n/>").arg(channel, 0, 16)
                                           : QStringLiteral("<REQUEST_PARAM\r\nChannelId=\"%1\"\r\n/>").arg(channel))
                               .toUtf8();
-  const int rc = RemoteCfgRequest::getInstance()->setConfig(m_pDevInfo, 2561, text.constData(), -1);
   writeLog(0, "GetMediaCodeCapability is xmlbody=%s\n", text.constData());
-  return rc;
+  return readChannel(2561, text) ? 0 : -1;
 }
 
 int QSysCnfStreamSetting::GetMediaCodeEncode(int channel) {
@@ -393,9 +402,8 @@ int QSysCnfStreamSetting::GetMediaCodeEncode(int channel) {
       (channel == 255 ? QStringLiteral("<REQUEST_PARAM\r\nChannelId=\"0x%1\"\r\n/>").arg(channel, 0, 16)
                       : QStringLiteral("<REQUEST_PARAM\r\nChannelId=\"%1\"\r\n/>").arg(channel))
           .toUtf8();
-  const int rc = RemoteCfgRequest::getInstance()->setConfig(m_pDevInfo, 2560, text.constData(), -1);
   writeLog(0, "GetMediaCodeEncode is xmlbody=%s", text.constData());
-  return rc;
+  return readChannel(2560, text) ? 0 : -1;
 }
 
 void QSysCnfStreamSetting::clearStreamControls() {
@@ -689,14 +697,8 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     ++count;
   }
   const QString body = QStringLiteral("ChannelCount=%1").arg(count) + blocks + QStringLiteral("\r\n");
-  const int rc = RemoteCfgRequest::getInstance()->setConfig(m_pDevInfo, 2565, body.toUtf8().constData(), -1);
-  if (rc < 0) {
-    hint(tr("Config Fail"));
-    return;
-  }
   // The NVR's answer decides; a refusal keeps the input and the copy marks.
-  m_btnSave->setEnabled(false);
-  m_saveWait.start(m_pDevInfo, 2565, rc, [this, current](int result) {
+  const bool sent = m_saveWait.send(m_pDevInfo, nvrSet(2565, body.toUtf8()), [this, current](int result) {
     m_btnSave->setEnabled(true);
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));
@@ -707,4 +709,9 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     m_filled.insert(current);  // the shown values are the NVR's now
     m_lblTextInfo->setText(QString());
   });
+  if (!sent) {
+    hint(tr("Config Fail"));
+    return;
+  }
+  m_btnSave->setEnabled(false);
 }

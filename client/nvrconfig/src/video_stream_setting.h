@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "devname/channel_selector.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 
 class QComboBox;
@@ -72,11 +72,12 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   QWidget* pageWidget() override { return this; }
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override { setDevice(device, channel); }
   void onNvrAnswer(int code, const char* xml) override;
-  void onNvrResult(int code, int result, const char* xml) override;
   void resetForDevice() override;
   void setDevice(ORV_DEV_INFO* device, int channel);
   int GetMediaCodeCapability(int channel);
   int GetMediaCodeEncode(int channel);
+  // Sends one channel read (SET code text); its answer goes to onNvrAnswer.
+  bool readChannel(int code, const QByteArray& text);
   int parseChannelInfo(const char* answer);
   void parseEncodeConfig(const char* answer);
   int getChannelEncodeMap(QMap<int, ChannelEncodeInfo*>& out);
@@ -193,4 +194,5 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   QSet<int> m_filled;      // channels whose encoding answer was read
   int m_capsChannel = -1;  // the channel whose capability lists are loaded
   NvrPendingRequest m_saveWait;
+  NvrRequests m_reads;  // the channel reads (2561, 2560) awaiting their answers
 };

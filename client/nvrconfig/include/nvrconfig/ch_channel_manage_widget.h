@@ -35,8 +35,11 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "nvrconfig/ch_records.h"
 #include "widgets/drop_shadow_widget.h"
 
@@ -46,7 +49,6 @@ class ChannelModifyAllIPDlg;
 class ChannelModifyIPDlg;
 class DeviceRegistry;
 class EditChannelNameDlg;
-class NvrAnswerWatch;
 class QCheckBox;
 class QHBoxLayout;
 class QGridLayout;
@@ -109,7 +111,7 @@ class MainChannelManageWidget : public DropShadowWidget {
                        int& channelsTaken);
   // Sends the bindings; 0 when every request left, and then done (when
   // given) runs once with the NVR's answer: 0 taken, its negative result,
-  // or NvrAnswerWatch::kNoAnswer.
+  // or kNvrNoAnswer.
   int sendChannelInfo(const ChannelDevInfo* records, int count, std::function<void(int result)> done = nullptr);
   bool isChannelDeviceAdded(const ChannelDevInfo* record);
 
@@ -223,9 +225,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   void listenForAnswers();
   // Every binding and deletion still waiting ends as unanswered.
   void giveUpSaves();
-  void dropEndedWatches();
   int sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done);
-  void takeSaveAnswer(int code, int result);
+  struct PendingSave;
+  void onSaveAnswer(PendingSave& save, int result);
   void showSaveFailure(int code, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
@@ -248,9 +250,17 @@ class MainChannelManageWidget : public DropShadowWidget {
   int m_addressSortOrder = 1;
   int m_columnSortOrder = 1;
   AnswerSubscription m_answers;  // of m_device
-  // The bindings and deletions waiting for the NVR's answers, oldest first
-  // (the NVR answers in order); children of the dialog.
-  std::list<NvrAnswerWatch*> m_saveWatches;
+  // The bindings and deletions waiting for the NVR's answers: a save's
+  // requests (one per text), the answers still due and the function its
+  // judgement runs.
+  struct PendingSave {
+    std::vector<std::unique_ptr<DeviceRequest>> requests;
+    int left = 0;
+    bool judged = false;
+    std::function<void(int)> finish;
+    bool pending() const;
+  };
+  std::list<std::shared_ptr<PendingSave>> m_saves;
   QTimer* m_pauseTimer = nullptr;
   std::deque<std::function<void()>> m_heldSends;  // until the pause ends
 };

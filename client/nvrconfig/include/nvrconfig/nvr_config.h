@@ -3,8 +3,8 @@
 // holds the NVR's eleven settings pages in a page stack, shows one at a time
 // through a two-level navigation that follows the mouse (a row of group
 // labels, a column of item labels), sends the requests that fill a page when
-// the page is brought to the front, and routes the NVR's answers to the page
-// that handles their command code.
+// the page is brought to the front as device requests, and hands each
+// request's answer to the page it was sent for.
 //
 // There is one window in the program: the live view's video grid creates it
 // hidden; the device list, the live panes and the channel management window
@@ -23,6 +23,7 @@
 //     QSysCnfGeneralSetting(int id, CNVRConfig* window);
 //     QWidget* pageWidget() override { return this; }
 //     void onNvrAnswer(int code, const char* xml) override;   // 2500
+//     NvrPageGuard* readGuard(int code) override { return m_guard; }
 //   };
 //   CNVRConfig::setPageFactory(NVR_PAGE_GENERAL, [](int id, CNVRConfig* w) -> NvrConfigPage* {
 //     return new QSysCnfGeneralSetting(id, w);
@@ -34,32 +35,27 @@
 // (messageBox()) and read or write the cloud-password text.
 //
 // What the window calls on a page (all on the GUI thread, all optional):
-//  - onNvrAnswer(code, xml): one answer of the NVR being configured whose
-//    packed code equals one of the page's codes (result 0), while the window
-//    is visible. xml is the zero-terminated answer text, borrowed for the
-//    call; it may be null on the by-address road. For a cloud-reached NVR the
-//    leading DevId element is already cut off. Routing (code -> item):
-//      501, 2550 -> 6 preview (channel OSD)      2005 -> 8 LAN
-//      2515      -> 8 LAN (its cloud-password part takes it)
-//      2015      -> 9 GB28181, then updatePageLayout() of that page
+//  - onNvrAnswer(code, xml): the NVR took one of the window's read requests
+//    for the page (below) and answered it with result 0. xml is the
+//    zero-terminated answer text, borrowed for the call; it may be null on
+//    the by-address road. For a cloud-reached NVR the leading DevId element
+//    is already cut off. Which page takes which read (code -> item):
+//      2005 -> 8 LAN   2515 -> 8 LAN (its cloud-password part takes it)
+//      2015 -> 9 GB28181, then updatePageLayout() of that page
 //      2500 -> 1 general   2505 -> 3 time   2510 -> 2 user
-//      2560, 2561 -> 5 stream                    3000, 3030 -> 13 information
+//      3000 -> 13 information (a cloud NVR's 1012 is handed on as 3030)
 //      3020 -> 14 maintain  3500, 3502 -> 16 disk
-//    The record plan page (11) receives no answer.
-//  - onNvrResult(code, result, xml): every answer of the window's NVR to a
-//    request of the page (its GETs, SETs and commands), whatever the NVR's
-//    result: code is the command code (the packed code's low 24 bits),
-//    result the NVR's (0 taken, negative refused). A page judges its saves
-//    by it (NvrAnswerWatch), never by the request having left. For an answer
-//    with result 0 to a code of the table above, onNvrAnswer has run first.
-//    Codes (command -> item): 2500, 2520 -> 1; 2510, 2530 -> 2; 2505, 2525
-//    -> 3; 2560, 2561, 2565 -> 5; 501, 525, 2550, 2555 -> 6; 2005, 2025,
-//    2515, 2535 -> 8; 2015, 2035 -> 9; 3000, 3030 -> 13; 3020, 3022, 3025 ->
-//    14; 3500, 3501, 3502, 3503 -> 16.
+//    The record plan page (11) ignores its answer. The pages that ask for more
+//    themselves (the channel pages, the disk states, the cloud password,
+//    every save) hold those requests and take their answers from them.
+//  - readGuard(code): the page's NvrPageGuard of its read code, told when
+//    the window's read for the page was refused or not answered by the
+//    deadline (readFailed); null: nobody is told.
 //  - resetForDevice(): from setDevice, before anything else reaches the
-//    pages: the window now works on this NVR (or none). The page drops all
-//    it read of the previous one and every wait for an answer, and offers no
-//    save until this NVR's answer has been read.
+//    pages: the window now works on this NVR (or none); its reads for the
+//    NVR left are dropped. The page drops all it read of the previous one
+//    and every request awaiting an answer, and offers no save until this
+//    NVR's answer has been read.
 //  - updatePageLayout(): the page's layout step, run from updateLayout (after
 //    construction, on every setDevice with a device and on every resize), in
 //    stack order. GB28181: adjustColumnWidths; information: initConnections;
@@ -78,9 +74,9 @@
 //  - initDateFormatCombo(bool dayFirst) (time page): from setDevice, with the
 //    record's DateFormat_V2 flag.
 //
-// Requests the navigation sends for a page, when the window has a device
-// (GET: RemoteCfgRequest::getConfig(device, code, null, -1); COMMAND:
-// sendCommand(device, code, 0, text, -1)):
+// Requests the navigation sends for a page, when the window has a device,
+// each a DeviceRequest of the window (GET: code, no text, channel -1;
+// COMMAND: code, argument 0, text, channel -1):
 //   1 GET 2500; 2 GET 2510; 3 GET 2505; 5, 6 none; 8 GET 2005; 9 GET 2015;
 //   11 GET 3600; 13 cloud password emptied, GET 2515, 50 ms (a timer), then COMMAND
 //   1012 `<REQUEST_PARAM ChannelId=""/>` (cloud-reached NVR) or COMMAND 3000
@@ -95,7 +91,7 @@
 #include <functional>
 
 #include "core/log_secret.h"
-#include "device/answer_router.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "widgets/drop_shadow_widget.h"
 
 class CNVRConfig;
@@ -109,6 +105,7 @@ class QResizeEvent;
 class QStackedWidget;
 class QTimer;
 class QSysConfigLabel;
+class NvrPageGuard;
 struct ORV_DEV_INFO;
 
 // Navigation item ids; each is also the id of the page the item shows.
@@ -146,7 +143,7 @@ class NvrConfigPage {
   virtual QWidget* pageWidget() = 0;
 
   virtual void onNvrAnswer(int code, const char* xml) { (void)code; (void)xml; }
-  virtual void onNvrResult(int code, int result, const char* xml) { (void)code; (void)result; (void)xml; }
+  virtual NvrPageGuard* readGuard(int code) { (void)code; return nullptr; }
   virtual void resetForDevice() {}
   virtual void updatePageLayout() {}
   virtual void beforePageRequests(ORV_DEV_INFO* device, int channel) { (void)device; (void)channel; }
@@ -234,30 +231,16 @@ class CNVRConfig : public DropShadowWidget {
   // the pause ends. Page switches asked for meanwhile are held and run in
   // order after it. Taking another NVR drops the held ones.
   // Tests may replace the pauses' lengths (length maps the one asked for to
-  // the one run; 0 or less: no pause) and the registry look-up of a cloud
-  // answer's device ID (empty: the real ones).
+  // the one run; 0 or less: no pause).
   static void setPauseLength(std::function<int(int ms)> length);
   QTimer* pauseTimer() const { return m_pauseTimer; }  // runs while page switches are held
-  static void setCloudDeviceLookup(std::function<ORV_DEV_INFO*(const QString& devId)> lookup);
 
   // Told with false when the window closes (the grid's remote-dialog flag).
   void setRemoteDialogShownHandler(std::function<void(bool)> handler) { m_remoteShown = std::move(handler); }
 
-  // ---- answer routing ----
-  // The window hears the answers of the NVR it was given (setDevice) from the
-  // answer router while it is shown, and routes them as below.
-  // An answer of an NVR reached by address: device the answer's record,
-  // xml its text (may be null), code the packed code as received.
-  void onDeviceResponse(ORV_DEV_INFO* device, const char* xml, int code);
-  // An answer of an NVR reached by cloud ID: the text with its leading DevId
-  // element, code the SDK's response type.
-  void onCloudDeviceResponse(QString text, int code);
-  // The same for the text after the DevId element, of device dev.
-  void routeCloudAnswer(ORV_DEV_INFO* dev, const QByteArray& rest, int code);
-  // The item whose page takes an answer code (0: none).
-  static int routedPage(int code);
-  // The item whose page takes the result of a command code (0: none).
-  static int resultPage(int command);
+  // ---- reads ----
+  // Whether a read the window sent for a page still awaits its answer.
+  bool readsPending() const { return m_reads.pending(); }
 
  public slots:
   void onCloseBtnClicked();
@@ -284,7 +267,9 @@ class CNVRConfig : public DropShadowWidget {
   QList<NvrNavItem>* itemList(int group);
   const QList<NvrNavItem>* itemList(int group) const;
   void layoutForDevice(bool selectDefaultGroup);
-  void listenForAnswers(ORV_DEV_INFO* device);  // frame_routing.cpp
+  // Sends the read params to the window's NVR for the page target, whose
+  // answer it takes as pageCode (frame_reads.cpp).
+  void sendRead(int target, const DeviceRequest::Params& params, int pageCode = 0);
   void screenGeometry(QRect* full, QRect* available) const;
   int buttonSize() const;
 
@@ -306,7 +291,7 @@ class CNVRConfig : public DropShadowWidget {
   };
   QList<PageSlot> m_pages;   // stack order
   ORV_DEV_INFO* m_device = nullptr;
-  AnswerSubscription m_answers;  // of m_device; see setDevice
+  NvrRequests m_reads;  // the reads for the pages, of m_device; see setDevice
   int m_channel = 0;
   int m_currentGroup = -1;
   LogSecret m_cloudPassword;  // prints as *** in a log

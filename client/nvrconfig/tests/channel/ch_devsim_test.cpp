@@ -66,7 +66,7 @@ class ChannelDevsim : public ::testing::Test {
       a.code = OL_CODE_OF(m.packed);
       a.result = static_cast<signed char>(static_cast<unsigned>(m.packed) >> 24);
       a.text = QByteArray(m.text.c_str());
-      widget->onRoutedAnswer(a);
+      AnswerRouter::instance().deliver(a);
     }
   }
   // Waits until pred holds, handing the answers over meanwhile.

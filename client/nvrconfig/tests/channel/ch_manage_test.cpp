@@ -20,7 +20,7 @@
 #include "ch_test_support.h"
 #include "ch_text.h"
 #include "devname/edit_channel_name_dlg.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "testenv/wait_until.h"
 
 using namespace chtest;
@@ -505,7 +505,7 @@ TEST_F(ManageTest, DeleteButtonSendsTheCheckedOccupiedRows) {
 // A deletion and a binding are judged by the NVR's answer: a refusal or no
 // answer in time changes nothing and is told in the status line.
 TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
-  NvrAnswerWatch::setDeadline(50);
+  setDeviceAnswerDeadlineMs(50);
   open();
   widget->show();
   search({searchAnswer("192.168.1.20")});
@@ -518,13 +518,13 @@ TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
     const char* status;
   } cases[] = {
       {"refused", -5, "The NVR did not delete the channel. It answered with error -5."},
-      {"unanswered", NvrAnswerWatch::kNoAnswer, "The NVR did not delete the channel. It did not answer."},
+      {"unanswered", kNvrNoAnswer, "The NVR did not delete the channel. It did not answer."},
   };
   for (const Case& c : cases) {
     button->click();
     ASSERT_EQ(sdk.of(3811).size(), c.result == -5 ? 1u : 2u) << c.name;
     EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty()) << c.name;
-    if (c.result == NvrAnswerWatch::kNoAnswer) {
+    if (c.result == kNvrNoAnswer) {
       EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
       answer(3811, 0);  // too late: no wait takes it
     } else {
@@ -539,7 +539,7 @@ TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
   EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty());
   answer(3811, 0);
   EXPECT_EQ(searchColumn(), QStringList{"192.168.1.20"});
-  NvrAnswerWatch::setDeadline(0);
+  setDeviceAnswerDeadlineMs(0);
 }
 
 // A save sent as several requests is judged at its first refusal; the
@@ -656,7 +656,7 @@ TEST_F(ManageTest, AnotherNvrEndsTheWaitsOfTheOneLeft) {
   other.channelCount = 8;
   setKey(&other, "192.168.1.31");
   widget->setDevice(&other);
-  EXPECT_EQ(deleted, (std::vector<int>{-5, NvrAnswerWatch::kNoAnswer}));
+  EXPECT_EQ(deleted, (std::vector<int>{-5, kNvrNoAnswer}));
   EXPECT_EQ(widget->searchRecords().first()->addState, SEARCH_FREE);
   EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty());
   EXPECT_FALSE(widget->pauseTimer()->isActive());
@@ -676,7 +676,7 @@ TEST_F(ManageTest, AnotherNvrEndsTheWaitsOfTheOneLeft) {
   EXPECT_TRUE(bound.empty());
   AnswerRouter::instance().deliver(answerOf(other, 3804, -7));
   EXPECT_EQ(bound, std::vector<int>{-7});
-  EXPECT_EQ(deleted, (std::vector<int>{-5, NvrAnswerWatch::kNoAnswer}));
+  EXPECT_EQ(deleted, (std::vector<int>{-5, kNvrNoAnswer}));
 }
 
 TEST_F(ManageTest, ACameraOfARefusedBindingCanBePickedAgain) {
@@ -872,55 +872,6 @@ TEST_F(ManageTest, AddressAvailability) {
   char out[64];
   EXPECT_EQ(widget->checkIPAvailable(nullptr, "1.1.1.1"), -1);
   EXPECT_EQ(widget->checkIPAvailable(out, nullptr), -1);
-}
-
-// The wait for a save sent as several requests: judged at its first
-// refusal or once every answer came; after a refusal it takes the answers
-// still due without judging again; given up, it ends as unanswered.
-TEST(NvrAnswerWatchTest, ASaveOfSeveralRequestsCountsItsAnswers) {
-  struct Case {
-    const char* name;
-    int answers;
-    std::vector<int> results;  // answers taken in order; kNoAnswer: given up
-    std::vector<int> judged;
-    bool pendingAfter;
-  } cases[] = {
-      {"all taken", 3, {0, 0, 0}, {0}, false},
-      {"one still due", 3, {0, 0}, {}, true},
-      {"refused first, rest still due", 3, {-5, 0}, {-5}, true},
-      {"refused first, rest came", 2, {-5, -6}, {-5}, false},
-      {"refused last", 2, {0, -4}, {-4}, false},
-      {"given up", 2, {0, NvrAnswerWatch::kNoAnswer}, {NvrAnswerWatch::kNoAnswer}, false},
-      {"given up after a refusal", 2, {-5, NvrAnswerWatch::kNoAnswer}, {-5}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    NvrAnswerWatch w;
-    std::vector<int> judged;
-    w.start(3811, [&](int r) { judged.push_back(r); }, c.answers);
-    EXPECT_FALSE(w.take(3804, 0)) << "another code's answer";
-    for (int r : c.results) {
-      if (r == NvrAnswerWatch::kNoAnswer)
-        w.giveUp();
-      else
-        EXPECT_TRUE(w.take(3811, r));
-    }
-    EXPECT_EQ(judged, c.judged);
-    EXPECT_EQ(w.pending(), c.pendingAfter);
-    EXPECT_FALSE(w.pending() && w.answersLeft() == 0);
-  }
-}
-
-// After a refusal the deadline ends the wait without judging it again.
-TEST(NvrAnswerWatchTest, TheDeadlineEndsARefusedSaveSilently) {
-  NvrAnswerWatch::setDeadline(30);
-  NvrAnswerWatch w;
-  std::vector<int> judged;
-  w.start(3811, [&](int r) { judged.push_back(r); }, 2);
-  w.take(3811, -5);
-  EXPECT_TRUE(waitUntil([&] { return !w.pending(); }, 5000));
-  EXPECT_EQ(judged, std::vector<int>{-5});
-  NvrAnswerWatch::setDeadline(0);
 }
 
 }  // namespace

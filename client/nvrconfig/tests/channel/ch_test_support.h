@@ -129,9 +129,10 @@ class ChannelTest : public ::testing::Test {
         .arg(status)
         .arg(extra);
   }
-  // The NVR's answer to a command of the dialog, as the answer router hands it over.
+  // The NVR's answer to a command of the dialog, as the answer router hands
+  // it over (the request it answers takes it, then the dialog hears it).
   void answer(int code, int result, const QByteArray& text = QByteArray()) {
-    widget->onRoutedAnswer(answerOf(nvr, code, result, text));
+    AnswerRouter::instance().deliver(answerOf(nvr, code, result, text));
   }
   static DeviceAnswer answerOf(const ORV_DEV_INFO& from, int code, int result, const QByteArray& text = QByteArray()) {
     DeviceAnswer a;

@@ -22,7 +22,7 @@
 #include "core/kalmora_event.h"
 #include "device/remote_cfg_request.h"
 #include "suite_devsim.h"  // platform/orvalink/tests
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 #include "orvalink/orvalink.h"
 #include "widgets/message_box.h"
@@ -133,14 +133,17 @@ class NvrDevsim : public ::testing::Test {
       const std::vector<oltest::Message> m = oltest::Recorder::instance().messages(d->loginHandle);
       size_t& done = d.get() == a.get() ? handedA : handedB;
       for (size_t i = done; i < m.size(); ++i) {
-        // The requests awaiting an answer take theirs first, as on the
-        // answer router's road; then the window's hand-over.
-        AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d.get()), d->loginHandle, m[i].packed,
-                                                       QByteArray(m[i].text.c_str()));
-        window->onDeviceResponse(d.get(), m[i].text.c_str(), m[i].packed);
+        // As the answer router hands it on: the request it answers takes it.
+        hear(d.get(), m[i].text.c_str(), m[i].packed);
       }
       done = m.size();
     }
+  }
+
+  // An answer of d as the answer router hands it on.
+  static void hear(ORV_DEV_INFO* d, const char* text, int packed) {
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d), d ? d->loginHandle : 0, packed,
+                                                   QByteArray(text));
   }
 
   // Opens the window on an NVR as the device list does, then shows an item

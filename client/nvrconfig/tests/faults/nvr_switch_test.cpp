@@ -121,7 +121,7 @@ TEST_F(NvrSwitch, NothingReadOfOneNvrReachesTheNext) {
   EXPECT_EQ(sim->param("NVRB", 2510), usersB);
   EXPECT_EQ(sim->param("NVRB", 3020), rebootB);
   // A's answers that still arrive reach none of B's pages.
-  window->onDeviceResponse(a.get(), "<GeneralConfig DevID=\"NVRA\" Transparency=\"2\"/>", 2500);
+  hear(a.get(), "<GeneralConfig DevID=\"NVRA\" Transparency=\"2\"/>", 2500);
   EXPECT_EQ(find<QLineEdit>(pageW(1), "m_lineEditDeviceID")->text(), "0");
 }
 
@@ -143,8 +143,8 @@ TEST_F(NvrSwitch, ASaveWaitingWhenTheNvrChangesEndsAndItsLateAnswerJudgesNothing
   EXPECT_TRUE(apply->isEnabled()) << "Apply stayed locked by A's wait";
   EXPECT_EQ(box(), QString()) << "A's outcome shown for B";
   // A's late answer, taken or refused, tells B nothing.
-  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2565);
-  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
+  hear(a.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2565);
+  hear(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
   EXPECT_EQ(box(), QString());
 
   // B's own save waits for B's answer, not for one of A.
@@ -153,7 +153,7 @@ TEST_F(NvrSwitch, ASaveWaitingWhenTheNvrChangesEndsAndItsLateAnswerJudgesNothing
   const long long before = sim->received("NVRB", "set", 2565);
   apply->click();
   EXPECT_FALSE(apply->isEnabled());
-  window->onDeviceResponse(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
+  hear(a.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2565u));
   EXPECT_FALSE(apply->isEnabled()) << "A's refusal judged B's save";
   EXPECT_EQ(box(), QString());
   ASSERT_TRUE(pump([&] { return apply->isEnabled(); }));

@@ -91,14 +91,12 @@ inline DevInfoPtr nvrRecord(int kind, const char* key, int channels = 8) {
   return d;
 }
 
-// The NVR's answer to a page's request as the answer router hands it on:
-// the requests awaiting one take theirs, then the page is told its result
-// (as the window tells it).
-inline void pageHears(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
+// The NVR's answer to a request as the answer router hands it on: the
+// request it answers takes it.
+inline void nvrHears(const ORV_DEV_INFO* dev, int code, int result, const char* text) {
   const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
   AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
-                                                 QByteArray(text));
-  page->onNvrResult(code, result, text);
+                                                 text ? QByteArray(text) : QByteArray());
 }
 
 inline QStringList requestsOnly(const QStringList& log) {

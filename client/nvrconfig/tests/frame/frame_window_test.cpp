@@ -1,5 +1,5 @@
 // The NVR configuration window: pages, navigation and its requests, taking a
-// device, sizing and opening, closing, and the answer routing.
+// device, sizing and opening, closing, and the answers to the window's reads.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include "device/device_host.h"
 #include "device/remote_cfg_request.h"
 #include "function/client_types.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "frame_support.h"
 #include "widgets/sys_config_label.h"
 
@@ -43,7 +43,7 @@ class NvrFrameTest : public ::testing::Test {
     window->updateLayout();
     pages.log.clear();
   }
-  ~NvrFrameTest() override { CNVRConfig::setCloudDeviceLookup(nullptr); }
+  ~NvrFrameTest() override {}
 
   void hover(int type, int id) {
     QCoreApplication::postEvent(window.get(), new KalmoraEvent(type, id, 0));
@@ -208,12 +208,10 @@ TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
   guard.markRead();
   std::vector<int> results;
   ASSERT_TRUE(guard.save(nvr.get(), 2520, "<GeneralConfig/>", [&results](int r) { results.push_back(r); }));
-  guard.expectRead(nvr.get(), 2500);
   EXPECT_FALSE(apply.isEnabled());
   guard.reset();
   EXPECT_EQ(results, std::vector<int>{NvrPageGuard::kNoAnswer});
   EXPECT_FALSE(guard.saving());
-  EXPECT_FALSE(guard.reading());
   EXPECT_FALSE(apply.isEnabled()) << "nothing read of the new NVR yet";
   // The late answers of the NVR left end nothing.
   answer(2520, 0);
@@ -474,84 +472,115 @@ TEST_F(NvrFrameTest, TheCloseButtonClearsTheGridsFlagAndRejects) {
   EXPECT_EQ(window->currentPageId(), NVR_PAGE_SYSTEM_INFO);
 }
 
-// ---- answer routing ----
+// ---- the answers to the window's reads ----
 
-int packed(int code, int result) { return static_cast<int>((static_cast<unsigned>(result) << 24) | code); }
-
-TEST_F(NvrFrameTest, AnswersOfTheConfiguredNvrReachThePageOfTheirCode) {
+// The NVR's answer to the read the window sent for a page reaches that page
+// (the GB28181 page lays its tables out again after it); a null text is
+// handed on as it is.
+TEST_F(NvrFrameTest, TheAnswerToAReadReachesThePageItWasSentFor) {
   DevInfoPtr nvr = nvrRecord(1, "10.0.0.5");
   window->setDevice(nvr.get(), 1);
-  const std::vector<std::pair<int, int>> routes = {
-      {501, 6},   {2005, 8},  {2500, 1},  {2505, 3},  {2510, 2},  {2515, 8},  {2550, 6},
-      {2560, 5},  {2561, 5},  {3000, 13}, {3020, 14}, {3030, 13}, {3500, 16}, {3502, 16},
-  };
-  for (const auto& r : routes) {
-    pages.log.clear();
-    window->onDeviceResponse(nvr.get(), "<X/>", r.first);
-    EXPECT_EQ(pages.log, (QStringList{QString("%1:answer %2 <X/>").arg(r.second).arg(r.first)})) << r.first;
-  }
-  // 2015 lays the GB28181 tables out again, whatever the text.
-  pages.log.clear();
-  window->onDeviceResponse(nvr.get(), "not xml <", 2015);
-  EXPECT_EQ(pages.log, (QStringList{"9:answer 2015 not xml <", "9:layout"}));
-  // A null text is handed on as it is.
-  pages.log.clear();
-  window->onDeviceResponse(nvr.get(), nullptr, 2500);
-  EXPECT_EQ(pages.log, (QStringList{"1:answer 2500 (null)"}));
-}
-
-TEST_F(NvrFrameTest, AnswersThatAreNotTheConfiguredNvrsOrNotZeroResultsAreDropped) {
-  DevInfoPtr a = nvrRecord(1, "10.0.0.5");
-  DevInfoPtr b = nvrRecord(1, "10.0.0.5");  // same key, another record
-  // No device yet: even a null answer device is dropped.
-  window->onDeviceResponse(nullptr, "<X/>", 2500);
-  window->setDevice(a.get(), 1);
-  pages.log.clear();
-  window->onDeviceResponse(b.get(), "<X/>", 2500);
-  window->onDeviceResponse(nullptr, "<X/>", 2500);
-  window->onDeviceResponse(a.get(), "<X/>", packed(2550, 0xFF));
-  window->onDeviceResponse(a.get(), "<X/>", packed(2500, 1));
-  for (int code : {3600, 2520, 2525, 2555, 525, 3501, 2565, 0, -1})
-    window->onDeviceResponse(a.get(), "<X/>", code);
-  EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(" | ").toStdString();
-}
-
-TEST_F(NvrFrameTest, CloudAnswersAreCutAfterTheirDevIdAndRoutedByTheRecordFound) {
-  DevInfoPtr nvr = nvrRecord(3, "CLOUDNVR0001");
-  window->setDevice(nvr.get(), 1);
-  CNVRConfig::setCloudDeviceLookup([&nvr](const QString& id) -> ORV_DEV_INFO* {
-    return id == "CLOUDNVR0001" ? nvr.get() : nullptr;
-  });
   struct Case {
+    int item;  // the page brought to the front first (0: the one before)
+    int code;
+    const char* text;
+    QStringList log;
+  };
+  const std::vector<Case> cases = {
+      {1, 2500, "<X/>", {"1:answer 2500 <X/>"}},
+      {1, 2500, nullptr, {"1:answer 2500 (null)"}},
+      {2, 2510, "<X/>", {"2:answer 2510 <X/>"}},
+      {3, 2505, "<X/>", {"3:answer 2505 <X/>"}},
+      {8, 2005, "<X/>", {"8:answer 2005 <X/>"}},
+      {9, 2015, "not xml <", {"9:answer 2015 not xml <", "9:layout"}},
+      // The information page's cloud password is the LAN page's read.
+      {13, 2515, "<X/>", {"8:answer 2515 <X/>"}},
+      {0, 3000, "<X/>", {"13:answer 3000 <X/>"}},  // the same page's second read
+      {14, 3020, "<X/>", {"14:answer 3020 <X/>"}},
+      {16, 3500, "<X/>", {"16:answer 3500 <X/>"}},
+      {0, 3502, "<X/>", {"16:answer 3502 <X/>"}},
+      {11, 3600, "<X/>", {"11:answer 3600 <X/>"}},
+  };
+  for (const Case& c : cases) {
+    if (c.item) hover(EVENT_NAV_ITEM_HOVER, c.item);
+    pages.log.clear();
+    nvrHears(nvr.get(), c.code, 0, c.text);
+    EXPECT_EQ(pages.log, c.log) << c.code;
+    // Taken once: the same answer again reaches nobody.
+    pages.log.clear();
+    nvrHears(nvr.get(), c.code, 0, c.text);
+    EXPECT_TRUE(pages.log.isEmpty()) << c.code << ": " << pages.log.join(" | ").toStdString();
+  }
+  EXPECT_FALSE(window->readsPending());
+}
+
+// An answer that no read of the window awaits reaches no page: another
+// NVR's (also one with the same address as its key's), a refused one, an
+// answer to a save's code, and, once the window took another NVR, the NVR
+// left's.
+TEST_F(NvrFrameTest, AnswersNoReadAwaitsReachNoPage) {
+  DevInfoPtr a = nvrRecord(1, "10.0.0.5");
+  DevInfoPtr b = nvrRecord(1, "10.0.0.6");
+  window->setDevice(a.get(), 1);
+  hover(EVENT_NAV_ITEM_HOVER, 1);  // the general page's read
+  pages.log.clear();
+  nvrHears(b.get(), 2500, 0, "<X/>");
+  nvrHears(a.get(), 2500, -1, "<X/>");  // refused: the read ended
+  for (int code : {2520, 2525, 2555, 525, 3501, 2565, 2550, 501, 2560, 2561})
+    nvrHears(a.get(), code, 0, "<X/>");
+  nvrHears(a.get(), 2500, 0, "<X/>");
+  EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(" | ").toStdString();
+
+  hover(EVENT_NAV_ITEM_HOVER, 1);
+  EXPECT_TRUE(window->readsPending());
+  window->setDevice(b.get(), 1);
+  EXPECT_FALSE(window->readsPending());
+  hover(EVENT_NAV_ITEM_HOVER, 1);
+  pages.log.clear();
+  nvrHears(a.get(), 2500, 0, "<X/>");
+  EXPECT_TRUE(pages.log.isEmpty()) << pages.log.join(" | ").toStdString();
+  nvrHears(b.get(), 2500, 0, "<B/>");
+  EXPECT_EQ(pages.log, QStringList({"1:answer 2500 <B/>"}));
+}
+
+// A cloud NVR's answers are cut after the DevId that opens them and taken
+// by the read of the NVR that DevId names; its device information (1012) is
+// the information page's 3030.
+TEST_F(NvrFrameTest, CloudAnswersAreCutAfterTheirDevIdAndTakenByTheirNvrsRead) {
+  DevInfoPtr nvr = nvrRecord(3, "CLOUDNVR0001");
+  nvr->loginHandle = 0;
+  window->setDevice(nvr.get(), 1);
+  struct Case {
+    int item;
     QString text;
     int code;
     QStringList log;
   };
   const std::vector<Case> cases = {
-      {"<DevId>CLOUDNVR0001</DevId><GeneralConfig Language=\"1\"/>", 2500,
+      {1, "<DevId>CLOUDNVR0001</DevId><GeneralConfig Language=\"1\"/>", 2500,
        {"1:answer 2500 <GeneralConfig Language=\"1\"/>"}},
-      {"<DevId>CLOUDNVR0001</DevId>", 2505, {"3:answer 2505 "}},
-      {"<DevId>CLOUDNVR0001</DevId><A/></DevId><B/>", 3030, {"13:answer 3030 <A/></DevId><B/>"}},
-      {"<DevId>CLOUDNVR0001</DevId><RESPONSE_PARAM/>", 1012, {}},
-      {"<DevId>CLOUDNVR0001</DevId><A/>", 3600, {}},
-      {"<A/><DevId>CLOUDNVR0001</DevId><B/>", 2500, {}},
-      {"<DevId>CLOUDNVR0001</DevId ><B/>", 2500, {}},
-      {"<DevId></DevId><B/>", 2500, {}},
-      {"<DevId>OTHER0002</DevId><B/>", 2500, {}},
-      {"garbage", 2500, {}},
-      {"<DevId>CLOUDNVR0001</DevId><Ü/>", 2510, {QString::fromUtf8("2:answer 2510 <Ü/>")}},
+      {3, "<DevId>CLOUDNVR0001</DevId>", 2505, {"3:answer 2505 "}},
+      {13, "<DevId>CLOUDNVR0001</DevId><A/></DevId><B/>", 1012, {"13:answer 3030 <A/></DevId><B/>"}},
+      {1, "<DevId>CLOUDNVR0001</DevId><RESPONSE_PARAM Result=\"-3\"/>", 2500, {}},
+      {1, "<A/><DevId>CLOUDNVR0001</DevId><B/>", 2500, {}},
+      {1, "<DevId>CLOUDNVR0001</DevId ><B/>", 2500, {}},
+      {1, "<DevId></DevId><B/>", 2500, {}},
+      {1, "<DevId>OTHER0002</DevId><B/>", 2500, {}},
+      {1, "garbage", 2500, {}},
+      {2, QString::fromUtf8("<DevId>CLOUDNVR0001</DevId><Ü/>"), 2510, {QString::fromUtf8("2:answer 2510 <Ü/>")}},
   };
   for (const Case& c : cases) {
+    window->setDevice(nvr.get(), 1);  // a fresh set of reads for each case
+    hover(EVENT_NAV_ITEM_HOVER, c.item);
     pages.log.clear();
-    window->onCloudDeviceResponse(c.text, c.code);
+    AnswerRouter::instance().deliverCloudAnswer(c.code, c.text.toUtf8());
     EXPECT_EQ(pages.log, c.log) << c.text.toStdString() << " " << c.code;
   }
 }
 
-
-// The window hears the answers of its NVR from the answer router, by login
-// handle or cloud ID, only while it is shown.
-TEST_F(NvrFrameTest, TheShownWindowHearsItsNvrFromTheAnswerRouter) {
+// The window takes its NVR's answers from the answer router by login handle
+// or cloud ID; once the window is gone a late answer reaches nothing.
+TEST_F(NvrFrameTest, TheWindowsReadsTakeTheirAnswersFromTheAnswerRouter) {
   DeviceRegistry registry;
   DeviceRegistry* before = DeviceHost::instance().registry();
   DeviceHost::instance().setRegistry(&registry);
@@ -563,25 +592,22 @@ TEST_F(NvrFrameTest, TheShownWindowHearsItsNvrFromTheAnswerRouter) {
   for (const DevInfoPtr& d : {nvr, other, cloud}) ASSERT_EQ(registry.addDevInfo(fieldText(d->key), d), 0);
   AnswerRouter& router = AnswerRouter::instance();
   window->setDevice(nvr.get(), 1);
+  hover(EVENT_NAV_ITEM_HOVER, 1);
   pages.log.clear();
+  router.deliverDeviceAnswer(8, 2500, "<Other/>");
+  router.deliverCloudAnswer(2500, "<DevId>CLOUDNVR0001</DevId><Cloud/>");
   router.deliverDeviceAnswer(7, 2500, "<X/>");
-  EXPECT_TRUE(pages.log.isEmpty()) << "hidden: " << pages.log.join(" | ").toStdString();
-  window->show();
-  pages.log.clear();  // the layouts of the first show
-  router.deliverDeviceAnswer(7, 2500, "<X/>");
-  router.deliverDeviceAnswer(8, 2505, "<Other/>");
-  router.deliverCloudAnswer(2505, "<DevId>CLOUDNVR0001</DevId><Cloud/>");
   EXPECT_EQ(pages.log, QStringList({"1:answer 2500 <X/>"}));
-  // A cloud NVR's device information is its system information page's 3030.
   window->setDevice(cloud.get(), 1);
-  QCoreApplication::processEvents();
+  hover(EVENT_NAV_ITEM_HOVER, 1);
   pages.log.clear();
-  router.deliverCloudAnswer(1012, "<DevId>CLOUDNVR0001</DevId><RESPONSE_PARAM/>");
   router.deliverDeviceAnswer(7, 2500, "<X/>");
-  EXPECT_EQ(pages.log, QStringList({"13:answer 3030 <RESPONSE_PARAM/>"}));
-  window->hide();
+  router.deliverCloudAnswer(2500, "<DevId>CLOUDNVR0001</DevId><Cloud/>");
+  EXPECT_EQ(pages.log, QStringList({"1:answer 2500 <Cloud/>"}));
+  hover(EVENT_NAV_ITEM_HOVER, 1);
   window.reset();
   router.deliverCloudAnswer(2500, "<DevId>CLOUDNVR0001</DevId><X/>");
+  EXPECT_EQ(DeviceRequest::awaitingCount(), 0);
   DeviceHost::instance().setRegistry(before);
 }
 

@@ -16,7 +16,9 @@ namespace {
 class NvrCloudPassword : public ::testing::Test {
  protected:
   NvrCloudPassword() : dev(nvr()), w(dev.get()), dlg(w.lan->cloudPasswordDialog()) {}
-  void answer(const char* xml) { w.window->onDeviceResponse(dev.get(), xml, 2515); }
+  // The NVR's cloud-password answer, as the LAN page takes it from a read
+  // (the window's, or its own when the dialog opens).
+  void answer(const char* xml) { w.lan->onNvrAnswer(2515, xml); }
   QString shownBox() const {
     QNvrWebMessageBox* b = dlg->messageBox();
     return b->isVisible() ? b->windowTitle() + "|" + b->text() : QString();

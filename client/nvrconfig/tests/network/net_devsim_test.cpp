@@ -145,9 +145,9 @@ TEST_F(NvrNetworkDevsim, CloudPasswordIsReadAndSet) {
 
 TEST_F(NvrNetworkDevsim, Gb28181AccessIsSaved) {
   const size_t before = count(2015);
-  w->gb->beforePageRequests(dev.get(), 0);
-  RemoteCfgRequest::getInstance()->getConfig(dev.get(), 2015, nullptr, -1);
-  w->gb->afterPageRequests(dev.get(), 0);
+  // The GB28181 item brought to the front as the mouse does: its read.
+  QCoreApplication::postEvent(w->window.get(), new KalmoraEvent(EVENT_NAV_ITEM_HOVER, NVR_PAGE_GB28181, 0));
+  QCoreApplication::sendPostedEvents(w->window.get());
   deliver(2015, before);
   QSysCnfGB28181Setting* gb = w->gb;
   EXPECT_EQ(gb->m_TableWidgetChn->rowCount(), 4);

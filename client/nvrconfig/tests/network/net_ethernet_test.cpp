@@ -36,7 +36,7 @@ const char* const kSingle =
 class NvrLanPage : public ::testing::Test {
  public:  // the refusal table's steps reach the page through the fixture
   NvrLanPage() : dev(nvr()), w(dev.get()), lan(w.lan) {}
-  void answer(const char* xml) { w.window->onDeviceResponse(dev.get(), xml, 2005); }
+  void answer(const char* xml) { w.readAnswer(NVR_PAGE_ETHERNET, 2005, xml); }
   // Types into a field and leaves it, as a user does.
   void type(QLineEdit* e, const QString& text) {
     e->setText(text);
@@ -63,7 +63,7 @@ TEST_F(NvrLanPage, WindowRoutesTheAnswersToThePage) {
   EXPECT_EQ(lan->m_lineEditCloudState->text(), "Online");
   EXPECT_EQ(lan->m_lineEditCloudID->text(), "CLD9");
   // The cloud password answer reaches the page's dialog, which stores it in the window.
-  w.window->onDeviceResponse(dev.get(), R"(<CloudConfig Passwd="abcd1234"/>)", 2515);
+  w.readAnswer(NVR_PAGE_SYSTEM_INFO, 2515, R"(<CloudConfig Passwd="abcd1234"/>)");
   EXPECT_EQ(w.window->cloudPassword(), "abcd1234");
   EXPECT_TRUE(lan->m_btnCloudPwSet->isHidden());
 }

@@ -45,12 +45,8 @@ class NvrGbPage : public ::testing::Test {
     d->capGb28181AlarmInput = alarmInputs;
     return d;
   }
-  // Enters the page as the window does, then the answer.
-  void enter(const QByteArray& xml) {
-    gb->beforePageRequests(dev.get(), 0);
-    gb->afterPageRequests(dev.get(), 0);
-    w.window->onDeviceResponse(dev.get(), xml.constData(), 2015);
-  }
+  // Enters the page as the window does, then the answer to its read.
+  void enter(const QByteArray& xml) { w.readAnswer(NVR_PAGE_GB28181, 2015, xml.constData()); }
   // Apply, and the NVR's answer to the SET when one was sent (0: taken).
   QString apply(int nvrResult = 0) {
     w.hideBox();

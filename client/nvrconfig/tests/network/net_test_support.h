@@ -2,11 +2,14 @@
 // Shared pieces of the NVR network page tests: the NVR window with the
 // network pages (every other item a placeholder), an NVR record, and a
 // recorder of every request with its text.
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <memory>
 
 #include "core/dev_info.h"
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
 #include "device/answer_router.h"
 #include "device/remote_cfg_request.h"
 #include "net_ethernet_setting.h"
@@ -72,18 +75,29 @@ struct Window {
     return b->isVisible() ? b->windowTitle() + "|" + b->text() : QString();
   }
   void hideBox() { window->getMessageBox()->hide(); }
+  // Brings an item's page to the front as the mouse does (the window's
+  // reads leave, unrecorded), then the NVR's answer `code` to them.
+  void readAnswer(int item, int code, const char* xml) {
+    const RemoteCfgRequest::Sdk kept = RemoteCfgRequest::sdk();
+    auto& s = RemoteCfgRequest::sdk();
+    s.localGet = [](int, int, const char*, int) { return 0; };
+    s.localCommand = [](int, int, int, const char*, int) { return 0; };
+    QCoreApplication::postEvent(window.get(), new KalmoraEvent(EVENT_NAV_ITEM_HOVER, item, 0));
+    QCoreApplication::sendPostedEvents(window.get());
+    RemoteCfgRequest::sdk() = kept;
+    handOn(window.get(), window->getDevice(), xml, code);
+  }
   // The NVR's answer to a request, routed by the window as the main window
   // hands it on: result 0 taken, negative refused (in the packed code).
   void nvrAnswers(int code, int result) {
     const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
     handOn(window.get(), window->getDevice(), "<RESPONSE_PARAM/>", packed);
   }
-  // An answer as the answer router hands it on: the requests awaiting one
-  // take theirs, then the window routes it to its pages.
-  static void handOn(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
+  // An answer as the answer router hands it on: the request it answers
+  // takes it.
+  static void handOn(CNVRConfig*, ORV_DEV_INFO* dev, const char* text, int packed) {
     AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
                                                    QByteArray(text));
-    window->onDeviceResponse(dev, text, packed);
   }
   std::unique_ptr<CNVRConfig> window;
   QSysCnfEthernetSetting* lan = nullptr;

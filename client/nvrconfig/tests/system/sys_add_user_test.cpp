@@ -156,7 +156,7 @@ TEST_F(AddUser, LimitCountsOneAccountLessThanTheMaximum) {
     } else {
       EXPECT_EQ(box(), "");
       EXPECT_EQ(requests.sent.size(), 1u);
-      answerSave(&page, 2530, Nvr::Takes);
+      answerSave(2530, Nvr::Takes);
     }
   }
 }
@@ -177,7 +177,7 @@ TEST_F(AddUser, AddSendsTheAccountAndHandsItToThePageWhenTheNvrTookIt) {
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_FALSE(child<QPushButton>(dlg, "m_btnOK")->isEnabled());
   EXPECT_EQ(page.userList().size(), 2u);
-  answerSave(&page, 2530, Nvr::Takes);
+  answerSave(2530, Nvr::Takes);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(edit("m_lineEditUserName")->text(), "");
   ASSERT_EQ(page.userList().size(), 3u);
@@ -195,7 +195,7 @@ TEST_F(AddUser, RefusedOrUnansweredAddKeepsTheInputAndAddsNothing) {
     fill("fresh", "Abcd1234", "Abcd1234");
     click(dlg, "m_btnOK");
     ASSERT_EQ(requests.sent.size(), 1u);
-    answerSave(&page, 2530, nvr);
+    answerSave(2530, nvr);
     if (nvr == Nvr::Silent) waitUntil([&] { return dlg->messageBox()->isVisible(); }, 3000);
     EXPECT_EQ(box(), nvr == Nvr::Silent ? silentFailure("Add User Fail") : QString("Add User Fail"));
     EXPECT_TRUE(dlg->isVisible());
@@ -222,7 +222,7 @@ TEST_F(AddUser, EditKeepsTheAccountsRights) {
                    "Status=\"1\"", "LoginStat=\"2\"", "Email=\"v@x.org\"", "LocalAuthority=\"101010101\"",
                    "RemoteAuthority=\"0101010101\"", "/>", "</UserConfig>"}));
   EXPECT_EQ(userField(page.userList()[1]->Password), "View1234") << "changed before the NVR took it";
-  answerSave(&page, 2530, Nvr::Takes);
+  answerSave(2530, Nvr::Takes);
   const TNVR_UserInfo& stored = *page.userList()[1];
   EXPECT_EQ(userField(stored.Password), "NewPass99");
   EXPECT_EQ(userField(stored.LocalAuthority), "101010101");
@@ -238,7 +238,7 @@ TEST_F(AddUser, EditOfTheLoginAccountKeepsItOnline) {
   dlg->setMode(3);
   edit("m_lineEditEmail")->setText("me@nvr.org");
   click(dlg, "m_btnOK");
-  answerSave(&page, 2530, Nvr::Takes);
+  answerSave(2530, Nvr::Takes);
   EXPECT_EQ(userField(page.userList()[0]->Email), "me@nvr.org");
   EXPECT_EQ(userField(page.userList()[0]->LoginStat), "5");
   auto* table = child<QTableWidget>(&page, "m_TableWidget");
@@ -294,7 +294,7 @@ TEST_F(AddUser, LoginAndSendOutcomes) {
     openAdd();
     fill("fresh", "Abcd1234", "Abcd1234");
     click(dlg, "m_btnOK");
-    if (c.sent && c.result >= 0) answerSave(&page, 2530, Nvr::Takes);
+    if (c.sent && c.result >= 0) answerSave(2530, Nvr::Takes);
     EXPECT_EQ(box(), c.box) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;
     EXPECT_EQ(dlg->isVisible(), c.open) << c.what;
@@ -371,7 +371,7 @@ TEST_F(Rights, OkSendsTheWholeAccountAndUpdatesTheFirstMatch) {
                    "Status=\"1\"", "LoginStat=\"0\"", "Email=\"v@x.org\"", "LocalAuthority=\"111010101\"",
                    "RemoteAuthority=\"0101010101\"", "/>", "</UserConfig>"}));
   EXPECT_EQ(userField(page.userList()[1]->LocalAuthority), "101010101") << "changed before the NVR took it";
-  answerSave(&page, 2530, Nvr::Takes);
+  answerSave(2530, Nvr::Takes);
   EXPECT_FALSE(rights()->isVisible());
   EXPECT_EQ(userField(page.userList()[1]->LocalAuthority), "111010101");
   EXPECT_EQ(userField(page.userList()[2]->LocalAuthority), "000000000");
@@ -396,7 +396,7 @@ TEST_F(Rights, FailuresKeepTheDialogAndTheRecord) {
     rights()->show();
     rights()->localBoxes()[8]->setChecked(false);
     click(rights(), "m_btnOK");
-    if (c.sent && c.result >= 0) answerSave(&page, 2530, Nvr::Refuses);
+    if (c.sent && c.result >= 0) answerSave(2530, Nvr::Refuses);
     EXPECT_EQ(box(), c.box) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;
     EXPECT_TRUE(rights()->isVisible()) << c.what;

@@ -81,7 +81,7 @@ class SystemPagesDevsim : public ::testing::Test {
     const std::string text = waitAnswer(code, before);
     auto m = oltest::Recorder::instance().messages(handle, code);
     const int result = m.empty() ? -99 : static_cast<int8_t>(static_cast<uint32_t>(m.back().packed) >> 24);
-    nvrAnswers(page, host.dev.get(), code, result, text.c_str());
+    nvrAnswers(host.dev.get(), code, result, text.c_str());
     return result;
   }
   size_t count(int code) { return oltest::Recorder::instance().messages(handle, code).size(); }

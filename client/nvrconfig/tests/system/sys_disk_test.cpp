@@ -110,7 +110,7 @@ TEST_F(DiskPage, SortedRowsFormatTheirOwnDisk) {
   EXPECT_EQ(requests.sent[0].text, QByteArray("<FORMAT_PARAM\r\nDevIndex=\"4\"\r\nVerifyMark=\"41\"\r\n/>"));
   EXPECT_EQ(pauses, std::vector<int>{50});
   EXPECT_EQ(host.takeMessage(), "") << "nothing is told before the NVR answers";
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
 }
 
@@ -133,7 +133,7 @@ TEST_F(DiskPage, FormatIsJudgedByEveryDisksAnswer) {
     fresh.onDiskStatusResponse(kTwoDisks);
     for (int row = 0; row < 2; ++row) child<QTableWidget>(&fresh, "m_TableWidget")->item(row, 0)->setCheckState(Qt::Checked);
     fresh.onFormatBtnClicked();
-    for (int r : c.answers) fresh.onNvrResult(3501, r, "<RESPONSE_PARAM/>");
+    for (int r : c.answers) nvrAnswers(host.dev.get(), 3501, r, "<RESPONSE_PARAM/>");
     EXPECT_EQ(outcome(host, c.answers.size() < 2 ? Nvr::Silent : Nvr::Takes), c.message) << c.what;
     EXPECT_EQ(fresh.isFormatWatchRunning(), c.watch) << c.what;
   }
@@ -154,7 +154,7 @@ TEST_F(DiskPage, FormatCommandsGoOutOnePauseApart) {
   page.onFormatBtnClicked();
   ASSERT_EQ(requests.sent.size(), 1u);
   EXPECT_TRUE(page.isSendingFormat());
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the first disk's, during the pause
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");  // the first disk's, during the pause
   bool ran = false;
   QTimer::singleShot(0, &page, [&ran] { ran = true; });
   page.onFormatBtnClicked();  // no second format while one goes out
@@ -163,7 +163,7 @@ TEST_F(DiskPage, FormatCommandsGoOutOnePauseApart) {
   EXPECT_EQ(requests.sent.size(), 2u);
   EXPECT_EQ(pauses, (std::vector<int>{50, 50}));
   EXPECT_EQ(host.takeMessage(), "") << "the second disk has not answered";
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
 
   page.resetForDevice();
@@ -175,7 +175,7 @@ TEST_F(DiskPage, FormatCommandsGoOutOnePauseApart) {
   page.resetForDevice();  // the window took another NVR
   EXPECT_FALSE(page.isSendingFormat());
   EXPECT_FALSE(page.formatPauseTimer()->isActive());
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the NVR left's late answer
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");  // the NVR left's late answer
   QCoreApplication::processEvents();
   EXPECT_EQ(requests.sent.size(), 3u);
   EXPECT_EQ(host.takeMessage(), "");
@@ -213,7 +213,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   page.onFormatBtnClicked();
   EXPECT_EQ(requests.sent.size(), 2u);
   EXPECT_EQ(pauses.size(), 2u);
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");  // the one disk sent
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");  // the one disk sent
   EXPECT_EQ(host.takeMessage(), "Config Success");
   ASSERT_TRUE(page.isFormatWatchRunning());
   EXPECT_TRUE(page.statusTimer()->isActive());
@@ -225,7 +225,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   page.onDiskStatusResponse("<R><D DevIndex=\"2\" DevName=\"sda-1\" Total=\"9\" Status=\"6\" VerifyMark=\"21\"/></R>");
   tick(0);
   page.onFormatBtnClicked();
-  page.onNvrResult(3501, 0, "<RESPONSE_PARAM/>");
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
   EXPECT_LE(page.statusTimer()->remainingTime(), remaining);
   EXPECT_TRUE(page.isFormatWatchRunning());
 
@@ -288,11 +288,11 @@ TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
   EXPECT_EQ(requests.sent[0].code, 3503);
   EXPECT_EQ(requests.sent[0].text, QByteArray("<StrategyConfig\r\nStoragePolicy = \"2\"\r\n/>"));
   EXPECT_EQ(host.takeMessage(), "");
-  nvrAnswers(&page, host.dev.get(), 3503, 0, "<RESPONSE_PARAM/>");
+  nvrAnswers(host.dev.get(), 3503, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Success");
   // A policy the NVR refused is not shown as its policy.
   policy()->setCurrentIndex(1);
-  nvrAnswers(&page, host.dev.get(), 3503, -1, "<RESPONSE_PARAM/>");
+  nvrAnswers(host.dev.get(), 3503, -1, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), "Config Fail");
   EXPECT_EQ(policy()->currentIndex(), 2);
   requests.result = -1;

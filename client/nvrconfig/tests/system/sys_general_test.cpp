@@ -161,7 +161,7 @@ TEST_F(GeneralPage, ApplyRefusalsAndTheNvrsAnswer) {
     if (c.sent && c.sendResult >= 0) {
       EXPECT_FALSE(host.box->isVisible()) << c.what << ": success shown before the NVR answered";
       EXPECT_FALSE(child<QPushButton>(&page, "m_btnSave")->isEnabled()) << c.what;
-      answerSave(&page, 2520, c.nvr);
+      answerSave(2520, c.nvr);
     }
     EXPECT_EQ(outcome(host, c.nvr), c.message) << c.what;
     EXPECT_EQ(requests.sent.size(), c.sent) << c.what;

@@ -105,7 +105,7 @@ TEST_F(MaintainPage, ApplySendsTheScheduleAndTheNvrsAnswerDecides) {
     EXPECT_EQ(requests.sent[0].text, QByteArray("<REQUEST_PARAM\r\nEnable=\"") + c.enable + "\"\r\nDay=\"" + c.day +
                                          "\"\r\nTime=\"03:00\"\r\n/>");
     EXPECT_FALSE(host.box->isVisible());
-    answerSave(&page, 3025, c.nvr);
+    answerSave(3025, c.nvr);
     EXPECT_EQ(outcome(host, c.nvr), c.message);
   }
   requests.result = -1;
@@ -160,7 +160,7 @@ TEST_F(MaintainPage, RecoveriesAskFirstAndShowTheirOutcome) {
     EXPECT_EQ(requests.sent[0].kind, "cmd");
     EXPECT_EQ(requests.sent[0].code, 3022);
     EXPECT_EQ(requests.sent[0].text, "");
-    answerSave(&page, 3022, c.nvr);
+    answerSave(3022, c.nvr);
     EXPECT_EQ(outcome(host, c.nvr), c.message);
   }
 

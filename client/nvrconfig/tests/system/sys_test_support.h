@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/dev_info.h"
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 #include "device/remote_cfg_request.h"
 #include "sys_page_host.h"
@@ -116,32 +116,29 @@ inline void saveShot(QWidget* w, const QString& name) {
 // What the NVR does with a page's save in a test.
 enum class Nvr { Takes, Refuses, Silent };
 
-// The NVR's answer to a request of the page, handed on as the window does:
-// Takes answers result 0, Refuses -1, Silent nothing.
-inline void nvrAnswers(NvrConfigPage* page, const ORV_DEV_INFO* dev, int code, int result, const char* text) {
-  // The requests of the page take theirs by themselves; the page's own
-  // answer hand-over follows, as the window's does.
+// The NVR's answer to a request as the answer router hands it on: the
+// request it answers takes it.
+inline void nvrAnswers(const ORV_DEV_INFO* dev, int code, int result, const char* text) {
   const int packed = static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
   AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
                                                  QByteArray(text));
-  page->onNvrResult(code, result, text);
 }
-// An answer of dev as the answer router hands it on: the requests awaiting
-// one take theirs, then the window routes it to its pages.
-inline void windowHears(CNVRConfig* window, ORV_DEV_INFO* dev, const char* text, int packed) {
+// An answer of dev (packed code) as the answer router hands it on.
+inline void windowHears(ORV_DEV_INFO* dev, const char* text, int packed) {
   AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev ? dev->loginHandle : 0, packed,
                                                  QByteArray(text));
-  window->onDeviceResponse(dev, text, packed);
 }
-inline void windowHearsCloud(CNVRConfig* window, const QString& text, int code) {
+// A cloud answer (its text with the DevId element) as the router hands it on.
+inline void windowHearsCloud(const QString& text, int code) {
   AnswerRouter::instance().deliverCloudAnswer(code, text.toUtf8());
-  window->onCloudDeviceResponse(text, code);
 }
-inline void answerSave(NvrConfigPage* page, int code, Nvr nvr) {
+// Takes: the NVR answers the save `code` with result 0; Refuses: -1; Silent:
+// nothing.
+inline void answerSave(int code, Nvr nvr) {
   if (nvr == Nvr::Silent) return;
   DevInfoPtr dev = makeDevInfo();
   fitText(dev->key, "127.0.0.1:9000");  // FakeHost's NVR
-  nvrAnswers(page, dev.get(), code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
+  nvrAnswers(dev.get(), code, nvr == Nvr::Takes ? 0 : -1, "<RESPONSE_PARAM/>");
 }
 
 // A short answer deadline for the cases in which the NVR stays silent.

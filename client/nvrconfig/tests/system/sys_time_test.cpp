@@ -139,7 +139,7 @@ TEST_F(TimePage, ApplySendsTheWholeSetting) {
       "</TimeConfig>");
   click(&page, "m_btnSave");
   EXPECT_EQ(host.takeMessage(), "") << "nothing is told before the NVR answers";
-  answerSave(&page, 2525, Nvr::Takes);
+  answerSave(2525, Nvr::Takes);
   EXPECT_EQ(host.takeMessage(), "Config Success");
   ASSERT_EQ(requests.sent.size(), 1u);
   EXPECT_EQ(requests.sent[0].kind, "set");
@@ -150,7 +150,7 @@ TEST_F(TimePage, ApplySendsTheWholeSetting) {
                    ">", "<SummerTime", "Enable=\"0\"", "OffSet=\"-30\"", "WeekStartTime=\"3:2:0:02:00\"",
                    "WeekEndTime=\"10:5:0:03:00\"", "/>", "</TimeConfig>"}));
   click(&page, "m_btnSave");
-  answerSave(&page, 2525, Nvr::Refuses);
+  answerSave(2525, Nvr::Refuses);
   EXPECT_EQ(host.takeMessage(), "Config Fail");
   requests.result = -1;
   click(&page, "m_btnSave");
@@ -191,7 +191,7 @@ TEST_F(TimePage, ApplyChecks) {
     child<QLineEdit>(&page, "m_lineEditAdjust")->setText(c.adjust);
     when()->setDateTime(QDateTime(QDate(c.year, 6, 1), QTime(12, 0)));
     click(&page, "m_btnSave");
-    if (!requests.sent.empty()) answerSave(&page, 2525, Nvr::Takes);
+    if (!requests.sent.empty()) answerSave(2525, Nvr::Takes);
     EXPECT_EQ(host.takeMessage(), c.message) << c.what;
     EXPECT_EQ(requests.sent.size(), c.message == "Config Success" ? 1u : 0u) << c.what;
   }

@@ -196,7 +196,7 @@ TEST_F(UserPage, DeleteSendsTheAccountAndTheNvrsAnswerDecides) {
     EXPECT_EQ(requests.sent[0].text, lines({"<UserConfig>", "<Account", "OperationType=\"2\"",
                                             "Username=\"b&amp;&quot;q\"", "/>", "</UserConfig>"}));
     EXPECT_EQ(table()->rowCount(), 3) << "the row stays until the NVR has deleted the account";
-    answerSave(&page, 2530, c.nvr);
+    answerSave(2530, c.nvr);
     EXPECT_EQ(outcome(host, c.nvr), c.message);
     ASSERT_EQ(table()->rowCount(), c.rows);
     EXPECT_EQ(cell(c.rows - 1, 0) + " " + cell(c.rows - 1, 1), QString::number(c.rows) + " c");
@@ -249,7 +249,7 @@ TEST_F(UserPage, ModifyAndAddChangeTheList) {
   // Delete acts on the first of the two, edit opens the dialog for each.
   select(3);
   click(&page, "m_btnDeleteUser");
-  answerSave(&page, 2530, Nvr::Takes);
+  answerSave(2530, Nvr::Takes);
   ASSERT_EQ(page.userList().size(), 3u);
   EXPECT_EQ(userField(page.userList()[2]->Email), "second@x.org");
 }

@@ -1,6 +1,6 @@
 // The NVR user and system pages in the NVR configuration window: the window
-// builds them from their registration, lays them out for its NVR, and its
-// answer routing reaches each page's reader.
+// builds them from their registration, lays them out for its NVR, and the
+// answer to each read it sends for a page reaches that page's reader.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
 #include "nvrconfig/nvr_config.h"
 #include "sys_general_setting.h"
 #include "sys_maintain_setting.h"
@@ -40,6 +42,13 @@ class SystemPagesInWindow : public ::testing::Test {
     CNVRConfig::setPauseLength(nullptr);
     CNVRConfig::clearPageFactories();
   }
+  // Brings an item's page to the front as the mouse does: the window sends
+  // the page's reads.
+  void showItem(int group, int item) {
+    window->selectGroup(group);
+    QCoreApplication::postEvent(window, new KalmoraEvent(EVENT_NAV_ITEM_HOVER, item, 0));
+    QCoreApplication::processEvents();
+  }
   template <typename P>
   P* pageAs(int id) {
     NvrConfigPage* p = window->page(id);
@@ -67,13 +76,19 @@ TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
   // The time page learnt the NVR's date formats from setDevice.
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxDateFormate")->count(), 6);
 
-  windowHears(window, dev.get(), "<G Transparency=\"2\"/>", 2500);
-  windowHears(window, dev.get(), "<U><A Username=\"admin\"/><A Username=\"x\"/></U>", 2510);
-  windowHears(window, dev.get(), "<T Timezone=\"13\"/>", 2505);
-  windowHears(window, dev.get(), "<R ProductModel=\"M7\"/>", 3000);
-  windowHears(window, dev.get(), "<R Enable=\"1\" Day=\"2\"/>", 3020);
-  windowHears(window, dev.get(), "<R><D DevName=\"sda-1\" Total=\"10\"/></R>", 3500);
-  windowHears(window, dev.get(), "<S StorageCapSet=\"2\"/>", 3502);
+  // Each page's read, then the NVR's answer to it.
+  windowHears(dev.get(), "<G Transparency=\"2\"/>", 2500);
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_USER);
+  windowHears(dev.get(), "<U><A Username=\"admin\"/><A Username=\"x\"/></U>", 2510);
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_TIME);
+  windowHears(dev.get(), "<T Timezone=\"13\"/>", 2505);
+  showItem(NVR_GROUP_SYSTEM, NVR_PAGE_SYSTEM_INFO);
+  windowHears(dev.get(), "<R ProductModel=\"M7\"/>", 3000);
+  showItem(NVR_GROUP_SYSTEM, NVR_PAGE_MAINTAIN);
+  windowHears(dev.get(), "<R Enable=\"1\" Day=\"2\"/>", 3020);
+  showItem(NVR_GROUP_PERIPHERALS, NVR_PAGE_DISK);
+  windowHears(dev.get(), "<R><D DevName=\"sda-1\" Total=\"10\"/></R>", 3500);
+  windowHears(dev.get(), "<S StorageCapSet=\"2\"/>", 3502);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
   EXPECT_EQ(pageAs<QSysCnfUserSetting>(NVR_PAGE_USER)->userList().size(), 2u);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxTimezoneSet")->currentIndex(), 13);
@@ -82,29 +97,36 @@ TEST_F(SystemPagesInWindow, AnswersReachThePagesOfTheWindowsNvr) {
   EXPECT_EQ(child<QTableWidget>(pageAs<QWidget>(NVR_PAGE_DISK), "m_TableWidget")->rowCount(), 1);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_DISK), "m_cbxHardDiskFull")->count(), 1);
 
-  // Another NVR's answer reaches none of them.
+  // Another NVR's answer to the same read reaches none of them, and an
+  // answer no read awaits neither.
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_GENERAL);
   DevInfoPtr other = makeDevInfo();
-  windowHears(window, other.get(), "<G Transparency=\"0\"/>", 2500);
+  fitText(other->key, "127.0.0.1:9010");
+  windowHears(other.get(), "<G Transparency=\"0\"/>", 2500);
   EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_cbxTransparency")->currentIndex(), 2);
+  windowHears(dev.get(), "<T Timezone=\"3\"/>", 2505);
+  EXPECT_EQ(child<QComboBox>(pageAs<QWidget>(NVR_PAGE_TIME), "m_cbxTimezoneSet")->currentIndex(), 13);
 }
 
 TEST_F(SystemPagesInWindow, PagesUseTheWindowsMessageBoxAndCloudPassword) {
   window->setDevice(dev.get(), 1);
-  windowHears(window, dev.get(), "<G Transparency=\"2\"/>", 2500);
+  windowHears(dev.get(), "<G Transparency=\"2\"/>", 2500);
   click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
   ASSERT_FALSE(requests.sent.empty());
   EXPECT_EQ(requests.sent.back().code, 2520);
   // The NVR's answer, routed by the window with its result, decides.
-  windowHears(window, dev.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2520));
+  windowHears(dev.get(), "<RESPONSE_PARAM Result=\"-1\"/>", static_cast<int>(0xFF000000u | 2520));
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
   click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
-  windowHears(window, dev.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2520);
+  windowHears(dev.get(), "<RESPONSE_PARAM Result=\"0\"/>", 2520);
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
 
   QSysCnfSystemInfo* info = pageAs<QSysCnfSystemInfo>(NVR_PAGE_SYSTEM_INFO);
   window->setCloudPassword("CloudPw1");
-  windowHears(window, dev.get(), "<R CloudID=\"ID9\"/>", 3000);
+  showItem(NVR_GROUP_SYSTEM, NVR_PAGE_SYSTEM_INFO);
+  window->setCloudPassword("CloudPw1");  // emptied by the page's reads
+  windowHears(dev.get(), "<R CloudID=\"ID9\"/>", 3000);
   EXPECT_TRUE(info->lastQrText().contains("q.php?s="));
   EXPECT_FALSE(info->lastQrText().isEmpty());
 }
@@ -125,15 +147,17 @@ TEST_F(SystemPagesInWindow, PicturesOfThePagesInTheWindow) {
   window->setDevice(dev.get(), 1);
   window->resize(1152, 810);
   window->show();
-  windowHears(window, dev.get(),
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_USER);
+  windowHears(dev.get(),
                            "<UserConfig MaxUserNum=\"16\"><Account Username=\"admin\" LoginStat=\"3\" Status=\"1\"/>"
                            "<Account Username=\"guest\" LoginStat=\"0\" Status=\"0\"/></UserConfig>",
                            2510);
-  windowHears(window, dev.get(),
+  showItem(NVR_GROUP_PERIPHERALS, NVR_PAGE_DISK);
+  windowHears(dev.get(),
                            "<R><D DevIndex=\"0\" DevName=\"sda-1\" Used=\"204800\" Total=\"1907729\" Status=\"7\"/>"
                            "<D DevIndex=\"1\" DevName=\"usb-1\" Used=\"100\" Total=\"30000\" Status=\"0\"/></R>",
                            3500);
-  windowHears(window, dev.get(), "<S StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"/>", 3502);
+  windowHears(dev.get(), "<S StorageCapSet=\"0,1,2\" StoragePolicy=\"2\"/>", 3502);
   struct Shot {
     int id;
     const char* file;
@@ -155,19 +179,20 @@ TEST_F(SystemPagesInWindow, CloudNvrInformationArrivesBehindItsDevId) {
   fitText(dev->key, "CLOUD5");
   fitText(dev->devId, "CLOUD5");
   fitText(dev->devSn, "SN-CLOUD5");
-  CNVRConfig::setCloudDeviceLookup([this](const QString& id) { return id == "CLOUD5" ? dev.get() : nullptr; });
   window->setDevice(dev.get(), 1);
-  windowHearsCloud(window, 
-      "<DevId>CLOUD5</DevId><RESPONSE_PARAM DeviceIdentify=\"NVR8-3.2.1\" HardwareVersion=\"H2\"/>", 3030);
+  showItem(NVR_GROUP_SYSTEM, NVR_PAGE_SYSTEM_INFO);
+  // A cloud NVR's device information (1012) is the page's 3030.
+  windowHearsCloud(
+      "<DevId>CLOUD5</DevId><RESPONSE_PARAM DeviceIdentify=\"NVR8-3.2.1\" HardwareVersion=\"H2\"/>", 1012);
   QWidget* info = pageAs<QWidget>(NVR_PAGE_SYSTEM_INFO);
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditSoftVersion")->text(), "NVR8-3.2.1");
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditCloudIDNum")->text(), "CLOUD5");
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductSerialNum")->text(), "SN-CLOUD5");
-  // Another NVR's answer does not reach the page.
-  windowHearsCloud(window, "<DevId>OTHER</DevId><RESPONSE_PARAM ProductModel=\"X\"/>", 3030);
+  // Another NVR's answer to the same read does not reach the page.
+  showItem(NVR_GROUP_SYSTEM, NVR_PAGE_SYSTEM_INFO);
+  windowHearsCloud("<DevId>OTHER</DevId><RESPONSE_PARAM DeviceIdentify=\"X-1\"/>", 1012);
   EXPECT_EQ(child<QLineEdit>(info, "m_lineEditProductModel")->text(), "NVR8");
-  CNVRConfig::setCloudDeviceLookup(nullptr);
 }
 
 // A cloud-reached NVR's answer carries no result byte: the Result of the
@@ -176,10 +201,8 @@ TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
   dev->type = DEV_KIND_CLOUD_NVR;
   fitText(dev->key, "CLOUDNVR7");
   window->setDevice(dev.get(), 1);
-  CNVRConfig::setCloudDeviceLookup([this](const QString& id) -> ORV_DEV_INFO* {
-    return id == "CLOUDNVR7" ? dev.get() : nullptr;
-  });
-  windowHearsCloud(window, "<DevId>CLOUDNVR7</DevId><GeneralConfig Transparency=\"1\"/>", 2500);
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_GENERAL);
+  windowHearsCloud("<DevId>CLOUDNVR7</DevId><GeneralConfig Transparency=\"1\"/>", 2500);
   struct Case {
     const char* answer;
     QString message;
@@ -190,8 +213,7 @@ TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
     window->messageBox()->hide();
     click(pageAs<QWidget>(NVR_PAGE_GENERAL), "m_btnSave");
     EXPECT_FALSE(window->messageBox()->isVisible()) << c.answer;
-    windowHearsCloud(window, QString("<DevId>CLOUDNVR7</DevId>") + c.answer, 2520);
+    windowHearsCloud(QString("<DevId>CLOUDNVR7</DevId>") + c.answer, 2520);
     EXPECT_EQ(window->messageBox()->isVisible() ? window->messageBox()->text() : QString(), c.message) << c.answer;
   }
-  CNVRConfig::setCloudDeviceLookup(nullptr);
 }

@@ -66,10 +66,9 @@ class NvrVideoDevsim : public ::testing::Test {
     while (t.elapsed() < ms) {
       const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(handle);
       for (size_t i = handed; i < all.size(); ++i) {
-        // As the answer router hands it on: the requests first, then the window.
+        // As the answer router hands it on: the request it answers takes it.
         AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(nvr.get()), nvr->loginHandle,
                                                        all[i].packed, QByteArray(all[i].text.c_str()));
-        window->onDeviceResponse(nvr.get(), all[i].text.c_str(), all[i].packed);
       }
       handed = all.size();
       QCoreApplication::processEvents();

@@ -170,7 +170,7 @@ TEST_F(PreviewPageTest, ApplyWritesTheChannelOnScreenAsOneSet) {
   ASSERT_EQ(log.lines, (QStringList{"set 2555 ch-1"}));
   EXPECT_EQ(log.first(), expected);
   EXPECT_FALSE(window->messageBox()->isVisible()) << "nothing is told before the NVR answers";
-  pageHears(page, nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
+  nvrHears(nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   window->messageBox()->hide();
 
@@ -218,7 +218,7 @@ TEST_F(PreviewPageTest, ApplyRefusesOverlaysOnOneRowAndTitlesOverTheirByteLimit)
     page->m_btnSave->click();
     EXPECT_EQ(page->m_lblTextInfo->text(), c.message) << c.timePos << "/" << c.titlePos;
     EXPECT_EQ(log.lines.size(), c.message.isEmpty() ? 1 : 0) << c.timePos << "/" << c.titlePos;
-    if (page->saving()) pageHears(page, nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
+    if (page->saving()) nvrHears(nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
 }
@@ -273,13 +273,13 @@ TEST_F(PreviewPageTest, CopiesGoInTheSameSetAndAreClearedOnlyBySuccess) {
   log.texts.clear();
   page->m_btnSave->click();
   EXPECT_EQ(log.first(), failed);
-  pageHears(page, nvr.get(), 2555, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
+  nvrHears(nvr.get(), 2555, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
   EXPECT_EQ(record(1)->copyMark, 1);
   log.texts.clear();
   page->m_btnSave->click();
   EXPECT_EQ(log.first(), failed);
-  pageHears(page, nvr.get(), 2555, 0, "<RESPONSE_PARAM Result=\"0\"/>");
+  nvrHears(nvr.get(), 2555, 0, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   EXPECT_EQ(record(1)->copyMark, 0);
   EXPECT_EQ(record(3)->copyMark2, 0);
@@ -329,7 +329,7 @@ TEST_F(PreviewPageTest, ChannelsThatCannotBeSetAreRefusedAndLeftOutOfCopies) {
     log.texts.clear();
     page->m_btnSave->click();
     EXPECT_TRUE(log.first().startsWith("ChannelCount=1\r\n"));
-    pageHears(page, nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
+    nvrHears(nvr.get(), 2555, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
   // Online, ZEL: requested as usual.

@@ -66,7 +66,11 @@ TEST(RecordPlanPage, TheWindowAsksFor3600AndTheAnswerReachesNoPage) {
   window.prepareOpen(nvr.get(), 1, NVR_GROUP_RECORD);
   EXPECT_EQ(log.last(), "get 3600 ch-1");
   EXPECT_NE(dynamic_cast<QSysCnfRecordPlan*>(window.currentPageWidget()), nullptr);
-  window.onDeviceResponse(nvr.get(), "<RecordConfig/>", 3600);
+  // The window's read takes the answer; the page has nothing to read in it.
+  const int awaiting = DeviceRequest::awaitingCount();
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(nvr.get()), nvr->loginHandle, 3600,
+                                                 "<RecordConfig/>");
+  EXPECT_EQ(DeviceRequest::awaitingCount(), awaiting - 1);
   CNVRConfig::clearPageFactories();
 }
 

@@ -232,7 +232,7 @@ TEST_F(StreamPageTest, ApplyChecksTheIntervalsAndBitRates) {
     page->m_btnSave->click();
     EXPECT_EQ(log.lines.size(), c.sent ? 1 : 0) << c.mainIq.toStdString() << "/" << c.mainBr.toStdString();
     EXPECT_EQ(page->m_lblTextInfo->text().isEmpty(), c.sent);
-    if (page->saving()) pageHears(page, nvr.get(), 2565, 0, "<RESPONSE_PARAM/>");
+    if (page->saving()) nvrHears(nvr.get(), 2565, 0, "<RESPONSE_PARAM/>");
     window->messageBox()->hide();
   }
 }
@@ -286,12 +286,12 @@ TEST_F(StreamPageTest, ApplySendsTheShownChannelAndItsCopiesAsOneSet) {
   log.result = 0;
   page->m_btnSave->click();
   EXPECT_EQ(log.last(), withLock);
-  pageHears(page, nvr.get(), 2565, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
+  nvrHears(nvr.get(), 2565, -1, "<RESPONSE_PARAM Result=\"-1\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Fail");
   page->m_btnSave->click();
   EXPECT_EQ(log.last(), withLock);
   EXPECT_FALSE(page->m_btnSave->isEnabled()) << "no second Apply while one waits";
-  pageHears(page, nvr.get(), 2565, 0, "<RESPONSE_PARAM Result=\"0\"/>");
+  nvrHears(nvr.get(), 2565, 0, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(window->messageBox()->text(), "Config Success");
   page->m_btnSave->click();
   EXPECT_EQ(log.last(), "ChannelCount=1" + block(0, 0, shownMain, shownSub) + "\r\n");

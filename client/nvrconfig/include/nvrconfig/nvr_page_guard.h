@@ -1,70 +1,49 @@
 #pragma once
-// NvrAnswerWatch: a page's wait for the NVR's answer to one request it sent.
+// What an NVR page holds of its requests awaiting the NVR's answers. Every
+// request is a DeviceRequest (device/device_request.h): the answer to it
+// comes back to it from the answer router by itself, as one outcome; the
+// page never sees an answer it did not ask for.
 //
-// The request layer only says whether a request left; whether the NVR took a
-// setting is in its answer, whose packed code carries the NVR's result (0:
-// taken, negative: refused). A page starts a watch after a request has left,
-// the window hands the page every answer of its NVR with its result (see
-// NvrConfigPage::onNvrResult), and the page passes them to take(). The
-// watch's function runs exactly once: with the NVR's result, or with
-// kNoAnswer when no answer came before the deadline (or the watch was given
-// up). A cancelled watch runs nothing.
-//
-// A save sent as several requests of one code is one watch counting the
-// answers due: its function runs at the first refusal, or with 0 once every
-// answer came; after a refusal the watch stays pending, running nothing, to
-// take the answers still due for its other requests (they are no later
-// save's), until the last of them or the deadline.
+// NvrRequests: a page's or the window's requests in flight, dropped together
+// (the window takes another NVR, the page goes).
+// NvrPendingRequest: one request whose outcome is told as the NVR's result.
+// NvrPageGuard: what a page has read of the NVR, and its save.
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <list>
 #include <memory>
 
 #include "device/device_request.h"
 
 struct ORV_DEV_INFO;
 
-class NvrAnswerWatch : public QObject {
-  Q_OBJECT
+// The result a page is told when the NVR did not answer by the deadline (or
+// the window left the NVR before it did).
+constexpr int kNvrNoAnswer = -1000;
+
+class NvrRequests {
  public:
-  static constexpr int kNoAnswer = -1000;
-
-  explicit NvrAnswerWatch(QObject* parent = nullptr);
-  ~NvrAnswerWatch() override;
-
-  // Watches for the answers to `answers` requests (at least one) of command
-  // code `code` (low 24 bits of the packed code). A watch still running is
-  // dropped without running its function.
-  void start(int code, std::function<void(int result)> done, int answers = 1);
-  bool pending() const { return m_code != 0; }
-  int code() const { return m_code; }
-  // Answers still due (0 when not pending).
-  int answersLeft() const { return m_code ? m_answersLeft : 0; }
-  // An answer of the window's NVR; true when it was one watched for (the
-  // function has run when it was the last one due or the first refusal).
-  bool take(int code, int result);
-  // Ends the watch without running its function.
-  void cancel();
-  // Ends the watch as unanswered: its function, when it has not run yet,
-  // runs with kNoAnswer (its NVR was left: no answer of it can come here).
-  void giveUp();
-
-  // The time an NVR has to answer, 15 s; tests may shorten it (0: default).
-  static void setDeadline(int ms);
-  static int deadline();
+  // Sends params to dev; done runs once with the outcome, unless the request
+  // is dropped first. False when it did not leave (done has then run with
+  // the outcome Refused, not sent).
+  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done);
+  // Drops every request in flight: none of them runs anything.
+  void clear() { m_requests.clear(); }
+  bool pending() const;
 
  private:
-  void finish(int result);
-
-  QTimer m_timer;
-  int m_code = 0;
-  int m_answersLeft = 0;
-  std::function<void(int)> m_done;
+  void purge();
+  std::list<std::unique_ptr<DeviceRequest>> m_requests;
 };
+
+// The parameters of a GET, a SET and a command.
+DeviceRequest::Params nvrGet(int code, const QByteArray& text = QByteArray(), int channel = -1);
+DeviceRequest::Params nvrSet(int code, const QByteArray& text, int channel = -1);
+DeviceRequest::Params nvrCommand(int code, const QByteArray& text = QByteArray(""), int channel = -1);
 
 // NvrPendingRequest: a page's one request awaiting the NVR's answer (a
 // DeviceRequest: the answer to it comes back by itself). Its function runs
@@ -72,10 +51,10 @@ class NvrAnswerWatch : public QObject {
 // kNoAnswer when no answer came by the deadline or the wait was given up.
 class NvrPendingRequest {
  public:
-  static constexpr int kNoAnswer = NvrAnswerWatch::kNoAnswer;
-  // Awaits the answer `code` of dev to a request that another call sent
-  // with result sent: false (nothing runs) when it did not leave.
-  bool start(ORV_DEV_INFO* dev, int code, int sent, std::function<void(int result)> done);
+  static constexpr int kNoAnswer = kNvrNoAnswer;
+  // Sends params to dev and awaits its answer: false (nothing runs) when it
+  // did not leave.
+  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
   bool pending() const;
   // Ends the wait as unanswered: the function runs with kNoAnswer (the
   // window left the NVR: no answer of it can come here).
@@ -87,10 +66,6 @@ class NvrPendingRequest {
   std::unique_ptr<DeviceRequest> m_request;
   std::function<void(int)> m_done;
 };
-
-// The command code and the NVR's result of a packed answer code.
-inline int nvrAnswerCommand(int packed) { return packed & 0xFFFFFF; }
-inline int nvrAnswerResult(int packed) { return static_cast<signed char>(static_cast<unsigned>(packed) >> 24); }
 
 class QWidget;
 
@@ -122,12 +97,12 @@ class NvrPageGuard : public QObject {
   // what it tells for the NVR it left.
   void reset();
 
-  static constexpr int kNoAnswer = NvrAnswerWatch::kNoAnswer;
+  static constexpr int kNoAnswer = kNvrNoAnswer;
 
-  // The window sent the page's read request `code` to dev: a refusal or no
-  // answer within the deadline is told (the page's parse of an answer marks
-  // it read or unread).
-  void expectRead(ORV_DEV_INFO* dev, int code);
+  // The page's read was refused (result negative) or not answered (kNoAnswer):
+  // nothing can be saved; the user is told. (The page's parse of an answer
+  // marks it read or unread.)
+  void readFailed(int result);
   // Sends the page's save (SET code with text, or the request params) to dev:
   // false when it did not leave (nothing more then); else the NVR's answer
   // to it or the deadline runs done(result) once (0 taken; negative refused;
@@ -135,7 +110,6 @@ class NvrPageGuard : public QObject {
   bool save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int result)> done);
   bool save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
   bool saving() const { return m_save && m_save->pending(); }
-  bool reading() const { return m_readRequest && m_readRequest->pending(); }
 
   // The texts the pages share for these cases.
   static QString notReadText();
@@ -151,7 +125,6 @@ class NvrPageGuard : public QObject {
   void endSave(int result);
 
   bool m_read = false;
-  std::unique_ptr<DeviceRequest> m_readRequest;
   std::unique_ptr<DeviceRequest> m_save;
   std::function<void(int)> m_saveDone;
   QList<QPointer<QWidget>> m_controls;

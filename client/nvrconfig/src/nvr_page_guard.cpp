@@ -1,4 +1,4 @@
-#include "nvrconfig/nvr_answer_watch.h"
+#include "nvrconfig/nvr_page_guard.h"
 
 #include <QWidget>
 
@@ -6,58 +6,45 @@
 #include "nvrconfig/nvr_config.h"
 
 
-NvrAnswerWatch::NvrAnswerWatch(QObject* parent) : QObject(parent) {
-  m_timer.setSingleShot(true);
-  connect(&m_timer, &QTimer::timeout, this, [this] { finish(kNoAnswer); });
+void NvrRequests::purge() {
+  for (auto it = m_requests.begin(); it != m_requests.end();)
+    it = (*it && (*it)->pending()) ? std::next(it) : m_requests.erase(it);
 }
 
-NvrAnswerWatch::~NvrAnswerWatch() = default;
-
-void NvrAnswerWatch::setDeadline(int ms) { setDeviceAnswerDeadlineMs(ms); }
-
-int NvrAnswerWatch::deadline() { return deviceAnswerDeadlineMs(); }
-
-void NvrAnswerWatch::start(int code, std::function<void(int)> done, int answers) {
-  m_code = code;
-  m_answersLeft = answers > 0 ? answers : 1;
-  m_done = std::move(done);
-  m_timer.start(deadline());
+bool NvrRequests::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done) {
+  // The requests that ended are let go here, never from their own outcome.
+  purge();
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, std::move(done));
+  const bool left = r->pending();
+  if (left) m_requests.push_back(std::move(r));
+  return left;
 }
 
-bool NvrAnswerWatch::take(int code, int result) {
-  if (!m_code || code != m_code) return false;
-  if (--m_answersLeft <= 0) {
-    finish(result);
-    return true;
-  }
-  if (result < 0 && m_done) {
-    // Judged now; the answers still due are taken without a function.
-    std::function<void(int)> done = std::move(m_done);
-    m_done = nullptr;
-    done(result);
-  }
-  return true;
+bool NvrRequests::pending() const {
+  for (const std::unique_ptr<DeviceRequest>& r : m_requests)
+    if (r && r->pending()) return true;
+  return false;
 }
 
-void NvrAnswerWatch::cancel() {
-  m_timer.stop();
-  m_code = 0;
-  m_answersLeft = 0;
-  m_done = nullptr;
+DeviceRequest::Params nvrGet(int code, const QByteArray& text, int channel) {
+  DeviceRequest::Params p;
+  p.kind = DeviceRequest::Kind::Get;
+  p.code = code;
+  p.text = text;
+  p.channel = channel;
+  return p;
 }
 
-void NvrAnswerWatch::giveUp() {
-  if (m_code) finish(kNoAnswer);
+DeviceRequest::Params nvrSet(int code, const QByteArray& text, int channel) {
+  DeviceRequest::Params p = nvrGet(code, text, channel);
+  p.kind = DeviceRequest::Kind::Set;
+  return p;
 }
 
-void NvrAnswerWatch::finish(int result) {
-  m_timer.stop();
-  m_code = 0;
-  m_answersLeft = 0;
-  // The function may start the next watch.
-  std::function<void(int)> done = std::move(m_done);
-  m_done = nullptr;
-  if (done) done(result);
+DeviceRequest::Params nvrCommand(int code, const QByteArray& text, int channel) {
+  DeviceRequest::Params p = nvrGet(code, text, channel);
+  p.kind = DeviceRequest::Kind::Command;
+  return p;
 }
 
 NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {}
@@ -83,8 +70,6 @@ void NvrPageGuard::markUnread() {
 
 void NvrPageGuard::reset() {
   m_read = false;
-  // A read wait holds no control: nothing is saved until this NVR is read.
-  m_readRequest.reset();
   // A save ends as unanswered, so what its function holds (a dialog's
   // buttons, a shown value) comes back; its request is dropped, so no
   // answer of the NVR left reaches it.
@@ -106,21 +91,16 @@ int NvrPendingRequest::resultOf(const RequestOutcome& o) {
   return kNoAnswer;
 }
 
-bool NvrPendingRequest::start(ORV_DEV_INFO* dev, int code, int sent, std::function<void(int)> done) {
-  if (sent < 0) return false;
+bool NvrPendingRequest::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int)> done) {
   m_done = std::move(done);
-  bool left = true;
-  std::unique_ptr<DeviceRequest> r = DeviceRequest::sentBy(dev, code, -1, sent, [this, &left](const RequestOutcome& o) {
-    if (!o.sent) {
-      left = false;
-      return;
-    }
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, [this](const RequestOutcome& o) {
+    if (!o.sent) return;
     // The function may start the next wait.
     std::function<void(int)> f = std::move(m_done);
     m_done = nullptr;
     if (f) f(resultOf(o));
   });
-  if (!left) {
+  if (!r->pending()) {
     m_done = nullptr;
     return false;
   }
@@ -139,14 +119,10 @@ void NvrPendingRequest::giveUp() {
 }
 
 
-void NvrPageGuard::expectRead(ORV_DEV_INFO* dev, int code) {
-  m_readRequest = DeviceRequest::sentBy(dev, code, -1, 0, [this](const RequestOutcome& o) {
-    const int result = NvrPendingRequest::resultOf(o);
-    if (result == 0) return;
-    m_read = false;
-    updateControls();
-    tell(result == kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
-  });
+void NvrPageGuard::readFailed(int result) {
+  m_read = false;
+  updateControls();
+  tell(result == kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
 }
 
 bool NvrPageGuard::save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int)> done) {
@@ -205,5 +181,5 @@ QString NvrPageGuard::notReadYetText() {
 QString NvrPageGuard::noAnswerText() { return CNVRConfig::tr("The NVR did not answer."); }
 
 QString NvrPageGuard::failureText(const QString& pageText, int result) {
-  return result == NvrAnswerWatch::kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
+  return result == kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
 }
