@@ -414,9 +414,11 @@ void SmallMessageLatency(const std::string& self, int runs) {
 
 double CpuSeconds(pid_t pid, const char* thread);
 
-// The engine threads' CPU time over the last ReliableGoodput's wall time:
-// sender and receiver (1.0 a whole core busy).
-double g_sendBusy = 0, g_recvBusy = 0;
+// The engine threads' CPU time over the last ReliableGoodput's wall time
+// (1.0 a whole core busy), and per MiB sent (ms), sender and receiver. The
+// receiver's includes the host's data callback (the test host copies the
+// message there).
+double g_sendBusy = 0, g_recvBusy = 0, g_sendCpuPerMiB = 0, g_recvCpuPerMiB = 0;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
@@ -461,8 +463,13 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   const double ms = (last - first) / 1000.0;
   if (first < 0 || last < 0 || ms <= 0) return -1;
   // Read after the hosts reported (the commands and reports are in it too).
-  g_sendBusy = (CpuSeconds(alice.pid, "engineLoop") - send0) / (ms / 1000.0);
-  g_recvBusy = (CpuSeconds(bob.pid, "engineLoop") - recv0) / (ms / 1000.0);
+  const double sendCpu = CpuSeconds(alice.pid, "engineLoop") - send0;
+  const double recvCpu = CpuSeconds(bob.pid, "engineLoop") - recv0;
+  const double mib = double(count) * double(size) / double(1 << 20);
+  g_sendBusy = sendCpu / (ms / 1000.0);
+  g_recvBusy = recvCpu / (ms / 1000.0);
+  g_sendCpuPerMiB = sendCpu * 1000.0 / mib;
+  g_recvCpuPerMiB = recvCpu * 1000.0 / mib;
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }
@@ -767,17 +774,20 @@ int main(int argc, char** argv) {
     auto hi = [](const std::vector<double>& v) {
       return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
     };
-    std::vector<double> sendBusy, recvBusy;  // of the trials of a row
+    std::vector<double> sendBusy, recvBusy, sendCpu, recvCpu;  // of the trials of a row
     auto row = [&](const char* what, const char* anchor, const std::vector<double>& ps,
                    const std::vector<double>& ts, const std::vector<double>& rs, double goal) {
       printf("reliable data over P2P, loopback, 0%% loss, %s: %.1f Mbit/s (%.1f-%.1f); plain TCP "
              "same bytes, %s: %.1f Mbit/s (%.1f-%.1f); %zu pairs, median %.2fx (%.2f-%.2fx); "
-             "target at least %.1fx; engine threads busy (median): sender %.0f %%, receiver "
-             "%.0f %%\n",
+             "target at least %.1fx; engine threads (medians): sender %.0f %% busy, %.2f ms "
+             "CPU per MiB, receiver %.0f %%, %.2f ms per MiB\n",
              what, median(ps), lo(ps), hi(ps), anchor, median(ts), lo(ts), hi(ts), rs.size(),
-             median(rs), lo(rs), hi(rs), goal, 100 * median(sendBusy), 100 * median(recvBusy));
+             median(rs), lo(rs), hi(rs), goal, 100 * median(sendBusy), median(sendCpu),
+             100 * median(recvBusy), median(recvCpu));
       sendBusy.clear();
       recvBusy.clear();
+      sendCpu.clear();
+      recvCpu.clear();
       fflush(stdout);
     };
     // A call on loopback with its tunnel up (alice calls bob).
@@ -814,6 +824,8 @@ int main(int argc, char** argv) {
         const double r = ReliableGoodput(call.alice, call.bob, call.all, 1, first);
         sendBusy.push_back(g_sendBusy);
         recvBusy.push_back(g_recvBusy);
+        sendCpu.push_back(g_sendCpuPerMiB);
+        recvCpu.push_back(g_recvCpuPerMiB);
         const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first);
         if (r <= 0 || t <= 0) continue;
         ps.push_back(r);
@@ -834,6 +846,8 @@ int main(int argc, char** argv) {
           const double r = ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
           sendBusy.push_back(g_sendBusy);
           recvBusy.push_back(g_recvBusy);
+          sendCpu.push_back(g_sendCpuPerMiB);
+          recvCpu.push_back(g_recvCpuPerMiB);
           const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
                                         z.count * (z.mib << 20), true);
           if (r <= 0 || t <= 0) continue;
