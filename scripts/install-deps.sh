@@ -12,7 +12,7 @@ PACKAGES=(
   qttranslations5-l10n  # Qt's own texts (standard buttons, dialogs, calendars) in the client's languages
   # protocol, text and network libraries
   libprotobuf-dev protobuf-compiler libtinyxml-dev libqrencode-dev libcurl4-openssl-dev
-  zlib1g-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev
+  zlib1g-dev libdeflate-dev libcjson-dev libre-dev libsqlite3-dev libsodium-dev libssl-dev
   libcpp-httplib-dev  # the local cloud's HTTP and HTTPS server
   openssl  # makes the test certificates of the local cloud's TLS listener
   # FFmpeg

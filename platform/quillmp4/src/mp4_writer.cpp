@@ -174,6 +174,13 @@ struct Mp4Writer::Impl {
   int64_t lastOut[2] = {INT64_MIN, INT64_MIN};  // latest decoding time handed to the muxer, per stream
 
   std::vector<uint8_t> parameterSets;  // the latest seen before the first key frame
+  // H.264 frames go to the muxer as the file stores them (each unit after its
+  // size), converted here in the one copy a frame gets, with the decoder
+  // configuration (avcC) as the track's extradata; left in Annex B, the muxer
+  // would parse and copy every frame once more. H.265 stays Annex B (the
+  // muxer builds its configuration record).
+  bool lengthPrefixed = false;
+  std::vector<uint8_t> sample;  // a frame written without being held, converted
   int width = 0, height = 0;
 
   MonotonicClock audioClock;
@@ -285,6 +292,10 @@ struct Mp4Writer::Impl {
       releaseAll();
       return false;
     }
+    // A fragment's samples leave the muxer in one large block: straight to
+    // the file, not copied through the buffer first (which keeps the boxes'
+    // small fields).
+    io->direct = 1;
     fmt->pb = io;
     fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
 
@@ -302,14 +313,17 @@ struct Mp4Writer::Impl {
     vp->width = w;
     vp->height = h;
     vp->format = AV_PIX_FMT_YUV420P;
-    vp->extradata = static_cast<uint8_t*>(av_mallocz(ps.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::vector<uint8_t> avcC;
+    lengthPrefixed = video.codec == VideoCodec::H264 && vidaplay::h264DecoderConfiguration(ps.data(), ps.size(), &avcC);
+    const std::vector<uint8_t>& extradata = lengthPrefixed ? avcC : ps;
+    vp->extradata = static_cast<uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!vp->extradata) {
       fail("out of memory");
       releaseAll();
       return false;
     }
-    std::memcpy(vp->extradata, ps.data(), ps.size());
-    vp->extradata_size = static_cast<int>(ps.size());
+    std::memcpy(vp->extradata, extradata.data(), extradata.size());
+    vp->extradata_size = static_cast<int>(extradata.size());
     if (video.frameRate > 0 && video.frameRate <= 240) vst->avg_frame_rate = AVRational{video.frameRate, 1};
 
     if (audio.codec != AudioCodec::None) {
@@ -559,7 +573,10 @@ struct Mp4Writer::Impl {
       f.data = std::move(spareFrames.back());
       spareFrames.pop_back();
     }
-    f.data.assign(data, data + size);
+    if (lengthPrefixed)
+      vidaplay::annexBToLengthPrefixed(data, size, video.codec, &f.data);
+    else
+      f.data.assign(data, data + size);
     f.pts = t;
     f.key = key;
     held.push_back(std::move(f));
@@ -586,6 +603,11 @@ struct Mp4Writer::Impl {
     if (dts < 0) dts = 0;
     if (lastDts != INT64_MIN && dts <= lastDts) dts = lastDts + 1;
     const int64_t pts = dts + ahead;
+    if (lengthPrefixed) {
+      vidaplay::annexBToLengthPrefixed(data, size, video.codec, &sample);
+      data = sample.data();
+      size = sample.size();
+    }
     if (!writePacketTo(vst, data, size, pts, dts, frameDuration(), AVRational{1, 1000}, key)) return WriteResult::Error;
     lastDts = dts;
     lastVideoMs = std::max(lastVideoMs, pts);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vidaplay {
 namespace {
 
@@ -107,16 +111,33 @@ void skipScalingList(BitReader &br, int count) {
 namespace {
 
 // Offset of the first byte after the next start code at or after pos, or size.
+// Coded slices are nearly random bytes: a 1 (or a 0) comes every 256 bytes or
+// so, two zeros in a row only every 64 KiB. So the walk looks 16 bytes at a
+// time for two zeros in a row and checks the byte after them only there.
 size_t nextStartCode(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
-  while (pos + 2 < size) {
-    const void *hit = std::memchr(data + pos + 2, 1, size - pos - 2);
-    if (!hit) break;
-    size_t one = static_cast<size_t>(static_cast<const uint8_t *>(hit) - data);
-    if (data[one - 1] == 0 && data[one - 2] == 0) {
-      *codeStart = one - 2;
-      return one + 1;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 17 <= size) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + pos));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + pos + 1));
+    unsigned pairs = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero))));
+    while (pairs) {
+      const size_t at = pos + static_cast<size_t>(__builtin_ctz(pairs));
+      if (at + 2 < size && data[at + 2] == 1) {
+        *codeStart = at;
+        return at + 3;
+      }
+      pairs &= pairs - 1;
     }
-    pos = one - 1;
+    pos += 16;
+  }
+#endif
+  for (; pos + 2 < size; ++pos) {
+    if (data[pos] == 0 && data[pos + 1] == 0 && data[pos + 2] == 1) {
+      *codeStart = pos;
+      return pos + 3;
+    }
   }
   *codeStart = size;
   return size;
@@ -334,6 +355,97 @@ bool pictureSizeFromAnnexB(const uint8_t *data, size_t size, VideoCodec codec, i
     if (codec == VideoCodec::H265) return parseH265SpsSize(n.data, n.size, width, height);
   }
   return false;
+}
+
+size_t annexBToLengthPrefixed(const uint8_t *data, size_t size, VideoCodec codec, std::vector<uint8_t> *out) {
+  out->clear();
+  // A 4-byte size takes the place of a start code of 3 or 4 bytes: room for
+  // the whole buffer and a few 3-byte codes; more grows the vector.
+  out->reserve(size + 64);
+  size_t units = 0;
+  forEachNal(data, size, codec, [&](const NalUnit &u) {
+    const uint32_t n = static_cast<uint32_t>(u.size);
+    const uint8_t length[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    out->insert(out->end(), length, length + 4);
+    out->insert(out->end(), u.data, u.data + u.size);
+    ++units;
+    return true;
+  });
+  return units;
+}
+
+namespace {
+
+// Chroma format and bit depths of an H.264 SPS of a High profile (the
+// defaults, 4:2:0 at 8 bits, for the others).
+bool h264SpsFormat(const uint8_t *nal, size_t size, uint32_t *chroma, uint32_t *lumaDepth, uint32_t *chromaDepth) {
+  *chroma = 1;
+  *lumaDepth = 8;
+  *chromaDepth = 8;
+  if (size < 4) return false;
+  std::vector<uint8_t> rbsp = toRbsp(nal, size, 1);
+  BitReader br(rbsp.data(), rbsp.size());
+  const uint32_t profile = br.bits(8);
+  br.skip(16);  // constraint flags, level
+  if (br.ue() > 31) return false;
+  switch (profile) {
+    case 100: case 110: case 122: case 244: case 44: case 83: case 86:
+    case 118: case 128: case 138: case 139: case 134: case 135:
+      *chroma = br.ue();
+      if (*chroma > 3) return false;
+      if (*chroma == 3) br.skip(1);  // separate_colour_plane
+      *lumaDepth = br.ue() + 8;
+      *chromaDepth = br.ue() + 8;
+      if (*lumaDepth > 14 || *chromaDepth > 14) return false;
+      break;
+    default:
+      break;
+  }
+  return br.ok();
+}
+
+}  // namespace
+
+bool h264DecoderConfiguration(const uint8_t *data, size_t size, std::vector<uint8_t> *out) {
+  std::vector<NalUnit> sps, pps, ext;
+  bool fits = true;
+  forEachNal(data, size, VideoCodec::H264, [&](const NalUnit &u) {
+    std::vector<NalUnit> *list = u.type == 7 ? &sps : u.type == 8 ? &pps : u.type == 13 ? &ext : nullptr;
+    if (!list) return true;
+    list->push_back(u);
+    fits = u.size <= 0xFFFF && sps.size() <= 31 && pps.size() <= 255 && ext.size() <= 255;
+    return fits;
+  });
+  if (!fits || sps.empty() || pps.empty() || sps.front().size < 4) return false;
+  const NalUnit &first = sps.front();
+  auto units = [&](const std::vector<NalUnit> &list) {
+    for (const NalUnit &u : list) {
+      out->push_back(uint8_t(u.size >> 8));
+      out->push_back(uint8_t(u.size));
+      out->insert(out->end(), u.data, u.data + u.size);
+    }
+  };
+  out->clear();
+  out->push_back(1);              // configuration version
+  out->push_back(first.data[1]);  // profile
+  out->push_back(first.data[2]);  // profile compatibility
+  out->push_back(first.data[3]);  // level
+  out->push_back(0xFF);           // 4-byte sizes
+  out->push_back(uint8_t(0xE0 | sps.size()));
+  units(sps);
+  out->push_back(uint8_t(pps.size()));
+  units(pps);
+  const uint8_t profile = first.data[1];
+  if (profile != 66 && profile != 77 && profile != 88) {
+    uint32_t chroma, luma, chromaDepth;
+    if (!h264SpsFormat(first.data, first.size, &chroma, &luma, &chromaDepth)) return false;
+    out->push_back(uint8_t(0xFC | chroma));
+    out->push_back(uint8_t(0xF8 | (luma - 8)));
+    out->push_back(uint8_t(0xF8 | (chromaDepth - 8)));
+    out->push_back(uint8_t(ext.size()));
+    units(ext);
+  }
+  return true;
 }
 
 }  // namespace vidaplay

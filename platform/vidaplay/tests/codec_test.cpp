@@ -307,6 +307,92 @@ TEST(AnnexB, SplitsStartCodesOfBothLengths) {
   EXPECT_TRUE(splitAnnexB(none, sizeof(none), VideoCodec::H264).empty());
 }
 
+// Start codes wherever the 16-byte steps of the walk put them (straddling
+// a step, in the last bytes, a 4-byte code split across a step) and zero runs
+// that are not start codes: the units are the ones a byte-by-byte reading finds.
+TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
+  auto reference = [](const std::vector<uint8_t>& b) {
+    std::vector<std::pair<size_t, size_t>> units;  // offset, size
+    size_t start = SIZE_MAX;
+    for (size_t i = 0; i + 2 < b.size(); ++i) {
+      if (b[i] != 0 || b[i + 1] != 0 || b[i + 2] != 1) continue;
+      if (start != SIZE_MAX) {
+        size_t end = i;
+        while (end > start && b[end - 1] == 0) --end;
+        if (end > start) units.push_back({start, end - start});
+      }
+      start = i + 3;
+      i += 2;
+    }
+    if (start != SIZE_MAX) {
+      size_t end = b.size();
+      while (end > start && b[end - 1] == 0) --end;
+      if (end > start) units.push_back({start, end - start});
+    }
+    return units;
+  };
+  for (size_t size : {3, 4, 16, 17, 18, 31, 32, 33, 47, 64, 100}) {
+    for (size_t at = 0; at + 3 <= size; ++at) {
+      for (const bool four : {false, true}) {
+        std::vector<uint8_t> b(size, 0x41);
+        if (size > 20) b[at > 10 ? 5 : size - 6] = 0;  // lone zeros that start nothing
+        if (size > 20) b[at > 10 ? 6 : size - 5] = 0;
+        size_t code = at;
+        if (four && at > 0) b[--code] = 0;
+        b[at] = 0;
+        b[at + 1] = 0;
+        b[at + 2] = 1;
+        const auto want = reference(b);
+        const auto got = splitAnnexB(b.data(), b.size(), VideoCodec::H264);
+        ASSERT_EQ(want.size(), got.size()) << size << " " << at << " " << four;
+        for (size_t i = 0; i < want.size(); ++i) {
+          EXPECT_EQ(b.data() + want[i].first, got[i].data) << size << " " << at << " " << i;
+          EXPECT_EQ(want[i].second, got[i].size) << size << " " << at << " " << i;
+        }
+      }
+    }
+  }
+}
+
+// The form MP4 samples hold: each unit after its 4-byte size, whatever the
+// length of its start code; bytes before the first code and trailing zeros
+// are left out, and the output's old contents go.
+TEST(AnnexB, LengthPrefixedUnitsReplaceTheStartCodes) {
+  const uint8_t s[] = {0xAA, 0, 0, 0, 1, 0x67, 1, 2, 0, 0, 1, 0x68, 3, 0, 0, 0, 0, 1, 0x65, 4, 5, 6, 0, 0};
+  std::vector<uint8_t> out = {9, 9, 9};
+  EXPECT_EQ(3u, annexBToLengthPrefixed(s, sizeof(s), VideoCodec::H264, &out));
+  const uint8_t want[] = {0, 0, 0, 3, 0x67, 1, 2, 0, 0, 0, 2, 0x68, 3, 0, 0, 0, 4, 0x65, 4, 5, 6};
+  EXPECT_EQ(std::vector<uint8_t>(want, want + sizeof(want)), out);
+  const uint8_t none[] = {1, 2, 3, 4, 5};
+  EXPECT_EQ(0u, annexBToLengthPrefixed(none, sizeof(none), VideoCodec::H264, &out));
+  EXPECT_TRUE(out.empty());
+}
+
+// The decoder configuration record: refused without an SPS and a PPS or
+// with more SPS than the record can count; a Main-profile SPS ends it after
+// the PPS, a High one adds its chroma format and bit depths.
+TEST(AnnexB, DecoderConfigurationNeedsBothSetsAndCountsThem) {
+  std::vector<uint8_t> out;
+  const uint8_t spsOnly[] = {0, 0, 0, 1, 0x67, 77, 0x40, 30, 0xE8};
+  EXPECT_FALSE(h264DecoderConfiguration(spsOnly, sizeof(spsOnly), &out));
+  const uint8_t main[] = {0, 0, 0, 1, 0x67, 77, 0x40, 30, 0xE8, 0, 0, 1, 0x68, 0xCE, 0x38, 0x80};
+  ASSERT_TRUE(h264DecoderConfiguration(main, sizeof(main), &out));
+  const uint8_t wantMain[] = {1, 77, 0x40, 30, 0xFF, 0xE1, 0, 5, 0x67, 77, 0x40, 30, 0xE8,
+                              1, 0, 4, 0x68, 0xCE, 0x38, 0x80};
+  EXPECT_EQ(std::vector<uint8_t>(wantMain, wantMain + sizeof(wantMain)), out);
+  // High 4:2:2 at 10 bits: sps id 0, chroma_format_idc 2, depths 2 and 2
+  // (bits 1 011 011 011 -> 0xB6 0xD8 after the level).
+  const uint8_t high[] = {0, 0, 0, 1, 0x67, 122, 0, 40, 0xB6, 0xD8, 0, 0, 1, 0x68, 0xCE};
+  ASSERT_TRUE(h264DecoderConfiguration(high, sizeof(high), &out));
+  const uint8_t tail[] = {0xFC | 2, 0xF8 | 2, 0xF8 | 2, 0};
+  ASSERT_GE(out.size(), sizeof(tail));
+  EXPECT_EQ(std::vector<uint8_t>(tail, tail + sizeof(tail)), std::vector<uint8_t>(out.end() - 4, out.end()));
+  std::vector<uint8_t> many;
+  for (int i = 0; i < 32; ++i) many.insert(many.end(), main, main + 9);
+  many.insert(many.end(), main + 9, main + sizeof(main));
+  EXPECT_FALSE(h264DecoderConfiguration(many.data(), many.size(), &out));
+}
+
 TEST(AnnexB, MalformedSpsIsRefused) {
   int w, h;
   // SPS claiming 2^20 macroblocks of width (ue with many leading zeros), and one cut short.

@@ -1,6 +1,6 @@
 #include "format.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,16 +8,8 @@
 namespace zelrecord {
 
 uint32_t crc32(const void* data, size_t length, uint32_t crc) {
-  // zlib's CRC-32 (IEEE), fed in pieces its length type can hold.
-  const Bytef* p = static_cast<const Bytef*>(data);
-  uLong c = crc;
-  while (length > 0) {
-    const uInt n = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
-    c = ::crc32(c, p, n);
-    p += n;
-    length -= n;
-  }
-  return static_cast<uint32_t>(c);
+  // The CRC-32 of zlib and gzip (IEEE, reflected), continued from crc.
+  return libdeflate_crc32(crc, data, length);
 }
 
 void encodeRoot(const RootIndex& r, uint8_t out[kRootSize]) {

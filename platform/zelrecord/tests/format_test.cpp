@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <vector>
 
 #include "format.h"
 #include "zelrecord/test_card.h"
@@ -10,6 +13,25 @@ TEST(ZelFormat, Crc32MatchesTheIeeeCheckValue) {
   // Fed in two pieces it is the same (the card writer continues a CRC).
   EXPECT_EQ(crc32("6789", 4, crc32("12345", 5)), 0xCBF43926u);
   EXPECT_EQ(crc32("", 0), 0u);
+}
+
+// Cards written before keep their sums: long buffers (summed in folded
+// blocks) and every short tail and misalignment give zlib's CRC-32.
+TEST(ZelFormat, Crc32OfLongAndMisalignedBuffersIsZlibs) {
+  std::vector<uint8_t> bytes(3 << 20);
+  uint32_t x = 0x12345678;
+  for (uint8_t& b : bytes) {
+    x = x * 1103515245u + 12345u;
+    b = uint8_t(x >> 23);
+  }
+  for (const size_t offset : {0, 1, 3, 7, 15})
+    for (const size_t length : {1, 15, 16, 63, 64, 65, 255, 256, 4095, 4097, 1 << 20, (3 << 20) - 15}) {
+      const uint8_t* at = bytes.data() + offset;
+      EXPECT_EQ(crc32(at, length), uint32_t(::crc32(0, at, uInt(length)))) << offset << "+" << length;
+    }
+  // Continued over a split at any point, the sum of the whole.
+  const uint32_t whole = crc32(bytes.data(), 100000);
+  for (const size_t split : {1, 31, 64, 4096, 99999}) EXPECT_EQ(crc32(bytes.data() + split, 100000 - split, crc32(bytes.data(), split)), whole) << split;
 }
 
 TEST(ZelFormat, RootIndexRoundTripsAndRejectsDamage) {

@@ -45,4 +45,17 @@ bool pictureSizeFromAnnexB(const uint8_t *data, size_t size, VideoCodec codec, i
 bool parseH264SpsSize(const uint8_t *nal, size_t size, int *width, int *height);
 bool parseH265SpsSize(const uint8_t *nal, size_t size, int *width, int *height);
 
+// The NAL units of an Annex B buffer as MP4 samples hold them: each unit
+// (trailing zeros removed) after its size as 4 bytes big-endian, written
+// into out in one pass (out's old contents are replaced, its storage kept).
+// Bytes before the first start code are left out. The number of units.
+size_t annexBToLengthPrefixed(const uint8_t *data, size_t size, VideoCodec codec, std::vector<uint8_t> *out);
+
+// The H.264 decoder configuration record (the avcC box's contents) for the
+// SPS, PPS and SPS extension units of an Annex B buffer, in their order.
+// False without an SPS and a PPS, with a unit larger than 65535 bytes, more
+// than 31 SPS, 255 PPS or 255 extensions, or (High profiles) an SPS whose
+// chroma format and bit depths cannot be read.
+bool h264DecoderConfiguration(const uint8_t *data, size_t size, std::vector<uint8_t> *out);
+
 }  // namespace vidaplay
