@@ -132,6 +132,7 @@ void DeviceRequest::finish(RequestOutcome outcome) {
 }
 
 void DeviceRequest::endNotSent(int sent) {
+  m_sent = sent < 0 ? sent : -1;
   RequestOutcome o;
   o.kind = RequestOutcome::Refused;
   o.result = sent < 0 ? sent : -1;
@@ -169,6 +170,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
     case Kind::Set: sent = req->setConfig(dev, params.code, text ? text : "", params.channel); break;
     case Kind::Command: sent = req->sendCommand(dev, params.code, params.commandArg, text, params.channel); break;
   }
+  r->m_sent = sent;
   if (sent < 0) {
     RequestBook::instance().remove(r.get());
     r->m_pending = false;
@@ -210,6 +212,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::sentBy(ORV_DEV_INFO* dev, int answ
                                                      Done done, Parse parse) {
   std::unique_ptr<DeviceRequest> r(
       new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, channel, std::move(done), std::move(parse)));
+  r->m_sent = sent;
   if (sent < 0 || !dev || r->m_device.isEmpty())
     r->endNotSent(sent);
   else

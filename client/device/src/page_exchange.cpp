@@ -7,57 +7,93 @@ PageExchange::PageExchange() : m_alive(std::make_shared<bool>(true)) {}
 PageExchange::~PageExchange() {
   *m_alive = false;
   // Dropped before the functions they might run.
-  m_readRequest.reset();
+  m_reads.clear();
   m_saves.clear();
 }
 
-void PageExchange::readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
-  // A read sent again drops the one still waiting: it runs nothing.
-  m_readRequest.reset();
+int PageExchange::readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
+  // A round of reads starts when none is waiting.
+  if (!reading()) m_roundFailed = false;
+  // A read of the code sent again drops the one still waiting: it runs
+  // nothing.
+  dropRead(answerCode);
   std::shared_ptr<bool> alive = m_alive;
   // The outcome of a read that could not leave runs before make returns:
   // the request is then already ended and is not kept.
-  std::unique_ptr<DeviceRequest> r = make([this, alive](const RequestOutcome& o) {
-    if (*alive) onReadOutcome(o);
+  std::unique_ptr<DeviceRequest> r = make([this, alive, answerCode](const RequestOutcome& o) {
+    if (*alive) onReadOutcome(answerCode, o);
   });
-  if (*alive && r && r->pending()) m_readRequest = std::move(r);
+  const int sent = r ? r->sentResult() : -1;
+  if (*alive && r && r->pending()) m_reads.push_back(Read{answerCode, std::move(r)});
+  return sent;
 }
 
-void PageExchange::read(ORV_DEV_INFO* dev, const Params& params, Parse parse) {
-  m_lastDev = dev;
-  m_lastParams = params;
-  m_lastParse = parse;
-  m_hasLast = true;
-  readWith([dev, params, parse](DeviceRequest::Done done) {
+void PageExchange::dropRead(int answerCode) {
+  // Ended reads go too (one may be the read whose function runs now: it
+  // touches nothing of itself after its function).
+  for (auto it = m_reads.begin(); it != m_reads.end();)
+    it = it->code == answerCode || !it->request || !it->request->pending() ? m_reads.erase(it) : std::next(it);
+}
+
+int PageExchange::read(ORV_DEV_INFO* dev, const Params& params, Parse parse) {
+  const int code = params.answerCode ? params.answerCode : params.code;
+  bool known = false;
+  for (Last& l : m_last)
+    if (l.code == code) {
+      l = Last{code, dev, params, parse};
+      known = true;
+    }
+  if (!known) m_last.push_back(Last{code, dev, params, parse});
+  return readWith(code, [dev, params, parse](DeviceRequest::Done done) {
     return DeviceRequest::send(dev, params, std::move(done), parse);
   });
 }
 
-void PageExchange::readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse) {
-  readWith([=](DeviceRequest::Done done) {
+int PageExchange::readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse) {
+  return readWith(answerCode, [=](DeviceRequest::Done done) {
     return DeviceRequest::sentBy(dev, answerCode, channel, sent, std::move(done), parse);
   });
 }
 
 bool PageExchange::retry() {
-  if (!m_hasLast) return false;
-  read(m_lastDev, m_lastParams, m_lastParse);
+  if (m_last.empty()) return false;
+  // The reads may be sent again from a function they run.
+  const std::vector<Last> last = m_last;
+  std::shared_ptr<bool> alive = m_alive;
+  for (const Last& l : last) {
+    if (!*alive) break;
+    read(l.dev, l.params, l.parse);
+  }
   return true;
 }
 
-bool PageExchange::reading() const { return m_readRequest && m_readRequest->pending(); }
+bool PageExchange::reading() const {
+  for (const Read& r : m_reads)
+    if (r.request && r.request->pending()) return true;
+  return false;
+}
 
-void PageExchange::onReadOutcome(const RequestOutcome& o) {
-  m_read = o.taken();
+QList<int> PageExchange::readingCodes() const {
+  QList<int> codes;
+  for (const Read& r : m_reads)
+    if (r.request && r.request->pending()) codes.append(r.code);
+  return codes;
+}
+
+void PageExchange::onReadOutcome(int code, const RequestOutcome& o) {
+  if (!o.taken()) m_roundFailed = true;
+  // Read once every read of the round was taken; this one may still be in
+  // the list (it ended, it is no longer pending).
+  m_read = !m_roundFailed && !reading();
   // The function may send the next read (Retry), which replaces the request
   // whose outcome this is: it is not touched after the call.
-  std::shared_ptr<bool> alive = m_alive;
-  if (o.taken()) {
+  if (onReadOf) {
+    onReadOf(code, o);
+  } else if (o.taken()) {
     if (onRead) onRead(o.text);
   } else if (onReadFailed) {
     onReadFailed(o);
   }
-  (void)alive;
 }
 
 PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& params, DeviceRequest::Done done) {
@@ -128,10 +164,10 @@ void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome
 
 void PageExchange::reset() {
   m_read = false;
-  m_readRequest.reset();
+  m_roundFailed = false;
+  m_reads.clear();
   m_saves.clear();
-  m_hasLast = false;
-  m_lastDev = nullptr;
+  m_last.clear();
 }
 
 QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) {

@@ -151,6 +151,34 @@ TEST_F(PageExchangeTest, ASilentReadFailsByTheDeadlineAndRetryAsksAgain) {
   EXPECT_FALSE(none.io.retry()) << "nothing was read: nothing to send again";
 }
 
+TEST_F(PageExchangeTest, APageWithSeveralReadsHearsEachAndIsReadOnlyWhenAllWereTaken) {
+  Page page;
+  QStringList heard;
+  page.io.onReadOf = [&](int code, const RequestOutcome& o) {
+    heard << QStringLiteral("%1 %2").arg(code).arg(o.taken() ? "taken" : PageExchange::reasonOf(o, kReasons));
+  };
+  page.io.read(camera_.get(), get(700));
+  page.io.read(camera_.get(), get(800));
+  answer(11, 700, 0, "<R/>");
+  EXPECT_FALSE(page.io.isRead()) << "read with one answer of two";
+  answer(11, 800, -1, {});
+  EXPECT_EQ(heard, QStringList({"700 taken", "800 refused -1"}));
+  EXPECT_FALSE(page.io.isRead());
+  // Retry sends both again; both taken now.
+  sent.clear();
+  EXPECT_TRUE(page.io.retry());
+  EXPECT_EQ(sent, QStringList({"get 11 700 -1", "get 11 800 -1"}));
+  answer(11, 700, 0, "<R/>");
+  answer(11, 800, 0, "<M/>");
+  EXPECT_TRUE(page.io.isRead());
+  // The same read sent again while waiting replaces the waiting one.
+  page.io.read(camera_.get(), get(800));
+  page.io.read(camera_.get(), get(800));
+  EXPECT_EQ(DeviceRequest::awaitingCount(), 1);
+  answer(11, 800, 0, "<M/>");
+  EXPECT_EQ(heard.size(), 5);
+}
+
 TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
   struct Case {
     const char* name;

@@ -48,8 +48,8 @@ AL_IOInput_Widget::AL_IOInput_Widget(ORV_DEV_INFO* dev, QWidget* parent) : Remot
 
 void AL_IOInput_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 700, nullptr, m_channel);
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 800, nullptr, m_channel);
+  readSettings(700);
+  readSettings(800);
 }
 
 void AL_IOInput_Widget::initUI() {

@@ -79,8 +79,8 @@ AL_MoveDetect_Widget::~AL_MoveDetect_Widget() {
 
 void AL_MoveDetect_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 800, nullptr, m_channel);
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 700, nullptr, m_channel);
+  readSettings(800);
+  readSettings(700);
 }
 
 int AL_MoveDetect_Widget::setDeviceInfo(DeviceCapability* cap) {

@@ -16,7 +16,7 @@
 AL_FaceRec_Widget::AL_FaceRec_Widget(ORV_DEV_INFO* dev, QWidget* parent) : AL_AnalysisPage(dev, parent, true) {}
 
 void AL_FaceRec_Widget::sendRequests() {
-  if (m_capability->FaceAnalysis) RemoteCfgRequest::getInstance()->getConfig(m_device, 1407, nullptr, m_channel);
+  if (m_capability->FaceAnalysis) readSettings(1407);
 }
 
 bool AL_FaceRec_Widget::hasControls() const {

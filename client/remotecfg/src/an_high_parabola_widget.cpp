@@ -20,7 +20,7 @@ void AL_HighParabola_Widget::sendRequests() {
   QString id;
   if (m_capability->algorithmHA) id += QStringLiteral("HA");
   const QByteArray request = QStringLiteral("<REQUEST_PARAM\nalgorithmId=\"%1\"/>").arg(id).toUtf8();
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 1429, request.constData(), m_channel);
+  readSettings(1429, request);
 }
 
 void AL_HighParabola_Widget::parseAreaCoordinates(const QString& text, int count) {

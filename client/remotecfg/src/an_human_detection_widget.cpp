@@ -17,7 +17,7 @@ AL_HumanDetection_Widget::AL_HumanDetection_Widget(ORV_DEV_INFO* dev, QWidget* p
     : AL_AnalysisPage(dev, parent, false) {}
 
 void AL_HumanDetection_Widget::sendRequests() {
-  if (m_capability->HumanFormDet_V1) RemoteCfgRequest::getInstance()->getConfig(m_device, 1417, nullptr, m_channel);
+  if (m_capability->HumanFormDet_V1) readSettings(1417);
 }
 
 void AL_HumanDetection_Widget::initUI() {

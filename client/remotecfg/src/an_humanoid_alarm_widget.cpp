@@ -85,7 +85,7 @@ void AL_HumanoidAlarm_Widget::showOfflinePushRows() {
 
 void AL_HumanoidAlarm_Widget::sendRequests() {
   if (m_capability->iot_humanoid_alarm)
-    RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1522, 0, nullptr, m_channel);
+    readByIot(1522);
 }
 
 void AL_HumanoidAlarm_Widget::initUI() {

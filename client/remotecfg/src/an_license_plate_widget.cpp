@@ -17,7 +17,7 @@ AL_LicensePlate_Widget::AL_LicensePlate_Widget(ORV_DEV_INFO* dev, QWidget* paren
     : AL_AnalysisPage(dev, parent, true) {}
 
 void AL_LicensePlate_Widget::sendRequests() {
-  if (m_capability->VehicleAnalysis) RemoteCfgRequest::getInstance()->getConfig(m_device, 1404, nullptr, m_channel);
+  if (m_capability->VehicleAnalysis) readSettings(1404);
 }
 
 bool AL_LicensePlate_Widget::hasControls() const {

@@ -43,11 +43,10 @@ AL_HumanDetRegionCross_Widget::AL_HumanDetRegionCross_Widget(ORV_DEV_INFO* dev, 
     : AN_TwoPanelPage(dev, parent) {}
 
 void AL_HumanDetRegionCross_Widget::sendRequests() {
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->getConfig(m_device, 1402, nullptr, m_channel);
+  readSettings(1402);
   const DeviceCapability& c = *m_capability;
   if (c.iot_ptz_track || c.SUPPORT_IOALARM || (c.OfflinePushMsg && m_devModelType == 101))
-    rq->sendIotCommand(m_device, 1522, 0, nullptr, m_channel);
+    readByIot(1522);
 }
 
 void AL_HumanDetRegionCross_Widget::initUI() {

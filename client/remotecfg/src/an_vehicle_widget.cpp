@@ -19,7 +19,7 @@ AL_VehicleDetRegionCoss_Widget::AL_VehicleDetRegionCoss_Widget(ORV_DEV_INFO* dev
     : AN_TwoPanelPage(dev, parent) {}
 
 void AL_VehicleDetRegionCoss_Widget::sendRequests() {
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 1412, nullptr, m_channel);
+  readSettings(1412);
 }
 
 void AL_VehicleDetRegionCoss_Widget::initUI() {

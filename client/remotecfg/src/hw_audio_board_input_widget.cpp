@@ -33,7 +33,7 @@ HW_Audio_Board_Input_Widget::~HW_Audio_Board_Input_Widget() = default;
 
 void HW_Audio_Board_Input_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->sendHardwareCommand(dev, 1201, 0, nullptr);
+  readByHardware(1201);
 }
 
 int HW_Audio_Board_Input_Widget::setDeviceInfo(DeviceCapability* cap) {

@@ -75,9 +75,7 @@ QString MD_MediaPage::comboText(const char* text) { return QCoreApplication::tra
 
 bool MD_MediaPage::direct3dPreviews() { return g_renderMode.load() != 0; }
 
-int MD_MediaPage::sendGet(int code) {
-  return RemoteCfgRequest::getInstance()->getConfig(m_device, code, nullptr, m_channel);
-}
+int MD_MediaPage::sendGet(int code) { return readSettings(code); }
 
 int MD_MediaPage::sendCommand(int code, const QByteArray& text, int arg) {
   return RemoteCfgRequest::getInstance()->sendCommand(m_device, code, arg, text.constData(), m_channel);

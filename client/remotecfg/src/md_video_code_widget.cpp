@@ -56,7 +56,7 @@ MD_VideoCode_Widget::~MD_VideoCode_Widget() { stopPreview(); }
 
 void MD_VideoCode_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  sendCommand(1031, QByteArray(""));
+  readByCommand(1031);
 }
 
 int MD_VideoCode_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(cap); }

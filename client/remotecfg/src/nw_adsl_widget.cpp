@@ -78,7 +78,7 @@ void NW_ADSL_Widget::setFieldsEnabled(bool on) {
 
 void NW_ADSL_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 310, nullptr, m_channel);
+  readSettings(310);
 }
 
 void NW_ADSL_Widget::onRefreshUI() {

@@ -106,7 +106,7 @@ void NW_DDNS_Widget::setFollowersEnabled(bool on) {
 
 void NW_DDNS_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 311, nullptr, m_channel);
+  readSettings(311);
 }
 
 // The first two entries with at least four fields: field 1 the name, 4 the server.

@@ -28,7 +28,7 @@ NW_Ethernet_Widget::~NW_Ethernet_Widget() = default;
 
 void NW_Ethernet_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 305, nullptr, m_channel);
+  readSettings(305);
 }
 
 int NW_Ethernet_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }

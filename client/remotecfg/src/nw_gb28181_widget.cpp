@@ -27,7 +27,7 @@ NW_GB28181_Widget::~NW_GB28181_Widget() = default;
 
 void NW_GB28181_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 316, nullptr, -1);
+  readSettings(316, QByteArray(), -1);
 }
 
 int NW_GB28181_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }

@@ -23,7 +23,7 @@ NW_Meida_Widget::~NW_Meida_Widget() = default;
 
 void NW_Meida_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 600, nullptr, m_channel);
+  readSettings(600);
 }
 
 int NW_Meida_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }

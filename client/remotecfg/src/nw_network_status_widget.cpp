@@ -58,7 +58,7 @@ QString NW_NetWorkStatus_Widget::shownCloudId(const QString& id) {
 
 void NW_NetWorkStatus_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->sendCommand(dev, 1026, 0, "", m_channel);
+  readByCommand(1026);
 }
 
 int NW_NetWorkStatus_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }

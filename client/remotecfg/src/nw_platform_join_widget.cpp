@@ -73,7 +73,7 @@ void NW_PlatformJoin_Widget::setFieldsEnabled(bool on) {
 
 void NW_PlatformJoin_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 650, nullptr, m_channel);
+  readSettings(650);
 }
 
 void NW_PlatformJoin_Widget::onRefreshUI() {

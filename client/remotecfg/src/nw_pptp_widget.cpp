@@ -71,7 +71,7 @@ void NW_PPTP_Widget::setFieldsEnabled(bool on) {
 
 void NW_PPTP_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 314, nullptr, m_channel);
+  readSettings(314);
 }
 
 void NW_PPTP_Widget::onRefreshUI() {

@@ -130,7 +130,7 @@ QComboBox* PTZ_CFG_Widget::combo(int row) const { return row >= 0 && row < RowCo
 
 void PTZ_CFG_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 201, nullptr, m_channel);
+  readSettings(201);
 }
 
 void PTZ_CFG_Widget::onRefreshUI(const PtzConfig& c) {
@@ -168,7 +168,7 @@ QString PTZ_ADV_Widget::functionLabel(const std::string& name) {
 
 void PTZ_ADV_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 201, nullptr, m_channel);
+  readSettings(201);
 }
 
 void PTZ_ADV_Widget::onRefreshUI(const PtzConfig& c) {

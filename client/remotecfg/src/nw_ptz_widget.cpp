@@ -27,7 +27,7 @@ QString NW_Ptz_Widget::ruleText() {
 
 void NW_Ptz_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 315, nullptr, m_channel);
+  readSettings(315);
 }
 
 int NW_Ptz_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap, true); }

@@ -183,7 +183,7 @@ QLineEdit* NW_WiFi_Widget::edit(int row) const { return qobject_cast<QLineEdit*>
 void NW_WiFi_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
   RemoteCfgData::getInstance()->wifiApList.clear();
-  RemoteCfgRequest::getInstance()->getConfig(dev, 306, nullptr, m_channel);
+  readSettings(306);
 }
 
 void NW_WiFi_Widget::onRefreshUI(int code) {
@@ -413,7 +413,7 @@ void NW_WiFi_Widget::fillSearchTable() {
 
 void NW_WiFi_Widget::onSearchWifiBtnClicked() {
   qCDebug(lcRemoteCfg) << "onSearchWifiBtnClicked";
-  RemoteCfgRequest::getInstance()->sendCommand(m_device, 1050, 0, "", m_channel);
+  readByCommand(1050);
   onRefreshUI(1050);
 }
 

@@ -22,6 +22,12 @@ RemoteCfg_Widget::Notifier& notifier() {
 RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {
   // The dialog shows a page only once its answer was read.
   m_io.setSavesNeedRead(false);
+  m_io.onReadOf = [this](int code, const RequestOutcome& o) { deliverRead(code, o); };
+}
+
+void RemoteCfg_Widget::setDevice(ORV_DEV_INFO* dev) {
+  if (dev != m_device) m_io.reset();
+  m_device = dev;
 }
 
 void RemoteCfg_Widget::setNotifier(Notifier n) { notifier() = std::move(n); }
@@ -59,6 +65,56 @@ int RemoteCfg_Widget::saveCommand(int code, const SaveTexts& texts, int arg, con
 int RemoteCfg_Widget::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill,
                                const SaveTexts& texts) {
   return startSave(m_io.saveWith(fill, reporter(code, texts)));
+}
+
+void RemoteCfg_Widget::deliverRead(int code, const RequestOutcome& o) {
+  for (QObject* w = this; w; w = w->parent()) {
+    auto* page = qobject_cast<RemoteCfg_Widget*>(w);
+    if (page && page->onReadOutcome) {
+      // A copy: the function may replace itself.
+      const auto hear = page->onReadOutcome;
+      hear(code, o);
+      return;
+    }
+  }
+  for (QObject* w = parent(); w; w = w->parent())
+    if (auto* host = dynamic_cast<RemoteCfgReadHost*>(w)) {
+      host->pageReadAnswered(this, code, o);
+      return;
+    }
+}
+
+int RemoteCfg_Widget::readRequest(const DeviceRequest::Params& params) { return m_io.read(m_device, params); }
+
+int RemoteCfg_Widget::readSettings(int code, const QByteArray& text) { return readSettings(code, text, m_channel); }
+
+int RemoteCfg_Widget::readSettings(int code, const QByteArray& text, int channel) {
+  DeviceRequest::Params p;
+  p.kind = DeviceRequest::Kind::Get;
+  p.code = code;
+  p.channel = channel;
+  p.text = text;
+  return readRequest(p);
+}
+
+int RemoteCfg_Widget::readByCommand(int code, const QByteArray& text) {
+  DeviceRequest::Params p;
+  p.kind = DeviceRequest::Kind::Command;
+  p.code = code;
+  p.channel = m_channel;
+  p.text = text.isNull() ? QByteArray("") : text;
+  return readRequest(p);
+}
+
+int RemoteCfg_Widget::readByIot(int code, const QByteArray& data) {
+  const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, code, 0,
+                                                                   data.isNull() ? nullptr : data.constData(), m_channel);
+  return m_io.readSentBy(m_device, code, m_channel, sent);
+}
+
+int RemoteCfg_Widget::readByHardware(int code) {
+  const int sent = RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, code, 0, nullptr);
+  return m_io.readSentBy(m_device, code, -1, sent);
 }
 
 DeviceRequest::Done RemoteCfg_Widget::reporter(int code, const SaveTexts& texts) {

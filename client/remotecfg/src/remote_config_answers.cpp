@@ -54,11 +54,28 @@ void RemoteConfigSetting::showFactoryResetResult(int result) {
 void RemoteConfigSetting::listenForAnswers() {
   // The stores it reads follow every device's answers.
   RemoteCfgStoreAnswers::start();
-  // The device's answers, while the dialog is shown (its pages ask for them
-  // only then).
-  m_answers = AnswerRouter::instance().subscribe(m_device, {}, [this](const DeviceAnswer& a) {
+  // A page's reads come back to the page's own requests (readAnswered);
+  // the dialog follows only these answers of its device, while it is
+  // shown: the saves the network restart or the reboot follows, the
+  // restart's end, the capability and device type records, and the factory
+  // reset's result.
+  static const QList<int> kFollowed = {223, 325, 335, 336, 620, 1002, 1096, 1801, 1020, 1027, 1030, 1206, 1428};
+  m_answers = AnswerRouter::instance().subscribe(m_device, kFollowed, [this](const DeviceAnswer& a) {
     if (isVisible() && m_device) onDeviceResponse(m_device, a.text.constData(), a.packedCode);
   });
+}
+
+void RemoteConfigSetting::readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& o) {
+  if (!m_device) return;
+  if (o.kind == RequestOutcome::NoAnswer) {
+    // The page shown waits for this read: the device let its deadline pass.
+    if (page && page == m_currentPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage &&
+        !m_waitPage->failureShown())
+      showReadFailure(tr("the device did not answer."));
+    return;
+  }
+  const int packed = static_cast<int>((static_cast<unsigned>(o.result) & 0xFFu) << 24 | (static_cast<unsigned>(code) & 0xFFFFFFu));
+  onDeviceResponse(m_device, o.text.isNull() ? nullptr : o.text.constData(), packed);
 }
 
 void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, int packedCode) {
@@ -123,7 +140,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 205: refreshText(502, 205); break;
     case 206: refreshText(505, 206); break;
     case 223:
-      if (pageIf(500)) RemoteCfgRequest::getInstance()->getConfig(m_device, 203, nullptr, m_channel);
+      if (RemoteCfg_Widget* p = pageIf(500)) p->readSettings(203);
       break;
     case 305: parse(); refreshShow(101); break;
     case 315: parse(); refreshShow(105); break;

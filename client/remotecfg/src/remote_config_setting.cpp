@@ -315,7 +315,9 @@ void RemoteConfigSetting::createPages() {
     }
     if (d.whenFiled && !pageCondition(d.id)) continue;
     makePage(d.id);
-    if (d.id == 105) RemoteCfgRequest::getInstance()->getConfig(m_device, 315, nullptr, m_channel);
+    if (d.id == 105)
+      m_cloudHostRead = DeviceRequest::get(m_device, 315, m_channel, QByteArray(),
+                                           [this](const RequestOutcome& o) { readAnswered(nullptr, 315, o); });
   }
   if (RemoteCfg_Widget* board = m_pages.value(700))
     if (m_pages.value(306) && board->metaObject()->indexOfSignal("signalRefreshAudioBoard()") >= 0)

@@ -197,7 +197,7 @@ ST_IOAlarmCapture_Widget::ST_IOAlarmCapture_Widget(ORV_DEV_INFO* dev, QWidget* p
 }
 void ST_IOAlarmCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(dev, m_channel);
+  st::requestRecordAndAlarm(this);
 }
 void ST_IOAlarmCapture_Widget::onSaveBtnClicked() { m_form.save(m_device, m_channel); }
 void ST_IOAlarmCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }
@@ -210,7 +210,7 @@ ST_MotionAlarmCapture_Widget::ST_MotionAlarmCapture_Widget(ORV_DEV_INFO* dev, QW
 }
 void ST_MotionAlarmCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(dev, m_channel);
+  st::requestRecordAndAlarm(this);
 }
 void ST_MotionAlarmCapture_Widget::onStoreSetBtnClicked() { m_form.save(m_device, m_channel); }
 void ST_MotionAlarmCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }
@@ -224,7 +224,7 @@ ST_OffNetCapture_Widget::ST_OffNetCapture_Widget(ORV_DEV_INFO* dev, QWidget* par
 }
 void ST_OffNetCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(dev, m_channel);
+  st::requestRecordAndAlarm(this);
 }
 void ST_OffNetCapture_Widget::onSaveBtnClicked() { m_form.save(m_device, m_channel); }
 void ST_OffNetCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }

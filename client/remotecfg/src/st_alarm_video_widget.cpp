@@ -258,7 +258,7 @@ const char* const kSharedTexts[] = {
   }                                                                                                          \
   void Class::setDevice(ORV_DEV_INFO* dev) {                                                                 \
     RemoteCfg_Widget::setDevice(dev);                                                                        \
-    st::requestRecordAndAlarm(dev, m_channel);                                                               \
+    st::requestRecordAndAlarm(this);                                                               \
   }                                                                                                          \
   void Class::onSaveBtnClicked() { m_form.save(m_device, m_channel); }                                      \
   void Class::onClickedComboBoxEnable(int index) { m_form.enable(index); }

@@ -18,7 +18,7 @@ MD_AudioCode_Widget::~MD_AudioCode_Widget() = default;
 
 void MD_AudioCode_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  sendCommand(1031, QByteArray(""));  // the audio capability list, answered into the store
+  readByCommand(1031);  // the audio capability list, answered into the store
   requestMediaConfig();
 }
 

@@ -42,7 +42,7 @@ bool MD_FillLight_Widget::has(bool DeviceCapability::*flag) const {
 void MD_FillLight_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
   sendGet(1300);
-  if (has(&DeviceCapability::iot_light_control)) sendIotCommand(1520, QByteArray());
+  if (has(&DeviceCapability::iot_light_control)) readByIot(1520);
 }
 
 void MD_FillLight_Widget::initUI() {

@@ -14,10 +14,9 @@
 
 namespace st {
 
-void requestRecordAndAlarm(ORV_DEV_INFO* dev, int channel) {
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->getConfig(dev, 700, nullptr, channel);
-  rq->getConfig(dev, 800, nullptr, channel);
+void requestRecordAndAlarm(RemoteCfg_Widget* page) {
+  page->readSettings(700);
+  page->readSettings(800);
 }
 
 PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& text) {

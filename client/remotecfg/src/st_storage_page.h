@@ -14,7 +14,7 @@ struct ORV_DEV_INFO;
 
 namespace st {
 
-void requestRecordAndAlarm(ORV_DEV_INFO* dev, int channel);
+void requestRecordAndAlarm(RemoteCfg_Widget* page);
 // A 200 x 50 strip with the Save button at its left, added to layout.
 PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& text);
 // False, after telling the user, while the store holds no answer to GET 700:

@@ -63,7 +63,7 @@ ST_StoreSet_Widget::~ST_StoreSet_Widget() = default;
 
 void ST_StoreSet_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(dev, m_channel);
+  st::requestRecordAndAlarm(this);
 }
 
 void ST_StoreSet_Widget::refresh() {

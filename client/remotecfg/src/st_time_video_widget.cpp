@@ -144,7 +144,7 @@ ST_TimeVideo_Widget::~ST_TimeVideo_Widget() { delete m_cap; }
 
 void ST_TimeVideo_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(dev, m_channel);
+  st::requestRecordAndAlarm(this);
 }
 
 int ST_TimeVideo_Widget::setDeviceInfo(DeviceCapability* cap) {

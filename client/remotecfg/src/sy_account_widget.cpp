@@ -42,7 +42,7 @@ SY_Account_Widget::~SY_Account_Widget() = default;
 
 void SY_Account_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 203, nullptr, m_channel);
+  readSettings(203);
 }
 
 void SY_Account_Widget::initUI() {

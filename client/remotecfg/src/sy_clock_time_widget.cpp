@@ -74,7 +74,7 @@ void SY_ClockTime_Widget::setDevice(ORV_DEV_INFO* dev) {
   // The dialog may have received the device's capability record after it
   // built its pages: until the zone list exists it follows that record.
   if (auto* dlg = qobject_cast<RemoteConfigSetting*>(window()); dlg && !m_built) *m_capability = dlg->capability();
-  RemoteCfgRequest::getInstance()->getConfig(dev, 202, nullptr, m_channel);
+  readSettings(202);
 }
 
 QLabel* SY_ClockTime_Widget::caption(int row, const QString& text) {

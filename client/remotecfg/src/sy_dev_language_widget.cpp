@@ -29,7 +29,7 @@ SY_DevLanguage_Widget::~SY_DevLanguage_Widget() = default;
 
 void SY_DevLanguage_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 205, nullptr, m_channel);
+  readSettings(205);
 }
 
 void SY_DevLanguage_Widget::initUI() {

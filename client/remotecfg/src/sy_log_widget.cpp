@@ -32,7 +32,7 @@ SY_Log_Widget::~SY_Log_Widget() = default;
 
 void SY_Log_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 204, nullptr, m_channel);
+  readSettings(204);
 }
 
 void SY_Log_Widget::initUI() {

@@ -124,7 +124,7 @@ bool SY_SystemMaintain_Widget::oneStepHardwareRestore() const {
 
 void SY_SystemMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  if (oneStepHardwareRestore()) RemoteCfgRequest::getInstance()->sendCommand(dev, 1700, 0, "", m_channel);
+  if (oneStepHardwareRestore()) readByCommand(1700);
 }
 
 int SY_SystemMaintain_Widget::setDeviceInfo(DeviceCapability* cap) {

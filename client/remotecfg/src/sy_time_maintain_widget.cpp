@@ -29,7 +29,7 @@ SY_TimeMaintain_Widget::~SY_TimeMaintain_Widget() = default;
 
 void SY_TimeMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest::getInstance()->getConfig(dev, 206, nullptr, m_channel);
+  readSettings(206);
 }
 
 void SY_TimeMaintain_Widget::initUI() {

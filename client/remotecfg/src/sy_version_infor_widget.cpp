@@ -51,11 +51,10 @@ SY_VersionInfor_Widget::~SY_VersionInfor_Widget() = default;
 
 void SY_VersionInfor_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->sendCommand(dev, 1012, 0, "", m_channel);
-  rq->sendCommand(dev, 1019, 0, "", m_channel);
-  if (!isCloudDevice(dev)) rq->sendHardwareCommand(dev, 1201, 0, nullptr);
-  rq->sendCommand(dev, 1700, 0, "", m_channel);
+  readByCommand(1012);
+  readByCommand(1019);
+  if (!isCloudDevice(dev)) readByHardware(1201);
+  readByCommand(1700);
 }
 
 int SY_VersionInfor_Widget::setDeviceInfo(DeviceCapability* cap) {

@@ -147,6 +147,7 @@ TEST_F(RemoteConfigDevsim, NvrAndItsChannelFromTheNvrsCapabilityList) {
   channel->type = DEV_KIND_LOCAL_NVR;
   channel->loginHandle = h;
   channel->channelNo = 2;
+  fitText(channel->key, fieldText(nvr->key).toUtf8().constData());  // a channel record shares its NVR's key
   RemoteConfigSetting dlg(nullptr, channel.get(), 1);
   dlg.init(channel.get(), 1);
   EXPECT_EQ(treeLines(dlg), expected);

@@ -680,7 +680,7 @@ TEST(SipPlatformAnswer, TextsAreReadAsGbk) {
 
 // The shown dialog hears its device's answers from the answer router: by
 // login handle (a channel's dialog its device's login) and by cloud ID.
-TEST_F(Dialog, TheShownDialogHearsItsDeviceFromTheAnswerRouter) {
+TEST_F(Dialog, ThePagesHearTheAnswersToTheirOwnReadsFromTheAnswerRouter) {
   DeviceRegistry registry;
   DeviceRegistry* before = DeviceHost::instance().registry();
   DeviceHost::instance().setRegistry(&registry);
@@ -700,23 +700,27 @@ TEST_F(Dialog, TheShownDialogHearsItsDeviceFromTheAnswerRouter) {
   AnswerRouter& router = AnswerRouter::instance();
   const QByteArray status = "<RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"X\"/></RESPONSE_PARAM>";
   pages.log.clear();
-  router.deliverDeviceAnswer(5600, packed(1026), status);
-  EXPECT_TRUE(pages.log.isEmpty()) << "hidden: " << pages.log.join(" | ").toStdString();
-  dlg->show();
+  // The status page's read, as the Network Status page sends it.
+  ASSERT_EQ(dlg->page(100)->readByCommand(1026), 0);
   router.deliverDeviceAnswer(5601, packed(1026), status);
   router.deliverCloudAnswer(1026, "<DevId>C77</DevId>" + status);
   EXPECT_TRUE(pages.log.isEmpty()) << "other devices: " << pages.log.join(" | ").toStdString();
   router.deliverDeviceAnswer(5600, packed(1026), status);
   EXPECT_EQ(pages.log, QStringList({"100:refresh"}));
   EXPECT_EQ(RemoteCfgData::getInstance()->cloudStatus.ID, "X");
+  // An answer no read of the dialog awaits is nobody's.
+  pages.log.clear();
+  router.deliverDeviceAnswer(5600, packed(1026), status);
+  EXPECT_TRUE(pages.log.isEmpty()) << "unasked: " << pages.log.join(" | ").toStdString();
   // A cloud camera's dialog: the text after its DevId.
   open(cloud.get(), "p2p_function_config");
-  dlg->show();
   pages.log.clear();
+  ASSERT_EQ(dlg->page(100)->readByCommand(1026), 0);
   router.deliverCloudAnswer(1026, "<DevId>C77</DevId><RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"Y\"/></RESPONSE_PARAM>");
   EXPECT_EQ(pages.log, QStringList({"100:refresh"}));
   EXPECT_EQ(RemoteCfgData::getInstance()->cloudStatus.ID, "Y");
-  // Gone with its dialog.
+  // Gone with its dialog: its reads with it.
+  dlg->page(100)->readByCommand(1026);
   dlg.reset();
   router.deliverCloudAnswer(1026, "<DevId>C77</DevId>" + status);
   DeviceHost::instance().setRegistry(before);

@@ -27,15 +27,19 @@ inline void deliver(ORV_DEV_INFO* dev, int code, int result) {
 // awaited it (the save then heard it).
 inline bool answerSave(RemoteCfg_Widget* page, int code, int result) {
   const bool awaited = page && page->savingCodes().contains(code);
+  if (awaited && page->readingCodes().contains(code)) deliver(page->device(), code, 0);
   if (page) deliver(page->device(), code, result);
   return awaited;
 }
 
-// Answers every save pending on page with result.
+// Answers every save pending on page with result. The device answers in
+// order: a read of the same code the test fed by hand (onRefreshUI) is
+// answered first, as taken.
 inline void answer(RemoteCfg_Widget* page, int result = 0) {
   for (int guard = 0; page && page->saving() && guard < 16; ++guard) {
     const QList<int> codes = page->savingCodes();
     if (codes.isEmpty()) break;
+    if (page->readingCodes().contains(codes.first())) deliver(page->device(), codes.first(), 0);
     deliver(page->device(), codes.first(), result);
   }
 }

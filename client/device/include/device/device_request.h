@@ -102,6 +102,8 @@ class DeviceRequest {
   void setRequestId(quint32 id);
 
   bool pending() const { return m_pending; }
+  // The send call's result (negative: it did not leave; 0 for await()).
+  int sentResult() const { return m_sent; }
   int answerCode() const { return m_code; }
   int channel() const { return m_channel; }
   const QString& device() const { return m_device; }
@@ -123,6 +125,7 @@ class DeviceRequest {
   Done m_done;
   Parse m_parse;
   bool m_pending = false;
+  int m_sent = 0;
   std::unique_ptr<QTimer> m_timer;
 };
 

@@ -49,6 +49,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "device/device_request.h"
 
@@ -67,16 +68,25 @@ class PageExchange {
   std::function<void(const QByteArray& text)> onRead;
   std::function<void(const RequestOutcome& outcome)> onReadFailed;
   std::function<void(const RequestOutcome& outcome)> onSaved;
+  // A page with several reads (one per answer code) may hear each read's
+  // outcome here instead of onRead and onReadFailed.
+  std::function<void(int code, const RequestOutcome& outcome)> onReadOf;
 
   // --- Reading
-  // Sends the read and awaits its answer (the last read, for retry()).
-  void read(ORV_DEV_INFO* dev, const Params& params, Parse parse = {});
+  // Sends the read and awaits its answer; a read of the same answer code
+  // still waiting is dropped (kept for retry(), one per answer code). The
+  // send call's result: negative when it did not leave (its outcome,
+  // Refused and not sent, has run).
+  int read(ORV_DEV_INFO* dev, const Params& params, Parse parse = {});
   // A read that another call sent (sent: its result): awaits answerCode.
-  void readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse = {});
-  // Sends the last read() again; false when there is none.
+  int readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Parse parse = {});
+  // Sends the reads of read() again; false when there is none.
   bool retry();
   bool reading() const;
-  // True once a read was taken, until one fails or reset().
+  // The answer codes the reads still await, in sending order.
+  QList<int> readingCodes() const;
+  // True once every read sent since none was waiting was taken, until one
+  // fails or reset().
   bool isRead() const { return m_read; }
   // A page that filled its fields from a record it trusts (one its holder
   // read for it) says so here.
@@ -111,12 +121,26 @@ class PageExchange {
   static QString reasonOf(const RequestOutcome& outcome, const Reasons& reasons);
 
  private:
-  void readWith(std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
-  void onReadOutcome(const RequestOutcome& o);
+  int readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
+  void dropRead(int answerCode);
+  void onReadOutcome(int code, const RequestOutcome& o);
   void onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o);
 
-  std::unique_ptr<DeviceRequest> m_readRequest;
-  // The saves awaiting their answers, in sending order.
+  struct Read {
+    int code = 0;
+    std::unique_ptr<DeviceRequest> request;
+  };
+  std::list<Read> m_reads;
+  // The reads sent by read(), one per answer code, for retry() and the
+  // reload after a save.
+  struct Last {
+    int code = 0;
+    ORV_DEV_INFO* dev = nullptr;
+    Params params;
+    Parse parse;
+  };
+  std::vector<Last> m_last;
+  bool m_roundFailed = false;
   struct Save {
     std::shared_ptr<DeviceRequestGroup> group;
     DeviceRequest::Done done;
@@ -125,10 +149,5 @@ class PageExchange {
   bool m_read = false;
   bool m_savesNeedRead = true;
   bool m_reloadAfterSave = false;
-  // The last read(), for retry() and the reload.
-  ORV_DEV_INFO* m_lastDev = nullptr;
-  Params m_lastParams;
-  Parse m_lastParse;
-  bool m_hasLast = false;
   std::shared_ptr<bool> m_alive;
 };

@@ -44,13 +44,28 @@ struct DeviceCapability;
 struct MediaConfigInfo;
 struct ORV_DEV_INFO;
 
+class RemoteCfg_Widget;
+
+// What a page's reads come back to when neither the page nor a page it sits
+// in set onReadOutcome: the window holding the pages (the remote
+// configuration dialog), found among the page's parents.
+class RemoteCfgReadHost {
+ public:
+  virtual void pageReadAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome) = 0;
+
+ protected:
+  ~RemoteCfgReadHost() = default;
+};
+
 class RemoteCfg_Widget : public QWidget {
   Q_OBJECT
  public:
   RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent);
   ~RemoteCfg_Widget() override;
 
-  virtual void setDevice(ORV_DEV_INFO* dev) { m_device = dev; }
+  // Another device drops every read and save of the one before (none of
+  // its answers reaches the page any more).
+  virtual void setDevice(ORV_DEV_INFO* dev);
   // 0 (the base keeps no copy); pages that use capabilities copy the record.
   virtual int setDeviceInfo(DeviceCapability* cap) { return 0; }
 
@@ -76,6 +91,23 @@ class RemoteCfg_Widget : public QWidget {
   // dialog then shows the read failure instead of the page).
   virtual bool acceptsAnswer(const QString& xml, int code) const { return true; }
 
+  // A page's reads go through its exchange too: each one a DeviceRequest
+  // (one per answer code; sent again, the waiting one is dropped) whose
+  // answer comes back to it through the answer router. Each outcome goes to
+  // onReadOutcome: of this page, else of the nearest page it sits in, else
+  // to the RemoteCfgReadHost it sits in (the dialog: it files the answer
+  // into the store and shows the page, or the read failure with Retry). The send call's result: negative when
+  // the read did not leave (its outcome, Refused and not sent, has run).
+  int readSettings(int code, const QByteArray& text = QByteArray());
+  int readSettings(int code, const QByteArray& text, int channel);
+  // A command whose answer (code) is the page's data.
+  int readByCommand(int code, const QByteArray& text = QByteArray(""));
+  // An IoT query (answered as code) and a hardware query, sent by their own
+  // calls.
+  int readByIot(int code, const QByteArray& data = QByteArray());
+  int readByHardware(int code);
+  std::function<void(int code, const RequestOutcome& outcome)> onReadOutcome;
+
   // The page's own texts for the outcome of a save.
   struct SaveTexts {
     QString errorTitle, failed, successTitle, succeeded;
@@ -100,6 +132,7 @@ class RemoteCfg_Widget : public QWidget {
   bool saving() const { return m_io.saving(); }
   // The answer codes the page's save still awaits (tests answer by them).
   QList<int> savingCodes() const { return m_io.savingCodes(); }
+  QList<int> readingCodes() const { return m_io.readingCodes(); }
   PageExchange& exchange() { return m_io; }
   // How the page shows a save's outcome (an information box by default).
   virtual void showSaveMessage(const QString& title, const QString& text) { notify(this, title, text); }
@@ -128,6 +161,8 @@ class RemoteCfg_Widget : public QWidget {
 
  private:
   DeviceRequest::Done reporter(int code, const SaveTexts& texts);
+  void deliverRead(int code, const RequestOutcome& outcome);
+  int readRequest(const DeviceRequest::Params& params);
   static int startSave(PageExchange::SaveStart started);
   void reportSave(int code, const SaveTexts& texts, const RequestOutcome& outcome);
   PageExchange m_io;

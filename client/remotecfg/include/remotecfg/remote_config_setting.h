@@ -30,13 +30,16 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "devname/media_config_info.h"
 #include "pageif/main_window_views.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/ptz_config.h"
+#include "remotecfg/remote_cfg_widget.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -53,7 +56,7 @@ class RemoteCfg_Widget;
 class ZEL_Wait_Widge;
 struct ORV_DEV_INFO;
 
-class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
+class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public RemoteCfgReadHost {
   Q_OBJECT
  public:
   RemoteConfigSetting(QWidget* parent, ORV_DEV_INFO* dev, int channel);
@@ -73,6 +76,10 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   // bare SystemConfigString value) or an algorithm list. The cache is
   // updated and the dialog's copy follows.
   void updateDeviceCapability(ORV_DEV_INFO* dev, const QString& text) override;
+  // A page's read came back (remote_config_answers.cpp).
+  void pageReadAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome) override {
+    readAnswered(page, code, outcome);
+  }
 
   // Pages of the configuration areas: a factory per page id.
   using PageFactory = std::function<RemoteCfg_Widget*(ORV_DEV_INFO* dev, QWidget* parent, DeviceCapability* cap)>;
@@ -164,6 +171,11 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf {
   ORV_DEV_INFO* m_device = nullptr;
   AnswerSubscription m_answers;  // of m_device, from init
   void listenForAnswers();       // remote_config_answers.cpp
+  // The outcome of a page's read (or the dialog's own): the answer is
+  // handled as onDeviceResponse does; no answer by the deadline shows the
+  // read failure when the page waits for it.
+  void readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome);
+  std::unique_ptr<DeviceRequest> m_cloudHostRead;  // GET 315, sent on opening
   int m_channel = -1;
   DeviceCapability m_capability;
   bool m_factoryMode = false;

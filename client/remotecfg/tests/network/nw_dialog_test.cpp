@@ -50,15 +50,19 @@ class NetworkDialog : public ::testing::Test {
     DeviceCapabilityCache::getInstance()->update(dev.get(), rct::capAnswer(caps));
     dlg = std::make_unique<RemoteConfigSetting>(nullptr, dev.get(), -1);
     dlg->init(dev.get(), -1);
+    dlg->show();  // a shown dialog follows its device's answers
     return dlg.get();
   }
   // The device's answer as it arrives: the answer router hands it to the
-  // request awaiting it (a page's save), then the dialog hears it.
+  // request awaiting it (a page's read or save), and the shown dialog
+  // follows what comes after a save.
   void answer(const char* xml, int code, int result = 0) {
     AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev.get()), dev->loginHandle,
                                                    packed(code, result), QByteArray(xml));
-    dlg->onDeviceResponse(dev.get(), xml, packed(code, result));
   }
+  // The camera takes every request (a case's own recorder replaces it);
+  // declared first, so that it outlives the dialog.
+  rct::Requests reachable;
   DevInfoPtr dev;
   std::unique_ptr<RemoteConfigSetting> dlg;
 };
@@ -150,7 +154,9 @@ TEST_F(NetworkDialog, StatusPageOpensCloudLogin) {
   EXPECT_EQ(cloud->loginBox()->currentIndex(), 1);
   EXPECT_TRUE(cloud->passwordEdit()->isEnabled());
 
-  // Login on: the button hides. Without the cloud host page it never shows.
+  // Login on (the cloud host page reads it again): the button hides.
+  // Without the cloud host page it never shows.
+  cloud->readSettings(315);
   answer(R"(<P2PConfig Enable="1" SyncTime="1" Passwd="x"/>)", 315);
   dlg->selectPage(100);
   answer(R"(<RESPONSE_PARAM><CLOUD LoginStatus="1" ID="ABC"/></RESPONSE_PARAM>)", 1026);

@@ -59,6 +59,9 @@ class HostedPagesDevsim : public ::testing::Test {
   // The host's part: the answer parsed into the store, then the page refreshed.
   void deliver(int code, size_t before, RemoteCfg_Widget* page) {
     const std::string text = answer(code, before);
+    // The page's read takes its answer through the answer router.
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(page->device()), handle, code,
+                                                   QByteArray::fromStdString(text));
     RemoteCfgData::getInstance()->parseResponse(text.c_str(), code);
     page->onRefreshUI(QString::fromStdString(text), code);
     page->onRefreshUI();
