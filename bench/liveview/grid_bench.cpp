@@ -17,7 +17,7 @@
 // --live-1080p: 16 live 1080p25 channels (devsim encode=once) in layout 16
 // in each render mode, CPU per pane and drops, against 16 real-time
 // `ffmpeg -threads 1` decodes of the very stream devsim sends, the anchor's
-// turn just before each mode's; prints the ratio.
+// turns just before and just after each mode's (their mean); prints the ratio.
 // OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -246,7 +246,6 @@ void playback(int mode, int seconds) {
                 received / wall, drawn / wall, lost, expected, expected > 0 ? 100.0 * lost / expected : 0.0, byDevice,
                 byDecode, byDraw, limit, 100.0 * cpu / wall, guiMsPerTick);
     std::fflush(stdout);
-    w.grid->stopAllPreview(QString(), 1);
     pump(300);
   }
   dev.stop();
@@ -370,7 +369,7 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     // The anchor's turn: the grid is stopped meanwhile, so the two do not share the machine.
     w.grid->stopAllPreview(QString(), 1);
     pump(500);
-    const double anchor = ffmpegDecodes(mkv, kPanes, seconds);
+    const double anchorBefore = ffmpegDecodes(mkv, kPanes, seconds);
     for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
     const bool again = pumpUntil([&] { return renderingPanes(w.grid) == kPanes; }, 30000);
     pump(2000);
@@ -396,6 +395,13 @@ void live1080p(const std::vector<int>& modes, int seconds) {
                         : byDecode >= byDraw                        ? "decode"
                                                                     : "draw";
     const double perPane = 100.0 * cpu / wall / kPanes;
+    // The anchor's second turn, just after: other work on the machine comes
+    // and goes, and the mean of a turn before and one after weighs it as the
+    // grid's turn between them met it.
+    w.grid->stopAllPreview(QString(), 1);
+    pump(500);
+    const double anchorAfter = ffmpegDecodes(mkv, kPanes, seconds);
+    const double anchor = anchorBefore > 0 && anchorAfter > 0 ? (anchorBefore + anchorAfter) / 2 : -1;
     const double dropped = expected > 0 ? 100.0 * lost / expected : 0.0;
     std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; dropped "
                 "%lld of %lld (%.2f%%): device %lld, decode %lld, draw %lld; limit: %s; CPU %.1f%% of a core per pane\n",
@@ -403,13 +409,12 @@ void live1080p(const std::vector<int>& modes, int seconds) {
                 received / wall, drawn / wall, lost, expected, dropped, byDevice, byDecode, byDraw, limit, perPane);
     if (anchor > 0)
       std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream %.1f%% of a core "
-                  "each; ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",
-                  mode, modeName(mode), anchor, perPane / anchor,
+                  "each (%.1f before, %.1f after); ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",
+                  mode, modeName(mode), anchor, anchorBefore, anchorAfter, perPane / anchor,
                   perPane / anchor <= 1.15 && lost == 0 ? "met" : "NOT met");
     else
       std::printf("mode %d: the ffmpeg anchor failed\n", mode);
     std::fflush(stdout);
-    w.grid->stopAllPreview(QString(), 1);
     pump(300);
   }
   dev.stop();
