@@ -2311,6 +2311,18 @@ one chinese character is two bytes.</source>
         <translation>Можно ввести не более 255 байт,
 один китайский иероглиф — два байта.</translation>
     </message>
+    <message>
+        <source>The NVR did not take the new name.</source>
+        <translation>NVR не принял новое имя.</translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
+        <translation>NVR не ответил.</translation>
+    </message>
+    <message>
+        <source>The channel name could not be read from the NVR.</source>
+        <translation>Не удалось прочитать имя канала из NVR.</translation>
+    </message>
 </context>
 <context>
     <name>EditClientDevDlg</name>

@@ -2311,6 +2311,18 @@ one chinese character is two bytes.</source>
         <translation>En fazla 255 bayt girilebilir,
 bir Çince karakter iki bayttır.</translation>
     </message>
+    <message>
+        <source>The NVR did not take the new name.</source>
+        <translation>NVR yeni adı kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
+        <translation>NVR yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>The channel name could not be read from the NVR.</source>
+        <translation>Kanal adı NVR'den okunamadı.</translation>
+    </message>
 </context>
 <context>
     <name>EditClientDevDlg</name>

@@ -2311,6 +2311,18 @@ one chinese character is two bytes.</source>
         <translation>最多支持输入255个字节，
 一个汉字占两个字节。</translation>
     </message>
+    <message>
+        <source>The NVR did not take the new name.</source>
+        <translation>NVR未接受新的名称。</translation>
+    </message>
+    <message>
+        <source>The NVR did not answer.</source>
+        <translation>NVR没有应答。</translation>
+    </message>
+    <message>
+        <source>The channel name could not be read from the NVR.</source>
+        <translation>无法从NVR读取通道名称。</translation>
+    </message>
 </context>
 <context>
     <name>EditClientDevDlg</name>

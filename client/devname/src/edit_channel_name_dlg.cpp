@@ -16,7 +16,7 @@
 #include "core/globals.h"
 #include "core/log_writer.h"
 #include "core/screen_utils.h"
-#include "device/remote_cfg_request.h"
+#include "device/device_request.h"
 #include "devname/dev_name_management.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
@@ -68,6 +68,8 @@ EditChannelNameDlg::EditChannelNameDlg(QWidget* parent) : DropShadowWidget(paren
 }
 
 EditChannelNameDlg::~EditChannelNameDlg() {
+  m_reads.clear();
+  m_save.reset();
   delete m_channelSel;
   m_channelSel = nullptr;
   qDeleteAll(m_osdInfoMap);
@@ -144,6 +146,12 @@ void EditChannelNameDlg::setEditable(bool on) {
 
 void EditChannelNameDlg::setDevice(ORV_DEV_INFO* dev, int channelIndex) {
   if (!dev) return;
+  // What was asked of the NVR before is no answer for this one.
+  if (dev != m_devInfo) {
+    m_reads.clear();
+    m_save.reset();
+    m_OKBtn->setEnabled(false);
+  }
   m_devInfo = dev;
   m_cbxIPChannel->clear();
   m_channelCount = dev->channelCount;
@@ -184,13 +192,30 @@ int EditChannelNameDlg::GetOneChannlOsdInfo(int i) {
     setEditable(true);
   }
   const QByteArray text = requestParamText(i);
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  const int rc = isCloudDevice(m_devInfo) ? rq->getConfig(m_devInfo, 501, text.constData(), -1)
-                                          : rq->setConfig(m_devInfo, 2550, text.constData(), -1);
+  for (auto it = m_reads.begin(); it != m_reads.end();) it = (*it)->pending() ? std::next(it) : m_reads.erase(it);
+  const bool shown = !m_bBatchQuery;
+  auto done = [this, i, shown](const RequestOutcome& o) {
+    if (!o.sent) return;
+    if (o.taken()) {
+      // A cloud NVR's answer is read from its overlay element on.
+      const int at = isCloudDevice(m_devInfo) ? o.text.indexOf("<Video") : 0;
+      if (at >= 0 && !o.text.isNull()) onChannelOsdResponse(o.text.mid(at).constData());
+      return;
+    }
+    // The channel on screen was not read: nothing of it can be saved.
+    if (shown && i == m_cbxIPChannel->currentIndex() && !m_filled.contains(i))
+      m_lblTextInfo->setText(tr("The channel name could not be read from the NVR."));
+  };
+  std::unique_ptr<DeviceRequest> r = isCloudDevice(m_devInfo) ? DeviceRequest::get(m_devInfo, 501, -1, text, done)
+                                                               : DeviceRequest::set(m_devInfo, 2550, -1, text, done);
   writeLog(0, "GetOneChannlOsdInfo is xmlbody=%s", text.constData());
-  if (rc == 0) m_bWaitOsdResponse = true;
-  return rc;
+  if (!r->pending()) return -1;
+  m_reads.push_back(std::move(r));
+  m_bWaitOsdResponse = true;
+  return 0;
 }
+
+bool EditChannelNameDlg::saving() const { return m_save && m_save->pending(); }
 
 void EditChannelNameDlg::onChannelOsdResponse(const char* xml) {
   if (!xml || !m_bWaitOsdResponse) return;
@@ -260,7 +285,7 @@ void EditChannelNameDlg::onbtnChannelNameCopyClicked() {
 }
 
 void EditChannelNameDlg::onbtnSaveClicked() {
-  if (!m_devInfo) return;
+  if (!m_devInfo || saving()) return;
   const QString name = m_lineEditChannelName->text();
   const QString hex = titleToHex(name);
   if (hex.size() > kMaxTitleHexDigits) {
@@ -290,21 +315,38 @@ void EditChannelNameDlg::onbtnSaveClicked() {
   }
   const QString full = QStringLiteral("ChannelCount=%1").arg(count) + body + QStringLiteral("\r\n");
   writeLog(0, "EditChannelNameDlg::onbtnSaveClicked xml=%s", full.toUtf8().constData());
-  int rc;
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  const int handle = m_devInfo->type == 3 ? devNameHandleOf(m_devInfo) : m_devInfo->loginHandle;
+  // The dialog closes once the NVR took the titles.
+  auto done = [this](const RequestOutcome& o) {
+    m_OKBtn->setEnabled(true);
+    if (!o.sent) return;
+    if (!o.taken()) {
+      m_lblTextInfo->setText(o.kind == RequestOutcome::NoAnswer
+                                 ? tr("The NVR did not take the new name.") + QLatin1Char('\n') + tr("The NVR did not answer.")
+                                 : tr("The NVR did not take the new name."));
+      return;
+    }
+    resetOsdInfo();
+    m_lblTextInfo->clear();
+    close();
+  };
   if (isCloudDevice(m_devInfo)) {
     QString cloudBody = body;
     cloudBody.replace(QStringLiteral("OsdTitle"), QStringLiteral("Title"));
-    rc = rq->setConfig(m_devInfo, 525, cloudBody.toUtf8().constData(), c);
+    m_save = DeviceRequest::set(m_devInfo, 525, c, cloudBody.toUtf8(), done);
   } else {
-    rc = rq->setConfig(m_devInfo, 2555, full.toUtf8().constData(), -1);
+    m_save = DeviceRequest::set(m_devInfo, 2555, -1, full.toUtf8(), done);
   }
-  if (rc != 0) return;
-  const int handle = m_devInfo->type == 3 ? devNameHandleOf(m_devInfo) : m_devInfo->loginHandle;
+  if (!m_save->pending()) {
+    m_save.reset();
+    m_lblTextInfo->setText(tr("The NVR did not take the new name."));
+    return;
+  }
+  // The names become the client's when the NVR's answer says it took them
+  // (the coordinator hears that answer itself; it cannot have come yet).
   DevNameManagement::getInstance()->setNVRChannelTitles(handle, names);
-  resetOsdInfo();
   m_lblTextInfo->clear();
-  close();
+  m_OKBtn->setEnabled(false);
 }
 
 void EditChannelNameDlg::paintEvent(QPaintEvent* event) {

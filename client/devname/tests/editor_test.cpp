@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_request.h"
 #include "devname/channel_selector.h"
 #include "devname/edit_channel_name_dlg.h"
 #include "devname/title_text.h"
 #include "devname_test_support.h"
+#include "testenv/wait_until.h"
 #include "function/kalmora_client_function.h"
 
 using namespace dnt;
@@ -142,6 +145,8 @@ TEST_F(Editor, SaveWritesTheCurrentChannelFirstThenTheCopiedOnes) {
   EXPECT_EQ(rec.requests[0].channel, -1);
   EXPECT_EQ(rec.requests[0].text,
             "ChannelCount=3" + block(2, hex, 12) + block(0, hex, 10) + block(5, hex, 15) + "\r\n");
+  EXPECT_TRUE(dlg.isVisible()) << "closed before the NVR took the titles";
+  AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("10.1.1.1"), 51, packed(2555), "<RESPONSE_PARAM/>");
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(dlg.m_lblTextInfo->text().isEmpty());
 }
@@ -197,16 +202,74 @@ TEST_F(Editor, CloudNvrUsesTitleAndTheChannelArgument) {
   EXPECT_EQ(rec.requests[0].text, expected);
 }
 
-TEST_F(Editor, ARefusedSaveKeepsTheDialogOpen) {
+// The save is judged by the NVR's answer to it: only a taken one closes the
+// dialog and hands the names on; a save that did not leave, a refusal, no
+// answer by the deadline or another NVR's answer keep the dialog and the
+// name typed, and the line says why.
+TEST_F(Editor, TheNvrsAnswerToTheSaveDecides) {
+  const QString refused = "The NVR did not take the new name.";
+  struct Case {
+    const char* name;
+    int sent;             // the request layer's result for the SET
+    const char* answers;  // who answers: "" none, "nvr" this NVR, "other" another one
+    int result;           // the NVR's result byte
+    bool closes;
+    QString line;
+  } cases[] = {
+      {"taken", 0, "nvr", 0, true, ""},
+      {"not sent", -3, "", 0, false, refused},
+      {"refused", 0, "nvr", -1, false, refused},
+      {"silent", 0, "", 0, false, refused + "\nThe NVR did not answer."},
+      {"another NVR's answer", 0, "other", 0, false, refused + "\nThe NVR did not answer."},
+  };
+  setDeviceAnswerDeadlineMs(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RequestRecorder rec;
+    EditChannelNameDlg dlg;
+    dlg.show();
+    dlg.setDevice(nvr.get(), 0);
+    dlg.onChannelOsdResponse(osdAnswer(0, "x").c_str());
+    dlg.m_lineEditChannelName->setText(QStringLiteral("Gate"));
+    rec.setResult(c.sent);
+    dlg.onbtnSaveClicked();
+    if (c.sent == 0) EXPECT_FALSE(dlg.m_OKBtn->isEnabled()) << "OK waits for the answer";
+    const std::string who = c.answers;
+    if (!who.empty())
+      AnswerRouter::instance().deliverDeviceAnswerOf(who == "nvr" ? QStringLiteral("10.1.1.1") : QStringLiteral("10.9.9.9"),
+                                                     51, packed(2555, c.result), "<RESPONSE_PARAM/>");
+    if (c.closes) {
+      EXPECT_FALSE(dlg.isVisible());
+      continue;
+    }
+    EXPECT_TRUE(waitUntil([&] { return dlg.m_lblTextInfo->text() == c.line; }, 3000))
+        << dlg.m_lblTextInfo->text().toStdString();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.m_lineEditChannelName->text(), QStringLiteral("Gate"));
+    EXPECT_TRUE(dlg.m_OKBtn->isEnabled());
+  }
+  setDeviceAnswerDeadlineMs(0);
+}
+
+// A read of the channel on screen that the NVR refuses leaves OK off and
+// says so; another NVR's answer to it fills nothing.
+TEST_F(Editor, TheChannelOnScreenIsFilledOnlyByItsOwnAnswer) {
   RequestRecorder rec;
   EditChannelNameDlg dlg;
   dlg.show();
   dlg.setDevice(nvr.get(), 0);
-  dlg.onChannelOsdResponse(osdAnswer(0, "x").c_str());
-  rec.setResult(-3);
-  dlg.onbtnSaveClicked();
-  EXPECT_TRUE(dlg.isVisible());
-  EXPECT_TRUE(dlg.m_lblTextInfo->text().isEmpty());
+  AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("10.9.9.9"), 52, packed(2550),
+                                                 QByteArray(osdAnswer(0, "Other").c_str()));
+  EXPECT_TRUE(dlg.m_lineEditChannelName->text().isEmpty());
+  EXPECT_FALSE(dlg.m_OKBtn->isEnabled());
+  AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("10.1.1.1"), 51, packed(2550, -1), QByteArray());
+  EXPECT_EQ(dlg.m_lblTextInfo->text(), "The channel name could not be read from the NVR.");
+  EXPECT_FALSE(dlg.m_OKBtn->isEnabled());
+  dlg.CmbBoxIPChannelChanged();  // asked again
+  AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("10.1.1.1"), 51, packed(2550),
+                                                 QByteArray(osdAnswer(0, "Lobby").c_str()));
+  EXPECT_EQ(dlg.m_lineEditChannelName->text(), QStringLiteral("Lobby"));
+  EXPECT_TRUE(dlg.m_OKBtn->isEnabled());
 }
 
 }  // namespace

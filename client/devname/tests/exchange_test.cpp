@@ -306,9 +306,7 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   sink->renames.clear();
 
   EditChannelNameDlg dlg;
-  // The channel management page hands the NVR's channel answers to the editor.
-  AnswerSubscription osd = AnswerRouter::instance().subscribe(
-      nvr.get(), {2550}, [&dlg](const DeviceAnswer& a) { dlg.onChannelOsdResponse(a.text.constData()); });
+  // The NVR's channel answers come back to the editor's own requests.
   dlg.show();
   dlg.setDevice(nvr.get(), 1);
   ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
@@ -326,7 +324,8 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   dlg.channelSelector()->onbtnOkClicked();
   sim->control("titles-clear NVR1");
   dlg.onbtnOkClicked();
-  EXPECT_FALSE(dlg.isVisible());
+  // It closes once the NVR took the titles.
+  EXPECT_TRUE(waitUntil([&] { return !dlg.isVisible(); }));
   ASSERT_TRUE(waitUntil([&] { return deviceTitle(*sim, "NVR1", 3) == hexOf("车道"); }));
   EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("车道"));
   const auto reqs = loggedRequests(*sim, "NVR1");

@@ -12,7 +12,7 @@
 void MainChannelManageWidget::listenForAnswers() {
   m_answers.reset();
   if (!m_device) return;
-  m_answers = AnswerRouter::instance().subscribe(m_device, {501, 2550, 3801, 3803, 3809, 3810},
+  m_answers = AnswerRouter::instance().subscribe(m_device, {3801, 3803, 3809, 3810},
                                                  [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
 }
 
@@ -74,14 +74,6 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
       if (!t.isNull()) onBatchModifyIPResponse(a.loginHandle, t.constData());
       break;
     }
-    case 501:
-    case 2550:
-      // The channel title editor's answers, while the dialog is shown.
-      if (isVisible() && (a.cloud || a.code == 2550)) {
-        const QByteArray t = text("<Video");
-        if (!t.isNull()) onChannelOsdResponse(m_device, t.constData());
-      }
-      break;
     default: break;
   }
 }

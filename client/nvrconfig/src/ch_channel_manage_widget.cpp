@@ -492,11 +492,6 @@ int MainChannelManageWidget::onChannelListResponse(ORV_DEV_INFO* device, QString
   return 0;
 }
 
-int MainChannelManageWidget::onChannelOsdResponse(ORV_DEV_INFO* device, const char* answer) {
-  if (answer == nullptr || !sameNvr(device, m_device)) return -1;
-  if (m_editChannelNameDlg) m_editChannelNameDlg->onChannelOsdResponse(answer);
-  return 0;
-}
 
 bool MainChannelManageWidget::clearRestoredState(QString address) {
   const QByteArray a = address.toUtf8();

@@ -492,15 +492,13 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   } else {
     save = nvrSet(2555, full.toUtf8());
   }
-  // The channel names become the client's only when the NVR took them.
   const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
-  const bool sent = m_saveWait.send(m_pDevice, save, [this, hint, key, titles, current](int result) {
+  const bool sent = m_saveWait.send(m_pDevice, save, [this, hint, current](int result) {
     m_btnSave->setEnabled(true);
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Config Fail"), result));
       return;
     }
-    DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
     hint(tr("Config Success"));
     resetOverlayRecords();
     m_filled.insert(current);  // the shown values are the NVR's now
@@ -510,5 +508,9 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
     hint(tr("Config Fail"));
     return;
   }
+  // The channel names become the client's when the NVR's answer says it took
+  // them (the name coordinator hears that answer itself; it cannot have come
+  // yet: answers are delivered from the event loop).
+  DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
   m_btnSave->setEnabled(false);
 }

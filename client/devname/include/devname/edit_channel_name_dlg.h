@@ -2,8 +2,14 @@
 // EditChannelNameDlg: renames one channel of an NVR. The new name is written
 // to the NVR as that channel's on-screen title (SET 2555, or 525 for an NVR
 // reached through the cloud) and, at the user's choice (Copy), to further
-// channels in the same request. Once the NVR has the titles, the names go to
-// the name synchronisation coordinator.
+// channels in the same request. Once the NVR has taken the titles (its answer
+// to that request), the names go to the name synchronisation coordinator and
+// the dialog closes; a refusal or no answer by the deadline is told on the
+// dialog's line and keeps the name typed.
+//
+// Every read and the save are device requests the dialog holds: the answer
+// to each comes back to it by itself (no answer of another request or of
+// another NVR is taken), and a dialog given another NVR drops them.
 //
 // Choices of this client: OK is enabled only once the current channel's
 // overlay answer is in, and a copy goes only to channels whose records an
@@ -11,10 +17,14 @@
 #include <QMap>
 #include <QSet>
 
+#include <list>
+#include <memory>
+
 #include "devname/channel_selector.h"
 #include "devname/osd_overlay.h"
 #include "widgets/drop_shadow_widget.h"
 
+class DeviceRequest;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -38,6 +48,7 @@ class EditChannelNameDlg : public DropShadowWidget, public OsdInfoMapOwner {
 
   QSysCnfChannelSel* channelSelector() const { return m_channelSel; }
   bool waitsForOsd() const { return m_bWaitOsdResponse; }
+  bool saving() const;
   bool isBatchQuery() const { return m_bBatchQuery; }
 
  public slots:
@@ -76,4 +87,6 @@ class EditChannelNameDlg : public DropShadowWidget, public OsdInfoMapOwner {
   QMap<int, OsdOverlayInfo*> m_osdInfoMap;
   bool m_bWaitOsdResponse = false;
   QSet<int> m_filled;  // channels whose record an answer has filled
+  std::list<std::unique_ptr<DeviceRequest>> m_reads;  // the overlay reads in flight
+  std::unique_ptr<DeviceRequest> m_save;              // the titles' SET awaiting its answer
 };

@@ -94,7 +94,6 @@ class MainChannelManageWidget : public DropShadowWidget {
   // One answer of the dialog's NVR, as the answer router delivers it.
   void onRoutedAnswer(const DeviceAnswer& answer);
   int onChannelListResponse(ORV_DEV_INFO* device, QString answer);
-  int onChannelOsdResponse(ORV_DEV_INFO* device, const char* answer);
   int onSearchDevResponse(int loginHandle, const char* xml);
   int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml);
   int onBatchModifyIPResponse(int loginHandle, const char* xml);

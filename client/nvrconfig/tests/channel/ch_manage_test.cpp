@@ -176,20 +176,15 @@ TEST_F(ManageTest, ChannelListRtspUnknownStateAndRefusals) {
   EXPECT_EQ(widget->onChannelListResponse(&other, ChannelTest::channelInfo(2, "1.2.3.4")), -1);
   EXPECT_EQ(widget->onChannelListResponse(nullptr, ChannelTest::channelInfo(2, "1.2.3.4")), -1);
   EXPECT_EQ(cell(1, 1), "<none>");
-  EXPECT_EQ(widget->onChannelOsdResponse(&other, "<Video/>"), -1);
   // Cloud NVRs all carry login handle 0: another one's answer is refused too.
   ORV_DEV_INFO cloudA, cloudB;
   cloudA.type = cloudB.type = DEV_KIND_CLOUD_NVR;
   cloudA.channelCount = 8;
   widget->setDevice(&cloudA);
   EXPECT_EQ(widget->onChannelListResponse(&cloudB, ChannelTest::channelInfo(2, "1.2.3.4")), -1);
-  EXPECT_EQ(widget->onChannelOsdResponse(&cloudB, "<Video/>"), -1);
   EXPECT_EQ(cell(1, 1), "<none>");
   EXPECT_EQ(widget->onChannelListResponse(&cloudA, ChannelTest::channelInfo(2, "1.2.3.4")), 0);
   EXPECT_EQ(cell(1, 1), "1.2.3.4");
-  widget->setDevice(&nvr);
-  EXPECT_EQ(widget->onChannelOsdResponse(&nvr, nullptr), -1);
-  EXPECT_EQ(widget->onChannelOsdResponse(&nvr, "<Video/>"), 0);
 }
 
 // ---- search -----------------------------------------------------------------
