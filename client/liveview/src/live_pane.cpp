@@ -1,6 +1,7 @@
 #include "liveview/live_pane.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -248,8 +249,6 @@ void LivePane::buildCommon(bool topLevel) {
   makeOverlay(m_recordStatus, true);
   m_recordStatus->hide();
 
-  m_messageBox = new QNvrWebMessageBox(self);
-
   m_lblDriveAway = new QLabel(self);
   m_lblDriveAway->setAttribute(Qt::WA_TranslucentBackground);
   m_lblDriveAway->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -301,11 +300,20 @@ void LivePane::destroyCommon() {
   }
 }
 
+QNvrWebMessageBox* LivePane::messageBox() const {
+  if (!m_messageBox && m_console) {  // built (buildCommon), not yet torn down
+    auto* self = const_cast<LivePane*>(this);
+    self->m_messageBox = new QNvrWebMessageBox(self->widget());
+  }
+  return m_messageBox;
+}
+
 void LivePane::showHint(const QString& title, const QString& text) {
-  if (!m_messageBox) return;
-  m_messageBox->setTitle(title);
-  m_messageBox->setText(text);
-  m_messageBox->show();
+  QNvrWebMessageBox* box = messageBox();
+  if (!box) return;
+  box->setTitle(title);
+  box->setText(text);
+  box->show();
 }
 
 void LivePane::refreshDeviceStatus() {
@@ -1241,6 +1249,25 @@ int LivePane::toggleManualRecord() {
 // ---------------------------------------------------------------------------
 // Idle picture and results
 
+namespace {
+
+// The logo scaled for a pane. The panes of a grid are of a few sizes and
+// share one picture: each scaling is made once (GUI thread only) instead of
+// once for each of up to 64 panes at every layout.
+QPixmap scaledLogo(const QPixmap& logo, bool byHeight, int size) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = QStringLiteral("%1:%2:%3").arg(logo.cacheKey()).arg(byHeight).arg(size);
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return *it;
+  if (cache.size() >= 64) cache.clear();
+  const QPixmap scaled = byHeight ? logo.scaledToHeight(size, Qt::SmoothTransformation)
+                                  : logo.scaledToWidth(size, Qt::SmoothTransformation);
+  cache.insert(key, scaled);
+  return scaled;
+}
+
+}  // namespace
+
 void LivePane::setLogoPixmap(const QString& path) {
   if (!m_logoPixmap) return;
   if (path != m_logoPath) {
@@ -1259,9 +1286,8 @@ void LivePane::setLogoPixmap(const QString& path) {
   const QRect box((w - w / 3) / 2, (h - h / 3) / 2, w / 3, h / 3);
   const float paneRatio = static_cast<float>(w) / static_cast<float>(h);
   const float picRatio = static_cast<float>(m_logoPixmap->width()) / static_cast<float>(m_logoPixmap->height());
-  const QPixmap scaled = paneRatio > picRatio ? m_logoPixmap->scaledToHeight(box.height(), Qt::SmoothTransformation)
-                                              : m_logoPixmap->scaledToWidth(box.width(), Qt::SmoothTransformation);
-  applyLogo(box, scaled);
+  const bool byHeight = paneRatio > picRatio;
+  applyLogo(box, scaledLogo(*m_logoPixmap, byHeight, byHeight ? box.height() : box.width()));
 }
 
 void LivePane::setLogo(const QString& fileName) { setLogoPixmap(skinPicture(fileName)); }

@@ -192,7 +192,8 @@ class LivePane : public VideoSink {
   // ---- inspection ----
   VideoFormConsole* console() const { return m_console; }
   VideoRecordStatus* recordStatus() const { return m_recordStatus; }
-  QNvrWebMessageBox* messageBox() const { return m_messageBox; }
+  // Made when first needed (a pane rarely shows a hint; 64 are made at the start).
+  QNvrWebMessageBox* messageBox() const;
   QLabel* driveAwayLabel() const { return m_lblDriveAway; }
   QLabel* monitorMessageLabel() const { return m_lblMonitorMessage; }
   ComboRemindWidget* comboRemind() const { return m_comboRemind; }
