@@ -338,3 +338,35 @@ TEST_F(D3DFixture, BarsOfAFittedPictureAreBlackAfterPavedOnes) {
     EXPECT_TRUE(rt::isRedish(img.pixel(64, 48)));
   }
 }
+
+// The back buffer follows the pane's size while the pane is smaller than the
+// picture's surface; a pane larger than it keeps a back buffer of the
+// surface's size, so resizing such a pane makes no new device.
+TEST_F(D3DFixture, TheBackBufferFollowsThePaneOnlyWhileThePaneIsTheSmaller) {
+  auto resizeTo = [&](int w, int h) {
+    pane->resize(w, h);
+    return rt::waitUntil([&] {
+      QCoreApplication::processEvents();
+      return pane->viewWidth == w && pane->viewHeight == h;
+    });
+  };
+  rt::TestPicture small(64, 48, false, rt::kRed, rt::kBlue);
+  ASSERT_EQ(0, pane->DisplayYuvBuffer(small.frame(), 1));
+  EXPECT_EQ(64, pane->presenter.backBufferWidth());
+  const int64_t made = pane->presenter.recreations();
+  ASSERT_TRUE(resizeTo(140, 100));
+  ASSERT_EQ(0, pane->DisplayYuvBuffer(small.frame(), 1));
+  EXPECT_EQ(made, pane->presenter.recreations()) << "a larger pane keeps the device";
+  EXPECT_TRUE(rt::isBlueish(shown().pixel(130, 50)));
+
+  rt::TestPicture large(512, 384, false, rt::kRed, rt::kBlue);
+  ASSERT_TRUE(resizeTo(120, 90));
+  ASSERT_EQ(0, pane->DisplayYuvBuffer(large.frame(), 1));
+  EXPECT_EQ(4, pane->presenter.step());
+  EXPECT_EQ(120, pane->presenter.backBufferWidth());
+  EXPECT_EQ(90, pane->presenter.backBufferHeight());
+  const QImage img = shown();
+  ASSERT_EQ(QSize(120, 90), img.size());
+  EXPECT_TRUE(rt::isRedish(img.pixel(10, 45)));
+  EXPECT_TRUE(rt::isBlueish(img.pixel(110, 45)));
+}

@@ -17,6 +17,8 @@
 #include "d3d9/d3d9.h"
 #include "vidaplay/vidaplay.h"
 
+#include <QSize>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -113,6 +115,8 @@ class D3dPresenter {
   int m_surfaceWidth = 0, m_surfaceHeight = 0, m_surfaceStyle = 1;
   int m_step = 1;
   int m_viewWidth = 0, m_viewHeight = 0;
+  // The back buffer for a picture of w x h kept at step in a view of viewW x viewH.
+  static QSize backBufferSize(int w, int h, int step, int viewW, int viewH);
   // A rectangle in picture pixels in back-buffer pixels.
   d3d9::RECT toBackBuffer(const d3d9::RECT& r) const;
   int m_lockFailLimit = kInitialLockFailLimit;

@@ -35,9 +35,9 @@ int D3dPresenter::createDevice(int w, int h, int style) {
   // Present hands the back buffer over as it is. A picture shown larger keeps
   // a back buffer of its own size, which Present enlarges.
   const int surfaceW = std::max(0, w / m_step), surfaceH = std::max(0, h / m_step);
-  const bool windowSized = m_viewWidth > 0 && m_viewHeight > 0 && m_viewWidth <= surfaceW && m_viewHeight <= surfaceH;
-  m_params.BackBufferWidth = static_cast<unsigned>(windowSized ? m_viewWidth : surfaceW);
-  m_params.BackBufferHeight = static_cast<unsigned>(windowSized ? m_viewHeight : surfaceH);
+  const QSize back = backBufferSize(w, h, m_step, m_viewWidth, m_viewHeight);
+  m_params.BackBufferWidth = static_cast<unsigned>(back.width());
+  m_params.BackBufferHeight = static_cast<unsigned>(back.height());
   m_params.BackBufferFormat = mode.Format;
   m_params.SwapEffect = D3DSWAPEFFECT_DISCARD;
   m_params.Windowed = true;
@@ -88,6 +88,12 @@ void D3dPresenter::forgetFormat() {
   m_surfaceHeight = 0;
 }
 
+QSize D3dPresenter::backBufferSize(int w, int h, int step, int viewW, int viewH) {
+  const int surfaceW = std::max(0, w / step), surfaceH = std::max(0, h / step);
+  const bool windowSized = viewW > 0 && viewH > 0 && viewW <= surfaceW && viewH <= surfaceH;
+  return windowSized ? QSize(viewW, viewH) : QSize(surfaceW, surfaceH);
+}
+
 RECT D3dPresenter::toBackBuffer(const RECT& r) const {
   const long bw = static_cast<long>(m_params.BackBufferWidth), bh = static_cast<long>(m_params.BackBufferHeight);
   const long pw = m_surfaceWidth, ph = m_surfaceHeight;
@@ -103,8 +109,12 @@ void D3dPresenter::ensureFormat(int w, int h, int style, int step, int viewW, in
   viewW = std::max(0, viewW);
   viewH = std::max(0, viewH);
   if (w == m_surfaceWidth && h == m_surfaceHeight && style == m_surfaceStyle && step == m_step &&
-      viewW == m_viewWidth && viewH == m_viewHeight)
+      backBufferSize(w, h, step, viewW, viewH) == backBufferSize(w, h, step, m_viewWidth, m_viewHeight)) {
+    // A new view size that leaves the back buffer as it is changes nothing.
+    m_viewWidth = viewW;
+    m_viewHeight = viewH;
     return;
+  }
   releaseDevice();
   m_step = step;
   m_viewWidth = viewW;

@@ -76,7 +76,6 @@ struct GlYuvConverter::Impl {
   GLuint fbo = 0, atlas = 0;
   int atlasHeight = 0;
   std::map<const void*, TextureSet> textures;
-  std::vector<uint8_t> readBack;
 
   void run();
   bool setUp();
@@ -454,25 +453,23 @@ void GlYuvConverter::Impl::drawBatch(std::map<const void*, Job>& batch) {
       programs[bound]->release();
     }
     gl->glActiveTexture(GL_TEXTURE0);
-    // One read-back for the whole batch.
-    int usedW = 0;
-    for (const Placed& pl : placed) usedW = std::max(usedW, pl.x + pl.w);
-    readBack.resize(static_cast<size_t>(usedW) * usedH * 4);
+    // Each picture is read back straight into its image (rows of an RGB32
+    // image have no padding): no copy of the batch on the way.
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, usedW, usedH, GL_BGRA, GL_UNSIGNED_BYTE, readBack.data());
-    const bool bgra = gl->glGetError() == GL_NO_ERROR;
-    if (!bgra) gl->glReadPixels(0, 0, usedW, usedH, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+    bool bgra = true;
     for (size_t i = 0; i < placed.size(); ++i) {
       if (!drawn[i]) continue;
       const Placed& pl = placed[i];
       QImage image(pl.w, pl.h, QImage::Format_RGB32);
       if (image.isNull()) continue;
-      for (int row = 0; row < pl.h; ++row) {
-        const uint8_t* in = readBack.data() + (static_cast<size_t>(pl.y + row) * usedW + pl.x) * 4;
-        uint8_t* out = image.scanLine(row);
-        std::memcpy(out, in, static_cast<size_t>(pl.w) * 4);
-        if (!bgra)
-          for (int k = 0; k < pl.w; ++k) std::swap(out[4 * k], out[4 * k + 2]);
+      if (bgra) {
+        gl->glReadPixels(pl.x, pl.y, pl.w, pl.h, GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+        bgra = gl->glGetError() == GL_NO_ERROR;
+      }
+      if (!bgra) {
+        gl->glReadPixels(pl.x, pl.y, pl.w, pl.h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        uint8_t* px = image.bits();
+        for (qsizetype k = 0; k < image.sizeInBytes(); k += 4) std::swap(px[k], px[k + 2]);
       }
       images[i] = image;
     }
