@@ -1,20 +1,28 @@
 // The NVR configuration window's reads for its pages: each is a device
-// request of the window, whose answer goes to the page it was sent for.
+// request, whose answer goes to the page it was sent for.
 #include "core/dev_info.h"
 #include "nvrconfig/nvr_config.h"
 
 void CNVRConfig::sendRead(int target, const DeviceRequest::Params& params, int pageCode) {
   if (!m_device) return;
   const int code = pageCode ? pageCode : params.code;
-  m_reads.send(m_device, params, [this, target, code](const RequestOutcome& o) {
-    if (!o.sent) return;  // it never left: the page offers nothing it did not read
-    NvrConfigPage* p = page(target);
-    if (!p) return;
-    if (o.taken()) {
-      p->onNvrAnswer(code, o.text.isNull() ? nullptr : o.text.constData());
+  // The text of an answer the NVR took, to the page (looked up again: the
+  // answer comes later).
+  auto hand = [this, target, code](const char* text) {
+    if (NvrConfigPage* p = page(target)) {
+      p->onNvrAnswer(code, text);
       if (code == 2015) p->updatePageLayout();
-      return;
     }
-    if (NvrPageGuard* guard = p->readGuard(code)) guard->readFailed(NvrPendingRequest::resultOf(o));
+  };
+  NvrConfigPage* to = page(target);
+  if (NvrPageGuard* guard = to ? to->readGuard(code) : nullptr) {
+    // A page that saves what it read reads through its guard, which tells a
+    // refused or unanswered read.
+    guard->read(m_device, params, hand);
+    return;
+  }
+  // A page that saves nothing of it has no failure to tell.
+  m_reads.send(m_device, params, [hand](const RequestOutcome& o) {
+    if (o.taken()) hand(o.text.isNull() ? nullptr : o.text.constData());
   });
 }

@@ -47,7 +47,22 @@ DeviceRequest::Params nvrCommand(int code, const QByteArray& text, int channel) 
   return p;
 }
 
-NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {}
+NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {
+  // The page's parse decides whether what it read can be saved (markRead,
+  // markUnread): the exchange does not hold saves back itself.
+  m_io.setSavesNeedRead(false);
+  m_io.onRead = [this](const QByteArray& text) {
+    if (m_parse) m_parse(text.isNull() ? nullptr : text.constData());
+  };
+  m_io.onReadFailed = [this](const RequestOutcome& o) {
+    if (o.sent) readFailed(NvrPendingRequest::resultOf(o));
+  };
+}
+
+void NvrPageGuard::read(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(const char*)> parse) {
+  m_parse = std::move(parse);
+  m_io.read(dev, params);
+}
 
 NvrPageGuard::~NvrPageGuard() = default;
 
@@ -71,13 +86,12 @@ void NvrPageGuard::markUnread() {
 void NvrPageGuard::reset() {
   m_read = false;
   // A save ends as unanswered, so what its function holds (a dialog's
-  // buttons, a shown value) comes back; its request is dropped, so no
-  // answer of the NVR left reaches it.
-  if (m_save && m_save->pending()) {
-    m_save.reset();
-    endSave(kNoAnswer);
-  }
-  m_save.reset();
+  // buttons, a shown value) comes back; its request and the read are
+  // dropped, so no answer of the NVR left reaches them.
+  const bool saving = m_io.saving();
+  m_io.reset();
+  m_parse = nullptr;
+  if (saving) endSave(kNoAnswer);
   updateControls();
 }
 
@@ -134,20 +148,14 @@ bool NvrPageGuard::save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std
 }
 
 bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int)> done) {
-  bool sent = true;
   m_saveDone = std::move(done);
-  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, [this, &sent](const RequestOutcome& o) {
-    if (!o.sent) {
-      sent = false;
-      return;
-    }
-    endSave(NvrPendingRequest::resultOf(o));
+  const PageExchange::SaveStart start = m_io.save(dev, params, [this](const RequestOutcome& o) {
+    if (o.sent) endSave(NvrPendingRequest::resultOf(o));
   });
-  if (!sent) {
+  if (start != PageExchange::SaveStart::Sent) {
     m_saveDone = nullptr;
     return false;
   }
-  m_save = std::move(r);
   updateControls();
   return true;
 }

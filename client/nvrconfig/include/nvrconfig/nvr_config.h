@@ -48,9 +48,10 @@
 //    The record plan page (11) ignores its answer. The pages that ask for more
 //    themselves (the channel pages, the disk states, the cloud password,
 //    every save) hold those requests and take their answers from them.
-//  - readGuard(code): the page's NvrPageGuard of its read code, told when
-//    the window's read for the page was refused or not answered by the
-//    deadline (readFailed); null: nobody is told.
+//  - readGuard(code): the page's NvrPageGuard of its read code: the window's
+//    read for the page goes through it (the pages' read and save road), and
+//    a refused or unanswered read is told there; null: the window holds the
+//    read itself and nobody is told of a failure.
 //  - resetForDevice(): from setDevice, before anything else reaches the
 //    pages: the window now works on this NVR (or none); its reads for the
 //    NVR left are dropped. The page drops all it read of the previous one

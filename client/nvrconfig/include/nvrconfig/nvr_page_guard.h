@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "device/device_request.h"
+#include "device/page_exchange.h"
 
 struct ORV_DEV_INFO;
 
@@ -70,8 +71,8 @@ class NvrPendingRequest {
 class QWidget;
 
 // NvrPageGuard: what an NVR page has read of the window's NVR, and its
-// requests awaiting the NVR's answers (DeviceRequest: the answer to that
-// request comes back to the guard by itself). A page's save controls are
+// read and save on the pages' one read and save road (a PageExchange: the
+// answer to each request comes back to it by itself). A page's save controls are
 // enabled only while its record was read whole from this NVR and no save is
 // waiting for its answer; a refused or unanswered read, or a save's outcome,
 // is told through the page's messenger (its message box).
@@ -99,9 +100,14 @@ class NvrPageGuard : public QObject {
 
   static constexpr int kNoAnswer = kNvrNoAnswer;
 
+  // The window's read for the page: parse gets the text of the answer the
+  // NVR took (null when it sent none); a refused or unanswered read is told
+  // (readFailed). The page's parse marks it read or unread. A read sent
+  // again drops the one still waiting; reset() drops it.
+  void read(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(const char* text)> parse);
+  bool reading() const { return m_io.reading(); }
   // The page's read was refused (result negative) or not answered (kNoAnswer):
-  // nothing can be saved; the user is told. (The page's parse of an answer
-  // marks it read or unread.)
+  // nothing can be saved; the user is told.
   void readFailed(int result);
   // Sends the page's save (SET code with text, or the request params) to dev:
   // false when it did not leave (nothing more then); else the NVR's answer
@@ -109,7 +115,7 @@ class NvrPageGuard : public QObject {
   // kNoAnswer).
   bool save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int result)> done);
   bool save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
-  bool saving() const { return m_save && m_save->pending(); }
+  bool saving() const { return m_io.saving(); }
 
   // The texts the pages share for these cases.
   static QString notReadText();
@@ -125,7 +131,8 @@ class NvrPageGuard : public QObject {
   void endSave(int result);
 
   bool m_read = false;
-  std::unique_ptr<DeviceRequest> m_save;
+  PageExchange m_io;  // the page's read and its save
+  std::function<void(const char*)> m_parse;
   std::function<void(int)> m_saveDone;
   QList<QPointer<QWidget>> m_controls;
   std::function<void(const QString&)> m_show;
