@@ -102,6 +102,11 @@ int RtcConnectionManager::Startup(const char* natTestServer, ZELRTC_LogHandler l
 
 bool RtcConnectionManager::EngineThreadProc(void* arg) {
   RtcConnectionManager* m = static_cast<RtcConnectionManager*>(arg);
+  // A wake-up of the engine (a datagram, a host's call) is served at once,
+  // not after the slice of whatever runs on the processor (a few ms).
+  const bool shortSlices = Thread::RequestShortSlices(kEngineSliceNs);
+  dbg_printf(DBG_LV_INFO, "RTCMGR: Engine time slices of %llu us %s", kEngineSliceNs / 1000,
+             shortSlices ? "taken" : "not available");
   const int r = zelrtc_engine_init(&RtcConnectionManager::InitApp,
                                    &RtcConnectionManager::NetworkInitialized, m);
   if (r == 0) return false;

@@ -238,6 +238,9 @@ class RtcConnectionManager : public SignalingSink {
   // Bytes of data messages sent ahead of the queue that wait for the engine.
   std::atomic<uint64_t> queuedDataBytes_{0};
   static constexpr uint64_t kMaxQueuedDataBytes = 64ull * 1024 * 1024;
+  // The engine thread's time slice: it runs for tens of microseconds on each
+  // wake-up (a datagram, an acknowledgement, a tick).
+  static constexpr unsigned long long kEngineSliceNs = 100000;
   Mutex connMutex_;
   uint32_t idCounter_ = 0;
   std::string pendingServices_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -79,6 +80,41 @@ void Thread::Detach() {
 }
 
 unsigned int Thread::GetThreadId() { return unsigned(syscall(SYS_gettid)); }
+
+namespace {
+// The kernel's struct sched_attr (its first version, 48 bytes; glibc has no
+// wrapper and linux/sched/types.h clashes with sched.h).
+struct SchedAttr {
+  uint32_t size;
+  uint32_t policy;
+  uint64_t flags;
+  int32_t nice;
+  uint32_t priority;
+  uint64_t runtime;
+  uint64_t deadline;
+  uint64_t period;
+};
+constexpr uint64_t kResetOnFork = 0x01;
+}  // namespace
+
+bool Thread::RequestShortSlices(unsigned long long ns) {
+#if defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
+  SchedAttr a;
+  memset(&a, 0, sizeof a);
+  if (syscall(SYS_sched_getattr, 0, &a, unsigned(sizeof a), 0u) != 0) return false;
+  if (a.policy != SCHED_OTHER && a.policy != SCHED_BATCH) return false;
+  a.size = sizeof a;
+  a.flags &= kResetOnFork;
+  a.runtime = ns;  // the slice of a normal thread (its nice value is kept)
+  if (syscall(SYS_sched_setattr, 0, &a, 0u) != 0) return false;
+  // A kernel without slice requests accepts the call and ignores the value.
+  memset(&a, 0, sizeof a);
+  return syscall(SYS_sched_getattr, 0, &a, unsigned(sizeof a), 0u) == 0 && a.runtime == ns;
+#else
+  (void)ns;
+  return false;
+#endif
+}
 
 bool Thread::IsCurrentThread() const { return id_.load() == std::this_thread::get_id(); }
 

@@ -31,6 +31,13 @@ class Thread {
   bool IsRunning() const { return running_.load(); }
   // The calling thread's system id.
   static unsigned int GetThreadId();
+  // Asks the scheduler to give the calling thread time slices of ns
+  // nanoseconds (a thread of normal or batch policy; the kernel clamps the
+  // value). A thread that runs briefly whenever it is woken then takes a
+  // processor from a task in the middle of a longer slice at once, instead
+  // of waiting for that slice to end. False where the kernel does not take
+  // the request (the thread's scheduling is left as it was).
+  static bool RequestShortSlices(unsigned long long ns);
   // True when called on this Thread's own system thread.
   bool IsCurrentThread() const;
   const std::string& Name() const { return name_; }

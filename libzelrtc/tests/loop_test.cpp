@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "main.h"
 #include "mem.h"
 #include "tmr.h"
+#include "zelrtc_thread.h"
 
 namespace zelrtc {
 namespace {
@@ -474,6 +477,27 @@ TEST_F(LoopEntry, ATimerStartedInsideFiresWhenDueNotAtTheEndOfTheWait) {
   loop_leave();
   EXPECT_TRUE(WaitServed());
   EXPECT_EQ(S().servedBeforeWaitEnd.load(), 1) << "the timer waited for the end of the loop's wait";
+}
+
+// The engine thread asks for short time slices; the request keeps the
+// thread's nice value (the scheduling call sets both at once).
+TEST(ThreadSlices, AShortSliceIsTakenAndTheNiceValueKept) {
+  bool taken = false;
+  int niceBefore = 0, niceAfter = 0;
+  long long slice = -1;
+  std::thread([&] {
+    errno = 0;
+    niceBefore = std::min(19, getpriority(PRIO_PROCESS, 0) + 1);
+    if (setpriority(PRIO_PROCESS, 0, niceBefore) != 0) return;
+    taken = Thread::RequestShortSlices(100000);
+    niceAfter = getpriority(PRIO_PROCESS, 0);
+    std::ifstream f("/proc/thread-self/sched");
+    for (std::string line; std::getline(f, line);)
+      if (line.compare(0, 8, "se.slice") == 0) slice = atoll(line.c_str() + line.find(':') + 1);
+  }).join();
+  if (!taken) GTEST_SKIP() << "this kernel takes no time slice request";
+  EXPECT_EQ(niceAfter, niceBefore);
+  if (slice >= 0) EXPECT_EQ(slice, 100000);
 }
 
 TEST(Pool, LimitsGrowthAndShrink) {
