@@ -4496,6 +4496,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>Sign in to the cloud to play this channel</source>
+        <translation>Войдите в облако, чтобы смотреть этот канал</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>Не удалось включить переговоры!</translation>
     </message>

@@ -4496,6 +4496,10 @@ lütfen bekleyin.</translation>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>Sign in to the cloud to play this channel</source>
+        <translation>Bu kanalı oynatmak için buluta giriş yapın</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>

@@ -4497,6 +4497,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>Sign in to the cloud to play this channel</source>
+        <translation>登录云平台后才能播放此通道</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>开启对讲失败！</translation>
     </message>

@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "core/dev_info.h"
@@ -237,7 +239,38 @@ void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex,
   GridPane* p = pane(paneIndex);
   if (p == nullptr) return;  // an index outside 0-63 from a damaged row
   if (p->isRealPlay()) return;  // the pane was claimed by another record
+  clearCloudSignInNote(paneIndex);
   p->startRealPlay(record, stream);
+}
+
+void MainviewVideoWidget::showCloudSignInNotes(const QList<QByteArray>& owners) {
+  const QString note = tr("Sign in to the cloud to play this channel");
+  for (const QByteArray& owner : owners) {
+    if (owner.isEmpty()) continue;
+    std::vector<DbDevInfo> rows(DeviceRegistry::kMaxDeviceRows);
+    int count = static_cast<int>(rows.size());
+    if (cms_db_getDevices(owner.constData(), rows.data(), &count, 0) != 0) continue;
+    count = std::max(0, std::min(count, static_cast<int>(rows.size())));
+    for (int i = 0; i < count; ++i) {
+      const DbDevInfo& row = rows[static_cast<size_t>(i)];
+      const QByteArray text(row.playStatusText, static_cast<int>(strnlen(row.playStatusText, sizeof row.playStatusText)));
+      for (int index : play_status::savedPanes(row.playStatus, text)) {
+        GridPane* p = pane(index);
+        if (p == nullptr || p->isRealPlay()) continue;
+        p->showMonitorMessage(note);
+        m_signInNotes.insert(index);
+      }
+    }
+  }
+}
+
+void MainviewVideoWidget::clearCloudSignInNotes() {
+  for (int index : m_signInNotes.values()) clearCloudSignInNote(index);
+}
+
+void MainviewVideoWidget::clearCloudSignInNote(int paneIndex) {
+  if (!m_signInNotes.remove(paneIndex)) return;
+  if (GridPane* p = pane(paneIndex)) p->hideMonitorMessage();
 }
 
 int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {
@@ -261,6 +294,8 @@ int MainviewVideoWidget::restoreCloudChannels(ORV_DEV_INFO* parent, bool) { retu
 void MainviewVideoWidget::restorePlayStatus(bool cloud) {
   DeviceRegistry* reg = m_services->registry();
   if (reg == nullptr) return;
+  // Signed in: the cloud's panes play again or are free.
+  if (cloud) clearCloudSignInNotes();
   DeviceRegistry::DevInfoMap map;
   reg->getDevInfoMap(&map, cloud);
   bool applied = false;

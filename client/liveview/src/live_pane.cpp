@@ -277,6 +277,8 @@ void LivePane::buildCommon(bool topLevel) {
   m_lblMonitorMessage->setStyleSheet(
       QStringLiteral("background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 12px;font-weight: Bold;"));
   m_lblMonitorMessage->setAlignment(Qt::AlignCenter);
+  // Two lines in a narrow pane rather than a cut sentence.
+  m_lblMonitorMessage->setWordWrap(true);
   m_lblMonitorMessage->setVisible(false);
 
   QObject::connect(ModuleSignalCtrl::getInstance(), SIGNAL(signalLowPowerDeviceSleep(QString)), self,

@@ -506,6 +506,7 @@ MainView::DropRefusal MainView::handleTreeDrop(QObject* source, const QPoint& pa
   GridPane* pane = m_videoWidget->pane(paneIndex);
   if (!pane) return DropRefusal::NoPane;
   if (pane->isRealPlay()) pane->stopRealPlay(1);
+  m_videoWidget->clearCloudSignInNote(paneIndex);
   const int stream = dropStream(dev, m_videoWidget->getPaneCount());
   if (stream == 0) {
     if (LivePane* lp = livePane(pane)) lp->setStreamIndex(0);
@@ -762,6 +763,9 @@ void MainView::restoreLocalPlayStatus(bool force) {
 void MainView::restoreCloudPlayStatus(bool force) {
   if (m_videoWidget) m_videoWidget->restoreCloudPlayStatus(force);
 }
+void MainView::showCloudSignInNotes(const QList<QByteArray>& owners) {
+  if (m_videoWidget) m_videoWidget->showCloudSignInNotes(owners);
+}
 void MainView::resetPlayStatusForLogin(bool cloud) {
   if (m_videoWidget) m_videoWidget->clearAccountPlayStatus(cloud ? 1 : 0);
 }
@@ -789,6 +793,8 @@ void MainView::toggleDisplayMode() {
 // Answers for the panel on the page's left: the tree and its PTZ panel.
 void MainView::onAccountLoggedIn(bool cloud) {
   if (m_deviceList) m_deviceList->removeLoginRow(cloud);
+  // Signed in now: no pane asks for it any more.
+  if (cloud && m_videoWidget) m_videoWidget->clearCloudSignInNotes();
 }
 
 void MainView::onRoutedAnswer(const DeviceAnswer& a) {

@@ -47,6 +47,20 @@ int parseChannelList(const QByteArray& text, QList<ChannelItem>* items) {
   return 0;
 }
 
+QList<int> savedPanes(int playStatus, const QByteArray& text) {
+  QList<int> panes;
+  if (text.contains(':')) {
+    QList<ChannelItem> items;
+    parseChannelList(text, &items);
+    for (const ChannelItem& it : items) panes << it.pane;
+    return panes;
+  }
+  const uint32_t word = static_cast<uint32_t>(playStatus);
+  const int state = static_cast<int16_t>(word >> 16);
+  if (state == 2 || state == 3) panes << static_cast<int>(word & 0xFFFFu);
+  return panes;
+}
+
 bool screenNumberFromText(const QByteArray& text, int* screenNumber) {
   const int n = leadingInt(text);
   if (!grid_layout::isValidScreenNumber(n)) return false;

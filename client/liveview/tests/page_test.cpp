@@ -10,7 +10,10 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QTreeView>
+
+#include <cstring>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -28,6 +31,7 @@
 #include "liveview/main_view_console_form.h"
 #include "liveview/multiple_list_widget.h"
 #include "liveview/simple_device_tree.h"
+#include "ostradb/cms_db.h"
 #include "widgets/message_box.h"
 #include "widgets/split_screen_console_widget.h"
 
@@ -257,6 +261,39 @@ TEST(PageDrop, RefusalsInOrder) {
 
 // A channel that already plays, dropped onto a pane that plays another: the
 // pane keeps what it plays and the page says why.
+// A channel dropped onto a pane that says the cloud is not signed in plays
+// there, and the note goes; the other noted panes keep theirs until the
+// cloud is signed in.
+TEST(PageDrop, AChannelDroppedOnASignInNotePlaysAndTheNoteGoes) {
+  PageFixture f;
+  DevInfoPtr cam = makeDevice("CAM1");
+  f.tree->addDeviceItem(cam.get());
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  QTemporaryDir home;
+  ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  fitText(row.key, "1002");
+  fitText(row.devId, "1002");
+  row.type = DEV_KIND_CLOUD_NVR;
+  row.playStatus = 4;
+  fitText(row.playStatusText, "02:1,0,0-2,1,0-");
+  ASSERT_EQ(cms_db_saveDevices("first@kalmora.test", &row, 1, 0), 0);
+  f.page->showCloudSignInNotes({"first@kalmora.test"});
+  cms_db_uninit();
+  const QString note = "Sign in to the cloud to play this channel";
+  ASSERT_EQ(f.pane(0)->message, note);
+  ASSERT_EQ(f.pane(1)->message, note);
+  f.select(cam.get());
+  ASSERT_EQ(f.page->handleTreeDrop(f.tree->treeView(), f.paneCentre(0)), MainView::DropRefusal::None);
+  EXPECT_EQ(f.pane(0)->dev, cam.get());
+  EXPECT_EQ(f.pane(0)->message, "");
+  EXPECT_EQ(f.pane(1)->message, note);
+  // The cloud signed in from the menu: the note that is left goes too.
+  f.page->onAccountLoggedIn(true);
+  EXPECT_EQ(f.pane(1)->message, "");
+}
+
 TEST(PageDrop, APlayingChannelOnABusyPaneIsRefusedInWords) {
   PageFixture f;
   DevInfoPtr cam = makeDevice("CAM1"), door = makeDevice("CAM2");

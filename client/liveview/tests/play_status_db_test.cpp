@@ -12,6 +12,7 @@
 #include "core/device_registry.h"
 #include "ostradb/cms_db.h"
 #include "grid_test_support.h"
+#include "liveview/play_status.h"
 
 namespace {
 
@@ -243,6 +244,66 @@ TEST_F(PlayStatusDb, NothingIsSavedWhileALiveRestoreIsPending) {
   f->pane(0)->startRealPlay(cam.get(), 0);
   f->grid->SaveRecentlyPlayStatus(true);
   EXPECT_EQ(storedRow("cam1").playStatus, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A start whose cloud login did not come: the panes the cloud account's
+// devices played before stay empty and each says why; the local camera
+// plays again; the cloud's own restore after its login takes the notes away.
+TEST_F(PlayStatusDb, CloudPanesSayToSignInWhileTheCloudIsNotSignedIn) {
+  const char* owner = "first@kalmora.test";
+  // The cloud account's rows with what its devices played: a camera in pane
+  // 1 (main stream), an NVR's channels 1 and 2 in panes 2 and 3.
+  auto storeCloud = [&](const char* key, int kind, int playStatus, const char* text) {
+    DbDevInfo row;
+    std::memset(&row, 0, sizeof row);
+    fitText(row.key, key);
+    fitText(row.devId, key);
+    fitText(row.name, key);
+    row.type = kind;
+    row.playStatus = playStatus;
+    fitText(row.playStatusText, text);
+    ASSERT_EQ(cms_db_saveDevices(owner, &row, 1, 0), 0);
+  };
+  storeCloud("1001", DEV_KIND_CLOUD, play_status::singleState(1, 0), "4");
+  storeCloud("1002", DEV_KIND_CLOUD_NVR, 4, "02:1,2,0-2,3,1-");
+  storeCloud("1003", DEV_KIND_CLOUD, 0, "");  // played nowhere
+  // The local camera played in pane 0.
+  {
+    auto f = grid();
+    f->grid->setSplitScreen(4, false);
+    f->pane(0)->startRealPlay(cam.get(), 0);
+    f->grid->SaveRecentlyPlayStatus(true);
+  }
+  reloadRecords();
+
+  auto f = grid();
+  f->grid->restoreLocalPlayStatus(false);
+  f->grid->showCloudSignInNotes({QByteArray(owner), QByteArray("nobody@kalmora.test")});
+  const QString note = "Sign in to the cloud to play this channel";
+  EXPECT_EQ(f->pane(0)->dev, cam.get());
+  EXPECT_EQ(f->pane(0)->message, "") << "the local camera plays: no note";
+  for (int i : {1, 2, 3}) {
+    EXPECT_EQ(f->pane(i)->message, note) << "pane " << i;
+    EXPECT_TRUE(f->grid->hasCloudSignInNote(i)) << "pane " << i;
+  }
+  for (int i = 4; i < 16; ++i) EXPECT_EQ(f->pane(i)->message, "") << "pane " << i;
+
+  // The cloud signs in: its records come and its restore plays pane 1.
+  DevInfoPtr cloudCam = makeDevice("1001", DEV_KIND_CLOUD);
+  cloudCam->playStatus = play_status::singleState(1, 0);
+  cloudCam->playStatusText = "4";
+  cloudCam->isBinder = 1;
+  registry.addDevInfo("1001", cloudCam);
+  f->grid->restoreCloudPlayStatus(false);
+  EXPECT_EQ(f->pane(1)->dev, cloudCam.get());
+  for (int i : {1, 2, 3}) {
+    EXPECT_FALSE(f->grid->hasCloudSignInNote(i)) << "pane " << i;
+    EXPECT_EQ(f->pane(i)->message, "") << "pane " << i;
+  }
 }
 
 }  // namespace

@@ -498,6 +498,19 @@ void MainWindow::restoreLiveView() {
     lv->restoreLocalPlayStatus(false);
     lv->setTreeEnabled(true);
   }
+  if (!g_isCloudLogin) {
+    // The panes the last cloud accounts played stay empty until the cloud
+    // is signed in: they say so.
+    LoginSettings login;
+    QList<QByteArray> owners;
+    if (loadLoginSettings(&login) == LoginConfigRead::Read)
+      for (const QString& user : {login.cloudLastUser, login.scanLastUser}) {
+        char key[sizeof g_cloudUserName];  // the rows' owner, as a login names it
+        setOwnerKey(key, sizeof key, user.toUtf8().constData());
+        if (key[0] && !owners.contains(QByteArray(key))) owners << QByteArray(key);
+      }
+    if (!owners.isEmpty()) lv->showCloudSignInNotes(owners);
+  }
   if (m_liveViewConfig.fullScreen == 1) lv->setFullScreen(true);
   if (m_liveViewConfig.patrolOn == 1) lv->togglePatrol();
   if (m_liveViewConfig.customDisplay == 1) lv->toggleDisplayMode();

@@ -96,6 +96,11 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   void restoreLocalPlayStatus(bool f) override { m_log->add("restoreLocalPlayStatus", f ? "1" : "0"); }
   void restoreCloudPlayStatus(bool f) override { m_log->add("restoreCloudPlayStatus", f ? "1" : "0"); }
   void resetPlayStatusForLogin(bool cloud) override { m_log->add("resetPlayStatusForLogin", cloud ? "cloud" : "local"); }
+  void showCloudSignInNotes(const QList<QByteArray>& owners) override {
+    QStringList names;
+    for (const QByteArray& o : owners) names << QString::fromUtf8(o);
+    m_log->add("showCloudSignInNotes", names.join(','));
+  }
   void repaintVisiblePanes() override { m_log->add("repaintVisiblePanes"); }
   void onDeviceTalkEvent(ORV_DEV_INFO* d, int code) override {
     m_log->add("onDeviceTalkEvent", keyText(d) + "/" + QString::number(code));

@@ -19,6 +19,7 @@
 #include "app/app_start.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
+#include "login/login_config.h"
 #include "login/login_globals.h"
 #include "widgets/action_widget.h"
 #include "mainwindow/mode_tips.h"
@@ -194,6 +195,36 @@ TEST_F(Startup, TheRestoreWaitsForTheCloudStatusOnlyForAWhile) {
   EXPECT_EQ(w_->restoreTimerId(), 0);
   EXPECT_LT(log_.indexOf("restoreCloudPlayStatus:0"), log_.indexOf("restoreLocalPlayStatus:0"));
   EXPECT_TRUE(log_.has("setTreeEnabled:1"));
+}
+
+// A start without the cloud: the live view's restore names the cloud
+// accounts of the last logins (password and QR code), once each, so that
+// their panes say why they stay empty; with the cloud signed in it names none.
+TEST_F(Startup, TheRestoreWithoutTheCloudNamesTheLastCloudAccounts) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  LoginSettings before;
+  loadLoginSettings(&before);
+  LoginSettings s = before;
+  s.cloudLastUser = "first@kalmora.test";
+  s.scanLastUser = "first@kalmora.test";
+  ASSERT_TRUE(saveLoginSettings(s));
+  g_isLocalLogin = true;
+  g_isCloudLogin = false;
+  w_->restoreLiveView();
+  EXPECT_TRUE(log_.has("showCloudSignInNotes:first@kalmora.test")) << log_.calls.join(' ').toStdString();
+
+  s.scanLastUser = "scan@kalmora.test";
+  ASSERT_TRUE(saveLoginSettings(s));
+  w_->restoreLiveView();
+  EXPECT_TRUE(log_.has("showCloudSignInNotes:first@kalmora.test,scan@kalmora.test"));
+
+  log_.calls.clear();
+  g_isCloudLogin = true;
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  w_->restoreLiveView();
+  EXPECT_FALSE(log_.calls.join(' ').contains("showCloudSignInNotes")) << log_.calls.join(' ').toStdString();
+  saveLoginSettings(before);
 }
 
 TEST_F(Startup, TheRestoreRunsAtOnceOnceTheStatusCame) {

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <cstring>
 
 #include "batch/batch_install.h"
 #include "app/app_start.h"
@@ -205,12 +208,22 @@ void FirstHourJourney::SetUp() {
   // loaded sanitizer run can take to schedule a thread.
   OL_SetSetting("keepalive.misses", "10");
   OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(devsim.searchPort)).c_str());
-  OL_SetSetting("search.duration_ms", "1500");
+  // A search lasts until the steps have what they wait for (a search of a
+  // fixed second and a half ended before a loaded simulator answered).
+  OL_SetSetting("search.duration_ms", "20000");
   setDefaultDeviceCredentials("admin", devicePassword());
   // The search waits until the simulator's three devices answered, not the
-  // ten seconds of the dialog.
+  // ten seconds of the dialog; when they do not, it says what came.
   MainWindow::setSearchWait([](QWidget*) {
-    waitUntil([] { return OL_GetSearchCount() >= 3; }, 8000);
+    if (!waitUntil([] { return OL_GetSearchCount() >= 3; }, 20000)) {
+      QStringList ids;
+      for (int i = 0; i < OL_GetSearchCount(); ++i) {
+        OL_SEARCH_DEV_INFO r{};
+        if (OL_GetSearchResult(i, &r) == 0) ids << QString::fromLatin1(r.deviceId, int(strnlen(r.deviceId, sizeof r.deviceId)));
+      }
+      ADD_FAILURE() << "the LAN search had " << OL_GetSearchCount() << " of the simulator's 3 devices after 20 s ("
+                    << ids.join(", ").toStdString() << "; searching " << (OL_IsSearching() ? "yes" : "no") << ")";
+    }
     return true;
   });
 
@@ -341,6 +354,9 @@ void installCatalogues(std::vector<QTranslator*>* out) {
     QCoreApplication::installTranslator(t);
     out->push_back(t);
   }
+  // Qt's calendars and dates in the language of the texts, as the program's
+  // start sets them.
+  QLocale::setDefault(localeFor(choice.files));
   int language = choice.language;
   setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
 }

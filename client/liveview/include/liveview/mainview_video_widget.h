@@ -164,6 +164,14 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void clearAccountPlayStatus(int kind);
   void restoreLocalPlayStatus(bool unused);
   void restoreCloudPlayStatus(bool unused);
+  // While the cloud is not signed in: each pane the stored state of these
+  // cloud accounts names, and that nothing else plays, says so ("Sign in to
+  // the cloud to play this channel") instead of staying blank. The cloud's
+  // restore, or a channel started in the pane, takes the note away.
+  void showCloudSignInNotes(const QList<QByteArray>& owners);
+  void clearCloudSignInNote(int paneIndex);
+  void clearCloudSignInNotes();
+  bool hasCloudSignInNote(int paneIndex) const { return m_signInNotes.contains(paneIndex); }
   int restoreLocalChannels(ORV_DEV_INFO* parent, bool unused);
   int restoreCloudChannels(ORV_DEV_INFO* parent, bool unused);
   void stopSaveTimers();
@@ -301,6 +309,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_playStateChanged = 0;
   int m_pageChanged = 0;
   PlayStatusSaveThread m_saveThread;
+  QSet<int> m_signInNotes;  // panes that say the cloud is not signed in
   int m_refreshTimerId = 0;
   int m_saveCheckTimerId = 0;
   int m_patrolTimerId = 0;

@@ -35,6 +35,10 @@ struct ChannelItem {
 // do not parse read 0.
 int parseChannelList(const QByteArray& text, QList<ChannelItem>* items);
 
+// The panes a stored row's state names: the channel list's panes, or the
+// one pane of a single device playing a stream; none otherwise.
+QList<int> savedPanes(int playStatus, const QByteArray& text);
+
 // The leading decimal number of a text as atoi reads it (0 when there is none).
 int leadingInt(const QByteArray& text);
 
