@@ -4,20 +4,13 @@
 // shows them in an analysis panel of kind 3 (detection mode, strong-light
 // suppression, alarms, three schedules) beside a live preview on which the
 // user draws the plate detection area, and writes them with SET 1405.
-//
-// The area travels in the 1600 x 900 reference frame as "[x1,y1],[x2,y2]";
-// the page keeps the last one received or sent. The drawn corners are
-// converted on a copy, so the view keeps the drawing after a refused save.
-#include "al_analysis_page.h"
+// The area and the schedules are AN_AreaPage's.
+#include "an_area_page.h"
 
-class AL_LicensePlate_Widget : public AL_AnalysisPage {
+class AL_LicensePlate_Widget : public AN_AreaPage {
   Q_OBJECT
  public:
   AL_LicensePlate_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-
-  void resetAreaToFullFrame() override;
-  void parseAreaCoordinates(const QString& text, int count);
-  QVector<int> storedArea() const { return {m_areaX1, m_areaY1, m_areaX2, m_areaY2}; }
 
  public slots:
   void onSaveBtnClicked() override;
@@ -33,6 +26,4 @@ class AL_LicensePlate_Widget : public AL_AnalysisPage {
 
  private:
   bool hasControls() const;
-
-  int m_areaX1 = 0, m_areaY1 = 0, m_areaX2 = 0, m_areaY2 = 0;
 };

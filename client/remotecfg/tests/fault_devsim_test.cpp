@@ -1,20 +1,24 @@
-// The camera's configuration pages against a devsim camera that refuses,
-// garbles or never answers: for one page of each family (system, alarm,
-// analysis, video, media, network) the page's GET answered with a refusal,
-// with a text that does not parse, or not at all leaves the wait page
-// saying that the settings could not be read, with Retry, and no SET leaves;
-// a refused SET is reported as the camera's refusal. devsim's stored
-// settings are the same afterwards in every case.
+// Every camera configuration page the dialog files, against a devsim camera
+// that refuses, garbles or never answers the page's read, or stays silent
+// while another camera answers the same request: the wait page says that the
+// settings could not be read (and why), Retry asks again, no SET leaves and
+// devsim's stored settings are the same afterwards. A refused SET of each
+// page that saves is reported as the camera's refusal, with no restart.
+// Every request goes through the pages' own DeviceRequests: the answers come
+// back by the answer router to the read or save that asked.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "device/device_request.h"
+#include "device/remote_cfg_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_walk.h"
 #include "devsim_suite.h"
@@ -26,32 +30,71 @@ namespace {
 
 using Answer = oltest::Devsim::Answer;
 
-struct PageCase {
+struct Read {
   const char* family;
-  int page;
-  const char* getFamily;  // the family of the page's own read
-  int get;                // its code, and the stored answer the save replaces
-  int set;                // the save's SET code
+  int code;
 };
 
-// One page of each family; each reads one group and saves it with one SET.
-const PageCase kPages[] = {
-    {"system", 501, "get", 202, 222},     // Time Setup
-    {"alarm", 201, "get", 800, 822},      // Motion Alarm
-    {"analysis", 253, "get", 1407, 1408},  // Face recognition
-    {"video", 302, "get", 501, 523},      // Video Encode
-    {"media", 301, "get", 500, 525},      // Time and Title
-    {"network", 101, "get", 305, 325},    // Ethernet Setup
+struct PageCase {
+  const char* name;
+  int page;
+  const char* camera;         // the camera whose dialog files it
+  std::vector<Read> reads;    // the read(s) that decide whether the page shows
+  int set;                    // the save's SET code (0: the page does not save settings)
+  int stored;                 // the stored group the save would replace (0: the first read's)
 };
+
+// Every page of the camera's dialog that reads its settings. Not here: System
+// Maintain (it reads nothing; its recoveries are confirmed commands), the
+// high-altitude parabola (filed only with an algorithm service list) and the
+// audio board (factory mode only).
+const PageCase kPages[] = {
+    {"Network Status", 100, "CAMF", {{"cmd", 1026}}, 0, 0},
+    {"Ethernet Setup", 101, "CAMF", {{"get", 305}}, 325, 0},
+    {"Cloudhost Config", 105, "CAMF", {{"get", 315}}, 335, 0},
+    {"MediaStream Setup", 108, "CAMF", {{"get", 600}}, 620, 0},
+    {"GB28181 Setup", 111, "CAMF", {{"get", 316}}, 336, 0},
+    {"IO Input Alarm", 200, "CAMF", {{"get", 800}}, 826, 0},
+    {"Motion Alarm", 201, "CAMF", {{"get", 800}}, 822, 0},
+    {"Humanoid detection (region and line)", 252, "CAMF", {{"get", 1402}}, 1403, 0},
+    {"Face recognition", 253, "CAMF", {{"get", 1407}}, 1408, 0},
+    {"License Plate Recognition", 254, "CAMF", {{"get", 1404}}, 1405, 0},
+    {"Humanoid detection (shape)", 255, "CAMF", {{"get", 1417}}, 1416, 0},
+    {"Humanoid detection (alarms)", 256, "CAMG", {{"iot", 1522}}, 0, 0},
+    {"Vehicle shape detection", 258, "CAMF", {{"get", 1412}}, 1413, 0},
+    {"Video Capture", 300, "CAMF", {{"get", 501}}, 524, 0},
+    {"Time and Title", 301, "CAMF", {{"get", 500}}, 525, 0},
+    {"Video Encode", 302, "CAMF", {{"get", 501}}, 523, 0},
+    {"Picture Capture", 303, "CAMF", {{"get", 500}}, 526, 0},
+    {"Audio Capture", 304, "CAMF", {{"get", 500}}, 527, 0},
+    {"Audio Encode", 305, "CAMF", {{"get", 500}}, 522, 0},
+    {"Light setting", 306, "CAMF", {{"get", 1300}}, 1301, 0},
+    {"Privacy Mask", 307, "CAMF", {{"get", 500}}, 0, 0},
+    {"Media Info", 308, "CAMF", {{"get", 500}}, 0, 0},
+    {"Account manage", 500, "CAMF", {{"get", 203}}, 0, 0},
+    {"Time Setup", 501, "CAMF", {{"get", 202}}, 222, 0},
+    {"Devices Language", 502, "CAMF", {{"get", 205}}, 227, 0},
+    {"Log Setup", 503, "CAMF", {{"get", 204}}, 224, 0},
+    {"Regular Maintain", 505, "CAMF", {{"get", 206}}, 228, 0},
+    // Its parts each show the page: every one fails.
+    {"Device Info", 506, "CAMF", {{"cmd", 1012}, {"cmd", 1019}, {"cmd", 1700}, {"hw", 1201}}, 0, 0},
+};
+
+const char* otherCamera(const char* camera) { return std::string(camera) == "CAMF" ? "CAMG" : "CAMF"; }
 
 class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
  public:
   static constexpr const char* kPassword = "pw-fault";
   static std::vector<std::string> devsimArgs(const std::string& pwFile) {
-    return {"--device",
-                            "id=CAMF,type=camera,remote-config=1,caps=FaceAnalysis/audio_support,main=320x180,"
-                            "sub=256x144,password-file=" +
-                                pwFile};
+    // Every capability the table's pages are filed by; the second camera
+    // has the IoT humanoid alarms (which take the motion alarm's place).
+    const std::string caps =
+        "FaceAnalysis/audio_support/gpio_input/RegionDetection/CrossBoundaryDetection/VehicleAnalysis/"
+        "HumanFormDet_V1/VehicleRegionDet/picture_capture/video_mask/log_support/LightBoard_DoublePWM_IPC/"
+        "p2p_function_config/SUPPORT_GB28181";
+    return {"--device", "id=CAMF,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" + pwFile,
+            "--device", "id=CAMG,type=camera,remote-config=1,caps=" + caps + "/iot_humanoid_alarm,main=320x180,"
+            "sub=256x144,password-file=" + pwFile};
   }
   static constexpr bool kSkinDir = true;
 
@@ -59,20 +102,39 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    setDeviceAnswerDeadlineMs(1500);  // the silent cases
+    setDeviceAnswerDeadlineMs(800);  // the silent cases
     ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMG"));
   }
   void TearDown() override {
     sim->clearAnswerFaults("CAMF");
+    sim->clearAnswerFaults("CAMG");
     setDeviceAnswerDeadlineMs(0);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
   }
-  DevInfoPtr camera() {
-    const int h = rcwalk::loginCamera(*sim, "CAMF", "pw-fault");
+  // The record of a logged-in camera (one login per camera and case).
+  DevInfoPtr camera(const char* id) {
+    auto it = cameras.find(id);
+    if (it != cameras.end()) return it->second;
+    const int h = rcwalk::loginCamera(*sim, id, "pw-fault");
     handles.push_back(h);
-    return addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMF")), DEV_KIND_LOCAL, h);
+    DevInfoPtr d = addRecord(QString("127.0.0.1:%1").arg(sim->port(id)), DEV_KIND_LOCAL, h);
+    cameras[id] = d;
+    return d;
   }
+  // The request of read r sent to camera dev by another road than the
+  // page's (as another window would ask it).
+  static void askDirectly(ORV_DEV_INFO* dev, const Read& r) {
+    RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+    const std::string family = r.family;
+    if (family == "get") rq->getConfig(dev, r.code, nullptr, -1);
+    else if (family == "cmd") rq->sendCommand(dev, r.code, 0, "", -1);
+    else if (family == "iot") rq->sendIotCommand(dev, r.code, 0, nullptr, -1);
+    else if (family == "hw") rq->sendHardwareCommand(dev, r.code, 0, nullptr);
+  }
+  static int storedCode(const PageCase& c) { return c.stored ? c.stored : c.reads.front().code; }
+  std::map<std::string, DevInfoPtr> cameras;
   // The page's Save button (every page names it "Save").
   static QAbstractButton* saveButton(QWidget* page) {
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
@@ -85,28 +147,40 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
 }  // namespace
 
 TEST_F(CameraFaultsDevsim, AnUnreadPageShowsTheFailureOffersRetryAndSendsNothing) {
+  enum Fault { Refused, Garbled, Silent, AnotherDevice };
   const struct {
-    Answer how;
+    Fault fault;
+    Answer how;  // of the page's camera
     const char* says;
-  } faults[] = {{Answer::Refuse, "error -1"}, {Answer::Garble, "could not be understood"},
-                {Answer::Silent, "did not answer"}};
-  DevInfoPtr cam = camera();
+  } faults[] = {{Refused, Answer::Refuse, "error -1"},
+                {Garbled, Answer::Garble, "could not be understood"},
+                {Silent, Answer::Silent, "did not answer"},
+                {AnotherDevice, Answer::Silent, "did not answer"}};
   for (const PageCase& c : kPages) {
+    DevInfoPtr cam = camera(c.camera);
+    DevInfoPtr other = camera(otherCamera(c.camera));
     for (const auto& f : faults) {
-      SCOPED_TRACE(std::string(c.family) + " page " + std::to_string(c.page) + ", " + f.says);
-      const std::string before = sim->param("CAMF", c.get);
-      ASSERT_TRUE(sim->failAnswer("CAMF", c.getFamily, c.get, f.how));
-      ASSERT_TRUE(sim->clearReceived("CAMF"));
-      bool selected = false, retried = false;
+      SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + "), " + (f.fault == AnotherDevice ? "another camera answers: " : "") + f.says);
+      const std::string before = sim->param(c.camera, storedCode(c));
+      for (const Read& r : c.reads) ASSERT_TRUE(sim->failAnswer(c.camera, r.family, r.code, f.how));
+      ASSERT_TRUE(sim->clearReceived(c.camera));
+      ASSERT_TRUE(sim->clearReceived(otherCamera(c.camera)));
+      bool selected = false, retried = false, askedOther = false;
       QString seen;
       const bool ok = rcwalk::openAndRun(
           cam.get(),
           [&](RemoteConfigSetting* dlg) {
             if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
             ZEL_Wait_Widge* wait = dlg->waitPage();
+            EXPECT_NE(dlg->shownPage(), dlg->page(c.page)) << "a page shown with settings it did not read";
+            if (f.fault == AnotherDevice && !askedOther && dlg->shownPage() == wait && !wait->failureShown()) {
+              // The other camera answers the same request while this one is silent.
+              askedOther = true;
+              for (const Read& r : c.reads) askDirectly(other.get(), r);
+            }
             if (dlg->shownPage() != wait || !wait->failureShown()) return false;
             seen = wait->waitText();
-            if (!retried) {
+            if (!retried && f.fault != AnotherDevice) {
               // Retry asks again; the camera still fails, so the failure comes back.
               retried = true;
               wait->retryButton()->click();
@@ -119,21 +193,26 @@ TEST_F(CameraFaultsDevsim, AnUnreadPageShowsTheFailureOffersRetryAndSendsNothing
       EXPECT_TRUE(ok) << seen.toStdString();
       EXPECT_TRUE(seen.contains("could not be read")) << seen.toStdString();
       EXPECT_TRUE(seen.contains(f.says)) << seen.toStdString();
-      EXPECT_GE(sim->received("CAMF", c.getFamily, c.get), 2) << "read, then read again on Retry";
-      EXPECT_EQ(sim->setsReceived("CAMF"), 0) << "no SET built from values that were not read";
-      EXPECT_EQ(sim->param("CAMF", c.get), before);
-      ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
+      const Read& first = c.reads.front();
+      EXPECT_GE(sim->received(c.camera, first.family, first.code), f.fault == AnotherDevice ? 1 : 2)
+          << "read, then read again on Retry";
+      if (f.fault == AnotherDevice)
+        EXPECT_GE(sim->received(otherCamera(c.camera), first.family, first.code), 1) << "the other camera was asked";
+      EXPECT_EQ(sim->setsReceived(c.camera), 0) << "no SET built from values that were not read";
+      EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
+      ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
     }
   }
 }
 
 TEST_F(CameraFaultsDevsim, ARefusedSaveIsReportedAndChangesNothing) {
-  DevInfoPtr cam = camera();
   for (const PageCase& c : kPages) {
-    SCOPED_TRACE(std::string(c.family) + " page " + std::to_string(c.page));
-    const std::string before = sim->param("CAMF", c.get);
-    ASSERT_TRUE(sim->failAnswer("CAMF", "set", c.set, Answer::Refuse));
-    ASSERT_TRUE(sim->clearReceived("CAMF"));
+    if (!c.set) continue;
+    DevInfoPtr cam = camera(c.camera);
+    SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + ")");
+    const std::string before = sim->param(c.camera, storedCode(c));
+    ASSERT_TRUE(sim->failAnswer(c.camera, "set", c.set, Answer::Refuse));
+    ASSERT_TRUE(sim->clearReceived(c.camera));
     bool selected = false, saved = false;
     QString restartText;
     const bool ok = rcwalk::openAndRun(
@@ -154,13 +233,13 @@ TEST_F(CameraFaultsDevsim, ARefusedSaveIsReportedAndChangesNothing) {
           return false;
         },
         15000);
-    EXPECT_TRUE(ok);
-    ASSERT_EQ(rcwalk::outcomes().size(), 1);
+    EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
+    ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
     EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
     EXPECT_TRUE(rcwalk::outcomes()[0].contains("refused the settings (error -1)")) << rcwalk::outcomes()[0].toStdString();
     EXPECT_NE(restartText, "Restarting the network, please wait...") << "no restart after a refusal";
-    EXPECT_EQ(sim->received("CAMF", "set", c.set), 1);
-    EXPECT_EQ(sim->param("CAMF", c.get), before);
-    ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
+    EXPECT_EQ(sim->received(c.camera, "set", c.set), 1);
+    EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
+    ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
   }
 }
