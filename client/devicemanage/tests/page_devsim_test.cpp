@@ -13,8 +13,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "core/module_signal_ctrl.h"
 #include "devicemanage/device_management.h"
@@ -54,9 +56,14 @@ class PageDevsim : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     p = prefix();
-    // A loopback network of its own: parallel test programs never share an address.
-    static std::atomic<int> block{0};
-    net = "127." + std::to_string(100 + ::getpid() % 100) + "." + std::to_string(block++ % 250) + ".";
+    // A loopback network of its own: parallel test programs never share an
+    // address (CAM1's port is fixed), and each case of this program has a
+    // new one (held until the program ends: the client may still reach the
+    // devices of the case before).
+    static std::vector<std::unique_ptr<oltest::LoopbackNet>> held;
+    held.push_back(std::make_unique<oltest::LoopbackNet>(100, 199));
+    net = held.back()->prefix();
+    ASSERT_FALSE(net.empty()) << "every loopback network 127.100-199.x is held by another test";
     pw = oltest::passwordFile(kPassword);
     // Two processes, six devices on their own loopback addresses.
     // CAM1 listens where an added camera is logged into: its address, port 8091.

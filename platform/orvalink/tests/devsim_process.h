@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -296,6 +297,42 @@ private:
 };
 
 // Fast time-outs for tests.
+// A loopback network 127.X.Y.0/24 (X from first to last) that no other
+// running test holds, for devices on fixed ports: held by a lock of
+// /tmp/kalmora-loopnet-X.Y (shared by every copy of the suites, whatever
+// their TMPDIR) until the object goes. Two copies of a suite that picked a
+// network from their process IDs met on one, and a fixed port was taken.
+class LoopbackNet {
+public:
+    LoopbackNet(int first, int last) {
+        const int count = (last - first + 1) * 250;
+        const int start = static_cast<int>(::getpid()) % count;
+        for (int i = 0; i < count && fd_ < 0; ++i) {
+            const int k = (start + i) % count;
+            const std::string net = "127." + std::to_string(first + k / 250) + "." + std::to_string(k % 250);
+            const int fd = ::open(("/tmp/kalmora-loopnet-" + net).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+            if (fd < 0) continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                fd_ = fd;
+                prefix_ = net + ".";
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~LoopbackNet() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopbackNet(const LoopbackNet &) = delete;
+    LoopbackNet &operator=(const LoopbackNet &) = delete;
+    // "127.X.Y." (empty when every network of the range is held).
+    const std::string &prefix() const { return prefix_; }
+
+private:
+    int fd_ = -1;
+    std::string prefix_;
+};
+
 inline void fastSettings() {
     OL_SetSetting("keepalive.ms", "200");
     OL_SetSetting("keepalive.misses", "3");
