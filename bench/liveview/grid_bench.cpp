@@ -13,7 +13,8 @@
 //    decode, draw), and the process CPU (user + system, in % of one core).
 // Without --mode both parts run for each render mode 0, 1 and 2.
 // --screenshot FILE: 16 channels of the NVR in the 16-pane layout, saved as a
-// picture of the grid once every pane shows frames.
+// picture of the grid once every pane shows frames (with --live-1080p: of
+// 1080p25 channels).
 // --live-1080p: 16 live 1080p25 channels (devsim encode=once) in layout 16
 // in each render mode, CPU per pane and drops, against 16 real-time
 // `ffmpeg -threads 1` decodes of the very stream devsim sends, the anchor's
@@ -420,9 +421,10 @@ void live1080p(const std::vector<int>& modes, int seconds) {
   dev.stop();
 }
 
-int screenshot(int mode, const QString& file) {
+int screenshot(int mode, const QString& file, bool fullHd) {
   DevsimNvr dev;
-  if (!dev.start(16)) {
+  const bool started = fullHd ? dev.start(16, "main=1920x1080,sub=1920x1080,fps=25,encode=once") : dev.start(16);
+  if (!started) {
     std::fprintf(stderr, "devsim NVR did not start or log in\n");
     dev.stop();
     return 1;
@@ -472,7 +474,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!shot.isEmpty()) return screenshot(mode < 0 ? 0 : mode, shot);
+  if (!shot.isEmpty()) return screenshot(mode < 0 ? 0 : mode, shot, live);
   std::vector<int> modes = mode < 0 ? std::vector<int>{0, 1, 2} : std::vector<int>{mode};
   if (live) {
     live1080p(modes, seconds);
