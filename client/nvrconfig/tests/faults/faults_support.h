@@ -140,6 +140,36 @@ class NvrDevsim : public ::testing::Test {
     }
   }
 
+  // From now on every request of family ("get", "set", "cmd") and code
+  // that the client sends to A goes to B as well, as it stands: B's answer
+  // to it is another NVR's answer to A's request.
+  void mirrorToB(const std::string& family, int code) {
+    RemoteCfgRequest::resetSdk();
+    const RemoteCfgRequest::Sdk real = RemoteCfgRequest::sdk();
+    auto& s = RemoteCfgRequest::sdk();
+    const int from = a->loginHandle, to = b->loginHandle;
+    if (family == "get")
+      s.localGet = [=](int h, int c, const char* t, int ch) {
+        const int r = real.localGet(h, c, t, ch);
+        if (h == from && c == code) real.localGet(to, c, t, ch);
+        return r;
+      };
+    else if (family == "set")
+      s.localSet = [=](int h, int c, const char* t, int ch) {
+        const int r = real.localSet(h, c, t, ch);
+        if (h == from && c == code) real.localSet(to, c, t, ch);
+        return r;
+      };
+    else
+      s.localCommand = [=](int h, int c, int arg, const char* t, int ch) {
+        const int r = real.localCommand(h, c, arg, t, ch);
+        if (h == from && c == code) real.localCommand(to, c, arg, t, ch);
+        return r;
+      };
+  }
+  // B's answers of code handed on so far.
+  size_t answersOfB(int code) const { return oltest::Recorder::instance().messages(b->loginHandle, code).size(); }
+
   // An answer of d as the answer router hands it on.
   static void hear(ORV_DEV_INFO* d, const char* text, int packed) {
     AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d), d ? d->loginHandle : 0, packed,

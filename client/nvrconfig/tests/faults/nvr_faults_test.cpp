@@ -1,5 +1,6 @@
 // Each NVR page family against devsim when the NVR refuses the page's save,
-// garbles or withholds the page's read, or never answers the save: the page
+// garbles or withholds the page's read, never answers the save, or another
+// NVR answers the request the page awaits: the page
 // shows the failure in its own words, keeps what the user typed, sends no
 // save built from values it did not read, and the NVR's stored settings are
 // unchanged afterwards.
@@ -231,5 +232,61 @@ TEST_F(NvrPageFaults, AFailedReadOffersNoSave) {
       hideBox();
     }
   }
+  sim->clearAnswerFaults("NVRA");
+}
+
+// The NVR the window works on (A) stays silent while another NVR (B)
+// answers the very request the page awaits: B's answer is no answer to it.
+// A read answered only by B fills nothing and offers no save; a save
+// answered only by B is reported as unanswered; A's settings are unchanged.
+TEST_F(NvrPageFaults, AnotherNvrsAnswerIsNoAnswerToThePage) {
+  for (const bool save : {false, true}) {
+    for (const PageCase& c : pageCases()) {
+      SCOPED_TRACE(std::string(c.family) + " / " + c.name + (save ? " / save" : " / read"));
+      ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
+      RemoteCfgRequest::resetSdk();
+      std::string before = stored(c);
+      if (!save) {
+        ASSERT_TRUE(sim->failAnswer("NVRA", c.readFamily, c.readCode, oltest::Devsim::Answer::Silent));
+        mirrorToB(c.readFamily, c.readCode);
+        const size_t heard = answersOfB(c.readCode);
+        open(a.get(), c.group, c.item);
+        ASSERT_TRUE(pump([&] { return answersOfB(c.readCode) > heard; })) << "B did not answer";
+        settle(200);
+        EXPECT_FALSE(c.read(window.get())) << "the page shows B's settings";
+        settle(kDeadlineMs + 300);
+        const long long sent = sim->received("NVRA", c.saveFamily, c.saveCode);
+        c.change(window.get());
+        c.save(window.get());
+        settle(300);
+        const QString told = c.told(window.get());
+        EXPECT_TRUE(told.startsWith(NvrPageGuard::notReadText()) || told == NvrPageGuard::notReadYetText())
+            << "told: " << told.toStdString();
+        EXPECT_EQ(sim->received("NVRA", c.saveFamily, c.saveCode), sent) << "a save built from values never read";
+      } else {
+        open(a.get(), c.group, c.item);
+        ASSERT_TRUE(pump([&] { return c.read(window.get()); })) << "the page did not show the NVR's settings";
+        hideBox();
+        before = stored(c);
+        ASSERT_TRUE(sim->failAnswer("NVRA", c.saveFamily, c.saveCode, oltest::Devsim::Answer::Silent));
+        mirrorToB(c.saveFamily, c.saveCode);
+        const size_t heard = answersOfB(c.saveCode);
+        c.change(window.get());
+        c.save(window.get());
+        ASSERT_TRUE(pump([&] { return answersOfB(c.saveCode) > heard; })) << "B did not answer";
+        settle(200);
+        EXPECT_EQ(c.told(window.get()), QString()) << "B's answer judged A's save";
+        EXPECT_TRUE(pump([&] { return c.told(window.get()) == c.failure + "\n" + NvrPageGuard::noAnswerText(); },
+                         kDeadlineMs + 5000))
+            << "told: " << c.told(window.get()).toStdString();
+        EXPECT_TRUE(c.kept(window.get()));
+      }
+      EXPECT_EQ(stored(c), before);
+      hideBox();
+      if (auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(window.get(), NVR_PAGE_USER)))
+        users->addUserDialog()->hide();
+    }
+  }
+  RemoteCfgRequest::resetSdk();
   sim->clearAnswerFaults("NVRA");
 }
