@@ -116,13 +116,8 @@ TEST_F(P2PPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
                                           "--relays", relays, "--token", "t1"})));
   ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(11)); }, 15000)) << alice_.Dump();
   const std::vector<long> series{64, 1048576, 64, 64, 300000, 64, 20480, 20481, 1};
-  std::string command = "series";
-  for (long n : series) command += " " + std::to_string(n);
-  alice_.Send(command);
-  ASSERT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"data\"") >= int(series.size()); }, 15000))
-      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
-  const Received got = DataReceived(bob_);
-  EXPECT_EQ(got.lengths, series);
+  const Received got = SendSeries(alice_, bob_, All(), series, 15000);
+  EXPECT_EQ(got.lengths, series) << got.why;
   EXPECT_EQ(got.damaged, 0);
   EXPECT_EQ(alice_.Count("\"ev\":\"sent\""), int(series.size()));
   EXPECT_FALSE(alice_.Has("\"result\":-1")) << alice_.Dump();

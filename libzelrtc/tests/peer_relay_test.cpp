@@ -93,13 +93,8 @@ TEST_F(RelayPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
   ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(1)) && bob_.Has(Ev(1)); }, 8000)) << alice_.Dump();
   // (A relay frame holds at most the relay link's send queue, 512 KiB.)
   const std::vector<long> series{64, 400000, 64, 64, 300000, 64, 20480, 20481, 1};
-  std::string command = "series";
-  for (long n : series) command += " " + std::to_string(n);
-  alice_.Send(command);
-  ASSERT_TRUE(Wait([&] { return bob_.Count("\"ev\":\"data\"") >= int(series.size()); }, 15000))
-      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
-  const Received got = DataReceived(bob_);
-  EXPECT_EQ(got.lengths, series);
+  const Received got = SendSeries(alice_, bob_, All(), series, 15000);
+  EXPECT_EQ(got.lengths, series) << got.why;
   EXPECT_EQ(got.damaged, 0);
 }
 

@@ -113,6 +113,19 @@ Received DataReceived(const Child& host) {
   return r;
 }
 
+Received SendSeries(Child& sender, Child& receiver, const std::vector<Child*>& all,
+                    const std::vector<long>& lengths, int ms) {
+  std::string command = "series";
+  for (long n : lengths) command += " " + std::to_string(n);
+  const int before = receiver.Count("\"ev\":\"data\"");
+  sender.Send(command);
+  const bool all_in = PumpUntil(
+      all, [&] { return receiver.Count("\"ev\":\"data\"") >= before + int(lengths.size()); }, ms);
+  Received r = DataReceived(receiver);
+  if (!all_in) r.why = "sender:\n" + sender.Dump() + "receiver:\n" + receiver.Dump();
+  return r;
+}
+
 bool Child::Send(const std::string& line) {
   if (in_ < 0) return false;
   const std::string l = line + "\n";

@@ -46,12 +46,17 @@ class Child {
 };
 
 // The lengths of the data messages a p2p-peer host received, in the order
-// they reached it, and whether each arrived intact.
+// they reached it, and how many arrived damaged.
 struct Received {
   std::vector<long> lengths;
   int damaged = 0;
+  std::string why;  // when not all arrived: both hosts' output
 };
 Received DataReceived(const Child& host);
+// Has sender send data messages of these lengths one after the other
+// ("series") and waits (pumping all) until receiver got as many or ms pass.
+Received SendSeries(Child& sender, Child& receiver, const std::vector<Child*>& all,
+                    const std::vector<long>& lengths, int ms);
 
 // Pumps the children until done() holds or ms pass.
 bool PumpUntil(const std::vector<Child*>& children, const std::function<bool()>& done, int ms);
