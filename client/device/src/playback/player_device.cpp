@@ -134,7 +134,9 @@ std::string PlayerDevice::makeChannelId(const char *devId, int channel) {
 }
 
 void PlayerDevice::setMediaSourceInfo(const MediaSourceInfo *info) {
-  if (info) std::memcpy(&mediaSourceInfo, info, sizeof mediaSourceInfo);
+  if (!info) return;
+  if (!mediaSourceInfo) mediaSourceInfo = std::make_unique<MediaSourceInfo>();
+  std::memcpy(mediaSourceInfo.get(), info, sizeof(MediaSourceInfo));
 }
 
 static bool singleKind(int t) { return t == 0 || t == 2 || t == 4 || t == 8; }

@@ -271,7 +271,9 @@ class PlayerDevice : public QThread,
   std::atomic<int> traceFlag{0};
   bool recordTypeSwitches[11] = {true, true, true, true, true, true, true, true, true, true, true};
   AudioStreamHeader audioParam{};
-  MediaSourceInfo mediaSourceInfo{};
+  // The open local file's description (2.4 KB): held only by an entry that
+  // opened one, not by the thousands of entries of a device list.
+  std::unique_ptr<MediaSourceInfo> mediaSourceInfo;
   QString failReason;
   // Set when a channel filter of a multi-channel entry should let packets of
   // any channel through.
