@@ -1,6 +1,7 @@
 // The channel management dialog against devsim's NVR: the channel list, a
 // camera search, binding a found camera, an address change, an edit with a
-// wrong password and a deletion, each seen in the NVR's own answers.
+// wrong password and a deletion, each seen in the NVR's own answers; and a
+// deletion the NVR refuses, never answers, or that only another NVR answers.
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -25,8 +26,9 @@ class ChannelDevsim : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(sim.start("pw-ch", [](const std::string& pw) {
-      return std::vector<std::string>{"--device", "id=NVRCH,type=nvr,channels=4,states=1100,remote-config=1,"
-                                                  "main=256x144,sub=256x144,audio=none,password-file=" + pw};
+      const std::string common = ",type=nvr,channels=4,states=1100,remote-config=1,main=256x144,sub=256x144,"
+                                 "audio=none,password-file=" + pw;
+      return std::vector<std::string>{"--device", "id=NVRCH" + common, "--device", "id=NVRCX" + common};
     }));
   }
   static void TearDownTestSuite() { sim.stop(); }
@@ -50,6 +52,9 @@ class ChannelDevsim : public ::testing::Test {
   }
   void TearDown() override {
     widget.reset();
+    RemoteCfgRequest::resetSdk();
+    setDeviceAnswerDeadlineMs(0);
+    sim->clearAnswerFaults("NVRCH");
     OL_Loc_Logout(handle);
     MainChannelManageWidget::setPauseLength(nullptr);
     MainChannelManageWidget::setRegistry(nullptr);
@@ -158,6 +163,79 @@ TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   EXPECT_TRUE(pumpUntil([&] { return searchRow("127.0.0.152") >= 0; })) << "back once the NVR took the deletion";
   ASSERT_TRUE(channelShows(2, "", "not connected"));
   EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
+}
+
+// A deletion is judged by its own NVR's answer only: refused, unanswered by
+// the deadline, or answered only by another NVR sent the very request, it
+// changes nothing (the channel stays bound on the NVR and in the list, the
+// camera stays off the search table) and the status line says why.
+TEST_F(ChannelDevsim, AFailedDeletionChangesNothingAndSaysWhy) {
+  constexpr int kDeadlineMs = 1500;
+  setDeviceAnswerDeadlineMs(kDeadlineMs);
+  const int other = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRCX"), "admin", "pw-ch", 0, "", -1);
+  ASSERT_GT(other, 0);
+  ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(other, OL_EVENT_LOGGED_IN); }));
+  const QString otherKey = QString("127.0.0.1:%1").arg(sim->port("NVRCX"));
+  size_t otherSeen = 0;
+  // The other NVR's answers, as the answer router hands them on.
+  auto deliverOthers = [&] {
+    const std::vector<oltest::Message> all = oltest::Recorder::instance().messages(other);
+    for (; otherSeen < all.size(); ++otherSeen)
+      AnswerRouter::instance().deliverDeviceAnswerOf(otherKey, other, all[otherSeen].packed,
+                                                     QByteArray(all[otherSeen].text.c_str()));
+  };
+  const QString what = "The NVR did not delete the channel.";
+  struct Case {
+    const char* name;
+    oltest::Devsim::Answer how;
+    bool mirrored;  // the deletion goes to the other NVR as well
+    QString status;  // empty: starts with what + " It answered with error"
+  } cases[] = {
+      {"refused", oltest::Devsim::Answer::Refuse, false, QString()},
+      {"silent", oltest::Devsim::Answer::Silent, false, what + " It did not answer."},
+      {"another NVR's answer", oltest::Devsim::Answer::Silent, true, what + " It did not answer."},
+  };
+  ASSERT_TRUE(channelShows(0, "127.0.0.101", "connection succeed"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sim->clearAnswerFaults("NVRCH"));
+    ASSERT_TRUE(sim->failAnswer("NVRCH", "set", 3811, c.how));
+    RemoteCfgRequest::resetSdk();
+    if (c.mirrored) {
+      const RemoteCfgRequest::Sdk real = RemoteCfgRequest::sdk();
+      const int from = handle;
+      RemoteCfgRequest::sdk().localSet = [real, from, other](int h, int code, const char* t, int ch) {
+        const int r = real.localSet(h, code, t, ch);
+        if (h == from && code == 3811) real.localSet(other, code, t, ch);
+        return r;
+      };
+    }
+    const size_t otherAnswers = oltest::Recorder::instance().messages(other, 3811).size();
+    const long long sent = sim->received("NVRCH", "set", 3811);
+    widget->m_AddDevTableWidget->item(0, 0)->setCheckState(Qt::Checked);
+    widget->onDelDevBtnClicked();
+    ASSERT_TRUE(waitUntil([&] { return sim->received("NVRCH", "set", 3811) > sent; })) << "the deletion never left";
+    if (c.mirrored) {
+      ASSERT_TRUE(waitUntil([&] {
+        deliverOthers();
+        return oltest::Recorder::instance().messages(other, 3811).size() > otherAnswers;
+      })) << "the other NVR did not answer";
+      deliverOthers();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty()) << "the other NVR's answer judged the deletion";
+    }
+    EXPECT_TRUE(pumpUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, kDeadlineMs + 5000));
+    if (c.status.isEmpty())
+      EXPECT_TRUE(widget->m_lblSaveStatus->text().startsWith(what + " It answered with error"))
+          << widget->m_lblSaveStatus->text().toStdString();
+    else
+      EXPECT_EQ(widget->m_lblSaveStatus->text(), c.status);
+    EXPECT_TRUE(grid.stopped.empty()) << "a channel the NVR kept was stopped";
+    EXPECT_LT(searchRow("127.0.0.101"), 0) << "the kept channel's camera was put back for binding";
+    EXPECT_TRUE(channelShows(0, "127.0.0.101", "connection succeed")) << "the channel left the NVR";
+    widget->m_AddDevTableWidget->item(0, 0)->setCheckState(Qt::Unchecked);
+  }
+  OL_Loc_Logout(other);
 }
 
 }  // namespace
