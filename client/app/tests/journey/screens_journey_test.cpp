@@ -34,6 +34,7 @@
 #include "journey_screen.h"
 #include "core/globals.h"
 #include "mainwindow/main_window.h"
+#include "widgets/sys_config_label.h"
 #include "widgets/tool_page.h"
 
 namespace journey {
@@ -242,6 +243,15 @@ void ScreensJourney::walkThePages() {
     ASSERT_TRUE(openPage(p.id, [&] { return window->page(p.id) && window->page(p.id)->isVisible(); })) << p.name;
     pumpFor(300);  // the page's first layout and its lists
     lookAt(QString::fromLatin1(p.name));
+    if (p.id != PAGE_SYS_SETTING) continue;
+    // The settings' other parts: each opens when the pointer enters its item.
+    for (QSysConfigLabel* item : window->page(p.id)->findChildren<QSysConfigLabel*>()) {
+      if (!item->isVisible()) continue;
+      QEvent enter(QEvent::Enter);
+      QCoreApplication::sendEvent(item, &enter);
+      pumpFor(300);
+      lookAt(QStringLiteral("settings-%1").arg(item->getId()));
+    }
   }
   ASSERT_TRUE(openPage(PAGE_MAIN_VIEW));
 }
