@@ -405,8 +405,8 @@ void LocalVideoReplayWnd::onTreeDeviceClicked(const QString &devId) {
 // 150 pixels; the whole caption is the tool tip.
 void LocalVideoReplayWnd::showCaption(const PlayerDevicePtr &dev) {
   QString caption = dev->deviceName();
-  if (dev->parentDevice && isNVRPlayerDevice(dev->parentDevice))
-    caption = dev->parentDevice->deviceName() + "(" + QString::fromStdString(dev->getDisplayName()) + ")";
+  if (const PlayerDevicePtr parent = dev->parentDevice.lock(); parent && isNVRPlayerDevice(parent))
+    caption = parent->deviceName() + "(" + QString::fromStdString(dev->getDisplayName()) + ")";
   m_caption->setToolTip(caption);
   elideCaption();
 }

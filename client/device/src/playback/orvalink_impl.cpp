@@ -367,11 +367,12 @@ int OrvalinkImpl::stopDownload(PlayerDevicePtr dev) {
 int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
   if (!dev) return -1;
   const char *day = dev->currentDay.c_str();
+  const PlayerDevicePtr parent = dev->parentDevice.lock();  // held while it is read
   if (dev->type == 2 || dev->type == 3) {
     const PlayerDevice *cfg = dev.get();
     if (dev->type == 3) {
-      if (!dev->parentDevice) return -1;
-      cfg = dev->parentDevice.get();
+      if (!parent) return -1;
+      cfg = parent.get();
     }
     if (cfg->systemConfigText().find("replay_support_sec") != std::string::npos)
       return ol().searchDayRecordsSec(dev->id.c_str(), day);
@@ -379,7 +380,7 @@ int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
   }
   // Devices reached by address: the second-precision search when the
   // device (or its parent) says it supports it.
-  const PlayerDevice *cfg = dev->parentDevice ? dev->parentDevice.get() : dev.get();
+  const PlayerDevice *cfg = parent ? parent.get() : dev.get();
   const bool sec = cfg->systemConfigText().find("replay_support_sec") != std::string::npos;
   auto search = sec ? ol().locSearchDayRecordsSec : ol().locSearchDayRecords;
   if (dev->type == 0 && !(dev->feature & 1u))

@@ -82,6 +82,29 @@ struct MediaSourceInfo {
 #pragma pack(pop)
 static_assert(sizeof(MediaSourceInfo) == 2396, "device id, path and a whole media header");
 
+// A channel entry's link to its device entry. The device entry holds its
+// channel entries; the link back does not hold the device entry, so the two
+// never keep each other alive once nobody else holds them (they would leak).
+// It reads like the pointer it stands for: empty once the device entry is gone.
+class ParentLink {
+ public:
+  ParentLink() = default;
+  ParentLink &operator=(const PlayerDevicePtr &p) {
+    m_link = p;
+    return *this;
+  }
+  void reset() { m_link.reset(); }
+  PlayerDevicePtr lock() const { return m_link.lock(); }
+  operator PlayerDevicePtr() const { return m_link.lock(); }
+  explicit operator bool() const { return !m_link.expired(); }
+  PlayerDevicePtr operator->() const { return m_link.lock(); }
+  friend bool operator==(const ParentLink &a, const PlayerDevicePtr &b) { return a.lock() == b; }
+  friend bool operator!=(const ParentLink &a, const PlayerDevicePtr &b) { return a.lock() != b; }
+
+ private:
+  std::weak_ptr<PlayerDevice> m_link;
+};
+
 class PlayerDevice : public QThread,
                      public PlayerDeviceFields,
                      public PlaybackViewDevice,
@@ -253,7 +276,7 @@ class PlayerDevice : public QThread,
   std::string currentDay;
   qint64 dayStartTime = 0;
   std::unique_ptr<ArchiveQuery> archiveQuery;  // made by the first record search
-  PlayerDevicePtr parentDevice;  // a channel entry's device entry
+  ParentLink parentDevice;  // a channel entry's device entry
   int channel = -1;
   QString channelName;
   std::atomic<bool> localSource{false};
