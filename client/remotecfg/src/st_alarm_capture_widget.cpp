@@ -19,67 +19,23 @@ namespace st {
 AlarmSnapForm::AlarmSnapForm(RemoteCfg_Widget* page, const Kind& kind, const char* context)
     : m_page(page), m_kind(kind), m_context(context) {
   auto tr = [context](const char* t) { return QCoreApplication::translate(context, t); };
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr(kind.heading), page);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
-  // The size the page is laid out for; the network-loss page's long unit
-  // text wraps, so its box grows to hold it.
-  group->setFixedWidth(550);
-  group->setMinimumHeight(kind.uploads ? 205 : 135);
-  auto* grid = new QGridLayout(group);
-  grid->setContentsMargins(10, 0, 60, 0);
-  auto onOff = [page]() {
-    auto* b = new QComboBox(page);
-    addWidgetItems(b, {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
-    return b;
-  };
-  auto edit = [page]() {
-    auto* e = new QLineEdit(page);
-    e->setMaxLength(31);
-    return e;
-  };
-  enableBox = onOff();
-  preEdit = edit();
-  totalEdit = edit();
+  enableBox = onOffBox(page);
+  preEdit = shortEdit(page);
+  totalEdit = shortEdit(page);
   if (kind.typingLimits) {
     preEdit->setValidator(new QRegExpValidator(QRegExp("[1-5]", Qt::CaseSensitive), preEdit));
     totalEdit->setValidator(new QRegExpValidator(QRegExp("[0-9][0-9]", Qt::CaseSensitive), totalEdit));
   }
-  struct Row {
-    QString label;
-    QWidget* control;
-    QString unit;
-  };
-  QList<Row> rows = {{tr(kind.heading), enableBox, QString()},
+  QList<FormRow> rows = {{tr(kind.heading), enableBox, QString()},
                      {tr("Precapture Time(1-5)"), preEdit, tr("Second(s)")},
                      {tr(kind.captureLabel), totalEdit, tr(kind.captureUnit)}};
   if (kind.uploads) {
-    ftpBox = onOff();
-    emailBox = onOff();
+    ftpBox = onOffBox(page);
+    emailBox = onOffBox(page);
     rows.append({tr("Upload To FTP"), ftpBox, QString()});
     rows.append({tr("Send To Email"), emailBox, QString()});
   }
-  int line = 0;
-  for (int r = 0; r < rows.size(); ++r, ++line) {
-    if (auto* combo = qobject_cast<QComboBox*>(rows[r].control))
-      fitComboBox(combo, 130);
-    else
-      rows[r].control->setFixedWidth(130);
-    grid->addWidget(new QLabel(rows[r].label, page), line, 0);
-    grid->addWidget(rows[r].control, line, 1);
-    auto* unit = new QLabel(rows[r].unit, page);
-    if (unit->sizeHint().width() <= 160) {
-      grid->addWidget(unit, line, 2);
-    } else {
-      // A long unit text goes under its field.
-      unit->setWordWrap(true);
-      grid->addWidget(unit, ++line, 1, 1, 2);
-    }
-  }
-  grid->setColumnStretch(2, 1);
-  layout->addWidget(group);
-  saveButton = addStorageSaveRow(page, layout, tr("Save"));
+  saveButton = buildEventForm(page, tr(kind.heading), kind.uploads ? 205 : 135, rows, tr("Save"));
 }
 
 void AlarmSnapForm::enable(int index) {

@@ -19,71 +19,34 @@ namespace st {
 AlarmVideoForm::AlarmVideoForm(RemoteCfg_Widget* page, const Kind& kind, const char* context)
     : m_page(page), m_kind(kind), m_context(context) {
   auto tr = [context](const char* t) { return QCoreApplication::translate(context, t); };
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr(kind.heading), page);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
-  group->setFixedWidth(550);
-  group->setMinimumHeight(kind.uploads ? 285 : 230);
-  auto* grid = new QGridLayout(group);
-  grid->setContentsMargins(10, 0, 60, 0);
   auto box = [page](std::initializer_list<const char*> items) {
     auto* b = new QComboBox(page);
     addWidgetItems(b, items);
     return b;
   };
-  auto edit = [page]() {
-    auto* e = new QLineEdit(page);
-    e->setMaxLength(31);
-    return e;
-  };
-  enableBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  enableBox = onOffBox(page);
   streamBox = box({kind.mainStream, QT_TRANSLATE_NOOP("QWidget", "Sub Stream")});
   formatBox = box({"AVI"});
   mediaBox = box({QT_TRANSLATE_NOOP("QWidget", "Video"), QT_TRANSLATE_NOOP("QWidget", "Video And Audio")});
-  preEdit = edit();
-  recordEdit = edit();
+  preEdit = shortEdit(page);
+  recordEdit = shortEdit(page);
   if (kind.typingLimits) {
     preEdit->setValidator(new QRegExpValidator(QRegExp("[0-5]", Qt::CaseSensitive), preEdit));
     recordEdit->setValidator(new QRegExpValidator(QRegExp("[0-9]{0,3}", Qt::CaseSensitive), recordEdit));
   }
-  struct Row {
-    QString caption;
-    QWidget* control;
-    QString unit;
-  };
-  QList<Row> rows = {{tr(kind.heading), enableBox, QString()},
+  QList<FormRow> rows = {{tr(kind.heading), enableBox, QString()},
                      {tr("Video"), streamBox, QString()},
                      {tr("Video Format"), formatBox, QString()},
                      {tr("Media Type"), mediaBox, QString()},
                      {tr("Precapture Time(1-5)"), preEdit, tr("Second(s)")},
                      {tr("Record Time(10-600)"), recordEdit, tr(kind.recordUnit)}};
   if (kind.uploads) {
-    ftpBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
-    emailBox = box({QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+    ftpBox = onOffBox(page);
+    emailBox = onOffBox(page);
     rows.append({tr("Upload To FTP"), ftpBox, QString()});
     rows.append({tr("Send To Email"), emailBox, QString()});
   }
-  int line = 0;
-  for (int r = 0; r < rows.size(); ++r, ++line) {
-    if (auto* combo = qobject_cast<QComboBox*>(rows[r].control))
-      fitComboBox(combo, 130);
-    else
-      rows[r].control->setFixedWidth(130);
-    grid->addWidget(new QLabel(rows[r].caption, page), line, 0);
-    grid->addWidget(rows[r].control, line, 1);
-    auto* unit = new QLabel(rows[r].unit, page);
-    if (unit->sizeHint().width() <= 160) {
-      grid->addWidget(unit, line, 2);
-    } else {
-      // A long unit text goes under its field.
-      unit->setWordWrap(true);
-      grid->addWidget(unit, ++line, 1, 1, 2);
-    }
-  }
-  grid->setColumnStretch(2, 1);
-  layout->addWidget(group);
-  saveButton = addStorageSaveRow(page, layout, tr("Save"));
+  saveButton = buildEventForm(page, tr(kind.heading), kind.uploads ? 285 : 230, rows, tr("Save"));
 }
 
 QList<QWidget*> AlarmVideoForm::rowControls() const {

@@ -1,6 +1,12 @@
 #include "st_storage_page.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QWidget>
@@ -29,6 +35,53 @@ PushButton* addStorageSaveRow(QWidget* page, QBoxLayout* layout, const QString& 
   layout->addWidget(bar);
   layout->addStretch();
   return b;
+}
+
+PushButton* buildEventForm(QWidget* page, const QString& heading, int minHeight, const QList<FormRow>& rows,
+                           const QString& saveText) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(5, 5, 5, 5);
+  auto* group = new QGroupBox(heading, page);
+  group->setStyleSheet("QGroupBox::title{color:green;}");
+  // The size the page is laid out for; a long unit text wraps, so the box
+  // grows to hold it.
+  group->setFixedWidth(550);
+  group->setMinimumHeight(minHeight);
+  auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(10, 0, 60, 0);
+  int line = 0;
+  for (const FormRow& row : rows) {
+    if (auto* combo = qobject_cast<QComboBox*>(row.control))
+      fitComboBox(combo, 130);
+    else
+      row.control->setFixedWidth(130);
+    grid->addWidget(new QLabel(row.caption, page), line, 0);
+    grid->addWidget(row.control, line, 1);
+    auto* unit = new QLabel(row.unit, page);
+    if (unit->sizeHint().width() <= 160) {
+      grid->addWidget(unit, line, 2);
+    } else {
+      // A long unit text goes under its field.
+      unit->setWordWrap(true);
+      grid->addWidget(unit, ++line, 1, 1, 2);
+    }
+    ++line;
+  }
+  grid->setColumnStretch(2, 1);
+  layout->addWidget(group);
+  return addStorageSaveRow(page, layout, saveText);
+}
+
+QComboBox* onOffBox(QWidget* page) {
+  auto* b = new QComboBox(page);
+  addWidgetItems(b, {QT_TRANSLATE_NOOP("QWidget", "Disable"), QT_TRANSLATE_NOOP("QWidget", "Enable")});
+  return b;
+}
+
+QLineEdit* shortEdit(QWidget* page) {
+  auto* e = new QLineEdit(page);
+  e->setMaxLength(31);
+  return e;
 }
 
 bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& text) {
