@@ -4,6 +4,7 @@
 // other threads while the GUI thread changes the maps.
 #include <thread>
 
+#include "core/module_signal_ctrl.h"
 #include "device_test_support.h"
 
 using namespace dt;
@@ -222,6 +223,38 @@ TEST_F(FaultsTest, CloudReplayHeaderRecordsAreCheckedAgainstTheirLength) {
   // The cloud's record ends after the audio part (1884 bytes): enough.
   EXPECT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), static_cast<int>(sizeof(OL_MEDIA_SOURCE_INFO))), 0);
   EXPECT_GT(d->replayPort.load(), 0);
+  g->removeDevice(d);
+}
+
+// The pause asked for a replay port reaches the entry that replays on it,
+// and only once it has that port (an entry listens from its first replay
+// port on; the thousands of entries of a device list never do).
+TEST_F(FaultsTest, APauseOfAReplayPortReachesOnlyTheEntryReplayingOnIt) {
+  PlayerDevicePtr d = PlayerDevice::create(), idle = PlayerDevice::create();
+  d->id = "CR2";
+  d->type = 2;
+  g->storeDevice(d, false);
+  d->isReplay.store(true);
+  auto acked = [&] {
+    d->surfaceAcked.store(true);
+    idle->surfaceAcked.store(true);
+  };
+  acked();
+  emit ModuleSignalCtrl::getInstance()->signalPausePlay(1, true);
+  EXPECT_TRUE(d->surfaceAcked.load()) << "no replay port yet";
+  std::vector<char> rec(sizeof(MediaSourceInfo), 0);  // the cloud's record is its first part
+  std::memcpy(rec.data(), "CR2", 3);
+  OL_MEDIA_HEADER h = headerWith(0x42);
+  std::memcpy(rec.data() + offsetof(MediaSourceInfo, header), &h, sizeof h);
+  ASSERT_EQ(OrvalinkImpl::onAuxResponse(8218, rec.data(), static_cast<int>(sizeof(OL_MEDIA_SOURCE_INFO))), 0);
+  const int port = static_cast<int>(d->replayPort.load());
+  ASSERT_GT(port, 0);
+  acked();
+  emit ModuleSignalCtrl::getInstance()->signalPausePlay(port + 100, true);
+  EXPECT_TRUE(d->surfaceAcked.load()) << "another port";
+  emit ModuleSignalCtrl::getInstance()->signalPausePlay(port, true);
+  EXPECT_FALSE(d->surfaceAcked.load()) << "its port: the replay is paused";
+  EXPECT_TRUE(idle->surfaceAcked.load());
   g->removeDevice(d);
 }
 
