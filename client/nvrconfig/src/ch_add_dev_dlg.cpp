@@ -2,12 +2,9 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -16,15 +13,10 @@
 #include "ch_text.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 
-AddChannelDevDlg::AddChannelDevDlg(MainChannelManageWidget* owner) : DropShadowWidget(owner), m_owner(owner) {
-  setupUi();
-  chui::styleCloseButton(m_btnClose);
-  chui::styleMessageLine(m_lblTextInfo);
-  m_PassWdlineEdit->setEchoMode(QLineEdit::Password);
-  chui::setLoginTextValidator(m_UserNamelineEdit);
-  chui::setLoginTextValidator(m_PassWdlineEdit);
-  chui::setPortValidator(m_PortlineEdit);
+AddChannelDevDlg::AddChannelDevDlg(MainChannelManageWidget* owner)
+    : ChannelCameraDlg(owner, "AddChannelDevDlg", QSize(400, 309), captions(), true), m_owner(owner) {
   chui::setIPv4Validator(m_IPAddrlineEdit);
+  m_IPAddrlineEdit->setPlaceholderText(tr("set IP address"));
   m_ProtocolCmbBox->addItem(QStringLiteral("ZEL"), 0);
   m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
   connect(m_ProtocolCmbBox, SIGNAL(currentIndexChanged(int)), this, SLOT(ProtocolCmbBoxValueChanged()));
@@ -37,80 +29,14 @@ AddChannelDevDlg::AddChannelDevDlg(MainChannelManageWidget* owner) : DropShadowW
 
 AddChannelDevDlg::~AddChannelDevDlg() = default;
 
-void AddChannelDevDlg::setupUi() {
-  setObjectName(QStringLiteral("AddChannelDevDlg"));
-  resize(400, 309);
-  setWindowTitle(tr("AddChannelDevDlg"));
-  auto* v = new QVBoxLayout(this);
-  v->setSpacing(6);
-  auto* title = new QHBoxLayout;
-  m_lblTextTitle = new QLabel(tr("Designated DeviceLogin Settings"), this);
-  m_lblTextTitle->setAlignment(Qt::AlignCenter);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setFixedSize(20, 20);
-  title->addStretch();
-  title->addWidget(m_lblTextTitle);
-  title->addStretch();
-  title->addWidget(m_btnClose);
-  v->addLayout(title);
-
-  auto* middle = new QHBoxLayout;
-  auto* grid = new QGridLayout;
-  grid->setSpacing(6);
-  grid->setColumnMinimumWidth(0, 100);  // captions at least 100 wide, wider for longer texts
-  auto row = [this, grid](int r, QLabel*& label, const QString& caption, QLineEdit*& edit) {
-    label = new QLabel(caption, this);
-    edit = new QLineEdit(this);
-    edit->setFixedWidth(200);
-    grid->addWidget(label, r, 0);
-    grid->addWidget(edit, r, 1);
-  };
-  row(0, m_lblIPAddr, tr("IPAddress"), m_IPAddrlineEdit);
-  row(1, m_lblUserName, tr("User Name"), m_UserNamelineEdit);
-  row(2, m_lblPassWd, tr("Password"), m_PassWdlineEdit);
-  m_lblProtocol = new QLabel(tr("Protocol"), this);
-  m_ProtocolCmbBox = new QComboBox(this);
-  m_ProtocolCmbBox->setFixedWidth(200);
-  grid->addWidget(m_lblProtocol, 3, 0);
-  grid->addWidget(m_ProtocolCmbBox, 3, 1);
-  row(4, m_lblPort, tr("Port"), m_PortlineEdit);
-  row(5, m_lblMainStreamPath, tr("main stream path"), m_mainStreamPathEdit);
-  row(6, m_lblSubStreamPort, tr("sub stream port"), m_subStreamPortEdit);
-  row(7, m_lblSubStreamPath, tr("sub stream path"), m_subStreamPathEdit);
-  m_IPAddrlineEdit->setPlaceholderText(tr("set IP address"));
-  middle->addStretch();
-  middle->addLayout(grid, 1);
-  middle->addStretch();
-  v->addLayout(middle);
-
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setAlignment(Qt::AlignCenter);
-  m_lblTextInfo->setWordWrap(true);
-  v->addWidget(m_lblTextInfo);
-  auto* buttons = new QHBoxLayout;
-  m_OKBtn = new QPushButton(tr("OK"), this);
-  m_CancelBtn = new QPushButton(tr("Cancel"), this);
-  buttons->addStretch();
-  buttons->addWidget(m_OKBtn);
-  buttons->addWidget(m_CancelBtn);
-  v->addLayout(buttons);
-  v->addStretch();
-}
-
-void AddChannelDevDlg::setRtspRowsVisible(bool visible) {
-  for (QWidget* w : {static_cast<QWidget*>(m_lblMainStreamPath), static_cast<QWidget*>(m_mainStreamPathEdit),
-                     static_cast<QWidget*>(m_lblSubStreamPort), static_cast<QWidget*>(m_subStreamPortEdit),
-                     static_cast<QWidget*>(m_lblSubStreamPath), static_cast<QWidget*>(m_subStreamPathEdit)})
-    w->setVisible(visible);
+ChannelCameraDlg::Captions AddChannelDevDlg::captions() {
+  return {tr("Designated DeviceLogin Settings"), tr("IPAddress"), tr("User Name"), tr("Password"), tr("Protocol"),
+          tr("Port"), tr("main stream path"), tr("sub stream port"), tr("sub stream path"), tr("OK"), tr("Cancel")};
 }
 
 void AddChannelDevDlg::setTargetChannel(int channelIndex, bool rtspAddSupported) {
   m_targetChannel = channelIndex;
-  const int at = m_ProtocolCmbBox->findData(2);
-  if (rtspAddSupported && at < 0)
-    m_ProtocolCmbBox->addItem(QStringLiteral("RTSP"), 2);
-  else if (!rtspAddSupported && at >= 0)
-    m_ProtocolCmbBox->removeItem(at);
+  offerRtsp(rtspAddSupported);
 }
 
 bool AddChannelDevDlg::isIPv4Address(const QString& text) { return chtext::isIPv4Address(text); }
@@ -125,13 +51,8 @@ void AddChannelDevDlg::resetFields() {
 
 void AddChannelDevDlg::ProtocolCmbBoxValueChanged() {
   const int protocol = m_ProtocolCmbBox->currentData().toInt();
-  QString port;
-  switch (protocol) {
-    case 0: port = QStringLiteral("8091"); break;
-    case 1: port = QStringLiteral("80"); break;
-    case 2: port = QStringLiteral("554"); break;
-    default: return;
-  }
+  const QString port = defaultPort(protocol);
+  if (port.isEmpty()) return;
   m_IPAddrlineEdit->clear();
   m_PortlineEdit->setText(port);
   if (protocol == 2) {
@@ -143,9 +64,7 @@ void AddChannelDevDlg::ProtocolCmbBoxValueChanged() {
     m_IPAddrlineEdit->setFixedWidth(std::max(200, fm.horizontalAdvance(m_IPAddrlineEdit->placeholderText()) + 16));
     m_IPAddrlineEdit->setValidator(nullptr);
     setRtspRowsVisible(true);
-    m_subStreamPortEdit->setText(QStringLiteral("554"));
-    m_mainStreamPathEdit->setText(QStringLiteral("mpeg4"));
-    m_subStreamPathEdit->setText(QStringLiteral("mpeg4cif"));
+    fillRtspDefaults();
   } else {
     m_lblPort->setText(tr("Port"));
     m_lblIPAddr->setText(tr("IPAddress"));
@@ -212,9 +131,4 @@ void AddChannelDevDlg::onbtnCloseclicked() {
   m_lblTextInfo->clear();
   reject();
   close();
-}
-
-void AddChannelDevDlg::paintEvent(QPaintEvent* event) {
-  DropShadowWidget::paintEvent(event);
-  chui::paintTitleStrip(this);
 }

@@ -5,15 +5,11 @@
 // is bound already, and hands one ChannelDevInfo to the window, which sends
 // it to the NVR (3804). It closes and resets itself at once; the NVR's
 // answer shows in the window's channel table.
-#include "widgets/drop_shadow_widget.h"
+#include "ch_camera_dlg.h"
 
 class MainChannelManageWidget;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
-class AddChannelDevDlg : public DropShadowWidget {
+class AddChannelDevDlg : public ChannelCameraDlg {
   Q_OBJECT
  public:
   explicit AddChannelDevDlg(MainChannelManageWidget* owner);
@@ -24,41 +20,15 @@ class AddChannelDevDlg : public DropShadowWidget {
   int targetChannel() const { return m_targetChannel; }
   static bool isIPv4Address(const QString& text);
 
-  QLabel* m_lblTextTitle = nullptr;
-  QPushButton* m_btnClose = nullptr;
-  QLabel* m_lblIPAddr = nullptr;
-  QLineEdit* m_IPAddrlineEdit = nullptr;
-  QLabel* m_lblUserName = nullptr;
-  QLineEdit* m_UserNamelineEdit = nullptr;
-  QLabel* m_lblPassWd = nullptr;
-  QLineEdit* m_PassWdlineEdit = nullptr;
-  QLabel* m_lblProtocol = nullptr;
-  QComboBox* m_ProtocolCmbBox = nullptr;
-  QLabel* m_lblPort = nullptr;
-  QLineEdit* m_PortlineEdit = nullptr;
-  QLabel* m_lblMainStreamPath = nullptr;
-  QLineEdit* m_mainStreamPathEdit = nullptr;
-  QLabel* m_lblSubStreamPort = nullptr;
-  QLineEdit* m_subStreamPortEdit = nullptr;
-  QLabel* m_lblSubStreamPath = nullptr;
-  QLineEdit* m_subStreamPathEdit = nullptr;
-  QLabel* m_lblTextInfo = nullptr;
-  QPushButton* m_OKBtn = nullptr;
-  QPushButton* m_CancelBtn = nullptr;
-
  private slots:
   void ProtocolCmbBoxValueChanged();
   void onbtnCloseclicked();
   void onbtnOkClicked();
   void onbtnCancleClicked();
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
-  void setupUi();
+  static Captions captions();
   void resetFields();
-  void setRtspRowsVisible(bool visible);
 
   MainChannelManageWidget* m_owner;
   int m_targetChannel = 0;

@@ -1,5 +1,6 @@
 #include "ch_dialog_util.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include "ch_text.h"
 #include "core/globals.h"
@@ -14,6 +16,22 @@
 #include "device/device_host.h"
 
 namespace chui {
+
+void addCentred(QVBoxLayout* column, QLayout* rows, int stretch) {
+  auto* middle = new QHBoxLayout;
+  middle->addStretch();
+  middle->addLayout(rows, stretch);
+  middle->addStretch();
+  column->addLayout(middle);
+}
+
+QLabel* addMessageLine(QWidget* dialog, QVBoxLayout* column) {
+  auto* line = new QLabel(dialog);
+  line->setAlignment(Qt::AlignCenter);
+  line->setWordWrap(true);
+  column->addWidget(line);
+  return line;
+}
 
 void paintTitleStrip(QWidget* dialog) {
   QPainter painter(dialog);

@@ -4,9 +4,11 @@
 // default device password.
 #include <QString>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace chui {
@@ -18,6 +20,10 @@ void paintTitleStrip(QWidget* dialog);
 void styleCloseButton(QPushButton* button);
 // The red, bold, 12-pixel message line.
 void styleMessageLine(QLabel* label);
+// The form's rows centred across the dialog (stretch: the rows' share).
+void addCentred(QVBoxLayout* column, QLayout* rows, int stretch = 0);
+// The message line below the rows: centred, wrapping (looks: styleMessageLine).
+QLabel* addMessageLine(QWidget* dialog, QVBoxLayout* column);
 // Validators, each object a child of its field.
 void setIPv4Validator(QLineEdit* edit);
 void setLoginTextValidator(QLineEdit* edit);  // also limits the field to 31 characters

@@ -2,12 +2,9 @@
 
 #include <QPointer>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -16,102 +13,31 @@
 #include "nvrconfig/ch_channel_manage_widget.h"
 
 ChannelEditDevDlg::ChannelEditDevDlg(MainChannelManageWidget* parent)
-    : DropShadowWidget(parent), m_manageWidget(parent) {
+    : ChannelCameraDlg(parent, "ChannelEditDevDlg", QSize(400, 283), captions(), false), m_manageWidget(parent) {
   std::memset(&m_deviceInfo, 0, sizeof m_deviceInfo);
-  setupUi();
-  chui::styleCloseButton(m_btnClose);
+  m_PortlineEdit->setText(QStringLiteral("8091"));
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onbtnCloseclicked()));
   connect(m_OKBtn, SIGNAL(clicked()), this, SLOT(onbtnOkClicked()));
   connect(m_CancelBtn, SIGNAL(clicked()), this, SLOT(onbtnCancleClicked()));
   connect(m_ProtocolCmbBox, SIGNAL(currentIndexChanged(int)), this, SLOT(ProtocolCmbBoxValueChanged()));
-  m_PassWdlineEdit->setEchoMode(QLineEdit::Password);
   // The first item becomes current and applies its protocol once.
   m_ProtocolCmbBox->addItem(QStringLiteral("ZEL"), 0);
   m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
   m_ProtocolCmbBox->setCurrentIndex(0);
   m_channelId = 0;
-  chui::setPortValidator(m_PortlineEdit);
-  chui::setLoginTextValidator(m_UserNamelineEdit);
-  chui::setLoginTextValidator(m_PassWdlineEdit);
-  chui::styleMessageLine(m_lblTextInfo);
 }
 
 ChannelEditDevDlg::~ChannelEditDevDlg() = default;
 
-void ChannelEditDevDlg::setupUi() {
-  setObjectName(QStringLiteral("ChannelEditDevDlg"));
-  resize(400, 283);
-  setWindowTitle(tr("ChannelEditDevDlg"));
-  auto* v = new QVBoxLayout(this);
-  v->setSpacing(6);
-  auto* title = new QHBoxLayout;
-  title->setSpacing(6);
-  m_lblTextTitle = new QLabel(tr("Login Setting"), this);
-  m_lblTextTitle->setAlignment(Qt::AlignCenter);
-  m_btnClose = new QPushButton(this);
-  m_btnClose->setFixedSize(20, 20);
-  title->addStretch();
-  title->addWidget(m_lblTextTitle);
-  title->addStretch();
-  title->addWidget(m_btnClose);
-  v->addLayout(title);
-  auto* middle = new QHBoxLayout;
-  auto* grid = new QGridLayout;
-  grid->setSpacing(6);
-  grid->setColumnMinimumWidth(0, 100);  // captions at least 100 wide, wider for longer texts
-  auto row = [this, grid](int r, QLabel*& label, const QString& caption, QLineEdit*& edit) {
-    label = new QLabel(caption, this);
-    edit = new QLineEdit(this);
-    edit->setFixedWidth(200);
-    grid->addWidget(label, r, 0);
-    grid->addWidget(edit, r, 1);
-  };
-  row(0, m_lblUserName, tr("User Name"), m_UserNamelineEdit);
-  row(1, m_lblPassWd, tr("Password"), m_PassWdlineEdit);
-  m_lblProtocol = new QLabel(tr("Protocol"), this);
-  m_ProtocolCmbBox = new QComboBox(this);
-  m_ProtocolCmbBox->setFixedWidth(200);
-  grid->addWidget(m_lblProtocol, 2, 0);
-  grid->addWidget(m_ProtocolCmbBox, 2, 1);
-  row(3, m_lblPort, tr("Port"), m_PortlineEdit);
-  row(4, m_lblMainStreamPath, tr("main stream path"), m_mainStreamPathEdit);
-  row(5, m_lblSubStreamPort, tr("sub stream port"), m_subStreamPortEdit);
-  row(6, m_lblSubStreamPath, tr("sub stream path"), m_subStreamPathEdit);
-  m_PortlineEdit->setText(QStringLiteral("8091"));
-  middle->addStretch();
-  middle->addLayout(grid, 1);
-  middle->addStretch();
-  v->addLayout(middle);
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setAlignment(Qt::AlignCenter);
-  m_lblTextInfo->setWordWrap(true);
-  v->addWidget(m_lblTextInfo);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(6);
-  m_OKBtn = new QPushButton(tr("OK"), this);
-  m_CancelBtn = new QPushButton(tr("Cancel"), this);
-  buttons->addStretch();
-  buttons->addWidget(m_OKBtn);
-  buttons->addWidget(m_CancelBtn);
-  v->addLayout(buttons);
-  v->addStretch();
-}
-
-void ChannelEditDevDlg::setRtspRowsVisible(bool visible) {
-  for (QWidget* w : {static_cast<QWidget*>(m_lblMainStreamPath), static_cast<QWidget*>(m_mainStreamPathEdit),
-                     static_cast<QWidget*>(m_lblSubStreamPort), static_cast<QWidget*>(m_subStreamPortEdit),
-                     static_cast<QWidget*>(m_lblSubStreamPath), static_cast<QWidget*>(m_subStreamPathEdit)})
-    w->setVisible(visible);
+ChannelCameraDlg::Captions ChannelEditDevDlg::captions() {
+  return {tr("Login Setting"), QString(), tr("User Name"), tr("Password"), tr("Protocol"), tr("Port"),
+          tr("main stream path"), tr("sub stream port"), tr("sub stream path"), tr("OK"), tr("Cancel")};
 }
 
 void ChannelEditDevDlg::setChannelDevice(const SearchDevInfo* device, ORV_DEV_INFO* nvr, int channelId) {
   if (device == nullptr || nvr == nullptr) return;
   const bool rtsp = nvr->capRtspAdd;
-  const int at = m_ProtocolCmbBox->findData(2);
-  if (at >= 0 && !rtsp)
-    m_ProtocolCmbBox->removeItem(at);
-  else if (at < 0 && rtsp)
-    m_ProtocolCmbBox->addItem(QStringLiteral("RTSP"), 2);
+  offerRtsp(rtsp);
   m_channelId = channelId;
   m_nvrInfo = nvr;
   m_deviceInfo = *device;
@@ -147,20 +73,13 @@ void ChannelEditDevDlg::setChannelDevice(const SearchDevInfo* device, ORV_DEV_IN
 
 void ChannelEditDevDlg::ProtocolCmbBoxValueChanged() {
   const int protocol = m_ProtocolCmbBox->currentIndex() < 0 ? 0 : m_ProtocolCmbBox->currentData().toInt();
-  QString port;
-  switch (protocol) {
-    case 0: port = QStringLiteral("8091"); break;
-    case 1: port = QStringLiteral("80"); break;
-    case 2: port = QStringLiteral("554"); break;
-    default: return;
-  }
+  const QString port = defaultPort(protocol);
+  if (port.isEmpty()) return;
   m_PortlineEdit->setText(port);
   if (protocol == 2) {
     m_lblPort->setText(tr("main stream port"));
     setRtspRowsVisible(true);
-    m_subStreamPortEdit->setText(QStringLiteral("554"));
-    m_mainStreamPathEdit->setText(QStringLiteral("mpeg4"));
-    m_subStreamPathEdit->setText(QStringLiteral("mpeg4cif"));
+    fillRtspDefaults();
   } else {
     m_lblPort->setText(tr("Port"));
     setRtspRowsVisible(false);
@@ -249,9 +168,4 @@ void ChannelEditDevDlg::onbtnCloseclicked() {
   m_lblTextInfo->clear();
   reject();
   close();
-}
-
-void ChannelEditDevDlg::paintEvent(QPaintEvent* event) {
-  DropShadowWidget::paintEvent(event);
-  chui::paintTitleStrip(this);
 }

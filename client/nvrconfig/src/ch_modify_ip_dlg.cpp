@@ -63,15 +63,8 @@ void ChannelModifyIPDlg::setupUi() {
   row(2, m_lblGateway, tr("Gateway"), m_GatewaylineEdit);
   row(3, m_lblUserName, tr("User Name"), m_UserNamelineEdit);
   row(4, m_lblPassWd, tr("Password"), m_PassWdlineEdit);
-  auto* middle = new QHBoxLayout;
-  middle->addStretch();
-  middle->addLayout(grid);
-  middle->addStretch();
-  v->addLayout(middle);
-  m_lblTextInfo = new QLabel(this);
-  m_lblTextInfo->setAlignment(Qt::AlignCenter);
-  m_lblTextInfo->setWordWrap(true);
-  v->addWidget(m_lblTextInfo);
+  chui::addCentred(v, grid);
+  m_lblTextInfo = chui::addMessageLine(this, v);
   v->addStretch();
   auto* buttons = new QHBoxLayout;
   m_OKBtn = new QPushButton(tr("OK"), this);
