@@ -146,41 +146,18 @@ const char* const kSharedTexts[] = {
 }  // namespace
 
 ST_IOAlarmCapture_Widget::ST_IOAlarmCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent)
-    : RemoteCfg_Widget(dev, parent), m_form(this, kIoSnap, "ST_IOAlarmCapture_Widget") {
-  connect(m_form.enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ST_IOAlarmCapture_Widget::onClickedComboBoxEnable);
-  connect(m_form.saveButton, &QPushButton::clicked, this, &ST_IOAlarmCapture_Widget::onSaveBtnClicked);
+    : ST_EventPage(dev, parent), m_form(this, kIoSnap, "ST_IOAlarmCapture_Widget") {
+  attach(&m_form);
 }
-void ST_IOAlarmCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
-  RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(this);
-}
-void ST_IOAlarmCapture_Widget::onSaveBtnClicked() { m_form.save(m_device, m_channel); }
-void ST_IOAlarmCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }
 
 ST_MotionAlarmCapture_Widget::ST_MotionAlarmCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent)
-    : RemoteCfg_Widget(dev, parent), m_form(this, kMotionSnap, "ST_MotionAlarmCapture_Widget") {
-  connect(m_form.enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ST_MotionAlarmCapture_Widget::onClickedComboBoxEnable);
+    : ST_EventPage(dev, parent), m_form(this, kMotionSnap, "ST_MotionAlarmCapture_Widget") {
+  attach(&m_form, false);
   connect(m_form.saveButton, &QPushButton::clicked, this, &ST_MotionAlarmCapture_Widget::onStoreSetBtnClicked);
 }
-void ST_MotionAlarmCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
-  RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(this);
-}
-void ST_MotionAlarmCapture_Widget::onStoreSetBtnClicked() { m_form.save(m_device, m_channel); }
-void ST_MotionAlarmCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }
 
 ST_OffNetCapture_Widget::ST_OffNetCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent)
-    : RemoteCfg_Widget(dev, parent), m_form(this, kOffNetSnap, "ST_OffNetCapture_Widget") {
+    : ST_EventPage(dev, parent), m_form(this, kOffNetSnap, "ST_OffNetCapture_Widget") {
   (void)kSharedTexts;
-  connect(m_form.enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ST_OffNetCapture_Widget::onClickedComboBoxEnable);
-  connect(m_form.saveButton, &QPushButton::clicked, this, &ST_OffNetCapture_Widget::onSaveBtnClicked);
+  attach(&m_form);
 }
-void ST_OffNetCapture_Widget::setDevice(ORV_DEV_INFO* dev) {
-  RemoteCfg_Widget::setDevice(dev);
-  st::requestRecordAndAlarm(this);
-}
-void ST_OffNetCapture_Widget::onSaveBtnClicked() { m_form.save(m_device, m_channel); }
-void ST_OffNetCapture_Widget::onClickedComboBoxEnable(int index) { m_form.enable(index); }

@@ -9,6 +9,7 @@
 // pages share one form (st::AlarmSnapForm).
 #include "remotecfg/remote_cfg_widget.h"
 #include "st_record_config.h"
+#include "st_storage_page.h"
 
 class QComboBox;
 class QLineEdit;
@@ -16,7 +17,7 @@ class PushButton;
 
 namespace st {
 
-class AlarmSnapForm {
+class AlarmSnapForm : public EventForm {
  public:
   struct Kind {
     EventKind event;
@@ -29,17 +30,15 @@ class AlarmSnapForm {
   // Builds the rows into page; texts translated in the page's context.
   AlarmSnapForm(RemoteCfg_Widget* page, const Kind& kind, const char* context);
 
-  void refresh();
-  void enable(int index);
+  void refresh() override;
+  void enable(int index) override;
   // Checks, writes the store and sends SET 720 (result texts in the page's context).
-  void save(ORV_DEV_INFO* dev, int channel);
+  void save(ORV_DEV_INFO* dev, int channel) override;
 
-  QComboBox* enableBox = nullptr;
   QLineEdit* preEdit = nullptr;
   QLineEdit* totalEdit = nullptr;
   QComboBox* ftpBox = nullptr;
   QComboBox* emailBox = nullptr;
-  PushButton* saveButton = nullptr;
 
  private:
   RemoteCfg_Widget* m_page;
@@ -49,47 +48,31 @@ class AlarmSnapForm {
 
 }  // namespace st
 
-class ST_IOAlarmCapture_Widget : public RemoteCfg_Widget {
+class ST_IOAlarmCapture_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_IOAlarmCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmSnapForm& form() { return m_form; }
- private slots:
-  void onSaveBtnClicked();
-  void onClickedComboBoxEnable(int index);
  private:
   st::AlarmSnapForm m_form;
 };
 
-class ST_MotionAlarmCapture_Widget : public RemoteCfg_Widget {
+class ST_MotionAlarmCapture_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_MotionAlarmCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmSnapForm& form() { return m_form; }
  private slots:
-  void onStoreSetBtnClicked();
-  void onClickedComboBoxEnable(int index);
+  void onStoreSetBtnClicked() { onSaveBtnClicked(); }
  private:
   st::AlarmSnapForm m_form;
 };
 
-class ST_OffNetCapture_Widget : public RemoteCfg_Widget {
+class ST_OffNetCapture_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_OffNetCapture_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmSnapForm& form() { return m_form; }
- private slots:
-  void onSaveBtnClicked();
-  void onClickedComboBoxEnable(int index);
  private:
   st::AlarmSnapForm m_form;
 };

@@ -212,21 +212,18 @@ const char* const kSharedTexts[] = {
 };
 }  // namespace
 
-#define ST_VIDEO_PAGE(Class, kind)                                                                           \
-  Class::Class(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent), m_form(this, kind, #Class) { \
-    (void)kSharedTexts;                                                                                      \
-    connect(m_form.enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,                    \
-            &Class::onClickedComboBoxEnable);                                                                \
-    connect(m_form.saveButton, &QPushButton::clicked, this, &Class::onSaveBtnClicked);                      \
-  }                                                                                                          \
-  void Class::setDevice(ORV_DEV_INFO* dev) {                                                                 \
-    RemoteCfg_Widget::setDevice(dev);                                                                        \
-    st::requestRecordAndAlarm(this);                                                               \
-  }                                                                                                          \
-  void Class::onSaveBtnClicked() { m_form.save(m_device, m_channel); }                                      \
-  void Class::onClickedComboBoxEnable(int index) { m_form.enable(index); }
+ST_IOAlarmVideo_Widget::ST_IOAlarmVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent)
+    : ST_EventPage(dev, parent), m_form(this, kIoVideo, "ST_IOAlarmVideo_Widget") {
+  (void)kSharedTexts;
+  attach(&m_form);
+}
 
-ST_VIDEO_PAGE(ST_IOAlarmVideo_Widget, kIoVideo)
-ST_VIDEO_PAGE(ST_MotionAlarmVideo_Widget, kMotionVideo)
-ST_VIDEO_PAGE(ST_OffNetVideo_Widget, kOffNetVideo)
-#undef ST_VIDEO_PAGE
+ST_MotionAlarmVideo_Widget::ST_MotionAlarmVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent)
+    : ST_EventPage(dev, parent), m_form(this, kMotionVideo, "ST_MotionAlarmVideo_Widget") {
+  attach(&m_form);
+}
+
+ST_OffNetVideo_Widget::ST_OffNetVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent)
+    : ST_EventPage(dev, parent), m_form(this, kOffNetVideo, "ST_OffNetVideo_Widget") {
+  attach(&m_form);
+}

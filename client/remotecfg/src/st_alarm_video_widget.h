@@ -10,6 +10,7 @@
 // times. The three pages share one form (st::AlarmVideoForm).
 #include "remotecfg/remote_cfg_widget.h"
 #include "st_record_config.h"
+#include "st_storage_page.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +18,7 @@ class PushButton;
 
 namespace st {
 
-class AlarmVideoForm {
+class AlarmVideoForm : public EventForm {
  public:
   struct Kind {
     EventKind event;
@@ -29,11 +30,10 @@ class AlarmVideoForm {
   };
   AlarmVideoForm(RemoteCfg_Widget* page, const Kind& kind, const char* context);
 
-  void refresh();
-  void enable(int index);
-  void save(ORV_DEV_INFO* dev, int channel);
+  void refresh() override;
+  void enable(int index) override;
+  void save(ORV_DEV_INFO* dev, int channel) override;
 
-  QComboBox* enableBox = nullptr;
   QComboBox* streamBox = nullptr;
   QComboBox* formatBox = nullptr;
   QComboBox* mediaBox = nullptr;
@@ -41,7 +41,6 @@ class AlarmVideoForm {
   QLineEdit* recordEdit = nullptr;
   QComboBox* ftpBox = nullptr;
   QComboBox* emailBox = nullptr;
-  PushButton* saveButton = nullptr;
 
  private:
   QList<QWidget*> rowControls() const;
@@ -52,47 +51,29 @@ class AlarmVideoForm {
 
 }  // namespace st
 
-class ST_IOAlarmVideo_Widget : public RemoteCfg_Widget {
+class ST_IOAlarmVideo_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_IOAlarmVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmVideoForm& form() { return m_form; }
- private slots:
-  void onSaveBtnClicked();
-  void onClickedComboBoxEnable(int index);
  private:
   st::AlarmVideoForm m_form;
 };
 
-class ST_MotionAlarmVideo_Widget : public RemoteCfg_Widget {
+class ST_MotionAlarmVideo_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_MotionAlarmVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmVideoForm& form() { return m_form; }
- private slots:
-  void onSaveBtnClicked();
-  void onClickedComboBoxEnable(int index);
  private:
   st::AlarmVideoForm m_form;
 };
 
-class ST_OffNetVideo_Widget : public RemoteCfg_Widget {
+class ST_OffNetVideo_Widget : public ST_EventPage {
   Q_OBJECT
  public:
   ST_OffNetVideo_Widget(ORV_DEV_INFO* dev, QWidget* parent);
-  void setDevice(ORV_DEV_INFO* dev) override;
-  void refresh() { m_form.refresh(); }
-  void onRefreshUI() override { refresh(); }
   st::AlarmVideoForm& form() { return m_form; }
- private slots:
-  void onSaveBtnClicked();
-  void onClickedComboBoxEnable(int index);
  private:
   st::AlarmVideoForm m_form;
 };

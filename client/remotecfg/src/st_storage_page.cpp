@@ -97,3 +97,21 @@ int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, con
 }
 
 }  // namespace st
+
+ST_EventPage::ST_EventPage(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_Widget(dev, parent) {}
+
+void ST_EventPage::attach(st::EventForm* form, bool connectSave) {
+  m_form = form;
+  connect(form->enableBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &ST_EventPage::onClickedComboBoxEnable);
+  if (connectSave) connect(form->saveButton, &QPushButton::clicked, this, &ST_EventPage::onSaveBtnClicked);
+}
+
+void ST_EventPage::setDevice(ORV_DEV_INFO* dev) {
+  RemoteCfg_Widget::setDevice(dev);
+  st::requestRecordAndAlarm(this);
+}
+
+void ST_EventPage::onSaveBtnClicked() { m_form->save(m_device, m_channel); }
+
+void ST_EventPage::onClickedComboBoxEnable(int index) { m_form->enable(index); }

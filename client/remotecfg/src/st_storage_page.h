@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "remotecfg/remote_cfg_widget.h"
+
 class PushButton;
 class QBoxLayout;
 class QComboBox;
@@ -16,6 +18,20 @@ class RemoteCfg_Widget;
 struct ORV_DEV_INFO;
 
 namespace st {
+
+// The form of an event page (alarm snap, alarm recording): its rows over the
+// recording configuration, with the Enable box and the Save button.
+class EventForm {
+ public:
+  virtual ~EventForm() = default;
+  virtual void refresh() = 0;
+  virtual void enable(int index) = 0;
+  // Checks, writes the store and sends SET 720.
+  virtual void save(ORV_DEV_INFO* dev, int channel) = 0;
+
+  QComboBox* enableBox = nullptr;
+  PushButton* saveButton = nullptr;
+};
 
 void requestRecordAndAlarm(RemoteCfg_Widget* page);
 // A 200 x 50 strip with the Save button at its left, added to layout.
@@ -50,3 +66,27 @@ struct ResultTexts {
 int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
 
 }  // namespace st
+
+// ST_EventPage: a storage event page around its form. setDevice reads the
+// recording configuration and the alarm configuration (GET 700, GET 800);
+// the Enable box and Save act on the form.
+class ST_EventPage : public RemoteCfg_Widget {
+  Q_OBJECT
+ public:
+  void setDevice(ORV_DEV_INFO* dev) override;
+  void refresh() { m_form->refresh(); }
+  void onRefreshUI() override { refresh(); }
+
+ protected:
+  ST_EventPage(ORV_DEV_INFO* dev, QWidget* parent);
+  // The page's form, built already (a member of the page); its Save button
+  // runs onSaveBtnClicked unless the page connects a slot of its own.
+  void attach(st::EventForm* form, bool connectSave = true);
+
+ protected slots:
+  void onSaveBtnClicked();
+  void onClickedComboBoxEnable(int index);
+
+ private:
+  st::EventForm* m_form = nullptr;
+};
