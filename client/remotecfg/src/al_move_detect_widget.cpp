@@ -250,7 +250,10 @@ void AL_MoveDetect_Widget::initUI() {
     m_grpSchedule = new QGroupBox(tr("Motion Detection Alarm Schedule"), this);
     m_grpSchedule->setStyleSheet(QStringLiteral("QGroupBox::title{color:green;}"));
   }
-  label(m_lblPeriod, tr("Period"))->setMinimumWidth(50);  // at least 50: wider where the font needs it
+  // At least 50, wider where the font needs it (an explicit least width
+  // stands for the label's own).
+  label(m_lblPeriod, tr("Period"));
+  m_lblPeriod->setMinimumWidth(std::max(50, m_lblPeriod->minimumSizeHint().width()));
   if (!m_cbxWeekday) {
     m_cbxWeekday = new QComboBox(this);
     for (const char* d : kWeekdays) m_cbxWeekday->addItem(item(d));

@@ -125,6 +125,8 @@ void SY_Account_Widget::initUI() {
   groupLayout->addLayout(horizontalLayout_2);
   groupLayout->addLayout(gridLayout);
   groupLayout->addStretch(1);
+  // 550 x 400, wider where a translated row needs it.
+  m_grpAccount->setFixedSize(QSize(550, 400).expandedTo(m_grpAccount->minimumSizeHint()));
 
   m_btnSave = new PushButton(this);
   m_btnSave->setText(tr("Save"));

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "dialog_support.h"
 #include "dialog_walk.h"
@@ -146,13 +147,15 @@ TEST_F(RemoteConfigWidth, EveryPageOfTheCameraAndTheNvrKeepsTheWindowWidth) {
   }
 }
 
-// In Russian, the language with the longest words, every page of the camera
+// In every language (Russian has the longest words) every page of the camera
 // and of the NVR shows its buttons, labels, group titles and tabs whole
-// ("Сохранить" was cut on the skinned buttons of fixed width, the log
-// types on their squeezed group).
-class RemoteConfigTextFit : public RemoteConfigWidth, public ::testing::WithParamInterface<const char*> {};
+// ("Сохранить" and the English "Default" were cut on the skinned buttons of
+// fixed width, the Russian log types on their squeezed group).
+class RemoteConfigTextFit : public RemoteConfigWidth,
+                            public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
 
-TEST_P(RemoteConfigTextFit, EveryPageShowsItsTextsWholeInRussian) {
+TEST_P(RemoteConfigTextFit, EveryPageShowsItsTextsWhole) {
+  const std::string device = std::get<0>(GetParam()), language = std::get<1>(GetParam());
   const struct {
     const char* id;
     int kind;
@@ -160,10 +163,10 @@ TEST_P(RemoteConfigTextFit, EveryPageShowsItsTextsWholeInRussian) {
     int filedLast;
   } devices[] = {{"CAMW", DEV_KIND_LOCAL, 0, 304}, {"NVRW", DEV_KIND_LOCAL_NVR, 4, 111}};
   const auto* d = std::find_if(std::begin(devices), std::end(devices),
-                               [](const auto& x) { return std::string(x.id) == GetParam(); });
+                               [&](const auto& x) { return x.id == device; });
   ASSERT_NE(d, std::end(devices));
   QTranslator translator;
-  ASSERT_TRUE(translator.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_ru.qm")));
+  ASSERT_TRUE(translator.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(language.c_str())));
   QCoreApplication::installTranslator(&translator);
   struct Remove {
     QTranslator* t;
@@ -177,11 +180,16 @@ TEST_P(RemoteConfigTextFit, EveryPageShowsItsTextsWholeInRussian) {
   const auto look = [&](const QString& name, QWidget* page) {
     for (const QString& c : testenv::cutTexts(page)) cut << name + ": " + c;
   };
-  const std::vector<Seen> seen = walk(dev.get(), d->filedLast, &openWidth, &notShown, look, QStringLiteral("_ru"));
+  const std::vector<Seen> seen =
+      walk(dev.get(), d->filedLast, &openWidth, &notShown, look, QString::fromStdString("_" + language));
   EXPECT_GT(seen.size(), 15u);
   EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cut texts:\n" << cut.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, RemoteConfigTextFit, ::testing::Values("CAMW", "NVRW"));
+INSTANTIATE_TEST_SUITE_P(DevicesAndLanguages, RemoteConfigTextFit,
+                         ::testing::Combine(::testing::Values("CAMW", "NVRW"), ::testing::Values("ru", "turkey", "zh", "en")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                         });
 
 }  // namespace

@@ -84,20 +84,11 @@ inline QStringList cutTexts(QWidget* root, const std::function<bool(const QWidge
       }
       const int has = l->contentsRect().width() - 2 * qMax(l->margin(), 0) - qMax(l->indent(), 0);
       report(w, plain, textWidth(fm, plain), has);
-    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
-      if (c->text().isEmpty()) continue;
-      QStyleOptionButton o;
-      o.initFrom(c);
-      const int indicator = c->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, c) +
-                            c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &o, c);
-      report(w, c->text(), indicator + textWidth(fm, c->text()), c->width());
-    } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
-      if (r->text().isEmpty()) continue;
-      QStyleOptionButton o;
-      o.initFrom(r);
-      const int indicator = r->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &o, r) +
-                            r->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &o, r);
-      report(w, r->text(), indicator + textWidth(fm, r->text()), r->width());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+      // The style's own measure of the box or circle, its spacing and the text.
+      auto* b = static_cast<QAbstractButton*>(w);
+      if (b->text().isEmpty()) continue;
+      report(w, b->text(), b->sizeHint().width(), b->width());
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (b->text().isEmpty()) continue;
       // A skinned button draws its text centred on its picture: 4 pixels of
