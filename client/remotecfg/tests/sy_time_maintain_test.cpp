@@ -117,3 +117,28 @@ TEST_F(TimeMaintainPage, SaveSendsTheGroup) {
   EXPECT_EQ(save(), "Error|Please select the maintenance date");
   EXPECT_TRUE(rq.lines.isEmpty());
 }
+
+// A page given another device drops what it awaited of the one before: the
+// old device's late answers to its read and its save reach nothing, and the
+// new device's answers are the page's own.
+TEST_F(TimeMaintainPage, AnotherDeviceDropsTheReadAndTheSaveOfTheOneBefore) {
+  Requests rq;
+  QStringList shown;
+  RemoteCfg_Widget::setNotifier([&shown](QWidget*, const QString& t, const QString& x) { shown << t + "|" + x; });
+  page->setDevice(dev.get());
+  page->onRefreshUI(R"(<MaintainConfig Enable="1" Day="1" Time="01:00:00"/>)", 206);
+  page->saveButton()->click();
+  ASSERT_TRUE(page->saving());
+  EXPECT_EQ(page->readingCodes(), QList<int>{206});
+  DevInfoPtr other = record(0, 5, "CAM5");
+  page->setDevice(other.get());
+  EXPECT_EQ(page->readingCodes(), QList<int>{206}) << "the new device's read";
+  EXPECT_FALSE(page->saving()) << "the old device's save still awaits its answer";
+  rcsave::deliver(dev.get(), 228, 0);
+  rcsave::deliver(dev.get(), 206, 0);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(";").toStdString();
+  EXPECT_EQ(page->readingCodes(), QList<int>{206}) << "the old device's answer was taken as the new one's";
+  rcsave::deliver(other.get(), 206, 0);
+  EXPECT_TRUE(page->readingCodes().isEmpty());
+  RemoteCfg_Widget::setNotifier(nullptr);
+}
