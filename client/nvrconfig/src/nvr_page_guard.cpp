@@ -1,9 +1,9 @@
 #include "nvrconfig/nvr_page_guard.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "device/device_request.h"
-#include "nvrconfig/nvr_config.h"
 
 
 void NvrRequests::purge() {
@@ -178,15 +178,18 @@ void NvrPageGuard::tell(const QString& text) {
   if (m_show) m_show(text);
 }
 
+// The texts are the NVR window's (its catalogue context).
 QString NvrPageGuard::notReadText() {
-  return CNVRConfig::tr("The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.");
+  return QCoreApplication::translate(
+      "CNVRConfig", "The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.");
 }
 
 QString NvrPageGuard::notReadYetText() {
-  return CNVRConfig::tr("The NVR's settings have not been read yet, so nothing can be applied.");
+  return QCoreApplication::translate("CNVRConfig",
+                                     "The NVR's settings have not been read yet, so nothing can be applied.");
 }
 
-QString NvrPageGuard::noAnswerText() { return CNVRConfig::tr("The NVR did not answer."); }
+QString NvrPageGuard::noAnswerText() { return QCoreApplication::translate("CNVRConfig", "The NVR did not answer."); }
 
 QString NvrPageGuard::failureText(const QString& pageText, int result) {
   return result == kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
