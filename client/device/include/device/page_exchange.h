@@ -26,10 +26,13 @@
 //                    requests sent another way: m_io.saveWith([&](DeviceRequestGroup& g) { g.add(...); }))
 //   device changed: m_io.reset();       // nothing of the old device runs any more
 //
-// Reading: read() sends the GET and awaits its answer; a text the parse
-// rejects is Garbled. onRead runs for a read taken, onReadFailed for one
-// refused, garbled, unanswered by the deadline or not sent (o.sent false).
-// A read sent again (retry, activation again) drops the one still waiting.
+// Reading: read() sends the GET (or a command) and awaits its answer; a text
+// the parse rejects is Garbled. onRead runs for a read taken, onReadFailed
+// for one refused, garbled, unanswered by the deadline or not sent (o.sent
+// false). A page may read several groups (one read per answer code; onReadOf
+// then hears each by its code); a read of a code sent again (retry,
+// activation again) drops the one of that code still waiting. isRead() is
+// true once every read of the round was taken.
 //
 // Saving: a save while the last read failed or none was taken is not sent
 // (NotRead) unless the page said that its saves need no read
