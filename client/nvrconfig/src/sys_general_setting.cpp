@@ -179,16 +179,5 @@ void QSysCnfGeneralSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
     return;
   }
-  if (!m_guard->isRead()) {
-    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
-    return;
-  }
-  if (m_guard->saving()) return;
-  const QByteArray text = requestText();
-  // The NVR's answer says whether it took the settings.
-  if (!m_guard->save(m_host->nvrDevice(), 2520, text, [this](int result) {
-        nvrShowHint(m_host, tr("Hint"),
-                    result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
-      }))
-    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
+  nvrSaveSettings(m_host, m_guard, nvrSet(2520, requestText()), {tr("Hint"), tr("Config Success"), tr("Config Fail")});
 }

@@ -221,21 +221,8 @@ bool QSynCnfMaintainSetting::checkLogin() {
 
 void QSynCnfMaintainSetting::onSaveBtnClicked() {
   if (!checkLogin()) return;
-  if (!m_guard->isRead()) {
-    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
-    return;
-  }
-  if (m_guard->saving()) return;
-  const QByteArray text = requestText();
-  DeviceRequest::Params params;
-  params.kind = DeviceRequest::Kind::Command;
-  params.code = 3025;
-  params.text = text;
-  if (!m_guard->save(m_host->nvrDevice(), params, [this](int result) {
-        nvrShowHint(m_host, tr("Hint"),
-                    result == 0 ? tr("Config success") : NvrPageGuard::failureText(tr("Config fail"), result));
-      }))
-    nvrShowHint(m_host, tr("Hint"), tr("Config fail"));
+  nvrSaveSettings(m_host, m_guard, nvrCommand(3025, requestText()),
+                  {tr("Hint"), tr("Config success"), tr("Config fail")});
 }
 
 void QSynCnfMaintainSetting::ask(int recovery, const QString& question) {

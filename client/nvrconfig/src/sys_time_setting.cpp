@@ -481,15 +481,5 @@ void QSysCnfTimeSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Time Config Fail!"));
     return;
   }
-  if (!m_guard->isRead()) {
-    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::notReadYetText());
-    return;
-  }
-  if (m_guard->saving()) return;
-  const QByteArray text = requestText();
-  if (!m_guard->save(m_host->nvrDevice(), 2525, text, [this](int result) {
-        nvrShowHint(m_host, tr("Hint"),
-                    result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
-      }))
-    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
+  nvrSaveSettings(m_host, m_guard, nvrSet(2525, requestText()), {tr("Hint"), tr("Config Success"), tr("Config Fail")});
 }

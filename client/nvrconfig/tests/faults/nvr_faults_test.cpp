@@ -164,6 +164,12 @@ std::vector<PageCase> pageCases() {
 
 class NvrPageFaults : public NvrDevsim {
  protected:
+  // The window's box and the add-user dialog closed for the next case.
+  void closeMessages() {
+    hideBox();
+    if (auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(window.get(), NVR_PAGE_USER)))
+      users->addUserDialog()->hide();
+  }
   // What devsim holds for the page: its stored text, or the channel titles.
   std::string stored(const PageCase& c) {
     return c.storeCode ? sim->param("NVRA", c.storeCode) : sim->control("titles NVRA");
@@ -195,9 +201,7 @@ TEST_F(NvrPageFaults, ARefusedOrUnansweredSaveShowsTheFailureAndKeepsTheInput) {
           << "told: " << c.told(window.get()).toStdString();
       EXPECT_TRUE(c.kept(window.get()));
       EXPECT_EQ(stored(c), before);
-      hideBox();
-      if (auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(window.get(), NVR_PAGE_USER)))
-        users->addUserDialog()->hide();
+      closeMessages();
     }
   }
 }
@@ -282,9 +286,7 @@ TEST_F(NvrPageFaults, AnotherNvrsAnswerIsNoAnswerToThePage) {
         EXPECT_TRUE(c.kept(window.get()));
       }
       EXPECT_EQ(stored(c), before);
-      hideBox();
-      if (auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(window.get(), NVR_PAGE_USER)))
-        users->addUserDialog()->hide();
+      closeMessages();
     }
   }
   RemoteCfgRequest::resetSdk();

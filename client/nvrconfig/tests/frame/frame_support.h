@@ -7,6 +7,7 @@
 #include "core/dev_info.h"
 #include "device/answer_router.h"
 #include "device/remote_cfg_request.h"
+#include "../nvr_sdk_stub.h"
 #include "nvrconfig/nvr_config.h"
 
 #include <ostream>
@@ -63,13 +64,7 @@ struct RecordingPages {
 // Every request of the layer, as one line in the given log; each answers 0.
 struct Requests {
   explicit Requests(QStringList* log) : m_log(log) {
-    auto& s = RemoteCfgRequest::sdk();
-    s.localGet = [this](int, int code, const char* t, int ch) { return note("get", code, t, ch); };
-    s.localSet = [this](int, int code, const char* t, int ch) { return note("set", code, t, ch); };
-    s.cloudGet = [this](const char*, int code, const char* t, int ch) { return note("get", code, t, ch); };
-    s.cloudSet = [this](const char*, int code, const char* t, int ch) { return note("set", code, t, ch); };
-    s.localCommand = [this](int, int code, int, const char* t, int ch) { return note("cmd", code, t, ch); };
-    s.cloudCommand = [this](const char*, int code, const char* t) { return note("cmd", code, t, -1); };
+    nvrtest::stubSdk([this](const char* kind, int code, const char* t, int ch) { return note(kind, code, t, ch); });
   }
   ~Requests() { RemoteCfgRequest::resetSdk(); }
   int note(const char* kind, int code, const char* text, int ch) {

@@ -23,6 +23,7 @@
 #include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 #include "device/remote_cfg_request.h"
+#include "../nvr_sdk_stub.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
 #include "testenv/wait_until.h"
@@ -65,13 +66,7 @@ struct Requests {
     int channel;
   };
   Requests() {
-    auto& s = RemoteCfgRequest::sdk();
-    s.localGet = [this](int, int code, const char* t, int ch) { return note("get", code, t, ch); };
-    s.localSet = [this](int, int code, const char* t, int ch) { return note("set", code, t, ch); };
-    s.cloudGet = [this](const char*, int code, const char* t, int ch) { return note("get", code, t, ch); };
-    s.cloudSet = [this](const char*, int code, const char* t, int ch) { return note("set", code, t, ch); };
-    s.localCommand = [this](int, int code, int, const char* t, int ch) { return note("cmd", code, t, ch); };
-    s.cloudCommand = [this](const char*, int code, const char* t) { return note("cmd", code, t, -1); };
+    nvrtest::stubSdk([this](const char* kind, int code, const char* t, int ch) { return note(kind, code, t, ch); });
   }
   ~Requests() { RemoteCfgRequest::resetSdk(); }
   int note(const char* kind, int code, const char* text, int ch) {
