@@ -21,6 +21,7 @@ struct VpLog {
   std::vector<std::string> calls;
   int nextPort = 100;
   int openResult = 0;
+  int resetResult = 0;
   int inputs = 0;
 };
 VpLog g_vp;
@@ -31,7 +32,7 @@ int fGetPort() {
 }
 int fReset(int p) {
   g_vp.calls.push_back("reset " + std::to_string(p));
-  return 0;
+  return g_vp.resetResult;
 }
 int fFree(int p) {
   g_vp.calls.push_back("free " + std::to_string(p));
@@ -112,6 +113,25 @@ TEST_F(PoolTest, MatchingHeadersReuseThePortWithoutReopening) {
   g_vp.calls.clear();
   EXPECT_EQ(pool->openPlayPort(&v, &a), port);
   EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"reset 100"}));
+}
+
+// An idle port the player no longer has (its ports were cleaned up under
+// the pool) is not handed out: the stream gets a new port, opened anew.
+TEST_F(PoolTest, AnIdlePortThePlayerLostIsDroppedForANewOne) {
+  const VideoStreamHeader v = video("H264", 25);
+  const AudioStreamHeader a = audio(8000);
+  const int lost = pool->openPlayPort(&v, &a);
+  pool->freePlayPort(lost);
+  g_vp.calls.clear();
+  g_vp.resetResult = -1;
+  const int port = pool->openPlayPort(&v, &a);
+  const std::string n = std::to_string(port);
+  EXPECT_NE(port, lost);
+  EXPECT_EQ(g_vp.calls, (std::vector<std::string>{"reset " + std::to_string(lost), "get", "open " + n + " 0 316",
+                                                  "open " + n + " 1 56"}));
+  EXPECT_EQ(pool->record(lost), nullptr);
+  EXPECT_EQ(pool->portCount(), 1);
+  EXPECT_EQ(pool->idleCount(), 0);
 }
 
 TEST_F(PoolTest, VideoMatchWinsOverAudioMatchAndOnlyTheRestIsReopened) {

@@ -30,6 +30,7 @@
 #include "core/ttimer.h"
 #include "device/device_host.h"
 #include "device/device_record_answers.h"
+#include "device/live/play_management.h"
 #include "device/live/ptz_control.h"
 #include "device/live/video_management.h"
 #include "function/data_acquision_ctrl.h"
@@ -319,6 +320,10 @@ KalmoraClientFunction::~KalmoraClientFunction() {
   }
 
   OL_Cleanup();
+  // The decoder pool outlives the core: its ports go with the player's, or
+  // it would hand a later core's stream a port the player no longer has (a
+  // preview of the same size as one shown before would get no picture).
+  PlayManagement::getInstance()->stopAll();
   VP_Cleanup();
   qCDebug(lcFunction) << "end KalmoraClientFunction::~KalmoraClientFunction()";
 }

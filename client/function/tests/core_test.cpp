@@ -18,10 +18,12 @@
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "device/answer_router.h"
+#include "device/live/play_management.h"
 #include "core/net_utils.h"
 #include "function/kalmora_client_function.h"
 #include "ostradb/cms_db.h"
 #include "test_support.h"
+#include "vidaplay/vidaplay.h"
 
 namespace {
 
@@ -54,6 +56,31 @@ TEST_F(CoreTest, DestroyedRightAfterConstructionTheWorkerNeverOutlivesIt) {
     delete core;
     EXPECT_EQ(g_clientFunction, nullptr);
   }
+}
+
+// The decoders go with the core: the process-wide pool keeps none of the
+// ports the core's end freed in the player, so the next core's stream of
+// the same kind (a preview shown before) gets a port the player has.
+TEST_F(CoreTest, DecoderPortsGoWithTheCore) {
+  VideoStreamHeader v{};
+  std::strncpy(v.codec, "H264", sizeof v.codec);
+  v.width = 320;
+  v.height = 180;
+  v.frameRate = 25;
+  v.frameRateX4 = 100;
+  PlayManagement* pool = PlayManagement::getInstance();
+  auto* core = new KalmoraClientFunction(sink);
+  const int first = pool->openPlayPort(&v, nullptr);
+  ASSERT_GT(first, 0);
+  pool->freePlayPort(first);  // idle, kept for the next stream of this kind
+  delete core;
+  EXPECT_EQ(pool->portCount(), 0);
+  core = new KalmoraClientFunction(sink);
+  const int next = pool->openPlayPort(&v, nullptr);
+  ASSERT_GT(next, 0);
+  EXPECT_GE(VP_GetQueuedFrames(next, VP_STREAM_VIDEO), 0) << "port " << next << " is not the player's";
+  pool->freePlayPort(next);
+  delete core;
 }
 
 TEST_F(CoreTest, CallbacksInFlightDuringTeardown) {

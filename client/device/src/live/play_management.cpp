@@ -96,9 +96,16 @@ int PlayManagement::openPlayPort(const VideoStreamHeader *video, const AudioStre
     }
     if (rec) rec->bIdle = false;
   }
-  if (rec) {
-    vp().resetPort(rec->iPort);
-  } else {
+  if (rec && vp().resetPort(rec->iPort) != 0) {
+    // The player no longer has the port (it was cleaned up under the pool):
+    // the record goes and the stream gets a port of its own.
+    QMutexLocker l(&mtxPorts);
+    mapPorts.erase(rec->iPort);
+    rec.reset();
+    openVideo = video != nullptr;
+    openAudio = audio != nullptr;
+  }
+  if (!rec) {
     rec = std::make_shared<PlayPortRecord>();
     rec->bIdle = false;
     rec->iPort = vp().getPort();

@@ -96,8 +96,7 @@ int64_t drawn(QWidget* view) {
 // One dialog, as a user goes through it: the Video Capture preview shows the
 // camera and a released slider is saved; the Video Encode sub-stream preview
 // shows it too and a save changes the encoding; Media Info then shows the
-// new encoding. (The pictures are checked in one dialog of one client: a
-// second client core made in the same process gets no pictures.)
+// new encoding.
 TEST_F(VideoPagesDevsim, VideoPagesShowTheCameraAndSaveIntoItsStore) {
   DevInfoPtr cam = camera();
   const QString appDir = g_appDirPath;
@@ -174,6 +173,25 @@ TEST_F(VideoPagesDevsim, VideoPagesShowTheCameraAndSaveIntoItsStore) {
   EXPECT_NE(text.find("<DefogConfig"), std::string::npos) << text;
   EXPECT_TRUE(stored(500, "BitRate=\\\"777\\\"", &text)) << text;
   EXPECT_NE(text.find("<Overlay"), std::string::npos) << text;
+}
+
+// The dialog closed and opened again: the Video Capture preview shows the
+// camera again (its stream gets the decoder the first one left idle).
+TEST_F(VideoPagesDevsim, PreviewShowsTheCameraAgainInADialogOpenedAgain) {
+  DevInfoPtr cam = camera();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    bool selected = false;
+    int64_t frames = 0;
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (!selectOnce(dlg, 300, &selected)) return false;
+      auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+      if (!page || dlg->shownPage() != page || !page->previewPlaying()) return false;
+      frames = drawn(page->previewView());
+      return frames >= 3;
+    });
+    EXPECT_TRUE(ok) << "frames drawn: " << frames;
+  }
 }
 
 TEST_F(VideoPagesDevsim, CameraRefusesWhatIsNoVideoDocument) {
