@@ -54,15 +54,34 @@ void RemoteConfigSetting::showFactoryResetResult(int result) {
 void RemoteConfigSetting::listenForAnswers() {
   // The stores it reads follow every device's answers.
   RemoteCfgStoreAnswers::start();
-  // A page's reads come back to the page's own requests (readAnswered);
-  // the dialog follows only these answers of its device, while it is
-  // shown: the saves the network restart or the reboot follows, the
+  // A page's reads and saves come back to the page's own requests
+  // (readAnswered, followSave); the dialog follows only these answers of its
+  // device, while it is shown: the recoveries the reboot follows, the
   // restart's end, the capability and device type records, and the factory
   // reset's result.
-  static const QList<int> kFollowed = {223, 325, 335, 336, 620, 1002, 1096, 1801, 1020, 1027, 1030, 1206, 1428};
+  static const QList<int> kFollowed = {1002, 1096, 1801, 1020, 1027, 1030, 1206, 1428};
   m_answers = AnswerRouter::instance().subscribe(m_device, kFollowed, [this](const DeviceAnswer& a) {
     if (isVisible() && m_device) onDeviceResponse(m_device, a.text.constData(), a.packedCode);
   });
+}
+
+void RemoteConfigSetting::followSave(int pageId, int code, bool taken) {
+  RemoteCfg_Widget* p = isCurrent(pageId) ? m_pages.value(pageId) : nullptr;
+  if (!p) return;
+  // The account list is read again after a change, whatever its outcome.
+  if (pageId == 500) {
+    p->readSettings(203);
+    return;
+  }
+  // The network restart follows a save the device took, never a refusal.
+  if (!taken || !m_waitPage) return;
+  if (pageId == 105) {
+    std::string password;
+    p->copyPasswordText(password);
+    RemoteCfgData::getInstance()->p2pConfig.Passwd = password;
+  }
+  qCDebug(lcRemoteCfg) << "RemoteConfigSetting: save" << code << "taken, the network restarts";
+  startNetworkRestart();
 }
 
 void RemoteConfigSetting::readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& o) {
@@ -128,10 +147,6 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       update();
     }
   };
-  // The network restart follows a save the device took, never a refusal.
-  auto restartIf = [&](int id) {
-    if (result >= 0 && pageIf(id) && m_waitPage) startNetworkRestart();
-  };
 
   switch (code) {
     case 202: refreshText(501, 202); break;
@@ -139,25 +154,10 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 204: refreshText(503, 204); break;
     case 205: refreshText(502, 205); break;
     case 206: refreshText(505, 206); break;
-    case 223:
-      if (RemoteCfg_Widget* p = pageIf(500)) p->readSettings(203);
-      break;
     case 305: parse(); refreshShow(101); break;
     case 315: parse(); refreshShow(105); break;
     case 316: parse(); refreshShow(111); break;
-    case 325: restartIf(101); break;
     case 326: qCDebug(lcRemoteCfg) << "RemoteConfigSetting: answer 326, result" << result; break;
-    case 335:
-      if (RemoteCfg_Widget* p = pageIf(105)) {
-        if (m_waitPage && result >= 0) {
-          std::string password;
-          p->copyPasswordText(password);
-          store->p2pConfig.Passwd = password;
-          startNetworkRestart();
-        }
-      }
-      break;
-    case 336: restartIf(111); break;
     case 500: {
       static const int mediaPages[] = {307, 308, 304, 303, 305, 301};
       if (!readable || store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) {
@@ -182,7 +182,6 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     }
     case 501: parse(); refreshPreview(302); refreshPreview(300); break;
     case 600: parse(); refreshShow(108); break;
-    case 620: restartIf(108); break;
     case 700: parse(); break;
     case 800:
       parse();

@@ -272,6 +272,9 @@ RemoteCfg_Widget* RemoteConfigSetting::makePage(int id) {
   if (it != pageFactories().end() && it.value()) p = it.value()(m_device, this, &m_capability);
   if (!p) p = new RemoteCfg_UnavailableWidget(m_device, this, title);
   p->m_title = title;
+  // The network pages' and the account page's saves have a sequel.
+  if (id == 101 || id == 105 || id == 108 || id == 111 || id == 500)
+    p->onSaveOutcome = [this, id](int code, bool taken) { followSave(id, code, taken); };
   p->hide();
   m_pages.insert(id, p);
   return p;

@@ -274,14 +274,15 @@ TEST_F(Dialog, AnswersRefreshOnlyTheCurrentPage) {
   pages.log.clear();
   dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM IPC_Type=\"100\" DevMType=\"7\"/>", packed(1030));
   EXPECT_EQ(pages.log, QStringList({"300:ipcType 100", "302:ipcType 100", "100:showUI 7"}));
-  // Account: 203 refreshes under 206; 223 asks for the list again.
+  // Account: 203 refreshes under 206; a change's outcome (its SET 223) asks
+  // for the list again.
   dlg->selectPage(500);
   pages.log.clear();
   rq.lines.clear();
   dlg->onDeviceResponse(d.get(), "<UserConfig/>", packed(203));
   EXPECT_EQ(pages.log, QStringList({"500:refresh 206 <UserConfig/>"}));
   pages.log.clear();
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(223));
+  dlg->page(500)->onSaveOutcome(223, true);
   EXPECT_TRUE(pages.log.isEmpty());
   EXPECT_EQ(rq.lines, QStringList({"get 203 ch-1"}));
   // Codes the routing does not name are ignored.
@@ -317,11 +318,11 @@ TEST_F(Dialog, NetworkRestartAndItsEnd) {
   static_cast<RecordingPage*>(dlg->page(105))->password = "new-pass1";
   pages.log.clear();
   // A refused save restarts nothing and keeps the password the device has.
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(335, -1));
+  dlg->page(105)->onSaveOutcome(335, false);
   EXPECT_TRUE(pages.log.isEmpty());
   EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "old");
   EXPECT_EQ(dlg->shownPage(), dlg->page(105));
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(335));
+  dlg->page(105)->onSaveOutcome(335, true);
   EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Passwd, "new-pass1");
   EXPECT_EQ(pages.log, QStringList({"105:restartNetwork"}));
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
@@ -333,8 +334,8 @@ TEST_F(Dialog, NetworkRestartAndItsEnd) {
   EXPECT_EQ(dlg->shownPage(), dlg->page(105));
   EXPECT_TRUE(pages.log.isEmpty());
   EXPECT_TRUE(rq.lines.isEmpty());
-  // 325 restarts only when Ethernet Setup is the current page.
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(325));
+  // An Ethernet save restarts only while Ethernet Setup is the current page.
+  dlg->page(101)->onSaveOutcome(325, true);
   EXPECT_TRUE(pages.log.isEmpty());
 }
 
@@ -387,9 +388,9 @@ TEST_F(Dialog, AnUnreadAnswerShowsTheFailureAndRetryAsksAgain) {
     dlg->selectPage(page);
     const int set = page == 101 ? 325 : page == 108 ? 620 : 336;
     pages.log.clear();
-    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(set, -1));
+    dlg->page(page)->onSaveOutcome(set, false);
     EXPECT_FALSE(pages.log.contains(QString::number(page) + ":restartNetwork")) << set;
-    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(set));
+    dlg->page(page)->onSaveOutcome(set, true);
     EXPECT_TRUE(pages.log.contains(QString::number(page) + ":restartNetwork")) << set;
     EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
   }
@@ -422,7 +423,7 @@ TEST_F(Dialog, AnAnswerThatNeverComesEndsInRetry) {
   // A network restart that never ends gives the same failure.
   dlg->selectPage(101);
   dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>", packed(305));
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(325));
+  dlg->page(101)->onSaveOutcome(325, true);
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
   EXPECT_TRUE(failed());
   setDeviceAnswerDeadlineMs(0);

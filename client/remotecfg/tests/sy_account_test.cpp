@@ -227,7 +227,7 @@ TEST_F(AccountPage, NoChangeWithoutAListRead) {
   EXPECT_TRUE(page->acceptsAnswer(kList, 206));
 }
 
-// In the dialog: the 223 answer makes it ask for the list again.
+// In the dialog: a change's outcome (SET 223) makes it ask for the list again.
 TEST(AccountPageInDialog, AfterAChangeTheListIsAskedAgain) {
   RemoteConfigSetting::setFactoryModeReader([] { return false; });
   DevInfoPtr d = record(0, 21, "CAM21");
@@ -244,7 +244,7 @@ TEST(AccountPageInDialog, AfterAChangeTheListIsAskedAgain) {
     EXPECT_EQ(dlg.shownPage(), page);
     EXPECT_EQ(page->model()->rowCount(), 3);
     rq.lines.clear();
-    dlg.onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(223));
+    page->onSaveOutcome(223, true);
     EXPECT_EQ(rq.lines, QStringList({"get 203 ch-1"}));
   }
   RemoteConfigSetting::clearPageFactories();

@@ -23,7 +23,7 @@
 // (deviceAnswerDeadlineMs) leaves the wait page saying so, with Retry. A save's
 // answer reaches the page that sent it by itself (its request through the
 // answer router, RemoteCfg_Widget::saveSettings); the network restart
-// follows only a save the device took.
+// follows only a save the device took (the page's save outcome).
 #include <QDialog>
 #include <QIcon>
 #include <QMap>
@@ -176,6 +176,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // read failure when the page waits for it.
   void readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome);
   std::unique_ptr<DeviceRequest> m_cloudHostRead;  // GET 315, sent on opening
+  // What follows a page's save once its outcome is known: the network
+  // restart after a network save taken, the account list read again.
+  void followSave(int pageId, int code, bool taken);
   int m_channel = -1;
   DeviceCapability m_capability;
   bool m_factoryMode = false;
