@@ -266,9 +266,10 @@ ZELRTC_API int ZELRTC_GetMediaMetadata(void* handle, ZELRTC_RtpDirection directi
 ZELRTC_API int ZELRTC_MediaControl(void* handle, const char* streamId, unsigned char command);
 /* sendClass 0/1: into the send queue (0, 16 full, -1 no data or longer than
  * 64 MiB, 13 not found or the pending error); above 1: copied and queued ahead
- * (type 11): 0, 13 not found, 16 while 64 such messages of the connection (or
- * 64 MiB of all connections) wait to be sent. Nothing accepted is dropped
- * later, except when its connection closes. */
+ * (type 11): 0, 13 not found, -1 longer than 64 MiB, 16 while 64 such messages
+ * of the connection (or 64 MiB of all connections) wait to be sent. A message
+ * up to 64 MiB goes over P2P and over the relay alike. Nothing accepted is
+ * dropped later, except when its connection closes. */
 ZELRTC_API int ZELRTC_SendData(void* handle, const unsigned char* data, int length,
                                unsigned char sendClass, const char* channelName);
 /* frameType 0 non-frame, 1-3 video, 4 audio; above 4 gives -1. */

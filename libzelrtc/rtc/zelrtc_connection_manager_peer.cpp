@@ -238,16 +238,21 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
                                        const char* channelName, unsigned char multicast) {
   if (data && length && sendClass > 1) {
     // Data ahead of the queue: refused (16) when the engine has not taken
-    // enough of what waits, never accepted and dropped later.
-    if (queuedDataBytes_.load() + length > kMaxQueuedDataBytes) return 16;
+    // enough of what waits, never accepted and dropped later. A message
+    // larger than that room (and than any peer takes) could never go: -1,
+    // not "try later".
+    const bool tooLarge = length > kMaxQueuedDataBytes;
+    if (!tooLarge && queuedDataBytes_.load() + length > kMaxQueuedDataBytes) return 16;
     if (!multicast) {
       MutexLock g(connMutex_);
       RtcConnection* c = Lookup(handle);
       if (!c) return 13;
+      if (tooLarge) return -1;
       if (!c->TakePrioritySlot()) return 16;
     } else {
       MutexLock g(connMutex_);
       if (!multicasts_.count(handle)) return 13;
+      if (tooLarge) return -1;
     }
     queuedDataBytes_.fetch_add(length);
     RtcAsynSendMsg* p = new RtcAsynSendMsg(handle);

@@ -10,6 +10,7 @@
 #include "mem.h"
 #include "vovare_config.h"
 #include "zelrtc_config.h"
+#include "zelrtc_datapack.h"
 #include "zelrtc_link_answers.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_rtc_connection.h"
@@ -21,6 +22,9 @@ namespace zelrtc {
 
 namespace {
 const unsigned kMaxExt = 254;
+// The largest payload of a frame: a data message of the library's maximum.
+const unsigned kMaxPayload = DataPack::kMaxMessage;
+const uint32_t kMaxFrame = kMaxPayload + kHeaderFull + kMaxExt;
 
 std::string print_json(cJSON* o) {
   char* t = cJSON_PrintUnformatted(o);
@@ -60,6 +64,9 @@ RelayConnection::RelayConnection(RtcConnection* connection, const std::string& h
       network_(network),
       takeOver_(takeOver) {
   EnableRestransmit(true);
+  // A data message of any size a peer may send (up to the library's
+  // maximum) arrives as one frame.
+  SetMaxFrameSize(kMaxFrame);
   MapBGPToCarrierIP(ip_);
   bgp_ = network == 4;
   tmr_init(&healthTimer_);
@@ -700,8 +707,13 @@ int RelayConnection::SendData(int type, const std::string& peerId, const std::st
                GetConnID(), ext);
     return -1;
   }
-  unsigned char* buf =
-      static_cast<unsigned char*>(mem_get_pool(ext + length + kHeaderFull));
+  if (length > kMaxPayload) {
+    dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Payload of %u bytes over the limit %u", GetConnID(),
+               length, kMaxPayload);
+    return -1;
+  }
+  std::vector<unsigned char> own;
+  unsigned char* buf = FrameBuffer(ext + length + kHeaderFull, own);
   if (!buf) {
     dbg_printf(DBG_LV_ERROR, "TcpRelay: [%u] Out of memory!", GetConnID());
     return -1;
@@ -713,7 +725,7 @@ int RelayConnection::SendData(int type, const std::string& peerId, const std::st
   if (!subject.empty()) ExtHelper::Write(buf, pos, kTagSubject, subject);
   AddExtData(type, kind, buf, pos, encrypted);
   ExtHelper::Write(buf, pos, payload, length);
-  return TcpClient::Send(buf, pos);
+  return SendBuilt(buf, pos, own);
 }
 
 int RelayConnection::SendData(int type, int tag, const std::string& text,

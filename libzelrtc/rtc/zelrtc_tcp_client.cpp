@@ -16,12 +16,15 @@
 namespace zelrtc {
 
 RetransmissionPacket::RetransmissionPacket(const unsigned char* d, unsigned int n)
-    : data(new unsigned char[n ? n : 1]), cursor(nullptr), size(n), remaining(n) {
-  if (n) memcpy(data, d, n);
-  cursor = data;
+    : storage(d, d + n), data(storage.data()), cursor(data), size(n), remaining(n) {}
+
+RetransmissionPacket::RetransmissionPacket(std::vector<unsigned char>& bytes)
+    : data(nullptr), cursor(nullptr), size(unsigned(bytes.size())), remaining(size) {
+  storage.swap(bytes);
+  data = cursor = storage.data();
 }
 
-RetransmissionPacket::~RetransmissionPacket() { delete[] data; }
+RetransmissionPacket::~RetransmissionPacket() {}
 
 namespace {
 bool is_ip_literal(const std::string& s) { return zelrtc_engine_sa_family(s.c_str()) != EINVAL; }
@@ -71,7 +74,12 @@ TcpClient::~TcpClient() {
   dbg_printf(DBG_LV_DEBUG, "TcpClient: [%u] Destructor ended", 0u);
 }
 
-void TcpClient::CloseEngine() { zelrtc_engine_tcp_close(&tcp_); }
+void TcpClient::CloseEngine() {
+  zelrtc_engine_tcp_close(&tcp_);
+  // What waits belongs to the stream that ends: a frame half handed over
+  // must not go on (torn) over the next connection.
+  ClearRetransmissionQueue();
+}
 
 void TcpClient::CancelResolution() {
   if (resolveId_) AsyncResolver::Instance().Cancel(resolveId_);
@@ -255,6 +263,7 @@ int TcpClient::EstablishedHandler(void* arg) {
   self->readOffset_ = 0;
   self->bufferFill_ = 0;
   if (!self->buffer_.empty()) memset(self->buffer_.data(), 0, self->buffer_.size());
+  self->ClearRetransmissionQueue();  // a new stream starts with a whole frame
   self->state_ = Connected;
   self->reconnectDelay_ = self->reconnectBase_;
   self->lastHeartbeatSent_ = self->lastReceived_ = tmr_jiffies();
@@ -455,19 +464,50 @@ int TcpClient::DoSend(const unsigned char* data, unsigned int length, unsigned i
 }
 
 int TcpClient::Send(const unsigned char* frame, unsigned int length) {
+  return SendFrame(frame, length, nullptr);
+}
+
+int TcpClient::Send(std::vector<unsigned char>& frame) {
+  if (frame.size() > UINT32_MAX) return -1;
+  return SendFrame(frame.data(), unsigned(frame.size()), &frame);
+}
+
+int TcpClient::SendFrame(const unsigned char* frame, unsigned int length,
+                         std::vector<unsigned char>* owned) {
   const bool up = state_ == Connected || state_ == Ready;
-  if (retransmitEnabled_ && !retransmitQueue_.empty()) {
-    if (!up) return -1;
-    // Bounded: a frame that does not fit is refused whole, not queued.
-    if (retransmitBytes_ + length > kMaxRetransmissionBytes) return 16;
-    PushRetransmissionQueue(frame, length);
-    return 0;
-  }
   if (!up) return -1;
+  auto queue = [&](const unsigned char* from, unsigned int n) {
+    if (owned && from == owned->data() && n == owned->size())
+      PushRetransmissionQueue(*owned);
+    else
+      PushRetransmissionQueue(from, n);
+  };
+  if (retransmitEnabled_) {
+    if (!retransmitQueue_.empty()) {
+      // Bounded: a frame that does not fit is refused whole, not queued.
+      if (retransmitBytes_ + length > kMaxRetransmissionBytes) return 16;
+      queue(frame, length);
+      return 0;
+    }
+    // Larger than the socket queue can ever hold: queued whole and handed
+    // to the socket queue in pieces (OnRetransmit).
+    const unsigned cap = zelrtc_engine_tcp_get_txq_capacity(&tcp_);
+    if (cap && length > cap) {
+      queue(frame, length);
+      return 0;
+    }
+  }
   unsigned int unsent = length;
   const int r = DoSend(frame, length, unsent);
-  if (r == 16 && retransmitEnabled_ && (state_ == Connected || state_ == Ready) && unsent > 0)
-    PushRetransmissionQueue(frame + (length - unsent), unsent);
+  if (r == 16 && retransmitEnabled_ && (state_ == Connected || state_ == Ready) && unsent > 0) {
+    // Queued whole (nothing of it went, or its head did): it goes, so the
+    // caller must not send it again.
+    if (unsent == length)
+      queue(frame, length);
+    else
+      PushRetransmissionQueue(frame + (length - unsent), unsent);
+    return 0;
+  }
   return r;
 }
 
@@ -480,7 +520,8 @@ int TcpClient::Send(int type) {
 
 int TcpClient::Send(int type, const unsigned char* data, unsigned int length) {
   if (uint64_t(length) + kHeaderPayloadOnly > UINT32_MAX) return -1;
-  unsigned char* buf = static_cast<unsigned char*>(mem_get_pool(length + kHeaderPayloadOnly));
+  std::vector<unsigned char> own;
+  unsigned char* buf = FrameBuffer(length + kHeaderPayloadOnly, own);
   if (!buf) {
     dbg_printf(DBG_LV_ERROR, "TcpClient: Out of memory!");
     return -1;
@@ -488,11 +529,31 @@ int TcpClient::Send(int type, const unsigned char* data, unsigned int length) {
   unsigned int pos = 0;
   WithoutExtHeader(buf, pos, uint8_t(type), length);
   ExtHelper::Write(buf, pos, data, length);
-  return Send(buf, pos);
+  return SendBuilt(buf, pos, own);
+}
+
+unsigned char* TcpClient::FrameBuffer(unsigned int total, std::vector<unsigned char>& own) {
+  if (total <= mem_pool_max()) return static_cast<unsigned char*>(mem_get_pool(total));
+  own.resize(total);
+  return own.data();
+}
+
+int TcpClient::SendBuilt(const unsigned char* buf, unsigned int length,
+                         std::vector<unsigned char>& own) {
+  if (own.empty()) return Send(buf, length);
+  own.resize(length);
+  return Send(own);
 }
 
 void TcpClient::PushRetransmissionQueue(const unsigned char* data, unsigned int length) {
   retransmitQueue_.push_back(new RetransmissionPacket(data, length));
+  retransmitBytes_ += length;
+  tmr_start(&retransmitTimer_, 0, &TcpClient::RetransmissionHandler, this, "RetransmissionHandler");
+}
+
+void TcpClient::PushRetransmissionQueue(std::vector<unsigned char>& frame) {
+  const unsigned length = unsigned(frame.size());
+  retransmitQueue_.push_back(new RetransmissionPacket(frame));
   retransmitBytes_ += length;
   tmr_start(&retransmitTimer_, 0, &TcpClient::RetransmissionHandler, this, "RetransmissionHandler");
 }
@@ -511,12 +572,27 @@ void TcpClient::OnRetransmit() {
     ClearRetransmissionQueue();
     return;
   }
-  // Send what the socket queue takes now, oldest first, each packet whole.
+  // Send what the socket queue takes now, oldest first. A packet goes in
+  // pieces of the room the socket queue has (one larger than the queue
+  // could never go whole); the stream stays in order since nothing else is
+  // sent while packets wait here.
+  bool moved = false;
   while (!retransmitQueue_.empty()) {
     RetransmissionPacket* p = retransmitQueue_.front();
-    unsigned int unsent = p->remaining;
-    const int err = zelrtc_engine_tcp_send(&tcp_, p->cursor, p->remaining, &unsent);
+    const unsigned cap = zelrtc_engine_tcp_get_txq_capacity(&tcp_);
+    const unsigned used = zelrtc_engine_tcp_get_txq_size(&tcp_);
+    unsigned int n = p->remaining;
+    if (cap) {
+      if (used >= cap) break;
+      if (n > cap - used) n = cap - used;
+    }
+    unsigned int unsent = n;
+    const int err = zelrtc_engine_tcp_send(&tcp_, p->cursor, n, &unsent);
     if (err == 0) {
+      moved = true;
+      p->cursor += n;
+      p->remaining -= n;
+      if (p->remaining) continue;
       retransmitQueue_.pop_front();
       retransmitBytes_ -= p->size;
       delete p;
@@ -525,9 +601,10 @@ void TcpClient::OnRetransmit() {
     if (err == ENOSPC) {
       // Nothing of it went out (or only a head, should a layer below ever
       // send part): the rest stays at the front.
-      if (unsent > 0 && unsent < p->remaining) {
-        p->cursor = p->data + (p->size - unsent);
-        p->remaining = unsent;
+      if (unsent > 0 && unsent < n) {
+        moved = true;
+        p->cursor += n - unsent;
+        p->remaining -= n - unsent;
       }
       break;
     }
@@ -538,8 +615,10 @@ void TcpClient::OnRetransmit() {
     ConnectionLost();
     return;
   }
+  // The socket queue drains at the link's pace: soon again while it takes
+  // bytes (a large frame goes in many pieces), at the usual pace otherwise.
   if (!retransmitQueue_.empty())
-    tmr_start(&retransmitTimer_, 10, &TcpClient::RetransmissionHandler, this,
+    tmr_start(&retransmitTimer_, moved ? 2 : 10, &TcpClient::RetransmissionHandler, this,
               "RetransmissionHandler");
 }
 

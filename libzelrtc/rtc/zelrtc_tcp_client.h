@@ -13,8 +13,16 @@
 //    and SetEndpoint with a name return 0 at once and go on when the answer
 //    arrives (a name that does not resolve reports reason 6 to the owner).
 //  - A frame is never sent in part: a send the socket queue cannot take as a
-//    whole is refused (16) or queued whole for retransmission; a hard send
-//    error closes the link instead of skipping bytes.
+//    whole is refused (16) or queued whole for retransmission (0: it goes,
+//    the caller must not send it again); a hard send error closes the link
+//    instead of skipping bytes.
+//  - With retransmission on, a frame larger than the socket queue's capacity
+//    is queued whole and handed to the socket queue in pieces as room frees
+//    up; nothing else enters the stream until its last byte went, so the
+//    peer reads the same frame as from one send. The queue's byte bound
+//    keeps later frames out while it is full, but an empty queue takes one
+//    frame of any size (its bytes exist already; the frame builders bound
+//    it), so no frame is refused for ever.
 //  - An announced frame larger than MaxFrameSize() closes the link.
 //  - A connect that fails at once returns to Idle and schedules a reconnect
 //    through the connection-lost sequence.
@@ -33,7 +41,12 @@ enum TcpClientState { Idle = 0, Connecting = 1, Connected = 2, Ready = 3, Destro
 
 struct RetransmissionPacket {
   explicit RetransmissionPacket(const unsigned char* d, unsigned int n);
+  // Takes the bytes over (no copy); bytes is left empty.
+  explicit RetransmissionPacket(std::vector<unsigned char>& bytes);
   ~RetransmissionPacket();
+  RetransmissionPacket(const RetransmissionPacket&) = delete;
+  RetransmissionPacket& operator=(const RetransmissionPacket&) = delete;
+  std::vector<unsigned char> storage;
   unsigned char* data;
   unsigned char* cursor;
   unsigned int size;
@@ -81,9 +94,20 @@ class TcpClient {
   int Send(int type);
   int Send(int type, const unsigned char* data, unsigned int length);
   int Send(const unsigned char* frame, unsigned int length);
+  // The same, taking the frame's bytes over when it has to be queued (no
+  // copy); frame is left empty or as it was.
+  int Send(std::vector<unsigned char>& frame);
+  // Where to build a frame of total bytes: the scratch pool, or for a frame
+  // above the pool's maximum (a large data message) own, which SendBuilt
+  // then hands to the retransmission queue without a copy. Null when out of
+  // memory.
+  static unsigned char* FrameBuffer(unsigned int total, std::vector<unsigned char>& own);
+  // Sends the first length bytes of a frame built in FrameBuffer.
+  int SendBuilt(const unsigned char* buf, unsigned int length, std::vector<unsigned char>& own);
   int DoSend(const unsigned char* data, unsigned int length, unsigned int& unsent);
 
   void PushRetransmissionQueue(const unsigned char* data, unsigned int length);
+  void PushRetransmissionQueue(std::vector<unsigned char>& frame);
   void ClearRetransmissionQueue();
   void OnRetransmit();
   void EnableRestransmit(bool on) { retransmitEnabled_ = on; }
@@ -111,7 +135,8 @@ class TcpClient {
   unsigned short GetPortNumber() const { return port_; }
   size_t RetransmissionQueueSize() const { return retransmitQueue_.size(); }
   uint64_t RetransmissionQueueBytes() const { return retransmitBytes_; }
-  // Unsent frames kept for retransmission at most; beyond, Send refuses (16).
+  // Unsent frames kept for retransmission at most; beyond, Send refuses (16)
+  // (except for a frame that meets an empty queue).
   static constexpr uint64_t kMaxRetransmissionBytes = 8ull * 1024 * 1024;
   unsigned long long GetHeartbeatInterval() const { return heartbeatInterval_; }
   unsigned long long GetHeartbeatTimeout() const { return heartbeatTimeout_; }
@@ -135,6 +160,8 @@ class TcpClient {
  protected:
   void ConnectionLost();
   void OnTimer();
+  int SendFrame(const unsigned char* frame, unsigned int length,
+                std::vector<unsigned char>* owned);
   int DoConnect();
   void CloseEngine();
   void CancelResolution();

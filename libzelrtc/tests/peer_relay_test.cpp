@@ -91,10 +91,58 @@ TEST_F(RelayPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
   const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
   ASSERT_TRUE(StartAlice(relays));
   ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(1)) && bob_.Has(Ev(1)); }, 8000)) << alice_.Dump();
-  // (A relay frame holds at most the relay link's send queue, 512 KiB.)
   const std::vector<long> series{64, 400000, 64, 64, 300000, 64, 20480, 20481, 1};
   const Received got = SendSeries(alice_, bob_, All(), series, 15000);
   EXPECT_EQ(got.lengths, series) << got.why;
+  EXPECT_EQ(got.damaged, 0);
+}
+
+// A message larger than the relay link's send queue (512 KiB), than the
+// frame scratch pool (2 MiB) and than the send queue's retransmission bound
+// (8 MiB) goes as one relay frame, fed to the socket as room frees up; the
+// messages behind it follow in order, none is lost or sent twice.
+TEST_F(RelayPeers, MessagesLargerThanTheRelaySendQueueArriveWholeAndInOrder) {
+  ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", kToken}));
+  ASSERT_TRUE(StartBob());
+  const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
+  ASSERT_TRUE(StartAlice(relays));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(1)) && bob_.Has(Ev(1)); }, 8000)) << alice_.Dump();
+  const std::vector<long> series{1048576, 64, 4194304, 16777216, 300000, 64, 1};
+  const Received got = SendSeries(alice_, bob_, All(), series, 60000);
+  EXPECT_EQ(got.lengths, series) << got.why;
+  EXPECT_EQ(got.damaged, 0);
+  int sent = 0;
+  for (const std::string& l : alice_.lines) {
+    if (l.find("\"ev\":\"sent\"") == std::string::npos) continue;
+    ++sent;
+    EXPECT_NE(l.find("\"result\":0,"), std::string::npos) << l;
+  }
+  EXPECT_EQ(sent, int(series.size()));
+}
+
+// Beyond the library's maximum (64 MiB) a message is refused by the send
+// call itself, in the queue and ahead of it, instead of being taken and
+// never sent; what is sent next arrives.
+TEST_F(RelayPeers, AMessageBeyondTheMaximumIsRefusedByTheSendCallAndTheNextOneGoes) {
+  ASSERT_TRUE(s_.StartRelay(s_.relay, s_.relayTcp, s_.relayUdp, "127.0.0.1", {"--token", kToken}));
+  ASSERT_TRUE(StartBob());
+  const std::string relays = "127.0.0.1:" + std::to_string(s_.relayTcp) + ":1";
+  ASSERT_TRUE(StartAlice(relays));
+  ASSERT_TRUE(Wait([&] { return alice_.Has(Ev(1)) && bob_.Has(Ev(1)); }, 8000)) << alice_.Dump();
+  struct Case {
+    long length;
+    int sendClass;
+  };
+  const Case cases[] = {{64L * 1024 * 1024 + 1, 0}, {64L * 1024 * 1024 + 2, 2}};
+  for (const Case& c : cases) {
+    const std::string sent = "\"ev\":\"sent\",\"length\":" + std::to_string(c.length) + ",";
+    alice_.Send("data " + std::to_string(c.length) + " " + std::to_string(c.sendClass));
+    ASSERT_TRUE(Wait([&] { return alice_.Has(sent); }, 20000)) << alice_.Dump();
+    EXPECT_NE(alice_.Line(sent).find("\"result\":-1,"), std::string::npos)
+        << "class " << c.sendClass << ": " << alice_.Line(sent);
+  }
+  const Received got = SendSeries(alice_, bob_, All(), {5000}, 15000);
+  EXPECT_EQ(got.lengths, std::vector<long>{5000}) << got.why;
   EXPECT_EQ(got.damaged, 0);
 }
 

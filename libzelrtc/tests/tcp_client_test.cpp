@@ -8,10 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tmr.h"
@@ -429,6 +432,88 @@ TEST(TcpClientSocket, TheRetransmissionQueueIsBoundedAndRefusesWholeFrames) {
     }
   }
   EXPECT_EQ(next, accepted.size());
+  close(fd);
+  loop.Run([&] { delete r; });
+  zelrtc::Config::Instance().ResetForTests();
+}
+
+// A frame larger than the socket queue (and one larger than the
+// retransmission bound) is taken (0) and reaches the peer whole, in pieces of
+// the queue's room, with the frames sent behind it after it; a 16 (the
+// queue holds a large frame) means not taken: sent again, it arrives once.
+TEST(TcpClientSocket, FramesLargerThanTheSocketQueueGoWholeAndInOrder) {
+  zelrtc::Config::Instance().ResetForTests();
+  zelrtc::Config::Instance().SetProperty(19, "64");  // 64 KiB send queue
+  Server srv;
+  LoopThread loop;
+  Recorder* r = nullptr;
+  loop.Run([&] {
+    r = new Recorder("127.0.0.1", srv.port);
+    r->EnableRestransmit(true);
+    r->Connect(true);
+  });
+  const int fd = srv.Accept();
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+  // The peer reads all the time, into one string.
+  std::mutex inLock;
+  std::string in;
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    std::vector<char> buf(1 << 20);
+    timeval tv{0, 100000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    while (!stop) {
+      const ssize_t n = recv(fd, buf.data(), buf.size(), 0);
+      if (n > 0) {
+        std::lock_guard<std::mutex> g(inLock);
+        in.append(buf.data(), size_t(n));
+      }
+    }
+  });
+  const std::vector<unsigned> sizes{
+      1u << 20, 100, unsigned(zelrtc::TcpClient::kMaxRetransmissionBytes) + 4096, 70000, 1};
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const std::string body(sizes[i], char('a' + i));
+    int res = 16;
+    const bool taken = WaitFor([&] {
+      loop.Run([&] {
+        res = r->Send(9, reinterpret_cast<const unsigned char*>(body.data()), sizes[i]);
+      });
+      return res != 16;
+    }, 20000);
+    ASSERT_TRUE(taken) << "frame " << i << " refused with 16 until the deadline";
+    ASSERT_EQ(res, 0) << "frame " << i;
+  }
+  // Everything read parses into the frames sent, each once.
+  size_t next = 0;
+  std::string left;
+  const bool all = WaitFor([&] {
+    std::lock_guard<std::mutex> g(inLock);
+    zelrtc::FrameView fv;
+    for (;;) {
+      const int p =
+          zelrtc::ParseFrame(reinterpret_cast<const unsigned char*>(in.data()), in.size(), fv);
+      if (p <= 0 || next >= sizes.size()) {
+        EXPECT_NE(p, -1) << "torn frame after " << next;
+        break;
+      }
+      EXPECT_EQ(fv.payloadLength, sizes[next]) << next;
+      const std::string want(sizes[next], char('a' + next));
+      EXPECT_EQ(0, memcmp(want.data(), fv.payload, std::min<size_t>(want.size(), fv.payloadLength)))
+          << next;
+      ++next;
+      in.erase(0, size_t(fv.totalSize));
+    }
+    return next == sizes.size();
+  }, 20000);
+  EXPECT_TRUE(all) << "frames read whole: " << next;
+  stop = true;
+  reader.join();
+  EXPECT_TRUE(in.empty()) << in.size() << " bytes beyond the frames sent";
+  size_t queued = 1;
+  loop.Run([&] { queued = r->RetransmissionQueueSize(); });
+  EXPECT_EQ(queued, 0u);
   close(fd);
   loop.Run([&] { delete r; });
   zelrtc::Config::Instance().ResetForTests();
