@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       URLInfo info;
       (void)String::ParseURL(text, info, "udp");
       (void)String::ParseURL(text, info, "");
-      (void)MaskRelayToken(text);
+      std::string masked = text;  // the log's mask of secrets
+      (void)dbg_mask_secrets(masked);
       (void)String::Split(text, ",");
       break;
     }
