@@ -14,7 +14,6 @@
 #include "ch_text.h"
 #include "core/log_writer.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
-#include "device/remote_cfg_request.h"
 #include "core/log_categories.h"
 
 namespace {
@@ -126,7 +125,7 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
   for (const QByteArray& text : chtext::batchModifyIPTexts(changes, count)) {
     const QByteArray shown = chtext::maskPasswords(text);
     qCDebug(lcNvrConfig).noquote() << "NVRChannelBatchModifyIP:" << QString::fromUtf8(shown);
-    const int rc = RemoteCfgRequest::getInstance()->setConfig(m_device, 3810, text.constData(), -1);
+    const int rc = sendAddressChange(m_device, 3810, text);
     writeLog(0, "NVRChannelBatchModifyIP is xmlbody=%s", shown.constData());
     if (rc != 0) result = rc;
   }

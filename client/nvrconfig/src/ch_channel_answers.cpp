@@ -5,14 +5,13 @@
 #include <QTimer>
 
 #include "core/dev_info.h"
-#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "nvrconfig/nvr_page_guard.h"
 
 void MainChannelManageWidget::listenForAnswers() {
   m_answers.reset();
   if (!m_device) return;
-  m_answers = AnswerRouter::instance().subscribe(m_device, {3801, 3803, 3809, 3810},
+  m_answers = AnswerRouter::instance().subscribe(m_device, {3801, 3803},
                                                  [this](const DeviceAnswer& a) { onRoutedAnswer(a); });
 }
 
@@ -64,18 +63,26 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
       if (!t.isNull()) onChannelListResponse(m_device, QString::fromUtf8(t));
       break;
     }
-    case 3809: {
-      const QByteArray t = text("<REQUEST_PARAM");
-      if (t.size() > 2) onModifyIPResponse(m_device, t.constData());
-      break;
-    }
-    case 3810: {
-      const QByteArray t = text("<REQUEST_PARAM");
-      if (!t.isNull()) onBatchModifyIPResponse(a.loginHandle, t.constData());
-      break;
-    }
     default: break;
   }
+}
+
+int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text) {
+  int sent = 0;
+  m_addressChanges.send(nvr, nvrSet(code, text), [this, nvr, code, &sent](const RequestOutcome& o) {
+    if (!o.sent) {
+      sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
+      return;
+    }
+    if (!o.taken() || nvr != m_device) return;
+    // A cloud answer is read from its element on, as the NVR sent it.
+    const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
+    if (at < 0) return;
+    const QByteArray t = o.text.mid(at);
+    if (code == 3809 && t.size() > 2) onModifyIPResponse(nvr, t.constData());
+    if (code == 3810 && !o.text.isNull()) onBatchModifyIPResponse(nvr->loginHandle, t.constData());
+  });
+  return sent;
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {

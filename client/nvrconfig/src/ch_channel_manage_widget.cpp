@@ -264,6 +264,7 @@ int MainChannelManageWidget::setDevice(ORV_DEV_INFO* device) {
     m_pauseTimer->stop();
     m_heldSends.clear();
     giveUpSaves();
+    m_addressChanges.clear();
   }
   m_device = device;
   listenForAnswers();

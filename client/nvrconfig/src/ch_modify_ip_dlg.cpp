@@ -9,7 +9,6 @@
 
 #include "ch_dialog_util.h"
 #include "ch_text.h"
-#include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 
 ChannelModifyIPDlg::ChannelModifyIPDlg(QWidget* parent)
@@ -135,7 +134,8 @@ void ChannelModifyIPDlg::onbtnOkClicked() {
   f.dns2 = chField(m_camera.dns2);
   f.ctrlPort = chSearchCtrlPort(m_camera);
   const QByteArray text = chtext::modifyIPText(f);
-  const int rc = RemoteCfgRequest::getInstance()->setConfig(m_nvr, 3809, text.constData(), -1);
+  // The NVR's answer updates the search table (through the dialog's owner).
+  const int rc = m_owner ? m_owner->sendAddressChange(m_nvr, 3809, text) : -1;
   if (rc == 0) {
     chCopyText(m_camera.ipAddress, address);
     chCopyText(m_camera.netmask, mask);

@@ -40,6 +40,7 @@
 
 #include "device/answer_router.h"
 #include "device/device_request.h"
+#include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/ch_records.h"
 #include "widgets/drop_shadow_widget.h"
 
@@ -96,6 +97,11 @@ class MainChannelManageWidget : public DropShadowWidget {
   int onChannelListResponse(ORV_DEV_INFO* device, QString answer);
   int onSearchDevResponse(int loginHandle, const char* xml);
   int onModifyIPResponse(ORV_DEV_INFO* device, const char* xml);
+  // Sends an address change (3809 one camera, 3810 a batch) to nvr as a
+  // device request: the NVR's answer to it, when it took the change and nvr
+  // is still the dialog's NVR, updates the search table (onModifyIPResponse,
+  // onBatchModifyIPResponse). The send call's result.
+  int sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text);
   int onBatchModifyIPResponse(int loginHandle, const char* xml);
 
   // ---- channel list ----
@@ -260,6 +266,7 @@ class MainChannelManageWidget : public DropShadowWidget {
     bool pending() const;
   };
   std::list<std::shared_ptr<PendingSave>> m_saves;
+  NvrRequests m_addressChanges;  // 3809 / 3810 awaiting the NVR's answers
   QTimer* m_pauseTimer = nullptr;
   std::deque<std::function<void()>> m_heldSends;  // until the pause ends
 };

@@ -791,6 +791,38 @@ TEST_F(ManageTest, BatchGivesTheCheckedCamerasConsecutiveAddresses) {
   EXPECT_EQ(sdk.of(3810).size(), before);
 }
 
+// An address change is taken from the answer to its own request only: an
+// answer no change awaits, another NVR's answer and a refusal change no row;
+// the NVR's answer to the change does, once. A change asked of the NVR the
+// dialog left changes nothing.
+TEST_F(ManageTest, AnAddressChangeIsTakenFromTheAnswerToItsOwnRequest) {
+  open();
+  search({searchAnswer("192.168.1.64")});
+  const QByteArray change = "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.64\" "
+                            "IPAddressNew=\"192.168.1.70\" Netmask=\"255.255.0.0\" Gateway=\"192.168.1.254\"/>";
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 8;
+  setKey(&other, "192.168.1.31");
+  answer(3809, 0, change);  // none asked
+  ASSERT_EQ(widget->sendAddressChange(&nvr, 3809, "<REQUEST_PARAM/>"), 0);
+  AnswerRouter::instance().deliver(answerOf(other, 3809, 0, change));
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.64"}) << "another NVR's answer";
+  answer(3809, -1, change);
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.64"}) << "a refusal";
+  ASSERT_EQ(widget->sendAddressChange(&nvr, 3809, "<REQUEST_PARAM/>"), 0);
+  answer(3809, 0, change);
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.70"});
+  // The NVR left: its late answer is no answer for the new one.
+  ASSERT_EQ(widget->sendAddressChange(&nvr, 3810, "<REQUEST_PARAM/>"), 0);
+  widget->setDevice(&other);
+  answer(3810, 0, "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.70\" IPAddressNew=\"192.168.1.80\"/>");
+  EXPECT_EQ(searchColumn(), QStringList{"192.168.1.70"});
+  // A change that cannot leave says so.
+  sdk.result = -1;
+  EXPECT_LT(widget->sendAddressChange(&other, 3809, "<REQUEST_PARAM/>"), 0);
+}
+
 TEST_F(ManageTest, ChangeAnswersUpdateRowAndRecord) {
   open();
   search({searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65"), searchAnswer("192.168.1.66")});
