@@ -81,6 +81,7 @@ void DataPack::Start(ReliableLink* transport) {
   order_.clear();
   orderHead_ = 0;
   busy_ = true;
+  handingOver_ = false;
   length_ = length;
   count_ = k;
   acked_ = 0;
@@ -179,6 +180,11 @@ bool DataPack::MaybeRetransmitImmediately(uint64_t elapsed) const {
 
 void DataPack::Retransmit(ReliableLink* transport) {
   if (!busy_ || !transport) return;
+  if (handingOver_) {
+    // The relay carries the rest of the message; the tunnel sends nothing.
+    ContinueHandover();
+    return;
+  }
   const uint64_t now = tmr_jiffies();
   // Oldest sends first: lost ones (later sends acknowledged) go again at
   // once, the oldest one after the time-out; sends are in time order, so
@@ -368,6 +374,7 @@ void DataPack::Finish() {
              host_->ReliableConnId(), messageSeq_ - 1, count_, (unsigned long long)resends_,
              unsigned(cwnd_), srtt_, (unsigned long long)TimeoutFor(0));
   busy_ = false;
+  handingOver_ = false;
   order_.clear();
   orderHead_ = 0;
   inflight_ = 0;
@@ -386,16 +393,35 @@ void DataPack::UpdateRTT(uint32_t average) { rtt_ = average; }
 void DataPack::GiveUp() {
   const unsigned id = host_->ReliableConnId();
   const uint32_t n = count_ - acked_;
-  TaskHandover();
+  const int r = TaskHandover();
   if (!busy_) {
     dbg_printf(DBG_LV_WARNING,
                "P2P_PACK: [%u] Tunnel unresponsive, %u segments handed to the relay", id,
                unsigned(n));
     return;
   }
-  ++lost_;
+  if (r == 16) {
+    dbg_printf(DBG_LV_WARNING,
+               "P2P_PACK: [%u] Tunnel unresponsive, %u of %u segments wait for the relay's queue",
+               id, unsigned(count_ - acked_), unsigned(n));
+    return;
+  }
   dbg_printf(DBG_LV_ERROR, "P2P_PACK: [%u] Message lost after %u resends (%u segments, no relay)",
              id, kMaxResends, unsigned(n));
+  Drop();
+}
+
+void DataPack::ContinueHandover() {
+  if (!HandingOver()) return;
+  if (TaskHandover() != -1) return;
+  // The relay went away in the middle: the rest cannot go.
+  dbg_printf(DBG_LV_ERROR, "P2P_PACK: [%u] Message lost in its hand-over (%u segments, no relay)",
+             host_->ReliableConnId(), unsigned(count_ - acked_));
+  Drop();
+}
+
+void DataPack::Drop() {
+  ++lost_;
   const uint32_t message = messageSeq_ - 1, length = length_;
   Finish();
   // The next message starts over with a fresh estimate of the window.
@@ -405,16 +431,23 @@ void DataPack::GiveUp() {
   host_->ReliableLost(message, length);
 }
 
-void DataPack::TaskHandover() {
-  if (!busy_) return;
+int DataPack::TaskHandover() {
+  if (!busy_) return 0;
   for (uint32_t i = 0; i < count_; ++i) {
     if (pieces_[i].state == 2) continue;
     const unsigned n = BuildSegment(i);
-    if (!host_->ReliableHandOver(scratch_.data(), n)) return;
+    const int r = host_->ReliableHandOver(scratch_.data(), n);
+    if (r != 0) {
+      // A full queue: the segments from this one go on the next call.
+      if (r == 16) handingOver_ = true;
+      return r == 16 ? 16 : -1;
+    }
+    if (pieces_[i].state == 1) --inflight_;
     pieces_[i].state = 2;
     ++acked_;
   }
   Finish();
+  return 0;
 }
 
 // ---- receiver -------------------------------------------------------------

@@ -36,7 +36,10 @@
 //    public paths (20 ms inside a private network). Consecutive time-outs
 //    without progress double it up to kMaxTimeout; after kMaxResends of them
 //    the message is given up: handed to the relay when there is one, else
-//    dropped, counted, logged and reported to the host (ReliableLost).
+//    dropped, counted, logged and reported to the host (ReliableLost). A
+//    hand-over that meets the relay's full send queue goes on where it
+//    stopped on the next call (HandingOver), each segment handed once; the
+//    tunnel sends nothing of the message meanwhile.
 //  - Tail loss probe: once every segment of the message was sent, a silence
 //    of max(2 x SRTT, kMinProbe) after the last progress resends the oldest
 //    kTailProbes unacknowledged segments without touching the window (at
@@ -102,8 +105,9 @@ class ReliableHost {
   virtual unsigned ReliableConnId() const = 0;
   // The active tunnel runs inside one private network.
   virtual bool ReliableIsPNP() const = 0;
-  // Hands one segment to the relay (marker 1); false when there is no relay.
-  virtual bool ReliableHandOver(const unsigned char* segment, unsigned length) = 0;
+  // Hands one segment to the relay (marker 1): 0 handed, 16 the relay's
+  // send queue is full (the segment was not taken; later), -1 no relay.
+  virtual int ReliableHandOver(const unsigned char* segment, unsigned length) = 0;
   // A whole message for the host.
   virtual void ReliableDeliver(const unsigned char* data, unsigned length) = 0;
   // A message of this length was given up without a relay.
@@ -156,7 +160,14 @@ class DataPack {
   // The echo average: the time-out base until data acknowledgements measured one.
   void UpdateRTT(uint32_t average);
   bool IsFinished() const { return !busy_; }
-  void TaskHandover();
+  // Hands what is not acknowledged to the relay: 0 all of it (the sender is
+  // free), 16 the relay's queue is full (the rest goes on the next call),
+  // -1 no relay (nothing more went).
+  int TaskHandover();
+  // A hand-over stopped by a full relay queue waits to go on.
+  bool HandingOver() const { return busy_ && handingOver_; }
+  // Goes on with it (the message is lost when the relay is gone by then).
+  void ContinueHandover();
 
   // Tests and statistics.
   uint32_t Rtt() const { return rtt_; }
@@ -192,6 +203,8 @@ class DataPack {
   void EndRound();
   void Finish();
   void GiveUp();
+  // The message is dropped, counted and reported lost.
+  void Drop();
 
   ReliableHost* host_;
   std::vector<unsigned char> data_;     // the message in flight
@@ -204,6 +217,7 @@ class DataPack {
   std::vector<Sent> order_;  // sends in order, a ring from orderHead_
   size_t orderHead_ = 0;
   bool busy_ = false;
+  bool handingOver_ = false;
   uint32_t length_ = 0;
   uint32_t count_ = 0;
   uint32_t acked_ = 0;

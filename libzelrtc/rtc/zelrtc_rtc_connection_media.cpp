@@ -368,6 +368,7 @@ int RtcConnection::SendNow(const unsigned char* data, unsigned int length,
   // present there, room in its send queue (a partial frame never starts
   // here).
   if (leg != kLegRelay || !relay || !relay->IsReady() || !peerOnline_) return kNotTaken;
+  if (p2p_ && p2p_->IsDataHandingOver()) return kNotTaken;
   if (relay->IsSendBufferFull(length)) return kNotTaken;
   const int r = relay->SendData(RingBuffer::kKindData, GetRelayPeerId(), data, length, 0, 0, 0,
                                 std::string(), streamId ? streamId : "", messageType);
@@ -465,6 +466,9 @@ int RtcConnection::SendItem(HeldItem& item) {
       if (!presenceWaitSince_) presenceWaitSince_ = now;
       if (now - presenceWaitSince_ < kPresenceWaitMs) return 16;
     }
+    // A P2P message still being handed to the relay goes first: data
+    // behind it keeps its place.
+    if (isData && p2p_ && p2p_->IsDataHandingOver()) return 16;
     const int r = relay->SendData(item.kind, GetRelayPeerId(), item.bytes.data(),
                                   unsigned(item.bytes.size()), item.a, item.b, item.timestamp,
                                   item.mediaStreamId, item.dataStreamId, item.messageType);

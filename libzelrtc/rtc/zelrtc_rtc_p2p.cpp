@@ -1024,6 +1024,9 @@ void P2PConnection::ResetRTT() {
 
 void P2PConnection::CheckRetransmit() {
   dataUnPack_.ReleaseIdle(tmr_jiffies());
+  // A hand-over to the relay that met its full queue goes on, with or
+  // without a tunnel.
+  dataPack_.ContinueHandover();
   if (!active_) return;
   dataPack_.Retransmit(active_);
   ArmReliableTimer();
@@ -1103,11 +1106,13 @@ void P2PConnection::SwitchToRelay() {
   dataPack_.TaskHandover();
 }
 
-bool P2PConnection::ReliableHandOver(const unsigned char* segment, unsigned length) {
+int P2PConnection::ReliableHandOver(const unsigned char* segment, unsigned length) {
   RelayConnection* relay = rtc_->GetActiveRelayConnection();
-  if (!relay || !relay->IsReady()) return false;
+  if (!relay || !relay->IsReady()) return -1;
+  // 16: the relay link's queue refused the segment (it is full); a queued
+  // one gives 0.
   const int r = relay->ProxySendData(1, rtc_->GetRelayPeerId(), segment, length);
-  return r == 0 || r == 16;
+  return r == 0 ? 0 : (r == 16 ? 16 : -1);
 }
 
 void P2PConnection::ReliableDeliver(const unsigned char* data, unsigned length) {

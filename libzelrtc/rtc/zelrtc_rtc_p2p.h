@@ -124,6 +124,8 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   void CheckP2PConnectionAlive();
   void CheckRetransmit();
   bool IsDataPackerFinished() const { return dataPack_.IsFinished(); }
+  // A reliable message is being handed to the relay (its queue was full).
+  bool IsDataHandingOver() const { return dataPack_.HandingOver(); }
   bool IsOver() const { return over_ != 0; }
   bool P2PEnabled() const { return p2pEnabled_ != 0; }
   bool IsPNP() const;
@@ -136,7 +138,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // ReliableHost.
   unsigned ReliableConnId() const override;
   bool ReliableIsPNP() const override { return IsPNP(); }
-  bool ReliableHandOver(const unsigned char* segment, unsigned length) override;
+  int ReliableHandOver(const unsigned char* segment, unsigned length) override;
   void ReliableDeliver(const unsigned char* data, unsigned length) override;
   void ReliableLost(uint32_t message, unsigned length) override;
   void ReliableBufferDone(std::vector<unsigned char>& bytes) override;

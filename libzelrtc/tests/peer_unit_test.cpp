@@ -44,10 +44,13 @@ struct Host : ReliableHost {
   std::vector<std::vector<unsigned char>> handed, delivered;
   unsigned ReliableConnId() const override { return 1; }
   bool ReliableIsPNP() const override { return pnp; }
-  bool ReliableHandOver(const unsigned char* s, unsigned n) override {
-    if (!relay) return false;
+  int room = -1;  // segments the relay's queue takes before it is full (-1: any)
+  int ReliableHandOver(const unsigned char* s, unsigned n) override {
+    if (!relay) return -1;
+    if (room == 0) return 16;
+    if (room > 0) --room;
     handed.emplace_back(s, s + n);
-    return true;
+    return 0;
   }
   void ReliableDeliver(const unsigned char* d, unsigned n) override { delivered.emplace_back(d, d + n); }
   std::vector<unsigned> lost;
@@ -584,6 +587,80 @@ TEST_F(Reliable, ResendsBackOffAndTheMessageIsHandedToTheRelayAtTheLimit) {
   EXPECT_TRUE(p.IsFinished());
   EXPECT_EQ(host.handed.size(), 1u);
   EXPECT_EQ(p.LostMessages(), 0u);
+  EXPECT_TRUE(host.lost.empty());
+}
+
+// A hand-over that meets the relay's full queue is neither reported as done
+// nor lost: it goes on where it stopped as the queue takes segments, each
+// segment handed once and in order, and the tunnel sends nothing of the
+// message meanwhile. A relay gone in the middle makes the message lost.
+TEST_F(Reliable, AHandOverThatMeetsAFullRelayQueueGoesOnWhereItStopped) {
+  struct Case {
+    bool relayGoes;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    Host h;
+    h.relay = true;
+    h.room = 5;
+    Link l;
+    DataPack p(&h, 262144);
+    const unsigned kPieces = 40;
+    const auto d = Bytes(kPieces * 1280 - 7);
+    ASSERT_EQ(p.Input(d.data(), unsigned(d.size()), &l), 0);
+    EXPECT_EQ(p.TaskHandover(), 16);
+    EXPECT_FALSE(p.IsFinished());
+    EXPECT_TRUE(p.HandingOver());
+    ASSERT_EQ(h.handed.size(), 5u);
+    const size_t onTunnel = l.sent.size();
+    zelrtc::test_clock_set(zelrtc::tmr_jiffies() + 5000);  // every time-out long due
+    p.Retransmit(&l);
+    EXPECT_EQ(l.sent.size(), onTunnel);
+    EXPECT_EQ(h.handed.size(), 5u);
+    if (c.relayGoes) {
+      h.relay = false;
+      p.ContinueHandover();
+      EXPECT_TRUE(p.IsFinished());
+      EXPECT_EQ(p.LostMessages(), 1u);
+      ASSERT_EQ(h.lost.size(), 1u);
+      EXPECT_EQ(h.lost[0], unsigned(d.size()));
+      continue;
+    }
+    for (int tick = 0; tick < 100 && !p.IsFinished(); ++tick) {
+      h.room = 4;
+      p.ContinueHandover();
+    }
+    EXPECT_TRUE(p.IsFinished());
+    EXPECT_TRUE(h.lost.empty());
+    EXPECT_EQ(p.LostMessages(), 0u);
+    ASSERT_EQ(h.handed.size(), kPieces);
+    for (unsigned i = 0; i < kPieces; ++i) EXPECT_EQ(get32(&h.handed[i][3]), 1280u * i) << i;
+    // What the relay carried is the message, whole.
+    DataUnPack u(&h);
+    for (const auto& s : h.handed) u.Input(s.data(), unsigned(s.size()), nullptr);
+    ASSERT_EQ(h.delivered.size(), 1u);
+    EXPECT_EQ(h.delivered[0], d);
+  }
+}
+
+// The tunnel gives up while the relay's queue is full: the message waits for
+// the queue instead of being reported lost.
+TEST_F(Reliable, AGiveUpMeetingAFullRelayQueueIsNotALoss) {
+  host.relay = true;
+  host.room = 0;
+  DataPack p(&host, 262144);
+  const auto d = Bytes(3000);
+  ASSERT_EQ(p.Input(d.data(), 3000, &link), 0);
+  const uint64_t now = zelrtc::tmr_jiffies();
+  for (int i = 0; i < 40000 && !p.HandingOver(); i += 10) {
+    zelrtc::test_clock_set(now + uint64_t(i));
+    p.Retransmit(&link);
+  }
+  ASSERT_TRUE(p.HandingOver());
+  EXPECT_TRUE(host.lost.empty());
+  host.room = -1;
+  p.Retransmit(&link);
+  EXPECT_TRUE(p.IsFinished());
+  EXPECT_EQ(host.handed.size(), 3u);
   EXPECT_TRUE(host.lost.empty());
 }
 
