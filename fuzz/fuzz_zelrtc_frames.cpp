@@ -20,7 +20,7 @@ void quiet(int, const char *, int, void *) {}
 struct Host : ReliableHost {
   unsigned ReliableConnId() const override { return 7; }
   bool ReliableIsPNP() const override { return false; }
-  bool ReliableHandOver(const unsigned char *, unsigned) override { return true; }
+  int ReliableHandOver(const unsigned char *, unsigned) override { return 0; }
   void ReliableDeliver(const unsigned char *data, unsigned length) override {
     if (length) {
       volatile unsigned char last = data[length - 1];

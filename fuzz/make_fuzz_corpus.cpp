@@ -236,7 +236,7 @@ void peers() {
   struct Host : ReliableHost {
     unsigned ReliableConnId() const override { return 7; }
     bool ReliableIsPNP() const override { return false; }
-    bool ReliableHandOver(const unsigned char *, unsigned) override { return false; }
+    int ReliableHandOver(const unsigned char *, unsigned) override { return -1; }
     void ReliableDeliver(const unsigned char *, unsigned) override {}
   } host;
   struct Link : ReliableLink {
