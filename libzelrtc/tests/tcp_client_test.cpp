@@ -226,6 +226,31 @@ struct Server {
     return accept(lfd, nullptr, nullptr);
   }
 };
+
+// A client with retransmission on, connected to a loopback server whose end
+// (fd) the test reads, the client's socket send queue queueKiB KiB.
+struct RetransmittingLink {
+  explicit RetransmittingLink(const char* queueKiB) {
+    zelrtc::Config::Instance().ResetForTests();
+    zelrtc::Config::Instance().SetProperty(19, queueKiB);
+    loop.Run([&] {
+      r = new Recorder("127.0.0.1", srv.port);
+      r->EnableRestransmit(true);
+      r->Connect(true);
+    });
+    fd = srv.Accept();
+  }
+  ~RetransmittingLink() {
+    if (fd >= 0) close(fd);
+    loop.Run([&] { delete r; });
+    zelrtc::Config::Instance().ResetForTests();
+  }
+  bool Up() { return fd >= 0 && WaitFor([&] { return r->established.load() == 1; }); }
+  Server srv;
+  LoopThread loop;
+  Recorder* r = nullptr;
+  int fd = -1;
+};
 }  // namespace
 
 TEST(TcpClientSocket, FramesThroughALoopbackConnection) {
@@ -310,19 +335,11 @@ TEST(TcpClientSocket, RefusedConnectReturnsToIdleWithAReconnect) {
 }
 
 TEST(TcpClientSocket, FullSocketQueueNeverTearsAFrame) {
-  zelrtc::Config::Instance().ResetForTests();
-  zelrtc::Config::Instance().SetProperty(19, "8");  // 8 KiB send queue
-  Server srv;
-  LoopThread loop;
-  Recorder* r = nullptr;
-  loop.Run([&] {
-    r = new Recorder("127.0.0.1", srv.port);
-    r->EnableRestransmit(true);
-    r->Connect(true);
-  });
-  const int fd = srv.Accept();
-  ASSERT_GE(fd, 0);
-  ASSERT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+  RetransmittingLink link("8");  // 8 KiB send queue
+  ASSERT_TRUE(link.Up());
+  LoopThread& loop = link.loop;
+  Recorder* r = link.r;
+  const int fd = link.fd;
   loop.Run([&] { r->ShrinkSocketBuffers(); });
   const int kFrames = 300;
   int busy = 0;
@@ -368,25 +385,14 @@ TEST(TcpClientSocket, FullSocketQueueNeverTearsAFrame) {
   // like every later one, and all arrive.
   EXPECT_LE(busy, 1);
   EXPECT_GT(queuedPeak, 0u);  // and the retransmission queue was used
-  close(fd);
-  loop.Run([&] { delete r; });
-  zelrtc::Config::Instance().ResetForTests();
 }
 
 TEST(TcpClientSocket, TheRetransmissionQueueIsBoundedAndRefusesWholeFrames) {
-  zelrtc::Config::Instance().ResetForTests();
-  zelrtc::Config::Instance().SetProperty(19, "64");  // 64 KiB send queue
-  Server srv;
-  LoopThread loop;
-  Recorder* r = nullptr;
-  loop.Run([&] {
-    r = new Recorder("127.0.0.1", srv.port);
-    r->EnableRestransmit(true);
-    r->Connect(true);
-  });
-  const int fd = srv.Accept();
-  ASSERT_GE(fd, 0);
-  ASSERT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+  RetransmittingLink link("64");  // 64 KiB send queue
+  ASSERT_TRUE(link.Up());
+  LoopThread& loop = link.loop;
+  Recorder* r = link.r;
+  const int fd = link.fd;
   loop.Run([&] { r->ShrinkSocketBuffers(); });
   // The peer reads nothing meanwhile: far more than the bound is offered.
   const unsigned kBody = 30000;
@@ -432,9 +438,6 @@ TEST(TcpClientSocket, TheRetransmissionQueueIsBoundedAndRefusesWholeFrames) {
     }
   }
   EXPECT_EQ(next, accepted.size());
-  close(fd);
-  loop.Run([&] { delete r; });
-  zelrtc::Config::Instance().ResetForTests();
 }
 
 // A frame larger than the socket queue (and one larger than the
@@ -442,19 +445,11 @@ TEST(TcpClientSocket, TheRetransmissionQueueIsBoundedAndRefusesWholeFrames) {
 // the queue's room, with the frames sent behind it after it; a 16 (the
 // queue holds a large frame) means not taken: sent again, it arrives once.
 TEST(TcpClientSocket, FramesLargerThanTheSocketQueueGoWholeAndInOrder) {
-  zelrtc::Config::Instance().ResetForTests();
-  zelrtc::Config::Instance().SetProperty(19, "64");  // 64 KiB send queue
-  Server srv;
-  LoopThread loop;
-  Recorder* r = nullptr;
-  loop.Run([&] {
-    r = new Recorder("127.0.0.1", srv.port);
-    r->EnableRestransmit(true);
-    r->Connect(true);
-  });
-  const int fd = srv.Accept();
-  ASSERT_GE(fd, 0);
-  ASSERT_TRUE(WaitFor([&] { return r->established.load() == 1; }));
+  RetransmittingLink link("64");  // 64 KiB send queue
+  ASSERT_TRUE(link.Up());
+  LoopThread& loop = link.loop;
+  Recorder* r = link.r;
+  const int fd = link.fd;
   // The peer reads all the time, into one string.
   std::mutex inLock;
   std::string in;
@@ -514,7 +509,4 @@ TEST(TcpClientSocket, FramesLargerThanTheSocketQueueGoWholeAndInOrder) {
   size_t queued = 1;
   loop.Run([&] { queued = r->RetransmissionQueueSize(); });
   EXPECT_EQ(queued, 0u);
-  close(fd);
-  loop.Run([&] { delete r; });
-  zelrtc::Config::Instance().ResetForTests();
 }
