@@ -54,9 +54,8 @@ NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {
   m_io.onRead = [this](const QByteArray& text) {
     if (m_parse) m_parse(text.isNull() ? nullptr : text.constData());
   };
-  m_io.onReadFailed = [this](const RequestOutcome& o) {
-    if (o.sent) readFailed(NvrPendingRequest::resultOf(o));
-  };
+  // A read that could not leave is told as a refused one.
+  m_io.onReadFailed = [this](const RequestOutcome& o) { readFailed(o.sent ? NvrPendingRequest::resultOf(o) : -1); };
 }
 
 void NvrPageGuard::read(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(const char*)> parse) {

@@ -217,3 +217,29 @@ TEST_F(SystemPagesInWindow, ACloudNvrsRefusalInItsAnswerIsAFailure) {
     EXPECT_EQ(window->messageBox()->isVisible() ? window->messageBox()->text() : QString(), c.message) << c.answer;
   }
 }
+
+namespace {
+// A page's read that could not leave, or that the NVR refused, is told, and
+// the page offers no save.
+TEST_F(SystemPagesInWindow, AReadThatFailsIsToldAndOffersNoSave) {
+  struct Case {
+    const char* name;
+    int sent;    // the request layer's result for the read
+    int answer;  // the NVR's result (when the read left)
+  } cases[] = {{"not sent", -1, 0}, {"refused", 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setDevice(nullptr, 1);
+    window->setDevice(dev.get(), 1);
+    window->messageBox()->hide();
+    requests.result = c.sent;
+    showItem(NVR_GROUP_GENERAL, NVR_PAGE_TIME);
+    requests.result = 0;
+    if (c.sent == 0)
+      windowHears(dev.get(), "<RESPONSE_PARAM/>", static_cast<int>((unsigned(c.answer) & 0xFFu) << 24 | 2505u));
+    EXPECT_TRUE(window->messageBox()->isVisible());
+    EXPECT_EQ(window->messageBox()->text(), NvrPageGuard::notReadText());
+    EXPECT_FALSE(child<QPushButton>(pageAs<QWidget>(NVR_PAGE_TIME), "m_btnSave")->isEnabled());
+  }
+}
+}  // namespace
