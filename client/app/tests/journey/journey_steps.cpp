@@ -1021,10 +1021,25 @@ void FirstHourJourney::chooseDirect3DRenderModeForTheNextStart() {
 
 void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
   m_screenNumberBeforeRestart = grid()->getScreenNumber();
-  m_playingBeforeRestart.clear();
-  for (int i = 0; i < m_screenNumberBeforeRestart; ++i)
-    if (pane(i)->device() && pane(i)->isRenderingFrames()) m_playingBeforeRestart[i] = keyOf(pane(i)->device());
-  ASSERT_FALSE(m_playingBeforeRestart.isEmpty());
+  // Back from the settings (the render mode changed there), the panes start
+  // their pictures again: the layout to restore is what plays once every pane
+  // with a channel shows pictures (or, at the deadline, what plays then).
+  QStringList waiting;
+  const auto playingNow = [&] {
+    m_playingBeforeRestart.clear();
+    waiting.clear();
+    for (int i = 0; i < m_screenNumberBeforeRestart; ++i) {
+      if (!pane(i)->device()) continue;
+      if (pane(i)->isRenderingFrames())
+        m_playingBeforeRestart[i] = keyOf(pane(i)->device());
+      else
+        waiting << QStringLiteral("pane %1 (%2)").arg(i + 1).arg(keyOf(pane(i)->device()));
+    }
+    return waiting.isEmpty() && !m_playingBeforeRestart.isEmpty();
+  };
+  waitUntil(playingNow, 20000);
+  ASSERT_FALSE(m_playingBeforeRestart.isEmpty())
+      << "no pane shows pictures before the restart; without pictures: " << waiting.join(", ").toStdString();
   closeClient();
   EXPECT_FALSE(window) << "the window went";
 
