@@ -101,14 +101,12 @@ bool Connection::handshake(std::string &purpose) {
         .set("channels", dev_.isNvr() ? dev_.channelCount() : (dev_.config().type == "multi" ? dev_.channelCount() : 0))
         .set("states", dev_.isNvr() ? dev_.states() : std::string())
         .set("features", static_cast<long long>(dev_.features()));
+    // Counted before the answer goes: a client that has its answer finds
+    // the login counted (counted after, a loaded devsim was read one short).
+    if (purpose == "control") (ok ? dev_.counters.loginsOk : dev_.counters.loginsRefused)++;
     send(LOGIN_RESULT, result.dump());
     setRecvTimeout(fd_, 0);
-    if (!ok) {
-        if (purpose == "control") dev_.counters.loginsRefused++;
-        return false;
-    }
-    if (purpose == "control") dev_.counters.loginsOk++;
-    return true;
+    return ok;
 }
 
 void Connection::run() {

@@ -243,6 +243,35 @@ void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex,
   p->startRealPlay(record, stream);
 }
 
+void MainviewVideoWidget::restoreDevicePlayStatus(ORV_DEV_INFO* record) {
+  DeviceRegistry* reg = m_services->registry();
+  if (record == nullptr || reg == nullptr || isChannelOfParent(record)) return;
+  const bool cloud = isCloudDevice(record);
+  const auto again = [&](ORV_DEV_INFO* r, int index, int stream) {
+    GridPane* p = pane(index);
+    if (p == nullptr) return;
+    if (p->isRealPlay()) {
+      if (p->device() != r) return;  // the user put another channel there
+      p->stopRealPlay(1);
+    }
+    startRestoredPane(r, index, stream);
+  };
+  if (isParentRecord(record)) {
+    QList<play_status::ChannelItem> items;
+    play_status::parseChannelList(QByteArray::fromStdString(record->playStatusText), &items);
+    for (const play_status::ChannelItem& it : items) {
+      ORV_DEV_INFO* ch = nullptr;
+      reg->getDevInfoByDevIdAndChannel(record->devId, it.channel, &ch);
+      if (ch == nullptr || (cloud && !hasSharePermission(ch, QStringLiteral("001")))) continue;
+      again(ch, it.pane, it.stream);
+    }
+    return;
+  }
+  if (cloud && !hasSharePermission(record, QStringLiteral("001"))) return;
+  int index = 0, stream = 0;
+  if (getDevSplitInfo(record, &index, &stream)) again(record, index, stream);
+}
+
 void MainviewVideoWidget::showCloudSignInNotes(const QList<QByteArray>& owners) {
   const QString note = tr("Sign in to the cloud to play this channel");
   for (const QByteArray& owner : owners) {

@@ -763,6 +763,9 @@ void MainView::restoreLocalPlayStatus(bool force) {
 void MainView::restoreCloudPlayStatus(bool force) {
   if (m_videoWidget) m_videoWidget->restoreCloudPlayStatus(force);
 }
+void MainView::restoreDevicePlayStatus(ORV_DEV_INFO* dev) {
+  if (m_videoWidget) m_videoWidget->restoreDevicePlayStatus(dev);
+}
 void MainView::showCloudSignInNotes(const QList<QByteArray>& owners) {
   if (m_videoWidget) m_videoWidget->showCloudSignInNotes(owners);
 }

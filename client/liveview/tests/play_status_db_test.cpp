@@ -307,3 +307,35 @@ TEST_F(PlayStatusDb, CloudPanesSayToSignInWhileTheCloudIsNotSignedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device that logged in after the panes came back: its stored panes start
+// again (the first start, before its login, showed nothing); a pane the user
+// gave another device keeps it.
+TEST_F(PlayStatusDb, ALateDevicesPanesStartAgainAndOthersStay) {
+  auto f = grid();
+  f->grid->setSplitScreen(9, false);
+  cam->playStatus = play_status::singleState(4, 1);
+  cam->playStatusText = "9";
+  nvr->playStatus = 9;
+  nvr->playStatusText = "02:3,0,1-5,2,0-";
+  f->grid->restoreLocalPlayStatus(false);
+  ASSERT_EQ(f->pane(4)->dev, cam.get());
+  ASSERT_EQ(f->pane(0)->dev, channels[3].get());
+  // The user put the camera's pane to another use meanwhile: pane 2 shows
+  // the camera instead of the NVR's channel 5.
+  f->pane(2)->stopRealPlay(1);
+  f->pane(2)->startRealPlay(cam.get(), 0);
+  for (int i : {0, 2, 4}) f->pane(i)->log.clear();
+
+  f->grid->restoreDevicePlayStatus(cam.get());
+  EXPECT_EQ(f->pane(4)->log, (QStringList{"stop 1", "start 1"})) << "the camera's own pane starts again";
+  f->grid->restoreDevicePlayStatus(nvr.get());
+  EXPECT_EQ(f->pane(0)->dev, channels[3].get());
+  EXPECT_EQ(f->pane(0)->log, (QStringList{"stop 1", "start 1"}));
+  EXPECT_EQ(f->pane(2)->dev, cam.get()) << "a pane with another device is left as it is";
+  EXPECT_TRUE(f->pane(2)->log.isEmpty());
+}
+
+}  // namespace

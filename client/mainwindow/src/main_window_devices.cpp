@@ -444,6 +444,9 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       }
       if (m_devNameSynOsd && mw::factories().nameSync.deviceOnline) mw::factories().nameSync.deviceOnline(keyOf(dev.get()));
       if (lv) lv->updateDeviceStatus(dev.get());
+      // Logged in after the panes came back without it: its panes start now.
+      if (m_liveViewRestored && m_lateRestore.remove(event->loginHandle) && lv && g_isLocalLogin)
+        lv->restoreDevicePlayStatus(dev.get());
       if (dm) dm->updateDevConnectState(dev.get());
       HubSdk& sdk = hubSdk();
       const int h = event->loginHandle;

@@ -486,6 +486,8 @@ void MainWindow::restoreLiveView() {
   }
   m_liveViewRestored = true;
   killTimerId(&m_restoreTimerId);
+  m_lateRestore.clear();
+  for (auto it = m_restoreWait.cbegin(); it != m_restoreWait.cend(); ++it) m_lateRestore.insert(it.key());
   m_restoreWait.clear();
   qCInfo(lcMainWindow, "MainWindow: live view restored (%d registered records)", hub::registry() ? hub::registry()->count() : 0);
   LiveViewPageIf* lv = liveView();

@@ -127,6 +127,13 @@ TEST_F(RestoreWait, ADeviceThatNeverAnswersHoldsTheOthersOnlyUntilTheDeadline) {
   ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 10000)) << "restored at the deadline";
   EXPECT_TRUE(view_->restored);
   EXPECT_EQ(w_->restoreWaitCount(), 0);
+  // It logs in after all (a loaded start): its panes start again, once.
+  answer(d, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log_.count("restoreDevicePlayStatus:" + keyText(d.get())), 1);
+  answer(d, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log_.count("restoreDevicePlayStatus:" + keyText(d.get())), 1) << "a later login is no restore";
 }
 
 TEST_F(RestoreWait, WithNothingToWaitForThePanesComeBackAtOnce) {

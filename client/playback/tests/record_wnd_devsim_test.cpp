@@ -34,9 +34,19 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
   EXPECT_EQ(wnd->currentDevice(), ch);
   EXPECT_EQ(wnd->currentView(), 0);
   EXPECT_EQ(wnd->pendingQueryTimers(), 1);  // the 300 ms delay
-  // The delay ends in the NVR's disk check; its answer (one disk) releases the query.
-  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().contains("NVR1-CH-2"); }, 3000));
-  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().isEmpty(); }, 5000));
+  // The delay ends in the NVR's disk check; its answer (one disk) releases
+  // the query. The check's wait is seen while it lasts, or is over already
+  // when the answer came in the same turn of the event loop (under load).
+  const auto seen = [&] {
+    return "pending queries " + std::to_string(wnd->pendingQueries().size()) + ", query timers " +
+           std::to_string(wnd->pendingQueryTimers()) + ", records on the time line " +
+           std::to_string(wnd->timeLine()->records().size());
+  };
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().contains("NVR1-CH-2") ||
+                                     (wnd->pendingQueryTimers() == 0 && !wnd->timeLine()->records().empty()); },
+                        15000))
+      << seen();
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueries().isEmpty(); }, 15000)) << seen();
 
   // The day: devsim's default schedule, three recordings.
   ASSERT_TRUE(waitUntil([&] { return wnd->timeLine()->records().size() == 3u; }, 10000));

@@ -1053,10 +1053,29 @@ void FirstHourJourney::closeAndStartAgainWithLayoutRestored() {
       << "the layout of " << m_screenNumberBeforeRestart << " panes";
   for (auto it = m_playingBeforeRestart.begin(); it != m_playingBeforeRestart.end(); ++it) {
     const int i = it.key();
+    // What the pane and the record it should play were at the deadline.
+    const auto seen = [&] {
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* shown = p ? p->device() : nullptr;
+      ORV_DEV_INFO* wanted = record(it.value());
+      return QStringLiteral("the pane has %1 (real play %2, frames %3); the record %4: %5")
+          .arg(shown ? keyOf(shown) : QStringLiteral("no device"))
+          .arg(p && p->isRealPlay() ? "yes" : "no")
+          .arg(p && p->isRenderingFrames() ? "yes" : "no")
+          .arg(it.value())
+          .arg(wanted ? QStringLiteral("online %1, login %2, logged in %3, play status %4 \"%5\"")
+                            .arg(wanted->devIsOnline)
+                            .arg(wanted->loginHandle)
+                            .arg(wanted->loginHandle > 0 && OL_Loc_IsLoggedIn(wanted->loginHandle) ? "yes" : "no")
+                            .arg(wanted->playStatus)
+                            .arg(QString::fromStdString(wanted->playStatusText))
+                      : QStringLiteral("not in the registry"))
+          .toStdString();
+    };
     EXPECT_TRUE(waitUntil([&] { return pane(i)->device() && keyOf(pane(i)->device()) == it.value() &&
                                        pane(i)->isRenderingFrames(); },
                           30000))
-        << "pane " << i + 1 << " plays " << it.value().toStdString() << " again";
+        << "pane " << i + 1 << " plays " << it.value().toStdString() << " again: " << seen();
   }
   if (m_renderModeAfterRestart == 1) {
     EXPECT_EQ(g_renderMode, 1) << "the saved render mode was applied at the start";

@@ -150,6 +150,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void restoreCloudPlayStatus(bool force) override;
   void resetPlayStatusForLogin(bool cloud) override;
   void showCloudSignInNotes(const QList<QByteArray>& owners) override;
+  void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override;
   void repaintVisiblePanes() override;
   void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) override;
   void replayDevicePane(const QString& key) override;

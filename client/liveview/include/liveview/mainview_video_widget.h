@@ -168,6 +168,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // cloud accounts names, and that nothing else plays, says so ("Sign in to
   // the cloud to play this channel") instead of staying blank. The cloud's
   // restore, or a channel started in the pane, takes the note away.
+  // The stored panes of one record (a camera, or an NVR's channels), started
+  // again: a pane that shows another device is left as it is.
+  void restoreDevicePlayStatus(ORV_DEV_INFO* record);
   void showCloudSignInNotes(const QList<QByteArray>& owners);
   void clearCloudSignInNote(int paneIndex);
   void clearCloudSignInNotes();

@@ -56,6 +56,7 @@
 //  - the channel-list re-requests after 3805/3811 wait on a timer, and the
 //    battery wake calls run off the GUI thread.
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QMutex>
@@ -455,6 +456,9 @@ class MainWindow : public QMainWindow {
   int m_restoreRearms = 0;
   // Login handles the restore waits for, each with the offline reports seen.
   QHash<int, int> m_restoreWait;
+  // Logins that had not answered when the panes came back at the deadline:
+  // their panes start again once they log in.
+  QSet<int> m_lateRestore;
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;

@@ -87,6 +87,10 @@ class LiveViewPageIf {
   // The panes the stored state of these cloud accounts names say that the
   // cloud is not signed in (a start whose cloud login did not come).
   virtual void showCloudSignInNotes(const QList<QByteArray>& owners) = 0;
+  // The last session's panes of one device, started again once the device
+  // logged in after the restore's deadline (they were started before it
+  // could play and stayed black).
+  virtual void restoreDevicePlayStatus(ORV_DEV_INFO* dev) = 0;
   virtual void repaintVisiblePanes() = 0;
   virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
   virtual void replayDevicePane(const QString& key) = 0;
