@@ -482,6 +482,10 @@ void RtcConnectionManager::WakeupIO() {
 }
 
 void RtcConnectionManager::SetExtSignalingCallback(SignalingEvent* event) {
+  // The hook is in place before the task that opens its socket is queued:
+  // the engine thread may run that task (and tell the hook it ran) before
+  // this thread goes on, and a hook set after it would never hear it.
+  extSignal_ = event;
   // The socket is entered into the loop's table, which belongs to the engine
   // thread: open it there (at once when called on it, else queued).
   if (OnEngineThread()) {
@@ -489,7 +493,6 @@ void RtcConnectionManager::SetExtSignalingCallback(SignalingEvent* event) {
   } else {
     RunOnEngine([this] { CreateWakeupFd(); });
   }
-  extSignal_ = event;
   Config::Instance().NotifyNatChanged();
 }
 
