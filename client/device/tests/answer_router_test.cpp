@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "packed_answer.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -70,9 +71,6 @@ class AnswerRouterTest : public ::testing::Test {
     EXPECT_EQ(registry_.addDevInfo(key, d), 0);
     return d;
   }
-  static int packed(int code, int result) {
-    return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-  }
 
   DeviceRegistry registry_;
   DeviceRegistry* before_ = nullptr;
@@ -120,7 +118,7 @@ TEST_F(AnswerRouterTest, APageHearsOnlyItsCodesOfItsOwnDevice) {
     if (c.cloud)
       router.deliverCloudAnswer(c.code, c.cloudText);
     else
-      router.deliverDeviceAnswer(c.handle, packed(c.code, c.result), "<A/>");
+      router.deliverDeviceAnswer(c.handle, packedAnswer(c.code, c.result), "<A/>");
     if (c.heard)
       EXPECT_EQ(heard.lines, QStringList(c.heard)) << c.name;
     else
@@ -136,7 +134,7 @@ TEST_F(AnswerRouterTest, QueuedAnswersArriveOnTheGuiThreadInOrder) {
   std::thread sdk([&] {
     router.postDeviceAnswer(11, 305, "<one/>");
     router.postCloudAnswer(2560, "<DevId>C100</DevId><two/>");
-    router.postDeviceAnswer(11, packed(2525, -1), QByteArray());
+    router.postDeviceAnswer(11, packedAnswer(2525, -1), QByteArray());
   });
   sdk.join();
   EXPECT_TRUE(heard.lines.isEmpty()) << "nothing is delivered on the calling thread";
@@ -229,7 +227,7 @@ TEST(AnswerOutcome, TheResultByteOrTheCloudAnswersOwnResult) {
 TEST_F(AnswerRouterTest, ACloudAnswersStatusIsItsResult) {
   QList<DeviceAnswer> heard;
   AnswerSubscription s = AnswerRouter::instance().subscribe(cloud_.get(), {300}, [&](const DeviceAnswer& a) { heard << a; });
-  AnswerRouter::instance().deliverCloudAnswer(packed(300, -1), "<DevId>C100</DevId><RESPONSE_PARAM/>");
+  AnswerRouter::instance().deliverCloudAnswer(packedAnswer(300, -1), "<DevId>C100</DevId><RESPONSE_PARAM/>");
   ASSERT_EQ(heard.size(), 1);
   EXPECT_EQ(heard[0].code, 300);
   EXPECT_EQ(heard[0].result, -1);

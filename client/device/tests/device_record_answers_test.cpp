@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "packed_answer.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-int packed(int code, int result) {
-  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-}
 
 // The fields the answers write, as one comparable text.
 std::string fieldsOf(const ORV_DEV_INFO* d) {
@@ -90,10 +88,10 @@ class DeviceRecordAnswersTest : public ::testing::Test {
     return d;
   }
   void local(int handle, int code, const QByteArray& text, int result = 0) {
-    AnswerRouter::instance().deliverDeviceAnswer(handle, packed(code, result), text);
+    AnswerRouter::instance().deliverDeviceAnswer(handle, packedAnswer(code, result), text);
   }
   void cloud(int code, const QByteArray& text, int result = 0) {
-    AnswerRouter::instance().deliverCloudAnswer(packed(code, result), text);
+    AnswerRouter::instance().deliverCloudAnswer(packedAnswer(code, result), text);
   }
 
   DeviceRegistry registry_;

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "packed_answer.h"
+#include "testenv/wait_until.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -39,16 +41,7 @@ struct Heard {
 
 bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
 
-int packed(int code, int result) {
-  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-}
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 class DeviceRequestTest : public ::testing::Test {
  protected:
@@ -89,7 +82,7 @@ TEST_F(DeviceRequestTest, EachAnswerEndsTheRequestAsOneOutcome) {
     const char* outcome;  // null: still waiting
   } cases[] = {
       {"taken", [&] { router.deliverDeviceAnswer(11, 305, "<A x=\"1\"/>"); }, "taken/0/<A x=\"1\"/>"},
-      {"refused", [&] { router.deliverDeviceAnswer(11, packed(305, -3), "<A/>"); }, "refused/-3/<A/>"},
+      {"refused", [&] { router.deliverDeviceAnswer(11, packedAnswer(305, -3), "<A/>"); }, "refused/-3/<A/>"},
       {"garbled", [&] { router.deliverDeviceAnswer(11, 305, "not xml"); }, "garbled/0/not xml"},
       {"refused on the cloud road by its Result", [&] {
          router.deliverCloudAnswer(305, "<DevId>127.0.0.1:7001</DevId><RESPONSE_PARAM Result=\"-2\"/>");
@@ -122,7 +115,7 @@ TEST_F(DeviceRequestTest, NoAnswerByTheDeadline) {
   setDeviceAnswerDeadlineMs(30);
   Heard heard;
   auto r = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 305, -1, heard.fn());
-  ASSERT_TRUE(waitFor([&] { return !heard.lines.isEmpty(); })) << "the deadline did not end the request";
+  ASSERT_TRUE(waitUntil([&] { return !heard.lines.isEmpty(); })) << "the deadline did not end the request";
   EXPECT_EQ(heard.lines, QStringList("no answer/0/"));
   EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "an expired request still awaits";
   // The next request of the code takes the next answer; the expired one
@@ -142,7 +135,7 @@ TEST_F(DeviceRequestTest, ADroppedRequestRunsNothing) {
   auto b = DeviceRequest::await(QStringLiteral("127.0.0.1:7001"), 2520, -1, second.fn());
   a.reset();  // the page went
   EXPECT_EQ(DeviceRequest::awaitingCount(), 1);
-  router.deliverDeviceAnswer(11, packed(2520, -1), QByteArray());
+  router.deliverDeviceAnswer(11, packedAnswer(2520, -1), QByteArray());
   EXPECT_TRUE(first.lines.isEmpty()) << "a dropped request ran";
   EXPECT_EQ(second.lines, QStringList("refused/-1/"));
 }
@@ -248,7 +241,7 @@ TEST_F(DeviceRequestTest, AGroupHasOneOutcome) {
     for (int i = 0; i < 3; ++i)
       g.add([&](DeviceRequest::Done d) { return DeviceRequest::await(cam, 2565, i, std::move(d)); });
     g.close();
-    router.deliverDeviceAnswer(11, packed(2565, -4), QByteArray());
+    router.deliverDeviceAnswer(11, packedAnswer(2565, -4), QByteArray());
     EXPECT_EQ(heard.lines, QStringList("refused/-4/"));
     EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "the group's other requests still await";
     router.deliverDeviceAnswer(11, 2565, QByteArray());

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "packed_answer.h"
+#include "testenv/wait_until.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -17,16 +19,7 @@
 
 namespace {
 
-int packed(int code, int result) {
-  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | static_cast<unsigned>(code));
-}
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 const PageExchange::Reasons kReasons{QStringLiteral("refused %1"), QStringLiteral("garbled"),
                                      QStringLiteral("no answer"), QStringLiteral("not sent")};
@@ -49,7 +42,7 @@ bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
 class PageExchangeTest : public ::testing::Test {
  public:
   void answer(int handle, int code, int result, const QByteArray& text) {
-    AnswerRouter::instance().deliverDeviceAnswer(handle, packed(code, result), text);
+    AnswerRouter::instance().deliverDeviceAnswer(handle, packedAnswer(code, result), text);
   }
 
  protected:
@@ -132,7 +125,7 @@ TEST_F(PageExchangeTest, ASilentReadFailsByTheDeadlineAndRetryAsksAgain) {
   setDeviceAnswerDeadlineMs(30);
   Page page;
   page.io.read(camera_.get(), get(305), parsesAsA);
-  ASSERT_TRUE(waitFor([&] { return !page.heard.isEmpty(); })) << "the deadline did not end the read";
+  ASSERT_TRUE(waitUntil([&] { return !page.heard.isEmpty(); })) << "the deadline did not end the read";
   EXPECT_EQ(page.heard, QStringList("read failed: no answer"));
   setDeviceAnswerDeadlineMs(0);
   ASSERT_TRUE(page.io.retry());
