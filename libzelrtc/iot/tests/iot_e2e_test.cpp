@@ -36,7 +36,11 @@ class IotE2eTest : public ::testing::Test {
                                      "tok-" + id,        "--log-dir", ::testing::TempDir()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     if (!c.Start(argv)) return false;
-    return !c.WaitPrefix("READY").empty() && !c.WaitPrefix("EVENT 4 ").empty();
+    if (!c.WaitPrefix("READY").empty() && !c.WaitPrefix("EVENT 4 ").empty()) return true;
+    std::string seen;
+    for (const std::string& l : c.Lines()) seen += "  " + l + "\n";
+    ADD_FAILURE() << "the " << role << " " << id << " did not connect; what it printed:\n" << seen;
+    return false;
   }
   size_t Mem(Child& c) {
     c.Send("mem");
