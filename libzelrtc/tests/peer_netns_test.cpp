@@ -27,7 +27,10 @@ namespace {
 // kSymmetricPool is a symmetric NAT that maps from a pool of ten ports: its
 // mappings lie around the port the NAT test saw, where port prediction
 // probes first, so the test does not hang on the chance of a random sample
-// meeting a random mapping somewhere in 64,511 ports.
+// meeting a random mapping somewhere in 64,511 ports. What goes to the NAT
+// test's second server is mapped from a pool of its own, so the test always
+// sees two mappings (two draws from one pool of ten would match one time in
+// ten, and the NAT be taken for a cone).
 enum Kind { kPortRestricted, kSymmetric, kFullCone, kSymmetricPool };
 
 const char* kPubA = "203.0.113.10";
@@ -72,7 +75,8 @@ class NatLab : public ::testing::Test {
              "  oifname \"" + pubDev + "\" snat to " + pub + "\n }\n}\n";
     return std::string("table ip nat {\n chain post { type nat hook postrouting priority srcnat; policy accept;\n") +
            (k == kSymmetricPool
-                ? "  oifname \"" + pubDev + "\" meta l4proto udp masquerade to :30000-30009 fully-random\n"
+                ? "  oifname \"" + pubDev + "\" ip daddr 203.0.113.3 meta l4proto udp masquerade to :31000-31009 fully-random\n"
+                  "  oifname \"" + pubDev + "\" meta l4proto udp masquerade to :30000-30009 fully-random\n"
                 : std::string()) +
            "  oifname \"" + pubDev + "\" masquerade" + (k != kPortRestricted ? " fully-random" : "") +
            "\n }\n}\n";

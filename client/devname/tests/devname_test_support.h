@@ -104,6 +104,8 @@ class RequestRecorder {
 };
 
 // The packed code of an answer of a device reached by address.
-inline int packed(int code, int result = 0) { return (result << 24) | (code & 0xFFFFFF); }
+inline int packed(int code, int result = 0) {
+  return static_cast<int>((static_cast<unsigned>(result) & 0xFFu) << 24 | (static_cast<unsigned>(code) & 0xFFFFFFu));
+}
 
 }  // namespace dnt
