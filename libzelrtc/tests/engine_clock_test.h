@@ -4,6 +4,8 @@
 // millisecond at a time with the timers that fall due run at each step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tmr.h"
 #include "zelrtc_config.h"
 
@@ -19,9 +21,10 @@ class EngineClockTest : public ::testing::Test {
     zelrtc::test_clock_disable();
     zelrtc::Config::Instance().ResetForTests();
   }
-  static void Advance(int ms) {
-    for (int t = 0; t < ms; ++t) {
-      zelrtc::test_clock_advance(1);
+  // Moves the clock on in steps of `step` ms, running due timers after each.
+  static void Advance(uint64_t ms, uint64_t step = 1) {
+    for (uint64_t t = 0; t < ms; t += step) {
+      zelrtc::test_clock_advance(int64_t(step));
       zelrtc::tmr_poll();
     }
   }

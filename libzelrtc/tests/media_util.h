@@ -12,6 +12,7 @@
 
 #include "rtppayload/rtp_packet.h"
 #include "rtppayload/rtp_payload.h"
+#include "engine_clock_test.h"
 #include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
@@ -21,27 +22,12 @@ namespace media_test {
 
 typedef std::vector<unsigned char> Bytes;
 
-// Config values and the manual clock for one test; everything goes back after.
-class MediaFixture : public ::testing::Test {
+// Config values and the manual clock for one test; everything goes back after
+// (timers of objects that are gone must not fire in the next test).
+class MediaFixture : public zelrtc_test::EngineClockTest {
  protected:
-  void SetUp() override {
-    zelrtc::Config::Instance().ResetForTests();
-    zelrtc::test_clock_enable(1000000);
-  }
-  void TearDown() override {
-    // Timers of objects that are gone must not fire in the next test.
-    zelrtc::test_clock_disable();
-    zelrtc::Config::Instance().ResetForTests();
-  }
   static void Set(unsigned prop, const char* v) {
     ASSERT_EQ(zelrtc::Config::Instance().SetProperty(prop, v), 0) << prop;
-  }
-  // Moves the clock on in steps of `step` ms, running due timers after each.
-  static void Advance(uint64_t ms, uint64_t step = 1) {
-    for (uint64_t t = 0; t < ms; t += step) {
-      zelrtc::test_clock_advance(int64_t(step));
-      zelrtc::tmr_poll();
-    }
   }
   static uint64_t Now() { return zelrtc::tmr_jiffies(); }
 };
