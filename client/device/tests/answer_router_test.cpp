@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "packed_answer.h"
+#include "answer_test_support.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
@@ -62,15 +62,7 @@ class AnswerRouterTest : public ::testing::Test {
     DeviceHost::instance().setRegistry(before_);
     EXPECT_EQ(AnswerRouter::instance().subscriberCount(), 0) << "a subscription outlived its page";
   }
-  DevInfoPtr add(const char* key, int kind, int handle) {
-    DevInfoPtr d = makeDevInfo();
-    d->type = kind;
-    fitText(d->key, key);
-    fitText(d->devId, key);
-    d->loginHandle = handle;
-    EXPECT_EQ(registry_.addDevInfo(key, d), 0);
-    return d;
-  }
+  DevInfoPtr add(const char* key, int kind, int handle) { return addAnsweringRecord(registry_, key, kind, handle); }
 
   DeviceRegistry registry_;
   DeviceRegistry* before_ = nullptr;

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "packed_answer.h"
+#include "answer_test_support.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "packed_answer.h"
+#include "answer_test_support.h"
 #include "testenv/wait_until.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
@@ -58,15 +58,7 @@ class DeviceRequestTest : public ::testing::Test {
     DeviceHost::instance().setRegistry(before_);
     EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "a request outlived its holder";
   }
-  DevInfoPtr add(const char* key, int kind, int handle) {
-    DevInfoPtr d = makeDevInfo();
-    d->type = kind;
-    fitText(d->key, key);
-    fitText(d->devId, key);
-    d->loginHandle = handle;
-    EXPECT_EQ(registry_.addDevInfo(key, d), 0);
-    return d;
-  }
+  DevInfoPtr add(const char* key, int kind, int handle) { return addAnsweringRecord(registry_, key, kind, handle); }
   DeviceRegistry registry_;
   DeviceRegistry* before_ = nullptr;
   DevInfoPtr camera_, other_, cloud_;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "packed_answer.h"
+#include "answer_test_support.h"
 #include "testenv/wait_until.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
