@@ -129,6 +129,9 @@ void* RtcConnectionManager::AsynSubscribe(void*, const char* url, ZELRTC_EventCb
     MutexLock g(connMutex_);
     for (auto& e : multicasts_) {
       if (e.second->GetServerHost() == info.host && e.second->GetServerPort() == port) {
+        // The close a last unsubscribe queued may run before this subscribe:
+        // the wish is taken back here, under the lock the close decides in.
+        if (LiveConnection* live = AsLive(e.second)) live->TakeBackIdleClose();
         RtcAsynMediaControl* p = new RtcAsynMediaControl(kCallSubscribe, e.first);
         p->streamId = streamId;
         p->userName = info.user;

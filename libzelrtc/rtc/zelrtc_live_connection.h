@@ -281,8 +281,11 @@ class LiveConnection : public ConnectionContext,
   static void OnCheckStreamHealth(void* arg);
 
   // Its last channel was unsubscribed and a close is queued; a subscribe or
-  // publish before that close runs takes the wish back.
+  // publish before that close runs takes the wish back. The host's thread
+  // takes it back too, when it hands the connection out for a new stream
+  // (the subscribe it queues may run after the close).
   void WantIdleClose() { idleCloseWanted_ = true; }
+  void TakeBackIdleClose() { idleCloseWanted_ = false; }
   bool IdleCloseWanted() const { return idleCloseWanted_; }
 
   // Read access (the UDP leg, tests).
@@ -336,7 +339,7 @@ class LiveConnection : public ConnectionContext,
   UdpTransport* udp_ = nullptr;
   Fsm fsm_;
   bool encryptionAgreed_ = false;
-  bool idleCloseWanted_ = false;
+  std::atomic<bool> idleCloseWanted_{false};
   bool tcpSelected_ = false;
   bool udpFallbackPending_ = false;
   bool tokenExpired_ = false;

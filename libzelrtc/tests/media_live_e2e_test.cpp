@@ -162,8 +162,10 @@ TEST_F(LiveE2E, EveryFrameThroughFivePercentUdpLoss) {
 }
 
 // Unsubscribing the last stream of a server and subscribing another on the
-// same server at once: the same connection is handed back and stays, and
-// the new stream plays on it (the close the unsubscribe queued is dropped).
+// same server at once: the connection, while it is still there, is handed
+// back and stays, and the new stream plays on it (the close the unsubscribe
+// queued is dropped, also when it runs before the new subscribe). Only when
+// the engine closed it before the subscribe looked may a new one come.
 TEST_F(LiveE2E, UnsubscribeThenSubscribeOnOneServerPlaysTheNewStream) {
   StartStub({});
   std::vector<std::string> subArgs{bin + "/live-peer", "--server", "127.0.0.1:" + port,
@@ -182,13 +184,15 @@ TEST_F(LiveE2E, UnsubscribeThenSubscribeOnOneServerPlaysTheNewStream) {
   ASSERT_TRUE(PumpUntil({&stub, &pub, &pub2, &sub}, [&] { return sub.Has("received-all"); }, 30000))
       << Dump(sub) << Dump(stub);
   ASSERT_GE(sub.Find("\"switched\""), 0) << Dump(sub);
-  EXPECT_TRUE(sub.Has("\"switched\",\"same\":1")) << Dump(sub);
   const int switched = sub.Find("\"switched\"");
   const int received = sub.Find("received-all");
-  // Frames of the new stream arrived after the switch, and the connection
-  // was not torn down on the way (no destroyed event before the end).
+  // Frames of the new stream arrived after the switch.
   EXPECT_GE(sub.Find("\"stream\":\"cam2\"", switched), 0) << Dump(sub);
-  const int destroyed = sub.Find("\"event\":15,");  // the handle's last event
-  EXPECT_TRUE(destroyed < 0 || destroyed > received) << Dump(sub);
+  if (sub.Has("\"switched\",\"same\":1")) {
+    // Handed back: the connection was not torn down on the way (no destroyed
+    // event, the handle's last, before the end).
+    const int destroyed = sub.Find("\"event\":15,");
+    EXPECT_TRUE(destroyed < 0 || destroyed > received) << Dump(sub);
+  }
   EXPECT_GE(Field(sub.lines[size_t(received)], "frames"), 20) << sub.lines[size_t(received)];
 }
