@@ -53,7 +53,7 @@ run_one() {
   local scratch=${TMPDIR:-}
   [ -z "$scratch" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
   TMPDIR=${scratch:-/tmp} \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1:intercept_tls_get_addr=0 \
   LSAN_OPTIONS=suppressions="$PWD/cmake/lsan.supp":print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/bin/fuzz_$t" "$work/corpus" $seeds -max_total_time="$seconds" -max_len="$(max_len "$t")" \
