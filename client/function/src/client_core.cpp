@@ -51,7 +51,8 @@ namespace {
 
 const char kBuildTag[] = "x32_1.0.12.3";
 
-// Wakes the worker's pause early when the core is being destroyed.
+// Wakes the worker's pause early when the core is being destroyed or a
+// request that someone waits for was raised.
 std::mutex g_pauseMutex;
 std::condition_variable g_pauseWake;
 
@@ -339,8 +340,26 @@ void KalmoraClientFunction::removeSdkCallbacks() {
 // ---------------------------------------------------------------------------
 // Requests
 
-void KalmoraClientFunction::requestCheckUpgradeVersion() { m_bCheckUpgrade = true; }
-void KalmoraClientFunction::requestLoginQRCode() { m_bGetLoginQRCode = true; }
+void KalmoraClientFunction::wakeWorker() {
+  {
+    // Under the pause's lock, so that a worker between its check and its
+    // wait still sees the flag.
+    std::lock_guard<std::mutex> lock(g_pauseMutex);
+    m_workerWake = true;
+  }
+  g_pauseWake.notify_all();
+}
+
+// The login waits for the first version answer: the worker takes the request
+// now, not at the end of its pause (up to 100 ms at every start).
+void KalmoraClientFunction::requestCheckUpgradeVersion() {
+  m_bCheckUpgrade = true;
+  wakeWorker();
+}
+void KalmoraClientFunction::requestLoginQRCode() {
+  m_bGetLoginQRCode = true;
+  wakeWorker();
+}
 
 void KalmoraClientFunction::requestCheckScanQRCode(const QString& token) {
   {
@@ -348,6 +367,7 @@ void KalmoraClientFunction::requestCheckScanQRCode(const QString& token) {
     m_strQRToken = LogSecret(token);
   }
   m_bCheckScanQRCode = true;
+  wakeWorker();
 }
 
 void KalmoraClientFunction::query4GService(const QStringList& devSns) {
@@ -567,7 +587,8 @@ void KalmoraClientFunction::workThread() {
     }
     if (m_bExit) break;
     std::unique_lock<std::mutex> lock(g_pauseMutex);
-    g_pauseWake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_bExit.load(); });
+    g_pauseWake.wait_for(lock, std::chrono::milliseconds(100),
+                         [this] { return m_bExit.load() || m_workerWake.exchange(false); });
   }
   // A sign-out of the closing window still goes out (the destructor waits).
   sendPendingSignOuts();

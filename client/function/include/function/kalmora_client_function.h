@@ -275,6 +275,10 @@ class KalmoraClientFunction : public QObject {
   QList<QString> m_query4GQueue;
   std::atomic<bool> m_bCheckUpgrade{false};
   std::atomic<bool> m_bCheckNetwork{false};
+  // Raised with a request someone waits for (the start-up's version check,
+  // the QR code login): the worker's pause between passes ends at once.
+  std::atomic<bool> m_workerWake{false};
+  void wakeWorker();
   QString m_strPingHost;
   int m_pingCount = 1;
   std::atomic<bool> m_bUploadAnalytics{false};
