@@ -14,7 +14,7 @@
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
-#include "device/page_exchange.h"
+#include "device/device_request.h"
 #include "device/remote_cfg_request.h"
 
 namespace {
@@ -39,6 +39,27 @@ struct Page {
 
 bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
 
+// A page whose exchange reports its saves itself: the messages it was asked
+// to show and the save reports, one line each.
+struct ReportingPage : ExchangePresenter {
+  PageExchange io;
+  QStringList shown;
+  std::function<void()> onMessage;
+  ReportingPage() {
+    io.setSavesNeedRead(false);
+    io.setPresenter(this, {QStringLiteral("refused %1"), QStringLiteral("garbled"), QStringLiteral("no answer"), QString()});
+  }
+  void showSaveMessage(const QString& title, const QString& text) override {
+    shown << title + ": " + text;
+    if (onMessage) onMessage();
+  }
+  void saveReported(int code, bool succeeded) override {
+    shown << QStringLiteral("reported %1 %2").arg(code).arg(succeeded ? "taken" : "not taken");
+  }
+};
+const PageExchange::SaveTexts kSaveTexts{QStringLiteral("Error"), QStringLiteral("Failed"), QStringLiteral("Done"),
+                                         QStringLiteral("Saved")};
+
 class PageExchangeTest : public ::testing::Test {
  public:
   void answer(int handle, int code, int result, const QByteArray& text) {
@@ -58,6 +79,10 @@ class PageExchangeTest : public ::testing::Test {
     };
     sdk.localSet = [this](int handle, int code, const char* text, int channel) {
       sent << QStringLiteral("set %1 %2 %3 %4").arg(handle).arg(code).arg(QString::fromUtf8(text)).arg(channel);
+      return sendResult;
+    };
+    sdk.localCommand = [this](int handle, int code, int arg, const char* text, int channel) {
+      sent << QStringLiteral("command %1 %2 %3 %4 %5").arg(handle).arg(code).arg(arg).arg(QString::fromUtf8(text)).arg(channel);
       return sendResult;
     };
   }
@@ -203,6 +228,77 @@ TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
     answer(11, 222, 0, {});
     EXPECT_EQ(page.heard.size(), 1) << "a second answer made a second report";
   }
+}
+
+// A save the exchange reports itself: the message comes from the device's
+// answer (or its absence), never from the send call, and is shown once.
+TEST_F(PageExchangeTest, AReportedSaveShowsTheDevicesOutcomeThroughThePresenter) {
+  struct Case {
+    const char* name;
+    int sendResult;
+    PageExchange::SaveTexts texts;
+    std::function<void(PageExchangeTest&)> answer;
+    int returned;
+    QStringList shown;
+  } cases[] = {
+      {"taken", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, 0,
+       {"Done: Saved", "reported 222 taken"}},
+      {"taken, the page shows no success text", 0, {QStringLiteral("Error"), QStringLiteral("Failed"), {}, {}},
+       [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, 0, {"reported 222 taken"}},
+      {"refused", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, -3, {}); }, 0,
+       {"Error: Failed\nrefused -3", "reported 222 not taken"}},
+      {"silent (a short deadline)", 0, kSaveTexts, [](PageExchangeTest&) {}, 0,
+       {"Error: Failed\nno answer", "reported 222 not taken"}},
+      {"not sent", -4, kSaveTexts, [](PageExchangeTest&) {}, -1, {"Error: Failed", "reported 222 not taken"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDeviceAnswerDeadlineMs(QByteArray(c.name).startsWith("silent") ? 30 : 0);
+    ReportingPage page;
+    sendResult = c.sendResult;
+    EXPECT_EQ(page.io.saveSet(camera_.get(), 222, 2, "<S/>", c.texts), c.returned);
+    if (c.returned == 0) {
+      EXPECT_TRUE(page.shown.isEmpty()) << "a save reported before its answer";
+      answer(12, 222, 0, {});  // another device's answer is not this save's
+      answer(11, 223, 0, {});  // nor another code's
+      EXPECT_TRUE(page.shown.isEmpty());
+    }
+    c.answer(*this);
+    ASSERT_TRUE(waitUntil([&] { return page.shown.size() >= c.shown.size(); })) << page.shown.join(" | ").toStdString();
+    EXPECT_EQ(page.shown, c.shown);
+    answer(11, 222, 0, {});
+    EXPECT_EQ(page.shown, c.shown) << "a second answer made a second report";
+  }
+}
+
+TEST_F(PageExchangeTest, AReportedCommandOrGroupHasOneReportAndAPageMayGoFromItsMessage) {
+  ReportingPage page;
+  sent.clear();
+  EXPECT_EQ(page.io.saveCommand(camera_.get(), 1002, -1, kSaveTexts), 0);
+  EXPECT_EQ(sent, QStringList("command 11 1002 0  -1"));
+  answer(11, 1002, 0, {});
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 1002 taken"}));
+
+  // Two requests, one report, under the code the page gave.
+  page.shown.clear();
+  EXPECT_EQ(page.io.saveWith(1403, [&](DeviceRequestGroup& g) {
+    for (int ch = 0; ch < 2; ++ch)
+      g.add([&](DeviceRequest::Done d) { return DeviceRequest::set(camera_.get(), 1403, ch, "<a/>", std::move(d)); });
+  }, kSaveTexts), 0);
+  answer(11, 1403, 0, {});
+  EXPECT_TRUE(page.shown.isEmpty()) << "one answer of two reported the save";
+  answer(11, 1403, 0, {});
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 1403 taken"}));
+
+  // The page goes while its message is up: nothing more runs.
+  auto going = std::make_unique<ReportingPage>();
+  QStringList* shown = &going->shown;
+  QStringList seen;
+  going->onMessage = [&] { seen = *shown; going.reset(); };
+  going->io.saveSet(camera_.get(), 222, -1, "<S/>", kSaveTexts);
+  answer(11, 222, -1, {});
+  EXPECT_FALSE(going);
+  EXPECT_EQ(seen, QStringList("Error: Failed\nrefused -1"));
 }
 
 TEST_F(PageExchangeTest, TwoSavesInFlightHearTheirOwnAnswersInOrder) {

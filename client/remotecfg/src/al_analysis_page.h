@@ -110,7 +110,7 @@ class AL_AnalysisPage : public RemoteCfg_Widget {
   // Save and Default (the skin button picture, 75 x 23, connected to the two
   // slots) in a row with a stretch after them; the row is returned.
   QHBoxLayout* makeButtonRow();
-  // The texts of a save's outcome (RemoteCfg_Widget::saveSettings).
+  // The texts of a save's outcome (PageExchange::saveSet).
   SaveTexts saveTexts() const;
   // The IoT document of code as the page's save (its answer decides).
   int saveIotDocument(int code, const QByteArray& doc);

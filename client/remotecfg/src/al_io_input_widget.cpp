@@ -392,7 +392,7 @@ void AL_IOInput_Widget::onSaveBtnClicked() {
   qCDebug(lcRemoteCfg).noquote() << "IOInputAlarm req = " + text;
   const QByteArray bytes = text.toUtf8();
   // The device's answer to the SET decides what is reported.
-  saveSettings(826, bytes, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 826, m_channel, bytes, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void AL_IOInput_Widget::resizeEvent(QResizeEvent* e) {

@@ -683,7 +683,7 @@ void AL_MoveDetect_Widget::onSaveBtnClicked() {
   }
   const QByteArray text = buildRequestText().toUtf8();
   // The device's answer to the SET decides what is reported.
-  saveSettings(822, text, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 822, m_channel, text, {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 // ---------------------------------------------------------------------------

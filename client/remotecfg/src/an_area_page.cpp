@@ -54,5 +54,5 @@ bool AN_AreaPage::saveArea(const AreaSave& s, QPoint start, QPoint end) {
        {"LineCoordinates", coordinates}});
   add(s.last);
   const QString text = an::joinLines(an::elementLines(e), QStringLiteral("\r\n"), true);
-  return saveSettings(s.code, text.toUtf8(), saveTexts()) >= 0;
+  return m_io.saveSet(m_device, s.code, m_channel, text.toUtf8(), saveTexts()) >= 0;
 }

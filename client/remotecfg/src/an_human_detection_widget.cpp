@@ -108,5 +108,5 @@ void AL_HumanDetection_Widget::onSaveBtnClicked() {
                          {"AlarmEndTime3", t[7]}}};
     text = "<SmartConfig>" + text + an::joinLines(an::elementLines(b), crlf, true) + "</SmartConfig>";
   }
-  saveSettings(1416, text.toUtf8(), saveTexts());
+  m_io.saveSet(m_device, 1416, m_channel, text.toUtf8(), saveTexts());
 }

@@ -249,7 +249,7 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   // The new form's save is the SET and the IoT document of its alarms: one
   // save, decided by both answers.
   const QByteArray iot = saved ? iotDocument(saved) : QByteArray();
-  const int ret = saveWith(1403, [&](DeviceRequestGroup& g) {
+  const int ret = m_io.saveWith(1403, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
           return DeviceRequest::set(m_device, 1403, m_channel, text.toUtf8(), std::move(done));
         }))

@@ -149,7 +149,7 @@ void AL_VehicleDetRegionCoss_Widget::onSaveBtnClicked() {
   }
   lines << QStringLiteral("</SmartConfig>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  if (saveSettings(1413, text.toUtf8(), saveTexts()) >= 0) {
+  if (m_io.saveSet(m_device, 1413, m_channel, text.toUtf8(), saveTexts()) >= 0) {
     if (OverlayEditors* view = p->previewOverlay()) {
       if (part == 1)
         view->clearRegion();

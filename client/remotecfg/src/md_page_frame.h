@@ -132,11 +132,11 @@ class MD_MediaPage : public RemoteCfg_Widget {
 
   // The result of a save: negative is a failure, anything else success.
   void showResult(int result, ResultStyle style);
-  // Saves whose outcome is the device's answer (RemoteCfg_Widget::saveSettings):
+  // Saves whose outcome is the device's answer (PageExchange::saveSet):
   // a SET, and a command; 0 when it left.
-  int saveSet(int code, const QByteArray& text, ResultStyle style) { return saveSettings(code, text, saveTexts(style)); }
+  int saveSet(int code, const QByteArray& text, ResultStyle style) { return m_io.saveSet(m_device, code, m_channel, text, saveTexts(style)); }
   int saveCommand(int code, const QByteArray& text, ResultStyle style) {
-    return RemoteCfg_Widget::saveCommand(code, saveTexts(style), 0, text);
+    return m_io.saveCommand(m_device, code, m_channel, saveTexts(style), 0, text);
   }
   SaveTexts saveTexts(ResultStyle style) const;
   void showSaveMessage(const QString& title, const QString& text) override { showMessage(title, text); }

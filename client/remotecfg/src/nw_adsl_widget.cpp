@@ -105,7 +105,7 @@ void NW_ADSL_Widget::onSaveBtnClicked() {
   const QStringList lines = {"<ADSLConfig", attr("Enable", m_enable), attr("Username", m_lineEditAccount->text()),
                              attr("Password", m_lineEditPassword->text()), "/>"};
   // The device's answer to the SET decides what the page reports.
-  saveSettings(330, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
+  m_io.saveSet(m_device, 330, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
 }
 
 namespace {

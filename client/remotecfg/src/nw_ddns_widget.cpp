@@ -186,5 +186,5 @@ void NW_DDNS_Widget::onSaveBtnClicked() {
                              attr("DdnsTypeList", RemoteCfgData::getInstance()->ddnsConfig.DdnsTypeList),
                              "/>"};
   // The device's answer to the SET decides what the page reports.
-  saveSettings(331, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("success"), tr("Configuration success")});
+  m_io.saveSet(m_device, 331, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("success"), tr("Configuration success")});
 }

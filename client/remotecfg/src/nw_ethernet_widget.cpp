@@ -216,7 +216,7 @@ void NW_Ethernet_Widget::onSaveBtnClicked() {
   lines << attr("IPAddress", m_ip) << attr("Netmask", m_mask) << attr("Gateway", m_gateway) << attr("DNS1", m_dns1)
         << attr("DNS2", m_dns2) << "/>";
   // A save the device takes is followed by the network restart; a failure is reported here.
-  saveSettings(325, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
+  m_io.saveSet(m_device, 325, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
 }
 
 bool NW_Ethernet_Widget::isValidMac(const char* text) {

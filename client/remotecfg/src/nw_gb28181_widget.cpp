@@ -148,7 +148,7 @@ void NW_GB28181_Widget::on_btnSave_clicked() {
   if (!m_built) return;
   const QString crlf = QStringLiteral("\r\n");
   auto send = [&](const QStringList& lines) {
-    saveSettings(336, toGbk(lines.join(crlf)), {tr("Error"), tr("Configuration failure"), QString(), QString()}, -1);
+    m_io.saveSet(m_device, 336, -1, toGbk(lines.join(crlf)), {tr("Error"), tr("Configuration failure"), QString(), QString()});
   };
   if (!m_chkBoxEnable->isChecked()) {
     send({"<GB28181", attr("Enable", QStringLiteral("0")), QString(), "/>"});

@@ -170,7 +170,7 @@ void NW_Meida_Widget::onSaveBtnClicked() {
   if (rtp) lines << attr("RTPPacketSize", m_rtpSize);
   lines << "/></MediaStreamConfig>";
   // The device's answer decides; a save it takes is followed by the network restart.
-  saveSettings(620, lines.join('\n').toUtf8(),
+  m_io.saveSet(m_device, 620, m_channel, lines.join('\n').toUtf8(),
            {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 

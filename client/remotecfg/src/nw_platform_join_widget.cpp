@@ -105,5 +105,5 @@ void NW_PlatformJoin_Widget::onSaveBtnClicked() {
                              attr("Server", m_server), attr("Port", m_port),     attr("Username", m_user),
                              attr("Password", m_password), "/></PlatformConfig>"};
   // The device's answer to the SET decides what the page reports.
-  saveSettings(670, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 670, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

@@ -102,5 +102,5 @@ void NW_PPTP_Widget::onSaveBtnClicked() {
                              attr("Username", m_user), attr("Password", m_password), attr("MTU", m_mtu),
                              "/>"};
   // The device's answer to the SET decides what the page reports.
-  saveSettings(314, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 314, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

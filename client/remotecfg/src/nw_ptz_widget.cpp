@@ -243,7 +243,7 @@ void NW_Ptz_Widget::onSaveBtnClicked() {
     lines << attr("User", QStringLiteral("admin")) << attr("Passwd", password);
   }
   lines << "/>";
-  saveSettings(335, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
+  m_io.saveSet(m_device, 335, m_channel, lines.join('\n').toUtf8(), {tr("Error"), tr("Configuration failure"), QString(), QString()});
 }
 
 void NW_Ptz_Widget::resizeEvent(QResizeEvent* e) {

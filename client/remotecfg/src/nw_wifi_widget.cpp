@@ -392,7 +392,7 @@ void NW_WiFi_Widget::onSaveBtnClicked() {
   if (text.isEmpty()) return inform(this, tr("Error"), refusal);
   qCDebug(lcRemoteCfg) << "wifiConfig req = " << logged;
   // The device's answer to the SET decides what the page reports.
-  saveSettings(326, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
+  m_io.saveSet(m_device, 326, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration success")});
 }
 
 // ---------------------------------------------------------------------------

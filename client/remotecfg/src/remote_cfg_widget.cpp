@@ -23,6 +23,12 @@ RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget
   // The dialog shows a page only once its answer was read.
   m_io.setSavesNeedRead(false);
   m_io.onReadOf = [this](int code, const RequestOutcome& o) { deliverRead(code, o); };
+  // What the exchange adds under a page's failure text (an answer that is
+  // not the SET's is the device not taking it; a save that could not leave
+  // says only the failure text).
+  const QString refused = tr("The device refused the settings (error %1).");
+  m_io.setPresenter(this, {refused, refused.arg(-1), tr("The device did not answer; its settings may not have changed."),
+                           QString()});
 }
 
 void RemoteCfg_Widget::setDevice(ORV_DEV_INFO* dev) {
@@ -37,34 +43,6 @@ void RemoteCfg_Widget::notify(QWidget* page, const QString& title, const QString
     notifier()(page, title, text);
   else
     QMessageBox::information(page, title, text, QMessageBox::Ok);
-}
-
-int RemoteCfg_Widget::saveSettings(int code, const QByteArray& text, const SaveTexts& texts) {
-  return saveSettings(code, text, texts, m_channel);
-}
-
-int RemoteCfg_Widget::saveSettings(int code, const QByteArray& text, const SaveTexts& texts, int channel) {
-  DeviceRequest::Params p;
-  p.kind = DeviceRequest::Kind::Set;
-  p.code = code;
-  p.channel = channel;
-  p.text = text.isNull() ? QByteArray("") : text;
-  return startSave(m_io.save(m_device, p, reporter(code, texts)));
-}
-
-int RemoteCfg_Widget::saveCommand(int code, const SaveTexts& texts, int arg, const QByteArray& text) {
-  DeviceRequest::Params p;
-  p.kind = DeviceRequest::Kind::Command;
-  p.code = code;
-  p.channel = m_channel;
-  p.text = text.isNull() ? QByteArray("") : text;
-  p.commandArg = arg;
-  return startSave(m_io.save(m_device, p, reporter(code, texts)));
-}
-
-int RemoteCfg_Widget::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill,
-                               const SaveTexts& texts) {
-  return startSave(m_io.saveWith(fill, reporter(code, texts)));
 }
 
 void RemoteCfg_Widget::deliverRead(int code, const RequestOutcome& o) {
@@ -115,35 +93,6 @@ int RemoteCfg_Widget::readByIot(int code, const QByteArray& data) {
 int RemoteCfg_Widget::readByHardware(int code) {
   const int sent = RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, code, 0, nullptr);
   return m_io.readSentBy(m_device, code, -1, sent);
-}
-
-DeviceRequest::Done RemoteCfg_Widget::reporter(int code, const SaveTexts& texts) {
-  QPointer<RemoteCfg_Widget> self(this);
-  return [self, code, texts](const RequestOutcome& o) {
-    if (self) self->reportSave(code, texts, o);
-  };
-}
-
-int RemoteCfg_Widget::startSave(PageExchange::SaveStart started) {
-  // A save that could not leave was reported already (its outcome runs
-  // before the exchange returns).
-  return started == PageExchange::SaveStart::Sent ? 0 : -1;
-}
-
-void RemoteCfg_Widget::reportSave(int code, const SaveTexts& texts, const RequestOutcome& o) {
-  if (o.taken()) {
-    if (!texts.succeeded.isEmpty()) showSaveMessage(texts.successTitle, texts.succeeded);
-  } else if (!o.sent) {
-    showSaveMessage(texts.errorTitle, texts.failed);
-  } else if (o.kind == RequestOutcome::NoAnswer) {
-    showSaveMessage(texts.errorTitle, texts.failed + QLatin1Char('\n') +
-                                          tr("The device did not answer; its settings may not have changed."));
-  } else {
-    // Refused, or an answer that is not the SET's: the device did not take it.
-    showSaveMessage(texts.errorTitle, texts.failed + QLatin1Char('\n') +
-                                          tr("The device refused the settings (error %1).").arg(o.result < 0 ? o.result : -1));
-  }
-  if (onSaveOutcome) onSaveOutcome(code, o.taken());
 }
 
 RemoteCfg_Widget::~RemoteCfg_Widget() = default;

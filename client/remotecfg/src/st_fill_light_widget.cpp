@@ -285,7 +285,7 @@ void MD_FillLight_Widget::onSaveBtnClicked() {
   const bool iot = has(&DeviceCapability::iot_light_control) && m_grpIot;
   const QByteArray light = lightConfigText().toUtf8();
   const QByteArray iotText = iot ? iotLightText().toUtf8() : QByteArray();
-  saveWith(1301, [&](DeviceRequestGroup& g) {
+  m_io.saveWith(1301, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
           return DeviceRequest::set(m_device, 1301, m_channel, light, std::move(done));
         }))

@@ -93,7 +93,7 @@ bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& t
 int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts) {
   const QString text = recordConfigText(RemoteCfgData::getInstance()->recordConfig);
   (void)dev;  // the page's own device
-  return page->saveSettings(720, text.toUtf8(), {texts.errorTitle, texts.failed, QString(), texts.succeeded}, channel);
+  return page->exchange().saveSet(page->device(), 720, channel, text.toUtf8(), {texts.errorTitle, texts.failed, QString(), texts.succeeded});
 }
 
 }  // namespace st

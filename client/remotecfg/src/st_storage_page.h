@@ -62,7 +62,7 @@ bool checkRecordConfigRead(QWidget* page, const QString& title, const QString& t
 struct ResultTexts {
   QString errorTitle, failed, succeeded;
 };
-// The device's answer to the SET decides the outcome (RemoteCfg_Widget::saveSettings).
+// The device's answer to the SET decides the outcome (PageExchange::saveSet).
 int sendRecordConfig(RemoteCfg_Widget* page, ORV_DEV_INFO* dev, int channel, const ResultTexts& texts);
 
 }  // namespace st

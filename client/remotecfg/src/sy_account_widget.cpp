@@ -230,7 +230,7 @@ bool SY_Account_Widget::acceptsAnswer(const QString& xml, int) const {
 // The list is sent whole; the device's answer decides, and a list it took
 // is read again (the dialog asks for it after answer 223).
 int SY_Account_Widget::send(const QList<Account>& accounts) {
-  return saveSettings(223, userConfigText(accounts).toUtf8(),
+  return m_io.saveSet(m_device, 223, m_channel, userConfigText(accounts).toUtf8(),
                   {tr("Error"), tr("Configuration failure"), tr("Success"), tr("Configuration successe")});
 }
 

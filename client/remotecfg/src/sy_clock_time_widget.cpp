@@ -337,5 +337,5 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
             attr("StartTime", start) + attr("EndTime", end) + attr("Delta", QString::number(delta)) + kCrLf + "/>";
   text += QString::fromLatin1(kCrLf) + "</TimeConfig>";
   // The device's answer to the SET decides what is reported.
-  saveSettings(222, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 222, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

@@ -84,7 +84,7 @@ void SY_DevLanguage_Widget::onLanguageSetBtnClicked() {
   if (index < 0 || index > 2) return;
   const QString text = QStringLiteral("<MiscConfig\r\nLanguage=\"") + QLatin1String(kCodes[index]) + "\"\r\n/>";
   // The device's answer to the SET decides what is reported.
-  saveSettings(227, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 227, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void SY_DevLanguage_Widget::resizeEvent(QResizeEvent* e) {

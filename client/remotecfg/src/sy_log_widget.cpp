@@ -205,7 +205,7 @@ void SY_Log_Widget::onSaveBtnClicked() {
       line("BackupWay", m_cbxBackupType->currentIndex() == 1 ? QStringLiteral("EMAIL") : QStringLiteral("FTP")) + crlf +
       "/>";
   // The device's answer to the SET decides what is reported.
-  saveSettings(224, text.toUtf8(), {tr("Error"), tr("Configuration failed"), QString(), tr("Configuration successful")});
+  m_io.saveSet(m_device, 224, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failed"), QString(), tr("Configuration successful")});
 }
 
 void SY_Log_Widget::resizeEvent(QResizeEvent* e) {

@@ -168,7 +168,7 @@ bool SY_SystemMaintain_Widget::confirm(const QString& text) {
 // device's answer (the dialog reboots the device only after one it took).
 void SY_SystemMaintain_Widget::sendRecovery(int code) {
   const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
-  saveCommand(code, texts);
+  m_io.saveCommand(m_device, code, m_channel, texts);
 }
 
 void SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked() {

@@ -130,7 +130,7 @@ void SY_TimeMaintain_Widget::onSaveBtnClicked() {
                        QString::number(m_cbxDay->currentIndex()) + "\"" + crlf + "Time=\"" +
                        m_timeEdit->time().toString("hh:mm:ss") + "\"" + crlf + "/>";
   // The device's answer to the SET decides what is reported.
-  saveSettings(228, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  m_io.saveSet(m_device, 228, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }
 
 void SY_TimeMaintain_Widget::resizeEvent(QResizeEvent* e) {

@@ -15,9 +15,9 @@
 // page only once its answer has been read; an answer with an error result,
 // one that does not parse, one the page does not accept (acceptsAnswer) or
 // none in time leaves the wait page up saying that the settings could not be
-// read, with Retry. A page's save goes through its exchange (saveSettings):
-// the device's answer to the SET, not the send call, decides what the page
-// reports.
+// read, with Retry. A page's Save calls its exchange (m_io.saveSet): the
+// device's answer to the SET, not the send call, decides what the exchange
+// reports through the page.
 //
 // ZEL_Wait_Widge: the wait page shown while a page's answer is outstanding
 // and while the device restarts its network; after a failed read it says so
@@ -34,7 +34,6 @@
 #include <string>
 
 #include "device/device_request.h"
-#include "device/page_exchange.h"
 
 class QLabel;
 class QPushButton;
@@ -57,7 +56,7 @@ class RemoteCfgReadHost {
   ~RemoteCfgReadHost() = default;
 };
 
-class RemoteCfg_Widget : public QWidget {
+class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   Q_OBJECT
  public:
   RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent);
@@ -109,36 +108,29 @@ class RemoteCfg_Widget : public QWidget {
   std::function<void(int code, const RequestOutcome& outcome)> onReadOutcome;
 
   // The page's own texts for the outcome of a save.
-  struct SaveTexts {
-    QString errorTitle, failed, successTitle, succeeded;
-  };
-  // A page's saves go through its exchange (device/page_exchange.h): each
-  // request is a DeviceRequest, whose answer comes back to it through the
-  // answer router, and the device's answer (or none by the deadline), never
-  // the send call, decides what the page reports: a negative result is a
-  // failure, and so is no answer. The dialog shows a page only once its
-  // answer was read, so the exchange does not ask for a read of its own.
-  //
-  // Sends SET code with text on the page's channel (or the one given). 0
-  // when it left; -1 when it could not (the failure is reported at once). A
-  // save while another awaits its answer is a save of its own.
-  int saveSettings(int code, const QByteArray& text, const SaveTexts& texts);
-  int saveSettings(int code, const QByteArray& text, const SaveTexts& texts, int channel);
-  // A save that is a command of code (the answer to code decides).
-  int saveCommand(int code, const SaveTexts& texts, int arg = 0, const QByteArray& text = QByteArray());
-  // A save of requests the page makes itself (several, or sent another way:
-  // DeviceRequest::sentBy), one outcome; code is what onSaveOutcome hears.
-  int saveWith(int code, const std::function<void(DeviceRequestGroup& group)>& fill, const SaveTexts& texts);
+  using SaveTexts = PageExchange::SaveTexts;
+  // A page saves through its exchange m_io itself (m_io.saveSet, saveCommand,
+  // saveWith: device/device_request.h): each request is a DeviceRequest,
+  // whose answer comes back to it through the answer router, and the
+  // device's answer (or none by the deadline), never the send call, decides
+  // what the exchange reports through the page (showSaveMessage, then
+  // onSaveOutcome): a negative result is a failure, and so is no answer.
+  // The dialog shows a page only once its answer was read, so the exchange
+  // does not ask for a read of its own. A save while another awaits its
+  // answer is a save of its own.
   bool saving() const { return m_io.saving(); }
   // The answer codes the page's save still awaits (tests answer by them).
   QList<int> savingCodes() const { return m_io.savingCodes(); }
   QList<int> readingCodes() const { return m_io.readingCodes(); }
   PageExchange& exchange() { return m_io; }
   // How the page shows a save's outcome (an information box by default).
-  virtual void showSaveMessage(const QString& title, const QString& text) { notify(this, title, text); }
+  void showSaveMessage(const QString& title, const QString& text) override { notify(this, title, text); }
   // Called after a save's outcome was reported (succeeded: the device took
   // it); pages use it for what follows a save (the network restart).
   std::function<void(int code, bool succeeded)> onSaveOutcome;
+  void saveReported(int code, bool succeeded) override {
+    if (onSaveOutcome) onSaveOutcome(code, succeeded);
+  }
 
   // How a page reports a message (an information box over the page); tests
   // may replace it (an empty function restores the box).
@@ -158,14 +150,12 @@ class RemoteCfg_Widget : public QWidget {
  protected:
   int m_channel = -1;
   ORV_DEV_INFO* m_device = nullptr;
+  // The page's reads and saves; it reports the saves through the page.
+  PageExchange m_io;
 
  private:
-  DeviceRequest::Done reporter(int code, const SaveTexts& texts);
   void deliverRead(int code, const RequestOutcome& outcome);
   int readRequest(const DeviceRequest::Params& params);
-  static int startSave(PageExchange::SaveStart started);
-  void reportSave(int code, const SaveTexts& texts, const RequestOutcome& outcome);
-  PageExchange m_io;
 };
 
 class ZEL_Wait_Widge : public RemoteCfg_Widget {

@@ -22,7 +22,7 @@
 // parse or no answer within the device answer deadline
 // (deviceAnswerDeadlineMs) leaves the wait page saying so, with Retry. A save's
 // answer reaches the page that sent it by itself (its request through the
-// answer router, RemoteCfg_Widget::saveSettings); the network restart
+// answer router, PageExchange::saveSet); the network restart
 // follows only a save the device took (the page's save outcome).
 #include <QDialog>
 #include <QIcon>

@@ -26,7 +26,7 @@ class SkeletonPage : public AL_AnalysisPage {
   SkeletonPage(ORV_DEV_INFO* dev, int kind, bool preview) : AL_AnalysisPage(dev, nullptr, preview), m_kind(kind) {}
   int shown = 0;
   // A save as the pages send theirs.
-  int save() { return saveSettings(1403, "<SmartConfig/>", saveTexts()); }
+  int save() { return m_io.saveSet(m_device, 1403, m_channel, "<SmartConfig/>", saveTexts()); }
 
  protected:
   void sendRequests() override {
