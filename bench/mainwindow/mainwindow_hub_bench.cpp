@@ -29,6 +29,7 @@
 #include "device/playback/global.h"
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
+#include "ostradb/cms_db.h"
 #include "resources/client_resources.h"
 
 namespace {
@@ -136,7 +137,15 @@ void BM_RegistryHandleMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryHandleMiss)->Unit(benchmark::kMicrosecond)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::o1);
 
+// The rows of the lists before are stored and their outcome is back: a
+// list is timed against an idle database.
+void settleRows() {
+  ostradb::waitForQueuedWrites();
+  QCoreApplication::sendPostedEvents();
+}
+
 void clearCloud() {
+  settleRows();
   Global::getInstance()->removeAllDevices(true);
   DeviceRegistry::DevInfoPtrMap map;
   g_clientFunction->m_pDeviceRegistry->getDevInfoPtrMap(&map, true);
@@ -176,6 +185,7 @@ void BM_CloudListMerge(benchmark::State& state) {
     state.PauseTiming();
     clearCloud();
     applyList(first);
+    settleRows();
     state.ResumeTiming();
     applyTimedList(later);
   }
@@ -195,24 +205,29 @@ void printFirstAndMerge(const std::vector<int>& sizes) {
   for (const int devices : sizes) {
     const QByteArray first = cloudList(devices, 0);
     const QByteArray later = cloudList(devices, 10);
-    std::vector<double> f, m;
+    std::vector<double> f, m, stored;
     const int rounds = devices > 32000 ? 1 : 3;
     for (int r = 0; r < rounds; ++r) {
       clearCloud();
-      auto t = std::chrono::steady_clock::now();
+      const auto start = std::chrono::steady_clock::now();
+      auto t = start;
       applyTimedList(first);
       f.push_back(msSince(t));
       t = std::chrono::steady_clock::now();
       applyTimedList(later);
       m.push_back(msSince(t));
+      settleRows();
+      stored.push_back(msSince(start));
     }
     std::sort(f.begin(), f.end());
     std::sort(m.begin(), m.end());
-    const double fm = f[f.size() / 2], mm = m[m.size() / 2];
+    std::sort(stored.begin(), stored.end());
+    const double fm = f[f.size() / 2], mm = m[m.size() / 2], sm = stored[stored.size() / 2];
     printf("cloud list of %d devices, median of %d: first load %.0f ms (%.1f us a device), "
-           "merge of the same list %.0f ms (%.1f us a device); first %.2fx the merge%s\n",
+           "merge of the same list %.0f ms (%.1f us a device); first %.2fx the merge%s; "
+           "rows stored by the database's writer %.0f ms after the first list came\n",
            devices, rounds, fm, fm * 1000.0 / devices, mm, mm * 1000.0 / devices,
-           mm > 0 ? fm / mm : 0.0, devices == 32000 ? "; target first load under 300 ms" : "");
+           mm > 0 ? fm / mm : 0.0, devices == 32000 ? "; target first load under 300 ms" : "", sm);
     fflush(stdout);
   }
   clearCloud();

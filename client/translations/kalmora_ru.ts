@@ -4113,6 +4113,10 @@ Current scheme:</source>
         <source>The device list could not be read whole; the devices not in it are kept</source>
         <translation>Список устройств получен не полностью; устройства, которых в нём нет, сохранены</translation>
     </message>
+    <message>
+        <source>The device list could not be saved on this computer</source>
+        <translation>Список устройств не удалось сохранить на этом компьютере</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

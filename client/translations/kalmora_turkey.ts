@@ -4113,6 +4113,10 @@ Geçerli plan:</translation>
         <source>The device list could not be read whole; the devices not in it are kept</source>
         <translation>Cihaz listesi tam okunamadı; listede olmayan cihazlar korundu</translation>
     </message>
+    <message>
+        <source>The device list could not be saved on this computer</source>
+        <translation>Cihaz listesi bu bilgisayara kaydedilemedi</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

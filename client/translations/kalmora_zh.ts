@@ -4114,6 +4114,10 @@ Current scheme:</source>
         <source>The device list could not be read whole; the devices not in it are kept</source>
         <translation>未能完整读取设备列表；列表中没有的设备已保留</translation>
     </message>
+    <message>
+        <source>The device list could not be saved on this computer</source>
+        <translation>无法在此电脑上保存设备列表</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/dev_info_row.h"
@@ -49,30 +50,20 @@ bool parseArray(const QByteArray& text, QJsonArray* out) {
   return true;
 }
 
-// While a list is applied its new rows are collected and written in one
-// database call at its end (one transaction instead of one per device).
+// While a list is applied its new rows are collected and handed to the
+// database's writer in one save at its end (one transaction instead of one
+// per device, and the GUI thread does not wait for the disk).
 struct PendingRows {
   std::vector<DbDevInfo> rows;
-  QStringList keys;
+  std::vector<std::weak_ptr<ORV_DEV_INFO>> records;  // the record each row is of
 };
 PendingRows* g_pendingRows = nullptr;
 
-void saveCloudRow(ORV_DEV_INFO* dev) {
-  DbDevInfo row{};
-  devInfoToRow(*dev, &row);
-  if (g_pendingRows) {
-    g_pendingRows->rows.push_back(row);
-    g_pendingRows->keys.append(QString::fromUtf8(fieldBytes(dev->key)));
-    return;
-  }
-  if (cms_db_saveDevices(g_cloudUserName, &row, 1, 0) == 0) applyRowSaveStatus(row, dev);
-}
-
-void flushCloudRows(PendingRows* pending, DeviceRegistry* reg) {
-  if (pending->rows.empty()) return;
-  if (cms_db_saveDevices(g_cloudUserName, pending->rows.data(), static_cast<int>(pending->rows.size()), 0) != 0) return;
-  for (size_t i = 0; i < pending->rows.size(); ++i)
-    if (DevInfoPtr d = reg->devInfo(pending->keys[static_cast<int>(i)])) applyRowSaveStatus(pending->rows[i], d.get());
+// The row of a device a list added, collected for the list's one save.
+void collectCloudRow(PendingRows* pending, const DevInfoPtr& dev) {
+  pending->rows.emplace_back();
+  devInfoToRow(*dev, &pending->rows.back());
+  pending->records.push_back(dev);
 }
 
 // The decimal text of a cloud number, in buf (no allocation).
@@ -295,13 +286,67 @@ DevInfoPtr MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QS
   if (!dev) return nullptr;
   dev->serviceQueryTime = record->serviceQueryTime;
   dev->playStatus = record->playStatus;
-  saveCloudRow(dev.get());
+  if (g_pendingRows) {
+    collectCloudRow(g_pendingRows, dev);
+  } else {
+    PendingRows one;
+    collectCloudRow(&one, dev);
+    storeCloudRows(std::move(one.rows), std::move(one.records));
+  }
   if (dev->type == DEV_KIND_CLOUD_NVR && dev->isCorrectPassword) {
     addChannelRecords(dev.get());
     refreshChannelStates(dev.get());
   }
   if (LiveViewPageIf* lv = liveView()) lv->updateDeviceStatus(dev.get());
   return dev;
+}
+
+// The window the writer's outcome goes to; null once it is gone.
+struct MainWindow::CloudRowWrites {
+  std::mutex mu;
+  MainWindow* window = nullptr;
+};
+
+MainWindow::CloudRowWriteLink::~CloudRowWriteLink() {
+  if (!writes) return;
+  std::lock_guard<std::mutex> lock(writes->mu);
+  writes->window = nullptr;
+}
+
+void MainWindow::storeCloudRows(std::vector<DbDevInfo> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records) {
+  if (rows.empty()) return;
+  if (!m_cloudRowWrites.writes) {
+    m_cloudRowWrites.writes = std::make_shared<CloudRowWrites>();
+    m_cloudRowWrites.writes->window = this;
+  }
+  ++m_cloudRowWritesPending;
+  std::shared_ptr<CloudRowWrites> to = m_cloudRowWrites.writes;
+  auto of = std::make_shared<std::vector<std::weak_ptr<ORV_DEV_INFO>>>(std::move(records));
+  // On the writer thread: the outcome is handed to the window's thread.
+  ostradb::saveDevicesQueued(g_cloudUserName, std::move(rows), [to, of](int result, std::vector<DbDevInfo>& stored) {
+    auto rowsOut = std::make_shared<std::vector<DbDevInfo>>(std::move(stored));
+    std::lock_guard<std::mutex> lock(to->mu);
+    MainWindow* w = to->window;
+    if (!w) return;
+    QMetaObject::invokeMethod(
+        w, [w, result, rowsOut, of] { w->cloudRowsStored(result, *rowsOut, *of); }, Qt::QueuedConnection);
+  });
+}
+
+// A record learns whether its row is stored (and under which id) only from
+// the outcome of the save; a save that failed marks every row of it.
+void MainWindow::cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
+                                 const std::vector<std::weak_ptr<ORV_DEV_INFO>>& records) {
+  --m_cloudRowWritesPending;
+  const size_t n = std::min(rows.size(), records.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (result != CMS_DB_OK && rows[i].status >= 0) rows[i].status = result;
+    if (DevInfoPtr d = records[i].lock()) applyRowSaveStatus(rows[i], d.get());
+  }
+  if (result == CMS_DB_OK) return;
+  qCWarning(lcMainWindow, "MainWindow: %d device rows of the cloud list were not stored (error %d)",
+            static_cast<int>(rows.size()), result);
+  if (LiveViewPageIf* lv = liveView()) lv->showHint(tr("The device list could not be saved on this computer"));
 }
 
 void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
@@ -323,22 +368,25 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   const QByteArray& sdkText = text;
   qCInfo(lcMainWindow, "MainWindow: cloud device list of %d devices (%s)", static_cast<int>(list.size()),
          known.empty() ? "first" : "merge");
+  // A list applied while this one is (a nested event loop) collects its own
+  // rows and hands this one's back at its end.
   PendingRows pending;
-  g_pendingRows = &pending;
   struct Flush {
+    MainWindow* w;
     PendingRows* p;
-    DeviceRegistry* r;
+    PendingRows* outer;
     ~Flush() {
-      g_pendingRows = nullptr;
-      flushCloudRows(p, r);
+      g_pendingRows = outer;
+      w->storeCloudRows(std::move(p->rows), std::move(p->records));
     }
-  } flush{&pending, reg};
+  } flush{this, &pending, g_pendingRows};
+  g_pendingRows = &pending;
   // Every device of a first list gets a row: room for them all up front (a
   // row is 1.6 KB; grown step by step, 128,000 of them were copied over and
   // over).
   if (known.empty()) {
     pending.rows.reserve(list.size());
-    pending.keys.reserve(static_cast<int>(list.size()));
+    pending.records.reserve(list.size());
     m_cloudListApplied.clear();
     m_cloudListSorted = 0;
     const uint32_t pass = ++m_cloudListPass;

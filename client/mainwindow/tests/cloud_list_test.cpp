@@ -35,6 +35,14 @@ class CloudList : public HubTest {
     w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, text));
   }
   void applyText(const QByteArray& text) { w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, text)); }
+  // The cloud devices gone from the registry and the playback module, so
+  // that the next list is a first list.
+  void clearCloudDevices() {
+    Global::getInstance()->removeAllDevices(true);
+    DeviceRegistry::DevInfoPtrMap map;
+    reg_->getDevInfoPtrMap(&map, true);
+    for (auto it = map.begin(); it != map.end(); ++it) reg_->delDevInfo(it.key());
+  }
   int storedRows() {
     std::vector<DbDevInfo> rows(64);
     int count = 64;
@@ -171,6 +179,52 @@ TEST_F(CloudList, APartialListRemovesNothing) {
   apply({device(1001, "Front gate", 7, "Home"), device(1004, "New", 7, "Home")});
   EXPECT_EQ(reg_->devInfo("1002"), nullptr) << "a whole list still removes";
   EXPECT_EQ(storedRows(), 2);
+}
+
+// The rows of a list are stored off the window's thread: a record learns its
+// row id only from the save's outcome, and a save that failed marks the new
+// records of both a first list and a merge and says so.
+TEST_F(CloudList, TheOutcomeOfStoringTheRowsReachesTheRecords) {
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
+  ASSERT_TRUE(waitUntil([&] { return w_->pendingCloudRowWrites() == 0; })) << w_->pendingCloudRowWrites();
+  for (const char* id : {"1001", "1002"}) {
+    DevInfoPtr d = reg_->devInfo(id);
+    ASSERT_NE(d, nullptr) << id;
+    EXPECT_GT(d->dbId, 0) << id << ": stored, under the database's id";
+    EXPECT_EQ(d->addResult, 0) << id;
+  }
+  EXPECT_TRUE(log_.calls.filter("showHint").isEmpty());
+
+  const std::string path = ClientConfig::getInstance()->databasePath();
+  struct Reopen {
+    std::string path;
+    ~Reopen() { cms_db_init(path.c_str(), CMS_DB_MODE_ATTACH); }
+  } reopen{path};
+  cms_db_uninit();  // every write now fails
+  struct Round {
+    const char* name;
+    QJsonArray list;
+    const char* fresh;
+  };
+  const Round rounds[] = {
+      {"merge", {device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home"), device(1003, "New", 7, "Home")},
+       "1003"},
+      {"first list", {device(1011, "Porch", 7, "Home")}, "1011"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    if (std::string(r.name) == "first list") clearCloudDevices();
+    log_.calls.clear();
+    apply(r.list);
+    ASSERT_TRUE(waitUntil([&] { return w_->pendingCloudRowWrites() == 0; })) << w_->pendingCloudRowWrites();
+    DevInfoPtr d = reg_->devInfo(r.fresh);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->dbId, 0);
+    EXPECT_EQ(d->addResult, -1) << "a row that was not stored is not taken for stored";
+    EXPECT_FALSE(log_.calls.filter("showHint").isEmpty()) << log_.calls.join(' ').toStdString();
+  }
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  EXPECT_EQ(storedRows(), 2) << "only the rows of the first list were stored";
 }
 
 // A partial list that came before the pages existed is applied as partial.

@@ -1,6 +1,7 @@
 // Opening and closing the process's database.
 #include "db_state.h"
 #include "ostradb/cms_db.h"
+#include "queued_writes.h"
 #include "unread_rows.h"
 
 #include <sys/stat.h>
@@ -14,6 +15,8 @@ using namespace ostradb;
 extern "C" int cms_db_init(const char* dbPath, int mode) {
   if (dbPath == nullptr || dbPath[0] == '\0') return CMS_DB_ERR_PARAM;
   if (mode != CMS_DB_MODE_ATTACH && mode != CMS_DB_MODE_CREATE) return CMS_DB_ERR_PARAM;
+  // The saves queued for the file open now are written to it first.
+  awaitQueuedWrites();
   DbState& s = state();
   std::lock_guard<std::mutex> lock(s.mu);
   std::string path = resolveDbPath(dbPath);
@@ -43,6 +46,7 @@ extern "C" int cms_db_isOpen(const char* dbPath) {
 }
 
 extern "C" int cms_db_uninit(void) {
+  awaitQueuedWrites();  // finished, never cut short
   DbState& s = state();
   std::lock_guard<std::mutex> lock(s.mu);
   closeDatabase(s);

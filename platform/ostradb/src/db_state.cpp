@@ -1,6 +1,7 @@
 #include "db_state.h"
 
 #include "ostradb/cms_db.h"
+#include "queued_writes.h"
 #include "sealed_fields.h"
 #include "test_hooks.h"
 
@@ -195,8 +196,10 @@ void registerForkHandlers() {
   std::call_once(once, [] {
     pthread_atfork([] { state().mu.lock(); }, [] { state().mu.unlock(); }, [] { state().mu.unlock(); });
     // Closing at exit checkpoints the WAL into the main file; a call still
-    // running finishes first, later calls get CMS_DB_ERR_NOT_OPEN.
+    // running and the saves queued finish first, later calls get
+    // CMS_DB_ERR_NOT_OPEN.
     std::atexit([] {
+      awaitQueuedWrites();
       std::lock_guard<std::mutex> lock(state().mu);
       closeDatabase(state());
     });
@@ -269,6 +272,8 @@ void Stmt::bindBlob(int i, const void* p, size_t n) {
   static const char empty = 0;
   sqlite3_bind_blob(st_, i, p ? p : &empty, static_cast<int>(n), SQLITE_TRANSIENT);
 }
+
+Session::WriteOrder::WriteOrder() { awaitQueuedWrites(); }
 
 Session::Session() : s_(state()), lock_(s_.mu), error_(CMS_DB_OK) {
   if (s_.conn == nullptr || s_.pid != ::getpid()) error_ = CMS_DB_ERR_NOT_OPEN;

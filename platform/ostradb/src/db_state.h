@@ -72,8 +72,8 @@ class Stmt {
   int prepareRc_ = SQLITE_OK;
 };
 
-// Holds the call lock; error() is CMS_DB_ERR_NOT_OPEN when this process has
-// no open database.
+// Holds the call lock, taken once the saves queued before are done;
+// error() is CMS_DB_ERR_NOT_OPEN when this process has no open database.
 class Session {
  public:
   Session();
@@ -81,7 +81,11 @@ class Session {
   DbState& db() { return s_; }
 
  private:
+  struct WriteOrder {
+    WriteOrder();
+  };
   DbState& s_;
+  WriteOrder order_;  // before the lock: the writer takes it too
   std::lock_guard<std::mutex> lock_;
   int error_;
 };

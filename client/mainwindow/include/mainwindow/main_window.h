@@ -121,6 +121,8 @@ struct HubSdk {
 HubSdk& hubSdk();
 void resetHubSdk();
 
+struct DbDevInfo;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -249,6 +251,9 @@ class MainWindow : public QMainWindow {
   void removeCloudDevice(const QString& key);
   void handCloudListToSdk(const QByteArray& text, bool whole);
   void notePartialCloudList();
+  // The lists' device rows the database's writer has not stored yet (their
+  // outcome has not come back to the window).
+  int pendingCloudRowWrites() const { return m_cloudRowWritesPending; }
 
   // ---- automatic adding of LAN devices ----
   bool autoAddLanDevices(int* addedCount);
@@ -490,6 +495,18 @@ class MainWindow : public QMainWindow {
   uint32_t m_cloudListPass = 0;
   uint64_t m_cloudListRegistryVersion = 0;  // the registry's version when the last list was applied
   void noteCloudListApplied(int number, const DevInfoPtr& dev, uint64_t entry, uint32_t pass);
+  // The lists' device rows are written by the database's writer; their
+  // outcome comes back to the window through this link, cut when it goes.
+  struct CloudRowWrites;
+  struct CloudRowWriteLink {
+    std::shared_ptr<CloudRowWrites> writes;
+    ~CloudRowWriteLink();
+  };
+  CloudRowWriteLink m_cloudRowWrites;
+  int m_cloudRowWritesPending = 0;
+  void storeCloudRows(std::vector<DbDevInfo> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records);
+  void cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
+                       const std::vector<std::weak_ptr<ORV_DEV_INFO>>& records);
   QString m_pendingSharePermission;
   QString m_groupPreviewName;
   QList<SearchedAnswer> m_otherSegmentDevices;

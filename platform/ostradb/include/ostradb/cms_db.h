@@ -397,6 +397,31 @@ long cms_db_loadJsonData(const std::string &key, std::string &json);
 /* Stores json under key, replacing what was stored. */
 long cms_db_saveJsonData(const std::string &key, const std::string &json);
 
+/* ---- queued device saves (C++) ---------------------------------------
+   A save the caller does not wait for: it runs on the layer's own writer
+   thread, as cms_db_saveDevices (one transaction, every row's status and id
+   written), and its outcome is handed to `done` there, exactly once: the
+   result and the rows as that call left them. `done` runs on the writer
+   thread and must not wait for a thread that may be waiting for writes.
+
+   Order: any other cms_db_ call, from any thread, made after the save was
+   queued runs after it (a read sees the written rows, a delete removes
+   them). cms_db_uninit, cms_db_init and the process's exit finish the
+   queued saves first; none is dropped or cut short. */
+#include <functional>
+#include <vector>
+
+namespace ostradb {
+
+using DevicesSaved = std::function<void(int result, std::vector<DbDevInfo> &rows)>;
+void saveDevicesQueued(const char *owner, std::vector<DbDevInfo> rows, DevicesSaved done);
+
+/* Returns once every save queued before it is done and its `done` has
+   returned. */
+void waitForQueuedWrites();
+
+}  // namespace ostradb
+
 /* ---- layout checks ---------------------------------------------------- */
 #include <cstddef>
 #define CMS_DB_CHECK(T, f, off) static_assert(offsetof(T, f) == (off), #T "." #f " offset")
