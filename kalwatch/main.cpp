@@ -147,9 +147,15 @@ int main(int argc, char* argv[]) {
   }
 
   const std::string dataRoot = os::dataRoot();
+  if (dataRoot.empty()) {
+    // The client refuses to start without its data root, so there is nothing
+    // to watch: restarting it would only repeat its refusal.
+    std::fprintf(stderr, "kalwatch: no folder for the data root: %s\n", os::dataRootProblem().c_str());
+    return 1;
+  }
   // What the watchdog writes (its trace, the ini key of the report) is its user's only.
   os::makeDataRootPrivate(dataRoot);
-  if (tracePath.empty()) tracePath = (dataRoot.empty() ? std::string(".") : dataRoot) + "/Kalcrash.txt";
+  if (tracePath.empty()) tracePath = dataRoot + "/Kalcrash.txt";
   kalwatch::TraceLog trace(tracePath, verbose ? 1 : 0);
 
   if (haveName) trace.write(1, "Kalwatch cmd: %s %s\n", argv[0], options.processName.c_str());
@@ -163,7 +169,7 @@ int main(int argc, char* argv[]) {
   trace.write(0, "Kalwatch start daemon %s %s_%s!\n", options.processName.c_str(), __DATE__, __TIME__);
 
   options.programDir = os::executableDir();
-  options.dataRoot = dataRoot.empty() ? options.programDir : dataRoot;
+  options.dataRoot = dataRoot;
   // One watchdog per data root: two clients of two roots each have their own.
   os::InstanceLock lock(os::dataRootLockName("Kalwatch", options.dataRoot));
   if (!lock.tryLock()) {
@@ -179,7 +185,7 @@ int main(int argc, char* argv[]) {
   options.iniPath = options.dataRoot + "/kalmora.ini";
 
   kalwatch::ReportSettings report;
-  report.stagingFile = (dataRoot.empty() ? options.programDir : dataRoot) + "/staging_file/sensors_cached_data.json";
+  report.stagingFile = dataRoot + "/staging_file/sensors_cached_data.json";
   report.flushDeadlineMs = static_cast<long>(reportTimeoutMs);
   report.transferTimeoutMs = std::min<long>(report.transferTimeoutMs, report.flushDeadlineMs);
   report.connectTimeoutMs = std::min<long>(report.connectTimeoutMs, report.flushDeadlineMs);

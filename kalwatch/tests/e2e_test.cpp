@@ -393,6 +393,26 @@ TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
   EXPECT_EQ(starts(), 1);
 }
 
+// A data root that cannot be made (here: under a file) ends the watchdog at
+// once with its reason: the client would refuse to start there, and a
+// watchdog restarting it would only repeat the refusal.
+TEST_F(KalwatchTest, ADataRootThatCannotBeMadeEndsTheWatchdogSayingWhy) {
+  const std::string file = dir_ + "/a-file";
+  std::ofstream(file) << "x";
+  const std::string bad = file + "/root";
+  const std::string err = dir_ + "/stderr.txt";
+  ::setenv("KALMORA_HOME", bad.c_str(), 1);
+  // Bounded, so a watchdog that goes on regardless fails the test instead of holding it.
+  const int rc = std::system(("timeout 20 '" + dir_ + "/kalwatch' Kalmora 2> '" + err + "'").c_str());
+  ::setenv("KALMORA_HOME", dir_.c_str(), 1);
+  ASSERT_TRUE(WIFEXITED(rc)) << rc;
+  EXPECT_EQ(WEXITSTATUS(rc), 1);
+  const std::string said = readFile(err);
+  EXPECT_NE(said.find("kalwatch: no folder for the data root: " + bad + ": "), std::string::npos) << said;
+  EXPECT_EQ(starts(), 0);
+  EXPECT_EQ(trace().find("Kalwatch start daemon"), std::string::npos) << trace();
+}
+
 TEST_F(KalwatchTest, PidOptionMustNameAProcess) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--pid"}, {"--pid", "0"}, {"--pid", "1"}, {"--pid", "x"}, {"--pid=-5"}}) {
