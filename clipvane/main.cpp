@@ -1,14 +1,47 @@
 // Clipvane: previews a camera's record card and exports time ranges to MP4.
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <cstdio>
 
 #include "app_paths.h"
 #include "clipvane_window.h"
+#include "os/data_root.h"
+
+namespace {
+
+// Without its data root Clipvane has nowhere for its settings, logs and
+// default export folder: it says why (in the default language, as no
+// setting can be read) and ends. KALMORA_TEST_START_ANSWER set: the box is
+// shown and closed at once, for the tests.
+int refuseStart(const std::string& problem) {
+  QTranslator zh;
+  if (zh.load(":/clipvane_zh.qm")) QCoreApplication::installTranslator(&zh);
+  const QString text =
+      QCoreApplication::translate("ClipvaneStart",
+                                  "Clipvane cannot start: the folder for its settings, logs and exports "
+                                  "cannot be used.\n%1")
+          .arg(QString::fromStdString(problem));
+  std::fprintf(stderr, "clipvane: %s\n", text.toUtf8().constData());
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Clipvane"), text, QMessageBox::Ok);
+  if (qEnvironmentVariableIsSet("KALMORA_TEST_START_ANSWER")) {
+    box.show();
+    QCoreApplication::processEvents();
+  } else {
+    box.exec();
+  }
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(clipvane);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(clipvane::skinFolder() + "Export.ico"));
+  if (os::dataRoot().empty()) return refuseStart(os::dataRootProblem());
   int code;
   {
     Clipvane window;

@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>ClipvaneStart</name>
+    <message>
+        <location filename="../main.cpp" line="23"/>
+        <source>Clipvane cannot start: the folder for its settings, logs and exports cannot be used.
+%1</source>
+        <translation>Clipvane 无法启动：存放其设置、日志和导出文件的文件夹无法使用。
+%1</translation>
+    </message>
+</context>
+<context>
     <name>HelpDialog</name>
     <message>
         <source>HelpDialog</source>
