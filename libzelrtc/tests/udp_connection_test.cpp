@@ -59,6 +59,12 @@ std::mutex g_logLock;
 }  // namespace
 
 TEST(UdpConnection, StrictFramesSessionItemAndLimits) {
+  // The lines counted below are this run's only (a repeated run counted the
+  // earlier runs' lines too).
+  {
+    std::lock_guard<std::mutex> g(g_logLock);
+    logs().clear();
+  }
   zelrtc::dbg_init(5, 0);
   zelrtc::dbg_handler_set(
       [](int, const char* t, int n, void*) {
