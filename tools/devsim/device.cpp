@@ -351,7 +351,48 @@ std::map<int, std::string> Device::paramStore() {
 
 void Device::setParam(int code, const std::string &text) {
     std::lock_guard<std::mutex> l(m_);
+    std::string stored = text;
+    auto rules = storeRules_.find(code);
+    if (rules != storeRules_.end()) {
+        for (const auto &rule : rules->second) {
+            // The attribute's first occurrence, as NAME="..." (the store's
+            // texts quote with double quotes).
+            const std::string open = rule.first + "=\"";
+            size_t at = 0;
+            for (;;) {
+                at = stored.find(open, at);
+                if (at == std::string::npos || at == 0 || std::isspace(static_cast<unsigned char>(stored[at - 1])))
+                    break;
+                ++at;
+            }
+            if (at == std::string::npos) continue;
+            const size_t from = at + open.size();
+            const size_t to = stored.find('"', from);
+            if (to == std::string::npos) continue;
+            stored.replace(from, to - from, xmlEscape(rule.second));
+        }
+    }
+    store_[code] = stored;
+}
+
+void Device::putParam(int code, const std::string &text) {
+    std::lock_guard<std::mutex> l(m_);
     store_[code] = text;
+}
+
+void Device::setStoreRule(int code, const std::string &attr, const std::string &value) {
+    std::lock_guard<std::mutex> l(m_);
+    if (value.empty()) {
+        auto it = storeRules_.find(code);
+        if (it != storeRules_.end()) it->second.erase(attr);
+        return;
+    }
+    storeRules_[code][attr] = value;
+}
+
+void Device::clearStoreRules() {
+    std::lock_guard<std::mutex> l(m_);
+    storeRules_.clear();
 }
 
 namespace {

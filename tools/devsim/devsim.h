@@ -205,7 +205,18 @@ public:
 
     // Parameter store.
     bool param(int code, std::string &out);
+    // A write of the device's own (a SET or command it took): the store
+    // rules below apply.
     void setParam(int code, const std::string &text);
+    // The text as it stands, no rule applied (the control's set-param).
+    void putParam(int code, const std::string &text);
+    // Store rules (control store-as): from now on, whenever the device
+    // writes group code, the first attribute attr it holds keeps value, as a
+    // device that stores a value its own way (rounded, clamped) rather than
+    // as it was sent. An empty value drops the rule; clearStoreRules drops
+    // all of them.
+    void setStoreRule(int code, const std::string &attr, const std::string &value);
+    void clearStoreRules();
     void restoreFactory();
 
     // LAN search.
@@ -247,6 +258,7 @@ private:
     std::map<std::pair<int, int>, StreamConfig> resolution_;
     std::set<std::pair<int, int>> keyRequests_;
     std::map<int, std::string> store_;
+    std::map<int, std::map<std::string, std::string>> storeRules_;
     std::vector<std::weak_ptr<Connection>> conns_;
     std::string token_;
     NetConfig net_;  // what the search answer reports now

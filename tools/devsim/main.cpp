@@ -417,12 +417,35 @@ std::string handleControl(const std::string &line) {
             std::string text;
             std::getline(ss, text);
             if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-            d->setParam(static_cast<int>(code), text);
+            d->putParam(static_cast<int>(code), text);
             return ok();
         }
         std::string text;
         if (!d->param(static_cast<int>(code), text)) return err("no parameter " + codeText);
         return Json().set("ok", true).set("text", text).dump();
+    }
+    if (cmd == "store-as") {
+        // store-as DEV CODE ATTR VALUE: the device stores ATTR of group CODE
+        // as VALUE whenever it writes the group (VALUE off: the rule goes);
+        // store-as DEV clear: no rule.
+        std::string v;
+        ss >> v;
+        if (v == "clear") {
+            d->clearStoreRules();
+            return ok();
+        }
+        std::string attr, value, extra;
+        ss >> attr >> value >> extra;
+        char *end = nullptr;
+        const long code = std::strtol(v.c_str(), &end, 10);
+        const bool nameOk = !attr.empty() && attr.size() <= 64 &&
+                            attr.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
+                                std::string::npos;
+        if (v.empty() || *end || code < 0 || code > 0xFFFFFF || !nameOk || value.empty() || value.size() > 256 ||
+            !extra.empty())
+            return err("usage: store-as DEV [clear | CODE ATTR VALUE|off]");
+        d->setStoreRule(static_cast<int>(code), attr, value == "off" ? std::string() : value);
+        return ok();
     }
     if (cmd == "pause-stream" || cmd == "resume-stream") {
         int ch = 0, st = 0;

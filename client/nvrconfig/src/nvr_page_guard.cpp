@@ -51,6 +51,10 @@ NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {
   // The page's parse decides whether what it read can be saved (markRead,
   // markUnread): the exchange does not hold saves back itself.
   m_io.setSavesNeedRead(false);
+  // A save the NVR took is read back: the page then shows what the NVR
+  // holds, which may differ from what was sent (a value it rounds, clamps
+  // or keeps its own way).
+  m_io.setReloadAfterSave(true);
   m_io.onRead = [this](const QByteArray& text) {
     if (m_parse) m_parse(text.isNull() ? nullptr : text.constData());
   };

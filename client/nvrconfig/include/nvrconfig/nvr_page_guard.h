@@ -75,7 +75,9 @@ class QWidget;
 // answer to each request comes back to it by itself). A page's save controls are
 // enabled only while its record was read whole from this NVR and no save is
 // waiting for its answer; a refused or unanswered read, or a save's outcome,
-// is told through the page's messenger (its message box).
+// is told through the page's messenger (its message box). A save the NVR
+// took is followed by the page's read again, so the page shows what the NVR
+// holds now.
 class NvrPageGuard : public QObject {
   Q_OBJECT
  public:

@@ -129,7 +129,8 @@ TEST_F(NvrLanPage, ApplySendsTheThreeElements) {
   lan->m_ConflictSelfAdaChkBox->click();  // off for LAN1
   Sent sent;
   EXPECT_EQ(apply(), "Hint|Config Success");
-  EXPECT_EQ(sent.lines, QStringList({"set 2025 ch-1"}));
+  // The save the NVR took, then its read again (the page shows what it holds).
+  EXPECT_EQ(sent.lines, QStringList({"set 2025 ch-1", "get 2005 ch-1"}));
   EXPECT_EQ(sent.texts.value(0),
             "<LANConfig\r\nDHCP=\"0\"\r\nIPAddress=\"192.168.1.10\"\r\nNetmask=\"255.255.255.0\"\r\n"
             "Gateway=\"192.168.1.254\"\r\nMacAddress=\"00:11:22:33:44:55\"\r\nDNS1=\"8.8.8.8\"\r\nDNS2=\"8.8.4.4\"\r\n"

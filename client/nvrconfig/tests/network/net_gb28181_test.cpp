@@ -139,7 +139,8 @@ TEST_F(NvrGbPage, ApplySendsTheGroup) {
   gb->m_lineEditAuthPass->setText("a&b\"c");
   Sent sent;
   EXPECT_EQ(apply(), "Hint|Config Success");
-  EXPECT_EQ(sent.lines, QStringList({"set 2035 ch-1"}));
+  // The save the NVR took, then its read again (the page shows what it holds).
+  EXPECT_EQ(sent.lines, QStringList({"set 2035 ch-1", "get 2015 ch-1"}));
   EXPECT_EQ(sent.texts.value(0),
             "<GB28181Config\r\nEnable=\"1\"\r\nDefaultLanIndex=\"0\"\r\nLocalPort=\"5060\"\r\n"
             "SipServerID=\"34020000002000000001\"\r\nSipServerDomain=\"3402000000\"\r\nSipServerIP=\"192.168.1.100\"\r\n"
