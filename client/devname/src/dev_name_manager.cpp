@@ -6,7 +6,7 @@
 #include <QDomElement>
 #include <QWidget>
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 
 #include "core/dev_info.h"
@@ -18,6 +18,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "devname/osd_overlay.h"
+#include "device/device_request.h"
 #include "device/remote_cfg_request.h"
 #include "devname/title_text.h"
 #include "function/client_types.h"
@@ -26,7 +27,6 @@
 #include "core/log_categories.h"
 
 namespace {
-std::atomic<int> g_windowMs{5000};
 constexpr int kTitleBytes = 1023;
 
 DeviceRegistry* registry() { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }
@@ -100,8 +100,12 @@ int devNameHandleOf(const ORV_DEV_INFO* dev) {
   return n ? id.left(n).toInt() : -1;
 }
 
-void DevNameManager::setResponseWindowMs(int ms) { g_windowMs = ms > 0 ? ms : 5000; }
-int DevNameManager::responseWindowMs() { return g_windowMs.load(); }
+int DevNameManager::responseWindowMs() {
+  // The exchange is over well before the coordinator's next check of the
+  // device (every 10 s); no answer of it is awaited past the deadline of
+  // every device answer.
+  return std::min(kExchangeWindowMs, deviceAnswerDeadlineMs());
+}
 
 DevNameManager::DevNameManager(const QString& requestId, bool synEnable)
     : m_requestId(requestId), m_bSynEnable(synEnable) {
@@ -125,7 +129,7 @@ void DevNameManager::setListening(bool on) {
           slotDeviceAUXResponse(-1, a.packedCode, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
       });
     m_bConnected = true;
-    m_timer->start(g_windowMs.load());
+    m_timer->start(responseWindowMs());
   } else if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();

@@ -15,6 +15,7 @@
 #include "devname/edit_channel_name_dlg.h"
 #include <QCheckBox>
 #include <QLineEdit>
+#include "device/device_request.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
 #include "devname_test_support.h"
@@ -72,7 +73,7 @@ class DevsimExchange : public ::testing::Test {
   }
   static void TearDownTestSuite() { sim.stop(); }
   void SetUp() override {
-    DevNameManager::setResponseWindowMs(5000);
+    setDeviceAnswerDeadlineMs(0);
     sink = new HubSink();
     core = new KalmoraClientFunction(sink);
     setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
@@ -88,7 +89,7 @@ class DevsimExchange : public ::testing::Test {
       if (h > 0) OL_Loc_Logout(h);
     delete core;
     delete sink;
-    DevNameManager::setResponseWindowMs(5000);
+    setDeviceAnswerDeadlineMs(0);
   }
   int login(const std::string& id) {
     const long long before = sim->stat(id, "logins_ok");
@@ -156,7 +157,7 @@ TEST_F(DevsimExchange, CameraTitleBecomesTheClientNameWithoutAWrite) {
 }
 
 TEST_F(DevsimExchange, CameraShowingTheClientNameChangesNothingAndEndsByTheWindow) {
-  DevNameManager::setResponseWindowMs(400);
+  setDeviceAnswerDeadlineMs(400);
   sim->control("title CAM1 0 " + hexOf("Front door"));
   DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
   DevNameManager m(QStringLiteral("r3"), true);

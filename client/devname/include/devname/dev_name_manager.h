@@ -5,7 +5,9 @@
 // address), compares the title with the client's name, writes a title (SET
 // 525 or 2555) where needed, waits for the answer to the SET, stores the
 // names and ends with signalFinished(requestId) or its time-out. The GET
-// answer, the SET and the SET answer share one window (5000 ms).
+// answer, the SET and the SET answer share one window: 5000 ms, or the
+// device answer deadline (device/device_request.h) when that is shorter, so
+// tests shorten it where they shorten every device answer's.
 //
 // Answers come from the answer router while it listens and reach
 // slotDeviceAUXResponse: with the login handle and the packed code for
@@ -50,8 +52,9 @@ class DevNameManager : public QObject {
   QMap<int, QString> pendingTitles() const { return m_mapChannelTitle; }
   TTimer* responseTimer() const { return m_timer; }
 
-  // The response window (5000 ms); tests shorten it.
-  static void setResponseWindowMs(int ms);
+  // The exchange's window: kExchangeWindowMs, or deviceAnswerDeadlineMs()
+  // when that is shorter.
+  static constexpr int kExchangeWindowMs = 5000;
   static int responseWindowMs();
 
  signals:
