@@ -1147,6 +1147,10 @@ corners of the target area in the line drawing area</source>
         <translation>Сброс устройства..</translation>
     </message>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>Синхронизация времени...</translation>
+    </message>
+    <message>
         <source>Synchronization system time failed</source>
         <translation>Не удалось синхронизировать время</translation>
     </message>

@@ -1147,6 +1147,10 @@ hedef alanın dört köşesine tıklayın</translation>
         <translation>Cihaz sıfırlanıyor..</translation>
     </message>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>Sistem saati eşitleniyor...</translation>
+    </message>
+    <message>
         <source>Synchronization system time failed</source>
         <translation>Sistem saati eşitlenemedi</translation>
     </message>

@@ -1147,6 +1147,10 @@ corners of the target area in the line drawing area</source>
         <translation>设备恢复中..</translation>
     </message>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>正在同步系统时间...</translation>
+    </message>
+    <message>
         <source>Synchronization system time failed</source>
         <translation>同步系统时间失败</translation>
     </message>

@@ -717,6 +717,29 @@ bool BatchOperationDlg::refuseWhenBusy(bool testRestarting) {
   return false;
 }
 
+bool BatchOperationDlg::sendMaintenanceCommand(ORV_DEV_INFO *d, int code, const QByteArray &text,
+                                               DeviceRequest::Done done) {
+  // The requests that ended are let go here, never from their own outcome.
+  for (auto it = m_maintenanceRequests.begin(); it != m_maintenanceRequests.end();)
+    it = *it && (*it)->pending() ? std::next(it) : m_maintenanceRequests.erase(it);
+  if (!d || ol().locSendCommand(d->loginHandle, code, 0, text.constData(), -1) != 0) return false;
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::sentBy(d, code, -1, 0, std::move(done));
+  if (r->pending()) m_maintenanceRequests.push_back(std::move(r));
+  return true;
+}
+
+void BatchOperationDlg::setStatusOfKey(const QString &key, const QString &text) {
+  const int row = rowOfKey(key);
+  if (ORV_DEV_INFO *d = row < 0 ? nullptr : deviceOfRow(row)) setRowStatus(d->loginHandle, text);
+}
+
+void BatchOperationDlg::maintenanceFailed(const QString &key, const QString &status) {
+  if (m_awaitingReturn.value(key) == 1) m_awaitingReturn.remove(key);
+  setStatusOfKey(key, status);
+  // No device restarts any more: the dialog takes the next operation.
+  if (m_awaitingReturn.isEmpty()) restarting = false;
+}
+
 void BatchOperationDlg::runRestartOrReset(bool reset) {
   if (refuseWhenBusy(true)) return;
   const QList<int> rows = checkedRows();
@@ -732,14 +755,20 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
     ORV_DEV_INFO *d = deviceOfRow(r);
     if (!d) continue;
     const int h = d->loginHandle;
+    const QString key = keyOf(d);
     if (!reset) {
       const int code = (d->type == 0 || d->type == 4 || d->type == 8) ? 1007 : d->type == 1 ? 3010 : 0;
-      if (code == 0 || ol().locSendCommand(h, code, 0, "", -1) != 0) {
+      // A device that says nothing may be restarting already: its return
+      // tells. One that refuses does not restart.
+      const bool sent = code != 0 && sendMaintenanceCommand(d, code, QByteArray(""), [this, key](const RequestOutcome &o) {
+        if (o.kind == RequestOutcome::Refused) maintenanceFailed(key, tr("Device restart failed"));
+      });
+      if (!sent) {
         setRowStatus(h, tr("Device restart failed"));
         continue;
       }
       setRowStatus(h, tr("Device restart..."));
-      m_awaitingReturn[keyOf(d)] = 1;
+      m_awaitingReturn[key] = 1;
       restarting = true;
       continue;
     }
@@ -751,13 +780,27 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
       recovery = 3022;
       restartCode = 3010;
     }
-    if (recovery == 0 || ol().locSendCommand(h, recovery, 0, "", -1) != 0) {
+    // The restart follows once the device took the recovery: a device that
+    // refused it, or did not answer, keeps running with its settings.
+    const bool sent =
+        recovery != 0 && sendMaintenanceCommand(d, recovery, QByteArray(""), [this, key, restartCode](const RequestOutcome &o) {
+          if (!o.taken()) {
+            maintenanceFailed(key, tr("Device reset failed"));
+            return;
+          }
+          const int row = rowOfKey(key);
+          ORV_DEV_INFO *dev = row < 0 ? nullptr : deviceOfRow(row);
+          const bool restarted = sendMaintenanceCommand(dev, restartCode, QByteArray(""), [this, key](const RequestOutcome &a) {
+            if (a.kind == RequestOutcome::Refused) maintenanceFailed(key, tr("Device restart failed"));
+          });
+          if (!restarted) maintenanceFailed(key, tr("Device restart failed"));
+        });
+    if (!sent) {
       setRowStatus(h, tr("Device reset failed"));
       continue;
     }
     setRowStatus(h, tr("Device reset.."));
-    ol().locSendCommand(h, restartCode, 0, "", -1);
-    m_awaitingReturn[keyOf(d)] = 1;
+    m_awaitingReturn[key] = 1;
     restarting = true;
   }
 }
@@ -785,8 +828,12 @@ void BatchOperationDlg::OnbtnSynTimeClicked() {
                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss")),
                                      QLatin1String(zone))
                                 .toUtf8();
-    const int rc = ol().locSendCommand(d->loginHandle, 1005, 0, text.constData(), -1);
-    setRowStatus(d->loginHandle, rc == 0 ? tr("Successful synchronization time") : tr("Synchronization system time failed"));
+    const QString key = keyOf(d);
+    // The device's answer tells whether its clock took the time.
+    const bool sent = sendMaintenanceCommand(d, 1005, text, [this, key](const RequestOutcome &o) {
+      setStatusOfKey(key, o.taken() ? tr("Successful synchronization time") : tr("Synchronization system time failed"));
+    });
+    setRowStatus(d->loginHandle, sent ? tr("Synchronizing system time...") : tr("Synchronization system time failed"));
   }
 }
 

@@ -13,6 +13,8 @@
 #include "batch/batch_operation_dlg.h"
 #include "batch/check_box_header.h"
 #include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_request.h"
 #include "device/device_host.h"
 #include "device/sdk/sdk_calls.h"
 #include "firmware_fixtures.h"
@@ -84,6 +86,7 @@ class BatchDialogTest : public ::testing::Test {
     dlg.reset();
     DeviceHost::instance().setRegistry(nullptr);
     resetSdkCalls();
+    setDeviceAnswerDeadlineMs(0);
   }
   void addDevice(const char *key, int type, int handle, const char *identify) {
     DevInfoPtr d = makeDevInfo();
@@ -105,6 +108,13 @@ class BatchDialogTest : public ::testing::Test {
     a.loginHandle = handle;
     a.code = static_cast<int>((static_cast<uint32_t>(result & 0xFF) << 24) | (code & 0xFFFFFF));
     dlg->onDeviceAuxResponse(&a);
+  }
+  // The device's answer to a command, as the answer router hands it on.
+  void commandAnswer(const char *key, int handle, int result, int code) {
+    const int packed = static_cast<int>((static_cast<uint32_t>(result & 0xFF) << 24) | (code & 0xFFFFFF));
+    AnswerRouter::instance().deliverDeviceAnswerOf(QString::fromLatin1(key), handle, packed,
+                                                   QByteArray("<RESPONSE_PARAM Result=\"") +
+                                                       QByteArray::number(result) + "\"/>");
   }
   void tickAll() {
     for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, true);
@@ -279,10 +289,15 @@ TEST_F(BatchDialogTest, RefusalsBusyStatesAndConfirmation) {
   answer = true;
   layer.refuseHandle = 12;
   QMetaObject::invokeMethod(dlg.get(), "OnbtnResetClicked");
-  EXPECT_EQ(layer.commands, (QList<QPair<int, int>>{{11, 1096}, {11, 1007}, {12, 1096}, {13, 3022}, {13, 3010}}));
+  EXPECT_EQ(layer.commands, (QList<QPair<int, int>>{{11, 1096}, {12, 1096}, {13, 3022}}));
   EXPECT_EQ(status("10.0.0.1"), QString("Device reset.."));
   EXPECT_EQ(status("10.0.0.2"), QString("Device reset failed"));
   EXPECT_TRUE(dlg->isRestarting());
+  // The restart follows each recovery the device took.
+  commandAnswer("10.0.0.1", 11, 0, 1096);
+  commandAnswer("10.0.0.3", 13, 0, 3022);
+  EXPECT_EQ(layer.commands, (QList<QPair<int, int>>{{11, 1096}, {12, 1096}, {13, 3022}, {11, 1007}, {13, 3010}}));
+  EXPECT_EQ(status("10.0.0.1"), QString("Device reset.."));
   // Restarting: the commands wait; an upgrade is not held up by it.
   informed.clear();
   QMetaObject::invokeMethod(dlg.get(), "OnbtnSynTimeClicked");
@@ -291,9 +306,12 @@ TEST_F(BatchDialogTest, RefusalsBusyStatesAndConfirmation) {
   EXPECT_FALSE(dlg->isRestarting());
   layer.commands.clear();
   QMetaObject::invokeMethod(dlg.get(), "OnbtnSynTimeClicked");
-  EXPECT_EQ(status("10.0.0.1"), QString("Successful synchronization time"));
   EXPECT_EQ(status("10.0.0.2"), QString("Synchronization system time failed"));
   EXPECT_EQ(layer.commands.size(), 3);
+  // A success once the device answered it.
+  EXPECT_EQ(status("10.0.0.1"), QString("Synchronizing system time..."));
+  commandAnswer("10.0.0.1", 11, 0, 1005);
+  EXPECT_EQ(status("10.0.0.1"), QString("Successful synchronization time"));
   // An upgrade running refuses a second one and keeps its own state.
   upgradeWith(zelPackage("IPC_M1_A"));
   ASSERT_TRUE(dlg->isUpgrading());
@@ -302,6 +320,61 @@ TEST_F(BatchDialogTest, RefusalsBusyStatesAndConfirmation) {
   upgradeWith(zelPackage("IPC_M1_A"));
   EXPECT_EQ(informed.value(0), QString("Upgrading..."));
   EXPECT_EQ(dlg->upgradeStateList().size(), entries);
+}
+
+// Each maintenance command's row tells the device's answer to it: its own
+// answer (taken or refused), none by the deadline, or another device's
+// answer to the same command, which is no answer to it. A reset restarts the
+// device only once it took the recovery; a restart it refused ends the
+// restarting state.
+TEST_F(BatchDialogTest, MaintenanceRowsTellTheDevicesOwnAnswer) {
+  enum Answer { Took, Refused, Silent, Other };
+  const struct {
+    const char *slot;
+    int code;
+    Answer answer;
+    const char *shown;          // once the answer (or none) came
+    const char *afterDeadline;  // once the deadline passed
+    bool restarting;            // the dialog still awaits the device's return
+  } cases[] = {
+      {"OnbtnSynTimeClicked", 1005, Took, "Successful synchronization time", "Successful synchronization time", false},
+      {"OnbtnSynTimeClicked", 1005, Refused, "Synchronization system time failed",
+       "Synchronization system time failed", false},
+      {"OnbtnSynTimeClicked", 1005, Silent, "Synchronizing system time...", "Synchronization system time failed", false},
+      {"OnbtnSynTimeClicked", 1005, Other, "Synchronizing system time...", "Synchronization system time failed", false},
+      {"OnbtnRestartClicked", 1007, Took, "Device restart...", "Device restart...", true},
+      {"OnbtnRestartClicked", 1007, Refused, "Device restart failed", "Device restart failed", false},
+      // A device that says nothing may be restarting: its return tells.
+      {"OnbtnRestartClicked", 1007, Silent, "Device restart...", "Device restart...", true},
+      {"OnbtnResetClicked", 1096, Took, "Device reset..", "Device reset..", true},
+      {"OnbtnResetClicked", 1096, Refused, "Device reset failed", "Device reset failed", false},
+      {"OnbtnResetClicked", 1096, Silent, "Device reset..", "Device reset failed", false},
+      {"OnbtnResetClicked", 1096, Other, "Device reset..", "Device reset failed", false},
+  };
+  setDeviceAnswerDeadlineMs(100);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.slot) + " / answer " + std::to_string(c.answer));
+    makeDialog();
+    layer.commands.clear();
+    dlg->setRowChecked(0, true);  // the camera 10.0.0.1 (handle 11) only
+    QMetaObject::invokeMethod(dlg.get(), c.slot);
+    ASSERT_EQ(layer.commands.value(0), qMakePair(11, c.code));
+    switch (c.answer) {
+      case Took: commandAnswer("10.0.0.1", 11, 0, c.code); break;
+      case Refused: commandAnswer("10.0.0.1", 11, -3, c.code); break;
+      case Silent: break;
+      case Other: commandAnswer("10.0.0.2", 12, 0, c.code); break;
+    }
+    EXPECT_EQ(status("10.0.0.1"), QString(c.shown));
+    EXPECT_TRUE(QTest::qWaitFor([] { return DeviceRequest::awaitingCount() == 0; }, 10000))
+        << DeviceRequest::awaitingCount() << " requests still await their answers";
+    EXPECT_EQ(status("10.0.0.1"), QString(c.afterDeadline));
+    EXPECT_EQ(dlg->isRestarting(), c.restarting);
+    // The reset's restart left only after the device took the recovery.
+    const bool restartSent = layer.commands.contains(qMakePair(11, 1007));
+    EXPECT_EQ(restartSent, std::string(c.slot) == "OnbtnRestartClicked" ||
+                               (std::string(c.slot) == "OnbtnResetClicked" && c.answer == Took));
+  }
 }
 
 // A run ends with its last device: after a broken upload or a check that

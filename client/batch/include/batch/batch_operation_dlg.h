@@ -22,7 +22,12 @@
 //  - a device is handed to at most one upload per cloud pass;
 //  - the first outcome of a download is the one reported;
 //  - a downloaded file that fails its MD5 is deleted;
-//  - paths whose UTF-8 form exceeds 259 bytes are refused.
+//  - paths whose UTF-8 form exceeds 259 bytes are refused;
+//  - restart, reset and time synchronisation are device requests: a row
+//    tells the device's answer, not only that the command left. A refused
+//    restart says so at once; a reset restarts the device only once it took
+//    the recovery; a time synchronisation is reported a success only when
+//    the device answered it so (its deadline passed: a failure).
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -30,8 +35,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <list>
+#include <memory>
 
 #include "batch/cloud_firmware.h"
+#include "device/device_request.h"
 #include "widgets/drop_shadow_widget.h"
 
 class QCheckBox;
@@ -205,6 +213,14 @@ class BatchOperationDlg : public DropShadowWidget {
   void requestNetworkCheck();
   void runUpgrade(bool fromFolder);
   void runRestartOrReset(bool reset);
+  // Sends command code (argument 0, channel -1) to d and awaits the device's
+  // answer to it: done hears its outcome, unless the dialog goes first.
+  // False when the command did not leave (done does not run then).
+  bool sendMaintenanceCommand(ORV_DEV_INFO *d, int code, const QByteArray &text, DeviceRequest::Done done);
+  // A restart or reset the device refused (or, for a reset, did not answer):
+  // its row says so and its return is no longer awaited.
+  void maintenanceFailed(const QString &key, const QString &status);
+  void setStatusOfKey(const QString &key, const QString &text);
   QString identifyOf(const ORV_DEV_INFO *device) const;
   QList<ORV_DEV_INFO *> cloudDevicesOf(const LatestFirmwareVersionInfo &info) const;
   void countCloudDevice(const QString &key);
@@ -238,6 +254,8 @@ class BatchOperationDlg : public DropShadowWidget {
   // Devices restarting after a restart (1) or an upgrade (2) command; their
   // return is reported in their row.
   QMap<QString, int> m_awaitingReturn;
+  // The maintenance commands awaiting their devices' answers.
+  std::list<std::unique_ptr<DeviceRequest>> m_maintenanceRequests;
   QStringList downloadingIdentities;
   int cloudHandledCount = 0;
   QSet<QString> cloudCountedKeys;  // devices of the pass already counted
