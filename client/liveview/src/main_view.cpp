@@ -775,6 +775,9 @@ void MainView::resetPlayStatusForLogin(bool cloud) {
 void MainView::repaintVisiblePanes() {
   if (m_videoWidget) m_videoWidget->repaintCurrentPage();
 }
+bool MainView::firstPicturePending() {
+  return m_videoWidget && m_videoWidget->getRealPlayCount() > 0 && m_videoWidget->getRenderingPaneCount() == 0;
+}
 void MainView::onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) {
   if (!m_videoWidget || !dev) return;
   DeviceEventRecord record{dev->loginHandle, eventCode, nullptr, 0};

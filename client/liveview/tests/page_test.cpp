@@ -395,6 +395,22 @@ TEST(PageFullScreen, InAndOutWithTheSwitchFlagTakenOnce) {
   EXPECT_FALSE(f.page->isFullScreenMode());
 }
 
+// The main window makes its other pages once a started pane shows a picture.
+TEST(PageRules, TheFirstPictureIsPendingWhileStartedPanesShowNone) {
+  PageFixture f;
+  EXPECT_FALSE(f.page->firstPicturePending()) << "nothing was started";
+  DevInfoPtr a = makeDevice("CAM1"), b = makeDevice("CAM2");
+  f.pane(0)->startRealPlay(a.get(), 0);
+  f.pane(9)->startRealPlay(b.get(), 1);  // on a page not shown
+  EXPECT_TRUE(f.page->firstPicturePending());
+  f.pane(9)->frames = true;
+  EXPECT_FALSE(f.page->firstPicturePending()) << "a picture anywhere is the first picture";
+  f.pane(9)->frames = false;
+  f.pane(9)->stopRealPlay(0);
+  f.pane(0)->stopRealPlay(0);
+  EXPECT_FALSE(f.page->firstPicturePending()) << "nothing plays any more";
+}
+
 TEST(PageEvents, SplitNumbersOutsideTheLayoutsAreIgnored) {
   PageFixture f;
   f.post(EVENT_SPLIT_SCREEN, 16);

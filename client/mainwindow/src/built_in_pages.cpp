@@ -23,6 +23,8 @@
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "devname/dev_name_management.h"
+#include "device/playback/global.h"
+#include "device/playback/orvalink_impl.h"
 #include "liveview/grid_services.h"
 #include "liveview/patrol_config_dlg.h"
 #include "upgrade/about_widget.h"
@@ -57,10 +59,21 @@ void MainWindow::registerBuiltInPages() {
       page->setNameSyncSource([w] { return w && w->devNameSyncOsd(); });
       return page;
     });
-  if (!hasPageFactory(PAGE_LOCAL_PLAYBACK))
+  // The playback pages come after the first live picture; the playback
+  // module's device table takes the devices' events from the login on (its
+  // tasks drop what is posted before they run), as when the pages came with
+  // the login.
+  if (!hasPageFactory(PAGE_LOCAL_PLAYBACK)) {
     registerPageFactory(PAGE_LOCAL_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CLocalVideoPlayback(window); });
-  if (!hasPageFactory(PAGE_DEVICE_PLAYBACK))
+    registerPageStart(PAGE_LOCAL_PLAYBACK, [] { Global::getInstance()->init(); });
+  }
+  if (!hasPageFactory(PAGE_DEVICE_PLAYBACK)) {
     registerPageFactory(PAGE_DEVICE_PLAYBACK, [](MainWindow* window) -> QWidget* { return new CDeviceVideoPlayback(window); });
+    registerPageStart(PAGE_DEVICE_PLAYBACK, [] {
+      Global::getInstance()->init();
+      OrvalinkImpl::getInstance()->init();
+    });
+  }
   if (!hasPageFactory(PAGE_SYS_SETTING))
     registerPageFactory(PAGE_SYS_SETTING, [](MainWindow* window) -> QWidget* {
       // A save of the basic settings restarts a running patrol of the live view.
@@ -128,7 +141,8 @@ void MainWindow::registerBuiltInPages() {
   MainViewConsoleForm::setPlaybackZoomHook([](bool on) {
     auto* w = qobject_cast<MainWindow*>(g_mainWindow.load());
     if (!w) return;
-    for (PlaybackPageIf* page : {w->localPlayback(), w->devicePlayback()}) {
+    for (auto* page : {dynamic_cast<PlaybackPageIf*>(w->existingPage(PAGE_LOCAL_PLAYBACK)),
+                       dynamic_cast<PlaybackPageIf*>(w->existingPage(PAGE_DEVICE_PLAYBACK))}) {
       if (!page) continue;
       if (on)
         page->startDigitalZoom();

@@ -126,6 +126,9 @@ void MainWindow::registerPageFactory(int pageId, PageFactory factory) {
 bool MainWindow::hasPageFactory(int pageId) {
   return pageId >= 0 && pageId < kPageCount && static_cast<bool>(factories().pages[pageId]);
 }
+void MainWindow::registerPageStart(int pageId, std::function<void()> start) {
+  if (pageId >= 0 && pageId < kPageCount) factories().pageStarts[pageId] = std::move(start);
+}
 void MainWindow::setLoginDialogFactory(LoginFactory factory) { factories().login = std::move(factory); }
 void MainWindow::setRemoteConfigFactory(RemoteConfigFactory factory) { factories().remoteConfig = std::move(factory); }
 void MainWindow::setInfoBox(InfoBox box) { factories().infoBox = std::move(box); }
@@ -352,11 +355,12 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
+void MainWindow::applyScreenFonts(QWidget* root) {
   QScreen* s = screen();
   const bool wide = s && s->geometry().width() >= 2560;
-  for (QWidget* w : findChildren<QWidget*>()) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  if (root != this) widgets.prepend(root);
+  for (QWidget* w : widgets) {
     QFont f = w->font();
     if (f.family().isEmpty() || (f.pointSize() != 12 && f.pixelSize() != 12)) continue;
     if (wide)
@@ -365,6 +369,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
       f.setPixelSize(12);
     w->setFont(f);
   }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  applyScreenFonts(this);
   layoutPages(false);
   if (m_loggedIn) layoutPageTiles(false);
 }

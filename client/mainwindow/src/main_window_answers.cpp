@@ -72,14 +72,14 @@ void MainWindow::refreshDeviceStatusViews(ORV_DEV_INFO* dev) {
 void MainWindow::refreshDataPlanViews(ORV_DEV_INFO* dev) {
   if (!dev) return;
   if (LiveViewPageIf* lv = liveView()) lv->repaintDevicePanes(dev);
-  if (PlaybackPageIf* dp = devicePlayback()) dp->updateDataPlanState(dev);
+  if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->updateDataPlanState(dev);
   refreshDeviceStatusViews(dev);
 }
 
 void MainWindow::propagateDeviceState(ORV_DEV_INFO* dev) {
   if (!dev) return;
   if (LiveViewPageIf* lv = liveView()) lv->copyStateToChannels(dev);
-  if (PlaybackPageIf* dp = devicePlayback()) dp->syncDeviceState(dev);
+  if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->syncDeviceState(dev);
 }
 
 // ---------------------------------------------------------------------------
@@ -121,7 +121,7 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
     case 1009:
     case 1022:
     case 1030:
-      if (DeviceManagePageIf* dm = deviceManage()) dm->onDeviceAuxResponse(answer);
+      if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->onDeviceAuxResponse(answer);
       break;
     case 1019:
     case 3000: {
@@ -131,7 +131,7 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
         QByteArray serial = root.attribute(QStringLiteral("SerialNumber")).toUtf8().left(31);
         DevInfoPtr dev = byHandle();
         if (dev && serial != fieldBytes(dev->devId))
-          if (DeviceManagePageIf* dm = deviceManage()) dm->updateDeviceId(serial, keyOf(dev.get()));
+          if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->updateDeviceId(serial, keyOf(dev.get()));
       }
       break;
     }
@@ -304,11 +304,11 @@ void MainWindow::listenForDeviceRecords() {
   connect(records, &DeviceRecordAnswers::versionRead, this, [this, recordOf](const QString& key) {
     if (m_closing) return;
     if (DevInfoPtr dev = recordOf(key))
-      if (DeviceManagePageIf* dm = deviceManage()) dm->updateDeviceVersion(dev.get());
+      if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->updateDeviceVersion(dev.get());
   });
   connect(records, &DeviceRecordAnswers::cloudCapabilitiesRead, this, [this](const QString& id) {
     if (m_closing) return;
-    if (PlaybackPageIf* dp = devicePlayback()) dp->onCapabilityChanged(id);
+    if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->onCapabilityChanged(id);
   });
   connect(records, &DeviceRecordAnswers::networkModeRead, this, [this, recordOf](const QString& key, bool changed) {
     if (m_closing) return;

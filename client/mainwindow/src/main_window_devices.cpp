@@ -169,7 +169,7 @@ int MainWindow::onDevicesChanged(ORV_DEV_INFO* records, int count) {
   if (!reg) return -1;
   const TimeSyncConfig t = readTimeSync();
   LiveViewPageIf* lv = liveView();
-  DeviceManagePageIf* dm = deviceManage();
+  auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE);
   VideoManagement* vm = videoManagement();
   auto global = Global::getInstance();
   for (int i = 0; i < count; ++i) {
@@ -431,7 +431,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
   DevInfoPtr dev = reg->acquireDevInfo(raw);
   if (!dev) return -2;
   LiveViewPageIf* lv = liveView();
-  DeviceManagePageIf* dm = deviceManage();
+  auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE);
   const bool multi = isMultiChannelDevice(dev.get()) && dev->channelNo == 0;
   const char* text = (code == 23 || code == 79) ? nullptr : static_cast<const char*>(event->data);
 

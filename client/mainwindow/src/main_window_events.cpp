@@ -200,7 +200,7 @@ void MainWindow::suspendLiveViewForPlayback(int mayRelease) {
   Q_UNUSED(mayRelease);
   // The cloud stream data now go to the playback module (its task owns the
   // watch callback while it plays); switchPage(0) gives them back.
-  if (PlaybackPageIf* lp = localPlayback()) lp->stopAllPlayback();
+  if (auto* lp = builtPage<PlaybackPageIf>(PAGE_LOCAL_PLAYBACK)) lp->stopAllPlayback();
   if (LiveViewPageIf* lv = liveView()) {
     m_liveViewSuspended = true;
     lv->stopAllPreview(QString(), mayRelease);
@@ -223,15 +223,16 @@ void MainWindow::shutdown() {
   if (mw::factories().nameSync.stopAll) mw::factories().nameSync.stopAll();
   if (core) core->removeSdkCallbacks();
   OL_StopAll();
-  if (PlaybackPageIf* p = localPlayback()) p->closeReplayWindow();
+  // A page that was never made has nothing to end.
+  if (auto* p = builtPage<PlaybackPageIf>(PAGE_LOCAL_PLAYBACK)) p->closeReplayWindow();
   QCoreApplication::processEvents();
-  if (PlaybackPageIf* p = devicePlayback()) p->closeReplayWindow();
+  if (auto* p = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) p->closeReplayWindow();
   QCoreApplication::processEvents();
-  if (RecordSchedulePageIf* r = recordSchedule()) r->stopAllStrategies();
+  if (auto* r = builtPage<RecordSchedulePageIf>(PAGE_RECORD_SCHEDULE)) r->stopAllStrategies();
   QCoreApplication::processEvents();
   if (LiveViewPageIf* lv = liveView()) lv->stopAllPreview(QString(), 0);
   QCoreApplication::processEvents();
-  for (int* id : {&m_restoreTimerId, &m_loginTimerId, &m_watchdogTimerId, &m_groupPreviewTimerId,
+  for (int* id : {&m_restoreTimerId, &m_loginTimerId, &m_deferredPagesTimerId, &m_watchdogTimerId, &m_groupPreviewTimerId,
                   &m_autoPatrolTimerId, &m_upgradeCheckTimerId, &m_devNameSyncTimerId, &m_loginFallbackTimerId})
     killTimerId(id);
   QCoreApplication::processEvents();

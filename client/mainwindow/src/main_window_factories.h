@@ -6,6 +6,7 @@ namespace mw {
 
 struct Factories {
   MainWindow::PageFactory pages[MainWindow::kPageCount];
+  std::function<void()> pageStarts[MainWindow::kPageCount];
   MainWindow::LoginFactory login;
   MainWindow::RemoteConfigFactory remoteConfig;
   MainWindow::InfoBox infoBox;

@@ -282,7 +282,7 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
   for (int i = 0; i < count; ++i)
     if (records[i].dbState >= 0) ++keptCount;
   *addedCount = keptCount;
-  if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();
+  if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->refreshDevList();
   if (LiveViewPageIf* lv = liveView()) lv->setTreeEnabled(false);
   m_groupPreviewName = group;
   killTimerId(&m_groupPreviewTimerId);

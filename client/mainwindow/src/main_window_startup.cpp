@@ -71,37 +71,114 @@ QString readPasswordFile(const QString& path) {
 // Pages
 
 LiveViewPageIf* MainWindow::liveView() const { return dynamic_cast<LiveViewPageIf*>(m_pages[PAGE_MAIN_VIEW]); }
-DeviceManagePageIf* MainWindow::deviceManage() const {
-  return dynamic_cast<DeviceManagePageIf*>(m_pages[PAGE_DEVICE_MANAGE]);
+DeviceManagePageIf* MainWindow::deviceManage() {
+  return dynamic_cast<DeviceManagePageIf*>(buildPage(PAGE_DEVICE_MANAGE));
 }
-PlaybackPageIf* MainWindow::localPlayback() const { return dynamic_cast<PlaybackPageIf*>(m_pages[PAGE_LOCAL_PLAYBACK]); }
-PlaybackPageIf* MainWindow::devicePlayback() const {
-  return dynamic_cast<PlaybackPageIf*>(m_pages[PAGE_DEVICE_PLAYBACK]);
+PlaybackPageIf* MainWindow::localPlayback() { return dynamic_cast<PlaybackPageIf*>(buildPage(PAGE_LOCAL_PLAYBACK)); }
+PlaybackPageIf* MainWindow::devicePlayback() {
+  return dynamic_cast<PlaybackPageIf*>(buildPage(PAGE_DEVICE_PLAYBACK));
 }
-RecordSchedulePageIf* MainWindow::recordSchedule() const {
-  return dynamic_cast<RecordSchedulePageIf*>(m_pages[PAGE_RECORD_SCHEDULE]);
+RecordSchedulePageIf* MainWindow::recordSchedule() {
+  return dynamic_cast<RecordSchedulePageIf*>(buildPage(PAGE_RECORD_SCHEDULE));
 }
-SystemConfigPageIf* MainWindow::systemConfig() const {
-  return dynamic_cast<SystemConfigPageIf*>(m_pages[PAGE_SYS_SETTING]);
+SystemConfigPageIf* MainWindow::systemConfig() {
+  return dynamic_cast<SystemConfigPageIf*>(buildPage(PAGE_SYS_SETTING));
 }
+
+namespace {
+// The order the pages are made in (the live view's place among them is
+// where createPages makes it; the login makes it first).
+constexpr int kPageOrder[] = {PAGE_LOCAL_PLAYBACK, PAGE_DEVICE_PLAYBACK, PAGE_MAIN_VIEW, PAGE_DEVICE_MANAGE,
+                              PAGE_RECORD_SCHEDULE, PAGE_SYS_SETTING};
+}  // namespace
 
 void MainWindow::createPages() {
   m_currentPage = PAGE_MAIN_VIEW;
   layoutPageTiles(true);
-  for (int id : {PAGE_LOCAL_PLAYBACK, PAGE_DEVICE_PLAYBACK, PAGE_MAIN_VIEW, PAGE_DEVICE_MANAGE, PAGE_RECORD_SCHEDULE,
-                 PAGE_SYS_SETTING}) {
+  for (int id : kPageOrder) {
     if (m_pages[id] || !factories().pages[id]) continue;
-    QWidget* p = factories().pages[id](this);
-    if (!p) continue;
-    if (p->parentWidget() != this) p->setParent(this);
-    m_pages[id] = p;
-    p->hide();
-    if (id == PAGE_MAIN_VIEW && p->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
-      connect(p, SIGNAL(sigLoginAnother()), this, SLOT(onLoginAnother()));
-    if (id == PAGE_RECORD_SCHEDULE && p->metaObject()->indexOfSlot("onRecordScheduleToStop(QString,int)") >= 0)
-      connect(this, SIGNAL(recordScheduleToStop(QString, int)), p, SLOT(onRecordScheduleToStop(QString, int)));
+    if (!m_pagePending[id] && factories().pageStarts[id]) factories().pageStarts[id]();
+    m_pagePending[id] = true;
+    buildPage(id);
   }
   layoutPageTiles(false);
+}
+
+void MainWindow::createStartPages() {
+  m_currentPage = PAGE_MAIN_VIEW;
+  layoutPageTiles(true);
+  for (int id : kPageOrder) {
+    if (m_pages[id] || m_pagePending[id] || !factories().pages[id]) continue;
+    if (factories().pageStarts[id]) factories().pageStarts[id]();
+    m_pagePending[id] = true;
+  }
+  buildPage(PAGE_MAIN_VIEW);
+  layoutPageTiles(false);
+  m_deferredPagesClock.start();
+  killTimerId(&m_deferredPagesTimerId);
+  for (bool pending : m_pagePending)
+    if (pending) {
+      m_deferredPagesTimerId = startTimer(0);
+      break;
+    }
+}
+
+QWidget* MainWindow::buildPage(int id) {
+  if (id < 0 || id >= kPageCount) return nullptr;
+  if (!m_pagePending[id]) return m_pages[id];
+  m_pagePending[id] = false;
+  QWidget* p = factories().pages[id] ? factories().pages[id](this) : nullptr;
+  if (!p) return nullptr;
+  if (p->parentWidget() != this) p->setParent(this);
+  m_pages[id] = p;
+  p->hide();
+  if (id == PAGE_MAIN_VIEW && p->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
+    connect(p, SIGNAL(sigLoginAnother()), this, SLOT(onLoginAnother()));
+  if (id == PAGE_RECORD_SCHEDULE && p->metaObject()->indexOfSlot("onRecordScheduleToStop(QString,int)") >= 0)
+    connect(this, SIGNAL(recordScheduleToStop(QString, int)), p, SLOT(onRecordScheduleToStop(QString, int)));
+  // A page made after the window took its size and showed its page gets
+  // the place, the layout and the view the others got then.
+  if (m_pagesLaidOut) placePage(id, p);
+  return p;
+}
+
+void MainWindow::placePage(int id, QWidget* p) {
+  applyScreenFonts(p);
+  p->setGeometry(pageArea());
+  if (id == PAGE_DEVICE_MANAGE)
+    if (auto* dm = dynamic_cast<DeviceManagePageIf*>(p)) dm->updateLayout();
+  if (id == PAGE_SYS_SETTING)
+    if (auto* sc = dynamic_cast<SystemConfigPageIf*>(p)) {
+      sc->updateLayout();
+      sc->updateLoginModeView();
+    }
+  if (id == m_currentPage) showCurrentPage();
+}
+
+// The pages other than the live view, after its first picture: while the
+// login pass, the restore or the first picture are still to come the build
+// waits (at most kDeferredPagesMaxWaitMs after the login), then one page a
+// turn, so that the event loop stays free between them.
+void MainWindow::buildDeferredPages() {
+  killTimerId(&m_deferredPagesTimerId);
+  if (m_closing || m_closeRequested) return;
+  const bool waited = !m_deferredPagesClock.isValid() || m_deferredPagesClock.elapsed() >= m_deferredPagesMaxWaitMs;
+  LiveViewPageIf* lv = liveView();
+  const bool pictureToCome = m_loginTimerId != 0 || m_restoreTimerId != 0 || (lv && lv->firstPicturePending());
+  if (pictureToCome && !waited) {
+    m_deferredPagesTimerId = startTimer(20);
+    return;
+  }
+  for (int id : kPageOrder) {
+    if (!m_pagePending[id]) continue;
+    buildPage(id);
+    for (bool pending : m_pagePending)
+      if (pending) {
+        m_deferredPagesTimerId = startTimer(0);
+        break;
+      }
+    return;
+  }
 }
 
 void MainWindow::layoutPages(bool usePrimaryScreen) {
@@ -116,18 +193,21 @@ void MainWindow::layoutPages(bool usePrimaryScreen) {
   f.setPixelSize(20);
   ui->m_lbFactorymodetips->setFont(f);
   ui->m_lbFactorymodetips->setFixedHeight(kTitleHeight - size);
-  const QRect area = m_maximized ? QRect(1, 82, this->width() - 2, height() - 82)
-                                 : QRect(1, 82, this->width() - 7, height() - 87);
+  const QRect area = pageArea();
   for (QWidget* p : m_pages) {
     if (!p) continue;
     p->setGeometry(area);
   }
   if (LiveViewPageIf* lv = liveView()) lv->updateLayout();
-  if (DeviceManagePageIf* dm = deviceManage()) dm->updateLayout();
-  if (SystemConfigPageIf* sc = systemConfig()) {
+  if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->updateLayout();
+  if (auto* sc = builtPage<SystemConfigPageIf>(PAGE_SYS_SETTING)) {
     sc->updateLayout();
     sc->updateLoginModeView();
   }
+}
+
+QRect MainWindow::pageArea() const {
+  return m_maximized ? QRect(1, 82, width() - 2, height() - 82) : QRect(1, 82, width() - 7, height() - 87);
 }
 
 void MainWindow::layoutPageTiles(bool hide) {
@@ -197,8 +277,9 @@ void MainWindow::showCurrentPage() {
 
 int MainWindow::switchPage(int target) {
   if (target < 0 || target >= kPageCount) return 0;
-  PlaybackPageIf* lp = localPlayback();
-  PlaybackPageIf* dp = devicePlayback();
+  // A playback page not made yet plays nothing.
+  auto* lp = builtPage<PlaybackPageIf>(PAGE_LOCAL_PLAYBACK);
+  auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK);
   if (m_currentPage == PAGE_DEVICE_PLAYBACK && (target == PAGE_MAIN_VIEW || target == PAGE_LOCAL_PLAYBACK) && dp &&
       dp->isDownloading()) {
     QMessageBox box(QMessageBox::Information, tr("Hint"),
@@ -230,6 +311,7 @@ int MainWindow::switchPage(int target) {
     default: break;
   }
   m_currentPage = target;
+  buildPage(target);
   refreshPageTiles();
   showCurrentPage();
   return 0;
@@ -348,7 +430,7 @@ void MainWindow::initAfterLogin() {
   QScreen* s = QGuiApplication::primaryScreen();
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
   setGeometry(QRect(0, 0, area.width(), area.height()));
-  createPages();
+  createStartPages();
   // The devices' login pass (what the first live picture waits for) runs
   // once the window's own events after its show are handled: a zero timer,
   // not a fixed 300 ms wait.
@@ -364,6 +446,7 @@ void MainWindow::initAfterLogin() {
   layoutPages(true);
   refreshPageTiles();
   showCurrentPage();
+  m_pagesLaidOut = true;
   QFile css(QDir(g_appDir).filePath(QStringLiteral("replay.css")));
   setStyleSheet(css.open(QIODevice::ReadOnly) ? QString::fromUtf8(css.readAll()) : QString());
   ClientConfig::getInstance()->setInstall(false);
@@ -384,7 +467,7 @@ void MainWindow::onActLogoutCloud() {
   }
   if (m_cloudUserMenu) m_cloudUserMenu->hide();
   killTimerId(&m_dataPlanTimerId);
-  if (PlaybackPageIf* dp = devicePlayback()) dp->endDownload();
+  if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->endDownload();
   OL_CloudLogout();
   // Signed out once the session ended here; the worker tells the server.
   if (g_clientFunction) g_clientFunction->signOut();
@@ -392,7 +475,7 @@ void MainWindow::onActLogoutCloud() {
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
   clearAutoLogin({"CloudUser", "ScanCodeUser"}, true);
-  if (SystemConfigPageIf* sc = systemConfig()) sc->updateLoginModeView();
+  if (auto* sc = builtPage<SystemConfigPageIf>(PAGE_SYS_SETTING)) sc->updateLoginModeView();
   setCloudUserButton(false);
 }
 
@@ -440,6 +523,8 @@ void MainWindow::fireTimer(int id) {
   if (id == 0) return;
   if (id == m_dataPlanTimerId) {
     refreshDataPlanStates();
+  } else if (id == m_deferredPagesTimerId) {
+    buildDeferredPages();
   } else if (id == m_loginTimerId) {
     onLoginTimer(true);
   } else if (id == m_restoreTimerId) {

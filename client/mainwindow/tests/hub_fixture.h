@@ -43,6 +43,7 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   QMap<QString, int> channelItems;
   QStringList cloudGroups;
   bool patrolling = false;
+  bool picturePending = false;  // panes started, no picture yet
   QList<ORV_DEV_INFO*> treeDevices;    // what the tree holds
   QList<ORV_DEV_INFO*> schemeDevices;  // what the enabled patrol scheme holds
 
@@ -103,6 +104,7 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
     m_log->add("showCloudSignInNotes", names.join(','));
   }
   void repaintVisiblePanes() override { m_log->add("repaintVisiblePanes"); }
+  bool firstPicturePending() override { return picturePending; }
   void onDeviceTalkEvent(ORV_DEV_INFO* d, int code) override {
     m_log->add("onDeviceTalkEvent", keyText(d) + "/" + QString::number(code));
   }

@@ -12,8 +12,12 @@
 #include <QSignalSpy>
 
 #include "orvalink/orvalink_cloud.h"
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -260,3 +264,114 @@ TEST_F(MainWindowTest, ADownloadedInstallerQuitsTheClientOnlyWhenItStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window of a client whose local account logs in at start (no login
+// dialog, as an automatic login).
+struct LoggedInWindow {
+  MainWindow w;
+  LoggedInWindow() {
+    MainWindow::setLoginDialogFactory(nullptr);
+    w.runLoginSequence();
+  }
+  // The user clicks the page's tile.
+  void open(int id) {
+    QTest::mouseClick(w.pageTile(id), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(&w, 0);
+  }
+};
+
+}  // namespace
+
+// The program's own pages other than the live view are made after the first
+// picture: each one opened right after the start, before that build ran or
+// after it, is made once, shown in the page area with the keyboard focus, and
+// answers as its page does.
+TEST_F(MainWindowTest, EachPageOpensWhole_BeforeOrAfterTheBuildAfterTheFirstPicture) {
+  const struct {
+    int id;
+    const char* className;
+    std::function<void(QWidget*)> works;
+  } pages[] = {
+      {PAGE_DEVICE_MANAGE, "CDeviceManagement",
+       [](QWidget* p) {
+         auto* dm = dynamic_cast<DeviceManagePageIf*>(p);
+         ASSERT_NE(dm, nullptr);
+         dm->refreshDevList();
+         EXPECT_NE(p->findChild<QTableView*>(QStringLiteral("m_AddDevTableView")), nullptr);
+       }},
+      {PAGE_LOCAL_PLAYBACK, "CLocalVideoPlayback",
+       [](QWidget* p) {
+         auto* pb = dynamic_cast<PlaybackPageIf*>(p);
+         ASSERT_NE(pb, nullptr);
+         EXPECT_FALSE(pb->isDownloading());
+         pb->stopAllPlayback();
+       }},
+      {PAGE_DEVICE_PLAYBACK, "CDeviceVideoPlayback",
+       [](QWidget* p) {
+         auto* pb = dynamic_cast<PlaybackPageIf*>(p);
+         ASSERT_NE(pb, nullptr);
+         EXPECT_FALSE(pb->isDownloading());
+         pb->stopAllPlayback();
+       }},
+      {PAGE_RECORD_SCHEDULE, "RecordSchedule",
+       [](QWidget* p) {
+         auto* rs = dynamic_cast<RecordSchedulePageIf*>(p);
+         ASSERT_NE(rs, nullptr);
+         EXPECT_FALSE(rs->recordSchemeNames().isEmpty()) << "the strategies are loaded";
+       }},
+      {PAGE_SYS_SETTING, "CSystemConfig",
+       [](QWidget* p) {
+         auto* sc = dynamic_cast<SystemConfigPageIf*>(p);
+         ASSERT_NE(sc, nullptr);
+         sc->updateLoginModeView();
+       }},
+  };
+  for (bool afterBuild : {false, true}) {
+    SCOPED_TRACE(afterBuild ? "after the deferred build" : "before the deferred build");
+    LoggedInWindow start;
+    MainWindow& w = start.w;
+    ASSERT_TRUE(w.loggedIn());
+    QWidget* live = w.existingPage(PAGE_MAIN_VIEW);
+    ASSERT_NE(live, nullptr);
+    for (const auto& p : pages) {
+      EXPECT_EQ(w.existingPage(p.id), nullptr) << p.className << " waits for the first picture";
+      EXPECT_NE(w.pageTile(p.id), nullptr) << p.className << "'s tile is there from the start";
+    }
+    if (afterBuild) {
+      w.setDeferredPagesMaxWaitMs(0);
+      for (int turn = 0; turn < 10 && w.deferredPagesTimerId() != 0; ++turn) w.fireTimer(w.deferredPagesTimerId());
+      EXPECT_EQ(w.deferredPagesTimerId(), 0);
+      for (const auto& p : pages) {
+        ASSERT_NE(w.existingPage(p.id), nullptr) << p.className;
+        EXPECT_FALSE(w.existingPage(p.id)->isVisible()) << p.className << " is made behind the live view";
+      }
+    }
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.className);
+      start.open(p.id);
+      QWidget* page = w.existingPage(p.id);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(QString::fromLatin1(page->metaObject()->className()), QLatin1String(p.className));
+      EXPECT_EQ(w.currentPage(), p.id);
+      EXPECT_TRUE(page->isVisible());
+      EXPECT_FALSE(live->isVisible());
+      EXPECT_EQ(page->geometry(), live->geometry()) << "the page area";
+      QWidget* focus = w.focusWidget();
+      EXPECT_TRUE(focus == page || page->isAncestorOf(focus)) << "the shown page has the keyboard focus";
+      p.works(page);
+    }
+    start.open(PAGE_MAIN_VIEW);
+    EXPECT_TRUE(live->isVisible());
+    for (const auto& p : pages) {
+      const QList<QWidget*> made = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+      const auto sameClass = [&](QWidget* c) { return QLatin1String(c->metaObject()->className()) == p.className; };
+      EXPECT_EQ(std::count_if(made.begin(), made.end(), sameClass), 1) << p.className << " is made once";
+    }
+    // What is left is made by the deferred build without a second copy.
+    w.setDeferredPagesMaxWaitMs(0);
+    for (int turn = 0; turn < 10 && w.deferredPagesTimerId() != 0; ++turn) w.fireTimer(w.deferredPagesTimerId());
+    for (const auto& p : pages) EXPECT_FALSE(w.pagePending(p.id)) << p.className;
+  }
+}

@@ -54,33 +54,161 @@ struct FakeLogin : LoginDialogIf {
   }
 };
 
-TEST_F(Startup, TheFirstVersionAnswerLogsInAndBuildsThePagesInOrder) {
-  QStringList order;
+// Pages 1-5 registered as plain widgets named "page<id>", the live view as
+// the fake; order lists the factories' calls, starts the start hooks' runs.
+void registerOrderedPages(QStringList* order, QStringList* starts, FakeLiveView** live, CallLog* log) {
   for (int id : {0, 1, 2, 3, 4, 5}) {
-    MainWindow::registerPageFactory(id, [&order, id, this](MainWindow*) -> QWidget* {
-      order.append(QString::number(id));
-      if (id == 0) return live_ = new FakeLiveView(&log_);
-      return new QWidget();
+    MainWindow::registerPageFactory(id, [order, id, live, log](MainWindow*) -> QWidget* {
+      order->append(QString::number(id));
+      if (id == 0) return *live = new FakeLiveView(log);
+      auto* page = new QWidget();
+      page->setObjectName(QStringLiteral("page%1").arg(id));
+      page->setFocusPolicy(Qt::StrongFocus);
+      return page;
     });
+    MainWindow::registerPageStart(id, [starts, id] { starts->append(QString::number(id)); });
   }
+}
+
+// Runs the deferred build's turns (each makes one page) until it is done;
+// the number of turns, or -1 when it kept going.
+int runDeferredBuild(MainWindow* w) {
+  for (int turns = 0; turns < 20; ++turns) {
+    if (w->deferredPagesTimerId() == 0) return turns;
+    w->fireTimer(w->deferredPagesTimerId());
+  }
+  return -1;
+}
+
+TEST_F(Startup, TheFirstVersionAnswerLogsInWithTheLiveViewAndTheOtherPagesComeAfterItsFirstPicture) {
+  QStringList order, starts;
+  registerOrderedPages(&order, &starts, &live_, &log_);
   MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
   TUpgradeInfo none;
   QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
                             Q_ARG(TUpgradeInfo, none));
   EXPECT_TRUE(w_->loggedIn());
   EXPECT_TRUE(w_->isVisible());
-  EXPECT_EQ(order, (QStringList{"2", "3", "0", "1", "4", "5"}));
+  EXPECT_EQ(order, QStringList{"0"}) << "only the live view comes with the login";
+  EXPECT_EQ(starts, (QStringList{"2", "3", "0", "1", "4", "5"})) << "every page's start hook runs with the login";
   EXPECT_TRUE(log_.has("tryAutoLogin"));
   EXPECT_FALSE(log_.has("execLogin")) << "an automatic login shows no dialog";
   EXPECT_NE(w_->loginTimerId(), 0);
   EXPECT_EQ(w_->currentPage(), PAGE_MAIN_VIEW);
-  EXPECT_TRUE(w_->page(PAGE_MAIN_VIEW)->isVisible());
-  for (int id = 0; id < 6; ++id) ASSERT_NE(w_->pageTile(id), nullptr) << id;
+  EXPECT_TRUE(w_->existingPage(PAGE_MAIN_VIEW)->isVisible());
+  for (int id = 0; id < 6; ++id) {
+    ASSERT_NE(w_->pageTile(id), nullptr) << "every page has its tile from the start: " << id;
+    EXPECT_EQ(w_->pagePending(id), id != PAGE_MAIN_VIEW) << id;
+  }
+  ASSERT_NE(w_->deferredPagesTimerId(), 0);
+
+  // The other pages wait for the devices' login pass, the restore and the
+  // first picture, in that order.
+  addRecord("127.0.0.1", DEV_KIND_LOCAL, 0);
+  live_->picturePending = true;
+  w_->fireTimer(w_->deferredPagesTimerId());
+  EXPECT_EQ(order, QStringList{"0"}) << "the login pass is still to come";
+  w_->fireTimer(w_->loginTimerId());
+  ASSERT_NE(w_->restoreTimerId(), 0);
+  w_->fireTimer(w_->deferredPagesTimerId());
+  EXPECT_EQ(order, QStringList{"0"}) << "the restore is still to come";
+  w_->restoreLiveView();
+  ASSERT_EQ(w_->restoreTimerId(), 0);
+  w_->fireTimer(w_->deferredPagesTimerId());
+  EXPECT_EQ(order, QStringList{"0"}) << "the first picture is still to come";
+  ASSERT_NE(w_->deferredPagesTimerId(), 0) << "it looks again";
+
+  live_->picturePending = false;
+  EXPECT_EQ(runDeferredBuild(w_.get()), 5) << "one page a turn";
+  EXPECT_EQ(order, (QStringList{"0", "2", "3", "1", "4", "5"}));
+  EXPECT_EQ(starts.size(), 6) << "a start hook runs once";
+  const QRect area = w_->existingPage(PAGE_MAIN_VIEW)->geometry();
+  for (int id = 1; id < 6; ++id) {
+    QWidget* page = w_->existingPage(id);
+    ASSERT_NE(page, nullptr) << id;
+    EXPECT_FALSE(w_->pagePending(id));
+    EXPECT_EQ(page->parentWidget(), w_.get());
+    EXPECT_FALSE(page->isVisible()) << "made behind the live view: " << id;
+    EXPECT_EQ(page->geometry(), area) << "in the place the live view has: " << id;
+  }
+  EXPECT_EQ(w_->currentPage(), PAGE_MAIN_VIEW);
+  EXPECT_TRUE(w_->existingPage(PAGE_MAIN_VIEW)->isVisible());
 
   // A second answer logs in nothing again.
   QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
                             Q_ARG(TUpgradeInfo, none));
   EXPECT_EQ(log_.count("tryAutoLogin"), 1);
+  EXPECT_EQ(order.size(), 6);
+}
+
+TEST_F(Startup, APageAskedForBeforeTheDeferredBuildIsMadeThereAndThen) {
+  QStringList order, starts;
+  registerOrderedPages(&order, &starts, &live_, &log_);
+  w_->runLoginSequence();
+  ASSERT_EQ(order, QStringList{"0"});
+  const QRect area = w_->existingPage(PAGE_MAIN_VIEW)->geometry();
+
+  // The user clicks the tile of the recording schedule.
+  QTest::mouseClick(w_->pageTile(PAGE_RECORD_SCHEDULE), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(w_.get(), 0);
+  QWidget* schedule = w_->existingPage(PAGE_RECORD_SCHEDULE);
+  ASSERT_NE(schedule, nullptr);
+  EXPECT_EQ(order, (QStringList{"0", "4"}));
+  EXPECT_EQ(w_->currentPage(), PAGE_RECORD_SCHEDULE);
+  EXPECT_TRUE(schedule->isVisible());
+  EXPECT_FALSE(w_->existingPage(PAGE_MAIN_VIEW)->isVisible());
+  EXPECT_EQ(schedule->geometry(), area);
+  EXPECT_EQ(w_->focusWidget(), schedule) << "the page shown takes the keyboard focus, as the live view did";
+
+  // Asked for by the window's own steps or a caller: made there and then, behind the current page.
+  EXPECT_NE(w_->page(PAGE_SYS_SETTING), nullptr);
+  EXPECT_EQ(w_->existingPage(PAGE_SYS_SETTING)->geometry(), area);
+  EXPECT_FALSE(w_->existingPage(PAGE_SYS_SETTING)->isVisible());
+  EXPECT_EQ(order, (QStringList{"0", "4", "5"}));
+
+  // The deferred build makes the rest, each page once, and leaves the user's page shown.
+  w_->setDeferredPagesMaxWaitMs(0);
+  EXPECT_EQ(runDeferredBuild(w_.get()), 3);
+  EXPECT_EQ(order, (QStringList{"0", "4", "5", "2", "3", "1"}));
+  EXPECT_EQ(w_->currentPage(), PAGE_RECORD_SCHEDULE);
+  EXPECT_TRUE(schedule->isVisible());
+  for (int id : {1, 2, 3, 5}) EXPECT_FALSE(w_->existingPage(id)->isVisible()) << id;
+  w_->switchPage(PAGE_MAIN_VIEW);
+  EXPECT_TRUE(w_->existingPage(PAGE_MAIN_VIEW)->isVisible());
+  EXPECT_FALSE(schedule->isVisible());
+}
+
+TEST_F(Startup, TheDeferredPagesWaitForTheFirstPictureOnlyForAWhile) {
+  QStringList order, starts;
+  registerOrderedPages(&order, &starts, &live_, &log_);
+  w_->runLoginSequence();
+  live_->picturePending = true;  // a camera that never sends a picture
+  w_->fireTimer(w_->loginTimerId());
+  w_->setDeferredPagesMaxWaitMs(0);
+  EXPECT_EQ(runDeferredBuild(w_.get()), 5);
+  EXPECT_EQ(order.size(), 6);
+}
+
+TEST_F(Startup, ClosingBeforeTheDeferredBuildMakesNoPageToEndIt) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  int made = 0;
+  MainWindow::registerPageFactory(PAGE_LOCAL_PLAYBACK, [this, &made](MainWindow*) -> QWidget* {
+    ++made;
+    return local_ = new FakePlayback(&log_, "local");
+  });
+  MainWindow::registerPageFactory(PAGE_RECORD_SCHEDULE, [this, &made](MainWindow*) -> QWidget* {
+    ++made;
+    return schedule_ = new FakeRecordSchedule(&log_);
+  });
+  w_->runLoginSequence();
+  addRecord("127.0.0.1", DEV_KIND_LOCAL, 0);  // the login pass and the restore come before the pages
+  ASSERT_NE(w_->deferredPagesTimerId(), 0);
+  QTimer::singleShot(0, [] { emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString()); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(made, 0) << "the close does not make the pages it would end";
+  EXPECT_FALSE(log_.has("local.closeReplayWindow"));
+  EXPECT_FALSE(log_.has("stopAllStrategies"));
+  EXPECT_EQ(w_->deferredPagesTimerId(), 0);
 }
 
 TEST_F(Startup, PagesThatAreNotBuiltGetNoTileAndNoMenuEntry) {

@@ -152,6 +152,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void showCloudSignInNotes(const QList<QByteArray>& owners) override;
   void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override;
   void repaintVisiblePanes() override;
+  bool firstPicturePending() override;
   void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) override;
   void replayDevicePane(const QString& key) override;
   void togglePatrol() override;

@@ -12,7 +12,12 @@
 // Pages. The six pages are made by factories registered per page id
 // (registerPageFactory); each page widget implements the interface of its id
 // (pageif/main_window_views.h). A page without a factory is absent: no tile, no
-// steps that need it. The login dialog and the remote configuration dialog
+// steps that need it. The login makes the live view page at once and the
+// others after the first live picture (or kDeferredPagesMaxWaitMs after the
+// login at the latest), one per turn of the event loop; a page asked for
+// before (page(), its accessor, its tile) is made there and then. Their tiles
+// come with the login, and what a page starts for the whole program (its
+// start hook, registerPageStart) runs with the login too. The login dialog and the remote configuration dialog
 // come from factories too; without a login dialog the local account logs in
 // directly (the stand-in login), so the client always reaches its pages.
 //
@@ -55,6 +60,7 @@
 //    bounded by kMaxChannels;
 //  - the channel-list re-requests after 3805/3811 wait on a timer, and the
 //    battery wake calls run off the GUI thread.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QJsonArray>
@@ -133,6 +139,9 @@ class MainWindow : public QMainWindow {
   using PageFactory = std::function<QWidget*(MainWindow*)>;
   static void registerPageFactory(int pageId, PageFactory factory);
   static bool hasPageFactory(int pageId);
+  // What a page starts for the whole program (not the page itself), run when
+  // the pages are made after the login even where the page is made later.
+  static void registerPageStart(int pageId, std::function<void()> start);
   using LoginFactory = std::function<std::unique_ptr<LoginDialogIf>()>;
   static void setLoginDialogFactory(LoginFactory factory);
   using RemoteConfigFactory = std::function<RemoteConfigDialogIf*(QWidget* parent, ORV_DEV_INFO* dev, int channel)>;
@@ -176,13 +185,25 @@ class MainWindow : public QMainWindow {
   static constexpr int kRestoreDeadlineMs = 2500;
   void setRestoreDeadlineMs(int ms) { m_restoreDeadlineMs = ms; }
   static constexpr int kLoginFallbackMs = 15000;
+  // The longest the pages other than the live view wait for its first picture.
+  static constexpr int kDeferredPagesMaxWaitMs = 3000;
+  void setDeferredPagesMaxWaitMs(int ms) { m_deferredPagesMaxWaitMs = ms; }
   static constexpr int kTitleHeight = 80;
 
   // ---- start-up (main and the login sequence) ----
   void startVersionCheck();
   void runLoginSequence();
   void initAfterLogin();
+  // Every page at once (in the order local playback, device playback, live
+  // view, device management, recording schedule, settings).
   void createPages();
+  // The live view page now and the others noted for later (their start hooks
+  // run now); the login's way.
+  void createStartPages();
+  // Makes a page noted for later now; the page (null when there is none).
+  QWidget* buildPage(int id);
+  bool pagePending(int id) const { return id >= 0 && id < kPageCount && m_pagePending[id]; }
+  int deferredPagesTimerId() const { return m_deferredPagesTimerId; }
   void layoutPages(bool usePrimaryScreen);
   void layoutPageTiles(bool hide);
   void refreshPageTiles();
@@ -194,13 +215,16 @@ class MainWindow : public QMainWindow {
   void applyScreenSizes(bool primaryScreen) { layoutPages(primaryScreen); }
 
   // ---- pages ----
-  QWidget* page(int id) const { return (id >= 0 && id < kPageCount) ? m_pages[id] : nullptr; }
+  // A page noted for later is made when asked for here.
+  QWidget* page(int id) { return buildPage(id); }
+  // The page as it is (null while it is not made yet).
+  QWidget* existingPage(int id) const { return (id >= 0 && id < kPageCount) ? m_pages[id] : nullptr; }
   LiveViewPageIf* liveView() const;
-  DeviceManagePageIf* deviceManage() const;
-  PlaybackPageIf* localPlayback() const;
-  PlaybackPageIf* devicePlayback() const;
-  RecordSchedulePageIf* recordSchedule() const;
-  SystemConfigPageIf* systemConfig() const;
+  DeviceManagePageIf* deviceManage();
+  PlaybackPageIf* localPlayback();
+  PlaybackPageIf* devicePlayback();
+  RecordSchedulePageIf* recordSchedule();
+  SystemConfigPageIf* systemConfig();
   ToolPage* pageTile(int id) const { return (id >= 0 && id < kPageCount) ? m_pageTiles[id] : nullptr; }
   int currentPage() const { return m_currentPage; }
   int switchPage(int page);
@@ -430,6 +454,22 @@ class MainWindow : public QMainWindow {
 
   // Pages and tiles (created after login).
   QWidget* m_pages[kPageCount] = {};
+  bool m_pagePending[kPageCount] = {};
+  int m_deferredPagesTimerId = 0;
+  int m_deferredPagesMaxWaitMs = kDeferredPagesMaxWaitMs;
+  QElapsedTimer m_deferredPagesClock;  // started when the login noted them
+  bool m_pagesLaidOut = false;         // the login gave the pages their place and showed the current one
+  QRect pageArea() const;
+  void placePage(int id, QWidget* p);
+  // The 12-pixel texts of the widgets under root in points on a wide screen.
+  void applyScreenFonts(QWidget* root);
+  void buildDeferredPages();
+  // The pages as they are: a page not made yet has nothing to update and
+  // reads the state when it is made.
+  template <class T>
+  T* builtPage(int id) const {
+    return dynamic_cast<T*>(m_pages[id]);
+  }
   ToolPage* m_pageTiles[kPageCount] = {};
   int m_currentPage = 0;
 

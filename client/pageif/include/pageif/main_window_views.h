@@ -92,6 +92,9 @@ class LiveViewPageIf {
   // could play and stayed black).
   virtual void restoreDevicePlayStatus(ORV_DEV_INFO* dev) = 0;
   virtual void repaintVisiblePanes() = 0;
+  // True while panes were started and none shows a picture yet (the main
+  // window makes its other pages once the first picture is there).
+  virtual bool firstPicturePending() { return false; }
   virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
   virtual void replayDevicePane(const QString& key) = 0;
   // (The NVR configuration window and the NVR channel manager the grid holds
