@@ -9,7 +9,8 @@
 // The export and the anchor take turns `runs` times on each card; the
 // medians give the ratio (each turn's ratio is printed too).
 //
-//   clipvane_export_bench [minutes] [bit/s] [folder] [runs]   (defaults 30, 4000000, /dev/shm, 3)
+//   clipvane_export_bench [minutes] [bit/s] [folder] [runs] [cards]
+//   (defaults 30, 4000000, /dev/shm, 3, both; cards: both, audio or silent)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,9 +221,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create a folder under %s\n", base.toUtf8().constData());
     return 1;
   }
+  const QString cards = argc > 5 ? argv[5] : "both";
+  if (cards != "both" && cards != "audio" && cards != "silent") {
+    std::fprintf(stderr, "cards: both, audio or silent\n");
+    return 1;
+  }
+  const bool doAudio = cards != "silent", doSilent = cards != "audio";
   Measured withAudio, silent;
-  if (!measureCard(tmp.path(), true, minutes, bitrate, runs, &withAudio)) return 1;
-  if (!measureCard(tmp.path(), false, minutes, bitrate, runs, &silent)) return 1;
+  if (doAudio && !measureCard(tmp.path(), true, minutes, bitrate, runs, &withAudio)) return 1;
+  if (doSilent && !measureCard(tmp.path(), false, minutes, bitrate, runs, &silent)) return 1;
 
   std::printf("\n%-46s %8s %10s %8s   (medians of %d turns)\n", "", "seconds", "MB/s", "ratio", runs);
   auto row = [](const char* what, double mb, double secs, double ratio) {
@@ -231,14 +238,19 @@ int main(int argc, char** argv) {
     else
       std::printf("%-46s %8.2f %10.1f %8s\n", what, secs, mb / secs, "anchor");
   };
-  std::printf("card with audio (G.711 -> AAC)\n");
-  row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
-  row("  ffmpeg -c:v copy -c:a aac (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
-  std::printf("card without audio\n");
-  row("  clipvane export", silent.mb, silent.ours, silent.anchor / silent.ours);
-  row("  ffmpeg -c copy, video only (same frames, MKV)", silent.mb, silent.anchor, 0);
-  std::printf("goals: at least 1.0x of the video copy without audio (%s), at least 1.0x of copy + AAC with audio (%s)\n",
-              silent.anchor / silent.ours >= 1.0 ? "met" : "NOT met",
-              withAudio.anchor / withAudio.ours >= 1.0 ? "met" : "NOT met");
+  if (doAudio) {
+    std::printf("card with audio (G.711 -> AAC)\n");
+    row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
+    row("  ffmpeg -c:v copy -c:a aac (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
+    std::printf("goal: at least 1.0x of copy + AAC with audio (%s)\n",
+                withAudio.anchor / withAudio.ours >= 1.0 ? "met" : "NOT met");
+  }
+  if (doSilent) {
+    std::printf("card without audio\n");
+    row("  clipvane export", silent.mb, silent.ours, silent.anchor / silent.ours);
+    row("  ffmpeg -c copy, video only (same frames, MKV)", silent.mb, silent.anchor, 0);
+    std::printf("goal: at least 1.0x of the video copy without audio (%s)\n",
+                silent.anchor / silent.ours >= 1.0 ? "met" : "NOT met");
+  }
   return 0;
 }

@@ -428,8 +428,10 @@ struct Mp4Writer::Impl {
       writeFailed = true;
       return false;
     }
-    // The muxer writes whole fragments, so what has reached the file now ends with one.
-    committed = ::lseek(fd, 0, SEEK_CUR);
+    // The muxer writes whole fragments, so what has reached the file now ends
+    // with one. After the flush the context's position is the file's (no
+    // system call per frame to ask).
+    committed = avio_tell(io);
     return true;
   }
 

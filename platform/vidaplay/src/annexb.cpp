@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VIDAPLAY_AVX2_WALK 1
+#endif
 
 namespace vidaplay {
 namespace {
@@ -110,11 +114,24 @@ void skipScalingList(BitReader &br, int count) {
 
 namespace {
 
-// Offset of the first byte after the next start code at or after pos, or size.
+// The byte-by-byte end of the walk (and the whole of it on machines without
+// vector compares).
+size_t nextStartCodeTail(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
+  for (; pos + 2 < size; ++pos) {
+    if (data[pos] == 0 && data[pos + 1] == 0 && data[pos + 2] == 1) {
+      *codeStart = pos;
+      return pos + 3;
+    }
+  }
+  *codeStart = size;
+  return size;
+}
+
 // Coded slices are nearly random bytes: a 1 (or a 0) comes every 256 bytes or
-// so, two zeros in a row only every 64 KiB. So the walk looks 16 bytes at a
-// time for two zeros in a row and checks the byte after them only there.
-size_t nextStartCode(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
+// so, two zeros in a row only every 64 KiB. So the walk looks 16 (or 32)
+// bytes at a time for two zeros in a row and checks the byte after them only
+// there.
+size_t nextStartCodeSse2(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   while (pos + 17 <= size) {
@@ -133,14 +150,56 @@ size_t nextStartCode(const uint8_t *data, size_t size, size_t pos, size_t *codeS
     pos += 16;
   }
 #endif
-  for (; pos + 2 < size; ++pos) {
-    if (data[pos] == 0 && data[pos + 1] == 0 && data[pos + 2] == 1) {
-      *codeStart = pos;
-      return pos + 3;
+  return nextStartCodeTail(data, size, pos, codeStart);
+}
+
+#if defined(VIDAPLAY_AVX2_WALK)
+// 64 bytes a turn: one test of the whole turn for a zero pair, the bit walk
+// only where there is one. The last bytes go to the 16-byte walk.
+__attribute__((target("avx2"))) size_t nextStartCodeAvx2(const uint8_t *data, size_t size, size_t pos,
+                                                         size_t *codeStart) {
+  const __m256i zero = _mm256_setzero_si256();
+  while (pos + 65 <= size) {
+    const uint8_t *p = data + pos;
+    const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 1));
+    const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
+    const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 33));
+    const __m256i z0 = _mm256_and_si256(_mm256_cmpeq_epi8(a0, zero), _mm256_cmpeq_epi8(b0, zero));
+    const __m256i z1 = _mm256_and_si256(_mm256_cmpeq_epi8(a1, zero), _mm256_cmpeq_epi8(b1, zero));
+    if (_mm256_testz_si256(_mm256_or_si256(z0, z1), _mm256_or_si256(z0, z1))) {
+      pos += 64;
+      continue;
     }
+    uint64_t pairs = uint64_t(uint32_t(_mm256_movemask_epi8(z0))) |
+                     (uint64_t(uint32_t(_mm256_movemask_epi8(z1))) << 32);
+    while (pairs) {
+      const size_t at = pos + static_cast<size_t>(__builtin_ctzll(pairs));
+      if (at + 2 < size && data[at + 2] == 1) {
+        *codeStart = at;
+        return at + 3;
+      }
+      pairs &= pairs - 1;
+    }
+    pos += 64;
   }
-  *codeStart = size;
-  return size;
+  return nextStartCodeSse2(data, size, pos, codeStart);
+}
+#endif
+
+using StartCodeWalk = size_t (*)(const uint8_t *, size_t, size_t, size_t *);
+
+StartCodeWalk chooseStartCodeWalk() {
+#if defined(VIDAPLAY_AVX2_WALK)
+  if (__builtin_cpu_supports("avx2")) return &nextStartCodeAvx2;
+#endif
+  return &nextStartCodeSse2;
+}
+
+// Offset of the first byte after the next start code at or after pos, or size.
+size_t nextStartCode(const uint8_t *data, size_t size, size_t pos, size_t *codeStart) {
+  static const StartCodeWalk walk = chooseStartCodeWalk();
+  return walk(data, size, pos, codeStart);
 }
 
 // Calls fn for each NAL unit in order until it returns false.
@@ -157,6 +216,29 @@ void forEachNal(const uint8_t *data, size_t size, VideoCodec codec, Fn fn) {
     if (end > start) {
       NalUnit u{data + start, end - start, nalType(data + start, end - start, codec)};
       if (!fn(u)) return;
+    }
+    start = next;
+  }
+}
+
+// Calls fn with the type of each NAL unit in order until it returns false,
+// as forEachNal would, but reads a unit's type from its first byte without
+// walking to its end first: a caller that stops at a unit never reads the
+// rest of the buffer. (A unit whose first byte is zero may be empty, which
+// only its end tells; there the walk goes on first.)
+template <typename Fn>
+void forEachNalType(const uint8_t *data, size_t size, VideoCodec codec, Fn fn) {
+  if (!data || size < 3) return;
+  size_t codeStart = 0;
+  size_t start = nextStartCode(data, size, 0, &codeStart);
+  while (start < size) {
+    if (data[start] != 0 && !fn(nalType(data + start, size - start, codec))) return;
+    size_t nextCode = 0;
+    const size_t next = nextStartCode(data, size, start, &nextCode);
+    if (data[start] == 0) {
+      size_t end = nextCode;
+      while (end > start && data[end - 1] == 0) --end;
+      if (end > start && !fn(nalType(data + start, end - start, codec))) return;
     }
     start = next;
   }
@@ -201,9 +283,9 @@ bool isKeyFrame(const uint8_t *data, size_t size, VideoCodec codec) {
   if (codec == VideoCodec::MJPEG) return data && size > 0;
   // The first slice decides; parameter sets and SEI come before it.
   bool key = false;
-  forEachNal(data, size, codec, [&](const NalUnit &u) {
-    if (!isVclNal(codec, u.type)) return true;
-    key = isKeyPictureNal(codec, u.type);
+  forEachNalType(data, size, codec, [&](int type) {
+    if (!isVclNal(codec, type)) return true;
+    key = isKeyPictureNal(codec, type);
     return false;
   });
   return key;

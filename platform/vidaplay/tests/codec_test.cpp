@@ -307,9 +307,10 @@ TEST(AnnexB, SplitsStartCodesOfBothLengths) {
   EXPECT_TRUE(splitAnnexB(none, sizeof(none), VideoCodec::H264).empty());
 }
 
-// Start codes wherever the 16-byte steps of the walk put them (straddling
-// a step, in the last bytes, a 4-byte code split across a step) and zero runs
-// that are not start codes: the units are the ones a byte-by-byte reading finds.
+// Start codes wherever the 16-, 32- and 64-byte steps of the walk put them
+// (straddling a step, in the last bytes, a 4-byte code split across a step)
+// and zero runs that are not start codes: the units are the ones a
+// byte-by-byte reading finds.
 TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
   auto reference = [](const std::vector<uint8_t>& b) {
     std::vector<std::pair<size_t, size_t>> units;  // offset, size
@@ -331,7 +332,7 @@ TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
     }
     return units;
   };
-  for (size_t size : {3, 4, 16, 17, 18, 31, 32, 33, 47, 64, 100}) {
+  for (size_t size : {3, 4, 16, 17, 18, 31, 32, 33, 47, 64, 65, 66, 100, 127, 128, 129, 130, 200}) {
     for (size_t at = 0; at + 3 <= size; ++at) {
       for (const bool four : {false, true}) {
         std::vector<uint8_t> b(size, 0x41);
@@ -352,6 +353,51 @@ TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
       }
     }
   }
+}
+
+// The key-frame test stops at the first slice without reading on to its end;
+// it decides as the first picture unit of the full split does, also where a
+// unit is empty (a start code right after another) or starts with a zero
+// byte (an H.265 unit of type 0), and where the slice sits past 64 bytes.
+TEST(AnnexB, KeyFrameIsDecidedByTheFirstPictureUnit) {
+  auto reference = [](const std::vector<uint8_t> &b, VideoCodec codec) {
+    for (const NalUnit &u : splitAnnexB(b.data(), b.size(), codec)) {
+      if (codec == VideoCodec::H264 && u.type >= 1 && u.type <= 5) return u.type == 5;
+      if (codec == VideoCodec::H265 && u.type >= 0 && u.type <= 31) return u.type >= 16 && u.type <= 21;
+    }
+    return false;
+  };
+  const uint8_t h264Heads[] = {0x67, 0x68, 0x06, 0x65, 0x41, 0x00, 0x09};
+  const uint8_t h265Heads[] = {0x40, 0x42, 0x44, 0x4E, 0x26, 0x02, 0x00, 0x20, 0x2A};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  int keys = 0, others = 0;
+  for (const VideoCodec codec : {VideoCodec::H264, VideoCodec::H265}) {
+    const uint8_t *heads = codec == VideoCodec::H264 ? h264Heads : h265Heads;
+    const size_t headCount = codec == VideoCodec::H264 ? sizeof(h264Heads) : sizeof(h265Heads);
+    for (int round = 0; round < 400; ++round) {
+      std::vector<uint8_t> b;
+      const int units = 1 + int(next() % 5);
+      for (int i = 0; i < units; ++i) {
+        if (next() % 2) b.push_back(0);  // a 4-byte start code
+        b.insert(b.end(), {0, 0, 1});
+        if (next() % 6 == 0) continue;   // an empty unit
+        b.push_back(heads[next() % headCount]);
+        if (codec == VideoCodec::H265) b.push_back(0x01);
+        const size_t body = next() % 90;
+        for (size_t k = 0; k < body; ++k) b.push_back(uint8_t(0x10 + next() % 0xE0));
+        if (next() % 4 == 0) b.push_back(0);  // a trailing zero
+      }
+      const bool want = reference(b, codec);
+      (want ? keys : others)++;
+      ASSERT_EQ(want, isKeyFrame(b.data(), b.size(), codec)) << videoCodecName(codec) << " round " << round;
+    }
+  }
+  EXPECT_GT(keys, 50);
+  EXPECT_GT(others, 50);
 }
 
 // The form MP4 samples hold: each unit after its 4-byte size, whatever the
