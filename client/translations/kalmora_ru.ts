@@ -9809,6 +9809,14 @@ get the device ID</source>
         <source>the device did not answer.</source>
         <translation>устройство не ответило.</translation>
     </message>
+    <message>
+        <source>The network restart was not confirmed: %1</source>
+        <translation>Перезапуск сети не подтверждён: %1</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>команду не удалось отправить.</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
@@ -10690,6 +10698,18 @@ get the device ID</source>
     <message>
         <source>Restart the device now?</source>
         <translation>Перезагрузить устройство сейчас?</translation>
+    </message>
+    <message>
+        <source>The factory reset was not confirmed: %1</source>
+        <translation>Сброс к заводским настройкам не подтверждён: %1</translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
+        <translation>устройство не ответило.</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>команду не удалось отправить.</translation>
     </message>
 </context>
 <context>

@@ -9809,6 +9809,14 @@ cihaz ID&apos;sini alın</translation>
         <source>the device did not answer.</source>
         <translation>cihaz yanıt vermedi.</translation>
     </message>
+    <message>
+        <source>The network restart was not confirmed: %1</source>
+        <translation>Ağın yeniden başlatılması doğrulanmadı: %1</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>komut gönderilemedi.</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
@@ -10690,6 +10698,18 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Restart the device now?</source>
         <translation>Cihaz şimdi yeniden başlatılsın mı?</translation>
+    </message>
+    <message>
+        <source>The factory reset was not confirmed: %1</source>
+        <translation>Fabrika ayarlarına sıfırlama doğrulanmadı: %1</translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
+        <translation>cihaz yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>komut gönderilemedi.</translation>
     </message>
 </context>
 <context>

@@ -9810,6 +9810,14 @@ get the device ID</source>
         <source>the device did not answer.</source>
         <translation>设备没有应答。</translation>
     </message>
+    <message>
+        <source>The network restart was not confirmed: %1</source>
+        <translation>网络重启未得到确认：%1</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>命令无法发送。</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
@@ -10691,6 +10699,18 @@ get the device ID</source>
     <message>
         <source>Restart the device now?</source>
         <translation>立即重启设备？</translation>
+    </message>
+    <message>
+        <source>The factory reset was not confirmed: %1</source>
+        <translation>恢复出厂设置未得到确认：%1</translation>
+    </message>
+    <message>
+        <source>the device did not answer.</source>
+        <translation>设备没有应答。</translation>
+    </message>
+    <message>
+        <source>the command could not be sent.</source>
+        <translation>命令无法发送。</translation>
     </message>
 </context>
 <context>

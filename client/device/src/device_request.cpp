@@ -116,6 +116,7 @@ void DeviceRequest::onAnswer(const DeviceAnswer& answer) {
     o.kind = RequestOutcome::Garbled;
   } else {
     o.kind = RequestOutcome::Taken;
+    o.result = r;  // 0, or the positive result a command's answer may carry
   }
   finish(std::move(o));
 }

@@ -33,12 +33,6 @@ void NW_Ethernet_Widget::setDevice(ORV_DEV_INFO* dev) {
 
 int NW_Ethernet_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }
 
-void NW_Ethernet_Widget::restartNetwork() { restartNetworkCommand(); }
-
-int NW_Ethernet_Widget::restartNetworkCommand() {
-  return RemoteCfgRequest::getInstance()->sendCommand(m_device, 1027, 0, "", m_channel);
-}
-
 QLineEdit* NW_Ethernet_Widget::addressEdit() {
   auto* e = new QLineEdit(this);
   e->setFixedWidth(200);

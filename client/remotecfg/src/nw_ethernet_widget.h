@@ -29,8 +29,6 @@ class NW_Ethernet_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
-  void restartNetwork() override;
-  int restartNetworkCommand();
 
   void setAddressFieldsEnabled(bool on);
 

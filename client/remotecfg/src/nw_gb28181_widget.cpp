@@ -32,10 +32,6 @@ void NW_GB28181_Widget::setDevice(ORV_DEV_INFO* dev) {
 
 int NW_GB28181_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }
 
-void NW_GB28181_Widget::restartNetwork() {
-  RemoteCfgRequest::getInstance()->sendCommand(m_device, 1027, 0, "", m_channel);
-}
-
 QList<QWidget*> NW_GB28181_Widget::fields() const {
   return {m_lineEditLocalPort, m_lineEditServerId, m_lineEditServerDomain, m_editServerIp,
           m_lineEditServerPort, m_lineEditUserName, m_lineEditId, m_lineEditPassword,

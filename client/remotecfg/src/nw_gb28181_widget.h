@@ -30,7 +30,6 @@ class NW_GB28181_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
-  void restartNetwork() override;
 
   void setFieldsEnabled(bool on);
 

@@ -28,10 +28,6 @@ void NW_Meida_Widget::setDevice(ORV_DEV_INFO* dev) {
 
 int NW_Meida_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }
 
-void NW_Meida_Widget::restartNetwork() {
-  RemoteCfgRequest::getInstance()->sendCommand(m_device, 1027, 0, "", m_channel);
-}
-
 bool NW_Meida_Widget::hasRtpRow() const {
   return m_capability && m_capability->RTP_PACKET_SIZE_ADD && m_lineEditRtpSize;
 }

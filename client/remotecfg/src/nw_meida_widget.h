@@ -26,7 +26,6 @@ class NW_Meida_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
-  void restartNetwork() override;
 
   void setAccessFieldsEnabled(bool on);
 

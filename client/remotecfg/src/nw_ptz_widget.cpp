@@ -32,12 +32,6 @@ void NW_Ptz_Widget::setDevice(ORV_DEV_INFO* dev) {
 
 int NW_Ptz_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap, true); }
 
-void NW_Ptz_Widget::restartNetwork() { restartNetworkCommand(); }
-
-int NW_Ptz_Widget::restartNetworkCommand() {
-  return RemoteCfgRequest::getInstance()->sendCommand(m_device, 1027, 0, "", m_channel);
-}
-
 QList<QWidget*> NW_Ptz_Widget::passwordWidgets() const {
   return {m_grpPassword, m_lblPassword, m_lineEditPassword, m_lblConfirm, m_lineEditConfirm, m_lblHint};
 }

@@ -29,7 +29,6 @@ class NW_Ptz_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
-  void restartNetwork() override;
   void copyPasswordText(std::string& out) override { getPassword(out); }
 
   int checkPassword(const std::string& password, const std::string& confirmation);
@@ -37,7 +36,6 @@ class NW_Ptz_Widget : public RemoteCfg_Widget {
   void setPasswordWidgetsHidden(bool hidden);
   void setPasswordWidgetsEnabled(bool enabled);
   void getPassword(std::string& out) const;
-  int restartNetworkCommand();
 
   static QString ruleText();
 

@@ -32,8 +32,21 @@ RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget
 }
 
 void RemoteCfg_Widget::setDevice(ORV_DEV_INFO* dev) {
-  if (dev != m_device) m_io.reset();
+  if (dev != m_device) {
+    m_io.reset();
+    m_restart.reset();
+  }
   m_device = dev;
+}
+
+void RemoteCfg_Widget::restartNetwork() {
+  QPointer<RemoteCfg_Widget> self(this);
+  m_restart = DeviceRequest::command(m_device, 1027, m_channel, QByteArray(""), [self](const RequestOutcome& o) {
+    if (!self || !self->onNetworkRestart) return;
+    // A copy: the function may restart again, or replace itself.
+    const auto hear = self->onNetworkRestart;
+    hear(o);
+  });
 }
 
 void RemoteCfg_Widget::setNotifier(Notifier n) { notifier() = std::move(n); }

@@ -1,11 +1,12 @@
 // The remote configuration dialog's answer routing: each answer of its device
 // the answer router delivers is parsed by code into the data store (or the media
-// record) and refreshes the page showing; network restarts, the factory
-// reset result and the device type values are handled here.
+// record) and refreshes the page showing; the network restart's outcome and
+// the device type values are handled here.
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <string>
@@ -23,6 +24,26 @@ void RemoteConfigSetting::startNetworkRestart() {
   if (!m_waitPage || !m_currentPage) return;
   waitForAnswer(tr("Restarting the network, please wait..."));
   m_currentPage->restartNetwork();
+  // The restart's own deadline decides (a page with no request of its own
+  // is given the dialog's).
+  if (m_currentPage->restartingNetwork() && m_answerTimer) m_answerTimer->stop();
+}
+
+void RemoteConfigSetting::networkRestarted(int pageId, const RequestOutcome& o) {
+  // A restart the user left (another page, another device) shows nothing.
+  if (!isCurrent(pageId) || !m_waitPage || m_stackedWidget->currentWidget() != m_waitPage ||
+      m_waitPage->failureShown())
+    return;
+  if (m_answerTimer) m_answerTimer->stop();
+  if (o.taken()) {
+    m_waitPage->hide();
+    m_stackedWidget->setCurrentWidget(m_currentPage);
+    return;
+  }
+  const QString reason = !o.sent                              ? tr("the command could not be sent.")
+                         : o.kind == RequestOutcome::NoAnswer ? tr("the device did not answer.")
+                                                              : tr("it answered with error %1.").arg(o.result);
+  m_waitPage->showFailure(tr("The network restart was not confirmed: %1").arg(reason));
 }
 
 namespace {
@@ -41,25 +62,14 @@ bool isXmlDocument(const QString& text) {
 
 }  // namespace
 
-void RemoteConfigSetting::showFactoryResetResult(int result) {
-  RemoteCfg_Widget* maintain = m_pages.value(504);
-  const QString message = result == 0    ? tr("Factory reset succeed")
-                          : result == -1 ? tr("Factory reset failed(Failed to get the serial number)")
-                                         : tr("Factory reset failed");
-  maintain->setStatusText(message);
-  QMessageBox::information(this, tr("Hint"), message, QMessageBox::Ok);
-  maintain->onRebootBtnClicked();
-}
-
 void RemoteConfigSetting::listenForAnswers() {
   // The stores it reads follow every device's answers.
   RemoteCfgStoreAnswers::start();
-  // A page's reads and saves come back to the page's own requests
-  // (readAnswered, followSave); the dialog follows only these answers of its
-  // device, while it is shown: the recoveries the reboot follows, the
-  // restart's end, the capability and device type records, and the factory
-  // reset's result.
-  static const QList<int> kFollowed = {1002, 1096, 1801, 1020, 1027, 1030, 1206, 1428};
+  // A page's reads, saves and commands come back to the page's own requests
+  // (readAnswered, followSave, networkRestarted); the
+  // dialog follows only these answers of its device, while it is shown: the
+  // capability and device type records, which it asks for without a page.
+  static const QList<int> kFollowed = {1020, 1030, 1428};
   m_answers = AnswerRouter::instance().subscribe(m_device, kFollowed, [this](const DeviceAnswer& a) {
     if (isVisible() && m_device) onDeviceResponse(m_device, a.text.constData(), a.packedCode);
   });
@@ -68,6 +78,11 @@ void RemoteConfigSetting::listenForAnswers() {
 void RemoteConfigSetting::followSave(int pageId, int code, bool taken) {
   RemoteCfg_Widget* p = isCurrent(pageId) ? m_pages.value(pageId) : nullptr;
   if (!p) return;
+  // A recovery the device took is followed by its restart; a refusal is not.
+  if (pageId == 504) {
+    if (taken && (code == 1002 || code == 1096 || code == 1801)) p->onRebootBtnClicked();
+    return;
+  }
   // The account list is read again after a change, whatever its outcome.
   if (pageId == 500) {
     p->readSettings(203);
@@ -188,13 +203,6 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       refreshShow(200);
       if (!m_capability.iot_humanoid_alarm) refreshPreview(201);
       break;
-    case 1002:
-    case 1096:
-    case 1801:
-      // A recovery the device took is followed by its restart; a refusal is not.
-      if (RemoteCfg_Widget* p = pageIf(504))
-        if (result >= 0) p->onRebootBtnClicked();
-      break;
     case 1012:
     case 1019: refreshText(506, code); break;
     case 1020:
@@ -203,12 +211,6 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       if (readable) updateDeviceCapability(m_device, decoded);
       break;
     case 1026: parse(); refreshShow(100); break;
-    case 1027:
-      if (m_stackedWidget && m_waitPage && m_currentPage) {
-        m_waitPage->hide();
-        m_stackedWidget->setCurrentWidget(m_currentPage);
-      }
-      break;
     case 1030: {
       parse();
       const int ipc = store->ipcType.IPC_Type;
@@ -230,9 +232,6 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
         refreshShow(700);
       else if (readable && parsed >= 0 && pageIf(506))  // a part of the device information only
         refreshText(506, 1201);
-      break;
-    case 1206:
-      if (pageIf(504)) showFactoryResetResult(result);
       break;
     case 1300: parse(); refreshShow(306); break;
     case 1402:

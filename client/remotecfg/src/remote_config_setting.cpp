@@ -272,9 +272,12 @@ RemoteCfg_Widget* RemoteConfigSetting::makePage(int id) {
   if (it != pageFactories().end() && it.value()) p = it.value()(m_device, this, &m_capability);
   if (!p) p = new RemoteCfg_UnavailableWidget(m_device, this, title);
   p->m_title = title;
-  // The network pages' and the account page's saves have a sequel.
-  if (id == 101 || id == 105 || id == 108 || id == 111 || id == 500)
+  // The network pages', the account page's and the recoveries' saves have a
+  // sequel; the network pages restart the network.
+  if (id == 101 || id == 105 || id == 108 || id == 111 || id == 500 || id == 504)
     p->onSaveOutcome = [this, id](int code, bool taken) { followSave(id, code, taken); };
+  if (id == 101 || id == 105 || id == 108 || id == 111)
+    p->onNetworkRestart = [this, id](const RequestOutcome& o) { networkRestarted(id, o); };
   p->hide();
   m_pages.insert(id, p);
   return p;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/log_categories.h"
 #include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_config_setting.h"
@@ -324,8 +325,7 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
   QString clock = QStringLiteral("<REQUEST_PARAM");
   if (mode == 0) clock += attr("Time", m_dateTimeEdit->dateTime().toString("yyyyMMdd hh:mm:ss"));
   clock += attr("TimeZone", timeZone) + kCrLf + "/>";
-  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
-  rq->sendCommand(m_device, 1005, 0, clock.toUtf8().constData(), m_channel);
+  const QByteArray clockText = clock.toUtf8();
 
   QString text = QStringLiteral("<TimeConfig") + attr("TimeMode", timeMode) + attr("TimeZone", timeZone) + kCrLf +
                  ">" + kCrLf;
@@ -336,6 +336,25 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
     text += QStringLiteral("<DST") + attr("Enable", QString::number(m_cbxDst->currentIndex())) +
             attr("StartTime", start) + attr("EndTime", end) + attr("Delta", QString::number(delta)) + kCrLf + "/>";
   text += QString::fromLatin1(kCrLf) + "</TimeConfig>";
-  // The device's answer to the SET decides what is reported.
-  m_io.saveSet(m_device, 222, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
+  const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
+  if (mode != 0) {
+    // The clock carries the zone alone, which the group carries too: the
+    // device's answer to the SET decides what is reported (a device that
+    // takes its time from a server may refuse a clock without a time).
+    m_zoneSync = DeviceRequest::command(m_device, 1005, m_channel, clockText, [](const RequestOutcome& o) {
+      qCDebug(lcRemoteCfg) << "SY_ClockTime_Widget: zone-only clock command, outcome" << o.kind << o.result;
+    });
+    m_io.saveSet(m_device, 222, m_channel, text.toUtf8(), texts);
+    return;
+  }
+  // Manual mode: the time typed is set by the clock command, so the save is
+  // both requests, reported once from both answers.
+  const QByteArray group = text.toUtf8();
+  m_io.saveWith(222, [&](DeviceRequestGroup& g) {
+    if (!g.add([&](DeviceRequest::Done done) {
+          return DeviceRequest::command(m_device, 1005, m_channel, clockText, std::move(done));
+        }))
+      return;
+    g.add([&](DeviceRequest::Done done) { return DeviceRequest::set(m_device, 222, m_channel, group, std::move(done)); });
+  }, texts);
 }

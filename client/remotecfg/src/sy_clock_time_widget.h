@@ -81,6 +81,8 @@ class SY_ClockTime_Widget : public RemoteCfg_Widget {
   QLabel* caption(int row, const QString& text);
 
   std::unique_ptr<DeviceCapability> m_capability;
+  // The zone-only clock command of a save outside Manual mode.
+  std::unique_ptr<DeviceRequest> m_zoneSync;
   bool m_built = false;
   int m_timerId = 0;
   QStringList m_zoneLabels;

@@ -1,5 +1,6 @@
 #include "sy_system_maintain_widget.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -123,6 +124,7 @@ bool SY_SystemMaintain_Widget::oneStepHardwareRestore() const {
 }
 
 void SY_SystemMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
+  if (dev != m_device) m_factoryReset.reset();
   RemoteCfg_Widget::setDevice(dev);
   if (oneStepHardwareRestore()) readByCommand(1700);
 }
@@ -151,11 +153,30 @@ void SY_SystemMaintain_Widget::setHardwareDefaultsRecoveryText(const QString& te
   m_lblHardware->adjustSize();
 }
 
-void SY_SystemMaintain_Widget::reportResult(int ret) {
-  if (ret < 0)
-    QMessageBox::information(this, tr("Error"), tr("Configuration failure"), QMessageBox::Ok);
-  else
-    QMessageBox::information(this, tr("Successe"), tr("Configuration successe"), QMessageBox::Ok);
+void SY_SystemMaintain_Widget::factoryResetAnswered(const RequestOutcome& o) {
+  // The device's result decides (0: done; -1: no serial number; any other
+  // value: failed).
+  if (o.taken() || (o.kind == RequestOutcome::Refused && o.sent)) {
+    showFactoryResetResult(o.result);
+    return;
+  }
+  // Not known to have happened: nothing follows.
+  const QString message = tr("The factory reset was not confirmed: %1")
+                              .arg(o.sent ? tr("the device did not answer.") : tr("the command could not be sent."));
+  setHardwareDefaultsRecoveryText(message);
+  QMessageBox::information(this, QCoreApplication::translate("RemoteConfigSetting", "Hint"), message, QMessageBox::Ok);
+}
+
+void SY_SystemMaintain_Widget::showFactoryResetResult(int result) {
+  // The dialog's texts, as they were when it showed them.
+  const QString message =
+      result == 0    ? QCoreApplication::translate("RemoteConfigSetting", "Factory reset succeed")
+      : result == -1 ? QCoreApplication::translate("RemoteConfigSetting",
+                                                   "Factory reset failed(Failed to get the serial number)")
+                     : QCoreApplication::translate("RemoteConfigSetting", "Factory reset failed");
+  setHardwareDefaultsRecoveryText(message);
+  QMessageBox::information(this, QCoreApplication::translate("RemoteConfigSetting", "Hint"), message, QMessageBox::Ok);
+  reboot();
 }
 
 bool SY_SystemMaintain_Widget::confirm(const QString& text) {
@@ -183,11 +204,12 @@ void SY_SystemMaintain_Widget::onFullRecoveryBtnClicked() {
 
 void SY_SystemMaintain_Widget::onRebootAsked() {
   if (!confirm(tr("Restart the device now?"))) return;
-  if (reboot() < 0) reportResult(-1);
+  reboot();
 }
 
 int SY_SystemMaintain_Widget::reboot() {
-  return RemoteCfgRequest::getInstance()->sendCommand(m_device, 1007, 0, "", m_channel);
+  // The device goes down once it took it: no success box.
+  return m_io.saveCommand(m_device, 1007, m_channel, {tr("Error"), tr("Configuration failure"), QString(), QString()});
 }
 
 void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
@@ -195,8 +217,10 @@ void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
   const bool plate = m_funcCodes.contains(QStringLiteral("5"));
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   if (oneStepHardwareRestore() && !face && !plate) {
-    rq->sendHardwareCommand(m_device, 1206, 0, "");
+    const int sent = rq->sendHardwareCommand(m_device, 1206, 0, "");
     setHardwareDefaultsRecoveryText(tr("Reseting..."));
+    m_factoryReset = DeviceRequest::sentBy(m_device, 1206, -1, sent,
+                                           [this](const RequestOutcome& o) { factoryResetAnswered(o); });
     return;
   }
   if (face || plate) {

@@ -7,7 +7,10 @@
 // function as the single hardware command 1206, otherwise as 1002, 1100 and
 // 1007. The device's function codes come from command 1700, asked for only
 // in repair mode on such a device. The dialog reboots the device through
-// onRebootBtnClicked after a recovery answer.
+// onRebootBtnClicked after a recovery the device took (the recovery's save
+// outcome). The reboot is a save of its own (a refusal or no answer is
+// said; a reboot taken shows nothing), and the 1206 answer's result is shown
+// in the label and a box, then the device reboots.
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +37,7 @@ class SY_SystemMaintain_Widget : public RemoteCfg_Widget {
   bool waitsForAnswer() const override { return false; }
 
   void setHardwareDefaultsRecoveryText(const QString& text);
-  // The reboot command; the request's result.
+  // The reboot command, reported from its answer; 0 when it left.
   int reboot();
 
   // The confirmation asked before the hardware defaults of a device with the
@@ -69,12 +72,14 @@ class SY_SystemMaintain_Widget : public RemoteCfg_Widget {
  private:
   void initUI();
   bool oneStepHardwareRestore() const;
-  void reportResult(int ret);
+  void factoryResetAnswered(const RequestOutcome& outcome);
+  void showFactoryResetResult(int result);
   bool confirm(const QString& text);
   void sendRecovery(int code);
 
   std::unique_ptr<DeviceCapability> m_capability;
   QStringList m_funcCodes;
+  std::unique_ptr<DeviceRequest> m_factoryReset;  // the one-step hardware recovery (1206)
   bool m_factoryMode = false;
 
   QGroupBox* m_grpMaintain = nullptr;

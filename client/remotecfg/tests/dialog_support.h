@@ -38,7 +38,10 @@ class RecordingPage : public RemoteCfg_Widget {
   void onRefreshCapability() override { add("refreshCapability"); }
   void startPreview() override { add("startPreview"); }
   void stopPreview() override { add("stopPreview"); }
-  void restartNetwork() override { add("restartNetwork"); }
+  void restartNetwork() override {
+    add("restartNetwork");
+    RemoteCfg_Widget::restartNetwork();
+  }
   void setIpcType(int t) override { add("ipcType " + QString::number(t)); }
   void setDevMType(int t) override { add("devMType " + QString::number(t)); }
   void onShowUI(int v) override { add("showUI " + QString::number(v)); }

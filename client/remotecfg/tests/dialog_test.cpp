@@ -327,10 +327,12 @@ TEST_F(Dialog, NetworkRestartAndItsEnd) {
   EXPECT_EQ(pages.log, QStringList({"105:restartNetwork"}));
   EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
   EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
-  // The restart's end shows the page again without asking anything.
+  EXPECT_EQ(rq.lines.last(), "cmd 1027 ch-1");
+  // The restart's end (its answer) shows the page again without asking anything.
   rq.lines.clear();
   pages.log.clear();
-  dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM/>", packed(1027));
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d.get()), d->loginHandle, packed(1027),
+                                                 "<RESPONSE_PARAM/>");
   EXPECT_EQ(dlg->shownPage(), dlg->page(105));
   EXPECT_TRUE(pages.log.isEmpty());
   EXPECT_TRUE(rq.lines.isEmpty());
@@ -429,31 +431,68 @@ TEST_F(Dialog, AnAnswerThatNeverComesEndsInRetry) {
   setDeviceAnswerDeadlineMs(0);
 }
 
-TEST_F(Dialog, FactoryResetResultThenReboot) {
-  RecordingPages pages{504};
-  DevInfoPtr d = record(0, 5800, "CAM");
+// The network restart ends by its own answer: taken, the page again; refused,
+// unsent or unanswered, the wait page says so with Retry; an answer of
+// another device, or one that came before, ends nothing.
+TEST_F(Dialog, ANetworkRestartEndsByItsOwnAnswer) {
   Requests rq;
+  RecordingPages pages{101};
+  DevInfoPtr d = record(0, 5710, "CAM");
+  DevInfoPtr other = record(0, 5711, "CAM2");
   open(d.get(), "");
-  dlg->selectPage(504);
+  auto answer = [](ORV_DEV_INFO* dev, int result) {
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(dev), dev->loginHandle, packed(1027, result),
+                                                   "<RESPONSE_PARAM/>");
+  };
   struct Case {
-    int result;
-    const char* text;
-  } cases[] = {{0x00, "Factory reset succeed"},
-               {-1, "Factory reset failed(Failed to get the serial number)"},
-               {0x05, "Factory reset failed"}};
+    const char* name;
+    int sendResult;
+    int deadlineMs;
+    int result;  // the device's answer (1: none)
+    const char* says;  // null: the page is shown again
+  } cases[] = {
+      {"taken", 0, 0, 0, nullptr},
+      {"refused", 0, 0, -2, "The network restart was not confirmed: it answered with error -2."},
+      {"not sent", -1, 0, 1, "The network restart was not confirmed: the command could not be sent."},
+      {"silent", 0, 60, 1, "The network restart was not confirmed: the device did not answer."},
+  };
   for (const Case& c : cases) {
-    pages.log.clear();
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->windowTitle() + "|" + box->text();
-        box->accept();
-      }
-    });
-    dlg->onDeviceResponse(d.get(), "", packed(1206, c.result));
-    EXPECT_EQ(shown, QString("Hint|") + c.text);
-    EXPECT_EQ(pages.log, QStringList({QString("504:status ") + c.text, "504:reboot"}));
+    SCOPED_TRACE(c.name);
+    setDeviceAnswerDeadlineMs(c.deadlineMs);
+    ASSERT_TRUE(dlg->selectPage(101) || dlg->currentPage() == dlg->page(101));
+    dlg->onDeviceResponse(d.get(), "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>", packed(305));
+    ASSERT_EQ(dlg->shownPage(), dlg->page(101));
+    answer(d.get(), 0);  // a restart's answer before any restart: nobody's
+    RemoteCfgRequest::sdk().localCommand = [&](int, int code, int, const char*, int ch) {
+      rq.note("cmd", code, ch);
+      return c.sendResult;
+    };
+    dlg->page(101)->onSaveOutcome(325, true);
+    EXPECT_EQ(rq.lines.last(), "cmd 1027 ch-1");
+    if (c.sendResult == 0) {
+      EXPECT_EQ(dlg->waitPage()->waitText(), "Restarting the network, please wait...");
+      answer(other.get(), 0);
+      EXPECT_EQ(dlg->shownPage(), dlg->waitPage()) << "another camera's answer ended the restart";
+      EXPECT_FALSE(dlg->waitPage()->failureShown());
+    }
+    if (c.result != 1) answer(d.get(), c.result);
+    if (c.deadlineMs)
+      EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->waitPage()->failureShown(); }, 5000))
+          << dlg->waitPage()->waitText().toStdString();
+    if (!c.says) {
+      EXPECT_EQ(dlg->shownPage(), dlg->page(101));
+    } else {
+      EXPECT_EQ(dlg->shownPage(), dlg->waitPage());
+      EXPECT_TRUE(dlg->waitPage()->failureShown());
+      EXPECT_EQ(dlg->waitPage()->waitText(), c.says);
+      // Retry reads the page again.
+      pages.log.clear();
+      dlg->waitPage()->retryButton()->click();
+      EXPECT_TRUE(pages.log.contains("101:setDevice ch-1")) << pages.log.join(",").toStdString();
+    }
+    RemoteCfgRequest::sdk().localCommand = [&](int, int code, int, const char*, int ch) { return rq.note("cmd", code, ch); };
   }
+  setDeviceAnswerDeadlineMs(0);
 }
 
 // One store serves every device and is never cleared by its parsers: a page
@@ -660,11 +699,15 @@ TEST_F(Dialog, ARefusedRecoveryIsNotFollowedByAReboot) {
   ASSERT_TRUE(dlg->selectPage(504));
   for (int code : {1002, 1096, 1801}) {
     pages.log.clear();
-    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"-1\"/>", packed(code, -1));
+    dlg->page(504)->onSaveOutcome(code, false);
     EXPECT_FALSE(pages.log.contains("504:reboot")) << code;
-    dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM Result=\"0\"/>", packed(code));
+    dlg->page(504)->onSaveOutcome(code, true);
     EXPECT_TRUE(pages.log.contains("504:reboot")) << code;
   }
+  // The reboot's own outcome is followed by nothing.
+  pages.log.clear();
+  dlg->page(504)->onSaveOutcome(1007, true);
+  EXPECT_TRUE(pages.log.isEmpty());
 }
 
 // The GB28181 answer is read in GBK, the code page its page writes.

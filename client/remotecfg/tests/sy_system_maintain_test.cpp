@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <memory>
 
 #include "core/login_state.h"
+#include "device/device_request.h"
+#include "device/remote_cfg_request.h"
 #include "dialog_support.h"
 #include "remotecfg/sy_pages.h"
 #include "sy_system_maintain_widget.h"
@@ -254,8 +257,9 @@ TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
   }
 }
 
-// In the dialog: shown at once, a 1206 answer's result in the label, then
-// the reboot.
+// In the dialog: shown at once; the answer to the one-step hardware recovery
+// (1206) puts its result in the label and a box, then the device reboots; a
+// recovery that cannot leave or is not answered says so and reboots nothing.
 TEST_F(MaintainPage, InTheDialogTheFactoryResetResultReachesTheLabel) {
   factory = true;
   g_runMode = 2;
@@ -273,12 +277,57 @@ TEST_F(MaintainPage, InTheDialogTheFactoryResetResultReachesTheLabel) {
   EXPECT_EQ(p->hardwareButton()->text(), "Factory hardware restored");
   d.onDeviceResponse(dev.get(), R"(<RESPONSE_PARAM FuncCode="1,2"/>)", packed(1700));
   EXPECT_EQ(p->functionCodes(), QStringList({"1", "2"}));
-  p->hardwareButton()->click();
-  rq.lines.clear();
-  EXPECT_EQ(boxDuring([&] { d.onDeviceResponse(dev.get(), "", packed(1206, -1)); }),
-            "Hint|Factory reset failed(Failed to get the serial number)");
-  EXPECT_EQ(p->hardwareLabel()->text(), "Factory reset failed(Failed to get the serial number)");
-  EXPECT_EQ(rq.lines, QStringList({"cmd 1007 ch-1"}));
+  DevInfoPtr other = record(0, 7, "CAM7");
+  struct Case {
+    const char* name;
+    int sendResult;
+    int result;  // the device's answer (1: none by the deadline)
+    const char* says;
+    bool reboots;
+  } cases[] = {
+      {"taken", 0, 0, "Factory reset succeed", true},
+      {"no serial number", 0, -1, "Factory reset failed(Failed to get the serial number)", true},
+      {"another failure", 0, 5, "Factory reset failed", true},
+      {"not sent", -1, 1, "The factory reset was not confirmed: the command could not be sent.", false},
+      {"silent", 0, 1, "The factory reset was not confirmed: the device did not answer.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDeviceAnswerDeadlineMs(c.result == 1 && c.sendResult == 0 ? 60 : 0);
+    RemoteCfgRequest::sdk().localHardware = [&](int, int code, int, const char*) {
+      rq.note("hw", code, -1);
+      return c.sendResult;
+    };
+    QString box;
+    if (c.sendResult < 0) {
+      box = boxDuring([&] { p->hardwareButton()->click(); });
+    } else {
+      p->hardwareButton()->click();
+      EXPECT_EQ(p->hardwareLabel()->text(), "Reseting...");
+      rcsave::deliver(other.get(), 1206, 0);  // another camera's answer is not this recovery's
+      EXPECT_EQ(p->hardwareLabel()->text(), "Reseting...");
+    }
+    rq.lines.clear();
+    if (c.result != 1) box = boxDuring([&] { rcsave::deliver(dev.get(), 1206, c.result); });
+    if (c.result == 1 && c.sendResult == 0) {
+      // The box comes with the deadline: closed when it is up.
+      QTimer poll;
+      poll.setInterval(5);
+      QObject::connect(&poll, &QTimer::timeout, [&box] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          box = b->windowTitle() + "|" + b->text();
+          b->accept();
+        }
+      });
+      poll.start();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isEmpty(); }, 5000)) << p->hardwareLabel()->text().toStdString();
+    }
+    EXPECT_EQ(box, QString("Hint|") + c.says);
+    EXPECT_EQ(p->hardwareLabel()->text(), c.says);
+    EXPECT_EQ(rq.lines, c.reboots ? QStringList({"cmd 1007 ch-1"}) : QStringList());
+    rcsave::answer(p);  // the reboot taken
+  }
+  setDeviceAnswerDeadlineMs(0);
   const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
     d.resize(1100, 500);

@@ -55,7 +55,7 @@ void setDeviceAnswerDeadlineMs(int ms);
 struct RequestOutcome {
   enum Kind { Taken, Refused, Garbled, NoAnswer };
   Kind kind = NoAnswer;
-  int result = 0;    // the device's result (Refused), else 0
+  int result = 0;    // the device's result: negative (Refused), 0 or above (Taken), else 0
   bool sent = true;  // false: the request never left (Refused with the send's result)
   QByteArray text;   // the answer's text (Taken, Garbled)
   QList<QByteArray> texts;  // a group's texts, in sending order (Taken)

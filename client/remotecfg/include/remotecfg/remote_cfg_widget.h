@@ -30,6 +30,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include <string>
 
@@ -77,7 +78,12 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   virtual void onRefreshCapability() {}
   virtual void startPreview() {}
   virtual void stopPreview() {}
-  virtual void restartNetwork() {}
+  // Restarts the device's network (command 1027 on the page's channel) as
+  // a request: its outcome goes to onNetworkRestart (the dialog's wait page
+  // says it). Another restart or another device drops the one before.
+  virtual void restartNetwork();
+  std::function<void(const RequestOutcome& outcome)> onNetworkRestart;
+  bool restartingNetwork() const { return m_restart && m_restart->pending(); }
   virtual void setIpcType(int type) {}
   virtual void setDevMType(int type) {}
   virtual void onShowUI(int value) {}
@@ -156,6 +162,7 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
  private:
   void deliverRead(int code, const RequestOutcome& outcome);
   int readRequest(const DeviceRequest::Params& params);
+  std::unique_ptr<DeviceRequest> m_restart;
 };
 
 class ZEL_Wait_Widge : public RemoteCfg_Widget {

@@ -154,7 +154,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   void showPage(int pageId);
   void showCurrentWhenReady();
   void startNetworkRestart();
-  void showFactoryResetResult(int result);
+  // The outcome of the restart the current page pageId asked for: taken, the
+  // page again; otherwise the wait page says why, with Retry.
+  void networkRestarted(int pageId, const RequestOutcome& outcome);
   // The wait page with text, given the answer deadline; any other page
   // shown ends the wait.
   void waitForAnswer(const QString& text);
@@ -177,7 +179,8 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   void readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome);
   std::unique_ptr<DeviceRequest> m_cloudHostRead;  // GET 315, sent on opening
   // What follows a page's save once its outcome is known: the network
-  // restart after a network save taken, the account list read again.
+  // restart after a network save taken, the account list read again, the
+  // reboot after a recovery the device took.
   void followSave(int pageId, int code, bool taken);
   int m_channel = -1;
   DeviceCapability m_capability;
