@@ -116,6 +116,21 @@ int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
   return 0;
 }
 
+namespace {
+
+// What a registered record is given on its way in: the default group, its
+// key for a name, the port of its kind (an ONVIF or RTSP device keeps its own).
+void giveRegistryDefaults(ORV_DEV_INFO* d) {
+  if (d->groupName[0] == '\0') fitText(d->groupName, coreConfig()->defaultGroupName().toUtf8());
+  if (d->devName[0] == '\0') fitText(d->devName, fieldBytes(d->key));
+  if (isNVRDevice(d))
+    d->devPort = 555;
+  else if (!isOnvifOrRtspDevice(d))
+    d->devPort = 8091;
+}
+
+}  // namespace
+
 int DeviceRegistry::addDevInfoCopy(const ORV_DEV_INFO* src, ORV_DEV_INFO** out) {
   if (!src) return -1;
   if (src->key[0] == '\0') return -2;
@@ -160,20 +175,26 @@ int DeviceRegistry::addDevInfoCopy(const ORV_DEV_INFO* src, ORV_DEV_INFO** out) 
   d->purchaseTime = src->purchaseTime;
   d->playStatusText = src->playStatusText;
   d->devChannelStates = src->devChannelStates;
-  if (d->groupName[0] == '\0') fitText(d->groupName, coreConfig()->defaultGroupName().toUtf8());
-  if (d->devName[0] == '\0') fitText(d->devName, fieldBytes(d->key));
-  if (isNVRDevice(d.get())) {
-    d->devPort = 555;
-  } else if (isOnvifOrRtspDevice(d.get())) {
-    d->devPort = src->devPort;
-    d->rtspPort = src->rtspPort;
-  } else {
-    d->devPort = 8091;
-  }
+  giveRegistryDefaults(d.get());
   const int ret = addDevInfo(key, d);
   if (ret != 0) return ret == -2 ? -3 : ret;  // registered meanwhile under that key
   if (out) *out = d.get();
   return 0;
+}
+
+int DeviceRegistry::addOwnDevInfo(const DevInfoPtr& d) {
+  if (!d) return -1;
+  if (d->key[0] == '\0') return -2;
+  const QString key = QString::fromUtf8(fieldBytes(d->key));
+  if (DevInfoPtr existing = devInfo(key)) {
+    fitText(existing->user, fieldBytes(d->user));
+    fitText(existing->password, fieldBytes(d->password));
+    fitText(existing->devName, fieldBytes(d->devName));
+    return -3;
+  }
+  giveRegistryDefaults(d.get());
+  const int ret = addDevInfo(key, d);
+  return ret == -2 ? -3 : ret;
 }
 
 int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
@@ -270,20 +291,31 @@ QByteArray fieldKey(const char* field, size_t size) {
 
 template <class Index>
 void addToBucket(Index* index, const typename Index::key_type& value, ORV_DEV_INFO* dev) {
-  std::vector<ORV_DEV_INFO*>& bucket = (*index)[value];
-  if (std::find(bucket.begin(), bucket.end(), dev) == bucket.end()) bucket.push_back(dev);
+  auto& bucket = (*index)[value];
+  if (std::find(bucket.begin(), bucket.end(), dev) == bucket.end()) bucket.append(dev);
 }
 
 template <class Index>
 void removeFromBucket(Index* index, const typename Index::key_type& value, const ORV_DEV_INFO* dev) {
   auto it = index->find(value);
   if (it == index->end()) return;
-  std::vector<ORV_DEV_INFO*>& bucket = it.value();
+  auto& bucket = it.value();
   bucket.erase(std::remove(bucket.begin(), bucket.end(), dev), bucket.end());
   if (bucket.empty()) index->erase(it);
 }
 
 }  // namespace
+
+void DeviceRegistry::reserveFor(int more) {
+  if (more <= 0) return;
+  QMutexLocker lock(&m_mapMutex);
+  const int n = m_valid.size() + more;
+  m_valid.reserve(n);
+  m_indexed.reserve(n);
+  m_byDevId.reserve(n);
+  m_bySerial.reserve(n);
+  m_byKeyText.reserve(n);
+}
 
 void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud) {
   m_version.fetch_add(1, std::memory_order_release);

@@ -216,14 +216,15 @@ void MainWindow::settleCloudListApplied(uint32_t pass) {
   m_cloudListSorted = v.size();
 }
 
-ORV_DEV_INFO* MainWindow::createCloudDevInfo(const QJsonObject& o) {
+DevInfoPtr MainWindow::createCloudDevInfo(const QJsonObject& o) {
   std::vector<QString> texts;
   return createCloudDevInfo(Entry::fromObject(o, &texts));
 }
 
-ORV_DEV_INFO* MainWindow::createCloudDevInfo(const Entry& o) {
-  auto* dev = new ORV_DEV_INFO();
-  DeviceRegistry::initDevInfo(dev);
+// The registry's record of a listed device, built once: the registry takes
+// this record itself.
+DevInfoPtr MainWindow::createCloudDevInfo(const Entry& o) {
+  DevInfoPtr dev = makeDevInfo();
   const QByteArray id = idText(o).toUtf8();
   fitText(dev->key, id);
   fitText(dev->devId, id);
@@ -269,8 +270,7 @@ ORV_DEV_INFO* MainWindow::createCloudDevInfo(const Entry& o) {
   return dev;
 }
 
-DevInfoPtr MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G) {
-  std::unique_ptr<ORV_DEV_INFO> temp(record);  // the registry keeps its own copy
+DevInfoPtr MainWindow::addCloudDevice(DevInfoPtr record, QStringList& serials4G) {
   DeviceRegistry* reg = registry();
   if (!record || !reg) return nullptr;
   const QString sn = QString::fromUtf8(fieldBytes(record->devSn));
@@ -278,14 +278,16 @@ DevInfoPtr MainWindow::addCloudDevice(ORV_DEV_INFO* record, int channelCount, QS
     serials4G.append(sn);
     record->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
   }
-  reg->loadRecentPlayStatus(record);
-  record->channelCount = hub::boundedChannelCount(channelCount, kMaxChannels);
-  onDevicesAdded(record, 1);
-  // From here on the registry's record is the device's record.
-  DevInfoPtr dev = reg->devInfo(keyOf(record));
-  if (!dev) return nullptr;
-  dev->serviceQueryTime = record->serviceQueryTime;
-  dev->playStatus = record->playStatus;
+  reg->loadRecentPlayStatus(record.get());
+  DevInfoPtr dev = record;
+  if (registerOwnDevice(record) != 0) {
+    // Another record under its key took this one's credentials and name:
+    // that record stays the device's.
+    dev = reg->devInfo(keyOf(record.get()));
+    if (!dev) return nullptr;
+    dev->serviceQueryTime = record->serviceQueryTime;
+    dev->playStatus = record->playStatus;
+  }
   if (g_pendingRows) {
     collectCloudRow(g_pendingRows, dev);
   } else {
@@ -387,21 +389,24 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
   if (known.empty()) {
     pending.rows.reserve(list.size());
     pending.records.reserve(list.size());
+    reg->reserveFor(static_cast<int>(list.size()));
+    Global::getInstance()->reserveDevices(true, list.size());
     m_cloudListApplied.clear();
     m_cloudListSorted = 0;
     const uint32_t pass = ++m_cloudListPass;
     const uint64_t seed = listSeed(m_devNameSynOsd);
     QStringList nvrKeys, serials;
     for (const Entry& v : list) {
-      ORV_DEV_INFO* dev = createCloudDevInfo(v);
+      DevInfoPtr dev = createCloudDevInfo(v);
       const int number = v.value(F::DevId).toInt();
-      if (isNVRDevice(dev) || isMultiChannelDevice(dev)) nvrKeys.append(keyOf(dev));
+      const QString key = keyOf(dev.get());
+      if (isNVRDevice(dev.get()) || isMultiChannelDevice(dev.get())) nvrKeys.append(key);
       // The registry keeps the records of an account that logged out; left
       // there, they would refuse the new ones and the devices would never
       // come back into the tree and the playback module. They make way (their
       // stored rows stay).
-      if (reg->devInfo(keyOf(dev))) removeDeviceByKey(keyOf(dev), true);
-      DevInfoPtr added = addCloudDevice(dev, dev->channelCount, serials);
+      if (reg->devInfo(key)) removeDeviceByKey(key, true);
+      DevInfoPtr added = addCloudDevice(std::move(dev), serials);
       // Noted only when it is the record a later list finds by its ID (not
       // another record with that ID): a later list takes the noted record
       // for that look-up.
@@ -578,9 +583,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
     }
     const QString id = QString::fromLatin1(idBytes);
     if (!dev) {
-      ORV_DEV_INFO* rec = createCloudDevInfo(o);
-      if (isNVRDevice(rec) || isMultiChannelDevice(rec)) nvrKeys.append(keyOf(rec));
-      if (DevInfoPtr rec2 = addCloudDevice(rec, rec->channelCount, serials)) applied.push_back({number, entryHash, rec2});
+      DevInfoPtr rec = createCloudDevInfo(o);
+      if (isNVRDevice(rec.get()) || isMultiChannelDevice(rec.get())) nvrKeys.append(keyOf(rec.get()));
+      if (DevInfoPtr rec2 = addCloudDevice(std::move(rec), serials)) applied.push_back({number, entryHash, rec2});
       added = true;
       continue;
     }

@@ -84,18 +84,32 @@ int MainWindow::onDevicesAdded(ORV_DEV_INFO* records, int count) {
     dev->groupId = rec->groupId;
     fitText(dev->sharePermission, fieldBytes(rec->sharePermission));
     dev->devChannelStates = rec->devChannelStates;
-    if (lv) {
-      lv->addGroupItem(QString::fromUtf8(fieldBytes(dev->groupName)), 65535, isCloudDevice(dev));
-      lv->addDeviceItem(dev);
-    }
-    loginAndRegister(dev, t);
-    if (isMultiChannelDevice(dev) && dev->channelNo == 0) {
-      addChannelRecords(dev);
-      Global::getInstance()->postDeviceEvent(dev->loginHandle, 50, "2");
-      if (lv) lv->updateDeviceStatus(dev);
-    }
+    deviceRegistered(dev, t, lv);
   }
   return 0;
+}
+
+int MainWindow::registerOwnDevice(const DevInfoPtr& record) {
+  DeviceRegistry* reg = registry();
+  if (!reg || !record) return -1;
+  record->channelCount = hub::boundedChannelCount(record->channelCount, kMaxChannels);
+  const int rc = reg->addOwnDevInfo(record);
+  if (rc != 0) return rc;
+  deviceRegistered(record.get(), readTimeSync(), liveView());
+  return 0;
+}
+
+void MainWindow::deviceRegistered(ORV_DEV_INFO* dev, const TimeSyncConfig& t, LiveViewPageIf* lv) {
+  if (lv) {
+    lv->addGroupItem(QString::fromUtf8(fieldBytes(dev->groupName)), 65535, isCloudDevice(dev));
+    lv->addDeviceItem(dev);
+  }
+  loginAndRegister(dev, t);
+  if (isMultiChannelDevice(dev) && dev->channelNo == 0) {
+    addChannelRecords(dev);
+    Global::getInstance()->postDeviceEvent(dev->loginHandle, 50, "2");
+    if (lv) lv->updateDeviceStatus(dev);
+  }
 }
 
 // Removes one device and its channel records, by key. The payload's records

@@ -51,6 +51,7 @@
 #include <QStringList>
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,14 @@ class DeviceRegistry {
   // 0 and *out = the new record; -1 null source; -2 empty key; -3 already
   // registered (credentials and name updated, *out untouched).
   int addDevInfoCopy(const ORV_DEV_INFO* src, ORV_DEV_INFO** out);
+  // The record itself registered under its key, given first what
+  // addDevInfoCopy gives a copy (the default group, its key for a name, the
+  // ports of its kind): for a producer that built the record for the
+  // registry. Returns as addDevInfoCopy.
+  int addOwnDevInfo(const DevInfoPtr& dev);
+  // Room for `more` records beyond those registered, in every index, taken
+  // before a list registers them one by one.
+  void reserveFor(int more);
   // The channel records of an NVR or multi-channel device: 0, or -1 for null or
   // a device without channels.
   int createChannelDevInfos(ORV_DEV_INFO* dev);
@@ -153,7 +162,8 @@ class DeviceRegistry {
     QByteArray serial;
     QByteArray keyText;
   };
-  using Bucket = std::vector<ORV_DEV_INFO*>;
+  // Mostly one record a value: held in place, no allocation of its own.
+  using Bucket = QVarLengthArray<ORV_DEV_INFO*, 1>;
 
   template <class Pred>
   DevInfoPtr firstInBucketLocked(const Bucket* bucket, Pred pred) const;

@@ -131,6 +131,11 @@ void PlayerDeviceTable::erase(const std::string &id) {
   m_entries.pop_back();
 }
 
+void PlayerDeviceTable::reserveMore(size_t more) {
+  m_entries.reserve(m_entries.size() + more);
+  m_index.reserve(m_index.size() + more);
+}
+
 void PlayerDeviceTable::clear() {
   m_index.clear();
   m_entries.clear();
@@ -416,6 +421,12 @@ void Global::removeAllDevices(bool isCloud) {
   }
   QWriteLocker l(&m_lock);
   (isCloud ? m_dpCloud : m_dpLocal).clear();
+}
+
+void Global::reserveDevices(bool isCloud, size_t more) {
+  QWriteLocker l(&m_lock);
+  (isCloud ? m_dpCloud : m_dpLocal).reserveMore(more);
+  (isCloud ? m_lpCloud : m_lpLocal).reserveMore(more);
 }
 
 void Global::notifyDevStatusChange(PlayerDevicePtr dev) {

@@ -232,6 +232,11 @@ class MainWindow : public QMainWindow {
 
   // ---- device events ----
   int onDevicesAdded(ORV_DEV_INFO* records, int count);
+  // A record built for the registry (a cloud list's) registered itself, not
+  // a copy of it, and shown and logged in as onDevicesAdded does; returns as
+  // DeviceRegistry::addOwnDevInfo.
+  int registerOwnDevice(const DevInfoPtr& record);
+  void deviceRegistered(ORV_DEV_INFO* dev, const TimeSyncConfig& t, LiveViewPageIf* lv);
   int onDevicesRemoved(ORV_DEV_INFO* records, int count);
   int onDevicesChanged(ORV_DEV_INFO* records, int count);
   int onClearFuncCodeResult(int loginHandle, int result);
@@ -270,8 +275,8 @@ class MainWindow : public QMainWindow {
   // ---- cloud device list ----
   void onCloudDeviceList(const TAuxResponseInfo* answer);
   void onCloudSharePermission(const TAuxResponseInfo* answer);
-  ORV_DEV_INFO* createCloudDevInfo(const QJsonObject& obj);
-  DevInfoPtr addCloudDevice(ORV_DEV_INFO* record, int channelCount, QStringList& serials4G);
+  DevInfoPtr createCloudDevInfo(const QJsonObject& obj);
+  DevInfoPtr addCloudDevice(DevInfoPtr record, QStringList& serials4G);
   void removeCloudDevice(const QString& key);
   void handCloudListToSdk(const QByteArray& text, bool whole);
   void notePartialCloudList();
@@ -437,7 +442,7 @@ class MainWindow : public QMainWindow {
   void requestChannelListAgain(ORV_DEV_INFO* dev);
   void requestChannelListAgainCloud(const QString& devId);
   void requestConfig(ORV_DEV_INFO* dev, int code, const char* request);
-  ORV_DEV_INFO* createCloudDevInfo(const cloudlist::Entry& entry);
+  DevInfoPtr createCloudDevInfo(const cloudlist::Entry& entry);
   // whole: the list holds every page, so a known device it does not name is
   // removed; a partial list only adds and updates.
   void parseCloudDeviceList(const std::vector<cloudlist::Entry>& list, const std::vector<std::string>& knownIds,

@@ -46,6 +46,8 @@ class PlayerDeviceTable {
   void erase(const std::string &id);
   void clear();
   size_t size() const { return m_entries.size(); }
+  // Room for `more` entries beyond those held.
+  void reserveMore(size_t more);
   const std::vector<Entry> &entries() const { return m_entries; }
   std::map<std::string, PlayerDevicePtr> sorted() const;
 
@@ -86,6 +88,9 @@ class Global {
   void removeDevice(PlayerDevicePtr dev);
   void removeLocalDevice(PlayerDevicePtr dev);
   void removeAllDevices(bool isCloud);
+  // Room for `more` devices (and their local twins) of that side, taken
+  // before a device list adds them one by one.
+  void reserveDevices(bool isCloud, size_t more);
 
   void notifyDevStatusChange(PlayerDevicePtr dev);
   void notifyLocalDevStatusChange(PlayerDevicePtr dev);
