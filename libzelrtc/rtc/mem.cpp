@@ -2,9 +2,13 @@
 #include "mem.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "dbg.h"
 
@@ -85,6 +89,54 @@ void mem_advise_large(void* p, size_t size) {
   (void)p;
   (void)size;
 #endif
+}
+
+struct PageFaulter::State {
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> done{0};
+  std::thread thread;
+};
+
+void PageFaulter::Start(void* p, size_t size) {
+  Stop();
+#ifdef MADV_POPULATE_WRITE
+  if (!p || size < kLargeBuffer) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (uintptr_t(p) + page - 1) & ~(page - 1);
+  const uintptr_t to = (uintptr_t(p) + size) & ~(page - 1);
+  if (to <= from) return;
+  state_ = new State;
+  State* s = state_;
+  try {
+    s->thread = std::thread([s, from, to, p] {
+      const uintptr_t chunk = uintptr_t(1) << 20;
+      for (uintptr_t at = from; at < to && !s->stop.load(std::memory_order_relaxed);) {
+        const uintptr_t n = to - at < chunk ? to - at : chunk;
+        if (madvise(reinterpret_cast<void*>(at), n, MADV_POPULATE_WRITE) != 0) break;
+        at += n;
+        s->done.store(size_t(at - uintptr_t(p)), std::memory_order_release);
+      }
+    });
+  } catch (...) {
+    delete state_;
+    state_ = nullptr;
+  }
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
+void PageFaulter::Stop() {
+  if (!state_) return;
+  state_->stop.store(true);
+  if (state_->thread.joinable()) state_->thread.join();
+  delete state_;
+  state_ = nullptr;
+}
+
+size_t PageFaulter::Done() const {
+  return state_ ? state_->done.load(std::memory_order_acquire) : 0;
 }
 
 }  // namespace zelrtc

@@ -47,6 +47,7 @@
 namespace zelrtc {
 
 class RtcConnection;
+struct FillingBytes;
 class LiveConnectionBase;
 class NatDetector;
 
@@ -166,6 +167,12 @@ class RtcConnectionManager : public SignalingSink {
   void RequestMulticastPump(void* handle, LiveConnectionBase* connection);
   // Host threads: the same for a peer connection.
   void RequestPeerPump(void* handle, RtcConnection* connection);
+  // Host thread: copies a queued large message in, piece by piece, waking
+  // the engine when it waits for the next piece.
+  static constexpr uint32_t kFillFirstPiece = 64u << 10;
+  static constexpr uint32_t kFillPiece = 512u << 10;
+  void FillIn(void* handle, RtcConnection* connection, FillingBytes& filling,
+              const unsigned char* data);
   // Multicast operations (zelrtc_connection_manager_multicast.cpp).
   void* OpenMulticast(const char* host, unsigned short port, const char* token, int keyIndex,
                       ZELRTC_EventCb eventCb, ZELRTC_DataCb dataCb, void* user, bool alwaysTcp,

@@ -4,6 +4,7 @@
 
 #include "dbg.h"
 #include "main.h"
+#include "mem.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_live_connection.h"
 #include "zelrtc_rtc_connection.h"
@@ -287,11 +288,35 @@ int RtcConnectionManager::AsynSendData(void* handle, const unsigned char* data,
     loop_leave();
   }
   if (r == RtcConnection::kNotTaken) {
-    r = c->SendData(data, length, sendClass, channelName);
+    // A large message is queued first and copied in after: the engine
+    // sends what is in while the rest is copied.
+    std::shared_ptr<FillingBytes> filling;
+    r = c->SendData(data, length, sendClass, channelName, &filling);
     if (r == 0) RequestPeerPump(handle, c);
+    if (r == 0 && filling) FillIn(handle, c, *filling, data);
   }
   c->LeaveHostCall();
   return r;
+}
+
+void RtcConnectionManager::FillIn(void* handle, RtcConnection* c, FillingBytes& filling,
+                                  const unsigned char* data) {
+  // Small first pieces get the first segments out soon; later ones are
+  // larger (each is one store the engine sees).
+  uint32_t piece = kFillFirstPiece;
+  // New memory: its pages are faulted in on a thread beside the copy.
+  PageFaulter faulter;
+  if (filling.fresh) faulter.Start(const_cast<unsigned char*>(filling.base), filling.length);
+  for (uint32_t at = 0; at < filling.length;) {
+    const uint32_t n = filling.length - at < piece ? filling.length - at : piece;
+    // The last piece lets the engine take the buffer over (and give it
+    // back, or free it): the faulter is done with it before.
+    if (at + n == filling.length) faulter.Stop();
+    if (filling.Append(data + at, n)) RequestPeerPump(handle, c);
+    at += n;
+    if (piece < kFillPiece) piece *= 2;
+  }
+  RequestPeerPump(handle, c);
 }
 
 void RtcConnectionManager::SendData(RtcAsynSendMsg* p) {

@@ -60,7 +60,9 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   const int r = Check(length);
   if (r != 0) return r;
   data_.assign(data, data + length);
-  Start(transport);
+  filling_.reset();
+  base_ = data_.data();
+  Start(length, transport);
   return 0;
 }
 
@@ -70,12 +72,31 @@ int DataPack::Input(std::vector<unsigned char>& bytes, ReliableLink* transport) 
   if (r != 0) return r;
   data_.swap(bytes);
   std::vector<unsigned char>().swap(bytes);
-  Start(transport);
+  filling_.reset();
+  base_ = data_.data();
+  Start(uint32_t(data_.size()), transport);
   return 0;
 }
 
-void DataPack::Start(ReliableLink* transport) {
-  const uint32_t length = uint32_t(data_.size());
+int DataPack::Input(std::shared_ptr<FillingBytes>& bytes, ReliableLink* transport) {
+  if (!bytes) return -1;
+  const int r = Check(bytes->length);
+  if (r != 0) return r;
+  filling_ = std::move(bytes);
+  base_ = filling_->base;
+  Start(filling_->length, transport);
+  return 0;
+}
+
+bool DataPack::PieceReady(uint32_t i) {
+  if (!filling_) return true;
+  const uint32_t off = i * kSegmentPayload;
+  const uint32_t end = length_ - off < kSegmentPayload ? length_ : off + kSegmentPayload;
+  // Not in yet: the host wakes the engine with its next piece.
+  return filling_->Ready() >= end || filling_->Wait(end);
+}
+
+void DataPack::Start(uint32_t length, ReliableLink* transport) {
   const uint32_t k = uint32_t((uint64_t(length) + kSegmentPayload - 1) / kSegmentPayload);
   pieces_.assign(k, Piece());
   order_.clear();
@@ -109,7 +130,7 @@ int ReliableLink::SendSegment(const unsigned char* header, unsigned headerLength
 
 unsigned DataPack::BuildSegment(uint32_t i) {
   const unsigned n = SegmentHeader(i, scratch_.data());
-  memcpy(scratch_.data() + kSegmentHeader, data_.data() + size_t(i) * kSegmentPayload, n);
+  memcpy(scratch_.data() + kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
   return kSegmentHeader + n;
 }
 
@@ -140,7 +161,7 @@ int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
   unsigned char header[kSegmentHeader];
   const unsigned n = SegmentHeader(i, header);
   const int r =
-      t->SendSegment(header, kSegmentHeader, data_.data() + size_t(i) * kSegmentPayload, n);
+      t->SendSegment(header, kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
   const uint64_t now = tmr_jiffies();
@@ -259,6 +280,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
     orderHead_ = 0;
   }
   while (budget && nextNew_ < count_ && double(inflight_ - oldOutstanding_) < cwnd_) {
+    if (!PieceReady(nextNew_)) break;
     if (SendPiece(transport, nextNew_, false) != 0) break;
     ++nextNew_;
     --budget;
@@ -379,6 +401,17 @@ void DataPack::Finish() {
   orderHead_ = 0;
   inflight_ = 0;
   oldOutstanding_ = 0;
+  // A message the host copied in: its buffer is taken over once the host is
+  // done with it, else only the reference goes (the host frees it).
+  if (filling_) {
+    if (filling_->Complete()) {
+      std::vector<unsigned char> taken;
+      taken.swap(filling_->store);
+      if (taken.capacity() > bufferSize_) host_->ReliableBufferDone(taken);
+    }
+    filling_.reset();
+    if (length_ > bufferSize_) std::vector<Piece>().swap(pieces_);
+  }
   // Keep the configured capacity, give back what a large message took (to
   // the host, which may fill it with its next large message).
   if (data_.capacity() > bufferSize_) {
@@ -386,6 +419,7 @@ void DataPack::Finish() {
     std::vector<unsigned char>().swap(data_);
     std::vector<Piece>().swap(pieces_);
   }
+  base_ = nullptr;
 }
 
 void DataPack::UpdateRTT(uint32_t average) { rtt_ = average; }
@@ -402,7 +436,8 @@ void DataPack::GiveUp() {
   }
   if (r == 16) {
     dbg_printf(DBG_LV_WARNING,
-               "P2P_PACK: [%u] Tunnel unresponsive, %u of %u segments wait for the relay's queue",
+               "P2P_PACK: [%u] Tunnel unresponsive, %u of %u segments wait to be handed to the "
+               "relay",
                id, unsigned(count_ - acked_), unsigned(n));
     return;
   }
@@ -435,6 +470,11 @@ int DataPack::TaskHandover() {
   if (!busy_) return 0;
   for (uint32_t i = 0; i < count_; ++i) {
     if (pieces_[i].state == 2) continue;
+    if (!PieceReady(i)) {
+      // The host is still copying it in: the rest goes when it is in.
+      handingOver_ = true;
+      return 16;
+    }
     const unsigned n = BuildSegment(i);
     const int r = host_->ReliableHandOver(scratch_.data(), n);
     if (r != 0) {
@@ -469,19 +509,22 @@ void DataUnPack::Reset() {
   shaped_ = false;
 }
 
-void DataUnPack::ClearBuffer() {
-  capacity_ = 0;
-  expected_ = 0;
-  Reset();
+void DataUnPack::FreeBuffer() {
+  faulter_.Stop();
   free(buffer_);
   buffer_ = nullptr;
+  capacity_ = 0;
+}
+
+void DataUnPack::ClearBuffer() {
+  expected_ = 0;
+  Reset();
+  FreeBuffer();
 }
 
 void DataUnPack::ReleaseIdle(uint64_t now) {
   if (capacity_ <= kKeptCapacity || shaped_ || now - lastLarge_ <= kKeepMs) return;
-  free(buffer_);
-  buffer_ = nullptr;
-  capacity_ = 0;
+  FreeBuffer();
 }
 
 unsigned char* DataUnPack::AllocBuffer(uint32_t size) {
@@ -489,10 +532,12 @@ unsigned char* DataUnPack::AllocBuffer(uint32_t size) {
   // Only pieces that arrived are ever read, so the buffer is not cleared.
   unsigned char* b = static_cast<unsigned char*>(malloc(size));
   if (!b) return nullptr;
+  FreeBuffer();
   mem_advise_large(b, size);
-  free(buffer_);
   buffer_ = b;
   capacity_ = size;
+  // New memory: its pages are faulted in beside the segments' copies.
+  faulter_.Start(b, size);
   return buffer_;
 }
 

@@ -69,6 +69,13 @@
 //    holes filled since the previous one, and the new pieces since the one
 //    before (each new piece twice); a duplicate is answered with a single
 //    acknowledgement of its own.
+//  - A message can be handed over while the host is still copying it in
+//    (FillingBytes): only segments whose bytes are all in are sent; when
+//    the window would allow more, the sender waits for the host's next
+//    piece (the host wakes the engine), so the copy and the wire overlap.
+//    Segments go to the relay in a hand-over only once they are in as well.
+//    Once the message is done the buffer is taken over like any other; a
+//    message given up before the host finished only drops its reference.
 //  - The reassembly buffer is sized to the message. One larger than
 //    kKeptCapacity is kept for kKeepMs after the last message of that size (a further large
 //    message is reassembled in it instead of in new memory, whose pages each
@@ -78,7 +85,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "mem.h"
+#include "zelrtc_filling_bytes.h"
 
 namespace zelrtc {
 
@@ -149,6 +160,9 @@ class DataPack {
   // The same, taking the bytes over (no copy) when it returns 0; otherwise
   // they are left as they were.
   int Input(std::vector<unsigned char>& bytes, ReliableLink* transport);
+  // The same for a message the host is still copying in: taken (the
+  // reference moved from bytes) when it returns 0.
+  int Input(std::shared_ptr<FillingBytes>& bytes, ReliableLink* transport);
   void Feedback(const unsigned char* ack, unsigned length);
   // Resends what is lost or due and sends what the window allows.
   void Retransmit(ReliableLink* transport);
@@ -193,7 +207,9 @@ class DataPack {
     uint8_t resent = 0;
   };
   int Check(unsigned length) const;
-  void Start(ReliableLink* transport);
+  void Start(uint32_t length, ReliableLink* transport);
+  // A piece's bytes are all in (always, unless the host is still copying).
+  bool PieceReady(uint32_t index);
   unsigned BuildSegment(uint32_t index);
   // The 19-byte header of a piece into out; its payload length.
   unsigned SegmentHeader(uint32_t index, unsigned char* out) const;
@@ -207,7 +223,9 @@ class DataPack {
   void Drop();
 
   ReliableHost* host_;
-  std::vector<unsigned char> data_;     // the message in flight
+  std::vector<unsigned char> data_;     // the message in flight ...
+  std::shared_ptr<FillingBytes> filling_;  // ... or the one being copied in
+  const unsigned char* base_ = nullptr;    // its bytes
   std::vector<Piece> pieces_;
   std::vector<unsigned char> scratch_;  // one segment as handed to the relay
   struct Sent {
@@ -306,6 +324,8 @@ class DataUnPack {
   ReliableHost* host_;
   uint32_t capacity_ = 0;
   unsigned char* buffer_ = nullptr;
+  PageFaulter faulter_;  // a new large buffer's pages, ahead of the segments
+  void FreeBuffer();
   uint32_t expected_ = 0;
   std::vector<uint64_t> bits_;  // pieces held of the expected message
   uint32_t held_ = 0;

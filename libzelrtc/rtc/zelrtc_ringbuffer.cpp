@@ -19,6 +19,7 @@ struct RingBuffer::Header {
   char data[24] = {0};
   struct mbuf mb {};
   std::vector<uint8_t> store;  // list mode: the payload buffer mb points into
+  std::shared_ptr<FillingBytes> filling;  // list mode: the payload of a PutFilling entry
   uint32_t recSize = 0;  // contiguous mode: header + payload, aligned
   std::atomic<uint8_t> taken{1};
   std::atomic<uint8_t> valid{0};
@@ -117,6 +118,7 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
     Header* w = write_.load(std::memory_order_relaxed);
     if (!w) return -1;
     if (read_.load(std::memory_order_acquire) == w->next) return 1;
+    w->filling.reset();
     // The buffer may have been taken over (capacity 0) or be one handed
     // back by the reader.
     const size_t capacity = w->store.capacity();
@@ -135,15 +137,7 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
       if (!parts[i] || !lengths[i]) continue;
       w->store.insert(w->store.end(), parts[i], parts[i] + lengths[i]);
     }
-    w->mb.buf = w->store.data();
-    w->mb.size = w->store.capacity();
-    w->mb.pos = 0;
-    w->mb.end = length;
-    FillHeader(w, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
-    w->taken.store(0, std::memory_order_relaxed);
-    w->valid.store(1, std::memory_order_release);
-    write_.store(w->next, std::memory_order_release);
-    if (!read_.load(std::memory_order_acquire)) read_.store(w, std::memory_order_release);
+    Publish(w, length, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
     return 0;
   }
 
@@ -192,6 +186,48 @@ int RingBuffer::PutImpl(const unsigned char* const* parts, const unsigned int* l
   wpos_.store(at + int64_t(need), std::memory_order_release);
   if (r < 0) rpos_.store(at, std::memory_order_release);
   return 0;
+}
+
+void RingBuffer::Publish(Header* w, unsigned int length, const char* dataStreamId, int kind,
+                         unsigned char messageType, unsigned short a, unsigned short b,
+                         unsigned int timestamp, const char* mediaStreamId) {
+  w->mb.buf = w->store.data();
+  w->mb.size = w->store.capacity();
+  w->mb.pos = 0;
+  w->mb.end = length;
+  FillHeader(w, dataStreamId, kind, messageType, a, b, timestamp, mediaStreamId);
+  w->taken.store(0, std::memory_order_relaxed);
+  w->valid.store(1, std::memory_order_release);
+  write_.store(w->next, std::memory_order_release);
+  if (!read_.load(std::memory_order_acquire)) read_.store(w, std::memory_order_release);
+}
+
+std::shared_ptr<FillingBytes> RingBuffer::PutFilling(unsigned int length,
+                                                     const char* dataStreamId, int kind,
+                                                     unsigned char messageType, int& result) {
+  result = -1;
+  if (length == 0 || length > 0x7fffffffu) return nullptr;
+  OnceInit();
+  if (contiguous_) return nullptr;
+  Header* w = write_.load(std::memory_order_relaxed);
+  if (!w) return nullptr;
+  result = 1;
+  if (read_.load(std::memory_order_acquire) == w->next) return nullptr;
+  // The entry's own buffer stays with it for later entries; the message's
+  // bytes go to a spare of its size or to new memory.
+  std::vector<uint8_t> fresh;
+  const bool spare = length >= kSpareMinimum && TakeSpare(fresh, length);
+  if (!spare) {
+    fresh.reserve(length);
+    mem_advise_large(fresh.data(), fresh.capacity());
+  }
+  auto filling = std::make_shared<FillingBytes>(std::move(fresh), length);
+  filling->fresh = !spare;
+  w->filling = filling;
+  w->store.clear();
+  Publish(w, length, dataStreamId, kind, messageType, 0, 0, 0, nullptr);
+  result = 0;
+  return filling;
 }
 
 void RingBuffer::MarkTurnAround() {
@@ -243,7 +279,7 @@ int64_t RingBuffer::NextRecord(int64_t r) const {
 int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
                     unsigned short& a, unsigned short& b, unsigned int& timestamp,
                     std::string& mediaStreamId, std::string& dataStreamId,
-                    std::vector<unsigned char>* bytes) {
+                    std::vector<unsigned char>* bytes, std::shared_ptr<FillingBytes>* filling) {
   Header* h = nullptr;
   int64_t r = -1;
   if (!contiguous_) {
@@ -263,7 +299,13 @@ int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
     timestamp = h->timestamp;
     mediaStreamId = h->media;
     dataStreamId = h->data;
-    if (bytes) {
+    if (filling) filling->reset();
+    if (!contiguous_ && h->filling) {
+      // Its bytes are being copied in: the reader follows them there.
+      if (filling) *filling = std::move(h->filling);
+      h->filling.reset();
+      if (bytes) bytes->clear();
+    } else if (bytes) {
       if (!contiguous_) {
         // The writer never touches the entry at the read position: its
         // buffer changes hands here, and the writer sizes whatever the
@@ -300,12 +342,14 @@ int RingBuffer::Get(struct mbuf** buffer, int& kind, unsigned char& messageType,
 int RingBuffer::Take(struct mbuf** buffer, int& kind, unsigned char& messageType,
                      unsigned short& a, unsigned short& b, unsigned int& timestamp,
                      std::string& mediaStreamId, std::string& dataStreamId,
-                     std::vector<unsigned char>* bytes) {
+                     std::vector<unsigned char>* bytes,
+                     std::shared_ptr<FillingBytes>* filling) {
   *buffer = nullptr;
-  const int moved =
-      Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId, bytes);
+  const int moved = Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId,
+                        bytes, filling);
   if (*buffer || moved != 1) return moved;
-  return Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId, bytes);
+  return Get(buffer, kind, messageType, a, b, timestamp, mediaStreamId, dataStreamId, bytes,
+             filling);
 }
 
 bool RingBuffer::IsFull(unsigned int length) const {

@@ -15,9 +15,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "zelrtc_filling_bytes.h"
 
 namespace zelrtc {
 
@@ -34,6 +37,12 @@ class RingBuffer {
   int Put(const unsigned char* data, unsigned int length, const char* dataStreamId, int kind,
           unsigned char messageType, unsigned short a, unsigned short b, unsigned int timestamp,
           const char* mediaStreamId);
+  // List mode: queues an entry of length bytes that the caller copies in
+  // after this returns (FillingBytes::Append), while the reader may take the
+  // entry already: its buffer comes from the spares or is new. result: 0
+  // queued, 1 full, -1 bad arguments or the contiguous mode (nullptr then).
+  std::shared_ptr<FillingBytes> PutFilling(unsigned int length, const char* dataStreamId,
+                                           int kind, unsigned char messageType, int& result);
   // Payload = prefix + data + suffix; a and b record the prefix and suffix lengths.
   int PutEx(const unsigned char* data, unsigned int length, const char* dataStreamId, int kind,
             unsigned char messageType, const unsigned char* prefix, unsigned short prefixLength,
@@ -45,10 +54,13 @@ class RingBuffer {
   // the payload of an entry handed out is put there instead: in the list mode
   // the entry's own buffer is taken over (no copy; the entry gets the vector's
   // old one), in the contiguous mode it is copied. *buffer then gives only
-  // the payload's length (pos and end), not its bytes.
+  // the payload's length (pos and end), not its bytes. An entry put with
+  // PutFilling is handed out through filling (bytes left empty); a reader
+  // of a ring that has such entries passes it.
   int Get(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
           unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
-          std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
+          std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr,
+          std::shared_ptr<FillingBytes>* filling = nullptr);
   // Get for a reader that wants the next entry now: the entry under the
   // read position may be one taken before (it stays there until a newer
   // one is put), and then the read position moves on and the entry behind
@@ -56,7 +68,8 @@ class RingBuffer {
   // buffer must not be null; its result is Get's.
   int Take(struct mbuf** buffer, int& kind, unsigned char& messageType, unsigned short& a,
            unsigned short& b, unsigned int& timestamp, std::string& mediaStreamId,
-           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr);
+           std::string& dataStreamId, std::vector<unsigned char>* bytes = nullptr,
+           std::shared_ptr<FillingBytes>* filling = nullptr);
 
   // A buffer of a large message (kSpareMinimum bytes or more: a message the
   // reliable sender does not copy) the reader took over with Get and is done
@@ -98,6 +111,11 @@ class RingBuffer {
   void OnceInit();
   void AppendBuffer(unsigned int count, unsigned int size);
   void MarkTurnAround();
+  // List mode: the entry to write next, or nullptr when the ring is full.
+  Header* WritableEntry();
+  void Publish(Header* w, unsigned int length, const char* dataStreamId, int kind,
+               unsigned char messageType, unsigned short a, unsigned short b,
+               unsigned int timestamp, const char* mediaStreamId);
   int PutImpl(const unsigned char* const* parts, const unsigned int* lengths, int nparts,
               const char* dataStreamId, int kind, unsigned char messageType, unsigned short a,
               unsigned short b, unsigned int timestamp, const char* mediaStreamId);

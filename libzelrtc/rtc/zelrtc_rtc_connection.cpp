@@ -301,7 +301,7 @@ void RtcConnection::Stop() {
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Stop RTC connection", id_);
   size_t lost = 0;
   for (const HeldItem& h : priority_) lost += h.bytes.size();
-  for (const HeldItem& h : held_) lost += h.bytes.size();
+  for (const HeldItem& h : held_) lost += h.filling ? h.filling->length : h.bytes.size();
   if (lost)
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] %u bytes of data were never sent", id_,
                unsigned(lost));

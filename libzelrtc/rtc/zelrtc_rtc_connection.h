@@ -215,8 +215,14 @@ class RtcConnection : public RtpStream::StreamChannel,
   void UpdateRTT(unsigned int average, unsigned int sample);
 
   // ---- sending (host threads, under the manager's connection lock) ---------
+  // With filling given, a message of kFillingMinimum bytes or more is
+  // queued before its bytes are in: the caller copies them in afterwards
+  // (FillingBytes::Append, waking the engine when it says so) while the
+  // engine may already send them; *filling is left null when the message
+  // was copied here.
+  static constexpr unsigned kFillingMinimum = unsigned(RingBuffer::kSpareMinimum);
   int SendData(const unsigned char* data, unsigned int length, unsigned char messageType,
-               const char* streamId);
+               const char* streamId, std::shared_ptr<FillingBytes>* filling = nullptr);
   int SendMediaPacket(const char* streamId, const unsigned char* packet, unsigned int length,
                       unsigned short headerLength, unsigned short trailerLength, int frameType,
                       unsigned int timestamp);
@@ -314,6 +320,7 @@ class RtcConnection : public RtpStream::StreamChannel,
     std::string dataStreamId;
     std::string mediaStreamId;
     std::vector<unsigned char> bytes;
+    std::shared_ptr<FillingBytes> filling;  // instead of bytes: still being copied in
     unsigned short a = 0, b = 0;
     unsigned int timestamp = 0;
   };

@@ -329,7 +329,9 @@ void RtcConnection::UpdateRTT(unsigned int average, unsigned int sample) {
 // ---- queueing (host threads) ---------------------------------------------------------
 
 int RtcConnection::SendData(const unsigned char* data, unsigned int length,
-                            unsigned char messageType, const char* streamId) {
+                            unsigned char messageType, const char* streamId,
+                            std::shared_ptr<FillingBytes>* filling) {
+  if (filling) filling->reset();
   const int st = sendState_.load();
   if (st) return st;
   const int ds = dataState_.load();
@@ -341,6 +343,11 @@ int RtcConnection::SendData(const unsigned char* data, unsigned int length,
     return -1;
   }
   std::lock_guard<std::mutex> g(putLock_);
+  if (filling && data && length >= kFillingMinimum) {
+    int r = -1;
+    *filling = ring_.PutFilling(length, streamId, RingBuffer::kKindData, messageType, r);
+    if (r != -1) return r == 1 ? 16 : r;
+  }
   const int r = ring_.Put(data, length, streamId, RingBuffer::kKindData, messageType, 0, 0, 0,
                           nullptr);
   return r == 1 ? 16 : r;
@@ -447,6 +454,17 @@ RtcConnection::Leg RtcConnection::LegFor(int kind, unsigned char messageType,
 int RtcConnection::SendItem(HeldItem& item) {
   RelayConnection* relay = nullptr;
   const Leg leg = LegFor(item.kind, item.messageType, &relay);
+  if (item.filling) {
+    // The reliable sender follows the host's copy; any other way needs the
+    // whole message (the host wakes the engine once it is in).
+    if (leg == kLegP2P && p2p_->TakesFillingData()) {
+      const int r = p2p_->SendFillingData(item.filling);
+      return r == 16 ? 16 : (r == 0 ? 0 : -1);
+    }
+    if (!item.filling->Complete()) return 16;
+    item.bytes.swap(item.filling->store);
+    item.filling.reset();
+  }
   if (leg == kLegP2P) {
     if (!p2p_->ActiveTransport()) return -1;
     // Reliable data takes the item's bytes over instead of copying them.
@@ -546,7 +564,7 @@ int RtcConnection::SendingStep() {
   // The entry's bytes are taken over, not copied: a reliable message then
   // goes from the queue to the sender without a copy of its own.
   ring_.Take(&mb, item.kind, item.messageType, item.a, item.b, item.timestamp, media, data,
-             &item.bytes);
+             &item.bytes, &item.filling);
   if (!mb) return 0;
   tookItem_ = true;
   item.mediaStreamId = media;

@@ -756,6 +756,17 @@ int P2PConnection::SendData(int type, std::vector<unsigned char>& bytes, unsigne
   return r;
 }
 
+bool P2PConnection::TakesFillingData() const {
+  return active_ && rtc_->EnableReliableTransport();
+}
+
+int P2PConnection::SendFillingData(std::shared_ptr<FillingBytes>& bytes) {
+  if (!TakesFillingData()) return -1;
+  const int r = dataPack_.Input(bytes, active_);
+  if (r == 0) ArmReliableTimer();
+  return r;
+}
+
 int P2PConnection::SendMediaMetadata(const ZELRTC_MediaMetadata* metadata) {
   if (!active_) return -1;
   const unsigned id = ReliableConnId();

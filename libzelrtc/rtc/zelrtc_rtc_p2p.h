@@ -91,6 +91,11 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // returns 0, and leaves them as they were otherwise.
   int SendData(int type, std::vector<unsigned char>& bytes, unsigned short a, unsigned short b,
                unsigned c, const std::string& streamId);
+  // A data message the host is still copying in, to the reliable sender:
+  // 0 taken (bytes moved from), 16 busy, -1 no tunnel or no reliable
+  // transport (the caller sends it another way once it is whole).
+  bool TakesFillingData() const;
+  int SendFillingData(std::shared_ptr<FillingBytes>& bytes);
   void SendRtpPacket(const char* streamId, const unsigned char* packet, int length,
                      int retransmission, bool encrypted);
   void SendRtpFeedback(int kind, const char* streamId, const unsigned char* data, int length,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -498,6 +499,62 @@ TEST(ThreadSlices, AShortSliceIsTakenAndTheNiceValueKept) {
   if (!taken) GTEST_SKIP() << "this kernel takes no time slice request";
   EXPECT_EQ(niceAfter, niceBefore);
   if (slice >= 0) EXPECT_EQ(slice, 100000);
+}
+
+// The faulter only maps pages in: what the owner writes meanwhile, before
+// or behind it, stays as written, and untouched pages read as zeros.
+TEST(PageFaulter, FaultsPagesInWithoutChangingAByte) {
+  const size_t size = kLargeBuffer * 2;
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(m, MAP_FAILED);
+  unsigned char* b = static_cast<unsigned char*>(m);
+  auto mark = [&](size_t i) { return uint8_t(i / page * 7 + 1); };
+  // Some pages written before it starts, the rest of every third page while
+  // it runs.
+  for (size_t i = 0; i < size; i += 5 * page) b[i + 17] = mark(i);
+  PageFaulter f;
+  f.Start(b, size);
+  for (size_t i = 0; i < size; i += 3 * page) b[i + 17] = mark(i);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (f.Done() < size && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const size_t done = f.Done();
+  f.Stop();
+  if (done == 0) {
+    munmap(m, size);
+    GTEST_SKIP() << "this kernel does not populate pages on request";
+  }
+  EXPECT_EQ(done, size);
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  ASSERT_EQ(mincore(m, size, resident.data()), 0);
+  EXPECT_EQ(size_t(std::count_if(resident.begin(), resident.end(),
+                                 [](unsigned char r) { return r & 1; })),
+            resident.size());
+  size_t wrong = 0;
+  for (size_t i = 0; i < size; i += page)
+    for (size_t k = 0; k < page; ++k) {
+      const bool marked = k == 17 && (i % (5 * page) == 0 || i % (3 * page) == 0);
+      if (b[i + k] != (marked ? mark(i) : 0)) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0u);
+  munmap(m, size);
+}
+
+TEST(PageFaulter, SmallBuffersAreLeftAloneAndAStopEndsItEarly) {
+  std::vector<unsigned char> small(kLargeBuffer - 1);
+  PageFaulter f;
+  f.Start(small.data(), small.size());
+  EXPECT_EQ(f.Done(), 0u);
+  f.Stop();
+  // Stopped at once: it is joined before the buffer goes, however far it got.
+  const size_t size = 64u << 20;
+  void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(m, MAP_FAILED);
+  f.Start(m, size);
+  f.Stop();
+  EXPECT_EQ(f.Done(), 0u);  // nothing running any more
+  munmap(m, size);
 }
 
 TEST(Pool, LimitsGrowthAndShrink) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -408,6 +409,97 @@ TEST_F(Reliable, TheSenderHandsTheBufferOfALargeMessageToItsHost) {
   ASSERT_TRUE(q.IsFinished());
   EXPECT_EQ(host.lost.size(), 1u);
   EXPECT_EQ(host.given.size(), 2u);
+}
+
+// A message the host is still copying in: segments leave as their bytes
+// arrive, the sender waits (and asks to be woken) when it has sent all that
+// is in, and the buffer changes hands only once the host is done with it.
+TEST_F(Reliable, AMessageBeingCopiedInLeavesAsItsBytesArrive) {
+  Host rx;
+  DataPack p(&host, 262144);
+  DataUnPack u(&rx);
+  Link toRx, toTx;
+  const auto d = Bytes(300000);
+  auto filling = std::make_shared<FillingBytes>(std::vector<unsigned char>(), unsigned(d.size()));
+  const unsigned char* where = filling->base;
+  auto mine = filling;
+  ASSERT_EQ(p.Input(mine, &toRx), 0);
+  EXPECT_FALSE(mine);  // taken
+  EXPECT_TRUE(toRx.sent.empty());
+  // Ten whole pieces and part of the eleventh: only the ten go; the sender
+  // waited, so the host is told to wake it.
+  EXPECT_TRUE(filling->Append(d.data(), 10 * 1280 + 100));
+  p.Retransmit(&toRx);
+  ASSERT_EQ(toRx.sent.size(), 10u);
+  for (unsigned i = 0; i < 10; ++i) EXPECT_EQ(get32(&toRx.sent[i][3]), 1280u * i);
+  // Acknowledged while nothing more is in: still busy, nothing resent.
+  Exchange(p, u, toRx, toTx);
+  EXPECT_FALSE(p.IsFinished());
+  EXPECT_EQ(p.Resends(), 0u);
+  EXPECT_TRUE(rx.delivered.empty());
+  EXPECT_EQ(p.NextDue(zelrtc::tmr_jiffies()), 0u);  // no time-out runs meanwhile
+  // A piece that completes no segment sends nothing; the sender waits again.
+  EXPECT_TRUE(filling->Append(d.data() + 10 * 1280 + 100, 100));
+  p.Retransmit(&toRx);
+  EXPECT_TRUE(toRx.sent.empty());
+  EXPECT_TRUE(filling->Append(d.data() + 10 * 1280 + 200, unsigned(d.size()) - 10 * 1280 - 200));
+  // Once the sender was woken, the host's further pieces wake no one until
+  // it waits again.
+  EXPECT_FALSE(filling->Append(d.data(), 0));
+  Exchange(p, u, toRx, toTx);
+  ASSERT_TRUE(p.IsFinished());
+  ASSERT_EQ(rx.delivered.size(), 1u);
+  EXPECT_TRUE(rx.delivered[0] == d);
+  ASSERT_EQ(host.given.size(), 1u);
+  EXPECT_EQ(host.given[0].data(), where);
+  EXPECT_EQ(p.Resends(), 0u);
+}
+
+TEST_F(Reliable, AMessageGivenUpWhileBeingCopiedInLeavesTheBytesToTheHost) {
+  struct Case {
+    const char* what;
+    bool relay;
+  };
+  for (const Case c : {Case{"no relay: lost", false}, Case{"to the relay once in", true}}) {
+    Host h;
+    h.relay = c.relay;
+    Link l;
+    DataPack p(&h, 262144);
+    const auto d = Bytes(40 * 1280);
+    auto filling = std::make_shared<FillingBytes>(std::vector<unsigned char>(), unsigned(d.size()));
+    auto mine = filling;
+    ASSERT_EQ(p.Input(mine, &l), 0) << c.what;
+    filling->Append(d.data(), 5 * 1280);
+    uint64_t now = zelrtc::tmr_jiffies();
+    for (int i = 0; i < 200 && !p.IsFinished() && !p.HandingOver(); ++i) {
+      now += DataPack::kMaxTimeout + 1;
+      zelrtc::test_clock_set(now);
+      p.Retransmit(&l);
+    }
+    if (!c.relay) {
+      ASSERT_TRUE(p.IsFinished()) << c.what;
+      EXPECT_EQ(h.lost.size(), 1u) << c.what;
+      // The sender let go: the host's copy goes on into memory it still owns.
+      EXPECT_EQ(filling.use_count(), 1) << c.what;
+      filling->Append(d.data() + 5 * 1280, unsigned(d.size()) - 5 * 1280);
+      EXPECT_TRUE(filling->Complete()) << c.what;
+      EXPECT_TRUE(h.given.empty()) << c.what;
+      continue;
+    }
+    // Only what is in goes to the relay; the rest once the host copied it.
+    ASSERT_TRUE(p.HandingOver()) << c.what;
+    EXPECT_EQ(h.handed.size(), 5u) << c.what;
+    p.ContinueHandover();
+    EXPECT_EQ(h.handed.size(), 5u) << c.what;
+    filling->Append(d.data() + 5 * 1280, unsigned(d.size()) - 5 * 1280);
+    p.ContinueHandover();
+    ASSERT_TRUE(p.IsFinished()) << c.what;
+    EXPECT_TRUE(h.lost.empty()) << c.what;
+    DataUnPack u(&h);
+    for (const auto& s : h.handed) u.Input(s.data(), unsigned(s.size()), nullptr);
+    ASSERT_EQ(h.delivered.size(), 1u) << c.what;
+    EXPECT_TRUE(h.delivered[0] == d) << c.what;
+  }
 }
 
 TEST_F(Reliable, ALargeReassemblyBufferIsKeptForTheNextMessageThenReleased) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -299,6 +300,74 @@ TEST(RingList, BuffersGivenBackServeABurstOfLargeMessagesWithinTheLimits) {
   EXPECT_EQ(r.SpareCapacity(), 0u);
   r.Release();
   EXPECT_EQ(r.Memory(), 0u);
+}
+
+// An entry whose bytes the host copies in after it is queued: the reader
+// gets the bytes' holder (not the entry's buffer), in order with the
+// entries around it, and a buffer given back serves it as a spare.
+TEST(RingList, AnEntryBeingFilledIsHandedOutWithItsBytesHolder) {
+  const size_t big = RingBuffer::kSpareMinimum * 2;
+  RingBuffer r(4, 16, 102400);
+  std::vector<unsigned char> spare(big);
+  const unsigned char* spareAt = spare.data();
+  r.GiveBack(spare);
+  ASSERT_EQ(put(r, "before", ""), 0);
+  int result = -1;
+  auto filling = r.PutFilling(unsigned(big - 10), "d", 5, 3, result);
+  ASSERT_EQ(result, 0);
+  ASSERT_TRUE(filling);
+  EXPECT_EQ(filling->base, spareAt);
+  EXPECT_EQ(r.SpareCapacity(), 0u);
+  EXPECT_FALSE(filling->Complete());
+  ASSERT_EQ(put(r, "after", ""), 0);
+  std::vector<unsigned char> bytes;
+  std::shared_ptr<FillingBytes> got, reader;
+  std::vector<std::string> order;
+  for (int i = 0; i < 8 && order.size() < 3; ++i) {
+    Got g;
+    g.moved = r.Take(&g.mb, g.kind, g.type, g.a, g.b, g.ts, g.media, g.data, &bytes, &got);
+    if (!g.mb) continue;
+    if (got) {
+      order.push_back("filling");
+      reader = got;
+      EXPECT_TRUE(bytes.empty());
+      EXPECT_EQ(got, filling);
+      EXPECT_EQ(g.kind, 5);
+      EXPECT_EQ(g.type, 3);
+      EXPECT_EQ(g.data, "d");
+      EXPECT_EQ(g.mb->end - g.mb->pos, big - 10);
+    } else {
+      order.push_back(std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "filling", "after"}));
+  // A later entry handed out clears it; the entry itself let go: only the
+  // writer and the reader hold it.
+  EXPECT_FALSE(got);
+  EXPECT_EQ(filling.use_count(), 2);
+}
+
+TEST(RingList, AnEntryToBeFilledNeedsRoomAndTheListMode) {
+  struct Case {
+    const char* what;
+    unsigned count;
+    unsigned length;
+    int queuedBefore;
+    int result;
+  } cases[] = {
+      {"room", 3, 1000, 1, 0},
+      {"full", 3, 1000, 2, 1},
+      {"empty message", 3, 0, 0, -1},
+      {"contiguous ring", 1, 1000, 0, -1},
+  };
+  for (const Case& c : cases) {
+    RingBuffer r(c.count, c.count == 1 ? 65536 : 16, 102400);
+    for (int i = 0; i < c.queuedBefore; ++i) ASSERT_EQ(put(r, "x"), 0) << c.what;
+    int result = 7;
+    auto filling = r.PutFilling(c.length, "d", 5, 0, result);
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(bool(filling), c.result == 0) << c.what;
+  }
 }
 
 TEST(RingList, PutExJoinsThePieces) {
