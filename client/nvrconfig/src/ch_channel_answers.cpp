@@ -104,7 +104,7 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
             notSent = o.result < 0 ? o.result : -1;  // only ever before set() returns
             return;
           }
-          if (std::shared_ptr<PendingSave> s = held.lock()) onSaveAnswer(*s, NvrPendingRequest::resultOf(o));
+          if (std::shared_ptr<PendingSave> s = held.lock()) onSaveAnswer(*s, nvrResultOf(o));
         });
     if (!r->pending()) break;
     save->requests.push_back(std::move(r));

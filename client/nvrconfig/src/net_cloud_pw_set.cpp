@@ -23,6 +23,8 @@
 QEthernetCloudPwSet::QEthernetCloudPwSet(QSysCnfEthernetSetting* parent) : DropShadowWidget(parent), m_ethernetPage(parent) {
   setupUi();
   m_msgBox = new QNvrWebMessageBox(this);
+  m_io.setSavesNeedRead(false);  // a new password needs nothing read
+  m_io.setPresenter(this, NvrPageGuard::saveReasons());
   m_btnClose->setText(QString());
   setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", QString(), QString());
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));
@@ -151,28 +153,29 @@ void QEthernetCloudPwSet::onOKBtnClicked() {
     m_msgBox->show();
     return;
   }
-  if (m_wait.pending()) return;
+  if (m_io.saving()) return;
   // The character rule has refused everything that would need escaping.
   const QString text = QStringLiteral("<CloudConfig\r\nPasswd=\"") + password + "\"\r\n/>";
-  const bool left = m_wait.send(dev, nvrSet(2535, text.toUtf8()), [this](int result) {
-    m_btnOK->setEnabled(true);
-    m_msgBox->setTitle(tr("Hint"));
-    m_msgBox->setText(result == 0 ? tr("Config Success") : NvrPageGuard::failureText(tr("Config Fail"), result));
-    m_msgBox->show();
-    if (result == 0) close();
-  });
-  if (!left) {
-    m_msgBox->setText(tr("Config Fail"));
-    m_msgBox->show();
-    return;
-  }
-  m_btnOK->setEnabled(false);
+  // The NVR's answer decides (saveReported).
+  if (m_io.saveSet(dev, 2535, -1, text.toUtf8(), {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_btnOK->setEnabled(false);
+}
+
+void QEthernetCloudPwSet::showSaveMessage(const QString& title, const QString& text) {
+  m_msgBox->setTitle(title);
+  m_msgBox->setText(text);
+  m_msgBox->show();
+}
+
+void QEthernetCloudPwSet::saveReported(int, bool succeeded) {
+  m_btnOK->setEnabled(true);
+  if (succeeded) close();
 }
 
 void QEthernetCloudPwSet::reset() {
-  // A save waiting ends as unanswered (OK comes back); what it tells is of
-  // the NVR left.
-  m_wait.giveUp();
+  // A save waiting is dropped (OK comes back); nothing is told of the NVR
+  // left.
+  m_io.reset();
   m_msgBox->hide();
   m_btnOK->setEnabled(true);
   m_lineEditPassword->clear();

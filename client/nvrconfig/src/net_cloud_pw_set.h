@@ -15,11 +15,15 @@ class QNvrWebMessageBox;
 class QPushButton;
 class QSysCnfEthernetSetting;
 
-class QEthernetCloudPwSet : public DropShadowWidget {
+class QEthernetCloudPwSet : public DropShadowWidget, public ExchangePresenter {
   Q_OBJECT
  public:
   explicit QEthernetCloudPwSet(QSysCnfEthernetSetting* parent);
   ~QEthernetCloudPwSet() override;
+
+  // ExchangePresenter: the NVR's answer to the password.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
   void setTipText(QString text);
   void parseCloudConfig(const char* xml);
@@ -48,9 +52,10 @@ class QEthernetCloudPwSet : public DropShadowWidget {
 
  private:
   void setupUi();
-  // The SET 2535 awaiting the NVR's answer: only a password the NVR took
-  // closes the dialog.
-  NvrPendingRequest m_wait;
+  // The SET 2535: the NVR's answer comes back to it through the answer
+  // router and is reported here; only a password the NVR took closes the
+  // dialog.
+  PageExchange m_io;
 
   QSysCnfEthernetSetting* m_ethernetPage = nullptr;
   QNvrWebMessageBox* m_msgBox = nullptr;

@@ -54,6 +54,7 @@ QSysCnfEthernetSetting::QSysCnfEthernetSetting(int pageId, QWidget* parent)
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { hint(text); });
   m_guard->addSaveControl(m_btnSave);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
   connect(m_btnCloudPwSet, SIGNAL(clicked()), this, SLOT(onCloudPwSetBtnClicked()));
   m_lineEditMacAddress->setEnabled(false);
   m_lineEditCloudID->setEnabled(false);
@@ -387,11 +388,7 @@ int QSysCnfEthernetSetting::subnetFault(const TNVR_LanInfo& lan) {
 
 void QSysCnfEthernetSetting::onSaveBtnClicked() {
   if (!loggedIn()) return;
-  if (!m_guard->isRead()) {
-    hint(NvrPageGuard::notReadYetText());
-    return;
-  }
-  if (m_guard->saving()) return;
+  if (!m_guard->mayApply()) return;
   auto refuse = [this](const QString& message) { m_lblTextInfo->setText(message); };
   const bool dhcp = m_AutoGetIPChkBox->isChecked();
   const int mtu = m_lineEditMTUSet->text().toInt();
@@ -457,17 +454,21 @@ void QSysCnfEthernetSetting::onSaveBtnClicked() {
                             "/>"};
   const QString text = lan.join(crlf) + crlf + lanMode.join(crlf) + crlf + lan1.join(crlf);
   writeLog(0, "QSysCnfEthernetSetting: LAN configuration %s", text.toUtf8().constData());
-  // The NVR's answer decides; a refusal leaves the input for another try.
-  const bool sent = m_guard->save(m_nvrConfig->getDevice(), 2025, text.toUtf8(), [this, mode](int result) {
-    if (result != 0) {
-      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
-      return;
-    }
-    hint(tr("Config Success"));
-    m_nvrConfig->setMultipleIPEnabled(mode == 1);
-    m_lblTextInfo->clear();
-  });
-  if (!sent) hint(tr("Config Fail"));
+  // The NVR's answer decides (saveReported); a refusal leaves the input for
+  // another try.
+  m_savedMode = mode;
+  if (m_guard->io().saveSet(m_nvrConfig->getDevice(), 2025, -1, text.toUtf8(),
+                            {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_guard->updateControls();
+}
+
+void QSysCnfEthernetSetting::showSaveMessage(const QString&, const QString& text) { hint(text); }
+
+void QSysCnfEthernetSetting::saveReported(int, bool succeeded) {
+  m_guard->updateControls();
+  if (!succeeded) return;
+  m_nvrConfig->setMultipleIPEnabled(m_savedMode == 1);
+  m_lblTextInfo->clear();
 }
 
 void QSysCnfEthernetSetting::onCloudPwSetBtnClicked() {

@@ -30,7 +30,7 @@ struct TNVR_LanInfo {
   int conflictSelfAda = 0;
 };
 
-class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
+class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfEthernetSetting(int pageId, QWidget* parent);
@@ -43,6 +43,9 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   void updatePageLayout() override { updateLayout(); }
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 2005 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
   void parseResponse(const char* xml);
   void updateLayout() {}
@@ -112,5 +115,6 @@ class QSysCnfEthernetSetting : public QWidget, public NvrConfigPage {
   int m_pageId = 0;
   TNVR_LanInfo m_lanInfo[2];
   NvrPageGuard* m_guard = nullptr;
+  int m_savedMode = 0;  // the LAN mode of the save awaiting its answer
   NvrRequests m_cloudReads;  // the cloud-password dialog's reads (2515)
 };

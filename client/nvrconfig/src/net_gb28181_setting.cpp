@@ -69,14 +69,9 @@ QSysCnfGB28181Setting::QSysCnfGB28181Setting(int pageId, QWidget* owner)
   m_labelStreamType->hide();
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
   m_guard = new NvrPageGuard(this);
-  m_guard->setMessenger([this](const QString& text) {
-    if (QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr) {
-      box->setTitle(tr("Hint"));
-      box->setText(text);
-      box->show();
-    }
-  });
+  m_guard->setMessenger([this](const QString& text) { showSaveMessage(tr("Hint"), text); });
   m_guard->addSaveControl(m_btnSave);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
   connect(m_EnableChkBox, SIGNAL(clicked()), this, SLOT(onChkBoxEnableClicked()));
   m_cbxLanMode->addItems({QStringLiteral("LAN1"), QStringLiteral("LAN2")});
   m_cbxLanMode->setCurrentIndex(0);
@@ -515,15 +510,7 @@ QString QSysCnfGB28181Setting::reportString(QTableWidget* table) const {
 
 void QSysCnfGB28181Setting::onSaveBtnClicked() {
   auto refuse = [this](const QString& message) { m_lblTextInfo->setText(message); };
-  QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr;
-  auto hint = [box](const QString& text) {
-    if (!box) return;
-    box->setTitle(tr("Hint"));
-    box->setText(text);
-    box->show();
-  };
-  if (!m_guard->isRead()) return hint(NvrPageGuard::notReadYetText());
-  if (m_guard->saving()) return;
+  if (!m_guard->mayApply()) return;
   const int enable = m_EnableChkBox->checkState() == Qt::Checked ? 1 : 0;
   const int lanIndex = m_bMultipleIP && m_bMultipleIPEnabled && m_cbxLanMode->currentIndex() > 0 ? 1 : 0;
   const QString port = m_lineEditSipPort->text(), serverId = m_lineEditSipSvrID->text(),
@@ -574,10 +561,21 @@ void QSysCnfGB28181Setting::onSaveBtnClicked() {
     text += "/>";
   }
   ORV_DEV_INFO* dev = m_nvrConfig ? m_nvrConfig->getDevice() : nullptr;
-  const bool sent = m_guard->save(dev, 2035, text.toUtf8(), [this, hint](int result) {
-    if (result != 0) return hint(NvrPageGuard::failureText(tr("Config Fail"), result));
-    hint(tr("Config Success"));
-    m_lblTextInfo->setText(QString());
-  });
-  if (!sent) hint(tr("Config Fail"));
+  // The NVR's answer decides (saveReported); a failure keeps the message line.
+  if (m_guard->io().saveSet(dev, 2035, -1, text.toUtf8(),
+                            {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_guard->updateControls();
+}
+
+void QSysCnfGB28181Setting::showSaveMessage(const QString& title, const QString& text) {
+  if (QNvrWebMessageBox* box = m_nvrConfig ? m_nvrConfig->getMessageBox() : nullptr) {
+    box->setTitle(title);
+    box->setText(text);
+    box->show();
+  }
+}
+
+void QSysCnfGB28181Setting::saveReported(int, bool succeeded) {
+  m_guard->updateControls();
+  if (succeeded) m_lblTextInfo->setText(QString());
 }

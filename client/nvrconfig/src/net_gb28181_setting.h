@@ -21,7 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 
-class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB28181SipIDPage {
+class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB28181SipIDPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfGB28181Setting(int pageId, QWidget* owner);
@@ -36,6 +36,9 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   void resetForDevice() override;
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 2015 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
   void setMultipleIPSupported(bool supported) override { m_bMultipleIP = supported; }
   void setMultipleIPEnabled(bool enabled) override { m_bMultipleIPEnabled = enabled; }
 

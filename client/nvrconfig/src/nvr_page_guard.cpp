@@ -59,7 +59,7 @@ NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {
     if (m_parse) m_parse(text.isNull() ? nullptr : text.constData());
   };
   // A read that could not leave is told as a refused one.
-  m_io.onReadFailed = [this](const RequestOutcome& o) { readFailed(o.sent ? NvrPendingRequest::resultOf(o) : -1); };
+  m_io.onReadFailed = [this](const RequestOutcome& o) { readFailed(o.sent ? nvrResultOf(o) : -1); };
 }
 
 void NvrPageGuard::read(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(const char*)> parse) {
@@ -88,53 +88,22 @@ void NvrPageGuard::markUnread() {
 
 void NvrPageGuard::reset() {
   m_read = false;
-  // A save ends as unanswered, so what its function holds (a dialog's
-  // buttons, a shown value) comes back; its request and the read are
-  // dropped, so no answer of the NVR left reaches them.
-  const bool saving = m_io.saving();
+  // The read and a save waiting are dropped: no answer of the NVR left
+  // reaches them, and nothing is told of it.
   m_io.reset();
   m_parse = nullptr;
-  if (saving) endSave(kNoAnswer);
   updateControls();
 }
 
-int NvrPendingRequest::resultOf(const RequestOutcome& o) {
+int nvrResultOf(const RequestOutcome& o) {
   switch (o.kind) {
     case RequestOutcome::Taken: return 0;
     case RequestOutcome::Refused: return o.result < 0 ? o.result : -1;
     case RequestOutcome::Garbled: return -1;
     case RequestOutcome::NoAnswer: break;
   }
-  return kNoAnswer;
+  return kNvrNoAnswer;
 }
-
-bool NvrPendingRequest::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int)> done) {
-  m_done = std::move(done);
-  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, [this](const RequestOutcome& o) {
-    if (!o.sent) return;
-    // The function may start the next wait.
-    std::function<void(int)> f = std::move(m_done);
-    m_done = nullptr;
-    if (f) f(resultOf(o));
-  });
-  if (!r->pending()) {
-    m_done = nullptr;
-    return false;
-  }
-  m_request = std::move(r);
-  return true;
-}
-
-bool NvrPendingRequest::pending() const { return m_request && m_request->pending(); }
-
-void NvrPendingRequest::giveUp() {
-  if (!pending()) return;
-  m_request.reset();
-  std::function<void(int)> f = std::move(m_done);
-  m_done = nullptr;
-  if (f) f(kNoAnswer);
-}
-
 
 void NvrPageGuard::readFailed(int result) {
   m_read = false;
@@ -142,34 +111,15 @@ void NvrPageGuard::readFailed(int result) {
   tell(result == kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
 }
 
-bool NvrPageGuard::save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int)> done) {
-  DeviceRequest::Params params;
-  params.kind = DeviceRequest::Kind::Set;
-  params.code = code;
-  params.text = text;
-  return save(dev, params, std::move(done));
-}
-
-bool NvrPageGuard::save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int)> done) {
-  m_saveDone = std::move(done);
-  const PageExchange::SaveStart start = m_io.save(dev, params, [this](const RequestOutcome& o) {
-    if (o.sent) endSave(NvrPendingRequest::resultOf(o));
-  });
-  if (start != PageExchange::SaveStart::Sent) {
-    m_saveDone = nullptr;
+bool NvrPageGuard::mayApply() {
+  if (!m_read) {
+    tell(notReadYetText());
     return false;
   }
-  updateControls();
-  return true;
+  return !saving();
 }
 
-void NvrPageGuard::endSave(int result) {
-  // The function may start the next save.
-  std::function<void(int)> done = std::move(m_saveDone);
-  m_saveDone = nullptr;
-  updateControls();
-  if (done) done(result);
-}
+PageExchange::Reasons NvrPageGuard::saveReasons() { return {QString(), QString(), noAnswerText(), QString()}; }
 
 void NvrPageGuard::updateControls() {
   const bool on = m_read && !saving();

@@ -34,6 +34,7 @@ QSysCnfGeneralSetting::QSysCnfGeneralSetting(int pageNumber, QWidget* parent, Nv
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_btnSave);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
 }
 
 QSysCnfGeneralSetting::~QSysCnfGeneralSetting() = default;
@@ -179,5 +180,15 @@ void QSysCnfGeneralSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
     return;
   }
-  nvrSaveSettings(m_host, m_guard, nvrSet(2520, requestText()), {tr("Hint"), tr("Config Success"), tr("Config Fail")});
+  if (!m_guard->mayApply()) return;
+  // The NVR's answer to it comes back through the exchange (showSaveMessage).
+  if (m_guard->io().saveSet(m_host->nvrDevice(), 2520, -1, requestText(),
+                            {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_guard->updateControls();
 }
+
+void QSysCnfGeneralSetting::showSaveMessage(const QString& title, const QString& text) {
+  nvrShowHint(m_host, title, text);
+}
+
+void QSysCnfGeneralSetting::saveReported(int, bool) { m_guard->updateControls(); }

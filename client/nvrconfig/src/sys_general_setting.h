@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage {
+class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfGeneralSetting(int pageNumber, QWidget* parent, NvrSysPageHost* host);
@@ -38,6 +38,9 @@ class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage {
   void updatePageLayout() override { updateForDevice(); }
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 2500 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
  private slots:
   void onSaveBtnClicked();

@@ -56,6 +56,7 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_btnSave);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
   m_question = new QNvrWebMessageBox(this);
   m_question->setObjectName(QStringLiteral("m_questionBox"));
   connect(m_question, &QDialog::accepted, this, &QSynCnfMaintainSetting::runRecovery);
@@ -65,7 +66,6 @@ QSynCnfMaintainSetting::QSynCnfMaintainSetting(int pageNumber, QWidget* parent, 
 
 void QSynCnfMaintainSetting::resetForDevice() {
   m_guard->reset();
-  m_recovery.giveUp();
   // A question asked for the previous NVR never runs on this one.
   m_askedRecovery = 0;
   m_question->hide();
@@ -221,12 +221,22 @@ bool QSynCnfMaintainSetting::checkLogin() {
 
 void QSynCnfMaintainSetting::onSaveBtnClicked() {
   if (!checkLogin()) return;
-  nvrSaveSettings(m_host, m_guard, nvrCommand(3025, requestText()),
-                  {tr("Hint"), tr("Config success"), tr("Config fail")});
+  if (!m_guard->mayApply()) return;
+  // The NVR's answer to it comes back through the exchange (showSaveMessage).
+  if (m_guard->io().saveCommand(m_host->nvrDevice(), 3025, -1,
+                                {tr("Hint"), tr("Config fail"), tr("Hint"), tr("Config success")}, 0,
+                                requestText()) == 0)
+    m_guard->updateControls();
 }
 
+void QSynCnfMaintainSetting::showSaveMessage(const QString& title, const QString& text) {
+  nvrShowHint(m_host, title, text);
+}
+
+void QSynCnfMaintainSetting::saveReported(int, bool) { m_guard->updateControls(); }
+
 void QSynCnfMaintainSetting::ask(int recovery, const QString& question) {
-  if (m_recovery.pending()) return;
+  if (m_guard->saving()) return;
   m_askedRecovery = recovery;
   m_question->setTitle(tr("Hint"));
   m_question->setText(question);
@@ -252,12 +262,11 @@ void QSynCnfMaintainSetting::runRecovery() {
   if (!recovery || !checkLogin()) return;
   ORV_DEV_INFO* dev = m_host->nvrDevice();
   if (recovery == 1) {
-    if (!m_recovery.send(dev, nvrCommand(3022), [this](int result) {
-          nvrShowHint(m_host, tr("Hint"),
-                      result == 0 ? tr("Simple recovery done")
-                                  : NvrPageGuard::failureText(tr("Simple recovery failed"), result));
-        }))
-      nvrShowHint(m_host, tr("Hint"), tr("Simple recovery failed"));
+    // The NVR's answer comes back through the page's exchange
+    // (showSaveMessage); the reboot schedule is read again once it took it.
+    if (m_guard->io().saveCommand(dev, 3022, -1,
+                                  {tr("Hint"), tr("Simple recovery failed"), tr("Hint"), tr("Simple recovery done")}) == 0)
+      m_guard->updateControls();
     return;
   }
   // The NVR answers no factory restore: what can be told is whether it

@@ -19,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QTimeEdit;
 
-class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
+class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSynCnfMaintainSetting(int pageNumber, QWidget* parent, NvrSysPageHost* host);
@@ -44,6 +44,9 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   void afterPageRequests(ORV_DEV_INFO*, int) override { updateRecoveryButtons(); }
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 3020 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
   // The question asked before a recovery (shown without blocking).
   QNvrWebMessageBox* questionBox() const { return m_question; }
 
@@ -80,5 +83,4 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage {
   NvrPageGuard* m_guard = nullptr;
   QNvrWebMessageBox* m_question = nullptr;
   int m_askedRecovery = 0;  // 1 simple, 2 full: what the question's OK runs
-  NvrPendingRequest m_recovery;
 };

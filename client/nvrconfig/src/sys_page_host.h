@@ -25,15 +25,3 @@ bool nvrLoggedIn(const NvrSysPageHost* host);
 // Shows text in the host's message box under the given title, without
 // blocking; nothing when the host has no box.
 void nvrShowHint(const NvrSysPageHost* host, const QString& title, const QString& text);
-
-// A system page's texts for its save, in the page's words.
-struct NvrSaveTexts {
-  QString hint, success, failure;
-};
-// A system page's save of its settings (params) to the host's NVR through
-// its guard: before the page read its settings the user is told so and
-// nothing is sent; while a save waits nothing more is sent; the NVR's
-// answer (or the deadline) is told as success or failure; a save that could
-// not leave is told as failure.
-void nvrSaveSettings(NvrSysPageHost* host, NvrPageGuard* guard, const DeviceRequest::Params& params,
-                     const NvrSaveTexts& texts);

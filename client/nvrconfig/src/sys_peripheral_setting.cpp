@@ -62,6 +62,7 @@ QSysCnfPeripheralSetting::QSysCnfPeripheralSetting(int pageIndex, QWidget* paren
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_cbxHardDiskFull);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
   m_formatPauseTimer = new QTimer(this);
   m_formatPauseTimer->setSingleShot(true);
   connect(m_formatPauseTimer, &QTimer::timeout, this, [this] { sendNextFormat(); });
@@ -299,20 +300,23 @@ void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
   if (!m_guard->isRead() || m_guard->saving() || index < 0) return;
   const int value = m_cbxHardDiskFull->itemData(index).toInt();
   const QByteArray text = "<StrategyConfig\r\nStoragePolicy = \"" + QByteArray::number(value) + "\"\r\n/>";
-  // A policy the NVR refused is not shown as its policy.
-  const bool sent = m_guard->save(m_host->nvrDevice(), 3503, text, [this, value](int result) {
-    if (result == 0) {
-      m_policy = value;
-      nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
-      return;
-    }
+  // A policy the NVR refused is not shown as its policy (saveReported).
+  m_savedPolicy = value;
+  if (m_guard->io().saveSet(m_host->nvrDevice(), 3503, -1, text,
+                            {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_guard->updateControls();
+}
+
+void QSysCnfPeripheralSetting::showSaveMessage(const QString& title, const QString& text) {
+  nvrShowHint(m_host, title, text);
+}
+
+void QSysCnfPeripheralSetting::saveReported(int, bool succeeded) {
+  m_guard->updateControls();
+  if (succeeded)
+    m_policy = m_savedPolicy;
+  else
     showPolicy(m_policy);
-    nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), result));
-  });
-  if (!sent) {
-    showPolicy(m_policy);
-    nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
-  }
 }
 
 void QSysCnfPeripheralSetting::onFormatBtnClicked() {
@@ -363,7 +367,7 @@ void QSysCnfPeripheralSetting::sendNextFormat() {
     const QByteArray text = m_formatTexts.takeFirst();
     writeLog(0, "format disk: text=%s", text.constData());
     const bool sent = m_formatRequests.send(m_formatDevice, nvrCommand(3501, text), [this](const RequestOutcome& o) {
-      if (o.sent) onFormatAnswer(NvrPendingRequest::resultOf(o));
+      if (o.sent) onFormatAnswer(nvrResultOf(o));
     });
     m_formatLastSend = sent ? 0 : -1;
     if (sent) {

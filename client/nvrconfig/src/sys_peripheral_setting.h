@@ -30,7 +30,7 @@ struct NvrDiskInfo {
   int status = 0;
 };
 
-class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
+class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfPeripheralSetting(int pageIndex, QWidget* parent, NvrSysPageHost* host);
@@ -71,6 +71,9 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   void resetForDevice() override;
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 3502 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
  public slots:
   void onFormatBtnClicked();
@@ -101,6 +104,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage {
   std::function<bool()> m_confirm;
   std::function<int(int)> m_pauseLength;
   NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)
+  int m_savedPolicy = -1;           // the policy of the save awaiting its answer
   int m_policy = -1;                // the policy the NVR last reported or took
   NvrRequests m_formatRequests;  // the format commands awaiting their answers
   NvrRequests m_statusReads;     // the disk-state polls

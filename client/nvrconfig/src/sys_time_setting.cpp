@@ -182,6 +182,7 @@ QSysCnfTimeSetting::QSysCnfTimeSetting(int pageIndex, QWidget* parent, NvrSysPag
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { nvrShowHint(m_host, tr("Hint"), text); });
   m_guard->addSaveControl(m_btnSave);
+  m_guard->io().setPresenter(this, NvrPageGuard::saveReasons());
 }
 
 QSysCnfTimeSetting::~QSysCnfTimeSetting() = default;
@@ -481,5 +482,13 @@ void QSysCnfTimeSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Time Config Fail!"));
     return;
   }
-  nvrSaveSettings(m_host, m_guard, nvrSet(2525, requestText()), {tr("Hint"), tr("Config Success"), tr("Config Fail")});
+  if (!m_guard->mayApply()) return;
+  // The NVR's answer to it comes back through the exchange (showSaveMessage).
+  if (m_guard->io().saveSet(m_host->nvrDevice(), 2525, -1, requestText(),
+                            {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) == 0)
+    m_guard->updateControls();
 }
+
+void QSysCnfTimeSetting::showSaveMessage(const QString& title, const QString& text) { nvrShowHint(m_host, title, text); }
+
+void QSysCnfTimeSetting::saveReported(int, bool) { m_guard->updateControls(); }

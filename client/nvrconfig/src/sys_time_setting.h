@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 
-class QSysCnfTimeSetting : public QWidget, public NvrConfigPage {
+class QSysCnfTimeSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfTimeSetting(int pageIndex, QWidget* parent, NvrSysPageHost* host);
@@ -46,6 +46,9 @@ class QSysCnfTimeSetting : public QWidget, public NvrConfigPage {
   void updatePageLayout() override { initPage(); }
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 2505 ? m_guard : nullptr; }
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
  private slots:
   void DSTstateChanged(int state);

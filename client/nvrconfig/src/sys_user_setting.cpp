@@ -94,7 +94,15 @@ void QSysCnfUserSetting::resetForDevice() {
 bool QSysCnfUserSetting::sendChange(const QByteArray& text, std::function<void(int)> done) {
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
   if (!dev || !m_guard->isRead() || m_guard->saving()) return false;
-  return m_guard->save(dev, 2530, text, std::move(done));
+  // The NVR's answer to the change comes back to done through the exchange.
+  const PageExchange::SaveStart start =
+      m_guard->io().save(dev, nvrSet(2530, text), [this, done = std::move(done)](const RequestOutcome& o) {
+        m_guard->updateControls();
+        if (o.sent && done) done(nvrResultOf(o));
+      });
+  if (start != PageExchange::SaveStart::Sent) return false;
+  m_guard->updateControls();
+  return true;
 }
 
 QSysCnfUserSetting::~QSysCnfUserSetting() = default;

@@ -82,17 +82,3 @@ void nvrShowHint(const NvrSysPageHost* host, const QString& title, const QString
   box->setText(text);
   box->show();
 }
-
-void nvrSaveSettings(NvrSysPageHost* host, NvrPageGuard* guard, const DeviceRequest::Params& params,
-                     const NvrSaveTexts& texts) {
-  if (!guard->isRead()) {
-    nvrShowHint(host, texts.hint, NvrPageGuard::notReadYetText());
-    return;
-  }
-  if (guard->saving()) return;
-  // The NVR's answer says whether it took the settings.
-  const bool sent = guard->save(host->nvrDevice(), params, [host, texts](int result) {
-    nvrShowHint(host, texts.hint, result == 0 ? texts.success : NvrPageGuard::failureText(texts.failure, result));
-  });
-  if (!sent) nvrShowHint(host, texts.hint, texts.failure);
-}

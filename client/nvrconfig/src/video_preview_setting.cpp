@@ -94,6 +94,9 @@ void QSysCnfPreviewSetting::setChannelLookup(std::function<ORV_DEV_INFO*(const Q
 QSysCnfPreviewSetting::QSysCnfPreviewSetting(int pageIndex, CNVRConfig* parent)
     : QWidget(parent), m_pageIndex(pageIndex), m_pNvrConfig(parent) {
   setupForm();
+  // The page keeps its own rule on what may be saved (a channel read whole).
+  m_io.setSavesNeedRead(false);
+  m_io.setPresenter(this, NvrPageGuard::saveReasons());
   m_bCopyMode = false;
   m_bWaitResponse = false;
   m_nChannelCount = 0;
@@ -230,9 +233,10 @@ void QSysCnfPreviewSetting::onNvrAnswer(int code, const char* xml) {
 
 
 void QSysCnfPreviewSetting::resetForDevice() {
-  // A save waiting ends as unanswered: Apply comes back. The reads in
-  // flight were of the NVR left.
-  m_saveWait.giveUp();
+  // A save waiting is dropped (nothing is told of the NVR left): Apply
+  // comes back. The reads in flight were of the NVR left.
+  m_io.reset();
+  m_btnSave->setEnabled(true);
   m_reads.clear();
   if (m_pChannelSelDlg) m_pChannelSelDlg->hide();
   m_pDevice = nullptr;
@@ -410,7 +414,7 @@ void QSysCnfPreviewSetting::onbtnChannelNameCopyClicked() { openCopyDialog(1); }
 void QSysCnfPreviewSetting::onbtnChannelAllCopyClicked() { openCopyDialog(2); }
 
 void QSysCnfPreviewSetting::onbtnSaveClicked() {
-  if (!m_pDevice || m_saveWait.pending()) return;
+  if (!m_pDevice || m_io.saving()) return;
   QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr;
   auto hint = [box](const QString& text) {
     if (!box) return;
@@ -493,24 +497,30 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
     save = nvrSet(2555, full.toUtf8());
   }
   const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
-  const bool sent = m_saveWait.send(m_pDevice, save, [this, hint, current](int result) {
-    m_btnSave->setEnabled(true);
-    if (result != 0) {
-      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
-      return;
-    }
-    hint(tr("Config Success"));
-    resetOverlayRecords();
-    m_filled.insert(current);  // the shown values are the NVR's now
-    m_lblTextInfo->setText(QString());
-  });
-  if (!sent) {
-    hint(tr("Config Fail"));
+  // The NVR's answer decides (saveReported).
+  m_savedChannel = current;
+  if (m_io.saveSet(m_pDevice, save.code, save.channel, save.text,
+                   {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) != 0)
     return;
-  }
   // The channel names become the client's when the NVR's answer says it took
   // them (the name coordinator hears that answer itself; it cannot have come
   // yet: answers are delivered from the event loop).
   DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
   m_btnSave->setEnabled(false);
+}
+
+void QSysCnfPreviewSetting::showSaveMessage(const QString& title, const QString& text) {
+  if (QNvrWebMessageBox* box = m_pNvrConfig ? m_pNvrConfig->messageBox() : nullptr) {
+    box->setTitle(title);
+    box->setText(text);
+    box->show();
+  }
+}
+
+void QSysCnfPreviewSetting::saveReported(int, bool succeeded) {
+  m_btnSave->setEnabled(true);
+  if (!succeeded) return;
+  resetOverlayRecords();
+  m_filled.insert(m_savedChannel);  // the shown values are the NVR's now
+  m_lblTextInfo->setText(QString());
 }

@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 struct OsdOverlayInfo;
 
-class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdInfoMapOwner {
+class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdInfoMapOwner, public ExchangePresenter {
   Q_OBJECT
  public:
   QSysCnfPreviewSetting(int pageIndex, CNVRConfig* parent);
@@ -34,7 +34,7 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
   bool channelRead(int channel) const { return m_filled.contains(channel); }
-  bool saving() const { return m_saveWait.pending(); }
+  bool saving() const { return m_io.saving(); }
   void setDeviceChannel(ORV_DEV_INFO* nvr, int channel);
   void initPage() {}
   int onOsdConfigResponse(const char* xml);
@@ -82,6 +82,13 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   void onbtnChannelNameCopyClicked();
   void onbtnChannelAllCopyClicked();
   void onbtnSaveClicked();
+
+ public:
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
+
+ private slots:
   void CmbBoxIPChannelChanged();
   void CmbBoxOsdDisplayChanged();
 
@@ -107,6 +114,9 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   // Channels whose record an answer filled since the records were reset: a
   // title copy keeps a target's other settings, which only an answer gives.
   QSet<int> m_filled;
-  NvrPendingRequest m_saveWait;
+  // The page's save: the NVR's answer comes back to it through the answer
+  // router and is reported here (showSaveMessage, saveReported).
+  PageExchange m_io;
+  int m_savedChannel = -1;  // the channel of the save awaiting its answer
   NvrRequests m_reads;  // the channel reads (2550, a cloud NVR's 501) awaiting their answers
 };

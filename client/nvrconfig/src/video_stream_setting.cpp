@@ -87,6 +87,9 @@ void QSysCnfStreamSetting::setChannelLookup(std::function<ORV_DEV_INFO*(const QS
 QSysCnfStreamSetting::QSysCnfStreamSetting(int pageIndex, CNVRConfig* parent) : QWidget(parent), m_pNvrConfig(parent) {
   (void)pageIndex;
   setupForm();
+  // The page keeps its own rule on what may be saved (a channel read whole).
+  m_io.setSavesNeedRead(false);
+  m_io.setPresenter(this, NvrPageGuard::saveReasons());
   connect(m_cbxIPChannel, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxIPChannelChanged()));
   connect(m_cbxMainEncodeFormat, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxMainEncodeFormatChanged()));
   connect(m_cbxSubEncodeFormat, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxSubEncodeFormatChanged()));
@@ -289,9 +292,10 @@ bool QSysCnfStreamSetting::readChannel(int code, const QByteArray& text) {
 
 void QSysCnfStreamSetting::resetForDevice() {
   // Nothing of the previous NVR's channels stays: records, lists, fields.
-  // A save waiting ends as unanswered: Apply comes back. The reads in
-  // flight were of the NVR left.
-  m_saveWait.giveUp();
+  // A save waiting is dropped (nothing is told of the NVR left): Apply
+  // comes back. The reads in flight were of the NVR left.
+  m_io.reset();
+  m_btnSave->setEnabled(true);
   m_reads.clear();
   if (m_pChannelSel) m_pChannelSel->hide();
   m_bCopying = false;
@@ -655,7 +659,7 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     const int br = v.br.toInt();
     return iq >= 1 && iq <= 200 && br >= min && br <= max;
   };
-  if (!m_pDevInfo || m_saveWait.pending()) return;
+  if (!m_pDevInfo || m_io.saving()) return;
   const int shownChannel = m_cbxIPChannel->currentIndex();
   // Only a channel whose lists and encoding were read from this NVR is
   // saved: the bounds and fields would otherwise be defaults or another
@@ -697,21 +701,20 @@ void QSysCnfStreamSetting::onbtnSaveClicked() {
     ++count;
   }
   const QString body = QStringLiteral("ChannelCount=%1").arg(count) + blocks + QStringLiteral("\r\n");
-  // The NVR's answer decides; a refusal keeps the input and the copy marks.
-  const bool sent = m_saveWait.send(m_pDevInfo, nvrSet(2565, body.toUtf8()), [this, current](int result) {
-    m_btnSave->setEnabled(true);
-    if (result != 0) {
-      hint(NvrPageGuard::failureText(tr("Config Fail"), result));
-      return;
-    }
-    hint(tr("Config Success"));
-    resetChannelRecords();
-    m_filled.insert(current);  // the shown values are the NVR's now
-    m_lblTextInfo->setText(QString());
-  });
-  if (!sent) {
-    hint(tr("Config Fail"));
-    return;
-  }
-  m_btnSave->setEnabled(false);
+  // The NVR's answer decides (saveReported); a refusal keeps the input and
+  // the copy marks.
+  m_savedChannel = current;
+  if (m_io.saveSet(m_pDevInfo, 2565, -1, body.toUtf8(), {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) ==
+      0)
+    m_btnSave->setEnabled(false);
+}
+
+void QSysCnfStreamSetting::showSaveMessage(const QString&, const QString& text) { hint(text); }
+
+void QSysCnfStreamSetting::saveReported(int, bool succeeded) {
+  m_btnSave->setEnabled(true);
+  if (!succeeded) return;
+  resetChannelRecords();
+  m_filled.insert(m_savedChannel);  // the shown values are the NVR's now
+  m_lblTextInfo->setText(QString());
 }

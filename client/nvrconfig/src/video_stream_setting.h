@@ -60,7 +60,7 @@ struct EncodeCapability {
   int32_t isDefault = 0;
 };
 
-class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public ChannelCopyTarget {
+class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public ChannelCopyTarget, public ExchangePresenter {
   Q_OBJECT
  public:
   static constexpr int kMaxCaps = 64;
@@ -94,7 +94,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   // capability lists are loaded (-1: none), and whether a save waits.
   bool channelRead(int channel) const { return m_filled.contains(channel); }
   int capabilityChannel() const { return m_capsChannel; }
-  bool saving() const { return m_saveWait.pending(); }
+  bool saving() const { return m_io.saving(); }
   const EncodeCapability* capability(int slot) const;
   QString bestParameter() const { return m_strBestParameter; }
   int mainBitRateMin() const { return m_nMainBitRateMin; }
@@ -179,6 +179,9 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   QString channelRefusal(int channelIndex) const;
   void clearCaps();
   void hint(const QString& text);
+  // ExchangePresenter: the NVR's answer to the page's save.
+  void showSaveMessage(const QString& title, const QString& text) override;
+  void saveReported(int code, bool succeeded) override;
 
   CNVRConfig* m_pNvrConfig = nullptr;
   ORV_DEV_INFO* m_pDevInfo = nullptr;
@@ -193,6 +196,9 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   bool m_bCopying = false;
   QSet<int> m_filled;      // channels whose encoding answer was read
   int m_capsChannel = -1;  // the channel whose capability lists are loaded
-  NvrPendingRequest m_saveWait;
+  // The page's save: the NVR's answer comes back to it through the answer
+  // router and is reported here (showSaveMessage, saveReported).
+  PageExchange m_io;
+  int m_savedChannel = -1;  // the channel of the save awaiting its answer
   NvrRequests m_reads;  // the channel reads (2561, 2560) awaiting their answers
 };

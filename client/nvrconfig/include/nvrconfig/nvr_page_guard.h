@@ -6,8 +6,7 @@
 //
 // NvrRequests: a page's or the window's requests in flight, dropped together
 // (the window takes another NVR, the page goes).
-// NvrPendingRequest: one request whose outcome is told as the NVR's result.
-// NvrPageGuard: what a page has read of the NVR, and its save.
+// NvrPageGuard: what a page has read of the NVR; it holds the page's exchange.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,7 +17,6 @@
 #include <memory>
 
 #include "device/device_request.h"
-#include "device/page_exchange.h"
 
 struct ORV_DEV_INFO;
 
@@ -46,38 +44,26 @@ DeviceRequest::Params nvrGet(int code, const QByteArray& text = QByteArray(), in
 DeviceRequest::Params nvrSet(int code, const QByteArray& text, int channel = -1);
 DeviceRequest::Params nvrCommand(int code, const QByteArray& text = QByteArray(""), int channel = -1);
 
-// NvrPendingRequest: a page's one request awaiting the NVR's answer (a
-// DeviceRequest: the answer to it comes back by itself). Its function runs
-// exactly once: with the NVR's result (0 taken, negative refused), or with
-// kNoAnswer when no answer came by the deadline or the wait was given up.
-class NvrPendingRequest {
- public:
-  static constexpr int kNoAnswer = kNvrNoAnswer;
-  // Sends params to dev and awaits its answer: false (nothing runs) when it
-  // did not leave.
-  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
-  bool pending() const;
-  // Ends the wait as unanswered: the function runs with kNoAnswer (the
-  // window left the NVR: no answer of it can come here).
-  void giveUp();
-  // The NVR's result in an outcome (kNoAnswer when it did not answer).
-  static int resultOf(const RequestOutcome& outcome);
-
- private:
-  std::unique_ptr<DeviceRequest> m_request;
-  std::function<void(int)> m_done;
-};
+// The NVR's result in an outcome: 0 taken, the NVR's negative result when it
+// refused (-1 for a text that is not the page's answer), kNvrNoAnswer when
+// it did not answer by the deadline.
+int nvrResultOf(const RequestOutcome& outcome);
 
 class QWidget;
 
-// NvrPageGuard: what an NVR page has read of the window's NVR, and its
-// read and save on the pages' one read and save road (a PageExchange: the
-// answer to each request comes back to it by itself). A page's save controls are
-// enabled only while its record was read whole from this NVR and no save is
-// waiting for its answer; a refused or unanswered read, or a save's outcome,
-// is told through the page's messenger (its message box). A save the NVR
-// took is followed by the page's read again, so the page shows what the NVR
-// holds now.
+// NvrPageGuard: what an NVR page has read of the window's NVR. It holds the
+// page's exchange (a PageExchange, device/device_request.h: the answer to
+// each request comes back to it by itself), through which the window reads
+// for the page and the page saves. A page's save controls are enabled only
+// while its record was read whole from this NVR and no save is waiting for
+// its answer; a refused or unanswered read is told through the page's
+// messenger (its message box). A save the NVR took is followed by the
+// page's read again, so the page shows what the NVR holds now.
+//
+// A page's save, from its button to the NVR's answer and back: the page
+// (its Save: io().saveSet with its texts; its showSaveMessage), the
+// request (device_request.cpp: PageExchange, DeviceRequest, the deadline,
+// the outcome's message) and the answer router (answer_router.cpp).
 class NvrPageGuard : public QObject {
   Q_OBJECT
  public:
@@ -95,9 +81,9 @@ class NvrPageGuard : public QObject {
   // An answer that could not be read (refused, not XML, not the page's
   // group): nothing can be saved; the user is told.
   void markUnread();
-  // The window took another NVR: unread, no waits. A save waiting ends as
-  // unanswered (its function runs with kNoAnswer); the window does not show
-  // what it tells for the NVR it left.
+  // The window took another NVR: unread, no waits. A save waiting is
+  // dropped (nothing of it runs: the window does not show what it would
+  // tell of the NVR it left).
   void reset();
 
   static constexpr int kNoAnswer = kNvrNoAnswer;
@@ -111,13 +97,23 @@ class NvrPageGuard : public QObject {
   // The page's read was refused (result negative) or not answered (kNoAnswer):
   // nothing can be saved; the user is told.
   void readFailed(int result);
-  // Sends the page's save (SET code with text, or the request params) to dev:
-  // false when it did not leave (nothing more then); else the NVR's answer
-  // to it or the deadline runs done(result) once (0 taken; negative refused;
-  // kNoAnswer).
-  bool save(ORV_DEV_INFO* dev, int code, const QByteArray& text, std::function<void(int result)> done);
-  bool save(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(int result)> done);
   bool saving() const { return m_io.saving(); }
+
+  // The page's read and save road, its exchange. The page's Save calls
+  // io().saveSet or io().saveCommand with its own texts; the exchange
+  // reports the NVR's answer through the page itself (its
+  // ExchangePresenter, given once: io().setPresenter(page, saveReasons())).
+  // The page calls updateControls() when its save left and when it was
+  // reported.
+  PageExchange& io() { return m_io; }
+  // Before a save: false while the page has not read this NVR's settings
+  // (the user is told so) or while its last save awaits its answer.
+  bool mayApply();
+  // The save controls enabled while the record is read and no save waits.
+  void updateControls();
+  // What a reported save's failure adds under the page's text: only that
+  // the NVR did not answer (a refusal adds nothing).
+  static PageExchange::Reasons saveReasons();
 
   // The texts the pages share for these cases.
   static QString notReadText();
@@ -127,15 +123,11 @@ class NvrPageGuard : public QObject {
   static QString failureText(const QString& pageText, int result);
 
  private:
-  void updateControls();
   void tell(const QString& text);
-
-  void endSave(int result);
 
   bool m_read = false;
   PageExchange m_io;  // the page's read and its save
   std::function<void(const char*)> m_parse;
-  std::function<void(int)> m_saveDone;
   QList<QPointer<QWidget>> m_controls;
   std::function<void(const QString&)> m_show;
 };

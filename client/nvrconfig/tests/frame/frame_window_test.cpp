@@ -184,10 +184,10 @@ TEST_F(NvrFrameTest, ThePauseBetweenAPagesRequestsLetsEventsRunAndHoldsWhatFollo
   }
 }
 
-// A save waiting when the window takes another NVR ends as unanswered: its
-// function runs once, with kNoAnswer; the save controls then follow the new
-// NVR's read; a late answer of the NVR left ends nothing.
-TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
+// A save waiting when the window takes another NVR is dropped: nothing of
+// it runs (nothing is told of the NVR left); the save controls then follow
+// the new NVR's read; a late answer of the NVR left ends nothing.
+TEST(NvrPageGuardTest, AnotherNvrDropsTheSaveWaiting) {
   RemoteCfgRequest::sdk().localSet = [](int, int, const char*, int) { return 0; };
   DevInfoPtr nvr = makeDevInfo();
   nvr->type = DEV_KIND_LOCAL_NVR;
@@ -206,20 +206,28 @@ TEST(NvrPageGuardTest, AnotherNvrEndsTheSaveWaitingAsUnanswered) {
   QStringList told;
   guard.setMessenger([&told](const QString& t) { told << t; });
   guard.markRead();
-  std::vector<int> results;
-  ASSERT_TRUE(guard.save(nvr.get(), 2520, "<GeneralConfig/>", [&results](int r) { results.push_back(r); }));
+  std::vector<RequestOutcome::Kind> results;
+  ASSERT_EQ(guard.io().save(nvr.get(), nvrSet(2520, "<GeneralConfig/>"),
+                            [&results](const RequestOutcome& o) { results.push_back(o.kind); }),
+            PageExchange::SaveStart::Sent);
+  guard.updateControls();
   EXPECT_FALSE(apply.isEnabled());
+  EXPECT_FALSE(guard.mayApply()) << "a second save while the first waits";
   guard.reset();
-  EXPECT_EQ(results, std::vector<int>{NvrPageGuard::kNoAnswer});
+  EXPECT_TRUE(results.empty());
   EXPECT_FALSE(guard.saving());
   EXPECT_FALSE(apply.isEnabled()) << "nothing read of the new NVR yet";
+  EXPECT_FALSE(guard.mayApply());
+  EXPECT_EQ(told, QStringList{NvrPageGuard::notReadYetText()});
+  told.clear();
   // The late answers of the NVR left end nothing.
   answer(2520, 0);
   answer(2500, -1);
-  EXPECT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results.empty());
   EXPECT_TRUE(told.isEmpty());
   guard.markRead();
   EXPECT_TRUE(apply.isEnabled());
+  EXPECT_TRUE(guard.mayApply());
   RemoteCfgRequest::resetSdk();
 }
 
