@@ -122,7 +122,7 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
   collectClear(1, 3, QString(), &job);
   const int screen = screenNumberToSave();
   for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     if (p == nullptr || !p->isRealPlay() || p->device() == nullptr) continue;
     ORV_DEV_INFO* d = p->device();
     const int s = p->streamIndex();

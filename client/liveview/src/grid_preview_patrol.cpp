@@ -20,7 +20,7 @@
 bool MainviewVideoWidget::findPaneOfDevice(ORV_DEV_INFO* device, int* index) {
   if (device == nullptr) return false;
   for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     if (p == nullptr || !p->isRealPlay()) continue;
     ORV_DEV_INFO* d = p->device();
     if (d && std::strncmp(d->key, device->key, sizeof d->key) == 0 && d->channelNo == device->channelNo) {
@@ -113,7 +113,7 @@ int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFla
 bool MainviewVideoWidget::findPlayingPane(ORV_DEV_INFO* device, QWidget** paneOut, int* index) {
   if (device == nullptr) return false;
   for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     if (p == nullptr || !p->isRealPlay()) continue;
     ORV_DEV_INFO* d = p->device();
     if (d && d->type == device->type && std::strncmp(d->key, device->key, sizeof d->key) == 0 &&

@@ -63,7 +63,7 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
     // Every code is searched in all 64 panes: a talk answer for a pane beyond
     // the current layout's count must not leave its device opening for good.
     for (int i = 0; i < kPaneCount; ++i) {
-      GridPane* p = pane(i);
+      GridPane* p = existingPane(i);
       ORV_DEV_INFO* P = p ? p->device() : nullptr;
       if (P == nullptr || P->loginHandle != dev->loginHandle) continue;
       if (isNVRDevice(dev) && p->talkChannel() != P->channelNo) continue;
@@ -98,7 +98,7 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
   }
   if (code == kCodeStreamEvent) {
     for (int i = 0; i < kPaneCount; ++i) {
-      GridPane* p = pane(i);
+      GridPane* p = existingPane(i);
       ORV_DEV_INFO* P = p ? p->device() : nullptr;
       if (P == nullptr || P->loginHandle != dev->loginHandle) continue;
       bool match;
@@ -117,7 +117,7 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
   }
   if (code == kCodeStreamMessage) {
     for (int i = 0; i < kPaneCount; ++i) {
-      GridPane* p = pane(i);
+      GridPane* p = existingPane(i);
       ORV_DEV_INFO* P = p ? p->device() : nullptr;
       if (P == nullptr) continue;
       const bool same = P->stream[0].iStreamHandle == dev->stream[0].iStreamHandle ||
@@ -150,7 +150,7 @@ int MainviewVideoWidget::onCloudTalkResponse(const TAuxResponseInfo* response) {
   if (reg) reg->getDevInfo(QString::fromLatin1(answer.devId), &rec);
   if (rec == nullptr) return 0;
   for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     ORV_DEV_INFO* P = p ? p->device() : nullptr;
     if (P == nullptr) continue;
     // The pane of the answering device, or of one of its channels.
@@ -316,7 +316,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
 void MainviewVideoWidget::oneClickCapture() {
   m_oneClickCapturing = true;
   for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     if (p == nullptr || p->widget()->isHidden() || !p->isRenderingFrames()) continue;
     if (p->snapShot(false) == 0) {
       m_pendingSnapshots[i].append(SnapshotPurpose::OneClick);

@@ -228,7 +228,7 @@ bool MainView::takeFullScreenSwitchFlag() {
 
 void MainView::updateOverlays() {
   for (int i = 0; m_videoWidget && i < MainviewVideoWidget::kPaneCount; ++i) {
-    if (LivePane* p = livePane(m_videoWidget->pane(i))) p->updateOverlays();
+    if (LivePane* p = livePane(m_videoWidget->existingPane(i))) p->updateOverlays();
   }
 }
 
@@ -250,7 +250,7 @@ void MainView::updatePaneByKey(const QString& key) {
   if (!m_videoWidget) return;
   const QByteArray bytes = key.toUtf8();
   for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) {
-    GridPane* p = m_videoWidget->pane(i);
+    GridPane* p = m_videoWidget->existingPane(i);
     if (p && p->isRealPlay() && p->device() && bytes == fieldBytes(p->device()->key)) {
       p->widget()->update();
       return;
@@ -274,7 +274,7 @@ void MainView::repaintDevicePanes(ORV_DEV_INFO* dev) {
     for (const VideoSinkRef& entry : panes) {
       if (!entry.sink) return;
       for (int i = 0; m_videoWidget && i < MainviewVideoWidget::kPaneCount; ++i) {
-        GridPane* p = m_videoWidget->pane(i);
+        GridPane* p = m_videoWidget->existingPane(i);
         LivePane* live = p ? livePane(p) : nullptr;
         if (live && VideoSinkRef(live->streamWindow()) == entry) p->widget()->repaint();
       }
@@ -540,7 +540,7 @@ bool MainView::cameThroughPane(const QPoint& pagePos) const {
   if (!m_videoWidget) return false;
   for (QWidget* w = childAt(pagePos); w && w != this; w = w->parentWidget()) {
     for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) {
-      GridPane* p = m_videoWidget->pane(i);
+      GridPane* p = m_videoWidget->existingPane(i);
       if (p && p->widget() == w) return true;
     }
   }

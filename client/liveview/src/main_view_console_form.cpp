@@ -401,7 +401,7 @@ int MainViewConsoleForm::recordablePaneCount() const {
   // The panes a start records: rendering panes of the page shown.
   int n = 0;
   for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) {
-    GridPane* p = g->pane(i);
+    GridPane* p = g->existingPane(i);
     if (p && !p->widget()->isHidden() && p->isRenderingFrames()) ++n;
   }
   return n;

@@ -49,7 +49,7 @@ void MainviewVideoWidget::init(bool d3d) {
   setPalette(pal);
   setFocusPolicy(Qt::StrongFocus);
 
-  createPanes();
+  createGridParts();
   m_playStateChanged = 0;
   m_pageChanged = 0;
   m_saveThread.m_videoWidget = this;
@@ -89,19 +89,47 @@ int MainviewVideoWidget::repaintIntervalMs(int configured) {
   return configured;
 }
 
-GridPane* MainviewVideoWidget::pane(int index) const {
+GridPane* MainviewVideoWidget::existingPane(int index) const {
   if (index < 0 || index >= kPaneCount) return nullptr;
   return m_panes[static_cast<size_t>(index)];
 }
 
-void MainviewVideoWidget::createPanes() {
-  for (int i = 0; i < kPaneCount; ++i) {
-    if (m_panes[static_cast<size_t>(i)]) continue;
-    GridPane* p = m_services->createPane(this, i, m_d3d);
-    if (p == nullptr) continue;
-    p->connectToGrid(this);
-    m_panes[static_cast<size_t>(i)] = p;
+// A pane is made when first asked for: the start builds the panes it shows
+// (a pane costs most of a millisecond; the 64 of them were a tenth of the
+// start), the others come with the layout, the play or the search that
+// needs them.
+GridPane* MainviewVideoWidget::pane(int index) const {
+  if (index < 0 || index >= kPaneCount) return nullptr;
+  if (GridPane* p = m_panes[static_cast<size_t>(index)]) return p;
+  return const_cast<MainviewVideoWidget*>(this)->makePane(index);
+}
+
+GridPane* MainviewVideoWidget::makePane(int index) {
+  GridPane* p = m_services->createPane(this, index, m_d3d);
+  if (p == nullptr) return nullptr;
+  p->connectToGrid(this);
+  m_panes[static_cast<size_t>(index)] = p;
+  // Off the page the layout shows, a pane is hidden, as the layout hid it.
+  if (m_layoutApplied && !m_layoutShown.contains(index)) p->widget()->hide();
+  // What the grid set on every pane holds for this one too.
+  if (m_customDisplay) p->setDisplayMode(4);
+  if (m_patrolling) p->hidePurchaseButton(true);
+  if (m_d3d) {
+    if (m_d3dUpdatesSuspended) {
+      p->widget()->setUpdatesEnabled(false);
+      p->setPresentSuspended(true);
+    }
+    if (m_overlaysOnTop) p->setOverlaysOnTop(true);
+    if (m_digitalZoom) p->setDigitalZoom(true);
   }
+  return p;
+}
+
+void MainviewVideoWidget::createPanes() {
+  for (int i = 0; i < kPaneCount; ++i) pane(i);
+}
+
+void MainviewVideoWidget::createGridParts() {
   if (m_audioInput == nullptr) m_audioInput = new AudioInput(this);
   m_audioInput->hide();
   // The NVR window is made when first asked for, also through CNVRConfig::instance().
@@ -180,6 +208,8 @@ void MainviewVideoWidget::placeSingle(const QList<int>& page, bool adjustStream)
   if (page.isEmpty()) return;
   m_singleScreen = true;
   const int k = page.first();
+  m_layoutApplied = true;
+  m_layoutShown = {k};
   const QRect r(1, 1, width() - 2, height() - 2);
   GridPane* pk = pane(k);
   if (!m_d3d) {
@@ -188,12 +218,12 @@ void MainviewVideoWidget::placeSingle(const QList<int>& page, bool adjustStream)
       pk->widget()->show();
     }
     for (int j = 0; j < kPaneCount; ++j) {
-      if (j != k && pane(j)) pane(j)->widget()->hide();
+      if (j != k && existingPane(j)) existingPane(j)->widget()->hide();
     }
     if (pk) pk->widget()->repaint();
   } else {
     for (int j = 0; j < kPaneCount; ++j) {
-      if (pane(j)) pane(j)->widget()->hide();
+      if (existingPane(j)) existingPane(j)->widget()->hide();
     }
     if (pk) {
       pk->widget()->setGeometry(r);
@@ -219,10 +249,13 @@ void MainviewVideoWidget::placeTwo(int n, const QList<int>& page, bool adjustStr
 
 void MainviewVideoWidget::showPageAndSwitch(int n, const QList<int>& page, bool adjustStream) {
   const bool fullScreenSwitch = m_services->takeFullScreenSwitchFlag();
+  m_layoutApplied = true;
+  m_layoutShown = page;
   for (int j = 0; j < kPaneCount; ++j) {
-    GridPane* p = pane(j);
-    if (p == nullptr) continue;
     const bool onPage = page.contains(j);
+    // A pane off the page that was never made has nothing to hide or switch.
+    GridPane* p = onPage ? pane(j) : existingPane(j);
+    if (p == nullptr) continue;
     if (onPage) {
       p->widget()->show();
       if (!m_d3d) p->widget()->repaint();
@@ -311,7 +344,7 @@ int MainviewVideoWidget::selectPaneOfDevice(ORV_DEV_INFO* device) {
   if (device == nullptr) return -1;
   int found = -1;
   for (int i = 0; i < kPaneCount && found < 0; ++i) {
-    GridPane* p = pane(i);
+    GridPane* p = existingPane(i);
     if (p && p->isRealPlay() && p->device() && sameDevice(p->device(), device)) found = i;
   }
   if (found >= 0) {
@@ -406,6 +439,7 @@ void MainviewVideoWidget::timerEvent(QTimerEvent* event) {
 
 void MainviewVideoWidget::setD3DUpdatesSuspended(bool suspend) {
   if (!m_d3d) return;
+  m_d3dUpdatesSuspended = suspend;
   for (GridPane* p : m_panes) {
     if (p == nullptr) continue;
     p->widget()->setUpdatesEnabled(!suspend);
@@ -416,6 +450,7 @@ void MainviewVideoWidget::setD3DUpdatesSuspended(bool suspend) {
 
 void MainviewVideoWidget::setOverlaysOnTop(bool onTop) {
   if (!m_d3d) return;
+  m_overlaysOnTop = onTop;
   for (GridPane* p : m_panes) {
     if (p) p->setOverlaysOnTop(onTop);
   }
@@ -423,6 +458,7 @@ void MainviewVideoWidget::setOverlaysOnTop(bool onTop) {
 
 void MainviewVideoWidget::startElectZoom() {
   if (!m_d3d) return;
+  m_digitalZoom = true;
   for (GridPane* p : m_panes) {
     if (p) p->setDigitalZoom(true);
   }
@@ -430,6 +466,7 @@ void MainviewVideoWidget::startElectZoom() {
 
 void MainviewVideoWidget::stopElectZoom() {
   if (!m_d3d) return;
+  m_digitalZoom = false;
   for (GridPane* p : m_panes) {
     if (p) p->setDigitalZoom(false);
   }

@@ -52,6 +52,53 @@ TEST(Grid, StartsCompleteWithNineAndNoChanges) {
   EXPECT_EQ(MainviewVideoWidget::repaintIntervalMs(-5), 40);
 }
 
+// A pane is made when first asked for: the layout makes the panes it shows;
+// a pane made later off the page is hidden and carries what the grid set on
+// every pane; looking for a device's pane or saving what plays makes none.
+TEST(Grid, PanesAreMadeWhenFirstAskedFor) {
+  GridFixture f;
+  const auto made = [&] {
+    QList<int> out;
+    for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i)
+      if (f.grid->existingPane(i)) out << i;
+    return out;
+  };
+  EXPECT_TRUE(made().isEmpty()) << "nothing is made before a layout or a caller asks";
+  f.grid->setSplitScreen(4, true);
+  EXPECT_EQ(made(), (QList<int>{0, 1, 2, 3}));
+  FakePane* early = f.pane(20);  // made off the page before the window shows
+  f.page.show();
+  EXPECT_TRUE(early->isHidden()) << "the window's show leaves it hidden, as the layout left it";
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(f.grid->existingPane(i)->widget()->isHidden()) << i;
+
+  DevInfoPtr cam = makeDevice("cam");
+  int index = -1;
+  EXPECT_FALSE(f.grid->findPaneOfDevice(cam.get(), &index));
+  f.grid->selectPaneOfDevice(cam.get());
+  f.grid->SaveRecentlyPlayStatus(true);
+  EXPECT_EQ(f.grid->getRealPlayCount(), 0);
+  EXPECT_EQ(made(), (QList<int>{0, 1, 2, 3, 20})) << "searches and the save make no pane";
+
+  f.grid->setDisplayMode(true);
+  DevInfoPtr patrolled = makeDevice("patrolled");
+  f.grid->startPatrol(QVector<ORV_DEV_INFO*>{patrolled.get()}, 0);
+  FakePane* later = f.pane(40);  // a restore into a pane of another page
+  ASSERT_NE(later, nullptr);
+  EXPECT_TRUE(later->isHidden()) << "off the page shown";
+  EXPECT_EQ(later->displayMode, 4) << "the custom display the grid set";
+  EXPECT_TRUE(later->purchaseHidden) << "as on every pane while the patrol runs";
+  later->startRealPlay(cam.get(), 1);
+  EXPECT_TRUE(f.grid->findPaneOfDevice(cam.get(), &index));
+  EXPECT_EQ(index, 40);
+  f.grid->stopPatrol();
+  EXPECT_FALSE(later->purchaseHidden);
+
+  f.grid->onSkipPage(11);  // four a page, counted from 1
+  EXPECT_FALSE(later->isHidden()) << "its page shows it";
+  f.grid->createPanes();
+  EXPECT_EQ(made().size(), MainviewVideoWidget::kPaneCount);
+}
+
 TEST(Grid, LayoutsPlaceThePageOfTheSelectedPane) {
   GridFixture f;
   f.grid->setSplitScreen(4, false);

@@ -83,6 +83,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   ~MainviewVideoWidget() override;
 
   // ---- panes and layouts ----
+  // The panes are made when first asked for (pane()): the start makes those
+  // of the layout it shows and those the restore plays in. createPanes makes
+  // every pane not made yet.
   void createPanes();
   void setSplitScreen(int screenNumber, bool adjustStream);
   void refreshLayout(bool adjustStream);
@@ -90,7 +93,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int getScreenNumber() const override { return m_screenNumber; }
   int getPaneCount() const { return m_paneCount; }
   bool isSingleScreen() const override { return m_singleScreen; }
+  // The pane at index, made now when it was not yet (null outside 0-63).
   GridPane* pane(int index) const;
+  // The pane at index only when it was made (null otherwise).
+  GridPane* existingPane(int index) const;
   bool isD3D() const { return m_d3d; }
 
   // ---- selection and input ----
@@ -301,7 +307,16 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   bool m_remoteDialogShown = false;
   CNVRConfig* m_nvrConfig = nullptr;
   QWidget* m_mainView = nullptr;
+  // The panes made so far (a pane not made yet has no device and plays nothing).
   std::array<GridPane*, kPaneCount> m_panes{};
+  GridPane* makePane(int index);
+  void createGridParts();
+  // What the grid set on every pane, for the panes made after it.
+  bool m_d3dUpdatesSuspended = false;
+  bool m_overlaysOnTop = false;
+  bool m_digitalZoom = false;
+  bool m_layoutApplied = false;
+  QList<int> m_layoutShown;  // the panes the last layout showed
   bool m_soundOn = false;
   int m_screenNumberBeforeSingle = 0;
   MainChannelManageWidget* m_channelManager = nullptr;
