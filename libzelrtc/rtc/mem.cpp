@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "dbg.h"
 
@@ -94,7 +95,7 @@ void mem_advise_large(void* p, size_t size) {
 struct PageFaulter::State {
   std::atomic<bool> stop{false};
   std::atomic<size_t> done{0};
-  std::thread thread;
+  std::vector<std::thread> threads;
 };
 
 void PageFaulter::Start(void* p, size_t size) {
@@ -107,19 +108,27 @@ void PageFaulter::Start(void* p, size_t size) {
   if (to <= from) return;
   state_ = new State;
   State* s = state_;
+  // A slice a thread, each front to back: the pages of a 64 MiB buffer are
+  // in after a few milliseconds, before the copies into it get far.
+  const uintptr_t chunk = uintptr_t(1) << 20;
+  size_t slices = size / kFaulterSlice;
+  if (slices < 1) slices = 1;
+  if (slices > kFaulterThreads) slices = kFaulterThreads;
+  const uintptr_t per = ((to - from) / slices + chunk - 1) & ~(chunk - 1);
   try {
-    s->thread = std::thread([s, from, to, p] {
-      const uintptr_t chunk = uintptr_t(1) << 20;
-      for (uintptr_t at = from; at < to && !s->stop.load(std::memory_order_relaxed);) {
-        const uintptr_t n = to - at < chunk ? to - at : chunk;
-        if (madvise(reinterpret_cast<void*>(at), n, MADV_POPULATE_WRITE) != 0) break;
-        at += n;
-        s->done.store(size_t(at - uintptr_t(p)), std::memory_order_release);
-      }
-    });
+    for (uintptr_t at = from; at < to; at += per) {
+      const uintptr_t end = to - at < per ? to : at + per;
+      s->threads.emplace_back([s, at, end, chunk] {
+        for (uintptr_t a = at; a < end && !s->stop.load(std::memory_order_relaxed);) {
+          const uintptr_t n = end - a < chunk ? end - a : chunk;
+          if (madvise(reinterpret_cast<void*>(a), n, MADV_POPULATE_WRITE) != 0) break;
+          a += n;
+          s->done.fetch_add(size_t(n), std::memory_order_acq_rel);
+        }
+      });
+    }
   } catch (...) {
-    delete state_;
-    state_ = nullptr;
+    Stop();
   }
 #else
   (void)p;
@@ -130,7 +139,8 @@ void PageFaulter::Start(void* p, size_t size) {
 void PageFaulter::Stop() {
   if (!state_) return;
   state_->stop.store(true);
-  if (state_->thread.joinable()) state_->thread.join();
+  for (std::thread& t : state_->threads)
+    if (t.joinable()) t.join();
   delete state_;
   state_ = nullptr;
 }

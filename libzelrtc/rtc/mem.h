@@ -27,12 +27,15 @@ uint32_t mem_pool_threshold();
 constexpr size_t kLargeBuffer = 4u << 20;
 void mem_advise_large(void* p, size_t size);
 
-// Faults the pages of a large buffer in on a thread of its own, front to
-// back, while its owner writes into it from the front (the kernel's page
-// clearing then runs beside the writer instead of inside its copies). Only
+// Faults the pages of a large buffer in on threads of their own (one for
+// each kFaulterSlice bytes, at most kFaulterThreads), each a slice front to
+// back, while its owner writes into it from the front: the kernel's page
+// clearing then runs beside the writer instead of inside its copies. Only
 // the page tables change, never a byte: the owner may write anywhere at any
 // time. Stop (or the destructor) ends it, at most one chunk later, and must
 // come before the buffer is freed. Without kernel support it does nothing.
+constexpr size_t kFaulterSlice = 16u << 20;
+constexpr size_t kFaulterThreads = 4;
 class PageFaulter {
  public:
   PageFaulter() = default;
@@ -41,7 +44,7 @@ class PageFaulter {
   PageFaulter& operator=(const PageFaulter&) = delete;
   void Start(void* p, size_t size);
   void Stop();
-  // Bytes from the start that are faulted in (tests).
+  // Bytes faulted in so far (tests).
   size_t Done() const;
 
  private:

@@ -504,41 +504,44 @@ TEST(ThreadSlices, AShortSliceIsTakenAndTheNiceValueKept) {
 // The faulter only maps pages in: what the owner writes meanwhile, before
 // or behind it, stays as written, and untouched pages read as zeros.
 TEST(PageFaulter, FaultsPagesInWithoutChangingAByte) {
-  const size_t size = kLargeBuffer * 2;
-  const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(m, MAP_FAILED);
-  unsigned char* b = static_cast<unsigned char*>(m);
-  auto mark = [&](size_t i) { return uint8_t(i / page * 7 + 1); };
-  // Some pages written before it starts, the rest of every third page while
-  // it runs.
-  for (size_t i = 0; i < size; i += 5 * page) b[i + 17] = mark(i);
-  PageFaulter f;
-  f.Start(b, size);
-  for (size_t i = 0; i < size; i += 3 * page) b[i + 17] = mark(i);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (f.Done() < size && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const size_t done = f.Done();
-  f.Stop();
-  if (done == 0) {
-    munmap(m, size);
-    GTEST_SKIP() << "this kernel does not populate pages on request";
-  }
-  EXPECT_EQ(done, size);
-  std::vector<unsigned char> resident((size + page - 1) / page);
-  ASSERT_EQ(mincore(m, size, resident.data()), 0);
-  EXPECT_EQ(size_t(std::count_if(resident.begin(), resident.end(),
-                                 [](unsigned char r) { return r & 1; })),
-            resident.size());
-  size_t wrong = 0;
-  for (size_t i = 0; i < size; i += page)
-    for (size_t k = 0; k < page; ++k) {
-      const bool marked = k == 17 && (i % (5 * page) == 0 || i % (3 * page) == 0);
-      if (b[i + k] != (marked ? mark(i) : 0)) ++wrong;
+  // One thread, and several with a slice each (the last one shorter).
+  for (const size_t size : {kLargeBuffer * 2, kFaulterSlice * 2 + kLargeBuffer}) {
+    SCOPED_TRACE(size);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(m, MAP_FAILED);
+    unsigned char* b = static_cast<unsigned char*>(m);
+    auto mark = [&](size_t i) { return uint8_t(i / page * 7 + 1); };
+    // Some pages written before it starts, the rest of every third page while
+    // it runs.
+    for (size_t i = 0; i < size; i += 5 * page) b[i + 17] = mark(i);
+    PageFaulter f;
+    f.Start(b, size);
+    for (size_t i = 0; i < size; i += 3 * page) b[i + 17] = mark(i);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (f.Done() < size && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const size_t done = f.Done();
+    f.Stop();
+    if (done == 0) {
+      munmap(m, size);
+      GTEST_SKIP() << "this kernel does not populate pages on request";
     }
-  EXPECT_EQ(wrong, 0u);
-  munmap(m, size);
+    EXPECT_EQ(done, size);
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    ASSERT_EQ(mincore(m, size, resident.data()), 0);
+    EXPECT_EQ(size_t(std::count_if(resident.begin(), resident.end(),
+                                   [](unsigned char r) { return r & 1; })),
+              resident.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < size; i += page)
+      for (size_t k = 0; k < page; ++k) {
+        const bool marked = k == 17 && (i % (5 * page) == 0 || i % (3 * page) == 0);
+        if (b[i + k] != (marked ? mark(i) : 0)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0u);
+    munmap(m, size);
+  }
 }
 
 TEST(PageFaulter, SmallBuffersAreLeftAloneAndAStopEndsItEarly) {
