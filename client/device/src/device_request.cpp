@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <list>
 #include <utility>
@@ -477,24 +478,46 @@ void PageExchange::setPresenter(ExchangePresenter* presenter, const Reasons& rea
   m_saveReasons = reasons;
 }
 
-int PageExchange::saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts) {
+int PageExchange::saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts,
+                          Parse parse) {
   Params p;
   p.kind = DeviceRequest::Kind::Set;
   p.code = code;
   p.channel = channel;
   p.text = text.isNull() ? QByteArray("") : text;
-  return reported(code, texts, save(dev, p, reporter(code, texts)));
+  return reportedSave(dev, p, texts, std::move(parse));
 }
 
 int PageExchange::saveCommand(ORV_DEV_INFO* dev, int code, int channel, const SaveTexts& texts, int arg,
-                              const QByteArray& text) {
+                              const QByteArray& text, Parse parse) {
   Params p;
   p.kind = DeviceRequest::Kind::Command;
   p.code = code;
   p.channel = channel;
   p.text = text.isNull() ? QByteArray("") : text;
   p.commandArg = arg;
-  return reported(code, texts, save(dev, p, reporter(code, texts)));
+  return reportedSave(dev, p, texts, std::move(parse));
+}
+
+int PageExchange::reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTexts& texts, Parse parse) {
+  return reported(p.code, texts, saveWith(
+                                     [&](DeviceRequestGroup& g) {
+                                       g.add([&](DeviceRequest::Done d) {
+                                         return DeviceRequest::send(dev, p, std::move(d), parse);
+                                       });
+                                     },
+                                     reporter(p.code, texts)));
+}
+
+bool PageExchange::isAnswerDocument(const QByteArray& text) {
+  if (text.trimmed().isEmpty()) return true;
+  QXmlStreamReader reader(text);
+  bool element = false;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) element = true;
+  }
+  return element && !reader.hasError();
 }
 
 int PageExchange::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill, const SaveTexts& texts) {

@@ -250,13 +250,24 @@ TEST_F(PageExchangeTest, AReportedSaveShowsTheDevicesOutcomeThroughThePresenter)
       {"silent (a short deadline)", 0, kSaveTexts, [](PageExchangeTest&) {}, 0,
        {"Error: Failed\nno answer", "reported 222 not taken"}},
       {"not sent", -4, kSaveTexts, [](PageExchangeTest&) {}, -1, {"Error: Failed", "reported 222 not taken"}},
+      // With the answer parse: a torn text is not the device taking it; no
+      // text, or a whole element, is.
+      {"torn (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&"); },
+       0, {"Error: Failed\ngarbled", "reported 222 not taken"}},
+      {"no text (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, 0,
+       {"Done: Saved", "reported 222 taken"}},
+      {"an element (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\"/>"); },
+       0, {"Done: Saved", "reported 222 taken"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setDeviceAnswerDeadlineMs(QByteArray(c.name).startsWith("silent") ? 30 : 0);
     ReportingPage page;
     sendResult = c.sendResult;
-    EXPECT_EQ(page.io.saveSet(camera_.get(), 222, 2, "<S/>", c.texts), c.returned);
+    const bool parsed = QByteArray(c.name).contains("(parsed)");
+    EXPECT_EQ(page.io.saveSet(camera_.get(), 222, 2, "<S/>", c.texts,
+                              parsed ? PageExchange::Parse(PageExchange::isAnswerDocument) : PageExchange::Parse()),
+              c.returned);
     if (c.returned == 0) {
       EXPECT_TRUE(page.shown.isEmpty()) << "a save reported before its answer";
       answer(12, 222, 0, {});  // another device's answer is not this save's

@@ -127,7 +127,7 @@ int AL_AnalysisPage::saveIotDocument(int code, const QByteArray& doc) {
   return m_io.saveWith(code, [&](DeviceRequestGroup& g) {
     g.add([&](DeviceRequest::Done done) {
       const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, code, 0, doc.constData(), m_channel);
-      return DeviceRequest::sentBy(m_device, code, m_channel, sent, std::move(done));
+      return DeviceRequest::sentBy(m_device, code, m_channel, sent, std::move(done), PageExchange::isAnswerDocument);
     });
   }, saveTexts());
 }

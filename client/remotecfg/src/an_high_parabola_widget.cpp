@@ -84,5 +84,5 @@ void AL_HighParabola_Widget::onSaveBtnClicked() {
   QStringList lines{QStringLiteral(" <config algorithmId=\"HA\">")};
   lines << an::elementLines(e) << QStringLiteral("</config>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  if (m_io.saveSet(m_device, 1430, m_channel, text.toUtf8(), saveTexts()) >= 0) view->clearParabolaArea();
+  if (m_io.saveSet(m_device, 1430, m_channel, text.toUtf8(), saveTexts(), PageExchange::isAnswerDocument) >= 0) view->clearParabolaArea();
 }

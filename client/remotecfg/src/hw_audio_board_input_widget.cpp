@@ -177,7 +177,7 @@ void HW_Audio_Board_Input_Widget::onSaveBtnClicked() {
   m_io.saveWith(1200, [&](DeviceRequestGroup& g) {
     g.add([&](DeviceRequest::Done done) {
       const int sent = RemoteCfgRequest::getInstance()->sendHardwareCommand(m_device, 1200, 0, board.constData());
-      return DeviceRequest::sentBy(m_device, 1200, -1, sent, std::move(done));
+      return DeviceRequest::sentBy(m_device, 1200, -1, sent, std::move(done), PageExchange::isAnswerDocument);
     });
   }, texts);
 }

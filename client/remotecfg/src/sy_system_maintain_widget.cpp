@@ -189,7 +189,8 @@ bool SY_SystemMaintain_Widget::confirm(const QString& text) {
 // device's answer (the dialog reboots the device only after one it took).
 void SY_SystemMaintain_Widget::sendRecovery(int code) {
   const SaveTexts texts{tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")};
-  m_io.saveCommand(m_device, code, m_channel, texts);
+  // A torn answer is not the device taking it: no reboot follows.
+  m_io.saveCommand(m_device, code, m_channel, texts, 0, QByteArray(""), PageExchange::isAnswerDocument);
 }
 
 void SY_SystemMaintain_Widget::onSimpleRecoveryBtnClicked() {
@@ -235,8 +236,20 @@ void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
                                                            QMessageBox::No) == QMessageBox::Yes;
     if (!yes) return;
   }
-  rq->sendCommand(m_device, 1002, 0, "", m_channel);
-  if (rq->sendCommand(m_device, 1100, 0, "", m_channel) == 0) rq->sendCommand(m_device, 1007, 0, "", m_channel);
+  // The full recovery and the hardware defaults, one save reported from
+  // both answers; the reboot follows only when the device took both.
+  m_io.saveWith(1100, [&](DeviceRequestGroup& g) {
+    for (int code : {1002, 1100})
+      if (!g.add([&](DeviceRequest::Done done) {
+            return DeviceRequest::command(m_device, code, m_channel, QByteArray(""), std::move(done));
+          }))
+        break;
+  }, {tr("Error"), tr("Configuration failure"), QString(), QString()});
+}
+
+void SY_SystemMaintain_Widget::saveReported(int code, bool succeeded) {
+  RemoteCfg_Widget::saveReported(code, succeeded);
+  if (code == 1100 && succeeded) reboot();
 }
 
 void SY_SystemMaintain_Widget::resizeEvent(QResizeEvent* e) {

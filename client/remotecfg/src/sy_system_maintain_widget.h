@@ -4,8 +4,8 @@
 // devices that keep their binding) or fully (1002), reboots it (1007) and, in
 // factory mode, restores its hardware defaults: in repair mode on a device
 // with "support_maintian_restore" and neither the face nor the licence-plate
-// function as the single hardware command 1206, otherwise as 1002, 1100 and
-// 1007. The device's function codes come from command 1700, asked for only
+// function as the single hardware command 1206, otherwise as 1002 and 1100
+// (one save) and, once the device took both, 1007. The device's function codes come from command 1700, asked for only
 // in repair mode on such a device. The dialog reboots the device through
 // onRebootBtnClicked after a recovery the device took (the recovery's save
 // outcome). The reboot is a save of its own (a refusal or no answer is
@@ -65,6 +65,8 @@ class SY_SystemMaintain_Widget : public RemoteCfg_Widget {
   // Sends 1007 (the dialog calls it after a recovery answer too).
   void onRebootBtnClicked() override { reboot(); }
   void onHardwareDefaultsRecoveryBtnClicked();
+  // After the hardware defaults were taken (1100): the reboot.
+  void saveReported(int code, bool succeeded) override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -1,9 +1,12 @@
 // Every camera configuration page the dialog files, against a devsim camera
 // that refuses, garbles or never answers the page's read, or stays silent
 // while another camera answers the same request: the wait page says that the
-// settings could not be read (and why), Retry asks again, no SET leaves and
-// devsim's stored settings are the same afterwards. A refused SET of each
-// page that saves is reported as the camera's refusal, with no restart.
+// settings could not be read (and why), Retry asks again, no save leaves and
+// devsim's stored settings are the same afterwards. A refused save of each
+// page that saves is reported as the camera's refusal, with no restart. The
+// saves that are not SETs (an IoT document, a hardware board, a recovery
+// command) and the parabola's SET meet every fault too: each is reported as a
+// failure from the camera's own answer, and nothing follows it.
 // Every request goes through the pages' own DeviceRequests: the answers come
 // back by the answer router to the read or save that asked.
 #include <QAbstractButton>
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_widget.h"
+#include "sy_system_maintain_widget.h"
 
 namespace {
 
@@ -40,14 +45,14 @@ struct PageCase {
   int page;
   const char* camera;         // the camera whose dialog files it
   std::vector<Read> reads;    // the read(s) that decide whether the page shows
-  int set;                    // the save's SET code (0: the page does not save settings)
+  int set;                    // the save's code (0: the page does not save settings)
   int stored;                 // the stored group the save would replace (0: the first read's)
+  const char* saveFamily = "set";  // how the save is sent
+  bool factory = false;            // filed in factory mode only
 };
 
-// Every page of the camera's dialog that reads its settings. Not here: System
-// Maintain (it reads nothing; its recoveries are confirmed commands), the
-// high-altitude parabola (filed only with an algorithm service list) and the
-// audio board (factory mode only).
+// Every page of the camera's dialog that reads its settings (System Maintain
+// reads nothing: its recovery meets the faults below).
 const PageCase kPages[] = {
     {"Network Status", 100, "CAMF", {{"cmd", 1026}}, 0, 0},
     {"Ethernet Setup", 101, "CAMF", {{"get", 305}}, 325, 0},
@@ -60,7 +65,8 @@ const PageCase kPages[] = {
     {"Face recognition", 253, "CAMF", {{"get", 1407}}, 1408, 0},
     {"License Plate Recognition", 254, "CAMF", {{"get", 1404}}, 1405, 0},
     {"Humanoid detection (shape)", 255, "CAMF", {{"get", 1417}}, 1416, 0},
-    {"Humanoid detection (alarms)", 256, "CAMG", {{"iot", 1522}}, 0, 0},
+    {"Humanoid detection (alarms)", 256, "CAMG", {{"iot", 1522}}, 1523, 1522, "iot"},
+    {"High altitude parabola", 257, "CAMH", {{"get", 1429}}, 1430, 0},
     {"Vehicle shape detection", 258, "CAMF", {{"get", 1412}}, 1413, 0},
     {"Video Capture", 300, "CAMF", {{"get", 501}}, 524, 0},
     {"Time and Title", 301, "CAMF", {{"get", 500}}, 525, 0},
@@ -78,23 +84,33 @@ const PageCase kPages[] = {
     {"Regular Maintain", 505, "CAMF", {{"get", 206}}, 228, 0},
     // Its parts each show the page: every one fails.
     {"Device Info", 506, "CAMF", {{"cmd", 1012}, {"cmd", 1019}, {"cmd", 1700}, {"hw", 1201}}, 0, 0},
+    {"Audio board input", 700, "CAMH", {{"hw", 1201}}, 1200, 0, "hw", true},
 };
 
 const char* otherCamera(const char* camera) { return std::string(camera) == "CAMF" ? "CAMG" : "CAMF"; }
+
+const PageCase& pageCase(int page) {
+  for (const PageCase& c : kPages)
+    if (c.page == page) return c;
+  return kPages[0];
+}
 
 class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
  public:
   static constexpr const char* kPassword = "pw-fault";
   static std::vector<std::string> devsimArgs(const std::string& pwFile) {
     // Every capability the table's pages are filed by; the second camera
-    // has the IoT humanoid alarms (which take the motion alarm's place).
+    // has the IoT humanoid alarms (which take the motion alarm's place), the
+    // third the algorithm service (the parabola) and a hardware board.
     const std::string caps =
         "FaceAnalysis/audio_support/gpio_input/RegionDetection/CrossBoundaryDetection/VehicleAnalysis/"
         "HumanFormDet_V1/VehicleRegionDet/picture_capture/video_mask/log_support/LightBoard_DoublePWM_IPC/"
         "p2p_function_config/SUPPORT_GB28181";
     return {"--device", "id=CAMF,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" + pwFile,
             "--device", "id=CAMG,type=camera,remote-config=1,caps=" + caps + "/iot_humanoid_alarm,main=320x180,"
-            "sub=256x144,password-file=" + pwFile};
+            "sub=256x144,password-file=" + pwFile,
+            "--device", "id=CAMH,type=camera,remote-config=1,caps=" + caps + "/SupportAlgorithmService/HWCFG_INFO_IPC,"
+            "main=320x180,sub=256x144,password-file=" + pwFile};
   }
   static constexpr bool kSkinDir = true;
 
@@ -103,12 +119,10 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
     setDeviceAnswerDeadlineMs(800);  // the silent cases
-    ASSERT_TRUE(sim->clearAnswerFaults("CAMF"));
-    ASSERT_TRUE(sim->clearAnswerFaults("CAMG"));
+    for (const char* id : {"CAMF", "CAMG", "CAMH"}) ASSERT_TRUE(sim->clearAnswerFaults(id));
   }
   void TearDown() override {
-    sim->clearAnswerFaults("CAMF");
-    sim->clearAnswerFaults("CAMG");
+    for (const char* id : {"CAMF", "CAMG", "CAMH"}) sim->clearAnswerFaults(id);
     setDeviceAnswerDeadlineMs(0);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
@@ -134,6 +148,9 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
     else if (family == "hw") rq->sendHardwareCommand(dev, r.code, 0, nullptr);
   }
   static int storedCode(const PageCase& c) { return c.stored ? c.stored : c.reads.front().code; }
+  static void factoryMode(bool on) {
+    RemoteConfigSetting::setFactoryModeReader([on] { return on; });
+  }
   std::map<std::string, DevInfoPtr> cameras;
   // The page's Save button (every page names it "Save").
   static QAbstractButton* saveButton(QWidget* page) {
@@ -162,6 +179,7 @@ TEST_F(CameraFaultsDevsim, AnUnreadPageShowsTheFailureOffersRetryAndSendsNothing
     for (const auto& f : faults) {
       SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + "), " + (f.fault == AnotherDevice ? "another camera answers: " : "") + f.says);
       const std::string before = sim->param(c.camera, storedCode(c));
+      factoryMode(c.factory);
       for (const Read& r : c.reads) ASSERT_TRUE(sim->failAnswer(c.camera, r.family, r.code, f.how));
       ASSERT_TRUE(sim->clearReceived(c.camera));
       ASSERT_TRUE(sim->clearReceived(otherCamera(c.camera)));
@@ -199,6 +217,7 @@ TEST_F(CameraFaultsDevsim, AnUnreadPageShowsTheFailureOffersRetryAndSendsNothing
       if (f.fault == AnotherDevice)
         EXPECT_GE(sim->received(otherCamera(c.camera), first.family, first.code), 1) << "the other camera was asked";
       EXPECT_EQ(sim->setsReceived(c.camera), 0) << "no SET built from values that were not read";
+      if (c.set) EXPECT_EQ(sim->received(c.camera, c.saveFamily, c.set), 0) << "no save built from values that were not read";
       EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
       ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
     }
@@ -211,7 +230,8 @@ TEST_F(CameraFaultsDevsim, ARefusedSaveIsReportedAndChangesNothing) {
     DevInfoPtr cam = camera(c.camera);
     SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + ")");
     const std::string before = sim->param(c.camera, storedCode(c));
-    ASSERT_TRUE(sim->failAnswer(c.camera, "set", c.set, Answer::Refuse));
+    factoryMode(c.factory);
+    ASSERT_TRUE(sim->failAnswer(c.camera, c.saveFamily, c.set, Answer::Refuse));
     ASSERT_TRUE(sim->clearReceived(c.camera));
     bool selected = false, saved = false;
     QString restartText;
@@ -238,8 +258,87 @@ TEST_F(CameraFaultsDevsim, ARefusedSaveIsReportedAndChangesNothing) {
     EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
     EXPECT_TRUE(rcwalk::outcomes()[0].contains("refused the settings (error -1)")) << rcwalk::outcomes()[0].toStdString();
     EXPECT_NE(restartText, "Restarting the network, please wait...") << "no restart after a refusal";
-    EXPECT_EQ(sim->received(c.camera, "set", c.set), 1);
+    EXPECT_EQ(sim->received(c.camera, c.saveFamily, c.set), 1);
     EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
     ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
+  }
+}
+
+// The saves that are not a page's SET, and the parabola's, against every
+// fault of the camera's answer: the failure is reported once, from this
+// camera's answer (an answer of another camera to the same save is not it),
+// the stored settings stay, and nothing follows (the recovery's reboot).
+TEST_F(CameraFaultsDevsim, EveryFaultOfASaveIsReportedAndNothingFollows) {
+  enum Fault { Refused, Garbled, Silent, AnotherDevice };
+  const struct {
+    Fault fault;
+    Answer how;
+    const char* says;
+  } faults[] = {{Refused, Answer::Refuse, "refused the settings (error -1)"},
+                {Garbled, Answer::Garble, "refused the settings (error -1)"},
+                {Silent, Answer::Silent, "did not answer"},
+                {AnotherDevice, Answer::Silent, "did not answer"}};
+  struct SaveCase {
+    const char* name;
+    PageCase page;
+    std::function<void(RemoteCfg_Widget*)> save;
+  };
+  auto clickSave = [](RemoteCfg_Widget* page) {
+    if (QAbstractButton* b = saveButton(page)) b->click();
+  };
+  const SaveCase saves[] = {
+      {"the IoT humanoid alarms' document", pageCase(256), clickSave},
+      {"the parabola's SET", pageCase(257), clickSave},
+      {"the audio board (factory mode)", pageCase(700), clickSave},
+      {"System Maintain's simple recovery", {"System Maintain", 504, "CAMF", {}, 1096, 1096, "cmd"},
+       [](RemoteCfg_Widget* page) {
+         SY_SystemMaintain_Widget::setConfirm([](QWidget*, const QString&) { return true; });  // the user says yes
+         QMetaObject::invokeMethod(page, "onSimpleRecoveryBtnClicked", Qt::DirectConnection);
+         SY_SystemMaintain_Widget::setConfirm(nullptr);
+       }},
+  };
+  for (const SaveCase& s : saves) {
+    const PageCase& c = s.page;
+    DevInfoPtr cam = camera(c.camera);
+    DevInfoPtr other = camera(otherCamera(c.camera));
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(s.name) + ", " + (f.fault == AnotherDevice ? "another camera answers: " : "") + f.says);
+      factoryMode(c.factory);
+      const std::string before = sim->param(c.camera, c.stored ? c.stored : c.set);
+      const long long reboots = sim->stat(c.camera, "reboots"), restores = sim->stat(c.camera, "restores");
+      ASSERT_TRUE(sim->failAnswer(c.camera, c.saveFamily, c.set, f.how));
+      ASSERT_TRUE(sim->clearReceived(c.camera));
+      bool selected = false, saved = false, askedOther = false;
+      const bool ok = rcwalk::openAndRun(
+          cam.get(),
+          [&](RemoteConfigSetting* dlg) {
+            if (saved) {
+              if (f.fault == AnotherDevice && !askedOther) {
+                // The other camera answers the same save while this one is silent.
+                askedOther = true;
+                askDirectly(other.get(), Read{c.saveFamily, c.set});
+              }
+              return !rcwalk::outcomes().isEmpty();
+            }
+            if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
+            RemoteCfg_Widget* page = dlg->page(c.page);
+            if (!page || dlg->shownPage() != page) return false;
+            if (c.page != 504 && !saveButton(page)) return false;
+            saved = true;
+            s.save(page);
+            return false;
+          },
+          15000);
+      EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
+      ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+      EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
+      EXPECT_TRUE(rcwalk::outcomes()[0].contains(f.says)) << rcwalk::outcomes()[0].toStdString();
+      EXPECT_EQ(sim->received(c.camera, c.saveFamily, c.set), 1);
+      EXPECT_EQ(sim->received(c.camera, "cmd", 1007), 0) << "a reboot followed a recovery not taken";
+      EXPECT_EQ(sim->stat(c.camera, "reboots"), reboots);
+      EXPECT_EQ(sim->stat(c.camera, "restores"), restores);
+      EXPECT_EQ(sim->param(c.camera, c.stored ? c.stored : c.set), before);
+      ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
+    }
   }
 }

@@ -212,6 +212,9 @@ TEST_F(MaintainPage, RepairModeAsksForFunctionCodesOnCapableDevices) {
   EXPECT_EQ(page->setDeviceInfo(nullptr), -1);
 }
 
+// The two roads of the hardware default recovery. The three-command road is
+// one save of the full recovery and the hardware defaults, reported from
+// both answers; the reboot follows only when the device took both.
 TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
   struct Case {
     const char* what;
@@ -219,23 +222,30 @@ TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
     bool capable;
     const char* funcCodes;  // a 1700 answer's FuncCode, or null
     bool confirm;
-    int result1100;
-    QStringList sent;
+    int send1100;           // what sending 1100 returns
+    int answer;             // the device's answer to the save (1: none yet)
+    QStringList sent;       // at the click
+    QStringList afterAnswer;
+    const char* box;        // the box of the click and the answer
     const char* label;
   } cases[] = {
-      {"repair, capable: one command", 2, true, "1,2", true, 0, {"hw 1206 ch-1"}, "Reseting..."},
-      {"ordinary: three commands", 0, true, nullptr, true, 0, {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"},
-       "Hardware default values recovery"},
-      {"1100 refused: no reboot", 0, false, nullptr, true, -2, {"cmd 1002 ch1", "cmd 1100 ch1"},
-       "Hardware default values recovery"},
-      {"repair with the face function, confirmed", 2, true, "1,4", true, 0,
-       {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"}, "dev contain humanface funcode, please confirm"},
-      {"licence plate, refused", 2, true, "5", false, 0, {}, "dev contain licesplate funcode, please confirm"},
-      {"both, outside repair mode", 0, false, "4,5", true, 0, {"cmd 1002 ch1", "cmd 1100 ch1", "cmd 1007 ch1"},
-       "dev contain humanface and licesplate funcode, please confirm"},
-      {"14 and a blank 4 are not the face function", 2, true, "14, 4", true, 0, {"hw 1206 ch-1"}, "Reseting..."},
+      {"repair, capable: one command", 2, true, "1,2", true, 0, 1, {"hw 1206 ch-1"}, {}, "", "Reseting..."},
+      {"ordinary: the save, then the reboot", 0, true, nullptr, true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"},
+       {"cmd 1007 ch1"}, "", "Hardware default values recovery"},
+      {"1100 cannot leave: said, no reboot", 0, false, nullptr, true, -2, 1, {"cmd 1002 ch1", "cmd 1100 ch1"}, {},
+       "Error|Configuration failure", "Hardware default values recovery"},
+      {"refused: said, no reboot", 0, false, nullptr, true, 0, -3, {"cmd 1002 ch1", "cmd 1100 ch1"}, {},
+       "Error|Configuration failure\nThe device refused the settings (error -3).", "Hardware default values recovery"},
+      {"repair with the face function, confirmed", 2, true, "1,4", true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"},
+       {"cmd 1007 ch1"}, "", "dev contain humanface funcode, please confirm"},
+      {"licence plate, refused", 2, true, "5", false, 0, 1, {}, {}, "", "dev contain licesplate funcode, please confirm"},
+      {"both, outside repair mode", 0, false, "4,5", true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"}, {"cmd 1007 ch1"},
+       "", "dev contain humanface and licesplate funcode, please confirm"},
+      {"14 and a blank 4 are not the face function", 2, true, "14, 4", true, 0, 1, {"hw 1206 ch-1"}, {}, "",
+       "Reseting..."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     g_runMode = c.runMode;
     make(dev.get(), true);
     capability(c.capable);
@@ -248,12 +258,21 @@ TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
     Requests rq;
     RemoteCfgRequest::sdk().localCommand = [&rq, &c](int, int code, int, const char*, int ch) {
       rq.note("cmd", code, ch);
-      return code == 1100 ? c.result1100 : 0;
+      return code == 1100 ? c.send1100 : 0;
     };
-    EXPECT_EQ(boxDuring([&] { page->hardwareButton()->click(); }), "") << c.what;
-    EXPECT_EQ(rq.lines, c.sent) << c.what;
-    EXPECT_EQ(page->hardwareLabel()->text(), c.label) << c.what;
-    EXPECT_EQ(asked.size(), c.funcCodes && QString(c.label).contains("confirm") ? 1 : 0) << c.what;
+    // The click and, where the device answers, its answer to the save (the
+    // reboot that follows is answered too: taken, it shows nothing).
+    const QString box = rcsave::messagesOf(
+        [&] {
+          page->hardwareButton()->click();
+          EXPECT_EQ(rq.lines, c.sent);
+          rq.lines.clear();
+        },
+        page.get(), c.answer == 1 ? 0 : c.answer);
+    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(rq.lines, c.afterAnswer);
+    EXPECT_EQ(page->hardwareLabel()->text(), c.label);
+    EXPECT_EQ(asked.size(), c.funcCodes && QString(c.label).contains("confirm") ? 1 : 0);
   }
 }
 

@@ -316,9 +316,14 @@ class PageExchange {
   // Sends SET code with text on channel (or the command code with arg and
   // text) and reports its outcome. 0 when it left; -1 when it did not, or
   // was not sent for want of a read: reported already, before the return.
-  int saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts);
+  // parse, when given, judges the answer's text (Garbled when it fails).
+  int saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts,
+              Parse parse = {});
   int saveCommand(ORV_DEV_INFO* dev, int code, int channel, const SaveTexts& texts, int arg = 0,
-                  const QByteArray& text = QByteArray(""));
+                  const QByteArray& text = QByteArray(""), Parse parse = {});
+  // A parse for a save's answer: no text, or one well-formed XML element (a
+  // torn or garbled answer is not taken as the device taking the save).
+  static bool isAnswerDocument(const QByteArray& text);
   // A reported save of requests the page makes itself (several, or sent
   // another way: DeviceRequest::sentBy), one outcome; code is what the
   // presenter's saveReported hears.
@@ -331,6 +336,7 @@ class PageExchange {
   void onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o);
   DeviceRequest::Done reporter(int code, const SaveTexts& texts);
   int reported(int code, const SaveTexts& texts, SaveStart started);
+  int reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTexts& texts, Parse parse);
   void report(int code, const SaveTexts& texts, const RequestOutcome& o);
 
   struct Read {
