@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "core/frame_buffer.h"
@@ -44,6 +46,70 @@ TEST(YuvImage, ScaledConversionEqualsFullConversionSampled) {
       }
     CMemoryCtrl::getInstance()->freeMem(rgb);
   }
+}
+
+// The smoothed conversion is the bilinear mix (centre to centre, as a linear
+// texture filter samples) of the full-size conversion's pixels, in both
+// layouts, for shrinking by a little and by nearly half, odd sizes and one
+// direction only; at the picture's own size it is the plain conversion.
+TEST(YuvImage, SmoothConversionIsTheBilinearMixOfTheFullConversion) {
+  struct Case {
+    int w, h;
+    bool nv12;
+    QSize out;
+  };
+  for (const Case c : {Case{480, 270, false, QSize(398, 223)}, Case{480, 270, true, QSize(398, 223)},
+                       Case{128, 96, false, QSize(65, 49)}, Case{128, 96, true, QSize(127, 50)},
+                       Case{96, 64, false, QSize(96, 40)}, Case{96, 64, true, QSize(96, 64)}}) {
+    rt::TestPicture pic(c.w, c.h, c.nv12, rt::kRed, rt::kBlue);
+    FrameBufferPtr buffer = makeFrameBuffer(pic.frame(), pic.style());
+    ASSERT_TRUE(buffer);
+    // Neighbours differ everywhere, within a range the conversion never clamps.
+    uint8_t* d = reinterpret_cast<uint8_t*>(buffer->data);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) d[y * c.w + x] = static_cast<uint8_t>(40 + (x * 5 + y * 3) % 170);
+    for (int i = c.w * c.h; i < buffer->used; ++i) d[i] = static_cast<uint8_t>(108 + (i * 7) % 40);
+    char* rgb = nullptr;
+    const QImage full = buffer->toImage(&rgb, true);
+    ASSERT_FALSE(full.isNull());
+    const QImage smooth = yuvToSmoothImage(*buffer, c.out);
+    ASSERT_EQ(c.out, smooth.size());
+    auto tap = [](int i, int from, int to, double* frac) {
+      double f = std::max(0.0, (i + 0.5) * from / to - 0.5);
+      int at = static_cast<int>(f);
+      *frac = f - at;
+      if (at >= from - 1) {
+        at = from - 1;
+        *frac = 0;
+      }
+      return at;
+    };
+    int worst = 0;
+    for (int y = 0; y < c.out.height(); ++y) {
+      double fy = 0;
+      const int y0 = tap(y, c.h, c.out.height(), &fy), y1 = std::min(y0 + 1, c.h - 1);
+      for (int x = 0; x < c.out.width(); ++x) {
+        double fx = 0;
+        const int x0 = tap(x, c.w, c.out.width(), &fx), x1 = std::min(x0 + 1, c.w - 1);
+        const QRgb got = smooth.pixel(x, y);
+        for (int shift : {16, 8, 0}) {
+          auto ch = [&](int px, int py) { return (full.pixel(px, py) >> shift) & 0xFF; };
+          const double want = (ch(x0, y0) * (1 - fx) + ch(x1, y0) * fx) * (1 - fy) + (ch(x0, y1) * (1 - fx) + ch(x1, y1) * fx) * fy;
+          const int diff = static_cast<int>(std::lround(std::abs(want - ((got >> shift) & 0xFF))));
+          worst = std::max(worst, diff);
+          ASSERT_LE(diff, 3) << c.w << "x" << c.h << " nv12 " << c.nv12 << " to " << c.out.width() << "x"
+                             << c.out.height() << " at " << x << "," << y << " channel shift " << shift;
+        }
+      }
+    }
+    if (c.out == QSize(c.w, c.h)) EXPECT_EQ(yuvToScaledImage(*buffer, c.out), smooth);
+    CMemoryCtrl::getInstance()->freeMem(rgb);
+  }
+  rt::TestPicture pic(64, 48, false, rt::kRed, rt::kBlue);
+  FrameBufferPtr buffer = makeFrameBuffer(pic.frame(), 1);
+  ASSERT_TRUE(buffer);
+  buffer->used = 64 * 48;  // the chroma planes were not written
+  EXPECT_TRUE(yuvToSmoothImage(*buffer, QSize(40, 30)).isNull());
 }
 
 TEST(YuvImage, SizesAndBadPictures) {

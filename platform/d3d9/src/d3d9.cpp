@@ -1,4 +1,5 @@
 #include "d3d9/d3d9.h"
+#include "d3d9/pixel_mix.h"
 
 #include <QPainter>
 
@@ -461,57 +462,6 @@ void convertRegion(const IDirect3DSurface9* src, const QRect& r, uint32_t* out, 
     convertRow(p, r.y() + j, r.x(), r.width(), out + static_cast<size_t>(j) * outStride);
 }
 
-// a * (256 - w) + b * w over the four channels, w in 0..256.
-inline uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t iw = 256 - w;
-  const uint32_t rb = (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-  const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-// out[i] = blend(a[i], b[i], w) for count pixels.
-void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, int count, uint32_t* out) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Products of a byte and a weight up to 256 and their sums stay below 65536:
-  // 16-bit lanes hold them exactly.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wb = _mm_set1_epi16(static_cast<short>(w)), wa = _mm_set1_epi16(static_cast<short>(256 - w));
-  for (; i + 4 <= count; i += 4) {
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-  }
-#endif
-  for (; i < count; ++i) out[i] = blend(a[i], b[i], w);
-}
-
-// out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]) for count pixels; row
-// holds one pixel past the last at[i].
-void blendColumns(const uint32_t* row, const int* at, const uint16_t* wx, int count, uint32_t* out) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Each pixel's two neighbours, channel by channel, mixed by one madd.
-  const __m128i zero = _mm_setzero_si128();
-  auto pair = [&](int k) {
-    const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[k]));
-    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(ab, _mm_srli_si128(ab, 4)), zero);
-  };
-  auto weights = [&](int k) { return _mm_set1_epi32(static_cast<int>((uint32_t(wx[k]) << 16) | (256u - wx[k]))); };
-  for (; i + 2 <= count; i += 2) {
-    const __m128i p0 = _mm_srli_epi32(_mm_madd_epi16(pair(i), weights(i)), 8);
-    const __m128i p1 = _mm_srli_epi32(_mm_madd_epi16(pair(i + 1), weights(i + 1)), 8);
-    const __m128i px = _mm_packs_epi32(p0, p1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(px, px));
-  }
-#endif
-  for (; i < count; ++i) out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]);
-}
-
 // Converts the part s of a YV12 or NV12 surface and scales it into the
 // rectangle d of out in the same pass: no picture of the source's size is
 // made. Linear: each output pixel is the bilinear mix of the four converted
@@ -523,19 +473,7 @@ void blendColumns(const uint32_t* row, const int* at, const uint16_t* wx, int co
 void convertScaled(const IDirect3DSurface9* src, const QRect& s, QImage& out, const QRect& d, bool linear) {
   const YuvView p = viewOf(src);
   const int sw = s.width(), sh = s.height(), dw = d.width(), dh = d.height();
-  // Where an output pixel's centre falls in source pixels (16.16): the
-  // nearest pixel is the one it falls in, the linear mix weighs the two
-  // whose centres are around it.
-  // Returns the first source pixel read and the weight (0..255) of the next.
-  auto tap = [linear](int i, int from, int to, uint32_t* weight) {
-    int64_t f = ((int64_t(2 * i + 1) * from) << 16) / (2 * int64_t(to)) - (linear ? 32768 : 0);
-    if (f < 0) f = 0;
-    const int at = static_cast<int>(f >> 16);
-    *weight = linear ? static_cast<uint32_t>((f >> 8) & 0xFF) : 0;
-    if (at < from - 1) return at;
-    *weight = 0;  // the last pixel, or past it: that pixel alone
-    return from - 1;
-  };
+  auto tap = [linear](int i, int from, int to, uint32_t* weight) { return sampleTap(i, from, to, linear, weight); };
   // The source columns read (each output column reads x, and x + 1 when
   // mixed), in rising order; per output column x and its place in that list.
   // Tables kept by the thread from one picture to the next (no allocation

@@ -15,6 +15,13 @@
 // picture's bytes do not cover what the conversion reads.
 QImage yuvToScaledImage(const FrameBuffer& picture, QSize out);
 
+// The same with smoothing: each output pixel is the bilinear mix of the four
+// converted pixels around its centre (the painting formula, then the mix a
+// linear texture filter makes), for pictures shown smaller than they are
+// but at more than half their size, where the nearest pixel alone would drop
+// whole rows and columns unevenly.
+QImage yuvToSmoothImage(const FrameBuffer& picture, QSize out);
+
 // The size a picture of w x h is converted at for a placement rectangle of
 // size placed: placed where it is not larger than the picture, else the
 // picture's size (the painter enlarges it).

@@ -122,6 +122,19 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
   FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
   if (!copy) return;
   ++framesReceived;
+  if (size.isValid() && size.width() <= copy->width && size.height() <= copy->height) {
+    // Shown no larger than it is kept: converted and scaled here, on this
+    // decoder thread, into an image of the shown size, with the filter the
+    // shader would sample it with (the nearest texel below half the size,
+    // else the linear mix). Through the render thread the picture would be
+    // uploaded whole, shaded and read back for the same pixels, one pane
+    // after the other.
+    const bool nearest = size.width() * 2 < copy->width && size.height() * 2 < copy->height;
+    storeReady(copy, nearest ? yuvToScaledImage(*copy, size) : yuvToSmoothImage(*copy, size), true);
+    frameSlot.put(std::move(copy));
+    LiveRenderScheduler::instance().schedule(this);
+    return;
+  }
   // Queued before it is stored, so that a repaint never finds it new with
   // nothing drawing it.
   GlYuvConverter::instance().submit(this, copy, size, [this](const FrameBufferPtr& p, const QImage& image) {

@@ -15,7 +15,9 @@
 // image into the window's backing store like any widget. Mode 2 converts on
 // the decoder thread that hands the picture in (yuvToScaledImage); mode 0
 // hands it to the shared render thread (GlYuvConverter), which draws the
-// pictures of all panes with the shader in one batch. When the image is
+// pictures of all panes with the shader in one batch, unless the picture is
+// shown no larger than it is kept: that one is converted and scaled on the
+// decoder thread too, with the filter the shader would use. When the image is
 // ready the pane asks LiveRenderScheduler for a repaint, so all panes with
 // new pictures are painted in one pass. (One QOpenGLWidget per pane made
 // every repaint an OpenGL composition of the whole window with one context
@@ -149,7 +151,7 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   QMutex m_readyMutex;
   FrameBufferPtr m_readySource;
   QImage m_readyImage;
-  bool m_readyShader = false;
+  bool m_readyShader = false;  // made for mode 0 (by the shader, or here for a picture shown smaller)
   // Placement inputs as last seen on the GUI thread, for the decoder threads.
   std::atomic<int> m_placeMode{3};
   std::atomic<float> m_placeZoom{1.0f};
