@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWriteLocker>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/dev_info.h"
@@ -22,7 +23,15 @@
 
 namespace {
 
-std::string recDevId(const ORV_DEV_INFO *rec) { return fieldBytes(rec->devId).toStdString(); }
+template <class Rec>
+std::string recDevId(const Rec *rec) {
+  return std::string(rec->devId, strnlen(rec->devId, sizeof rec->devId));
+}
+
+template <size_t N>
+std::string fieldString(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
 
 bool isCloudType(int t) { return t == 2 || t == 3; }
 
@@ -34,7 +43,8 @@ void assignField(std::string &out, const char (&field)[N]) {
   out.assign(field, strnlen(field, N));
 }
 
-void fillCommon(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+template <class Rec>
+void fillCommon(PlayerDevice &e, const Rec *rec) {
   assignField(e.name, rec->devName);
   assignField(e.serial, rec->devSn);
   assignField(e.groupName, rec->groupName);
@@ -54,14 +64,15 @@ void fillCommon(PlayerDevice &e, const ORV_DEV_INFO *rec) {
   e.online4g = rec->onlineStatus4g == 1;
 }
 
-void fillIdentity(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+template <class Rec>
+void fillIdentity(PlayerDevice &e, const Rec *rec) {
   e.id = recDevId(rec);
   e.type = rec->type;
   e.seq = rec->seq;
   e.isTop = rec->isTop;
   e.groupId = rec->groupId;
   e.loginInfo.setDeviceId(e.id);
-  e.loginInfo.setKeyText(fieldBytes(rec->key).toStdString());
+  e.loginInfo.setKeyText(fieldString(rec->key));
   e.loginInfo.setRtspPort(rec->rtspPort);
   e.loginInfo.setDevicePort(rec->devPort);
   e.loginHandle.store(rec->loginHandle > 0 ? rec->loginHandle : 0);
@@ -69,11 +80,47 @@ void fillIdentity(PlayerDevice &e, const ORV_DEV_INFO *rec) {
   if (isCloudType(rec->type)) e.cloudId = e.id;
 }
 
-void fillPlan(PlayerDevice &e, const ORV_DEV_INFO *rec) {
+template <class Rec>
+void fillPlan(PlayerDevice &e, const Rec *rec) {
   e.remind = rec->remind;
   e.comboType = rec->comboType;
   e.isLifeFree = rec->isLifeFree;
 }
+
+// A plain cloud camera waits for its two entries until something asks for
+// them (see Global::addDevice): the record's fields they are made from, as
+// they were handed over.
+struct PendingSource {
+  int32_t type = 0;
+  int64_t seq = 0;
+  bool isTop = false;
+  int64_t groupId = 0;
+  int32_t rtspPort = 0;
+  int32_t devPort = 0;
+  int32_t loginHandle = 0;
+  int32_t devIsOnline = 0;
+  bool isCorrectPassword = true;
+  bool isBindVersion = false;
+  uint64_t feature = 0;
+  int64_t lastHeartTime = 0;
+  int32_t devSubType = 0;
+  int32_t NetWorkMode = 0;
+  int32_t onlineStatus4g = 0;
+  int32_t remind = 0;
+  int32_t comboType = 0;
+  bool isLifeFree = false;
+  int32_t isBinder = 0;
+  int32_t channelCount = 0;
+  int32_t channelNo = 0;
+  std::string devChannelStates;
+  char key[sizeof ORV_DEV_INFO::key];
+  char devId[sizeof ORV_DEV_INFO::devId];
+  char devName[sizeof ORV_DEV_INFO::devName];
+  char devSn[sizeof ORV_DEV_INFO::devSn];
+  char groupName[sizeof ORV_DEV_INFO::groupName];
+  char user[sizeof ORV_DEV_INFO::user];
+  char password[sizeof ORV_DEV_INFO::password];
+};
 
 // What a stored entry takes over from a newer record of the same device,
 // in both the device and the local playback lists.
@@ -148,6 +195,22 @@ std::map<std::string, PlayerDevicePtr> PlayerDeviceTable::sorted() const {
 }
 
 // ---------------------------------------------------------------------------
+
+struct Global::PendingEntries {
+  struct Camera {
+    PendingSource src;
+    bool device = true;  // false: the device's entry was removed, only the twin is to be made
+    // The twin keeps the order fields it was made with; the device entry
+    // takes a later record's.
+    int64_t twinSeq = 0;
+    bool twinIsTop = false;
+    int64_t twinGroupId = 0;
+    bool updated = false;  // a later record was applied: its channel and share permission
+    int channel = -1;
+    QString sharePermission;
+  };
+  std::unordered_map<std::string, Camera> cameras;
+};
 
 std::shared_ptr<Global> Global::getInstance() {
   static std::shared_ptr<Global> instance(new Global);
@@ -244,11 +307,14 @@ void Global::shutdown() {
 }
 
 void Global::setRecordWnd(PlaybackPage *page) {
+  // A page shows every entry: the pending ones are made before it is told of any.
+  if (page) makeAllPendingEntries();
   m_recordWnd = page;
   m_task1->setReceiver(page ? page->answerReceiver() : nullptr);
 }
 
 void Global::setLocalVideoReplayWnd(PlaybackPage *page) {
+  if (page) makeAllPendingEntries();
   m_localWnd = page;
   m_task2->setReceiver(page ? page->answerReceiver() : nullptr);
 }
@@ -270,15 +336,18 @@ void Global::eraseFrom(std::initializer_list<PlayerDeviceTable *> maps, const st
 
 PlayerDevicePtr Global::findDevice(const char *id) {
   if (!id) return nullptr;
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(id);
   return findIn({&m_dpCloud, &m_dpCloudCh, &m_dpLocal, &m_dpLocalCh}, id);
 }
 
 PlayerDevicePtr Global::findLocalDevice(const char *id) {
   if (!id) return nullptr;
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(id);
   return findIn({&m_lpLocal, &m_lpLocalCh, &m_lpCloud, &m_lpCloudCh}, id);
 }
 
 Global::DeviceMap Global::getDevices(bool isCloud) {
+  makeAllPendingEntries();
   QReadLocker l(&m_lock);
   return (isCloud ? m_dpCloud : m_dpLocal).sorted();
 }
@@ -289,10 +358,15 @@ std::vector<std::string> Global::deviceIds(bool isCloud) {
   std::vector<std::string> ids;
   ids.reserve(m.size());
   for (const auto &kv : m.entries()) ids.push_back(kv.first);
+  // A camera whose entry is still to be made is in the registry all the same.
+  if (isCloud && m_pending)
+    for (const auto &kv : m_pending->cameras)
+      if (kv.second.device) ids.push_back(kv.first);
   return ids;
 }
 
 Global::DeviceMap Global::getLocalDevices(bool isCloud) {
+  makeAllPendingEntries();
   QReadLocker l(&m_lock);
   return (isCloud ? m_lpCloud : m_lpLocal).sorted();
 }
@@ -309,6 +383,7 @@ PlayerDevicePtr Global::insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr
 
 void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
   PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_dpCloud : m_dpLocal, dev);
   if (!stored) {
     if (notify && m_recordWnd) m_recordWnd->devDataChange(dev, nullptr);
@@ -329,6 +404,7 @@ void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
 
 void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
   PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_lpCloud : m_lpLocal, dev);
   if (!stored) {
     if (notify) {
@@ -403,6 +479,8 @@ void Global::removeDevice(PlayerDevicePtr dev) {
 
 void Global::removeLocalDevice(PlayerDevicePtr dev) {
   if (!dev) return;
+  // A twin of a camera still pending is removed after its entries are made.
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
   dev->release();
   notifyLocalDevStatusChange(dev);
   if (m_localWnd) m_localWnd->removeDevice(dev);
@@ -413,7 +491,16 @@ void Global::removeLocalDevice(PlayerDevicePtr dev) {
 }
 
 void Global::removeAllDevices(bool isCloud) {
-  DeviceMap all = getDevices(isCloud);
+  DeviceMap all;
+  {
+    std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+    QWriteLocker l(&m_lock);
+    // The cameras still pending lose their device entry; their twins stay
+    // to be made, as the twins of the others stay.
+    if (isCloud && m_pending)
+      for (auto &kv : m_pending->cameras) kv.second.device = false;
+    all = (isCloud ? m_dpCloud : m_dpLocal).sorted();
+  }
   for (auto &kv : all) {
     kv.second->release();
     notifyDevStatusChange(kv.second);
@@ -427,6 +514,10 @@ void Global::reserveDevices(bool isCloud, size_t more) {
   QWriteLocker l(&m_lock);
   (isCloud ? m_dpCloud : m_dpLocal).reserveMore(more);
   (isCloud ? m_lpCloud : m_lpLocal).reserveMore(more);
+  if (isCloud) {
+    if (!m_pending) m_pending = std::make_unique<PendingEntries>();
+    m_pending->cameras.reserve(m_pending->cameras.size() + more);
+  }
 }
 
 void Global::notifyDevStatusChange(PlayerDevicePtr dev) {
@@ -489,27 +580,35 @@ void Global::copyChannelFields(PlayerDevice &dst, const PlayerDevice &src) {
   dst.password = src.password;
 }
 
-void Global::addDevice(ORV_DEV_INFO *rec) {
-  if (!rec) return;
+namespace {
+
+// A device's two entries made from a record (or a pending camera's fields):
+// the device-playback entry and its local-replay twin. Without `device` only
+// the twin (the device's entry was removed since).
+template <class Rec>
+void addEntries(Global &g, const Rec *rec, bool device, PlayerDevicePtr *madeDevice, PlayerDevicePtr *madeTwin) {
   const std::string id = recDevId(rec);
   auto impl = OrvalinkImpl::getInstance();
-  if (PlayerDevicePtr e = findDevice(id.c_str())) {
-    e->stopReplay();
-    impl->clearLoginHandle(e);
-    removeDevice(e);
+  PlayerDevicePtr d;
+  if (device) {
+    if (PlayerDevicePtr e = g.findDevice(id.c_str())) {
+      e->stopReplay();
+      impl->clearLoginHandle(e);
+      g.removeDevice(e);
+    }
+    d = PlayerDevice::create();
+    fillIdentity(*d, rec);
+    fillCommon(*d, rec);
+    fillPlan(*d, rec);
+    d->isBinder = rec->isBinder;
+    d->channelStates = rec->devChannelStates;
+    g.storeDevice(d, true);
+    if (isCloudType(rec->type) || (isMultiChannelPlayerDevice(d) && rec->channelNo == 0))
+      createChannelDevices(d, rec->channelCount);
+    impl->setLoginHandle(rec->loginHandle > 0 ? rec->loginHandle : 0, d);
   }
-  PlayerDevicePtr d = PlayerDevice::create();
-  fillIdentity(*d, rec);
-  fillCommon(*d, rec);
-  fillPlan(*d, rec);
-  d->isBinder = rec->isBinder;
-  d->channelStates = rec->devChannelStates;
-  storeDevice(d, true);
-  if (isCloudType(rec->type) || (isMultiChannelPlayerDevice(d) && rec->channelNo == 0))
-    createChannelDevices(d, rec->channelCount);
-  impl->setLoginHandle(rec->loginHandle > 0 ? rec->loginHandle : 0, d);
 
-  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  PlayerDevicePtr l = g.findLocalDevice(id.c_str());
   if (l)
     l->stopLocalReplay();  // a new twin has nothing to stop
   else
@@ -522,20 +621,190 @@ void Global::addDevice(ORV_DEV_INFO *rec) {
   fillCommon(*l, rec);
   l->localSource.store(true);
   l->borrowedLogin.store(true);
-  storeLocalDevice(l, true);
+  g.storeLocalDevice(l, true);
   // A twin made just now has no channels yet: mirror the ones built above.
-  if (!d->getChannels().empty() && l->getChannels().size() < d->getChannels().size()) syncChannels(d);
+  if (d && !d->getChannels().empty() && l->getChannels().size() < d->getChannels().size()) g.syncChannels(d);
+  if (madeDevice) *madeDevice = d;
+  if (madeTwin) *madeTwin = l;
+}
+
+// An entry made on another thread than the GUI thread belongs to the GUI
+// thread all the same.
+void toGuiThread(const PlayerDevicePtr &e) {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (e && app && e->thread() == QThread::currentThread() && e->thread() != app->thread())
+    e->moveToThread(app->thread());
+}
+
+// A camera with no channels and no login handle of its own: its entries are
+// made from its fields alone.
+bool plainCloudCamera(const ORV_DEV_INFO *rec) {
+  return rec->type == DEV_KIND_CLOUD && rec->channelNo == 0 && rec->channelCount == 0 && rec->loginHandle <= 0 &&
+         !(rec->feature & DEV_FEATURE_MULTI_CHANNEL);
+}
+
+}  // namespace
+
+
+// A list of thousands of cameras is handed over while no playback page
+// shows them: their entries are made when something first asks for one (a
+// look-up by ID, a list of the entries, a page that opens), as they would
+// have been made here.
+bool Global::deferEntries(const ORV_DEV_INFO *rec) {
+  if (!plainCloudCamera(rec) || m_recordWnd || m_localWnd) return false;
+  std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+  const std::string id = recDevId(rec);
+  if (id.empty()) return false;
+  QWriteLocker l(&m_lock);
+  if (m_dpCloud.contains(id) || m_dpCloudCh.contains(id) || m_dpLocal.contains(id) || m_dpLocalCh.contains(id))
+    return false;  // its entry is replaced as it stands
+  if (!m_pending) m_pending = std::make_unique<PendingEntries>();
+  auto made = m_pending->cameras.emplace(id, PendingEntries::Camera());
+  PendingEntries::Camera &c = made.first->second;
+  if (!made.second) c = PendingEntries::Camera();  // a newer record of a camera still pending
+  PendingSource &s = c.src;
+  s.type = rec->type;
+  s.seq = rec->seq;
+  s.isTop = rec->isTop;
+  s.groupId = rec->groupId;
+  s.rtspPort = rec->rtspPort;
+  s.devPort = rec->devPort;
+  s.loginHandle = rec->loginHandle;
+  s.devIsOnline = rec->devIsOnline;
+  s.isCorrectPassword = rec->isCorrectPassword;
+  s.isBindVersion = rec->isBindVersion;
+  s.feature = rec->feature;
+  s.lastHeartTime = rec->lastHeartTime;
+  s.devSubType = rec->devSubType;
+  s.NetWorkMode = rec->NetWorkMode;
+  s.onlineStatus4g = rec->onlineStatus4g;
+  s.remind = rec->remind;
+  s.comboType = rec->comboType;
+  s.isLifeFree = rec->isLifeFree;
+  s.isBinder = rec->isBinder;
+  s.channelCount = rec->channelCount;
+  s.channelNo = rec->channelNo;
+  s.devChannelStates = rec->devChannelStates;
+  std::memcpy(s.key, rec->key, sizeof s.key);
+  std::memcpy(s.devId, rec->devId, sizeof s.devId);
+  std::memcpy(s.devName, rec->devName, sizeof s.devName);
+  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
+  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
+  std::memcpy(s.user, rec->user, sizeof s.user);
+  std::memcpy(s.password, rec->password, sizeof s.password);
+  c.twinSeq = rec->seq;
+  c.twinIsTop = rec->isTop;
+  c.twinGroupId = rec->groupId;
+  if (made.second) m_pendingCount.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+void Global::makePendingEntries(const std::string &id) {
+  std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+  PendingEntries::Camera c;
+  {
+    QWriteLocker l(&m_lock);
+    if (!m_pending) return;
+    auto it = m_pending->cameras.find(id);
+    if (it == m_pending->cameras.end()) return;
+    c = std::move(it->second);
+    m_pending->cameras.erase(it);
+  }
+  PlayerDevicePtr d, t;
+  addEntries(*this, &c.src, c.device, &d, &t);
+  if (d && c.updated) {
+    d->channel = c.channel;
+    d->sharePermission = c.sharePermission;
+  }
+  if (t) {
+    t->seq = c.twinSeq;
+    t->isTop = c.twinIsTop;
+    t->groupId = c.twinGroupId;
+    if (c.updated) t->channel = c.channel;
+  }
+  toGuiThread(d);
+  toGuiThread(t);
+  // Only now: a look-up on another thread waits for the making above.
+  m_pendingCount.fetch_sub(1, std::memory_order_release);
+}
+
+void Global::makeAllPendingEntries() {
+  if (m_pendingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+  std::vector<std::string> ids;
+  {
+    QReadLocker l(&m_lock);
+    if (!m_pending) return;
+    ids.reserve(m_pending->cameras.size());
+    for (const auto &kv : m_pending->cameras) ids.push_back(kv.first);
+  }
+  std::sort(ids.begin(), ids.end());
+  for (const std::string &id : ids) makePendingEntries(id);
+}
+
+void Global::addDevice(ORV_DEV_INFO *rec) {
+  if (!rec) return;
+  if (deferEntries(rec)) return;
+  addEntries(*this, rec, true, nullptr, nullptr);
 }
 
 void Global::delDevice(ORV_DEV_INFO *rec) {
   if (!rec) return;
   const std::string id = recDevId(rec);
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) {
+    std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+    QWriteLocker l(&m_lock);
+    if (m_pending && m_pending->cameras.erase(id) != 0) m_pendingCount.fetch_sub(1, std::memory_order_release);
+  }
   if (PlayerDevicePtr d = findDevice(id.c_str())) removeDevice(d);
   if (PlayerDevicePtr l = findLocalDevice(id.c_str())) removeLocalDevice(l);
 }
 
+// A later record of a camera still pending: what it would have changed in
+// the entries is kept for them. False when the camera is not pending, or
+// the record is no longer of a plain camera (its entries are made first).
+bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
+  if (m_pendingCount.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard<std::recursive_mutex> making(m_makeMutex);
+  QWriteLocker l(&m_lock);
+  if (!m_pending) return false;
+  auto it = m_pending->cameras.find(recDevId(rec));
+  if (it == m_pending->cameras.end()) return false;
+  PendingEntries::Camera &c = it->second;
+  // Without its device entry nothing is changed, as for a device without one.
+  if (!c.device) return true;
+  if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
+  PendingSource &s = c.src;
+  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
+  if (groupOnly) return true;
+  std::memcpy(s.devName, rec->devName, sizeof s.devName);
+  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
+  std::memcpy(s.user, rec->user, sizeof s.user);
+  std::memcpy(s.password, rec->password, sizeof s.password);
+  s.devIsOnline = rec->devIsOnline;
+  s.isCorrectPassword = rec->isCorrectPassword;
+  s.isBindVersion = rec->isBindVersion;
+  s.feature = rec->feature;
+  s.lastHeartTime = rec->lastHeartTime;
+  s.devSubType = rec->devSubType;
+  s.NetWorkMode = rec->NetWorkMode;
+  s.onlineStatus4g = rec->onlineStatus4g;
+  s.remind = rec->remind;
+  s.comboType = rec->comboType;
+  s.isLifeFree = rec->isLifeFree;
+  s.seq = rec->seq;
+  s.isTop = rec->isTop;
+  s.groupId = rec->groupId;
+  s.isBinder = rec->isBinder;
+  c.updated = true;
+  c.channel = rec->channelNo - 1;
+  c.sharePermission = fieldText(rec->sharePermission);
+  return true;
+}
+
 void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
   if (!rec) return;
+  if (updatePendingEntries(rec, false)) return;
   const std::string id = recDevId(rec);
   PlayerDevicePtr d = findDevice(id.c_str());
   if (!d) return;
@@ -571,6 +840,7 @@ void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
 
 void Global::updateDeviceGroup(ORV_DEV_INFO *rec) {
   if (!rec) return;
+  if (updatePendingEntries(rec, true)) return;
   const std::string id = recDevId(rec);
   PlayerDevicePtr d = findDevice(id.c_str());
   if (!d) return;
@@ -628,6 +898,7 @@ void Global::addChannel(ORV_DEV_INFO *rec, int channel) {
 void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
   if (!rec) return;
   const std::string oldId = recDevId(rec);
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(oldId);
   const std::string nid = newId.substr(0, 31);
   const bool cloud = isCloudDevice(rec);
   struct Pass {

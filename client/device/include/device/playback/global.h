@@ -16,8 +16,10 @@
 #include <QReadWriteLock>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -129,6 +131,16 @@ class Global {
   static void copyChannelFields(PlayerDevice &dst, const PlayerDevice &src);
 
  private:
+  // The plain cloud cameras whose entries are made on first use.
+  struct PendingEntries;
+  bool deferEntries(const ORV_DEV_INFO *rec);
+  void makePendingEntries(const std::string &id);
+  void makeAllPendingEntries();
+  bool updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly);
+  std::unique_ptr<PendingEntries> m_pending;
+  std::atomic<size_t> m_pendingCount{0};  // while not 0, look-ups make what they find pending
+  std::recursive_mutex m_makeMutex;       // one making at a time; a look-up waits for it
+
   Global();
   PlayerDevicePtr findIn(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id);
   void eraseFrom(std::initializer_list<PlayerDeviceTable *> maps, const std::string &id);
