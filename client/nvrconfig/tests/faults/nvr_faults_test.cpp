@@ -1,6 +1,7 @@
-// Each NVR page family against devsim when the NVR refuses the page's save,
-// garbles or withholds the page's read, never answers the save, or another
-// NVR answers the request the page awaits: the page
+// Each NVR page family against devsim (the settings pages, adding, editing
+// and deleting an account, a disk format) when the NVR refuses the page's
+// save, garbles or withholds the page's read, never answers the save, or
+// another NVR answers the request the page awaits: the page
 // shows the failure in its own words, keeps what the user typed, sends no
 // save built from values it did not read, and the NVR's stored settings are
 // unchanged afterwards.
@@ -47,7 +48,12 @@ struct PageCase {
   QString failure;                          // the page's own failure text
   // Where the page tells the user (the window's box unless said otherwise).
   std::function<QString(CNVRConfig*)> told;
+  // What the page tells when its save is tried after a failed read, when
+  // that is not the guard's text (a page with no rows read has nothing to
+  // select).
+  QString notReadTold = QString();
 };
+
 
 // devsim's store key of a group kept per channel (channel from 0).
 int channelKey(int code, int channel) { return (channel + 1) * 100000 + code; }
@@ -70,6 +76,13 @@ QString lineOrBox(CNVRConfig* w, int id) {
   if (!shown.isEmpty()) return shown;
   auto* line = find<QLabel>(pageOf(w, id), "m_lblTextInfo");
   return line ? line->text() : QString();
+}
+
+// The row of the NVR's second account (guest), selected as the mouse does.
+void selectGuest(CNVRConfig* w) {
+  auto* table = find<QTableWidget>(pageOf(w, NVR_PAGE_USER), "m_TableWidget");
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->item(r, 1) && table->item(r, 1)->text() == "guest") table->selectRow(r);
 }
 
 std::vector<PageCase> pageCases() {
@@ -118,6 +131,32 @@ std::vector<PageCase> pageCases() {
                  find<QPushButton>(users->addUserDialog(), "m_btnOK")->click();
                },
                "Add User Fail", userDialogBox});
+  c.push_back({"users", "edit user", NVR_GROUP_GENERAL, NVR_PAGE_USER, "get", 2510, "set", 2530, 2510,
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 2), "m_TableWidget")->rowCount() == 2; },
+               [](CNVRConfig* w) {
+                 auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2));
+                 selectGuest(w);
+                 find<QPushButton>(users, "m_btnEditUser")->click();
+                 QAddUserDlg* d = users->addUserDialog();
+                 if (!d->isVisible()) return;  // not offered
+                 find<QLineEdit>(d, "m_lineEditEmail")->setText("guest@kept.example");
+               },
+               [](CNVRConfig* w) {
+                 QAddUserDlg* d = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2))->addUserDialog();
+                 return d->isVisible() && find<QLineEdit>(d, "m_lineEditEmail")->text() == "guest@kept.example";
+               },
+               [](CNVRConfig* w) {
+                 auto* users = dynamic_cast<QSysCnfUserSetting*>(pageOf(w, 2));
+                 find<QPushButton>(users->addUserDialog(), "m_btnOK")->click();
+               },
+               "Edit User Fail", userDialogBox});
+  c.push_back({"users", "delete user", NVR_GROUP_GENERAL, NVR_PAGE_USER, "get", 2510, "set", 2530, 2510,
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 2), "m_TableWidget")->rowCount() == 2; },
+               selectGuest,
+               // The account's row stays until the NVR deleted it.
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 2), "m_TableWidget")->rowCount() == 2; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 2), "m_btnDeleteUser")->click(); }, "Delete User Fail",
+               boxOf, "Please select a user first!"});
   // ---- system ----
   c.push_back({"system", "general", NVR_GROUP_GENERAL, 0, "get", 2500, "set", 2520, 2500,
                [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 1), "m_lineEditDeviceID")->text() != "0"; },
@@ -146,6 +185,18 @@ std::vector<PageCase> pageCases() {
                [](CNVRConfig* w) { return find<QComboBox>(pageOf(w, 16), "m_cbxHardDiskFull")->currentIndex() <= 0; },
                [](CNVRConfig* w) { find<QComboBox>(pageOf(w, 16), "m_cbxHardDiskFull")->setCurrentIndex(2); },
                "Config Fail", boxOf});
+  c.push_back({"system", "disk format", NVR_GROUP_PERIPHERALS, 0, "cmd", 3500, "cmd", 3501, 3502,
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 16), "m_TableWidget")->rowCount() == 1; },
+               [](CNVRConfig* w) {
+                 auto* disk = dynamic_cast<QSysCnfPeripheralSetting*>(pageOf(w, 16));
+                 disk->setConfirm([] { return true; });  // the user confirms the format
+                 auto* table = find<QTableWidget>(disk, "m_TableWidget");
+                 if (table->rowCount() > 0 && table->item(0, 0)) table->item(0, 0)->setCheckState(Qt::Checked);
+               },
+               [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 16), "m_TableWidget")->rowCount() == 1; },
+               [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 16), "m_btnFormat")->click(); }, "Config Fail", boxOf,
+               // No disk read: none to format.
+               "Please select a device"});
   // ---- channels (stream and on-screen title pages) ----
   c.push_back({"channels", "stream", NVR_GROUP_CHANNEL, 0, "set", 2560, "set", 2565, channelKey(2560, 0),
                [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 5), "m_lineEditMainBitRate")->text() == "2048"; },
@@ -160,6 +211,12 @@ std::vector<PageCase> pageCases() {
                [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 6), "m_btnSave")->click(); }, "Config Fail",
                [](CNVRConfig* w) { return lineOrBox(w, 6); }});
   return c;
+}
+
+// What a page tells when it has not read the NVR's settings.
+bool toldNotRead(const PageCase& c, const QString& told) {
+  if (told.startsWith(NvrPageGuard::notReadText()) || told == NvrPageGuard::notReadYetText()) return true;
+  return !c.notReadTold.isEmpty() && told == c.notReadTold;
 }
 
 class NvrPageFaults : public NvrDevsim {
@@ -229,8 +286,7 @@ TEST_F(NvrPageFaults, AFailedReadOffersNoSave) {
       c.save(window.get());
       settle(300);
       const QString told = c.told(window.get());
-      EXPECT_TRUE(told.startsWith(NvrPageGuard::notReadText()) || told == NvrPageGuard::notReadYetText())
-          << "told: " << told.toStdString();
+      EXPECT_TRUE(toldNotRead(c, told)) << "told: " << told.toStdString();
       EXPECT_EQ(sim->received("NVRA", c.saveFamily, c.saveCode), sent) << "a save built from values never read";
       EXPECT_EQ(stored(c), before);
       hideBox();
@@ -264,8 +320,7 @@ TEST_F(NvrPageFaults, AnotherNvrsAnswerIsNoAnswerToThePage) {
         c.save(window.get());
         settle(300);
         const QString told = c.told(window.get());
-        EXPECT_TRUE(told.startsWith(NvrPageGuard::notReadText()) || told == NvrPageGuard::notReadYetText())
-            << "told: " << told.toStdString();
+        EXPECT_TRUE(toldNotRead(c, told)) << "told: " << told.toStdString();
         EXPECT_EQ(sim->received("NVRA", c.saveFamily, c.saveCode), sent) << "a save built from values never read";
       } else {
         open(a.get(), c.group, c.item);
