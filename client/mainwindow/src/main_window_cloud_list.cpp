@@ -419,7 +419,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     }
     settleCloudListApplied(pass);
     if (lv) lv->sortGroupItems(true);
-    if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
+    if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->sortGroupItems(true);
     reg->releaseDbDeviceCache();
     handCloudListToSdk(sdkText, whole);
     m_cloudListRegistryVersion = reg->version();
@@ -695,7 +695,7 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
   m_cloudListRegistryVersion = reg->version();
   if (added || removed || renamed) {
     if (lv) lv->sortGroupItems(true);
-    if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
+    if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->sortGroupItems(true);
   }
 }
 
