@@ -4,7 +4,6 @@
 
 #include "dbg.h"
 #include "main.h"
-#include "mem.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_live_connection.h"
 #include "zelrtc_rtc_connection.h"
@@ -304,14 +303,12 @@ void RtcConnectionManager::FillIn(void* handle, RtcConnection* c, FillingBytes& 
   // Small first pieces get the first segments out soon; later ones are
   // larger (each is one store the engine sees).
   uint32_t piece = kFillFirstPiece;
-  // New memory: its pages are faulted in on a thread beside the copy.
-  PageFaulter faulter;
-  if (filling.fresh) faulter.Start(const_cast<unsigned char*>(filling.base), filling.length);
+  // New memory is not faulted in ahead here (PageFaulter): the copy runs
+  // beside the wire already, and faulting threads on the sending side slowed
+  // the engine's sends (a call's first 64 MiB message, in runs side by side:
+  // 0.29-0.36x of TCP with them, 0.34-0.44x without).
   for (uint32_t at = 0; at < filling.length;) {
     const uint32_t n = filling.length - at < piece ? filling.length - at : piece;
-    // The last piece lets the engine take the buffer over (and give it
-    // back, or free it): the faulter is done with it before.
-    if (at + n == filling.length) faulter.Stop();
     if (filling.Append(data + at, n)) RequestPeerPump(handle, c);
     at += n;
     if (piece < kFillPiece) piece *= 2;

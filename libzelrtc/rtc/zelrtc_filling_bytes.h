@@ -54,7 +54,6 @@ struct FillingBytes {
   std::vector<unsigned char> store;
   const unsigned char* const base;
   const uint32_t length;
-  bool fresh = false;  // new memory, its pages not faulted in yet
 
  private:
   static std::vector<unsigned char> Reserve(std::vector<unsigned char> v, uint32_t n) {

@@ -216,13 +216,11 @@ std::shared_ptr<FillingBytes> RingBuffer::PutFilling(unsigned int length,
   // The entry's own buffer stays with it for later entries; the message's
   // bytes go to a spare of its size or to new memory.
   std::vector<uint8_t> fresh;
-  const bool spare = length >= kSpareMinimum && TakeSpare(fresh, length);
-  if (!spare) {
+  if (length < kSpareMinimum || !TakeSpare(fresh, length)) {
     fresh.reserve(length);
     mem_advise_large(fresh.data(), fresh.capacity());
   }
   auto filling = std::make_shared<FillingBytes>(std::move(fresh), length);
-  filling->fresh = !spare;
   w->filling = filling;
   w->store.clear();
   Publish(w, length, dataStreamId, kind, messageType, 0, 0, 0, nullptr);
