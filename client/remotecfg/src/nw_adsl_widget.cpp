@@ -50,16 +50,7 @@ NW_ADSL_Widget::NW_ADSL_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_W
   m_lineEditConfirm->setText(QString::fromStdString(a.Password));
   m_btnSave = makeButton(this, tr("Save"));
   connect(m_btnSave, &QPushButton::clicked, this, &NW_ADSL_Widget::onSaveBtnClicked);
-  auto* groupLayout = new QVBoxLayout(group);
-  groupLayout->addLayout(grid);
-  groupLayout->addLayout(new QGridLayout());
-  groupLayout->addStretch(1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group, 0, Qt::AlignLeft);
-  layout->setContentsMargins(5, 5, 5, 5);
-  layout->addWidget(m_btnSave);
-  layout->addWidget(new QWidget(this));
-  layout->addSpacing(20);
+  placeForm(this, group, grid, m_btnSave);
   if (a.Enable == "0") {
     m_cbxStart->setCurrentIndex(0);
     setFieldsEnabled(false);

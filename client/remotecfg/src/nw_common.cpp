@@ -1,6 +1,9 @@
 #include "nw_common.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QMessageBox>
 
 #include "core/globals.h"
@@ -20,6 +23,19 @@ PushButton* makeButton(QWidget* parent, const QString& text) {
   b->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
   fitButtonSize(b, 75, 23);
   return b;
+}
+
+void placeForm(QWidget* page, QGroupBox* group, QGridLayout* grid, QWidget* saveButton) {
+  auto* groupLayout = new QVBoxLayout(group);
+  groupLayout->addLayout(grid);
+  groupLayout->addLayout(new QGridLayout());
+  groupLayout->addStretch(1);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(5, 5, 5, 5);
+  layout->addWidget(group, 0, Qt::AlignLeft);
+  layout->addWidget(saveButton);
+  layout->addWidget(new QWidget(page));
+  layout->addSpacing(20);
 }
 
 QString item(const char* text) { return QCoreApplication::translate("QWidget", text); }

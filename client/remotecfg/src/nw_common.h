@@ -12,6 +12,8 @@
 #include "remotecfg/device_capability.h"
 
 class PushButton;
+class QGridLayout;
+class QGroupBox;
 class QWidget;
 
 namespace nwpage {
@@ -35,5 +37,8 @@ long leadingNumber(const QString& text);
 int keepCapability(std::unique_ptr<DeviceCapability>& copy, const DeviceCapability* from, bool zeroEntries = false);
 // An information box with one OK button over the page.
 void inform(QWidget* parent, const QString& title, const QString& text);
+// The page's column (margins 5): group (grid, then the room below it), at
+// the left, and the Save button under it.
+void placeForm(QWidget* page, QGroupBox* group, QGridLayout* grid, QWidget* saveButton);
 
 }  // namespace nwpage

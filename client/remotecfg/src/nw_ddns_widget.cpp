@@ -80,16 +80,7 @@ NW_DDNS_Widget::NW_DDNS_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_W
   selectInterval(QString::fromStdString(d.FreshInterval));
   m_btnSave = makeButton(this, tr("Save"));
   connect(m_btnSave, &QPushButton::clicked, this, &NW_DDNS_Widget::onSaveBtnClicked);
-  auto* groupLayout = new QVBoxLayout(group);
-  groupLayout->addLayout(grid);
-  groupLayout->addLayout(new QGridLayout());
-  groupLayout->addStretch(1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group, 0, Qt::AlignLeft);
-  layout->setContentsMargins(5, 5, 5, 5);
-  layout->addWidget(m_btnSave);
-  layout->addWidget(new QWidget(this));
-  layout->addSpacing(20);
+  placeForm(this, group, grid, m_btnSave);
   setFollowersEnabled(d.Enable != "0");
 }
 

@@ -44,18 +44,9 @@ NW_PPTP_Widget::NW_PPTP_Widget(ORV_DEV_INFO* dev, QWidget* parent) : RemoteCfg_W
     grid->addWidget(controls[r], r, 1);
     grid->addWidget(empty, r, 2, 1, 2);
   }
-  auto* groupLayout = new QVBoxLayout(group);
-  groupLayout->addLayout(grid);
-  groupLayout->addLayout(new QGridLayout());
-  groupLayout->addStretch(1);
   m_btnSave = makeButton(this, tr("Save"));
   connect(m_btnSave, &QPushButton::clicked, this, &NW_PPTP_Widget::onSaveBtnClicked);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(5, 5, 5, 5);
-  layout->addWidget(group, 0, Qt::AlignLeft);
-  layout->addWidget(m_btnSave);
-  layout->addWidget(new QWidget(this));
-  layout->addSpacing(20);
+  placeForm(this, group, grid, m_btnSave);
   connect(m_cbxLogin, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &NW_PPTP_Widget::onClickedComboBoxStartServer);
   const bool on = RemoteCfgData::getInstance()->pptpConfig.Enable != "0";

@@ -1,4 +1,5 @@
 #include "sy_clock_time_widget.h"
+#include "sy_support.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -97,13 +98,10 @@ void SY_ClockTime_Widget::initUI() {
     m_zoneMinutes << e.value;
   }
 
-  verticalLayout = new QVBoxLayout(this);
-  verticalLayout->setContentsMargins(5, 5, 5, 5);
-  m_grpTime = new QGroupBox(tr("Time Setup"), this);
-  m_grpTime->setStyleSheet("QGroupBox::title{color:green;}");
-  gridLayout = new QGridLayout(m_grpTime);
-  gridLayout->setContentsMargins(20, 0, 20, 0);
-  gridLayout->setAlignment(Qt::AlignTop);
+  const sypage::Form form = sypage::beginForm(this, tr("Time Setup"), 0);
+  verticalLayout = form.column;
+  m_grpTime = form.group;
+  gridLayout = form.grid;
 
   m_lblMode = caption(0, tr("Update Mode"));
   m_cbxMode = new QComboBox(this);
@@ -172,22 +170,7 @@ void SY_ClockTime_Widget::initUI() {
   gridLayout->setColumnMinimumWidth(1, 10);
   gridLayout->setColumnStretch(6, 1);
 
-  auto* bar = new QWidget(this);
-  bar->setFixedSize(200, 50);
-  auto* horizontalLayout = new QHBoxLayout(bar);
-  m_btnSave = new PushButton(bar);
-  m_btnSave->setText(tr("Save"));
-  m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  fitButtonSize(m_btnSave, 75, 23);
-  horizontalLayout->addStretch(1);
-  horizontalLayout->addStretch(1);
-  horizontalLayout->addWidget(m_btnSave);
-  horizontalLayout->addStretch(16);
-  verticalLayout->addWidget(m_grpTime);
-  verticalLayout->addWidget(bar);
-  verticalLayout->addWidget(new QWidget(this));
-  verticalLayout->addStretch();
-  setButtonFixedSize(m_btnSave);
+  m_btnSave = sypage::addSaveRow(this, verticalLayout, m_grpTime, tr("Save"), true);
 
   connect(m_cbxMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &SY_ClockTime_Widget::onClickedComboBoxRefreshMode);

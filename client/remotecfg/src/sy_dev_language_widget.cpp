@@ -1,4 +1,5 @@
 #include "sy_dev_language_widget.h"
+#include "sy_support.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,13 +36,10 @@ void SY_DevLanguage_Widget::setDevice(ORV_DEV_INFO* dev) {
 void SY_DevLanguage_Widget::initUI() {
   if (m_built) return;
   m_built = true;
-  auto* verticalLayout = new QVBoxLayout(this);
-  verticalLayout->setContentsMargins(5, 5, 5, 5);
-  auto* group = new QGroupBox(tr("Device language settings"), this);
-  group->setStyleSheet("QGroupBox::title{color:green;}");
-  auto* gridLayout = new QGridLayout(group);
-  gridLayout->setContentsMargins(20, 20, 20, 20);
-  gridLayout->setAlignment(Qt::AlignTop);
+  const sypage::Form form = sypage::beginForm(this, tr("Device language settings"));
+  QVBoxLayout* verticalLayout = form.column;
+  QGroupBox* group = form.group;
+  QGridLayout* gridLayout = form.grid;
   m_cbxLanguage = new QComboBox(this);
   for (const char* n : kNames) m_cbxLanguage->addItem(QCoreApplication::translate("QWidget", n));
   m_cbxLanguage->setFixedWidth(200);
@@ -49,21 +47,8 @@ void SY_DevLanguage_Widget::initUI() {
   gridLayout->addWidget(m_cbxLanguage, 0, 1);
   gridLayout->setColumnStretch(3, 1);
 
-  auto* bar = new QWidget(this);
-  bar->setFixedSize(200, 50);
-  auto* horizontalLayout = new QHBoxLayout(bar);
-  m_btnSave = new PushButton(bar);
-  m_btnSave->setText(tr("Save"));
-  m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  fitButtonSize(m_btnSave, 75, 23);
-  horizontalLayout->addWidget(m_btnSave);
-  horizontalLayout->addStretch(16);
+  m_btnSave = sypage::addSaveRow(this, verticalLayout, group, tr("Save"), false);
   connect(m_btnSave, &QPushButton::clicked, this, &SY_DevLanguage_Widget::onLanguageSetBtnClicked);
-  verticalLayout->addWidget(group);
-  verticalLayout->addWidget(bar);
-  verticalLayout->addWidget(new QWidget(this));
-  verticalLayout->addStretch();
-  setButtonFixedSize(m_btnSave);
 }
 
 void SY_DevLanguage_Widget::onRefreshUI(const QString& xml, int code) {

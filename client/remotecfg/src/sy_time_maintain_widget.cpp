@@ -1,4 +1,5 @@
 #include "sy_time_maintain_widget.h"
+#include "sy_support.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,13 +36,10 @@ void SY_TimeMaintain_Widget::setDevice(ORV_DEV_INFO* dev) {
 void SY_TimeMaintain_Widget::initUI() {
   if (m_built) return;
   m_built = true;
-  verticalLayout = new QVBoxLayout(this);
-  verticalLayout->setContentsMargins(5, 5, 5, 5);
-  m_grpMaintain = new QGroupBox(tr("Regular maintenance"), this);
-  m_grpMaintain->setStyleSheet("QGroupBox::title{color:green;}");
-  gridLayout = new QGridLayout(m_grpMaintain);
-  gridLayout->setContentsMargins(20, 20, 20, 20);
-  gridLayout->setAlignment(Qt::AlignTop);
+  const sypage::Form form = sypage::beginForm(this, tr("Regular maintenance"));
+  verticalLayout = form.column;
+  m_grpMaintain = form.group;
+  gridLayout = form.grid;
 
   m_cbxEnable = new QComboBox(this);
   m_cbxEnable->addItems({item(QT_TRANSLATE_NOOP("QWidget", "Disable")), item(QT_TRANSLATE_NOOP("QWidget", "Enable"))});
@@ -63,22 +61,7 @@ void SY_TimeMaintain_Widget::initUI() {
   gridLayout->addWidget(m_timeEdit, 2, 1);
   gridLayout->setColumnStretch(3, 1);
 
-  auto* bar = new QWidget(this);
-  bar->setFixedSize(200, 50);
-  auto* horizontalLayout = new QHBoxLayout(bar);
-  m_btnSave = new PushButton(bar);
-  m_btnSave->setText(tr("Save"));
-  m_btnSave->setImageName(g_appDirPath + "/Skin/Default/MainWinodw/mw_button");
-  fitButtonSize(m_btnSave, 75, 23);
-  horizontalLayout->addStretch(1);
-  horizontalLayout->addStretch(1);
-  horizontalLayout->addWidget(m_btnSave);
-  horizontalLayout->addStretch(16);
-  verticalLayout->addWidget(m_grpMaintain);
-  verticalLayout->addWidget(bar);
-  verticalLayout->addWidget(new QWidget(this));
-  verticalLayout->addStretch();
-  setButtonFixedSize(m_btnSave);
+  m_btnSave = sypage::addSaveRow(this, verticalLayout, m_grpMaintain, tr("Save"), true);
 
   connect(m_cbxEnable, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &SY_TimeMaintain_Widget::onClickedComboBoxChangeAuth);
