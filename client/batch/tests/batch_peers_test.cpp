@@ -22,7 +22,9 @@
 #include "cloudsim/testing/cloudsim_process.h"
 #include "core/device_registry.h"
 #include "devsim_process.h"
+#include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device/device_request.h"
 #include "device/sdk/sdk_calls.h"
 #include "firmware_fixtures.h"
 #include "function/client_types.h"
@@ -49,9 +51,11 @@ struct Router {
     }, Qt::QueuedConnection);
     return 0;
   }
-  static int onMessage(int handle, int packed, const char *, void *) {
-    QMetaObject::invokeMethod(qApp, [handle, packed] {
+  static int onMessage(int handle, int packed, const char *text, void *) {
+    QMetaObject::invokeMethod(qApp, [handle, packed, answer = QByteArray(text ? text : "")] {
       if (!dlg) return;
+      // The requests awaiting this device's answer hear it (the answer router).
+      AnswerRouter::instance().deliverDeviceAnswer(handle, packed, answer);
       TDevMessageInfo a;
       a.loginHandle = handle;
       a.code = packed;
@@ -98,6 +102,7 @@ class BatchPeersTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    setDeviceAnswerDeadlineMs(0);
     Router::dlg = nullptr;
     dlg.reset();
     OL_Cleanup();
@@ -235,6 +240,35 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   dlg->uploadFileBox()->setEditText(dir.filePath("missing.xml"));
   QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
   EXPECT_EQ(informed.value(0), QString("The configuration file path is abnormal, Please check!"));
+}
+
+// Time synchronisation and restart against devsim, each answer handed to
+// its request by the answer router: a device that refuses the time or never
+// answers it is not reported synchronised, one that takes it is; a restart
+// the NVR refuses says so and leaves the dialog free.
+TEST_F(BatchPeersTest, MaintenanceCommandsReportTheDevicesOwnAnswers) {
+  setDeviceAnswerDeadlineMs(1500);
+  ASSERT_NE(sim.control("command-fail CAM2 1005 -3").find("true"), std::string::npos);
+  ASSERT_NE(sim.control("command-fail CAM3 1005 stall").find("true"), std::string::npos);
+  tickAll();
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnSynTimeClicked");
+  const QString ok = "Successful synchronization time", failed = "Synchronization system time failed";
+  auto statusOf = [&](const char *id) { return dlg->rowText(dlg->rowOfKey(keys[id]), 6); };
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return statusOf("CAM1") == ok && statusOf("NVR1") == ok && statusOf("CAM2") == failed && statusOf("CAM3") == failed;
+  }, 10000)) << statusOf("CAM1").toStdString() << " | " << statusOf("NVR1").toStdString() << " | "
+             << statusOf("CAM2").toStdString() << " | " << statusOf("CAM3").toStdString();
+  for (const char *id : {"CAM2", "CAM3"})
+    EXPECT_EQ(seen[keys[id]], (QStringList{"Synchronizing system time...", failed})) << id;
+
+  ASSERT_NE(sim.control("command-fail NVR1 3010 -2").find("true"), std::string::npos);
+  for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, false);
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnRestartClicked");
+  EXPECT_TRUE(dlg->isRestarting());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return statusOf("NVR1") == "Device restart failed"; }, 10000))
+      << statusOf("NVR1").toStdString();
+  EXPECT_FALSE(dlg->isRestarting());
 }
 
 TEST_F(BatchPeersTest, CloudCheckDownloadWithResumeAndMd5) {
