@@ -4,6 +4,10 @@
 #include "al_item_widget_factory.h"
 #include "remotecfg/remote_cfg_data.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+
 #include <algorithm>
 
 namespace an {
@@ -203,6 +207,36 @@ void areaToSend(QPoint a, QPoint b, int w, int h, const int (&stored)[4], int (&
   out[2] = std::max(a.x(), b.x());
   out[3] = std::max(a.y(), b.y());
   if (out[0] == 0 && out[1] == 0 && out[2] == 0 && out[3] == 0) std::copy(stored, stored + 4, out);
+}
+
+Element detectionElement(const char* name, AL_ItemWidgetFactory* p, int maxCoordinates, const QVector<QPoint>& points,
+                         int written) {
+  auto index = [](const QComboBox* b) { return b ? b->currentIndex() : 0; };
+  auto value = [](const QSlider* s) { return s ? s->value() : 0; };
+  auto ticked = [](const QCheckBox* c) { return c && c->isChecked() ? 1 : 0; };
+  int lightCount = 0, audioCount = 0;
+  const QString lightPeriod = p->timeSlotText(1, &lightCount);
+  const QString audioPeriod = p->timeSlotText(2, &audioCount);
+  return Element{name,
+                 {{"Enable", index(p->m_enableCombo)},
+                  {"DetectionAttr", index(p->m_directionCombo)},
+                  {"DetectionSens", p->sensitivity()},
+                  {"LightAlarmEnable", index(p->m_lightAlarmCombo)},
+                  {"Lightduration", value(p->m_lightDurationSlider)},
+                  {"LightScheduleMode", index(p->m_lightArmingCombo)},
+                  {"LightAlarmPeriodNum", lightCount},
+                  {"LightAlarmPeriod", lightPeriod},
+                  {"AudioAlarmTimes", value(p->m_audioTimesSlider)},
+                  {"AudioScheduleMode", index(p->m_audioArmingCombo)},
+                  {"AudioAlarmPeriodNum", audioCount},
+                  {"AudioAlarmPeriod", audioPeriod},
+                  {"AudioAlarmEnable", index(p->m_audioAlarmCombo)},
+                  {"ShowAlarmCount", ticked(p->m_showBoxCheck)},
+                  {"ShowAlarmLine", ticked(p->m_showLineCheck)},
+                  {"VideoResolution", kVideoResolution},
+                  {"MaxCoordinateCapability", maxCoordinates},
+                  {"LineCoordinatesNum", written},
+                  {"LineCoordinates", pointList(points)}}};
 }
 
 }  // namespace an

@@ -45,6 +45,12 @@ struct Element {
 
 // "<name", one line per attribute (name="escaped value"), "/>".
 QStringList elementLines(const Element& e);
+// A region or crossing-line detection element (of the humanoid or the
+// vehicle pages) in the form with time slots: the panel's switches, light and
+// audio alarms with their periods, the shown marks, and the points written
+// (maxCoordinates: the region's, 2 for a line).
+Element detectionElement(const char* name, AL_ItemWidgetFactory* panel, int maxCoordinates,
+                         const QVector<QPoint>& points, int written);
 // The lines joined by sep, with sep after the last line too when trailing.
 QString joinLines(const QStringList& lines, const QString& sep, bool trailing);
 

@@ -163,52 +163,15 @@ void AL_HumanDetRegionCross_Widget::showIotSection(AL_ItemWidgetFactory* p) {
 }
 
 QStringList AL_HumanDetRegionCross_Widget::newFormElement(AL_ItemWidgetFactory* p, bool region) {
-  int max = 2;
-  QVector<QPoint> pts;
-  int written = 0;
-  if (region) {
-    pts = regionToWrite(&max);
-    written = pts.size();
-  } else {
-    pts = lineToWrite();
-    written = setPoints(pts);
-  }
-  int lightCount = 0, audioCount = 0;
-  const QString lightPeriod = p->timeSlotText(1, &lightCount);
-  const QString audioPeriod = p->timeSlotText(2, &audioCount);
-  return an::elementLines({region ? "RegionDetection" : "CrossBoundaryDetection",
-                           {{"Enable", index(p->m_enableCombo)},
-                            {"DetectionAttr", index(p->m_directionCombo)},
-                            {"DetectionSens", p->sensitivity()},
-                            {"LightAlarmEnable", index(p->m_lightAlarmCombo)},
-                            {"Lightduration", value(p->m_lightDurationSlider)},
-                            {"LightScheduleMode", index(p->m_lightArmingCombo)},
-                            {"LightAlarmPeriodNum", lightCount},
-                            {"LightAlarmPeriod", lightPeriod},
-                            {"AudioAlarmTimes", value(p->m_audioTimesSlider)},
-                            {"AudioScheduleMode", index(p->m_audioArmingCombo)},
-                            {"AudioAlarmPeriodNum", audioCount},
-                            {"AudioAlarmPeriod", audioPeriod},
-                            {"AudioAlarmEnable", index(p->m_audioAlarmCombo)},
-                            {"ShowAlarmCount", ticked(p->m_showBoxCheck)},
-                            {"ShowAlarmLine", ticked(p->m_showLineCheck)},
-                            {"VideoResolution", an::kVideoResolution},
-                            {"MaxCoordinateCapability", region ? max : 2},
-                            {"LineCoordinatesNum", written},
-                            {"LineCoordinates", an::pointList(pts)}}});
+  int max = 2, written = 0;
+  const QVector<QPoint> pts = pointsToWrite(region, &max, &written);
+  return an::elementLines(
+      an::detectionElement(region ? "RegionDetection" : "CrossBoundaryDetection", p, region ? max : 2, pts, written));
 }
 
 QStringList AL_HumanDetRegionCross_Widget::oldFormElement(AL_ItemWidgetFactory* p, bool region) {
-  int max = 2;
-  QVector<QPoint> pts;
-  int written = 0;
-  if (region) {
-    pts = regionToWrite(&max);
-    written = pts.size();
-  } else {
-    pts = lineToWrite();
-    written = setPoints(pts);
-  }
+  int max = 2, written = 0;
+  const QVector<QPoint> pts = pointsToWrite(region, &max, &written);
   auto timeText = [](const QTimeEdit* e) { return e ? e->text() : QString(); };
   return an::elementLines({region ? "RegionDetection" : "CrossBoundaryDetection",
                            {{"Enable", index(p->m_enableCombo)},

@@ -121,6 +121,18 @@ QVector<QPoint> AN_TwoPanelPage::lineToWrite() {
   return {s, e};
 }
 
+QVector<QPoint> AN_TwoPanelPage::pointsToWrite(bool region, int* max, int* written) {
+  *max = 2;
+  if (region) {
+    const QVector<QPoint> pts = regionToWrite(max);
+    *written = pts.size();
+    return pts;
+  }
+  const QVector<QPoint> pts = lineToWrite();
+  *written = setPoints(pts);
+  return pts;
+}
+
 int AN_TwoPanelPage::setPoints(const QVector<QPoint>& pts) {
   return static_cast<int>(std::count_if(pts.begin(), pts.end(), [](const QPoint& p) { return !p.isNull(); }));
 }

@@ -58,6 +58,10 @@ class AN_TwoPanelPage : public AL_AnalysisPage {
   QVector<QPoint> lineToWrite();
   // Number of points of a line that are not (0,0).
   static int setPoints(const QVector<QPoint>& pts);
+  // What a save of the region (region true) or of the line writes: the
+  // points, the maximum a device takes (*max: the region's, 2 for a line) and
+  // how many of them count (*written).
+  QVector<QPoint> pointsToWrite(bool region, int* max, int* written);
 
   QTabWidget* m_tabWidget = nullptr;
   AL_ItemWidgetFactory* m_regionPanel = nullptr;

@@ -98,7 +98,6 @@ int AL_VehicleDetRegionCoss_Widget::currentPart() const {
 
 namespace {
 int index(const QComboBox* b) { return b ? b->currentIndex() : 0; }
-int value(const QSlider* s) { return s ? s->value() : 0; }
 int ticked(const QCheckBox* c) { return c && c->isChecked() ? 1 : 0; }
 }  // namespace
 
@@ -106,39 +105,10 @@ void AL_VehicleDetRegionCoss_Widget::onSaveBtnClicked() {
   const int part = currentPart();
   if (!part) return;
   AL_ItemWidgetFactory* p = part == 1 ? m_regionPanel : m_crossPanel;
-  int max = 2;
-  QVector<QPoint> pts;
-  int written = 0;
-  if (part == 1) {
-    pts = regionToWrite(&max);
-    written = pts.size();
-  } else {
-    pts = lineToWrite();
-    written = setPoints(pts);
-  }
-  int lightCount = 0, audioCount = 0;
-  const QString lightPeriod = p->timeSlotText(1, &lightCount);
-  const QString audioPeriod = p->timeSlotText(2, &audioCount);
-  const an::Element e{part == 1 ? "VehicleRegion" : "VehicleCrossBoundary",
-                      {{"Enable", index(p->m_enableCombo)},
-                       {"DetectionAttr", index(p->m_directionCombo)},
-                       {"DetectionSens", p->sensitivity()},
-                       {"LightAlarmEnable", index(p->m_lightAlarmCombo)},
-                       {"Lightduration", value(p->m_lightDurationSlider)},
-                       {"LightScheduleMode", index(p->m_lightArmingCombo)},
-                       {"LightAlarmPeriodNum", lightCount},
-                       {"LightAlarmPeriod", lightPeriod},
-                       {"AudioAlarmTimes", value(p->m_audioTimesSlider)},
-                       {"AudioScheduleMode", index(p->m_audioArmingCombo)},
-                       {"AudioAlarmPeriodNum", audioCount},
-                       {"AudioAlarmPeriod", audioPeriod},
-                       {"AudioAlarmEnable", index(p->m_audioAlarmCombo)},
-                       {"ShowAlarmCount", ticked(p->m_showBoxCheck)},
-                       {"ShowAlarmLine", ticked(p->m_showLineCheck)},
-                       {"VideoResolution", an::kVideoResolution},
-                       {"MaxCoordinateCapability", part == 1 ? max : 2},
-                       {"LineCoordinatesNum", written},
-                       {"LineCoordinates", an::pointList(pts)}}};
+  int max = 2, written = 0;
+  const QVector<QPoint> pts = pointsToWrite(part == 1, &max, &written);
+  const an::Element e =
+      an::detectionElement(part == 1 ? "VehicleRegion" : "VehicleCrossBoundary", p, part == 1 ? max : 2, pts, written);
   QStringList lines{QStringLiteral("<SmartConfig>")};
   lines << an::elementLines(e);
   if (p->m_alarmPushCheck && p->m_alarmPushCheck->isVisibleTo(p)) {
