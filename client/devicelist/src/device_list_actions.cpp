@@ -813,11 +813,22 @@ int MainviewDeviceList::hardwareRestore(ORV_DEV_INFO* dev) {
   if (!prompts()->ask(tr("Tips"), tr("Is the default recovery of hardware parameters?"))) return -1;
   const bool face = dev->funCodeList.contains(QStringLiteral("4"));
   const bool plate = dev->funCodeList.contains(QStringLiteral("5"));
+  const QString key = rowKeyOf(dev);
+  QPointer<MainviewDeviceList> self(this);
   if (repairMode() && dev->capMaintainRestore && !face && !plate) {
-    if (commands().locSendHardwareCommand(dev->loginHandle, 1206, 0, "") < 0) {
+    // The one-step recovery: its own answer tells whether the device took it.
+    const int sent = commands().locSendHardwareCommand(dev->loginHandle, 1206, 0, "");
+    if (sent < 0) {
       showNotice(tr("Error"), tr("Configuration failure"));
       return -2;
     }
+    // The requests that ended are let go here, never from their own outcome.
+    for (auto it = m_requests.begin(); it != m_requests.end();)
+      it = (*it)->pending() ? std::next(it) : m_requests.erase(it);
+    std::unique_ptr<DeviceRequest> r = DeviceRequest::sentBy(dev, 1206, -1, sent, [self](const RequestOutcome& o) {
+      if (self && !o.taken()) self->showNotice(tr("Error"), tr("Configuration failure"));
+    });
+    if (r->pending()) m_requests.push_back(std::move(r));
     showNotice(tr("Hint"), tr("Reseting..."));
     return 0;
   }
@@ -826,13 +837,32 @@ int MainviewDeviceList::hardwareRestore(ORV_DEV_INFO* dev) {
                               : tr("The device has the license plate function code, please confirm");
     if (!prompts()->ask(tr("Tips"), text)) return -1;
   }
-  for (int code : {1002, 1100, 1007}) {
-    if (commands().locSendCommand(dev->loginHandle, code, 0, "", -1) < 0) {
-      showNotice(tr("Error"), tr("Configuration failure"));
-      return -2;
+  for (auto it = m_requestGroups.begin(); it != m_requestGroups.end();)
+    it = (*it)->pending() ? std::next(it) : m_requestGroups.erase(it);
+  // The full recovery and the hardware defaults, one outcome from both
+  // answers; the reboot follows only once the device took both (a reboot
+  // sent at once could come before the defaults were stored).
+  auto group = std::make_unique<DeviceRequestGroup>([self, key](const RequestOutcome& o) {
+    if (!self) return;
+    DevInfoPtr d = self->registry() ? self->registry()->devInfo(key) : DevInfoPtr();
+    if (!o.taken() || !d || self->commands().locSendCommand(d->loginHandle, 1007, 0, "", -1) < 0) {
+      self->showNotice(tr("Error"), tr("Configuration failure"));
+      return;
     }
+    self->showNotice(tr("Hint"), tr("The recovery command was sent."));
+  });
+  for (int code : {1002, 1100}) {
+    bool sent = false;
+    group->add([&](DeviceRequest::Done done) {
+      const int rc = commands().locSendCommand(dev->loginHandle, code, 0, "", -1);
+      sent = rc >= 0;
+      return DeviceRequest::sentBy(dev, code, -1, rc, std::move(done));
+    });
+    if (!sent) return -2;  // nothing more leaves; the group's outcome told the user
   }
-  showNotice(tr("Hint"), tr("The recovery command was sent."));
+  group->close();
+  if (group->pending()) m_requestGroups.push_back(std::move(group));
+  showNotice(tr("Hint"), tr("Reseting..."));
   return 0;
 }
 

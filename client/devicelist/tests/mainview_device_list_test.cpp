@@ -11,6 +11,8 @@
 
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
+#include "device/answer_router.h"
+#include "device/device_request.h"
 #include "device/video_sink.h"
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -284,7 +286,7 @@ TEST_F(DeviceListTest, MaintenanceEntriesSendTheirCommandsOnlyAfterYes) {
   } cases[] = {
       {"Reboot device", false, {"locReboot"}, 0, ""},
       {"Restore factory", false, {"locRestoreFactory", "locReboot"}, 0, ""},
-      {"HWDefRecovery", false, {"locSendCommand", "locSendCommand", "locSendCommand"}, 1002, ""},
+      {"HWDefRecovery", false, {"locSendCommand", "locSendCommand"}, 1002, ""},
       {"Reset the aging time", false, {"locSendIotCommand", "locGetConfig"}, 1205,
        "<REQUEST_PARAM\r\nMaxUptimeConfig=\"2\"\r\n/>"},
       {"Clear Function Code", true, {"locSendIotCommand"}, 1549, ""},
@@ -311,14 +313,60 @@ TEST_F(DeviceListTest, MaintenanceEntriesSendTheirCommandsOnlyAfterYes) {
     EXPECT_EQ(CommandLog::calls()[0].code, c.code) << c.entry;
     EXPECT_EQ(CommandLog::calls()[0].text, c.text) << c.entry;
   }
-  // The hardware recovery's three commands, in order.
-  CommandLog::calls().clear();
-  list->hardwareRestore(cam.get());
-  ASSERT_EQ(CommandLog::calls().size(), 3u);
-  EXPECT_EQ(CommandLog::calls()[1].code, 1100);
-  EXPECT_EQ(CommandLog::calls()[2].code, 1007);
-  EXPECT_FALSE(prompts->infos.isEmpty());
-  EXPECT_FALSE(prompts->infos.last().contains("succe", Qt::CaseInsensitive)) << "sent is not done";
+}
+
+// The hardware recovery sends the full recovery and the hardware defaults;
+// the reboot goes only once the device took both (sent at once, it could
+// come before the defaults were stored). Any other outcome says so and
+// reboots nothing.
+TEST_F(DeviceListTest, HardwareRecoveryRebootsOnlyOnceTheDeviceTookBoth) {
+  addGroup("Default");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  DevInfoPtr other = addDevice("other", "Other", DEV_KIND_LOCAL, "Default");
+  prompts->answer = true;
+  setDeviceAnswerDeadlineMs(300);
+  enum Answer { kTaken, kRefused, kSilent, kOtherDevice };
+  struct Case {
+    const char* name;
+    Answer first, second;
+    bool rebooted;
+  } cases[] = {
+      {"both taken", kTaken, kTaken, true},
+      {"defaults refused", kTaken, kRefused, false},
+      {"recovery refused", kRefused, kTaken, false},
+      {"defaults unanswered", kTaken, kSilent, false},
+      {"another camera's answers", kOtherDevice, kOtherDevice, false},
+  };
+  auto answer = [&](int code, Answer a) {
+    const int refused = int(0xFFu << 24);
+    if (a == kSilent) return;
+    const ORV_DEV_INFO* to = a == kOtherDevice ? other.get() : cam.get();
+    AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(to), to->loginHandle,
+                                                   a == kRefused ? (code | refused) : code, "<RESPONSE_PARAM/>");
+  };
+  for (const Case& c : cases) {
+    CommandLog::calls().clear();
+    prompts->infos.clear();
+    ASSERT_EQ(list->hardwareRestore(cam.get()), 0) << c.name;
+    ASSERT_EQ(commandNames(), (std::vector<std::string>{"locSendCommand", "locSendCommand"})) << c.name;
+    EXPECT_EQ(CommandLog::calls()[1].code, 1100) << c.name;
+    ASSERT_FALSE(prompts->infos.isEmpty());
+    EXPECT_FALSE(prompts->infos.last().contains("sent", Qt::CaseInsensitive)) << "nothing is done yet";
+    answer(1002, c.first);
+    answer(1100, c.second);
+    // Decided: the reboot with its notice, or the failure.
+    ASSERT_TRUE(waitUntil([&] { return prompts->infos.size() >= 2; }, 5000))
+        << c.name << ": " << prompts->infos.join(" / ").toStdString();
+    if (c.rebooted) {
+      ASSERT_EQ(CommandLog::calls().size(), 3u) << c.name;
+      EXPECT_EQ(CommandLog::calls()[2].code, 1007) << c.name;
+      EXPECT_TRUE(prompts->infos.last().startsWith("Hint|")) << prompts->infos.last().toStdString();
+    } else {
+      EXPECT_EQ(CommandLog::calls().size(), 2u) << c.name << ": no reboot";
+      EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << c.name << ": " << prompts->infos.last().toStdString();
+    }
+  }
+  setDeviceAnswerDeadlineMs(0);
 }
 
 TEST_F(DeviceListTest, FailedCommandsSayErrorAndFunctionCodesWaitForTheUser) {

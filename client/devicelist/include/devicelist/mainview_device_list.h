@@ -34,9 +34,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <list>
 #include <memory>
 
 #include "core/dev_info.h"
+#include "device/device_request.h"
 #include "devicelist/device_list_services.h"
 #include "liveview/device_tree_node.h"
 #include "liveview/live_view_device_list.h"
@@ -258,6 +260,9 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void moveRemainingDevices(QStandardItem* from, const QString& to);
   bool wakeAndWait(ORV_DEV_INFO* dev);
   bool repairMode() const { return m_services.clientMode == 2; }
+  // The hardware recovery's requests and groups, held until they end.
+  std::list<std::unique_ptr<DeviceRequest>> m_requests;
+  std::list<std::unique_ptr<DeviceRequestGroup>> m_requestGroups;
   int runModeFlags();
 
   Services m_services;
