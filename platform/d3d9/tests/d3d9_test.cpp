@@ -1,4 +1,5 @@
 #include "d3d9/d3d9.h"
+#include "d3d9/pixel_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 using namespace d3d9;
 
@@ -331,6 +333,34 @@ TEST_F(Fixture, PresentHandsTheBackBufferOverAndNeverDrawsIntoAHeldPicture) {
     EXPECT_EQ(0xFFFF0000u, held.pixel(5, 5)) << "the held picture changed";
   }
   EXPECT_EQ(0xFFFF0000u, held.pixel(39, 29));
+}
+
+// The column mix (vector forms included, whichever the processor takes)
+// equals the per-pixel mix for any count, any taps and every weight.
+TEST(PixelMix, ColumnMixEqualsThePixelMix) {
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  std::vector<uint32_t> row(64);
+  for (uint32_t& px : row) px = next();
+  for (int count = 0; count <= 37; ++count) {
+    std::vector<int> at(static_cast<size_t>(count));
+    std::vector<uint16_t> wx(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      at[static_cast<size_t>(i)] = static_cast<int>(next() % 63);  // the row holds one pixel past each tap
+      wx[static_cast<size_t>(i)] = static_cast<uint16_t>(i < 2 ? (i == 0 ? 0 : 255) : next() % 256);
+    }
+    std::vector<uint32_t> got(static_cast<size_t>(count) + 1, 0xDEADBEEFu);
+    d3d9::blendColumns(row.data(), at.data(), wx.data(), count, got.data());
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(d3d9::blend(row[static_cast<size_t>(at[static_cast<size_t>(i)])],
+                            row[static_cast<size_t>(at[static_cast<size_t>(i)]) + 1], wx[static_cast<size_t>(i)]),
+                got[static_cast<size_t>(i)])
+          << "count " << count << " pixel " << i;
+    EXPECT_EQ(0xDEADBEEFu, got[static_cast<size_t>(count)]) << "written past the end at count " << count;
+  }
 }
 
 TEST(D3d9Colour, LimitedRangeConversion) {

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace d3d9 {
 
@@ -57,7 +60,42 @@ inline void blendRows(const uint32_t* a, const uint32_t* b, uint32_t w, int coun
 
 // out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]) for count pixels; row
 // holds one pixel past the last at[i].
+#if defined(__x86_64__) && defined(__GNUC__)
+#define D3D9_PIXEL_MIX_AVX2 1
+// Four pixels a turn: their pairs side by side, the channels of each pair
+// interleaved by one shuffle, two pixels mixed per madd.
+__attribute__((target("avx2"))) inline void blendColumnsAvx2(const uint32_t* row, const int* at, const uint16_t* wx,
+                                                             int count, uint32_t* out) {
+  int i = 0;
+  const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                              0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[k])); };
+  auto weight = [&](int k) { return static_cast<int>((uint32_t(wx[k]) << 16) | (256u - wx[k])); };
+  for (; i + 4 <= count; i += 4) {
+    // Lane 0 holds the pairs of pixels i and i + 1, lane 1 those of i + 2 and i + 3.
+    const __m256i pairs = _mm256_shuffle_epi8(
+        _mm256_set_m128i(_mm_unpacklo_epi64(pair(i + 2), pair(i + 3)), _mm_unpacklo_epi64(pair(i), pair(i + 1))),
+        interleave);
+    const int w0 = weight(i), w1 = weight(i + 1), w2 = weight(i + 2), w3 = weight(i + 3);
+    const __m256i first = _mm256_srli_epi32(
+        _mm256_madd_epi16(_mm256_unpacklo_epi8(pairs, zero), _mm256_setr_epi32(w0, w0, w0, w0, w2, w2, w2, w2)), 8);
+    const __m256i second = _mm256_srli_epi32(
+        _mm256_madd_epi16(_mm256_unpackhi_epi8(pairs, zero), _mm256_setr_epi32(w1, w1, w1, w1, w3, w3, w3, w3)), 8);
+    const __m256i words = _mm256_packs_epi32(first, second);  // lane 0: pixels i, i + 1; lane 1: i + 2, i + 3
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_unpacklo_epi64(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+  }
+  for (; i < count; ++i) out[i] = blend(row[at[i]], row[at[i] + 1], wx[i]);
+}
+#endif
+
 inline void blendColumns(const uint32_t* row, const int* at, const uint16_t* wx, int count, uint32_t* out) {
+#if defined(D3D9_PIXEL_MIX_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return blendColumnsAvx2(row, at, wx, count, out);
+#endif
   int i = 0;
 #if defined(__SSE2__)
   // Each pixel's two neighbours, channel by channel, mixed by one madd.
