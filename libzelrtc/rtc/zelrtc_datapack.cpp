@@ -154,7 +154,7 @@ unsigned DataPack::SegmentHeader(uint32_t i, unsigned char* s) const {
   return n;
 }
 
-int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
+int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend, uint64_t now) {
   if (!t) return -1;
   // Header and payload go to the link as two pieces: the payload is read
   // from the message where it lies, not copied into a segment first.
@@ -164,7 +164,6 @@ int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend) {
       t->SendSegment(header, kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
-  const uint64_t now = tmr_jiffies();
   if (resend && oldOutstanding_ && !after_or_at(p.sendNo, rtoSendNo_)) --oldOutstanding_;
   p.lastSend = now;
   p.sendNo = sendNo_++;
@@ -206,7 +205,17 @@ void DataPack::Retransmit(ReliableLink* transport) {
     ContinueHandover();
     return;
   }
-  const uint64_t now = tmr_jiffies();
+  uint64_t now = tmr_jiffies();
+  // The clock is read again every kClockEvery sends of the pass, not for
+  // each one (a read cost about a tenth of a segment's send).
+  unsigned sinceClock = 0;
+  auto sendTime = [&]() {
+    if (++sinceClock >= kClockEvery) {
+      now = tmr_jiffies();
+      sinceClock = 0;
+    }
+    return now;
+  };
   // Oldest sends first: lost ones (later sends acknowledged) go again at
   // once, the oldest one after the time-out; sends are in time order, so
   // the first one that is neither ends the pass.
@@ -222,7 +231,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
     if (lost) {
       ++orderHead_;
       ++roundLost_;
-      SendPiece(transport, s.index, true);
+      SendPiece(transport, s.index, true, sendTime());
       --budget;
       continue;
     }
@@ -251,7 +260,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
       const Sent o = order_[orderHead_];
       Piece& q = pieces_[o.index];
       if (q.state != 1 || q.sendNo != o.sendNo) continue;
-      SendPiece(transport, o.index, true);
+      SendPiece(transport, o.index, true, sendTime());
       ++k;
     }
     roundEnd_ = sendNo_;
@@ -271,7 +280,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
       const Sent o = order_[at];
       const Piece& q = pieces_[o.index];
       if (q.state != 1 || q.sendNo != o.sendNo) continue;
-      SendPiece(transport, o.index, true);
+      SendPiece(transport, o.index, true, sendTime());
       ++k;
     }
   }
@@ -281,7 +290,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
   }
   while (budget && nextNew_ < count_ && double(inflight_ - oldOutstanding_) < cwnd_) {
     if (!PieceReady(nextNew_)) break;
-    if (SendPiece(transport, nextNew_, false) != 0) break;
+    if (SendPiece(transport, nextNew_, false, sendTime()) != 0) break;
     ++nextNew_;
     --budget;
   }

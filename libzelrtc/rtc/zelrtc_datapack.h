@@ -213,7 +213,9 @@ class DataPack {
   unsigned BuildSegment(uint32_t index);
   // The 19-byte header of a piece into out; its payload length.
   unsigned SegmentHeader(uint32_t index, unsigned char* out) const;
-  int SendPiece(ReliableLink* t, uint32_t index, bool resend);
+  // now: the send time recorded for the piece.
+  int SendPiece(ReliableLink* t, uint32_t index, bool resend, uint64_t now);
+  static constexpr unsigned kClockEvery = 32;
   void Ack(uint16_t segment, uint64_t now);
   void Sample(uint64_t rtt);
   void EndRound();
