@@ -122,6 +122,31 @@ struct PendingSource {
   char password[sizeof ORV_DEV_INFO::password];
 };
 
+// What a later record of a camera changes in its entries (updateDeviceInfo
+// takes these from it); the rest is the camera's from its first record.
+void takeLaterFields(PendingSource &s, const ORV_DEV_INFO *rec) {
+  std::memcpy(s.devName, rec->devName, sizeof s.devName);
+  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
+  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
+  std::memcpy(s.user, rec->user, sizeof s.user);
+  std::memcpy(s.password, rec->password, sizeof s.password);
+  s.devIsOnline = rec->devIsOnline;
+  s.isCorrectPassword = rec->isCorrectPassword;
+  s.isBindVersion = rec->isBindVersion;
+  s.feature = rec->feature;
+  s.lastHeartTime = rec->lastHeartTime;
+  s.devSubType = rec->devSubType;
+  s.NetWorkMode = rec->NetWorkMode;
+  s.onlineStatus4g = rec->onlineStatus4g;
+  s.remind = rec->remind;
+  s.comboType = rec->comboType;
+  s.isLifeFree = rec->isLifeFree;
+  s.seq = rec->seq;
+  s.isTop = rec->isTop;
+  s.groupId = rec->groupId;
+  s.isBinder = rec->isBinder;
+}
+
 // What a stored entry takes over from a newer record of the same device,
 // in both the device and the local playback lists.
 void refreshStoredFields(PlayerDevice &e, const PlayerDevice &s) {
@@ -664,34 +689,15 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   if (!made.second) c = PendingEntries::Camera();  // a newer record of a camera still pending
   PendingSource &s = c.src;
   s.type = rec->type;
-  s.seq = rec->seq;
-  s.isTop = rec->isTop;
-  s.groupId = rec->groupId;
   s.rtspPort = rec->rtspPort;
   s.devPort = rec->devPort;
   s.loginHandle = rec->loginHandle;
-  s.devIsOnline = rec->devIsOnline;
-  s.isCorrectPassword = rec->isCorrectPassword;
-  s.isBindVersion = rec->isBindVersion;
-  s.feature = rec->feature;
-  s.lastHeartTime = rec->lastHeartTime;
-  s.devSubType = rec->devSubType;
-  s.NetWorkMode = rec->NetWorkMode;
-  s.onlineStatus4g = rec->onlineStatus4g;
-  s.remind = rec->remind;
-  s.comboType = rec->comboType;
-  s.isLifeFree = rec->isLifeFree;
-  s.isBinder = rec->isBinder;
   s.channelCount = rec->channelCount;
   s.channelNo = rec->channelNo;
   s.devChannelStates = rec->devChannelStates;
   std::memcpy(s.key, rec->key, sizeof s.key);
   std::memcpy(s.devId, rec->devId, sizeof s.devId);
-  std::memcpy(s.devName, rec->devName, sizeof s.devName);
-  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
-  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
-  std::memcpy(s.user, rec->user, sizeof s.user);
-  std::memcpy(s.password, rec->password, sizeof s.password);
+  takeLaterFields(s, rec);
   c.twinSeq = rec->seq;
   c.twinIsTop = rec->isTop;
   c.twinGroupId = rec->groupId;
@@ -774,28 +780,11 @@ bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
   // Without its device entry nothing is changed, as for a device without one.
   if (!c.device) return true;
   if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
-  PendingSource &s = c.src;
-  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
-  if (groupOnly) return true;
-  std::memcpy(s.devName, rec->devName, sizeof s.devName);
-  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
-  std::memcpy(s.user, rec->user, sizeof s.user);
-  std::memcpy(s.password, rec->password, sizeof s.password);
-  s.devIsOnline = rec->devIsOnline;
-  s.isCorrectPassword = rec->isCorrectPassword;
-  s.isBindVersion = rec->isBindVersion;
-  s.feature = rec->feature;
-  s.lastHeartTime = rec->lastHeartTime;
-  s.devSubType = rec->devSubType;
-  s.NetWorkMode = rec->NetWorkMode;
-  s.onlineStatus4g = rec->onlineStatus4g;
-  s.remind = rec->remind;
-  s.comboType = rec->comboType;
-  s.isLifeFree = rec->isLifeFree;
-  s.seq = rec->seq;
-  s.isTop = rec->isTop;
-  s.groupId = rec->groupId;
-  s.isBinder = rec->isBinder;
+  if (groupOnly) {
+    std::memcpy(c.src.groupName, rec->groupName, sizeof c.src.groupName);
+    return true;
+  }
+  takeLaterFields(c.src, rec);
   c.updated = true;
   c.channel = rec->channelNo - 1;
   c.sharePermission = fieldText(rec->sharePermission);
