@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include "core/globals.h"
 #include "device/remote_cfg_request.h"
@@ -112,6 +114,20 @@ bool MD_MediaPage::beginBuild() {
   if (m_built) return false;
   m_built = true;
   return true;
+}
+
+PushButton* MD_MediaPage::addButtonRow(QVBoxLayout* column, QWidget* group, const QString& text) {
+  auto* bar = new QWidget(this);
+  bar->setFixedSize(200, 50);
+  auto* row = new QHBoxLayout(bar);
+  PushButton* b = makeButton(text);
+  row->addWidget(b);
+  row->addStretch(16);
+  column->addWidget(group);
+  column->addWidget(bar);
+  column->addStretch();
+  setButtonFixedSize(b);
+  return b;
 }
 
 PushButton* MD_MediaPage::makeButton(const QString& text, int width, int height, bool resizable) {

@@ -43,6 +43,7 @@
 class QComboBox;
 class QGroupBox;
 class QResizeEvent;
+class QVBoxLayout;
 class PushButton;
 
 // The text of a media SET: pieces joined by single line feeds, no line feed
@@ -124,6 +125,9 @@ class MD_MediaPage : public RemoteCfg_Widget {
   // size given; a resizable button takes the common size of
   // setButtonFixedSize on each resize of the page.
   PushButton* makeButton(const QString& text, int width = 75, int height = 23, bool resizable = true);
+  // Adds group to column and, under it, a row 200 x 50 with a button of
+  // text (makeButton), then a stretch; returns the button.
+  PushButton* addButtonRow(QVBoxLayout* column, QWidget* group, const QString& text);
   // A group box titled in green, and a group box without a border.
   QGroupBox* makeGroup(const QString& title);
   QGroupBox* makeBorderlessGroup();

@@ -51,17 +51,8 @@ void MD_AudioCode_Widget::initUI() {
   connect(m_cbxBitRate, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &MD_AudioCode_Widget::onClickedComboBoxChangeRate);
 
-  auto* bar = new QWidget(this);
-  bar->setFixedSize(200, 50);
-  auto* barLayout = new QHBoxLayout(bar);
-  m_btnSave = makeButton(tr("Save"));
-  barLayout->addWidget(m_btnSave);
-  barLayout->addStretch(16);
+  m_btnSave = addButtonRow(page, group, tr("Save"));
   connect(m_btnSave, &QPushButton::clicked, this, &MD_AudioCode_Widget::onSaveBtnClicked);
-  page->addWidget(group);
-  page->addWidget(bar);
-  page->addStretch();
-  setButtonFixedSize(m_btnSave);
 }
 
 QList<AudioCapItem> MD_AudioCode_Widget::parseCapList(const QString& text) {

@@ -74,17 +74,8 @@ void MD_AudioCollect_Widget::initUI() {
                      static_cast<QWidget*>(m_editPlay), static_cast<QWidget*>(m_lblPlayUnit)})
     w->setVisible(play);
 
-  auto* bar = new QWidget(this);
-  bar->setFixedSize(200, 50);
-  auto* barLayout = new QHBoxLayout(bar);
-  m_btnSave = makeButton(tr("Save"));
-  barLayout->addWidget(m_btnSave);
-  barLayout->addStretch(16);
+  m_btnSave = addButtonRow(page, group, tr("Save"));
   connect(m_btnSave, &QPushButton::clicked, this, &MD_AudioCollect_Widget::onSaveAudioCollectBtnClicked);
-  page->addWidget(group);
-  page->addWidget(bar);
-  page->addStretch();
-  setButtonFixedSize(m_btnSave);
 }
 
 void MD_AudioCollect_Widget::onRefreshUI(MediaConfigInfo* media) {
