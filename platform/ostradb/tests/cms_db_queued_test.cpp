@@ -117,17 +117,20 @@ TEST_F(DbTest, ClosingTheDatabaseFinishesTheQueuedSaves) {
 }
 
 TEST_F(DbTest, ExitFinishesTheQueuedSaves) {
+  // The child opens the file itself: it inherits no connection (one left
+  // open across the fork would be the child's, unclosed, at its exit).
+  ASSERT_EQ(cms_db_uninit(), CMS_DB_OK);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The connection inherited from the parent is not used: reopen.
     if (cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE) != CMS_DB_OK) _exit(2);
     ostradb::saveDevicesQueued("alice", batch("x", 2000), nullptr);
     std::exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
   ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(devices("alice", 4096).size(), 2000u) << "the process ended before its queued save was written";
 }
