@@ -19,7 +19,7 @@
 
 namespace {
 
-const Mp4Api kRealMp4 = {&Mp4WriterCreate, &Mp4WriterWriteFrame, &Mp4WriterClose};
+const Mp4Api kRealMp4 = {&Mp4WriterCreate, &Mp4WriterWriteFrame, &Mp4WriterClose, &Mp4WriterWritePreparedVideo};
 const Mp4Api* g_mp4 = &kRealMp4;
 
 // State of the running export; one export at a time. Guarded by g_stateMutex,
@@ -57,12 +57,17 @@ void post(int type, int param2, int param1 = 0) {
 
 // Frames travel from the reader's delivery thread to the writer thread through
 // a bounded queue, so reading (with its CRC checks) runs alongside the MP4
-// write and the audio encode instead of taking turns with them.
+// write and the audio encode instead of taking turns with them. Video frames
+// are made ready for the file on the reader's side (their units sized, the
+// key picture found) when the writer takes them so; the writer only stores them.
 struct QueuedFrame {
   int status = ZELREC_CB_FRAME;
   bool hasFrame = false;
   RecFrameInfo info{};
   std::vector<uint8_t> data;
+  bool prepared = false;            // the frame is in video, not in data
+  quillmp4::PreparedVideo video;
+  size_t bytes = 0;                 // what the frame holds in the queue
 };
 
 class FrameQueue {
@@ -101,31 +106,51 @@ class FrameQueue {
 
   // Reader side: copies the frame in, waiting for room. False when the queue
   // refuses frames.
-  bool push(const RecFrameInfo* f, int status) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+  // One thread pushes (the reader's); the frame is copied or made ready
+  // outside the lock, so the writer takes frames meanwhile.
+  bool push(const RecFrameInfo* f, int status, bool prepareVideo) {
     const size_t length = f && f->pFrameData && f->iFrameLen > 0 ? size_t(f->iFrameLen) : 0;
-    ++m_readersWaiting;
-    m_room.wait(lock, [&] {
-      return !m_open || m_items.empty() || (m_items.size() < kMaxFrames && m_bytes + length <= kMaxBytes);
-    });
-    --m_readersWaiting;
-    if (!m_open) return false;
     QueuedFrame item;
     item.status = status;
-    if (f) {
-      item.hasFrame = true;
-      item.info = *f;
-      if (!m_spare.empty()) {
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      ++m_readersWaiting;
+      m_room.wait(lock, [&] {
+        return !m_open || m_items.empty() || (m_items.size() < kMaxFrames && m_bytes + length <= kMaxBytes);
+      });
+      --m_readersWaiting;
+      if (!m_open) return false;
+      if (f && !m_spare.empty()) {
         item.data = std::move(m_spare.back());
         m_spare.pop_back();
       }
-      // The copy runs under the lock only against other queue calls, which
-      // never wait on the writer's work.
-      item.data.assign(f->pFrameData, f->pFrameData + length);
-      item.info.pFrameData = item.data.data();
+    }
+    if (f) {
+      item.hasFrame = true;
+      item.info = *f;
+      const bool video = f->iFrameType == 1 || f->iFrameType == 2;
+      if (prepareVideo && video && length > 0) {
+        item.prepared = true;
+        item.video.data.swap(item.data);
+        quillmp4::Mp4Writer::prepareVideo(f->pFrameData, length,
+                                          f->iFrameType == 2 ? vidaplay::VideoCodec::H265 : vidaplay::VideoCodec::H264,
+                                          &item.video);
+        item.info.pFrameData = item.video.data.data();
+        item.bytes = item.video.data.size();
+      } else {
+        item.data.assign(f->pFrameData, f->pFrameData + length);
+        item.info.pFrameData = item.data.data();
+        item.bytes = length;
+      }
       item.info.iFrameLen = int32_t(length);
     }
-    m_bytes += length;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_open) {
+      recycleLocked(std::move(item.data));
+      recycleLocked(std::move(item.video.data));
+      return false;
+    }
+    m_bytes += item.bytes;
     const bool wasEmpty = m_items.empty();
     m_items.push_back(std::move(item));
     if (wasEmpty) m_ready.notify_one();  // the writer waits only on an empty queue
@@ -138,9 +163,10 @@ class FrameQueue {
     m_ready.wait(lock, [&] { return m_quit || !m_items.empty(); });
     if (m_quit) return false;
     recycleLocked(std::move(out->data));
+    recycleLocked(std::move(out->video.data));
     *out = std::move(m_items.front());
     m_items.pop_front();
-    m_bytes -= out->data.size();
+    m_bytes -= out->bytes;
     // A waiting reader is woken once the queue is down to half, not for every
     // frame taken, so a full queue does not turn into a wake-up per frame.
     if (m_readersWaiting && (m_items.empty() || (m_items.size() <= kMaxFrames / 2 && m_bytes <= kMaxBytes / 2)))
@@ -156,7 +182,10 @@ class FrameQueue {
     }
   }
   void recycleAllLocked() {
-    for (QueuedFrame& item : m_items) recycleLocked(std::move(item.data));
+    for (QueuedFrame& item : m_items) {
+      recycleLocked(std::move(item.data));
+      recycleLocked(std::move(item.video.data));
+    }
     m_items.clear();
     m_bytes = 0;
   }
@@ -294,13 +323,15 @@ int ClipvaneThreadWorkFunc::ExporCallBackFunc(RecReaderHandle hDataPopper, const
   }
   // A refused frame means the export has ended or is stopping: the reader
   // rests until it is released (pausing from its own callback does not wait).
-  if (!g_queue.push(status == ZELREC_CB_FRAME ? f : nullptr, status)) RecLibPause(hDataPopper);
+  if (!g_queue.push(status == ZELREC_CB_FRAME ? f : nullptr, status, g_mp4->writeVideo != nullptr))
+    RecLibPause(hDataPopper);
   return 0;
 }
 
 void ClipvaneThreadWorkFunc::WriterLoop() {
   QueuedFrame item;
-  while (g_queue.pop(&item)) WriteFrame(item.hasFrame ? &item.info : nullptr, item.status);
+  while (g_queue.pop(&item))
+    WriteFrame(item.hasFrame ? &item.info : nullptr, item.status, item.prepared ? &item.video : nullptr);
 }
 
 void ClipvaneThreadWorkFunc::StopWriter() {
@@ -308,7 +339,7 @@ void ClipvaneThreadWorkFunc::StopWriter() {
   if (m_writer.joinable()) m_writer.join();
 }
 
-void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
+void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quillmp4::PreparedVideo* prepared) {
   std::unique_lock<std::mutex> lock(g_stateMutex);
   ExportState& s = g_state;
   if (!s.active || s.finished) return;
@@ -370,7 +401,17 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
       LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), Initialize mp4 parameters");
       VideoMediaHeader video;
       AudioMediaHeader audio;
-      BuildMp4Headers(video, audio, f);
+      if (prepared) {
+        // The headers read the frame's parameter sets in Annex B.
+        static std::vector<uint8_t> annexB;  // the writer thread's
+        quillmp4::Mp4Writer::preparedToAnnexB(*prepared, &annexB);
+        RecFrameInfo asCame = *f;
+        asCame.pFrameData = annexB.data();
+        asCame.iFrameLen = int32_t(annexB.size());
+        BuildMp4Headers(video, audio, &asCame);
+      } else {
+        BuildMp4Headers(video, audio, f);
+      }
       int vcodec = 0, acodec = 0;
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0)
         audio.codec[0] = 0;  // a segment without sound gets no audio track
@@ -404,7 +445,8 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status) {
 
   if (write && s.mp4Created && (isVideo || f->iFrameType == 3)) {
     const long long ms = (long long)(f->iTimeStamp / 90);
-    int r = g_mp4->write(f->pFrameData, f->iFrameLen, isVideo ? 1 : 0, ms, isVideo ? (key ? 1 : 0) : 1);
+    int r = prepared ? g_mp4->writeVideo(prepared, ms, key ? 1 : 0)
+                     : g_mp4->write(f->pFrameData, f->iFrameLen, isVideo ? 1 : 0, ms, isVideo ? (key ? 1 : 0) : 1);
     if (r == 1) {
       s.writeFailedCount = 0;
     } else if (r < 0) {

@@ -12,8 +12,8 @@
 //    arrives: the first key frame at or before the splitting frame that lies
 //    after the previous file's start. Time therefore never runs backwards in
 //    a file, and every split makes progress.
-//  - Reading and writing overlap: the reader's callback copies each frame into
-//    a bounded queue and a writer thread of the export turns the queue into
+//  - Reading and writing overlap: the reader's callback copies each frame (a
+//    video frame made ready for the file) into a bounded queue and a writer thread of the export turns the queue into
 //    files, progress and the end or failure events, in the reader's order.
 //  - Stop makes the queue refuse frames, pauses the reader (which returns only
 //    when no frame callback runs), joins the writer (after at most the frame
@@ -36,6 +36,9 @@ struct Mp4Api {
   int (*create)(const char* path, VideoMediaHeader video, AudioMediaHeader audio);
   int (*write)(const unsigned char* data, int length, int isVideo, long long timestampMs, int isKeyFrame);
   int (*close)();
+  // Video frames made ready on the reader's thread; null: every frame goes
+  // to write as it came.
+  int (*writeVideo)(quillmp4::PreparedVideo* frame, long long timestampMs, int isKeyFrame);
 };
 void SetMp4ApiForTest(const Mp4Api* api);  // null restores the real writer
 
@@ -62,7 +65,7 @@ class ClipvaneThreadWorkFunc : public QObject {
   void ReleaseExporHandle();
   // The writer thread: takes queued frames until StopWriter.
   static void WriterLoop();
-  static void WriteFrame(const RecFrameInfo* frame, int status);
+  static void WriteFrame(const RecFrameInfo* frame, int status, quillmp4::PreparedVideo* prepared);
   void StopWriter();
 
   RecReaderHandle m_exporHandle = nullptr;

@@ -307,7 +307,7 @@ TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
   s.segments.push_back(seg(0, 1, kT0, 10));
   card(s);
   resetFake();
-  static const Mp4Api api = {&failingCreate, &fakeWrite, &fakeClose};
+  static const Mp4Api api = {&failingCreate, &fakeWrite, &fakeClose, nullptr};
   SetMp4ApiForTest(&api);
   start(kT0, kT0 + 9, 1800);
   ASSERT_TRUE(waitUntil([this] { return receiver.has(MYEVENT_CREATE_FAILED); }, 20000));
@@ -323,7 +323,7 @@ TEST_F(ExportWorker, RefusedFramesAreToleratedUpTo250InARowButNeverCalledSuccess
   auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
-  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};
+  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose, nullptr};
   SetMp4ApiForTest(&api);
 
   resetFake();
@@ -349,7 +349,7 @@ TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
   auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 60));
   card(s);
-  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose};
+  static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose, nullptr};
   SetMp4ApiForTest(&api);
   for (int round = 0; round < 5; ++round) {
     resetFake();
@@ -384,6 +384,13 @@ int countedWrite(const unsigned char* data, int length, int isVideo, long long m
   if (++g_realWrites >= g_failWriteFrom) return 0;
   return Mp4WriterWriteFrame(data, length, isVideo, ms, key);
 }
+// Video as the real writer takes it: made ready on the reader's thread.
+int countedWriteVideo(quillmp4::PreparedVideo* frame, long long ms, int key) {
+  if (!g_realOpen) g_realWriteWhileClosed = true;
+  if (g_writeDelayUs) std::this_thread::sleep_for(std::chrono::microseconds(g_writeDelayUs.load()));
+  if (++g_realWrites >= g_failWriteFrom) return 0;
+  return Mp4WriterWritePreparedVideo(frame, ms, key);
+}
 int countedClose() {
   g_realOpen = false;
   return Mp4WriterClose();
@@ -395,7 +402,7 @@ void resetCounted() {
   g_realOpen = false;
   g_realWriteWhileClosed = false;
 }
-const Mp4Api kCountedApi = {&countedCreate, &countedWrite, &countedClose};
+const Mp4Api kCountedApi = {&countedCreate, &countedWrite, &countedClose, &countedWriteVideo};
 }  // namespace
 
 // The reader runs ahead of a slow writer and waits on a full queue; a stop
@@ -495,7 +502,7 @@ TEST_F(ExportWorker, AFailedWriteOrCloseIsNeverSuccess) {
   auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
-  static const Mp4Api api = {&fakeCreate, &hardFailWrite, &maybeFailingClose};
+  static const Mp4Api api = {&fakeCreate, &hardFailWrite, &maybeFailingClose, nullptr};
   SetMp4ApiForTest(&api);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -181,6 +181,7 @@ struct Mp4Writer::Impl {
   // muxer builds its configuration record).
   bool lengthPrefixed = false;
   std::vector<uint8_t> sample;  // a frame written without being held, converted
+  std::vector<uint8_t> scratch;  // a prepared frame back in Annex B
   int width = 0, height = 0;
 
   MonotonicClock audioClock;
@@ -566,19 +567,74 @@ struct Mp4Writer::Impl {
       fail("decoding times were given for this file");
       return WriteResult::Error;
     }
-    int64_t t = toFileTime(timeMs, true, frameDuration());
-    if (t < 0) t = 0;
     HeldFrame f;
     // A buffer of a frame written before, when there is one: its memory is
     // reused instead of a new allocation per frame.
-    if (!spareFrames.empty()) {
-      f.data = std::move(spareFrames.back());
-      spareFrames.pop_back();
-    }
+    takeSpare(&f.data);
     if (lengthPrefixed)
       vidaplay::annexBToLengthPrefixed(data, size, video.codec, &f.data);
     else
       f.data.assign(data, data + size);
+    return holdVideo(std::move(f), timeMs, key);
+  }
+
+  void takeSpare(std::vector<uint8_t>* out) {
+    if (spareFrames.empty()) return;
+    *out = std::move(spareFrames.back());
+    spareFrames.pop_back();
+  }
+
+  // A prepared frame whose form is the file's goes in as it is: the checks
+  // the Annex B form makes after the file started, on what prepareVideo
+  // found. Any other (the file not started, a frame of another form, a
+  // failed or closed file) takes the Annex B path with the frame's units.
+  WriteResult writePreparedLocked(PreparedVideo* frame, int64_t timeMs, bool keyFlag) {
+    const bool asFileHolds = open && headerWritten && !writeFailed && frame->codec == video.codec &&
+                             frame->lengthPrefixed == lengthPrefixed;
+    if (!asFileHolds) {
+      if (!frame->lengthPrefixed) return writeVideoLocked(frame->data.data(), frame->data.size(), timeMs, keyFlag);
+      preparedToAnnexBImpl(*frame, &scratch);
+      return writeVideoLocked(scratch.data(), scratch.size(), timeMs, keyFlag);
+    }
+    if (frame->sourceSize == 0 || frame->sourceSize > kMaxFrameBytes) {
+      fail("empty or oversized video frame");
+      return WriteResult::Error;
+    }
+    if (explicitDts) {
+      fail("decoding times were given for this file");
+      return WriteResult::Error;
+    }
+    HeldFrame f;
+    f.data = std::move(frame->data);
+    frame->data.clear();
+    takeSpare(&frame->data);
+    return holdVideo(std::move(f), timeMs, frame->keyPicture);
+  }
+
+  static void preparedToAnnexBImpl(const PreparedVideo& frame, std::vector<uint8_t>* out) {
+    out->clear();
+    if (!frame.lengthPrefixed) {
+      out->assign(frame.data.begin(), frame.data.end());
+      return;
+    }
+    const uint8_t* p = frame.data.data();
+    const size_t n = frame.data.size();
+    out->reserve(n);
+    static const uint8_t kStart[4] = {0, 0, 0, 1};
+    for (size_t pos = 0; pos + 4 <= n;) {
+      const size_t len = size_t(p[pos]) << 24 | size_t(p[pos + 1]) << 16 | size_t(p[pos + 2]) << 8 | p[pos + 3];
+      pos += 4;
+      if (len > n - pos) break;  // not made by prepareVideo
+      out->insert(out->end(), kStart, kStart + 4);
+      out->insert(out->end(), p + pos, p + pos + len);
+      pos += len;
+    }
+  }
+
+  // Holds a taken frame until its decoding time is known.
+  WriteResult holdVideo(HeldFrame&& f, int64_t timeMs, bool key) {
+    int64_t t = toFileTime(timeMs, true, frameDuration());
+    if (t < 0) t = 0;
     f.pts = t;
     f.key = key;
     held.push_back(std::move(f));
@@ -856,6 +912,36 @@ WriteResult Mp4Writer::writeVideo(const uint8_t* data, size_t size, int64_t time
 WriteResult Mp4Writer::writeVideo(const uint8_t* data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame) {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeVideoLocked(data, size, ptsMs, dtsMs, keyFrame);
+}
+
+WriteResult Mp4Writer::writeVideo(PreparedVideo* frame, int64_t timeMs, bool keyFrame) {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  if (!frame) {
+    d->fail("empty or oversized video frame");
+    return WriteResult::Error;
+  }
+  return d->writePreparedLocked(frame, timeMs, keyFrame);
+}
+
+void Mp4Writer::prepareVideo(const uint8_t* data, size_t size, VideoCodec codec, PreparedVideo* out) {
+  out->codec = codec;
+  out->sourceSize = data ? size : 0;
+  out->keyPicture = data && size > 0 && vidaplay::isKeyFrame(data, size, codec);
+  // Only a frame that starts with a start code is converted: then its units
+  // are all of it, and the Annex B form can be had back whole.
+  const bool startsWithCode =
+      data && size >= 4 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || (data[2] == 0 && data[3] == 1));
+  out->lengthPrefixed = codec == VideoCodec::H264 && startsWithCode;
+  if (out->lengthPrefixed)
+    vidaplay::annexBToLengthPrefixed(data, size, codec, &out->data);
+  else if (data)
+    out->data.assign(data, data + size);
+  else
+    out->data.clear();
+}
+
+void Mp4Writer::preparedToAnnexB(const PreparedVideo& frame, std::vector<uint8_t>* out) {
+  Impl::preparedToAnnexBImpl(frame, out);
 }
 
 WriteResult Mp4Writer::writeAudio(const uint8_t* data, size_t size, int64_t timeMs) {

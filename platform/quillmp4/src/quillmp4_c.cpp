@@ -62,6 +62,15 @@ extern "C" int Mp4WriterWriteFrame(const unsigned char *data, int length, int is
   return 1;
 }
 
+int Mp4WriterWritePreparedVideo(quillmp4::PreparedVideo *frame, long long timestampMs, int isKeyFrame) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!writer().isOpen()) return -1;
+  if (!frame || frame->sourceSize == 0) return 0;
+  const quillmp4::WriteResult r = writer().writeVideo(frame, timestampMs, isKeyFrame != 0);
+  if (r == quillmp4::WriteResult::Error) return writer().failed() ? -1 : 0;
+  return 1;
+}
+
 extern "C" int Mp4WriterClose(void) {
   std::lock_guard<std::mutex> lock(g_mutex);
   return writer().close() ? 0 : -1;

@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vidaplay/media_params.h"
 
@@ -59,6 +60,18 @@ enum class WriteResult {
   Written,   // the frame is in the file
   Skipped,   // not written on purpose: no key frame yet, or audio without an audio track
   Error,     // bad frame or write failure
+};
+
+// A video frame made ready for the file on the caller's thread, so that the
+// writer's thread (and its lock) only stores it: an H.264 frame as the file
+// holds it (each unit after its size), an H.265 frame as it came (Annex B),
+// and whether it holds a key picture.
+struct PreparedVideo {
+  std::vector<uint8_t> data;
+  bool lengthPrefixed = false;
+  bool keyPicture = false;
+  vidaplay::VideoCodec codec = vidaplay::VideoCodec::H264;
+  size_t sourceSize = 0;  // bytes of the frame as it came
 };
 
 class Mp4Writer {
@@ -78,6 +91,18 @@ class Mp4Writer {
   WriteResult writeVideo(const uint8_t *data, size_t size, int64_t timeMs, bool keyFrame);
   WriteResult writeVideo(const uint8_t *data, size_t size, int64_t ptsMs, int64_t dtsMs, bool keyFrame);
   WriteResult writeAudio(const uint8_t *data, size_t size, int64_t timeMs);
+
+  // The presentation-time form for a frame made ready by prepareVideo: the
+  // same rules and results as writeVideo(data, size, timeMs, keyFrame) on the
+  // frame's Annex B bytes, and the same file. The writer takes frame->data
+  // and leaves frame->data a buffer of a frame written before (its memory for
+  // the caller's next frame).
+  WriteResult writeVideo(PreparedVideo *frame, int64_t timeMs, bool keyFrame);
+  // Makes a frame ready (any thread; out's storage is kept). The size is not
+  // checked here; the write refuses what it would refuse in Annex B.
+  static void prepareVideo(const uint8_t *data, size_t size, vidaplay::VideoCodec codec, PreparedVideo *out);
+  // The prepared frame's units in Annex B (4-byte start codes) into out.
+  static void preparedToAnnexB(const PreparedVideo &frame, std::vector<uint8_t> *out);
 
   // Finishes the file. True when the file was finished without error (or
   // nothing was open). A file that never got a key frame is removed.

@@ -35,6 +35,14 @@ int Mp4WriterClose(void);
 
 #ifdef __cplusplus
 }
+
+#include "quillmp4/mp4_writer.h"
+
+/* Writes one video frame made ready by quillmp4::Mp4Writer::prepareVideo on
+ * the caller's thread; the results are Mp4WriterWriteFrame's for the same
+ * frame. The writer takes frame->data and leaves a buffer for the next frame
+ * in its place. */
+int Mp4WriterWritePreparedVideo(quillmp4::PreparedVideo *frame, long long timestampMs, int isKeyFrame);
 #endif
 
 #endif
