@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -50,19 +51,48 @@ bool parseArray(const QByteArray& text, QJsonArray* out) {
   return true;
 }
 
+}  // namespace
+
+// A device row as a list collects it: the row's fields but the recently
+// played text, which is mostly empty, apart. The database's writer spreads
+// it into the 1.6 KB row, so the window's thread neither clears nor faults
+// in the rows of a whole list.
+struct MainWindow::CloudRowSource {
+  static constexpr size_t kHead = offsetof(DbDevInfo, playStatusText);
+  static constexpr size_t kTail = sizeof(DbDevInfo) - offsetof(DbDevInfo, devPort);
+  unsigned char head[kHead];
+  unsigned char tail[kTail];
+  std::string playStatusText;
+
+  explicit CloudRowSource(const ORV_DEV_INFO& dev) {
+    DbDevInfo row;
+    devInfoToRow(dev, &row);
+    std::memcpy(head, &row, kHead);
+    std::memcpy(tail, &row.devPort, kTail);
+    playStatusText.assign(row.playStatusText, strnlen(row.playStatusText, sizeof row.playStatusText));
+  }
+  void spread(DbDevInfo* row) const {
+    std::memcpy(row, head, kHead);
+    std::memset(row->playStatusText, 0, sizeof row->playStatusText);
+    std::memcpy(row->playStatusText, playStatusText.data(), playStatusText.size());
+    std::memcpy(&row->devPort, tail, kTail);
+  }
+};
+
+namespace {
+
 // While a list is applied its new rows are collected and handed to the
 // database's writer in one save at its end (one transaction instead of one
 // per device, and the GUI thread does not wait for the disk).
 struct PendingRows {
-  std::vector<DbDevInfo> rows;
+  std::vector<MainWindow::CloudRowSource> rows;
   std::vector<std::weak_ptr<ORV_DEV_INFO>> records;  // the record each row is of
 };
 PendingRows* g_pendingRows = nullptr;
 
 // The row of a device a list added, collected for the list's one save.
 void collectCloudRow(PendingRows* pending, const DevInfoPtr& dev) {
-  pending->rows.emplace_back();
-  devInfoToRow(*dev, &pending->rows.back());
+  pending->rows.emplace_back(*dev);
   pending->records.push_back(dev);
 }
 
@@ -315,7 +345,7 @@ MainWindow::CloudRowWriteLink::~CloudRowWriteLink() {
   writes->window = nullptr;
 }
 
-void MainWindow::storeCloudRows(std::vector<DbDevInfo> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records) {
+void MainWindow::storeCloudRows(std::vector<CloudRowSource> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records) {
   if (rows.empty()) return;
   if (!m_cloudRowWrites.writes) {
     m_cloudRowWrites.writes = std::make_shared<CloudRowWrites>();
@@ -325,7 +355,15 @@ void MainWindow::storeCloudRows(std::vector<DbDevInfo> rows, std::vector<std::we
   std::shared_ptr<CloudRowWrites> to = m_cloudRowWrites.writes;
   auto of = std::make_shared<std::vector<std::weak_ptr<ORV_DEV_INFO>>>(std::move(records));
   // On the writer thread: the outcome is handed to the window's thread.
-  ostradb::saveDevicesQueued(g_cloudUserName, std::move(rows), [to, of](int result, std::vector<DbDevInfo>& stored) {
+  auto sources = std::make_shared<std::vector<CloudRowSource>>(std::move(rows));
+  auto makeRows = [sources] {
+    std::vector<DbDevInfo> out(sources->size());
+    for (size_t i = 0; i < out.size(); ++i) (*sources)[i].spread(&out[i]);
+    sources->clear();
+    return out;
+  };
+  ostradb::saveDevicesQueued(g_cloudUserName, ostradb::DeviceRowsMaker(makeRows),
+                             [to, of](int result, std::vector<DbDevInfo>& stored) {
     auto rowsOut = std::make_shared<std::vector<DbDevInfo>>(std::move(stored));
     std::lock_guard<std::mutex> lock(to->mu);
     MainWindow* w = to->window;

@@ -21,6 +21,7 @@ namespace {
 struct Job {
   std::string owner;
   std::vector<DbDevInfo> rows;
+  DeviceRowsMaker makeRows;  // when set, the rows come from it on the writer
   DevicesSaved done;
 };
 
@@ -51,6 +52,10 @@ struct Writer {
   }
 
   static void run(Job& job) {
+    if (job.makeRows) {
+      job.rows = job.makeRows();
+      job.makeRows = nullptr;
+    }
     const int rc = cms_db_saveDevices(job.owner.c_str(), job.rows.data(), static_cast<int>(job.rows.size()), 0);
     if (job.done) job.done(rc, job.rows);
   }
@@ -78,14 +83,17 @@ Writer& writer() {
 
 }  // namespace
 
-void saveDevicesQueued(const char* owner, std::vector<DbDevInfo> rows, DevicesSaved done) {
-  Job job{owner ? std::string(owner) : std::string(), std::move(rows), std::move(done)};
+namespace {
+
+void queue(const char* owner, Job job) {
   if (!owner) {
     // No owner to name: refused as the call itself refuses it.
+    if (job.makeRows) job.rows = job.makeRows();
     const int rc = cms_db_saveDevices(nullptr, job.rows.data(), static_cast<int>(job.rows.size()), 0);
     if (job.done) job.done(rc, job.rows);
     return;
   }
+  job.owner = owner;
   Writer& w = writer();
   std::unique_lock<std::mutex> lock(w.mu);
   if (!w.running) {
@@ -103,6 +111,16 @@ void saveDevicesQueued(const char* owner, std::vector<DbDevInfo> rows, DevicesSa
   w.jobs.push_back(std::move(job));
   ++w.submitted;
   w.queued.notify_one();
+}
+
+}  // namespace
+
+void saveDevicesQueued(const char* owner, std::vector<DbDevInfo> rows, DevicesSaved done) {
+  queue(owner, Job{std::string(), std::move(rows), nullptr, std::move(done)});
+}
+
+void saveDevicesQueued(const char* owner, DeviceRowsMaker makeRows, DevicesSaved done) {
+  queue(owner, Job{std::string(), {}, std::move(makeRows), std::move(done)});
 }
 
 void awaitQueuedWrites() {

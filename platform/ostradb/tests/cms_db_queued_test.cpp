@@ -40,7 +40,8 @@ std::vector<DbDevInfo> batch(const std::string& prefix, int n) {
 // find the writer still busy.
 TEST_F(DbTest, CallsAfterAQueuedSaveSeeItAndRunAfterIt) {
   Outcome first, second;
-  ostradb::saveDevicesQueued("alice", batch("c", 2000), first.sink());
+  // The first save's rows are made on the writer, the second's given.
+  ostradb::saveDevicesQueued("alice", ostradb::DeviceRowsMaker([] { return batch("c", 2000); }), first.sink());
   EXPECT_EQ(devices("alice", 4096).size(), 2000u) << "a read made after the save did not see all its rows";
 
   // A duplicate and a new row; the new row's delete, made at once, comes after the save.

@@ -543,13 +543,16 @@ class MainWindow : public QMainWindow {
   // The lists' device rows are written by the database's writer; their
   // outcome comes back to the window through this link, cut when it goes.
   struct CloudRowWrites;
+ public:
+  struct CloudRowSource;  // a row as a list collects it
+ private:
   struct CloudRowWriteLink {
     std::shared_ptr<CloudRowWrites> writes;
     ~CloudRowWriteLink();
   };
   CloudRowWriteLink m_cloudRowWrites;
   int m_cloudRowWritesPending = 0;
-  void storeCloudRows(std::vector<DbDevInfo> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records);
+  void storeCloudRows(std::vector<CloudRowSource> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records);
   void cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
                        const std::vector<std::weak_ptr<ORV_DEV_INFO>>& records);
   QString m_pendingSharePermission;

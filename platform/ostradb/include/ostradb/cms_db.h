@@ -415,6 +415,10 @@ namespace ostradb {
 
 using DevicesSaved = std::function<void(int result, std::vector<DbDevInfo> &rows)>;
 void saveDevicesQueued(const char *owner, std::vector<DbDevInfo> rows, DevicesSaved done);
+/* The same with the rows made on the writer thread by `makeRows` (from what
+   the caller packed into it), right before they are saved. */
+using DeviceRowsMaker = std::function<std::vector<DbDevInfo>()>;
+void saveDevicesQueued(const char *owner, DeviceRowsMaker makeRows, DevicesSaved done);
 
 /* Returns once every save queued before it is done and its `done` has
    returned. */
