@@ -16,9 +16,10 @@
 // picture of the grid once every pane shows frames (with --live-1080p: of
 // 1080p25 channels).
 // --live-1080p: 16 live 1080p25 channels (devsim encode=once) in layout 16
-// in each render mode, CPU per pane and drops, against 16 real-time
-// `ffmpeg -threads 1` decodes of the very stream devsim sends, the anchor's
-// turns just before and just after each mode's (their mean); prints the ratio.
+// in each render mode, CPU per pane, the GUI thread's busy time and drops,
+// against 16 real-time `ffmpeg -threads 1` decodes of the very stream devsim
+// sends, the anchor's turns just before and just after each mode's (their
+// mean); prints the ratio.
 // OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -379,11 +380,13 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     const long long received0 = paneFrames(w.grid, mode, true);
     const long long drawn0 = drawnFrames(w.grid, mode);
     const double cpu0 = cpuSeconds();
+    const int64_t busy0 = guiBusyNs();
     QElapsedTimer t;
     t.start();
     pump(seconds * 1000);
     const double wall = t.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpu0;
+    const double guiMsPerTick = (guiBusyNs() - busy0) / 1e6 / (wall / 0.040);
     const long long sent = dev.sent() - sent0;
     const long long received = paneFrames(w.grid, mode, true) - received0;
     const long long drawn = drawnFrames(w.grid, mode) - drawn0;
@@ -406,9 +409,11 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     const double anchor = anchorBefore > 0 && anchorAfter > 0 ? (anchorBefore + anchorAfter) / 2 : -1;
     const double dropped = expected > 0 ? 100.0 * lost / expected : 0.0;
     std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; dropped "
-                "%lld of %lld (%.2f%%): device %lld, decode %lld, draw %lld; limit: %s; CPU %.1f%% of a core per pane\n",
+                "%lld of %lld (%.2f%%): device %lld, decode %lld, draw %lld; limit: %s; CPU %.1f%% of a core per pane, "
+                "GUI thread %.2f ms per 40 ms tick\n",
                 mode, modeName(mode), all && again ? "" : " (not all showing)", expected / wall, sent / wall,
-                received / wall, drawn / wall, lost, expected, dropped, byDevice, byDecode, byDraw, limit, perPane);
+                received / wall, drawn / wall, lost, expected, dropped, byDevice, byDecode, byDraw, limit, perPane,
+                guiMsPerTick);
     if (anchor > 0)
       std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream %.1f%% of a core "
                   "each (%.1f before, %.1f after); ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",

@@ -53,7 +53,8 @@ void MainviewVideoWidget::init(bool d3d) {
   m_playStateChanged = 0;
   m_pageChanged = 0;
   m_saveThread.m_videoWidget = this;
-  m_refreshTimerId = startTimer(repaintIntervalMs(m_services->updateIntervalTime()), Qt::CoarseTimer);
+  m_refreshIntervalMs = repaintIntervalMs(m_services->updateIntervalTime());
+  m_refreshTimerId = startTimer(m_refreshIntervalMs, Qt::CoarseTimer);
   m_saveCheckTimerId = startTimer(1000, Qt::CoarseTimer);
   m_aliveTimerId = startTimer(10000, Qt::CoarseTimer);
   m_patrolTimerId = 0;
@@ -425,8 +426,12 @@ void MainviewVideoWidget::timerEvent(QTimerEvent* event) {
   if (id == 0) return;
   if (id == m_refreshTimerId) {
     if (m_d3d) return;
+    // The periodic repaint runs what a pane checks when it paints (a stream
+    // that stopped sending, the banners over the picture). A pane that drew a
+    // new picture since the last tick ran them then: painting it again would
+    // copy the same picture into the window once more.
     for (GridPane* p : m_panes) {
-      if (p && p->isRealPlay()) p->widget()->update();
+      if (p && p->isRealPlay() && !p->drewPictureWithin(m_refreshIntervalMs)) p->widget()->update();
     }
   } else if (id == m_saveCheckTimerId) {
     if (m_playStateChanged || m_pageChanged) startSave();

@@ -38,6 +38,7 @@ class VideoFormPane : public GridPane {
   int streamIndex() override { return m_form->streamIndex(); }
   bool isRealPlay() override { return m_form->isRealPlay(); }
   bool isRenderingFrames() override { return m_form->isRealPlaying(); }
+  bool drewPictureWithin(int ms) override { return drewPictureWithinOf(m_form, ms); }
   bool isChecked() override { return m_form->isChecked(); }
   void setChecked(bool checked) override { m_form->setChecked(checked); }
   int startRealPlay(ORV_DEV_INFO* device, int stream) override { return m_form->startRealPlay(device, stream); }
@@ -82,6 +83,8 @@ class VideoFormPane : public GridPane {
  private:
   static void repaintSurfaceOf(VideoForm*) {}
   static void repaintSurfaceOf(VideoForm_D3D* f) { f->repaintSurface(); }
+  static bool drewPictureWithinOf(VideoForm* f, int ms) { return f->drewPictureWithin(ms); }
+  static bool drewPictureWithinOf(VideoForm_D3D*, int) { return false; }
 
   Form* m_form;
 };

@@ -363,6 +363,30 @@ TEST(Grid, EveryShowRefreshesTheLayoutWithoutSwitchingStreams) {
   EXPECT_TRUE(f.pane(9)->isHidden());
 }
 
+// The periodic repaint: playing panes are painted every tick (a stream that
+// stops is noticed by the paint); a pane that drew a new picture within the
+// tick is left alone; a pane that plays nothing is not painted by it.
+TEST(Grid, PeriodicRepaintSkipsPanesThatJustDrewAPicture) {
+  GridFixture f;
+  f.grid->setSplitScreen(4, true);
+  f.page.show();
+  FakePane* fresh = f.pane(0);
+  FakePane* stale = f.pane(1);
+  FakePane* idle = f.pane(2);
+  fresh->realPlay = stale->realPlay = true;
+  fresh->freshPicture = true;
+  // The show and the layout paint every pane alike; the periodic repaint
+  // only the stale one.
+  ASSERT_TRUE(waitUntil([&] { return stale->paints >= idle->paints + 5; }))
+      << "stale pane painted " << stale->paints << " times, the idle one " << idle->paints;
+  EXPECT_EQ(fresh->paints, idle->paints) << "a pane that just drew a picture is painted again by the tick";
+  EXPECT_EQ(fresh->askedWithinMs, 40) << "asked for the tick's own interval";
+  const int fresh0 = fresh->paints;
+
+  fresh->freshPicture = false;  // its pictures stopped: the tick paints it again
+  ASSERT_TRUE(waitUntil([&] { return fresh->paints > fresh0; })) << "no paint of a pane whose pictures stopped";
+}
+
 TEST(Grid, RecordSnapshotsSwap) {
   GridFixture f;
   f.grid->onCaptured(true, "/tmp/p3.jpg", 3, false);

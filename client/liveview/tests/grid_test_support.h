@@ -31,6 +31,10 @@ class FakePane : public QWidget, public GridPane {
   int streamIndex() override { return stream; }
   bool isRealPlay() override { return realPlay; }
   bool isRenderingFrames() override { return frames; }
+  bool drewPictureWithin(int ms) override {
+    askedWithinMs = ms;
+    return freshPicture;
+  }
   bool isChecked() override { return checked; }
   void setChecked(bool c) override { checked = c; }
   int startRealPlay(ORV_DEV_INFO* d, int s) override {
@@ -107,6 +111,9 @@ class FakePane : public QWidget, public GridPane {
   bool isManualRecording() override { return dev && dev->stream[stream].bManualRecord; }
 
   int index;
+  bool freshPicture = false;  // what drewPictureWithin answers
+  int askedWithinMs = 0;
+  int paints = 0;
   ORV_DEV_INFO* dev = nullptr;
   int stream = 0;
   bool realPlay = false;
@@ -126,6 +133,9 @@ class FakePane : public QWidget, public GridPane {
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
   void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 class FakeServices : public GridServices {

@@ -157,6 +157,28 @@ TEST_F(GlFixture, WaitStateStallAndTimeOut) {
   EXPECT_LE(0, pane->playStatistics.firstFrameTime()) << "the picture was counted";
 }
 
+// What the grid's periodic repaint asks: a new picture drawn within the
+// interval; a repaint of the last one, or a stopped pane, is none.
+TEST_F(GlFixture, DrewPictureWithinCountsOnlyNewPictures) {
+  paintNow();
+  EXPECT_FALSE(pane->drewPictureWithin(40)) << "no picture yet";
+  rt::TestPicture pic(64, 48, false, rt::kRed, rt::kRed);
+  draw(pic.frame(), 1);
+  EXPECT_TRUE(pane->drewPictureWithin(40));
+  now += 39;
+  paintNow();  // the same picture again
+  EXPECT_TRUE(pane->drewPictureWithin(40));
+  now += 1;
+  EXPECT_FALSE(pane->drewPictureWithin(40)) << "the interval has passed";
+  draw(pic.frame(), 1);
+  EXPECT_TRUE(pane->drewPictureWithin(40));
+  now -= 1000;  // a clock set back is no fresh picture
+  EXPECT_FALSE(pane->drewPictureWithin(40));
+  now += 1000;
+  pane->setStopRender(true);
+  EXPECT_FALSE(pane->drewPictureWithin(40)) << "a stopped pane";
+}
+
 TEST_F(GlFixture, SnapshotsAndOverlaysBurntIn) {
   QTemporaryDir dir;
   QSignalSpy captured(pane.get(), &OpenglRender::captured);

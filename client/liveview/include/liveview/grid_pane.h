@@ -28,6 +28,10 @@ class GridPane {
   virtual int streamIndex() = 0;
   virtual bool isRealPlay() = 0;
   virtual bool isRenderingFrames() = 0;
+  // The pane drew a new picture less than ms milliseconds ago: it was
+  // painted then, with all it draws over the picture, and the grid's
+  // periodic repaint would only draw the same picture again.
+  virtual bool drewPictureWithin(int ms) { (void)ms; return false; }
   virtual bool isChecked() = 0;
   virtual void setChecked(bool checked) = 0;
 

@@ -329,6 +329,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   PlayStatusSaveThread m_saveThread;
   QSet<int> m_signInNotes;  // panes that say the cloud is not signed in
   int m_refreshTimerId = 0;
+  int m_refreshIntervalMs = 40;
   int m_saveCheckTimerId = 0;
   int m_patrolTimerId = 0;
   int m_aliveTimerId = 0;

@@ -207,6 +207,12 @@ void OpenglRender::paintEvent(QPaintEvent*) {
   drawOverlays(painter);
 }
 
+bool OpenglRender::drewPictureWithin(int ms) const {
+  if (stopped || lastFrameMs == 0) return false;
+  const qint64 since = renderNowMs() - lastFrameMs;
+  return since >= 0 && since < ms;
+}
+
 QImage OpenglRender::grabFramebuffer() { return grab().toImage(); }
 
 void OpenglRender::onUpdateSurface(QPainter& painter) {

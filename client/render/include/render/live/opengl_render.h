@@ -58,6 +58,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   void startWaiting();
   bool isWaitHidden() const;
   bool isRealPlaying() const { return realPlaying; }
+  // A new picture was drawn less than ms milliseconds ago (renderNowMs).
+  bool drewPictureWithin(int ms) const;
   void setChecked(bool v);
   bool isChecked() const { return paneChecked; }
   // The next drawn picture is saved to path (".yuv": raw planes, no signal).
