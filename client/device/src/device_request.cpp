@@ -509,8 +509,10 @@ int PageExchange::reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTex
                                      reporter(p.code, texts)));
 }
 
-bool PageExchange::isAnswerDocument(const QByteArray& text) {
-  if (text.trimmed().isEmpty()) return true;
+namespace {
+
+template <class Text>
+bool wellFormedWithAnElement(const Text& text) {
   QXmlStreamReader reader(text);
   bool element = false;
   while (!reader.atEnd()) {
@@ -518,6 +520,15 @@ bool PageExchange::isAnswerDocument(const QByteArray& text) {
     if (reader.isStartElement()) element = true;
   }
   return element && !reader.hasError();
+}
+
+}  // namespace
+
+bool isXmlElementText(const QByteArray& text) { return wellFormedWithAnElement(text); }
+bool isXmlElementText(const QString& text) { return wellFormedWithAnElement(text); }
+
+bool PageExchange::isAnswerDocument(const QByteArray& text) {
+  return text.trimmed().isEmpty() || isXmlElementText(text);
 }
 
 int PageExchange::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill, const SaveTexts& texts) {

@@ -7,13 +7,13 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QXmlStreamReader>
 
 #include <string>
 
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "device/device_request.h"
 #include "device/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_store_answers.h"
 #include "remotecfg/remote_cfg_widget.h"
@@ -45,22 +45,6 @@ void RemoteConfigSetting::networkRestarted(int pageId, const RequestOutcome& o) 
                                                               : tr("it answered with error %1.").arg(o.result);
   m_waitPage->showFailure(tr("The network restart was not confirmed: %1").arg(reason));
 }
-
-namespace {
-
-// True for a text that is one well-formed XML element (read as the store
-// reads answers: UTF-8, else one character per byte).
-bool isXmlDocument(const QString& text) {
-  QXmlStreamReader reader(text);
-  bool element = false;
-  while (!reader.atEnd()) {
-    reader.readNext();
-    if (reader.isStartElement()) element = true;
-  }
-  return element && !reader.hasError();
-}
-
-}  // namespace
 
 void RemoteConfigSetting::listenForAnswers() {
   // The stores it reads follow every device's answers.
@@ -137,7 +121,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   auto readPage = [&](int id) -> RemoteCfg_Widget* {
     RemoteCfg_Widget* p = pageIf(id);
     if (!p) return nullptr;
-    if (readable && (parseRan ? parsed >= 0 : isXmlDocument(decoded)) && p->acceptsAnswer(decoded, code)) return p;
+    if (readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code)) return p;
     showReadFailure(result < 0 ? tr("it answered with error %1.").arg(result)
                                : tr("its answer could not be understood."));
     return nullptr;
@@ -295,7 +279,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     }
     case 1700:
       // Parts of the device information and of the maintenance page.
-      if (!readable || !isXmlDocument(decoded)) break;
+      if (!readable || !isXmlElementText(decoded)) break;
       refreshText(506, 1700);
       refreshText(504, 1700);
       break;

@@ -45,6 +45,11 @@
 struct ORV_DEV_INFO;
 class QTimer;
 
+// True for a text that holds one well-formed XML document with an element
+// (an answer's text as bytes, or as the page decoded it).
+bool isXmlElementText(const QByteArray& text);
+bool isXmlElementText(const QString& text);
+
 // The time a device has to answer a request (a read, a save, a command).
 constexpr int kDeviceAnswerDeadlineMs = 15000;
 // The deadline in force: kDeviceAnswerDeadlineMs unless a test shortened it.
