@@ -132,6 +132,10 @@ QWidget* MainWindow::buildPage(int id) {
   if (p->parentWidget() != this) p->setParent(this);
   m_pages[id] = p;
   p->hide();
+  // A cloud list sorts the groups of the pages already made; the device
+  // playback page made after one sorts its own as the list would have.
+  if (id == PAGE_DEVICE_PLAYBACK)
+    if (auto* dp = dynamic_cast<PlaybackPageIf*>(p)) dp->sortGroupItems(true);
   if (id == PAGE_MAIN_VIEW && p->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
     connect(p, SIGNAL(sigLoginAnother()), this, SLOT(onLoginAnother()));
   if (id == PAGE_RECORD_SCHEDULE && p->metaObject()->indexOfSlot("onRecordScheduleToStop(QString,int)") >= 0)

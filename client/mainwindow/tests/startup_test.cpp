@@ -80,6 +80,21 @@ int runDeferredBuild(MainWindow* w) {
   return -1;
 }
 
+// A cloud list sorts only the pages already made: the device playback page,
+// made later, sorts its cloud groups itself when it is made.
+TEST_F(Startup, TheDevicePlaybackPageMadeAfterTheLoginSortsItsCloudGroups) {
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
+  TUpgradeInfo none;
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, none));
+  ASSERT_TRUE(w_->loggedIn());
+  ASSERT_TRUE(w_->pagePending(PAGE_DEVICE_PLAYBACK));
+  EXPECT_FALSE(log_.has("device.sortGroupItems"));
+  ASSERT_NE(w_->page(PAGE_DEVICE_PLAYBACK), nullptr);
+  EXPECT_EQ(log_.count("device.sortGroupItems"), 1);
+  EXPECT_FALSE(log_.has("local.sortGroupItems")) << "only the page whose groups a list sorts";
+}
+
 TEST_F(Startup, TheFirstVersionAnswerLogsInWithTheLiveViewAndTheOtherPagesComeAfterItsFirstPicture) {
   QStringList order, starts;
   registerOrderedPages(&order, &starts, &live_, &log_);
