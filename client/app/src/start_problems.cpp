@@ -9,7 +9,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -69,16 +71,60 @@ QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>&
 
 QString startFailedTitle() { return tr("Startup Failed"); }
 
+QString translatedReason(const QString& reason) {
+  // The folder checks below the client word their reasons in English, and the
+  // system's error texts are those of the C library's locale: the known ones
+  // are put into the language of the message they end.
+  struct Known {
+    const char* english;
+    const char* text;
+  };
+  static const Known fixed[] = {
+      {"it is a symbolic link", QT_TRANSLATE_NOOP("StartProblem", "it is a symbolic link")},
+      {"it is not a folder", QT_TRANSLATE_NOOP("StartProblem", "it is not a folder")},
+      {"other users have access to it", QT_TRANSLATE_NOOP("StartProblem", "other users have access to it")},
+      {"it is not an absolute path", QT_TRANSLATE_NOOP("StartProblem", "it is not an absolute path")},
+      {"it cannot be written", QT_TRANSLATE_NOOP("StartProblem", "it cannot be written")},
+  };
+  for (const Known& k : fixed)
+    if (reason.endsWith(QLatin1String(k.english)))
+      return reason.left(reason.size() - int(std::strlen(k.english))) + tr(k.text);
+  static const QLatin1String otherUser("it belongs to another user (uid ");
+  const int at = reason.indexOf(otherUser);
+  if (at >= 0 && reason.endsWith(QLatin1Char(')'))) {
+    const QString uid = reason.mid(at + otherUser.size(), reason.size() - at - otherUser.size() - 1);
+    return reason.left(at) + tr("it belongs to another user (uid %1)").arg(uid);
+  }
+  struct KnownError {
+    int error;
+    const char* text;
+  };
+  static const KnownError errors[] = {
+      {ENOTDIR, QT_TRANSLATE_NOOP("StartProblem", "a part of the path is a file, not a folder")},
+      {EACCES, QT_TRANSLATE_NOOP("StartProblem", "permission denied")},
+      {EPERM, QT_TRANSLATE_NOOP("StartProblem", "the operation is not permitted")},
+      {EROFS, QT_TRANSLATE_NOOP("StartProblem", "the file system is read-only")},
+      {ENOSPC, QT_TRANSLATE_NOOP("StartProblem", "the disk is full")},
+      {ENOENT, QT_TRANSLATE_NOOP("StartProblem", "a part of the path does not exist")},
+      {EEXIST, QT_TRANSLATE_NOOP("StartProblem", "a file of that name is in the way")},
+  };
+  for (const KnownError& e : errors) {
+    const QString system = QString::fromLocal8Bit(std::strerror(e.error));
+    if (reason.endsWith(system)) return reason.left(reason.size() - system.size()) + tr(e.text);
+  }
+  return reason;
+}
+
 QString dataRootProblemText(const QString& problem) {
   return tr("The data folder cannot be created or written: %1.\n"
             "Set KALMORA_HOME to a folder you can write, or correct the folder's permissions.")
-      .arg(problem);
+      .arg(translatedReason(problem));
 }
 
 QString lockFolderProblemText(const QString& folder, const QString& problem) {
   return tr("The lock folder %1 cannot be used: %2.\n"
             "Without it the program cannot make sure that it runs only once.")
-      .arg(folder, problem);
+      .arg(folder, translatedReason(problem));
 }
 
 void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {

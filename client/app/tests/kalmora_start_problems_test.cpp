@@ -349,11 +349,16 @@ TEST_F(KalmoraStartProblemsTest, AnUnusableLockFolderOrDataRootEndsTheStart) {
     const char* name;
     const char* variable;
     QString value;
-    QString named;  // the folder the message names
+    QString named;       // the folder the message names
+    const char* reason;  // why, in the start's language (Chinese here)
+    const char* english; // the reason as the folder check words it
   } cases[] = {
-      {"lock folder of another user", "KALMORA_LOCK_DIR", foreign, foreign},
-      {"lock folder below a file", "KALMORA_LOCK_DIR", file + "/locks", file + "/locks"},
-      {"data root below a file", "KALMORA_HOME", file + "/home", file + "/home"},
+      {"lock folder of another user", "KALMORA_LOCK_DIR", foreign, foreign, "它属于另一个用户（uid",
+       "belongs to another user"},
+      {"lock folder below a file", "KALMORA_LOCK_DIR", file + "/locks", file + "/locks", "路径中的某一部分是文件",
+       "Not a directory"},
+      {"data root below a file", "KALMORA_HOME", file + "/home", file + "/home", "路径中的某一部分是文件",
+       "Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,6 +371,8 @@ TEST_F(KalmoraStartProblemsTest, AnUnusableLockFolderOrDataRootEndsTheStart) {
     QProcess* p = start(e);
     EXPECT_EQ(waitExit(p, 15000), kStartFailedExitCode) << err.toStdString();
     EXPECT_TRUE(err.contains(c.named.toUtf8())) << err.toStdString();
+    EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+    EXPECT_FALSE(err.contains(c.english)) << err.toStdString();
     EXPECT_FALSE(out.contains("running"));
     EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-')), 1);
   }

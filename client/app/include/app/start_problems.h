@@ -32,6 +32,10 @@ constexpr int kStartFailedExitCode = 2;
 QString dataRootProblemText(const QString& problem);
 QString lockFolderProblemText(const QString& folder, const QString& problem);
 QString startFailedTitle();
+// A folder check's reason (the platform's English words, or a system error
+// text, after an optional "path: ") in the language of the start's messages;
+// a reason it does not know is given as it is.
+QString translatedReason(const QString& reason);
 
 enum class DatabaseAnswer { Retry, Quit, NewDatabase };
 
