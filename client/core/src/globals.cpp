@@ -19,6 +19,7 @@ QString installDirPath() {
 QString g_appTitle = QStringLiteral("Kalmora");
 QString& g_productName = g_appTitle;
 std::atomic<int> g_renderMode{0};
+bool direct3DViews() { return g_renderMode.load() == 1; }
 std::atomic<bool> g_frameImageRender{true};
 std::atomic<QWidget*> g_mainWindow{nullptr};
 

@@ -51,7 +51,7 @@ DevInfoPtr PlayerExceptionRecord::device() const {
 
 QObject *DeviceHost::mainWindow() const { return g_mainWindow.load(); }
 
-bool DeviceHost::renderWithDirect3D() const { return g_renderMode.load() != 0; }
+bool DeviceHost::renderWithDirect3D() const { return direct3DViews(); }
 
 bool DeviceHost::postToMainWindow(int type, qint64 param1, qint64 param2) {
   return ::postToMainWindow(new KalmoraEvent(type, param1, param2));

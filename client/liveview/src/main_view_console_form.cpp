@@ -73,7 +73,7 @@ MainViewConsoleForm::~MainViewConsoleForm() {
 }
 
 MainviewVideoWidget* MainViewConsoleForm::grid() const { return m_page ? m_page->m_videoWidget : nullptr; }
-bool MainViewConsoleForm::d3d() const { return g_renderMode.load() == 1; }
+bool MainViewConsoleForm::d3d() const { return direct3DViews(); }
 
 QPushButton* MainViewConsoleForm::newButton(const char* name, const QString& tip) {
   auto* b = new QPushButton(this);

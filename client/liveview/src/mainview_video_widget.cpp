@@ -20,7 +20,7 @@
 #include "render/audio/audio_input.h"
 
 MainviewVideoWidget::MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services)
-    : MainviewVideoWidget(page, std::move(services), g_renderMode == 1) {}
+    : MainviewVideoWidget(page, std::move(services), direct3DViews()) {}
 
 MainviewVideoWidget::MainviewVideoWidget(QWidget* page, std::shared_ptr<GridServices> services, bool d3d)
     : QWidget(page), m_services(services ? std::move(services) : std::make_shared<GridServices>()) {

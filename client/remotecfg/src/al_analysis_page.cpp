@@ -139,7 +139,7 @@ void AL_AnalysisPage::resizeEvent(QResizeEvent* e) {
 }
 
 void AL_AnalysisPage::repaintTick() {
-  if (g_renderMode.load() == 1 || !m_capability) return;
+  if (direct3DViews() || !m_capability) return;
   bool repainted = false;
   for (AL_ItemWidgetFactory* p : previewPanels()) {
     if (!p || !p->m_previewView || !p->m_previewView->isPlaying()) continue;

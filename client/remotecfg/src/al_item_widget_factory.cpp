@@ -201,7 +201,7 @@ void AL_ItemWidgetFactory::createItemsOfKind() {
   if (hasTable(k)) make(m_timeSlotTable, this);
   if (hasPreview(k)) {
     make(m_previewCaption, this);
-    if (g_renderMode.load() == 1) {
+    if (direct3DViews()) {
       if (!m_previewViewD3D) m_previewViewD3D = new ZEL_VideoView_RmCfg_D3D(this);
     } else {
       if (!m_previewView) m_previewView = new ZEL_VideoView_RmCfg(this);
@@ -688,27 +688,27 @@ void AL_ItemWidgetFactory::layoutItems() {
 // Values
 
 QWidget* AL_ItemWidgetFactory::previewView() const {
-  if (g_renderMode.load() == 1) return m_previewViewD3D;
+  if (direct3DViews()) return m_previewViewD3D;
   return m_previewView;
 }
 
 OverlayEditors* AL_ItemWidgetFactory::previewOverlay() const {
-  if (g_renderMode.load() == 1) return m_previewViewD3D;
+  if (direct3DViews()) return m_previewViewD3D;
   return m_previewView;
 }
 
 bool AL_ItemWidgetFactory::isPreviewPlaying() const {
-  if (g_renderMode.load() == 1) return m_previewViewD3D && m_previewViewD3D->isPlaying();
+  if (direct3DViews()) return m_previewViewD3D && m_previewViewD3D->isPlaying();
   return m_previewView && m_previewView->isPlaying();
 }
 
 int AL_ItemWidgetFactory::startPreviewPlay(ORV_DEV_INFO* dev, void* userData, int stream) {
-  if (g_renderMode.load() == 1) return m_previewViewD3D ? m_previewViewD3D->startPlay(dev, userData, stream) : -1;
+  if (direct3DViews()) return m_previewViewD3D ? m_previewViewD3D->startPlay(dev, userData, stream) : -1;
   return m_previewView ? m_previewView->startPlay(dev, userData, stream) : -1;
 }
 
 int AL_ItemWidgetFactory::stopPreviewPlay(ORV_DEV_INFO* dev, int stream) {
-  if (g_renderMode.load() == 1) return m_previewViewD3D ? m_previewViewD3D->stopPlay(dev, stream) : -1;
+  if (direct3DViews()) return m_previewViewD3D ? m_previewViewD3D->stopPlay(dev, stream) : -1;
   return m_previewView ? m_previewView->stopPlay(dev, stream) : -1;
 }
 

@@ -690,23 +690,23 @@ void AL_MoveDetect_Widget::onSaveBtnClicked() {
 // Preview, resize, timer
 
 QWidget* AL_MoveDetect_Widget::previewView() const {
-  if (g_renderMode.load() == 1) return m_previewD3D;
+  if (direct3DViews()) return m_previewD3D;
   return m_preview;
 }
 
 OverlayEditors* AL_MoveDetect_Widget::previewOverlay() const {
-  if (g_renderMode.load() == 1) return m_previewD3D;
+  if (direct3DViews()) return m_previewD3D;
   return m_preview;
 }
 
 bool AL_MoveDetect_Widget::isPreviewPlaying() const {
-  if (g_renderMode.load() == 1) return m_previewD3D && m_previewD3D->isPlaying();
+  if (direct3DViews()) return m_previewD3D && m_previewD3D->isPlaying();
   return m_preview && m_preview->isPlaying();
 }
 
 void AL_MoveDetect_Widget::startPreview() {
   if (!m_device || !m_capability) return;
-  if (g_renderMode.load() == 1) {
+  if (direct3DViews()) {
     if (m_previewD3D) m_previewD3D->startPlay(m_device, m_capability, 1);
   } else if (m_preview) {
     m_preview->startPlay(m_device, m_capability, 1);
@@ -715,7 +715,7 @@ void AL_MoveDetect_Widget::startPreview() {
 
 void AL_MoveDetect_Widget::stopPreview() {
   if (!m_device || !isPreviewPlaying()) return;
-  if (g_renderMode.load() == 1)
+  if (direct3DViews())
     m_previewD3D->stopPlay(m_device, 1);
   else
     m_preview->stopPlay(m_device, 1);
@@ -733,7 +733,7 @@ void AL_MoveDetect_Widget::resizeEvent(QResizeEvent* e) {
 }
 
 void AL_MoveDetect_Widget::repaintTick() {
-  if (g_renderMode.load() == 1 || !m_capability) return;
+  if (direct3DViews() || !m_capability) return;
   if (m_preview && m_preview->isPlaying()) {
     update();
     m_preview->update();

@@ -75,7 +75,7 @@ QString MD_MediaPage::buttonPicture() { return g_appDirPath + QStringLiteral("/S
 
 QString MD_MediaPage::comboText(const char* text) { return QCoreApplication::translate("QWidget", text); }
 
-bool MD_MediaPage::direct3dPreviews() { return g_renderMode.load() != 0; }
+bool MD_MediaPage::direct3dPreviews() { return direct3DViews(); }
 
 int MD_MediaPage::sendGet(int code) { return readSettings(code); }
 

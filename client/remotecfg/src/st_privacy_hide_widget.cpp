@@ -97,7 +97,7 @@ void MD_PrivacyHide_Widget::initUI() {
 
   auto* previewBox = new QGroupBox(this);
   auto* row = new QHBoxLayout(previewBox);
-  if (g_renderMode.load() == 0) {
+  if (!direct3DViews()) {
     m_glView = new ZEL_VideoView_RmCfg(this);
     m_glView->viewIndex = 1;
     row->addWidget(m_glView);
@@ -142,7 +142,7 @@ bool MD_PrivacyHide_Widget::previewRunning() const {
 void MD_PrivacyHide_Widget::startPreview() {
   DeviceCapability* context = capabilityRecord();
   if (!m_device || !context) return;
-  if (g_renderMode.load() == 0) {
+  if (!direct3DViews()) {
     if (m_glView && !m_glView->isPlaying()) m_glView->startPlay(m_device, context, 0);
   } else if (m_d3dView && !m_d3dView->isPlaying()) {
     m_d3dView->startPlay(m_device, context, 0);
@@ -151,7 +151,7 @@ void MD_PrivacyHide_Widget::startPreview() {
 
 void MD_PrivacyHide_Widget::stopPreview() {
   if (!m_device) return;
-  if (g_renderMode.load() == 0) {
+  if (!direct3DViews()) {
     if (m_glView && m_glView->isPlaying()) {
       m_glView->setStopRender(true);
       m_glView->stopPlay(m_device, 0);
@@ -311,5 +311,5 @@ void MD_PrivacyHide_Widget::timerEvent(QTimerEvent* e) {
     RemoteCfg_Widget::timerEvent(e);
     return;
   }
-  if (g_renderMode.load() == 0 && m_glView && m_glView->isPlaying()) m_glView->update();
+  if (!direct3DViews() && m_glView && m_glView->isPlaying()) m_glView->update();
 }

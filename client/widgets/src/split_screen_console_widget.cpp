@@ -29,7 +29,7 @@ void SplitScreenConsoleWidget::setScreenWidthProbe(std::function<int()> probe) {
 
 SplitScreenConsoleWidget::SplitScreenConsoleWidget(QWidget* parent) : QWidget(parent) {
   setupUi();
-  if (g_renderMode == 1)
+  if (direct3DViews())
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   else
     setWindowFlags(Qt::FramelessWindowHint);

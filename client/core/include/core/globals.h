@@ -28,7 +28,7 @@ extern QString& g_productName;
 
 // The render mode in force, held here and nowhere else: g_renderMode is the
 // family of video widgets (0 OpenGL, 1 Direct3D 9 stand-in; asked only through
-// renderWithDirect3D of render/render_switches.h) and
+// direct3DViews below) and
 // g_frameImageRender the frame-image drawing inside the OpenGL widgets.
 // Start-up and the main window set them from configuration item 3; the render
 // switches of the renderers (render/render_switches.h) and the device layer
@@ -36,6 +36,10 @@ extern QString& g_productName;
 // widgets with frame-image drawing.
 extern std::atomic<int> g_renderMode;
 extern std::atomic<bool> g_frameImageRender;
+// The one answer to "which family of video widgets": true for the Direct3D
+// views. Every caller asks this (the renderers through renderWithDirect3D,
+// which reads it), never g_renderMode itself.
+bool direct3DViews();
 
 // The main window, the one receiver of the events the client core and the
 // device layer post. Set in its constructor and cleared in its destructor;

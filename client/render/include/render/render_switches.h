@@ -7,7 +7,8 @@
 //   mode 2  OpenGL views painting an RGB QImage        renderFrameImage (default)
 // They hold no value of their own, so they can never disagree with the mode
 // the window families were built for; every caller that picks a view family
-// asks renderWithDirect3D, never g_renderMode itself. Safe on decoder threads.
+// asks renderWithDirect3D (below the renderers: direct3DViews of core/globals.h,
+// which it reads), never g_renderMode itself. Safe on decoder threads.
 class RenderSwitch {
  public:
   enum Kind { Direct3D, FrameImage };

@@ -6,7 +6,7 @@ const RenderSwitch renderWithDirect3D{RenderSwitch::Direct3D};
 const RenderSwitch renderFrameImage{RenderSwitch::FrameImage};
 
 bool RenderSwitch::load() const {
-  const bool direct3D = g_renderMode.load() == 1;
+  const bool direct3D = direct3DViews();
   return m_kind == Direct3D ? direct3D : !direct3D && g_frameImageRender.load();
 }
 
