@@ -5683,6 +5683,10 @@ two inputs is inconsistent</source>
         <source>Successfully saved</source>
         <translation>Сохранено</translation>
     </message>
+    <message>
+        <source>The camera did not take the locate settings.</source>
+        <translation>Камера не приняла настройки позиционирования.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

@@ -5683,6 +5683,10 @@ two inputs is inconsistent</source>
         <source>Successfully saved</source>
         <translation>Kaydedildi</translation>
     </message>
+    <message>
+        <source>The camera did not take the locate settings.</source>
+        <translation>Kamera konumlandırma ayarlarını kabul etmedi.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

@@ -5684,6 +5684,10 @@ two inputs is inconsistent</source>
         <source>Successfully saved</source>
         <translation>保存成功</translation>
     </message>
+    <message>
+        <source>The camera did not take the locate settings.</source>
+        <translation>摄像机未接受定位设置。</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

@@ -55,6 +55,8 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
     r.channel = std::max(0, childInt(root, "channelid", 0));
     const TiXmlElement *xml = root->FirstChildElement("xml");
     r.command = childText(xml, "cmd");
+    // The locate form names its command by its element (<SetLocateCfg .../>).
+    if (r.command.empty() && xml && xml->FirstChildElement()) r.command = xml->FirstChildElement()->Value();
     if (r.command.empty()) return r;
     std::lock_guard<std::mutex> l(m_);
     Channel &ch = channels_[r.channel];

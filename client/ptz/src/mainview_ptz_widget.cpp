@@ -453,6 +453,7 @@ void MainviewPTZWidget::answerToPages(const QByteArray& text) {
   m_pPresetWidget->onDeviceAnswer(text);
   if (m_pCruiseWidget) m_pCruiseWidget->editor()->onDeviceAnswer(text);
   if (m_pOrbitWidget) m_pOrbitWidget->editor()->onDeviceAnswer(text);
+  if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
 }
 
 int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
@@ -477,6 +478,8 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
         m_pPresetWidget->setDevice(dev);
         dev->locateStatus = m_locateInfo.status;
       }
+      // A locate save waits for these settings read back.
+      if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
       return 0;
     }
     case ptzanswer::Kind::Locus:

@@ -93,13 +93,32 @@ void PTZLocateWidget::setLocateConfig(const PTZLOCATE_INFO& cfg) {
 void PTZLocateWidget::onBtnSaveclicked() {
   ORV_DEV_INFO* dev = m_device.get();
   if (!dev) return;
+  if (m_wait.active()) return tell(ptzui::waitText());
   const int status = m_cbbLocateStatus->currentIndex();
-  const int timeNow = m_cbbTrackTime->count() ? m_cbbTrackTime->currentText().toInt() : 0;
-  ptzsend::action(dev, ptztext::setLocateCfg(status, timeNow));
-  dev->locateStatus = status;
-  m_msgBox->setTitle(tr(""));
-  m_msgBox->setText(tr("Successfully saved"));
+  const bool timed = m_cbbTrackTime->count() > 0;
+  const int timeNow = timed ? m_cbbTrackTime->currentText().toInt() : 0;
+  // The camera does not answer the change itself: the settings read back
+  // say whether it took them, and only then is the save reported.
+  m_wait.run(
+      dev, ptztext::setLocateCfg(status, timeNow), "GetLocateCfg",
+      [status, timed, timeNow](const QByteArray& answer) {
+        bool ok = false;
+        const PTZLOCATE_INFO now = ptzanswer::parseLocate(answer, &ok);
+        return ok && now.status == status && (!timed || now.time_now == timeNow);
+      },
+      [this, status](PtzChangeWait::Outcome o) {
+        if (o == PtzChangeWait::Outcome::Took) {
+          if (ORV_DEV_INFO* d = m_device.get()) d->locateStatus = status;
+          return tell(tr("Successfully saved"));
+        }
+        tell(ptzui::outcomeText(o, tr("The camera did not take the locate settings.")));
+      });
+}
+
+void PTZLocateWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
+
+void PTZLocateWidget::tell(const QString& text) {
+  m_msgBox->setTitle(QString());
+  m_msgBox->setText(text);
   m_msgBox->show();
-  const int rc = ptzsend::command(dev, ptztext::request("GetLocateCfg"));
-  if (rc != 0) qCWarning(lcPtz, "ptzControlEx return error code=%d,", rc);
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cctype>
+
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
@@ -34,11 +36,19 @@ std::shared_ptr<ORV_DEV_INFO> PtzDeviceRef::lock() const {
 namespace {
 int g_changeDeadlineMs = 5000;
 
-// The command name of a change text ("<xml><cmd>NAME</cmd>...").
+// The command name of a change text ("<xml><cmd>NAME</cmd>...", or the
+// element form "<xml><NAME attr=.../></xml>" of the locate settings).
 QString commandName(const QByteArray& xml) {
   const int a = xml.indexOf("<cmd>");
   const int b = xml.indexOf("</cmd>");
-  return a >= 0 && b > a + 5 ? QString::fromUtf8(xml.mid(a + 5, b - a - 5)) : QString();
+  if (a >= 0 && b > a + 5) return QString::fromUtf8(xml.mid(a + 5, b - a - 5));
+  const int open = xml.indexOf("<xml>");
+  if (open < 0) return QString();
+  int start = xml.indexOf('<', open + 5);
+  if (start < 0 || start + 1 >= xml.size() || xml[start + 1] == '/') return QString();
+  int end = ++start;
+  while (end < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[end])) || xml[end] == '_')) ++end;
+  return QString::fromLatin1(xml.mid(start, end - start));
 }
 }  // namespace
 

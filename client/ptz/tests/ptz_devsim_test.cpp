@@ -23,6 +23,7 @@
 #include "orvalink/orvalink.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "ptz/preset_dialogs.h"
+#include "ptz/ptz_locate_widget.h"
 #include "ptz/ptz_preset_widget.h"
 #include "ptz/ptz_route_widgets.h"
 #include "ptz_support_test.h"
@@ -627,6 +628,52 @@ TEST_F(PtzDevsim, AutoOnOneCameraIsNotStoppedByAutoOnAnother) {
   current = ch2;
   QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return state("NVR1", 1).getString("motion").empty(); }, 5000));
+}
+
+struct LocateCase {
+  const char* command;  // the faulted command, or none
+  const char* kind;
+  bool stored;          // the camera holds the new settings afterwards
+  const char* text;     // what the page says
+};
+
+TEST_F(PtzDevsim, ALocateSaveIsReportedOnlyOnceTheCameraHoldsIt) {
+  PtzChangeWait::setDeadlineMs(3000);
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  const LocateCase cases[] = {
+      {nullptr, nullptr, true, "Successfully saved"},
+      {"SetLocateCfg", "refuse", false, "The camera did not take the locate settings."},
+      {"SetLocateCfg", "silent", false, "The camera did not take the locate settings."},
+      {"GetLocateCfg", "refuse", true, "The camera did not take the locate settings."},
+      {"GetLocateCfg", "garble", true, "The camera's answer could not be read; the change is not confirmed."},
+      {"GetLocateCfg", "silent", true, "The camera did not answer; the change is not confirmed."},
+  };
+  for (const LocateCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command ? c.command : "no fault") + " " + (c.kind ? c.kind : ""));
+    sim.control("ptz-fail CAM1 clear");
+    const int before = state("CAM1").getInt("locate_status", -1);
+    ASSERT_TRUE(before == 0 || before == 1);
+    const int wanted = 1 - before;
+    // The page shows what the camera holds now.
+    ptzsend::command(cam.get(), ptztext::request("GetLocateCfg"));
+    ASSERT_TRUE(pumpUntil([&] { return panel->locateInfo().time_step == 5 && panel->locateInfo().status == before; }));
+    panel->switchToPage(4);
+    PTZLocateWidget* page = panel->locatePage();
+    ASSERT_EQ(page->m_cbbLocateStatus->currentIndex(), before);
+    page->m_cbbLocateStatus->setCurrentIndex(wanted);
+    page->messageBox()->hide();
+    if (c.command) fault(c.command, c.kind);
+    QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+    EXPECT_FALSE(page->messageBox()->isVisible()) << "reported before the camera's word";
+    ASSERT_TRUE(settled([&] { return page->changePending(); }));
+    EXPECT_EQ(state("CAM1").getInt("locate_status", -1), c.stored ? wanted : before);
+    EXPECT_TRUE(page->messageBox()->isVisible());
+    EXPECT_EQ(page->messageBox()->text().toStdString(), c.text);
+    const bool took = c.command == nullptr;
+    EXPECT_EQ(cam->locateStatus, took ? wanted : before) << "the panel's state ran ahead of the camera";
+  }
+  sim.control("ptz-fail CAM1 clear");
 }
 
 }  // namespace

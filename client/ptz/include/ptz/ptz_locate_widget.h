@@ -1,6 +1,7 @@
 #pragma once
 // PTZLocateWidget: the locate (3D positioning) page: the switch and the time
-// value the camera offers, saved with SetLocateCfg.
+// value the camera offers, saved with SetLocateCfg. A save is reported once
+// the settings read back from the camera hold it.
 #include <QWidget>
 
 #include "ptz/ptz_support.h"
@@ -18,6 +19,10 @@ class PTZLocateWidget : public QWidget {
   void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void setLocateConfig(const PTZLOCATE_INFO& cfg);
+  // Every PTZ answer the panel took for its current device.
+  void onDeviceAnswer(const QByteArray& text);
+  bool changePending() const { return m_wait.active(); }
+  QNvrWebMessageBox* messageBox() const { return m_msgBox; }
 
   QComboBox* m_cbbLocateStatus = nullptr;
   QComboBox* m_cbbTrackTime = nullptr;
@@ -28,6 +33,9 @@ class PTZLocateWidget : public QWidget {
   void onLocateStatusChange(int index);
 
  private:
+  void tell(const QString& text);
+
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_msgBox = nullptr;
+  PtzChangeWait m_wait{this};
 };
