@@ -6212,6 +6212,10 @@ two inputs is inconsistent</source>
         <source>Tips</source>
         <translation>İpucu</translation>
     </message>
+    <message>
+        <source>The scheme could not be saved; it stays as it was.</source>
+        <translation>Şema kaydedilemedi; olduğu gibi kaldı.</translation>
+    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>

@@ -6213,6 +6213,10 @@ two inputs is inconsistent</source>
         <source>Tips</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>The scheme could not be saved; it stays as it was.</source>
+        <translation>方案无法保存，保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>

@@ -261,7 +261,7 @@ bool PatrolConfigDlg::eventFilter(QObject* watched, QEvent* event) {
       if (ui.m_btnSplitScreen->isEnabled() && m_splitScreenWidget->isHidden()) {
         const QPoint global = ui.m_btnSplitScreen->mapToGlobal(QPoint(0, ui.m_btnSplitScreen->height() + 5));
         QWidget* parent = m_splitScreenWidget->parentWidget();
-        m_splitScreenWidget->move(g_renderMode == 1 || parent == nullptr ? global : parent->mapFromGlobal(global));
+        m_splitScreenWidget->move(direct3DViews() || parent == nullptr ? global : parent->mapFromGlobal(global));
         m_splitScreenWidget->show();
         m_splitScreenWidget->raise();
       }
@@ -395,7 +395,10 @@ void PatrolConfigDlg::onBtnSaveSchemeClicked() {
   }
   scheme.id = m_curSchemeId;
   scheme.splitScreen = ui.m_cbxFollwCurrentSplit->isChecked() ? 0 : ui.m_btnSplitScreen->property("data").toInt();
-  if (m_store->updateScheme(scheme) != 0) return;
+  if (m_store->updateScheme(scheme) != 0) {
+    showTips(tr("The scheme could not be saved; it stays as it was."));
+    return;
+  }
   // The row that holds this scheme now, whatever was deleted above it.
   m_curRow = rowOfScheme(m_curSchemeId);
   if (QStandardItem* item = m_schemeModel->item(m_curRow, 0)) {

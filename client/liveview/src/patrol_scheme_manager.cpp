@@ -131,11 +131,19 @@ void PatrolSchemeManager::removeScheme(const QString& schemeId) {
 }
 
 long PatrolSchemeManager::updateScheme(const PatrolScheme& scheme) {
+  // A change the database did not store is taken back: what is in effect
+  // is what a restart would read.
+  const QList<PatrolScheme> before = m_schemes;
   for (PatrolScheme& s : m_schemes) {
     if (s.id == scheme.id) s = scheme;
   }
+  const long rc = saveSchemes();
+  if (rc != 0) {
+    m_schemes = before;
+    return rc;
+  }
   if (scheme.id == m_enabledSchemeId) emit updateEnableScheme(m_enabledSchemeId);
-  return saveSchemes();
+  return 0;
 }
 
 void PatrolSchemeManager::setEnabledScheme(const QString& schemeId) {

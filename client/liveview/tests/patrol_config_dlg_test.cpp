@@ -212,6 +212,27 @@ TEST_F(PatrolDialog, SaveChecks) {
   EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 9);
 }
 
+TEST_F(PatrolDialog, ASaveTheDatabaseRefusesSaysSoAndChangesNothing) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();
+  const QString id = d.currentSchemeId();
+  const PatrolScheme stored = store->getScheme(id);
+  d.form()->m_letSchemeName->setText("Yard");
+  d.form()->m_letIntervalTime->setText("45");
+  cms_db_uninit();  // every database write now fails
+  d.onBtnSaveSchemeClicked();
+  EXPECT_EQ(d.tips.last(), "The scheme could not be saved; it stays as it was.");
+  EXPECT_EQ(store->getScheme(id).name, stored.name) << "a change the database refused is in effect";
+  EXPECT_EQ(store->getScheme(id).intervalTime, stored.intervalTime);
+  for (int row = 0; row < d.schemeModel()->rowCount(); ++row) EXPECT_NE(cell(row, 0)->text(), "Yard");
+  // With the database back, the same save takes.
+  ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+  d.onBtnSaveSchemeClicked();
+  EXPECT_EQ(d.tips.last(), "Saved successfully");
+  EXPECT_EQ(store->getScheme(id).name, "Yard");
+  EXPECT_EQ(store->getScheme(id).intervalTime, 45);
+}
+
 TEST_F(PatrolDialog, SaveRenamesTheRowOfTheShownSchemeAfterDeletesAbove) {
   TestDlg& d = open();
   d.onBtnAddSchemeClicked();  // row 1
