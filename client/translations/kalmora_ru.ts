@@ -6216,6 +6216,10 @@ two inputs is inconsistent</source>
         <source>The scheme could not be saved; it stays as it was.</source>
         <translation>Схему не удалось сохранить; она осталась прежней.</translation>
     </message>
+    <message>
+        <source>The patrol devices could not be saved; the list stays as it was.</source>
+        <translation>Устройства патруля не удалось сохранить; список остался прежним.</translation>
+    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>

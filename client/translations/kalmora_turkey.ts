@@ -6216,6 +6216,10 @@ two inputs is inconsistent</source>
         <source>The scheme could not be saved; it stays as it was.</source>
         <translation>Şema kaydedilemedi; olduğu gibi kaldı.</translation>
     </message>
+    <message>
+        <source>The patrol devices could not be saved; the list stays as it was.</source>
+        <translation>Devriye cihazları kaydedilemedi; liste olduğu gibi kaldı.</translation>
+    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>

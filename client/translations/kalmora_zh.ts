@@ -6217,6 +6217,10 @@ two inputs is inconsistent</source>
         <source>The scheme could not be saved; it stays as it was.</source>
         <translation>方案无法保存，保持原样。</translation>
     </message>
+    <message>
+        <source>The patrol devices could not be saved; the list stays as it was.</source>
+        <translation>巡航设备无法保存，列表保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>PatrolSchemeManager</name>

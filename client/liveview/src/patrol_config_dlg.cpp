@@ -335,13 +335,15 @@ void PatrolConfigDlg::onBtnDelSchemeClicked() {
 }
 
 void PatrolConfigDlg::flashSavedDevices(bool saved) {
-  if (saved) ui.label_saveDevTips->setText(tr("Patrol devices saved successfully"));
+  ui.label_saveDevTips->setText(saved ? tr("Patrol devices saved successfully")
+                                      : tr("The patrol devices could not be saved; the list stays as it was."));
   fillDeviceTable(m_store->getScheme(m_curSchemeId));
   QTimer::singleShot(2000, this, [this] { ui.label_saveDevTips->clear(); });
 }
 
 void PatrolConfigDlg::onBtnAddDeviceClicked() {
-  if (pickDevices(m_curSchemeId)) flashSavedDevices(true);
+  // The picker stores the devices it adds; the store knows whether that took.
+  if (pickDevices(m_curSchemeId)) flashSavedDevices(m_store->lastSaveResult() == 0);
 }
 
 QList<int> PatrolConfigDlg::getSelectedDeviceIndexes() const {

@@ -242,5 +242,6 @@ QByteArray PatrolSchemeManager::documentText() const {
 }
 
 long PatrolSchemeManager::saveSchemes() {
-  return cms_db_saveJsonData(kDocumentKey, documentText().toStdString());
+  m_lastSave = cms_db_saveJsonData(kDocumentKey, documentText().toStdString());
+  return m_lastSave;
 }

@@ -269,6 +269,16 @@ TEST_F(PatrolDialog, AddAndDeleteDevices) {
   EXPECT_EQ(s.devices[0].id, "DEV0");
   EXPECT_EQ(s.devices[1].id, "DEV3");
   EXPECT_EQ(s.devices[2].id, "DEV4");
+  // A list the database refuses to store says so, and stays as it was.
+  cms_db_uninit();
+  d.toAdd = PatrolDevice{QStringLiteral("DEV9"), false, 0};
+  d.onBtnAddDeviceClicked();
+  EXPECT_EQ(d.form()->label_saveDevTips->text(), "The patrol devices could not be saved; the list stays as it was.");
+  d.form()->m_tableDevice->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+  d.onBtnDelDeviceClicked();
+  EXPECT_EQ(d.form()->label_saveDevTips->text(), "The patrol devices could not be saved; the list stays as it was.");
+  EXPECT_EQ(store->getScheme(d.currentSchemeId()).devices.size(), 3);
+  EXPECT_EQ(d.form()->m_tableDevice->item(0, 0)->text(), "DEV0");
 }
 
 TEST_F(PatrolDialog, AddDeviceRunsTheInstalledPickerCentredAndSized) {

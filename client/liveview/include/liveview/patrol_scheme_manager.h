@@ -53,6 +53,9 @@ class PatrolSchemeManager : public QObject {
   PatrolScheme addScheme();
   void removeScheme(const QString& schemeId);
   long updateScheme(const PatrolScheme& scheme);
+  // The result of the latest save of the schemes (0: stored), for a caller
+  // whose change another dialog made.
+  long lastSaveResult() const { return m_lastSave; }
   void setEnabledScheme(const QString& schemeId);
   QString getEnabledSchemeId() const { return m_enabledSchemeId; }
   bool isDefaultSchemeEnabled() const { return m_enabledSchemeId == QLatin1String("0"); }
@@ -82,4 +85,5 @@ class PatrolSchemeManager : public QObject {
   RegistrySource m_registry;
   QString m_enabledSchemeId;
   QList<PatrolScheme> m_schemes;
+  long m_lastSave = 0;
 };
