@@ -22,6 +22,9 @@ RemoteCfg_Widget::Notifier& notifier() {
 RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget(parent), m_device(dev) {
   // The dialog shows a page only once its answer was read.
   m_io.setSavesNeedRead(false);
+  // A save the camera took is read back, as on the NVR side: the page then
+  // shows what the camera holds, which may differ from what was sent.
+  m_io.setReloadAfterSave(true);
   m_io.onReadOf = [this](int code, const RequestOutcome& o) { deliverRead(code, o); };
   // What the exchange adds under a page's failure text (an answer that is
   // not the SET's is the device not taking it; a save that could not leave

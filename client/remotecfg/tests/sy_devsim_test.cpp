@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "orvalink/wire.h"
 #include "core/globals.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "dialog_support.h"
@@ -307,6 +308,47 @@ TEST_F(SystemPagesDevsim, AccountAddedShowsInTheListTheCameraSendsBack) {
   const std::string stored = param("CAMSY", 203);
   EXPECT_NE(stored.find("Username=\\\"kim\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("Group=\\\"Operator\\\""), std::string::npos) << stored;
+}
+
+// A save the camera took is read back: with devsim storing the days its own
+// way (as a camera that clamps what it is sent), the page shows the stored
+// value, not the one sent; a refused save reads nothing back.
+TEST_F(SystemPagesDevsim, ASavedPageShowsWhatTheCameraStored) {
+  DevInfoPtr cam = camera();
+  // The suite's camera is left with the log settings it had.
+  const std::string held = param("CAMSY", 204);
+  const orvalink::wire::Json heldJson = orvalink::wire::Json::parse(held.data(), held.size());
+  const std::string heldText = heldJson.getString("text");
+  ASSERT_FALSE(heldText.empty()) << held;
+  ASSERT_NE(sim->control("store-as CAMSY 204 MaxDay 10").find("\"ok\":true"), std::string::npos);
+  struct Restore {
+    std::string text;
+    ~Restore() {
+      sim->control("store-as CAMSY clear");
+      sim->control("set-param CAMSY 204 " + text);
+    }
+  } restore{heldText};
+  bool selected = false, saved = false;
+  QString after;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    auto* page = qobject_cast<SY_Log_Widget*>(dlg->page(503));
+    if (saved) {
+      if (rcwalk::outcomes().isEmpty() || !page) return false;
+      after = page->saveDaysField()->text();
+      return after == "10";
+    }
+    if (!selectOnce(dlg, 503, &selected)) return false;
+    if (!page || dlg->shownPage() != page || !page->saveDaysField()) return false;
+    page->saveDaysField()->setText("14");
+    saved = true;
+    QTimer::singleShot(0, [] {
+      if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) b->accept();
+    });
+    page->saveButton()->click();
+    return false;
+  });
+  EXPECT_TRUE(ok) << "the page shows " << after.toStdString() << " after the save, the camera holds 10";
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"|Configuration successful"}));
 }
 
 TEST_F(SystemPagesDevsim, LogSetupSavesIntoTheCamerasStore) {

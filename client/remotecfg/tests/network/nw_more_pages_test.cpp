@@ -184,7 +184,8 @@ TEST_F(MorePages, PptpFromTheStoreAndSave) {
     rcsave::answer(&page);
   }),
             "Successe|Configuration successe");
-  EXPECT_EQ(sent.lines, QStringList({"get 314 ch-1", "set 314 ch-1"}));
+  // The save the camera took is read back, so the page shows what it holds.
+  EXPECT_EQ(sent.lines, QStringList({"get 314 ch-1", "set 314 ch-1", "get 314 ch-1"}));
   EXPECT_EQ(sent.texts.value(1),
             "<PPTPConfig\nEnable=\"0\"\nServer=\"vpn.example\"\nUsername=\"v\"\nPassword=\"w\"\nMTU=\"abc\"\n/>");
 }
@@ -250,10 +251,11 @@ TEST_F(MorePages, TheDevicesAnswerDecidesTheSave) {
     QAbstractButton* save;
     int code;
     const char* success;
-  } pages[] = {{&ddns, ddns.saveButton(), 331, "success|Configuration success"},
-               {&adsl, adsl.saveButton(), 330, "Success|Configuration success"},
-               {&pptp, pptp.saveButton(), 314, "Successe|Configuration successe"},
-               {&platform, platform.saveButton(), 670, "Successe|Configuration successe"}};
+    bool readThrough;  // the page read its settings through its exchange: a taken save reads them back
+  } pages[] = {{&ddns, ddns.saveButton(), 331, "success|Configuration success", false},
+               {&adsl, adsl.saveButton(), 330, "Success|Configuration success", false},
+               {&pptp, pptp.saveButton(), 314, "Successe|Configuration successe", true},
+               {&platform, platform.saveButton(), 670, "Successe|Configuration successe", false}};
   for (const auto& p : pages) {
     Sent sent;
     p.page->setDevice(dev.get());
@@ -262,7 +264,9 @@ TEST_F(MorePages, TheDevicesAnswerDecidesTheSave) {
       EXPECT_EQ(saveEnding(p.page, p.save, sent, p.code, e),
                 e.failure ? QString("Error|") + e.failure : QString(p.success))
           << p.code << " " << e.name;
-      EXPECT_EQ(sent.lines, QStringList({QString("set %1 ch-1").arg(p.code)})) << p.code << " " << e.name;
+      QStringList want{QString("set %1 ch-1").arg(p.code)};
+      if (p.readThrough && !e.failure) want << QString("get %1 ch-1").arg(p.code);  // refused: nothing read back
+      EXPECT_EQ(sent.lines, want) << p.code << " " << e.name;
     }
   }
 }
