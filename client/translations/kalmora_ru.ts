@@ -11213,6 +11213,18 @@ get the device ID</source>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11302,6 +11314,18 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
     </message>
 </context>
 <context>
@@ -11687,6 +11711,21 @@ get the device ID</source>
     <message>
         <source>The device cannot be reached</source>
         <translation>Устройство недоступно</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>Некоторые сохранённые записи не удалось прочитать. Они не показываются и хранятся как есть, пока вы их не удалите или не замените.</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>Устройства: %1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>Стратегии записи: %1</translation>
     </message>
 </context>
 </TS>

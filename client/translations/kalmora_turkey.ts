@@ -11213,6 +11213,18 @@ cihaz ID&apos;sini alın</translation>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>dosya yazılamadı</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11302,6 +11314,18 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>dosya yazılamadı</translation>
     </message>
 </context>
 <context>
@@ -11687,6 +11711,21 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>The device cannot be reached</source>
         <translation>Cihaza ulaşılamıyor</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>Kayıtlı bazı girişler okunamadı. Gösterilmezler ve siz silene ya da değiştirene kadar oldukları gibi saklanırlar.</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>Cihazlar: %1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>Kayıt stratejileri: %1</translation>
     </message>
 </context>
 </TS>

@@ -11214,6 +11214,18 @@ get the device ID</source>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>文件无法写入</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11303,6 +11315,18 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>文件无法写入</translation>
     </message>
 </context>
 <context>
@@ -11861,6 +11885,21 @@ All other settings are kept.</source>
     <message>
         <source>a file of that name is in the way</source>
         <translation>已有同名文件</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>部分已保存的条目无法读取。它们不会显示，并保持原样，直到您删除或替换它们。</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>录像策略：%1</translation>
     </message>
 </context>
 </TS>
