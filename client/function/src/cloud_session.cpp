@@ -85,22 +85,23 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   qint64 expiresIn = 0;
   const bool haveExpiry = json::readInteger(expiresValue, &expiresIn) && expiresIn >= 1;
 
-  QString access, refresh, domain, domainBackup, instanceId, iotToken;
+  // The answer's session is the core's only once the SDK took it: a session
+  // the SDK refuses (a business domain that is not https, a token it cannot
+  // hold) leaves the core as it was, so "signed in" and the SDK never differ.
+  const QString userId = root.value(QLatin1String("user_id")).toString();
+  const QString access = root.value(QLatin1String("access_token")).toString();
+  const QString refresh = root.value(QLatin1String("refresh_token")).toString();
+  QString domain, domainBackup, bizIp, bizIpBackup, instanceId, iotToken;
   {
     QMutexLocker lock(&m_sessionMutex);
-    m_strUserId = root.value(QLatin1String("user_id")).toString();
-    m_strAccessToken = LogSecret(root.value(QLatin1String("access_token")).toString());
-    m_strRefreshToken = LogSecret(root.value(QLatin1String("refresh_token")).toString());
-    if (root.contains(QLatin1String("bizDomain"))) m_strBizDomain = root.value(QLatin1String("bizDomain")).toString();
-    if (root.contains(QLatin1String("bizDomainBackup")))
-      m_strBizDomainBackup = root.value(QLatin1String("bizDomainBackup")).toString();
-    if (root.contains(QLatin1String("bizIp"))) m_strBizIp = root.value(QLatin1String("bizIp")).toString();
-    if (root.contains(QLatin1String("bizIpBackup")))
-      m_strBizIpBackup = root.value(QLatin1String("bizIpBackup")).toString();
-    access = m_strAccessToken.reveal();
-    refresh = m_strRefreshToken.reveal();
-    domain = m_strBizDomain;
-    domainBackup = m_strBizDomainBackup;
+    domain = root.contains(QLatin1String("bizDomain")) ? root.value(QLatin1String("bizDomain")).toString()
+                                                         : m_strBizDomain;
+    domainBackup = root.contains(QLatin1String("bizDomainBackup"))
+                       ? root.value(QLatin1String("bizDomainBackup")).toString()
+                       : m_strBizDomainBackup;
+    bizIp = root.contains(QLatin1String("bizIp")) ? root.value(QLatin1String("bizIp")).toString() : m_strBizIp;
+    bizIpBackup = root.contains(QLatin1String("bizIpBackup")) ? root.value(QLatin1String("bizIpBackup")).toString()
+                                                                : m_strBizIpBackup;
     instanceId = m_strIotInstanceId;
     iotToken = m_strIotToken.reveal();
   }
@@ -113,6 +114,20 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
   result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
                               domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
+  if (result != 0) {
+    qWarning("cloud session: the SDK refused the session of a token answer (%d); it is not taken", result);
+    return result;
+  }
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    m_strUserId = userId;
+    m_strAccessToken = LogSecret(access);
+    m_strRefreshToken = LogSecret(refresh);
+    m_strBizDomain = domain;
+    m_strBizDomainBackup = domainBackup;
+    m_strBizIp = bizIp;
+    m_strBizIpBackup = bizIpBackup;
+  }
   OL_SetIotToken(instanceId.toUtf8().constData(), iotToken.toUtf8().constData());
 
   if (haveExpiry) {
@@ -139,15 +154,23 @@ int KalmoraClientFunction::login(int loginMethod, const QString& user, const QSt
   msg.clear();
   int result = requestToken(loginMethod, user, password, msg);
   if (result != 0) return result;
+  // A sign-in that fails after its token was taken ends that session here
+  // and at the server (the sign-out goes before the next sign-in): a failed
+  // sign-in leaves no session behind that links or renewals would use.
+  auto failed = [this](int code) {
+    OL_CloudLogout();
+    signOut();
+    return code;
+  };
   msg.clear();
   result = getUserInfo(user, msg);
-  if (result != 0) return result;
+  if (result != 0) return failed(result);
   msg.clear();
   getDevGroupList(msg);
   bool partial = false;
   result = getCloudDevList(msg, &partial);
   // A partial list is shown (and noted as such); the session stands.
-  if (result != 0 && !partial) return result;
+  if (result != 0 && !partial) return failed(result);
   msg.clear();
   if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
   if (m_pLowPowerTimer) m_pLowPowerTimer->start(3000);

@@ -484,6 +484,55 @@ TEST_F(CloudTest, APartialListOnSignInKeepsTheSession) {
   EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty());
 }
 
+// A sign-in that fails leaves no session: neither when the SDK refuses the
+// token answer's session (a business domain that is not https) nor when a
+// step after the token fails; a renewal the SDK refuses keeps the session
+// that stands, in the core and the SDK alike.
+TEST_F(CloudTest, AFailedSignInOrRefusedRenewalLeavesTheCoreAndTheSdkAgreeing) {
+  const QJsonObject plainHttp{{"code", 200},          {"msg", "success"},          {"user_id", "10001"},
+                              {"access_token", "t1"}, {"refresh_token", "r1"},     {"expires_in", 3600},
+                              {"bizDomain", "http://cloud.example"}};
+  struct Case {
+    const char* name;
+    const char* path;
+    QJsonObject answer;
+    const char* method;
+  } cases[] = {
+      {"the SDK refuses the session", "/kalmora-member-auth/oauth/token", plainHttp, "POST"},
+      {"the user information fails", "/kalmora-client/user/info", QJsonObject{{"code", 500}, {"msg", "failed"}}, "GET"},
+      {"the device list fails", "/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "failed"}},
+       "GET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env->clearScripts();
+    env->script(c.path, c.answer, 1, c.method);
+    QString msg;
+    EXPECT_NE(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0);
+    EXPECT_FALSE(core->hasCloudSession()) << "a failed sign-in left a session";
+    char token[1024] = {};
+    EXPECT_LE(OL_GetAccessToken(token), 0) << "the SDK kept a session: " << token;
+    // The next sign-in works.
+    env->clearScripts();
+    signIn();
+    EXPECT_TRUE(core->hasCloudSession());
+    QString out;
+    core->logout(out);
+  }
+  // A renewal whose session the SDK refuses changes nothing.
+  env->clearScripts();
+  signIn();
+  char before[1024] = {};
+  ASSERT_GT(OL_GetAccessToken(before), 0);
+  const QByteArray renewal = QJsonDocument(plainHttp).toJson(QJsonDocument::Compact);
+  EXPECT_NE(core->takeRenewedToken(renewal.constData(), core->sessionGeneration()), 0);
+  char after[1024] = {};
+  ASSERT_GT(OL_GetAccessToken(after), 0);
+  EXPECT_STREQ(after, before);
+  EXPECT_TRUE(core->hasCloudSession());
+  EXPECT_NE(core->refreshToken(), QStringLiteral("r1")) << "the core took a session the SDK refused";
+}
+
 // A token answer (8272) handed over by the SDK and handled after the sign-out
 // does not sign the account back in, neither here nor in the SDK; while the
 // session stands it is taken.
