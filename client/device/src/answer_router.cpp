@@ -139,12 +139,14 @@ void AnswerRouter::deliverDeviceAnswerOf(const QString& device, int loginHandle,
   deliver(a);
 }
 
-void AnswerRouter::deliverCloudAnswer(int responseType, const QByteArray& text) {
+void AnswerRouter::deliverCloudAnswer(int responseType, const QByteArray& record) {
   DeviceAnswer a;
   a.cloud = true;
   a.packedCode = responseType;
   a.code = responseType & 0xFFFFFF;
   a.result = static_cast<signed char>((static_cast<unsigned>(responseType) >> 24) & 0xFF);
+  QByteArray text = record;
+  a.requestId = takeRequestId(text);
   const QString id = cloudDevId(text);
   if (!id.isEmpty()) {
     a.cloudId = id;
@@ -207,6 +209,25 @@ QString AnswerRouter::cloudDevId(const QByteArray& text) {
   const bool declarationOnly = before.startsWith("<?xml") && before.indexOf("?>") == before.size() - 2;
   if (!before.isEmpty() && !declarationOnly) return QString();
   return QString::fromUtf8(text.mid(start + open.size(), end - start - open.size())).trimmed();
+}
+
+quint32 AnswerRouter::takeRequestId(QByteArray& record) {
+  // "...text\0RequestId=N\0": the identity is the last NUL-ended part.
+  static const QByteArray mark("RequestId=");
+  if (!record.endsWith('\0') || record.size() < mark.size() + 3) return 0;
+  const int start = record.lastIndexOf('\0', record.size() - 2);
+  if (start < 0) return 0;
+  const QByteArray part = record.mid(start + 1, record.size() - start - 2);
+  if (!part.startsWith(mark)) return 0;
+  const QByteArray digits = part.mid(mark.size());
+  if (digits.isEmpty() || digits.size() > 10 || digits[0] == '0') return 0;
+  for (char c : digits)
+    if (c < '0' || c > '9') return 0;
+  const qulonglong id = digits.toULongLong();
+  if (id == 0 || id > 0xFFFFFFFFull) return 0;
+  // The text keeps the NUL that ends it, as it came without an identity.
+  record.truncate(start + 1);
+  return static_cast<quint32>(id);
 }
 
 QByteArray AnswerRouter::afterDevId(const QByteArray& text) {

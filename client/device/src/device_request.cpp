@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <deque>
 #include <list>
 #include <utility>
 
+#include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
 
 namespace {
@@ -43,11 +46,22 @@ struct RequestBook {
       if (it->owner == r) return it;
     return places.end();
   }
-  // The request ended (taken, expired, dropped): an answer of the code that
-  // comes now is the next waiting request's, in order.
+  // Identities of requests that ended without their answer (expired,
+  // dropped), the latest last: an answer that names one comes late and is
+  // nobody's.
+  std::deque<quint32> unanswered;
+  static constexpr size_t kUnansweredKept = 512;
+
+  // The request ended (expired, dropped): an answer of the code that comes
+  // now is the next waiting request's, in order.
   void remove(const DeviceRequest* r) {
     auto it = find(r);
-    if (it != places.end()) places.erase(it);
+    if (it == places.end()) return;
+    if (it->requestId) {
+      unanswered.push_back(it->requestId);
+      if (unanswered.size() > kUnansweredKept) unanswered.pop_front();
+    }
+    places.erase(it);
   }
   void setRequestId(const DeviceRequest* r, quint32 id) {
     auto it = find(r);
@@ -58,19 +72,19 @@ struct RequestBook {
   void take(const DeviceAnswer& answer) {
     if (answer.event || answer.device.isEmpty()) return;
     auto match = places.end();
+    // The oldest waiting request whose identity the road did not hand over.
+    auto unnamed = places.end();
     for (auto it = places.begin(); it != places.end(); ++it) {
       if (it->device != answer.device || it->code != answer.code) continue;
-      if (answer.requestId) {
-        // The cloud road names its request: only that one is answered.
-        if (it->requestId == answer.requestId) {
-          match = it;
-          break;
-        }
-        continue;
+      if (!answer.requestId || it->requestId == answer.requestId) {
+        match = it;
+        break;
       }
-      match = it;
-      break;
+      if (!it->requestId && unnamed == places.end()) unnamed = it;
     }
+    if (match == places.end() && answer.requestId &&
+        std::find(unanswered.begin(), unanswered.end(), answer.requestId) == unanswered.end())
+      match = unnamed;
     if (match == places.end()) return;
     DeviceRequest* owner = match->owner;
     places.erase(match);
@@ -178,7 +192,13 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
     r->m_pending = false;
     if (r->m_timer) r->m_timer->stop();
     r->endNotSent(sent);
+    return r;
   }
+  // On the cloud road the answer names the request by the identity the SDK
+  // gave it (any answer already delivered came through the event queue, so
+  // none can have passed the request before this).
+  if (isCloudDevice(dev))
+    if (const quint32 id = RemoteCfgRequest::takeCloudRequestId(dev, params.code)) r->setRequestId(id);
   return r;
 }
 
@@ -215,10 +235,15 @@ std::unique_ptr<DeviceRequest> DeviceRequest::sentBy(ORV_DEV_INFO* dev, int answ
   std::unique_ptr<DeviceRequest> r(
       new DeviceRequest(AnswerRouter::deviceKey(dev), answerCode, channel, std::move(done), std::move(parse)));
   r->m_sent = sent;
-  if (sent < 0 || !dev || r->m_device.isEmpty())
+  if (sent < 0 || !dev || r->m_device.isEmpty()) {
     r->endNotSent(sent);
-  else
-    r->start();
+    return r;
+  }
+  r->start();
+  // A cloud request sent through RemoteCfgRequest just before: its identity.
+  // The code it was sent with is the answer's here.
+  if (isCloudDevice(dev))
+    if (const quint32 id = RemoteCfgRequest::takeCloudRequestId(dev, answerCode)) r->setRequestId(id);
   return r;
 }
 

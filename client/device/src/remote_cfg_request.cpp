@@ -11,6 +11,28 @@
 namespace {
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
+// The identity the SDK gave the calling thread's last cloud request sent
+// through this class (0: none), with the device ID and code it was sent for.
+struct CloudSent {
+  quint32 id = 0;
+  QByteArray devId;
+  int code = 0;
+};
+thread_local CloudSent t_cloudSent;
+
+// The default by-ID calls note the identity of what they sent.
+int noted(int rc) {
+  t_cloudSent.id = rc >= 0 ? OL_LastControlId() : 0;
+  return rc;
+}
+
+// What the cloud call about to be made is for (the last identity is
+// forgotten already: every call of the class starts so).
+void cloudCall(const QByteArray& devId, int code) {
+  t_cloudSent.devId = devId;
+  t_cloudSent.code = code;
+}
+
 RemoteCfgRequest::Sdk defaultSdk() {
   RemoteCfgRequest::Sdk s;
   s.localGet = [](int handle, int code, const char* text, int channel) {
@@ -21,10 +43,10 @@ RemoteCfgRequest::Sdk defaultSdk() {
     return OL_Loc_SetConfig(handle, code, 0, text, textLength(text), channel);
   };
   s.cloudGet = [](const char* id, int code, const char* text, int channel) {
-    return OL_GetConfig(id, code, text, channel);
+    return noted(OL_GetConfig(id, code, text, channel));
   };
   s.cloudSet = [](const char* id, int code, const char* text, int channel) {
-    return OL_SetConfig(id, code, text, channel);
+    return noted(OL_SetConfig(id, code, text, channel));
   };
   s.localCommand = [](int handle, int code, int arg, const char* text, int channel) {
     return OL_Loc_SendCommand(handle, code, arg, text, channel);
@@ -32,8 +54,8 @@ RemoteCfgRequest::Sdk defaultSdk() {
   s.localIot = [](int handle, int code, int arg, const char* data, int channel) {
     return OL_Loc_SendIotCommand(handle, code, arg, data, channel);
   };
-  s.cloudCommand = [](const char* id, int code, const char* text) { return OL_SendCommand(id, code, text); };
-  s.cloudIot = [](const char* id, int code, const char* data) { return OL_SendIotCommand(id, code, data); };
+  s.cloudCommand = [](const char* id, int code, const char* text) { return noted(OL_SendCommand(id, code, text)); };
+  s.cloudIot = [](const char* id, int code, const char* data) { return noted(OL_SendIotCommand(id, code, data)); };
   s.localHardware = [](int handle, int code, int arg, const char* param) {
     return OL_Loc_SendHardwareCommand(handle, code, arg, param);
   };
@@ -60,30 +82,47 @@ RemoteCfgRequest* RemoteCfgRequest::getInstance() {
 }
 
 int RemoteCfgRequest::getConfig(ORV_DEV_INFO* dev, int code, const char* requestText, int channel) {
+  t_cloudSent = CloudSent();
   if (!dev) return -1;
-  if (isCloudDevice(dev)) return sdk().cloudGet(dev->devId, code, requestText ? requestText : "", cloudChannel(dev, channel));
+  if (isCloudDevice(dev)) {
+    cloudCall(fieldBytes(dev->devId), code);
+    return sdk().cloudGet(dev->devId, code, requestText ? requestText : "", cloudChannel(dev, channel));
+  }
   return sdk().localGet(dev->loginHandle, code, requestText, channel);
 }
 
 int RemoteCfgRequest::setConfig(ORV_DEV_INFO* dev, int code, const char* xmlText, int channel) {
+  t_cloudSent = CloudSent();
   if (!dev) return -1;
-  if (isCloudDevice(dev)) return sdk().cloudSet(dev->devId, code, xmlText ? xmlText : "", cloudChannel(dev, channel));
+  if (isCloudDevice(dev)) {
+    cloudCall(fieldBytes(dev->devId), code);
+    return sdk().cloudSet(dev->devId, code, xmlText ? xmlText : "", cloudChannel(dev, channel));
+  }
   return sdk().localSet(dev->loginHandle, code, xmlText, channel);
 }
 
 int RemoteCfgRequest::sendCommand(ORV_DEV_INFO* dev, int code, int arg, const char* text, int channel) {
+  t_cloudSent = CloudSent();
   if (!dev) return -1;
-  if (isCloudDevice(dev)) return sdk().cloudCommand(dev->devId, code, text ? text : "");
+  if (isCloudDevice(dev)) {
+    cloudCall(fieldBytes(dev->devId), code);
+    return sdk().cloudCommand(dev->devId, code, text ? text : "");
+  }
   return sdk().localCommand(dev->loginHandle, code, arg, text ? text : "", channel);
 }
 
 int RemoteCfgRequest::sendIotCommand(ORV_DEV_INFO* dev, int code, int arg, const char* data, int channel) {
+  t_cloudSent = CloudSent();
   if (!dev) return -1;
-  if (isCloudDevice(dev)) return sdk().cloudIot(dev->devId, code, data);
+  if (isCloudDevice(dev)) {
+    cloudCall(fieldBytes(dev->devId), code);
+    return sdk().cloudIot(dev->devId, code, data);
+  }
   return sdk().localIot(dev->loginHandle, code, arg, data, channel);
 }
 
 int RemoteCfgRequest::sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, const char* param) {
+  t_cloudSent = CloudSent();
   if (!dev) return -1;
   // Hardware commands reach devices by address only: for a cloud device
   // nothing is sent, and the caller hears so.
@@ -92,11 +131,24 @@ int RemoteCfgRequest::sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, 
 }
 
 int RemoteCfgRequest::cloudGet(const char* key, int code, const char* requestText) {
+  t_cloudSent = CloudSent();
   if (!key) return -1;
+  cloudCall(key, code);
   return sdk().cloudGet(key, code, requestText ? requestText : "", -1);
 }
 
 int RemoteCfgRequest::cloudSet(const char* key, int code, const char* xmlText) {
+  t_cloudSent = CloudSent();
   if (!key) return -1;
+  cloudCall(key, code);
   return sdk().cloudSet(key, code, xmlText ? xmlText : "", -1);
 }
+
+quint32 RemoteCfgRequest::takeCloudRequestId(const ORV_DEV_INFO* dev, int code) {
+  const CloudSent sent = t_cloudSent;
+  t_cloudSent = CloudSent();
+  if (!dev || !sent.id || sent.code != code || !isCloudDevice(dev) || sent.devId != fieldBytes(dev->devId)) return 0;
+  return sent.id;
+}
+
+void RemoteCfgRequest::noteCloudRequestId(quint32 id) { t_cloudSent.id = id; }

@@ -247,3 +247,43 @@ TEST_F(AnswerRouterTest, EventsAndAnswersTakeSeparateLanes) {
 }
 
 }  // namespace
+
+// The request identity the SDK puts behind a cloud answer's text: handed
+// over as DeviceAnswer::requestId, and the page's text is what it is
+// without one (up to and with the NUL that ends it). Anything else behind
+// the NUL is no identity and stays in the record.
+TEST_F(AnswerRouterTest, ACloudAnswerNamesItsRequestBehindItsText) {
+  using namespace std::string_literals;
+  const QByteArray plain = QByteArray::fromStdString("<DevId>C100</DevId><A/>\0"s);
+  struct Case {
+    const char* name;
+    std::string record;
+    quint32 id;
+  } cases[] = {
+      {"an identity", "<DevId>C100</DevId><A/>\0RequestId=42\0"s, 42},
+      {"the largest identity", "<DevId>C100</DevId><A/>\0RequestId=4294967295\0"s, 4294967295u},
+      {"none", "<DevId>C100</DevId><A/>\0"s, 0},
+      {"past 32 bits", "<DevId>C100</DevId><A/>\0RequestId=4294967296\0"s, 0},
+      {"a leading zero", "<DevId>C100</DevId><A/>\0RequestId=042\0"s, 0},
+      {"zero", "<DevId>C100</DevId><A/>\0RequestId=0\0"s, 0},
+      {"not a number", "<DevId>C100</DevId><A/>\0RequestId=4x\0"s, 0},
+      {"no closing NUL", "<DevId>C100</DevId><A/>\0RequestId=42"s, 0},
+      {"another word", "<DevId>C100</DevId><A/>\0Request=42\0"s, 0},
+  };
+  for (const Case& c : cases) {
+    QByteArray record = QByteArray::fromStdString(c.record);
+    EXPECT_EQ(AnswerRouter::takeRequestId(record), c.id) << c.name;
+    if (c.id) EXPECT_EQ(record, plain) << c.name;
+    else EXPECT_EQ(record, QByteArray::fromStdString(c.record)) << c.name << ": a record without an identity is cut";
+  }
+
+  QList<DeviceAnswer> heard;
+  AnswerSubscription s = AnswerRouter::instance().subscribe(cloud_.get(), {300}, [&](const DeviceAnswer& a) { heard << a; });
+  AnswerRouter::instance().deliverCloudAnswer(300, QByteArray::fromStdString("<DevId>C100</DevId><A/>\0RequestId=7\0"s));
+  AnswerRouter::instance().deliverCloudAnswer(300, plain);
+  ASSERT_EQ(heard.size(), 2);
+  EXPECT_EQ(heard[0].requestId, 7u);
+  EXPECT_EQ(heard[1].requestId, 0u);
+  EXPECT_EQ(heard[0].text, heard[1].text) << "the identity changed the page's text";
+  EXPECT_EQ(heard[0].device, QStringLiteral("C100"));
+}

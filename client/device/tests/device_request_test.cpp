@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "answer_test_support.h"
 #include "testenv/wait_until.h"
@@ -167,6 +168,76 @@ TEST_F(DeviceRequestTest, AnswersGoInSendingOrderAndByTheCloudRequestId) {
     router.deliver(answer);
     EXPECT_EQ(one.lines, QStringList("taken/0/<a/>"));
   }
+}
+
+// A cloud answer that names its request (the SDK's record: the identity
+// behind the text's NUL). The late answer of a request that ended
+// unanswered is nobody's: not a Retry's, not that of a read sent again, not
+// one whose identity is unknown. One naming a request sent another way is
+// the oldest request's whose identity is unknown, as by order.
+TEST_F(DeviceRequestTest, ALateCloudAnswerIsNoOtherRequestsAnswer) {
+  using namespace std::string_literals;
+  AnswerRouter& router = AnswerRouter::instance();
+  auto answer = [&](quint32 id, const std::string& text, int type = 2560) {
+    router.deliverCloudAnswer(type, QByteArray::fromStdString("<DevId>C100</DevId>" + text + "\0RequestId="s +
+                                                              std::to_string(id) + "\0"s));
+  };
+  Heard dropped, expired, named, unnamed;
+  auto d = DeviceRequest::await(QStringLiteral("C100"), 2560, -1, dropped.fn());
+  d->setRequestId(51);
+  d.reset();  // the page read the code again
+  setDeviceAnswerDeadlineMs(30);
+  auto e = DeviceRequest::await(QStringLiteral("C100"), 2560, -1, expired.fn());
+  e->setRequestId(52);
+  ASSERT_TRUE(waitUntil([&] { return !expired.lines.isEmpty(); })) << "the deadline did not end the request";
+  setDeviceAnswerDeadlineMs(0);
+  auto n = DeviceRequest::await(QStringLiteral("C100"), 2560, -1, named.fn());
+  n->setRequestId(53);
+  auto u = DeviceRequest::await(QStringLiteral("C100"), 2560, -1, unnamed.fn());
+
+  answer(51, "<late/>");
+  answer(52, "", packedAnswer(2560, -4));  // the SDK's own time-out: its status, no text
+  EXPECT_TRUE(named.lines.isEmpty()) << named.lines.join(' ').toStdString();
+  EXPECT_TRUE(unnamed.lines.isEmpty()) << unnamed.lines.join(' ').toStdString();
+  EXPECT_TRUE(dropped.lines.isEmpty());
+  EXPECT_EQ(expired.lines, QStringList("no answer/0/"));
+
+  answer(60, "<other/>");
+  EXPECT_EQ(unnamed.lines, QStringList("taken/0/<other/>"));
+  EXPECT_TRUE(named.lines.isEmpty());
+  answer(53, "<own/>");
+  EXPECT_EQ(named.lines, QStringList("taken/0/<own/>"));
+}
+
+// send() takes the identity the SDK gave the cloud request it sent, and so
+// does sentBy() after a by-ID call: each hears the answer naming its own,
+// whatever the order the answers come in.
+TEST_F(DeviceRequestTest, ACloudRequestIsAnsweredByItsIdentity) {
+  using namespace std::string_literals;
+  quint32 next = 70;
+  auto& sdk = RemoteCfgRequest::sdk();
+  sdk.cloudGet = [&](const char*, int, const char*, int) {
+    RemoteCfgRequest::noteCloudRequestId(++next);
+    return 0;
+  };
+  sdk.cloudIot = [&](const char*, int, const char*) {
+    RemoteCfgRequest::noteCloudRequestId(++next);
+    return 0;
+  };
+  Heard one, two, three;
+  auto a = DeviceRequest::get(cloud_.get(), 2560, -1, QByteArray(), one.fn());
+  auto b = DeviceRequest::get(cloud_.get(), 2560, -1, QByteArray(), two.fn());
+  const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(cloud_.get(), 2560, 0, "", -1);
+  auto c = DeviceRequest::sentBy(cloud_.get(), 2560, -1, sent, three.fn());
+  RemoteCfgRequest::resetSdk();
+  ASSERT_EQ(next, 73u);
+  for (quint32 id : {73u, 71u, 72u})
+    AnswerRouter::instance().deliverCloudAnswer(
+        2560, QByteArray::fromStdString("<DevId>C100</DevId><R n=\"" + std::to_string(id) + "\"/>\0RequestId="s +
+                                        std::to_string(id) + "\0"s));
+  EXPECT_EQ(one.lines, QStringList("taken/0/<R n=\"71\"/>"));
+  EXPECT_EQ(two.lines, QStringList("taken/0/<R n=\"72\"/>"));
+  EXPECT_EQ(three.lines, QStringList("taken/0/<R n=\"73\"/>"));
 }
 
 TEST_F(DeviceRequestTest, SendGoesThroughTheRequestLayerAndAFailedSendEndsAtOnce) {

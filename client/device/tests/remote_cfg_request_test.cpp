@@ -2,6 +2,7 @@
 // kind, with the channel, argument and text each route carries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,4 +135,42 @@ TEST(RemoteCfgRequestRouting, NullDeviceAndSdkFailures) {
   EXPECT_EQ(send(Get, local.get(), nullptr), -5);
   EXPECT_EQ(send(Command, cloud.get(), ""), -5);
   EXPECT_EQ(RemoteCfgRequest::getInstance(), RemoteCfgRequest::getInstance());
+}
+
+// The identity the SDK gave a cloud request is handed out once, and only for
+// the device and code of the call that sent it: a later call of the class,
+// one that noted none, or another device or code get 0 (a request never
+// takes another's identity).
+TEST(RemoteCfgRequestRouting, ACloudRequestsIdentityIsHandedOutOnceForItsCall) {
+  SdkRecorder rec(0);
+  quint32 next = 40;
+  auto& sdk = RemoteCfgRequest::sdk();
+  sdk.cloudGet = [&](const char*, int, const char*, int) {
+    RemoteCfgRequest::noteCloudRequestId(++next);
+    return 0;
+  };
+  DevInfoPtr cloud = device(DEV_KIND_CLOUD), other = device(DEV_KIND_CLOUD), local = device(DEV_KIND_LOCAL);
+  fitText(other->devId, "CLOUD2");
+  RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
+  struct Case {
+    const char* name;
+    std::function<void()> between;  // after the GET 300 of cloud
+    ORV_DEV_INFO* asked;
+    int code;
+    quint32 expected;  // 0, or the GET's identity
+  } cases[] = {
+      {"its own", [] {}, cloud.get(), 300, 1},
+      {"another code", [] {}, cloud.get(), 301, 0},
+      {"another device", [] {}, other.get(), 300, 0},
+      {"a device reached by address", [] {}, local.get(), 300, 0},
+      {"after a call by address", [&] { rq->getConfig(local.get(), 300, "", -1); }, cloud.get(), 300, 0},
+      {"after a by-ID call that noted none", [&] { rq->setConfig(cloud.get(), 300, "", -1); }, cloud.get(), 300, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(rq->getConfig(cloud.get(), 300, "", -1), 0);
+    const quint32 given = next;
+    c.between();
+    EXPECT_EQ(RemoteCfgRequest::takeCloudRequestId(c.asked, c.code), c.expected ? given : 0u) << c.name;
+    EXPECT_EQ(RemoteCfgRequest::takeCloudRequestId(cloud.get(), 300), 0u) << c.name << ": handed out twice";
+  }
 }

@@ -13,8 +13,26 @@ const char *kWakePath = "/kalmora-member-device/device/wake/low/power";
 const char *kReleasePath = "/kalmora-member-device/device/release/low/power";
 constexpr size_t kMaxPending = 256;
 constexpr size_t kMaxAwaited = 256;
+// What names a request's identity behind an answer's text.
+const char *const kIdentityMark = "RequestId=";
 
 using Clock = std::chrono::steady_clock;
+
+// Every control request's identity: the layer's own, given when the call
+// takes the request (sent at once or queued for the login), never 0, and
+// unlike the wire's request ID the same whichever way it leaves.
+std::atomic<uint32_t> g_lastIdentity{0};
+uint32_t newIdentity() {
+    uint32_t id;
+    do {
+        id = g_lastIdentity.fetch_add(1) + 1;
+    } while (id == 0);
+    return id;
+}
+
+// The identity of the calling thread's last public control call
+// (OL_LastControlId).
+thread_local uint32_t t_lastControlId = 0;
 
 // The clock of the control sessions' deadlines: a thread of its own, so that
 // no cloud request the HTTP worker runs holds a time-out back, and a logout
@@ -50,9 +68,13 @@ public:
 
     // Sends one control message now when logged in, else queues it until the
     // login. answerCode: the code the device's answer carries (0: none).
-    int send(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue = true) {
+    // identity, when given, gets the request's identity once it is taken (0
+    // when it is not).
+    int send(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue = true,
+             uint32_t *identity = nullptr) {
         Failures failed;
         int rc = OL_OK;
+        const uint32_t control = newIdentity();
         {
             std::lock_guard<std::mutex> l(m_);
             if (closed_) return OL_ERR_STATE;
@@ -61,17 +83,18 @@ public:
                 uint32_t id = 0;
                 rc = session_->sendBinary(type, body, &id);
                 if (rc == OL_OK) {
-                    await(id, answerCode, key, deadline, failed);
+                    await(id, answerCode, key, control, deadline, failed);
                     arm(deadline);
                 } else if (mayQueue) {
-                    rc = queue(type, std::move(body), answerCode, key, deadline);
+                    rc = queue(type, std::move(body), answerCode, key, control, deadline);
                 }
             } else if (!mayQueue) {
                 rc = OL_ERR_NOT_LOGGED_IN;
             } else {
-                rc = queue(type, std::move(body), answerCode, key, deadline);
+                rc = queue(type, std::move(body), answerCode, key, control, deadline);
             }
         }
+        if (identity) *identity = rc == OL_OK ? control : 0;
         deliver(failed);
         return rc;
     }
@@ -86,7 +109,7 @@ public:
                     uint32_t id = 0;
                     if (session_->sendBinary(p.type, p.body, &id) != OL_OK) break;  // kept for the next login
                     const Clock::time_point deadline = Clock::now() + answerTime();
-                    await(id, p.answerCode, p.key, deadline, failed);
+                    await(id, p.answerCode, p.key, p.control, deadline, failed);
                     arm(deadline);
                     pending_.pop_front();
                 }
@@ -129,11 +152,13 @@ public:
         const int code = OL_CODE_OF(packed);
         const int status = OL_STATUS_OF(packed);
         std::string key;
+        uint32_t control = 0;
         {
             std::lock_guard<std::mutex> l(m_);
             auto it = requestId != 0 ? awaited_.find(requestId) : oldestOfCode(code);
             if (it != awaited_.end()) {
                 key = it->second.key;
+                control = it->second.control;
                 awaited_.erase(it);
             } else if (requestId != 0) {
                 // Its request was answered already (as timed out, or dropped).
@@ -143,7 +168,7 @@ public:
             }
         }
         if (key.empty()) key = base_;
-        deliverAnswer(code, status, key, text);
+        deliverAnswer(code, status, key, text, control);
     }
 
     void setTalkKey(const std::string &k) {
@@ -176,7 +201,7 @@ public:
             Clock::time_point next = Clock::time_point::max();
             for (auto it = pending_.begin(); it != pending_.end();) {
                 if (it->deadline <= now) {
-                    fail(it->answerCode, it->key, OL_ERR_TIMEOUT, failed);
+                    fail(it->answerCode, it->key, it->control, OL_ERR_TIMEOUT, failed);
                     it = pending_.erase(it);
                 } else {
                     next = std::min(next, it->deadline);
@@ -185,7 +210,7 @@ public:
             }
             for (auto it = awaited_.begin(); it != awaited_.end();) {
                 if (it->second.deadline <= now) {
-                    fail(it->second.code, it->second.key, OL_ERR_TIMEOUT, failed);
+                    fail(it->second.code, it->second.key, it->second.control, OL_ERR_TIMEOUT, failed);
                     it = awaited_.erase(it);
                 } else {
                     next = std::min(next, it->second.deadline);
@@ -205,26 +230,29 @@ private:
         std::vector<uint8_t> body;
         int answerCode;
         std::string key;
+        uint32_t control;  // the request's identity
         Clock::time_point deadline;
     };
     struct Awaited {
         int code;
         std::string key;
+        uint32_t control;
         Clock::time_point deadline;
     };
     struct Failure {
         int code;
         std::string key;
+        uint32_t control;
         int status;
     };
     using Failures = std::vector<Failure>;
 
     static Clock::duration answerTime() { return std::chrono::milliseconds(settings().controlAnswerMs.load()); }
 
-    int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key,
+    int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, uint32_t control,
               Clock::time_point deadline) {
         if (pending_.size() >= kMaxPending) return OL_ERR_STATE;
-        pending_.push_back(Pending{type, std::move(body), answerCode, key, deadline});
+        pending_.push_back(Pending{type, std::move(body), answerCode, key, control, deadline});
         arm(deadline);
         if (!session_ && !resolving_) {
             resolving_ = true;
@@ -246,7 +274,7 @@ private:
             if (rc != 0) {
                 if (!pending_.empty())
                     logf(1, "cloud device %s: not reachable; %zu requests fail", base_.c_str(), pending_.size());
-                for (const Pending &p : pending_) fail(p.answerCode, p.key, OL_ERR_UNREACHABLE, failed);
+                for (const Pending &p : pending_) fail(p.answerCode, p.key, p.control, OL_ERR_UNREACHABLE, failed);
                 pending_.clear();
             } else {
                 s = std::make_shared<LoginSession>(e.ep, e.cred, -1, 0,
@@ -261,15 +289,16 @@ private:
     }
 
     // Notes a sent request; the oldest awaited one makes way past the bound.
-    void await(uint32_t id, int code, const std::string &key, Clock::time_point deadline, Failures &failed) {
+    void await(uint32_t id, int code, const std::string &key, uint32_t control, Clock::time_point deadline,
+               Failures &failed) {
         while (awaited_.size() >= kMaxAwaited) {
             auto oldest = awaited_.begin();
             for (auto it = awaited_.begin(); it != awaited_.end(); ++it)
                 if (it->second.deadline < oldest->second.deadline) oldest = it;
-            fail(oldest->second.code, oldest->second.key, OL_ERR_TIMEOUT, failed);
+            fail(oldest->second.code, oldest->second.key, oldest->second.control, OL_ERR_TIMEOUT, failed);
             awaited_.erase(oldest);
         }
-        awaited_[id] = Awaited{code, key, deadline};
+        awaited_[id] = Awaited{code, key, control, deadline};
     }
 
     // For a device that echoes no request ID: the oldest awaited request of
@@ -283,18 +312,18 @@ private:
     }
 
     void failAll(int status, Failures &failed) {
-        for (const Pending &p : pending_) fail(p.answerCode, p.key, status, failed);
-        for (const auto &a : awaited_) fail(a.second.code, a.second.key, status, failed);
+        for (const Pending &p : pending_) fail(p.answerCode, p.key, p.control, status, failed);
+        for (const auto &a : awaited_) fail(a.second.code, a.second.key, a.second.control, status, failed);
         pending_.clear();
         awaited_.clear();
     }
 
-    static void fail(int code, const std::string &key, int status, Failures &failed) {
-        if (code > 0) failed.push_back(Failure{code, key, status});
+    static void fail(int code, const std::string &key, uint32_t control, int status, Failures &failed) {
+        if (code > 0) failed.push_back(Failure{code, key, control, status});
     }
 
     void deliver(const Failures &failed) {
-        for (const Failure &f : failed) deliverAnswer(f.code, f.status, f.key, std::string());
+        for (const Failure &f : failed) deliverAnswer(f.code, f.status, f.key, std::string(), f.control);
     }
 
     // Posts the clock's call for a deadline earlier than the one armed.
@@ -308,7 +337,9 @@ private:
         });
     }
 
-    void deliverAnswer(int code, int status, const std::string &key, const std::string &text) {
+    // control: the identity of the request answered (0: none known). The
+    // search records have a fixed form and carry none.
+    void deliverAnswer(int code, int status, const std::string &key, const std::string &text, uint32_t control) {
         if (code == 3001) {
             const auto rec = answerRecord(key, status, xmlAttribute(text, "Stream"));
             deliverAux(OL_AUX_DAY_MINUTES, rec.data(), rec.size());
@@ -322,8 +353,13 @@ private:
         } else {
             // The device's status travels in the type as on the address
             // road: a refusal is never handed over as an answer that
-            // succeeded.
-            const std::string t = "<DevId>" + key + "</DevId>" + text;
+            // succeeded. The request's identity follows the text's NUL
+            // (see orvalink_cloud.h), where a reader of the text stops.
+            std::string t = "<DevId>" + key + "</DevId>" + text;
+            if (control) {
+                t.push_back('\0');
+                t += kIdentityMark + std::to_string(control);
+            }
             deliverAux(status != 0 ? OL_PACK_CODE(status, code) : code, t.c_str(), t.size() + 1);
         }
     }
@@ -382,20 +418,26 @@ void closeControls(const std::vector<std::string> *only) {
 
 std::vector<uint8_t> bytes(const std::string &s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-int sendControl(const char *devId, int channelOverride, uint16_t type, const std::string &json, int answerCode) {
-    Target t;
-    if (!parseTarget(devId, channelOverride, t)) return OL_ERR_ARG;
-    return controlFor(t.base)->send(type, bytes(json), answerCode, t.key);
-}
+// A public control call: what OL_LastControlId reports after it (0 unless
+// the call took its request).
+struct ControlCall {
+    uint32_t identity = 0;
+    ControlCall() { t_lastControlId = 0; }
+    int operator()(int rc) {
+        t_lastControlId = rc == OL_OK ? identity : 0;
+        return rc;
+    }
+};
 
-int sendCommand(const char *devId, int channel0, const char *family, int code, const char *text) {
+int sendCommand(const char *devId, int channel0, const char *family, int code, const char *text,
+                uint32_t *identity) {
     if (code < 0 || code > 0xFFFFFF) return OL_ERR_ARG;
     Target t;
     if (!parseTarget(devId, channel0, t)) return OL_ERR_ARG;
     Json j;
     j.set("family", family).set("code", code).set("arg", 0).set("channel", t.channel);
     j.set("text", text ? text : "");
-    return controlFor(t.base)->send(COMMAND, bytes(j.dump()), code, t.key);
+    return controlFor(t.base)->send(COMMAND, bytes(j.dump()), code, t.key, true, identity);
 }
 
 int lowPowerRequest(const char *devId, const char *path, const char *what) {
@@ -431,80 +473,101 @@ using namespace orvalink::cloud::detail;
 
 extern "C" {
 
+unsigned OL_LastControlId(void) { return t_lastControlId; }
+
 int OL_SearchDayRecords(const char *devId, const char *day) {
+    ControlCall call;
     Target t;
-    if (!parseTarget(devId, -1, t) || !digits(day, 8)) return OL_ERR_ARG;
-    return controlFor(t.base)->send(
+    if (!parseTarget(devId, -1, t) || !digits(day, 8)) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(
         SEARCH_DAY,
         bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("day", day).set("sec", false).dump()),
-        3001, t.key);
+        3001, t.key, true, &call.identity));
 }
 
 int OL_SearchDayRecordsSec(const char *devId, const char *day) {
+    ControlCall call;
     Target t;
-    if (!parseTarget(devId, -1, t) || !digits(day, 8)) return OL_ERR_ARG;
-    return controlFor(t.base)->send(
+    if (!parseTarget(devId, -1, t) || !digits(day, 8)) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(
         SEARCH_DAY,
         bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("day", day).set("sec", true).dump()), 3017,
-        t.key);
+        t.key, true, &call.identity));
 }
 
 int OL_SearchMonthRecords(const char *devId, const char *month) {
+    ControlCall call;
     Target t;
-    if (!parseTarget(devId, -1, t) || !(digits(month, 6) || digits(month, 8))) return OL_ERR_ARG;
-    return controlFor(t.base)->send(
+    if (!parseTarget(devId, -1, t) || !(digits(month, 6) || digits(month, 8))) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(
         SEARCH_MONTH,
         bytes(Json().set("channel", t.channel + 1).set("channelArg", -1).set("month", std::string(month, 6)).dump()),
-        3016, t.key);
+        3016, t.key, true, &call.identity));
 }
 
-int OL_SendCommand(const char *devId, int code, const char *text) { return sendCommand(devId, -1, "cmd", code, text); }
+int OL_SendCommand(const char *devId, int code, const char *text) {
+    ControlCall call;
+    return call(sendCommand(devId, -1, "cmd", code, text, &call.identity));
+}
 
 int OL_SendCommandByChannel(const char *devId, int code, const char *text, int channel0) {
-    return sendCommand(devId, channel0, "cmd", code, text);
+    ControlCall call;
+    return call(sendCommand(devId, channel0, "cmd", code, text, &call.identity));
 }
 
 int OL_SendIotCommand(const char *devId, int code, const char *data) {
-    return sendCommand(devId, -1, "iot", code, data);
+    ControlCall call;
+    return call(sendCommand(devId, -1, "iot", code, data, &call.identity));
 }
 
 int OL_SendIotCommandByChannel(const char *devId, int code, const char *data, int channel0) {
-    return sendCommand(devId, channel0, "iot", code, data);
+    ControlCall call;
+    return call(sendCommand(devId, channel0, "iot", code, data, &call.identity));
 }
 
 int OL_GetConfig(const char *devId, int code, const char *request, int channel0) {
-    return sendCommand(devId, channel0, "get", code, request);
+    ControlCall call;
+    return call(sendCommand(devId, channel0, "get", code, request, &call.identity));
 }
 
 int OL_SetConfig(const char *devId, int code, const char *xml, int channel0) {
-    return sendCommand(devId, channel0, "set", code, xml);
+    ControlCall call;
+    return call(sendCommand(devId, channel0, "set", code, xml, &call.identity));
 }
 
 int OL_SendPTZXml(const char *devId, const char *text) {
-    if (!text || std::strlen(text) > 511) return OL_ERR_ARG;
-    return sendControl(devId, -1, PTZ, Json().set("text", text).dump(), 0);
+    ControlCall call;
+    if (!text || std::strlen(text) > 511) return call(OL_ERR_ARG);
+    Target t;
+    if (!parseTarget(devId, -1, t)) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(PTZ, bytes(Json().set("text", text).dump()), 0, t.key, true, &call.identity));
 }
 
 int OL_SendPTZXmlByChannel(const char *devId, const char *text, int channel0) {
-    if (!text || std::strlen(text) > 511) return OL_ERR_ARG;
+    ControlCall call;
+    if (!text || std::strlen(text) > 511) return call(OL_ERR_ARG);
     Target t;
-    if (!parseTarget(devId, channel0, t)) return OL_ERR_ARG;
-    return controlFor(t.base)->send(PTZ, bytes(Json().set("text", text).set("channel", t.channel).dump()), 0, t.key);
+    if (!parseTarget(devId, channel0, t)) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(PTZ, bytes(Json().set("text", text).set("channel", t.channel).dump()), 0,
+                                         t.key, true, &call.identity));
 }
 
 int OL_StartSpeak(const char *devId, int arg) {
+    ControlCall call;
     Target t;
-    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    if (!parseTarget(devId, -1, t)) return call(OL_ERR_ARG);
     auto c = controlFor(t.base);
     c->setTalkKey(t.key);
-    return c->send(TALK_START, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0, t.key);
+    return call(c->send(TALK_START, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0, t.key, true,
+                        &call.identity));
 }
 
 int OL_StopSpeak(const char *devId, int arg) {
+    ControlCall call;
     Target t;
-    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
-    return controlFor(t.base)->send(TALK_STOP, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0,
-                                    t.key);
+    if (!parseTarget(devId, -1, t)) return call(OL_ERR_ARG);
+    return call(controlFor(t.base)->send(TALK_STOP, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0,
+                                         t.key, true, &call.identity));
 }
 
 int OL_SendTalkData(const char *devId, OL_TALK_FRAME frame) {

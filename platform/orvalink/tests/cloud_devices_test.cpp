@@ -281,6 +281,79 @@ TEST_F(CloudDevicesTest, AnUnansweredRequestShiftsNoLaterAnswer) {
     EXPECT_EQ(AuxLog::instance().ofType(1800).size(), 2u);
 }
 
+// The identity an answer record names behind its text: "RequestId=N" and
+// a NUL after the text's NUL, the record's length counting both; 0 when the
+// record names none (or not in that form).
+unsigned identityOf(const AuxLog::Entry &e) {
+    const std::string all(e.data.begin(), e.data.end());
+    const size_t end = all.find('\0');
+    if (end == std::string::npos || end + 1 == all.size()) return 0;
+    const std::string rest = all.substr(end + 1);
+    const std::string mark = "RequestId=";
+    if (rest.rfind(mark, 0) != 0 || rest.back() != '\0' || rest.find('\0') != rest.size() - 1) return ~0u;
+    return static_cast<unsigned>(std::stoul(rest.substr(mark.size())));
+}
+
+// The one answer of type for key; fails the test when there is not one.
+AuxLog::Entry onlyAnswer(int type, const std::string &key) {
+    std::vector<AuxLog::Entry> out;
+    for (const auto &e : AuxLog::instance().ofType(type))
+        if (std::string(e.data.data()).rfind("<DevId>" + key + "</DevId>", 0) == 0) out.push_back(e);
+    EXPECT_EQ(out.size(), 1u) << "answers " << type << " of " << key;
+    return out.empty() ? AuxLog::Entry{type, {}, 0} : out.front();
+}
+
+// Every control call gets an identity of the layer's own, the same whether
+// the request waits for the login or leaves at once; its answer names it,
+// and so does the time-out of a request left unanswered. Readers of the
+// text up to its NUL see what they saw before.
+TEST_F(CloudDevicesTest, EachControlRequestHasAnIdentityItsAnswerNames) {
+    SettingFor answerTime("control.answer_ms", "1500", "20000");
+    ASSERT_TRUE(sim.failAnswer("CAM9", "get", 1012, oltest::Devsim::Answer::Silent));
+    // The camera's session is not up yet: queued.
+    ASSERT_EQ(OL_SetConfig("1001", 300, "<PARAM a=\"1\"/>", -1), 0);
+    const unsigned queued = OL_LastControlId();
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(300).empty(); }));
+    ASSERT_EQ(OL_GetConfig("1001", 300, nullptr, -1), 0);  // sent at once
+    const unsigned sent = OL_LastControlId();
+    ASSERT_EQ(OL_GetConfig("1001", 1012, nullptr, -1), 0);  // never answered
+    const unsigned silent = OL_LastControlId();
+    EXPECT_NE(queued, 0u);
+    EXPECT_NE(sent, 0u);
+    EXPECT_NE(silent, 0u);
+    EXPECT_NE(queued, sent);
+    EXPECT_NE(sent, silent);
+    const int timedOut = OL_PACK_CODE(OL_ERR_TIMEOUT, 1012);
+    ASSERT_TRUE(waitUntil([&] { return AuxLog::instance().ofType(300).size() >= 2 && !AuxLog::instance().ofType(timedOut).empty(); }))
+        << AuxLog::instance().ofType(300).size() << " answers, " << AuxLog::instance().ofType(timedOut).size()
+        << " time-outs";
+    const auto answers = AuxLog::instance().ofType(300);
+    EXPECT_EQ(identityOf(answers[0]), queued);
+    EXPECT_EQ(identityOf(answers[1]), sent);
+    EXPECT_EQ(std::string(answers[1].data.data()), "<DevId>1001</DevId><PARAM a=\"1\"/>");
+    EXPECT_EQ(identityOf(onlyAnswer(timedOut, "1001")), silent);
+    EXPECT_EQ(std::string(onlyAnswer(timedOut, "1001").data.data()), "<DevId>1001</DevId>");
+
+    // A call that takes no request leaves none; the identity is the calling
+    // thread's.
+    EXPECT_EQ(OL_GetConfig("1001", -1, nullptr, -1), OL_ERR_ARG);
+    EXPECT_EQ(OL_LastControlId(), 0u);
+    ASSERT_EQ(OL_SendPTZXml("1001", "<PTZ/>"), 0);
+    const unsigned ptz = OL_LastControlId();
+    EXPECT_NE(ptz, 0u);
+    unsigned other = 0;
+    std::thread([&] {
+        EXPECT_EQ(OL_SendCommand("1001", 1020, ""), 0);
+        other = OL_LastControlId();
+    }).join();
+    EXPECT_NE(other, 0u);
+    EXPECT_NE(other, ptz);
+    EXPECT_EQ(OL_LastControlId(), ptz);
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(1020).empty(); }));
+    EXPECT_EQ(identityOf(onlyAnswer(1020, "1001")), other);
+    sim.clearAnswerFaults("CAM9");
+}
+
 // A request queued for a device's login that never comes is answered as
 // failed: the login refused, the device not reached, the device unknown.
 TEST_F(CloudDevicesTest, ADroppedQueuedRequestIsAnsweredAsFailed) {
@@ -303,9 +376,13 @@ TEST_F(CloudDevicesTest, ADroppedQueuedRequestIsAnsweredAsFailed) {
                             ",\"user\":\"admin\",\"password\":\"wrong\",\"connectType\":\"RELAY\"}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     ASSERT_EQ(OL_SendCommand("1002", 1020, ""), 0);
+    const unsigned refusedId = OL_LastControlId();
     ASSERT_EQ(OL_GetConfig("1002-CH-2", 300, nullptr, -1), 0);
+    const unsigned refusedCfgId = OL_LastControlId();
     ASSERT_EQ(OL_SendCommand("1001", 1020, ""), 0);
+    const unsigned awayId = OL_LastControlId();
     ASSERT_EQ(OL_SendCommand("1999", 1020, ""), 0);
+    const unsigned unknownId = OL_LastControlId();
     const int refused = OL_PACK_CODE(OL_ERR_REFUSED, 1020), refusedCfg = OL_PACK_CODE(OL_ERR_REFUSED, 300),
               away = OL_PACK_CODE(OL_ERR_UNREACHABLE, 1020);
     ASSERT_TRUE(waitUntil([&] {
@@ -314,6 +391,11 @@ TEST_F(CloudDevicesTest, ADroppedQueuedRequestIsAnsweredAsFailed) {
     })) << AuxLog::instance().ofType(refused).size() << "+" << AuxLog::instance().ofType(refusedCfg).size()
         << " refused, " << AuxLog::instance().ofType(away).size() << " unreachable";
     EXPECT_TRUE(AuxLog::instance().ofType(1020).empty());
+    // Each failure names the request it ends.
+    EXPECT_EQ(identityOf(onlyAnswer(refused, "1002")), refusedId);
+    EXPECT_EQ(identityOf(onlyAnswer(refusedCfg, "1002-CH-2")), refusedCfgId);
+    EXPECT_EQ(identityOf(onlyAnswer(away, "1001")), awayId);
+    EXPECT_EQ(identityOf(onlyAnswer(away, "1999")), unknownId);
 }
 
 TEST_F(CloudDevicesTest, ARefusedCommandKeepsTheDevicesStatusInItsType) {

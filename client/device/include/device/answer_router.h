@@ -9,7 +9,9 @@
 // the device by its registry key: the key of the device record, which the
 // channel records of a device reached by address share, and a cloud
 // channel's key without its "-CH-n" suffix. The text is handed over once, as
-// bytes (a cloud answer's text without its DevId element).
+// bytes (a cloud answer's text without its DevId element, and without the
+// request identity that the SDK puts behind a cloud answer's text: that is
+// DeviceAnswer::requestId).
 //
 // A page subscribes for the codes it asked for on its own device and keeps
 // the AnswerSubscription while it wants them: the subscription ends when the
@@ -54,7 +56,7 @@ struct DeviceAnswer {
   QString cloudId;       // the DevId a cloud answer named (a channel's with its "-CH-n")
   bool cloud = false;    // reached by cloud ID
   bool event = false;    // a device event (code: the event code), not an answer
-  quint32 requestId = 0; // the request ID the device echoed, when the road hands it over (0: none)
+  quint32 requestId = 0; // cloud: the identity of the request answered, when the record names it (0: none)
 };
 
 // What the device said of a request: its result byte; when that is 0 on the
@@ -113,7 +115,7 @@ class AnswerRouter {
 
   // The same on the GUI thread, delivered before returning.
   void deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text);
-  void deliverCloudAnswer(int responseType, const QByteArray& text);
+  void deliverCloudAnswer(int responseType, const QByteArray& record);
   void deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text);
   void deliver(const DeviceAnswer& answer);
   // An answer of the address road for a device already known by its key
@@ -128,6 +130,10 @@ class AnswerRouter {
   // the text after that element.
   static QString cloudDevId(const QByteArray& text);
   static QByteArray afterDevId(const QByteArray& text);
+  // The request identity a cloud answer's record carries behind its text
+  // (its NUL, then "RequestId=N" and a NUL: orvalink_cloud.h); 0 when it
+  // carries none. The record is cut to the text and the NUL that ends it.
+  static quint32 takeRequestId(QByteArray& record);
 
   int subscriberCount() const { return static_cast<int>(m_entries.size()); }
 

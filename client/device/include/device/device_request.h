@@ -14,13 +14,24 @@
 //   NoAnswer  no answer came within deviceAnswerDeadlineMs().
 //
 // Which answer belongs to which request is decided by identity, never by the
-// page: on the cloud road by the request ID the device echoes (when the road
-// hands one over: DeviceAnswer::requestId), otherwise by device, answer code
-// and channel and the order of sending: the oldest request of that device
-// and code still awaiting its answer takes it (the address road carries no
-// request identity of its own). A request that its holder drops (the page
-// goes, the window changes device) leaves the book and runs nothing; so does
-// one whose deadline passed, after its NoAnswer.
+// page. An answer is only ever a request's of its device and answer code;
+// the channel is not compared (the address road's answers carry none, and a
+// cloud answer names the key the request went to, which for a channel sent
+// by number is the device's).
+//   Cloud road: send() (and sentBy() after a by-ID call of
+//   RemoteCfgRequest) records the identity the SDK gave the request
+//   (setRequestId), and the SDK's answer to it, or its time-out or failure,
+//   names it (DeviceAnswer::requestId): only that request takes it. An
+//   answer naming a request that ended unanswered (its deadline passed, its
+//   holder dropped it) is nobody's; one naming an identity no request here
+//   had (a request sent another way) goes to the oldest waiting request
+//   whose identity the road did not hand over, as by order.
+//   Address road, and a cloud answer that names no request: the order of
+//   sending, the oldest request of that device and code still awaiting its
+//   answer takes it.
+// A request that its holder drops (the page goes, the window changes
+// device) leaves the book and runs nothing; so does one whose deadline
+// passed, after its NoAnswer.
 //
 // DeviceRequestGroup: a save sent as several requests, with one outcome:
 // Taken when every request was taken (the texts in sending order), else the
@@ -94,6 +105,9 @@ class DeviceRequest {
                                                 Done done, int arg = 0);
   // For a request that left by another call (sent: that call's result, a
   // negative one ends the request as not sent): awaits the answer answerCode.
+  // A cloud request that call sent through RemoteCfgRequest with the code
+  // answerCode (the call just before, on this thread) is awaited by its
+  // identity; one sent another way, by order.
   static std::unique_ptr<DeviceRequest> sentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int sent, Done done,
                                                Parse parse = {});
   // The same for a device named by its registry key (tests, records).
@@ -105,8 +119,8 @@ class DeviceRequest {
   DeviceRequest(const DeviceRequest&) = delete;
   DeviceRequest& operator=(const DeviceRequest&) = delete;
 
-  // The cloud road's request ID once the road hands it over: from then on
-  // only the answer echoing it is this request's.
+  // The cloud road's request identity (the SDK's, see above): from then on
+  // only the answer naming it is this request's.
   void setRequestId(quint32 id);
 
   bool pending() const { return m_pending; }

@@ -11,12 +11,16 @@
 // argument nor the channel; hardware commands are never sent to cloud
 // devices (0, nothing sent).
 //
-// It keeps no state and never waits: each call returns the SDK's result at
-// once (negative: not sent; a null device: -1, nothing sent). The answer comes
-// later as a device answer (event 1010 by login handle, 1018 for cloud
-// devices), which the main window hands on.
+// It never waits: each call returns the SDK's result at once (negative: not
+// sent; a null device: -1, nothing sent). The answer comes later as a device
+// answer (event 1010 by login handle, 1018 for cloud devices), which the
+// main window hands on. Of a cloud request it keeps one thing, per thread:
+// the identity the SDK gave it (OL_LastControlId), which its answer names,
+// until takeCloudRequestId() takes it or the next call of this class.
 //
 // The SDK calls are replaceable, so that tests record the exact requests.
+#include <QtGlobal>
+
 #include <functional>
 
 struct ORV_DEV_INFO;
@@ -35,6 +39,13 @@ class RemoteCfgRequest {
   // "-CH-n" for a channel): the by-ID calls without a channel argument.
   int cloudGet(const char* key, int code, const char* requestText);
   int cloudSet(const char* key, int code, const char* xmlText);
+
+  // The identity of the cloud request the calling thread's last call of this
+  // class sent, when that call was a by-ID call for dev's device ID and code
+  // and the SDK gave one; else 0. It is handed out once.
+  static quint32 takeCloudRequestId(const ORV_DEV_INFO* dev, int code);
+  // What a replaced by-ID call (tests) says the SDK gave the request it sent.
+  static void noteCloudRequestId(quint32 id);
 
   struct Sdk {
     std::function<int(int handle, int code, const char* text, int channel)> localGet, localSet;

@@ -50,7 +50,16 @@
  *    ("yyyyMM:" and a '0'/'1' per day at byte 36).
  *  - Commands, configuration, PTZ: the AUX type is the command code (packed
  *    with the device's status, OL_PACK_CODE, when that is not 0), the text
- *    "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM.
+ *    "<DevId>key</DevId>" followed by the device's RESPONSE_PARAM. A request
+ *    left unanswered for control.answer_ms (OL_SetSetting, 20000), or
+ *    dropped (login refused, device not reached, connection lost, logout),
+ *    is answered so too, with OL_ERR_TIMEOUT, OL_ERR_REFUSED,
+ *    OL_ERR_UNREACHABLE or OL_ERR_STATE as its status and no text after the
+ *    key. Such an answer names the request it answers: the text's NUL is
+ *    followed by "RequestId=N" (N the decimal identity OL_LastControlId gave
+ *    the request) and a second NUL, and the length handed over counts both;
+ *    a reader of the text up to its NUL sees the same text as without it.
+ *    An answer no request of this layer awaits carries none.
  *  - Talk-back: 8198 (start) and 8199 (stop) as OL_TALK_ANSWER.
  *  - Download: 8237 progress (RESPONSE_PARAM DownloadPos/Timestamp text at
  *    byte 36), 8236 result (0, or -10 when the range held no video, -8 when
@@ -300,6 +309,15 @@ int OL_SendPTZXmlByChannel(const char *devId, const char *text, int channel0);
 int OL_StartSpeak(const char *devId, int arg);
 int OL_StopSpeak(const char *devId, int arg);
 int OL_SendTalkData(const char *devId, OL_TALK_FRAME frame);
+/* The identity of the calling thread's last control call: OL_SendCommand*,
+ * OL_SendIotCommand*, OL_GetConfig, OL_SetConfig, OL_SendPTZXml*, the
+ * searches, OL_StartSpeak and OL_StopSpeak. Never 0 after a call that
+ * returned 0 (its request sent or queued for the device's login), 0 after
+ * one that did not. The layer gives it when it takes the request, so it is
+ * the same whether the request leaves at once or after the login (it is not
+ * the device protocol's request ID). The answer to the request, and the
+ * failure the layer answers it with, carry it (see above). */
+unsigned OL_LastControlId(void);
 int OL_MakeKeyFrame(const char *devId, int stream);
 /* Records the key's running stream (replay, else main, else sub) to an MP4
  * file: path is the file, or a folder (existing, or ending in '/') that gets
