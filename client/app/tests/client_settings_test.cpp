@@ -109,12 +109,14 @@ TEST_F(ClientSettingsTest, ValuesThatDoNotConvertGiveZeroOrInvalid) {
 TEST_F(ClientSettingsTest, DefaultGroupNameComesBackAsWritten) {
   // An installer writes the name as UTF-8 bytes.
   writeFileBytes(ini(), QByteArray("[UI_CONFIG]\nDefaultGroupName=") + QString::fromUtf8("默认分组").toUtf8() +
-                            "\nAppTitle=Kalmora Pro\n");
+                            "\nAppTitle=" + QString::fromUtf8("Kalmora 监控 Güvenlik").toUtf8() + "\n");
   EXPECT_EQ(cfg->getDefaultGroupName(), QString::fromUtf8("默认分组"));
-  EXPECT_EQ(cfg->getAppTitle(), "Kalmora Pro");
-  // Written by Qt (escaped), it comes back too.
+  EXPECT_EQ(cfg->getAppTitle(), QString::fromUtf8("Kalmora 监控 Güvenlik")) << "the title was read as Latin-1";
+  // Written by Qt (escaped), they come back too.
   cfg->setValue("UI_CONFIG/DefaultGroupName", QString::fromUtf8("Группа"));
   EXPECT_EQ(cfg->getDefaultGroupName(), QString::fromUtf8("Группа"));
+  cfg->setValue("UI_CONFIG/AppTitle", QString::fromUtf8("Видеонаблюдение"));
+  EXPECT_EQ(cfg->getAppTitle(), QString::fromUtf8("Видеонаблюдение"));
 }
 
 TEST_F(ClientSettingsTest, TwoObjectsOnTheFileSeeEachOthersWrites) {
