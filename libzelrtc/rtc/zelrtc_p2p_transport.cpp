@@ -611,6 +611,7 @@ void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
   for (const CandidatePeer* c : candidates) {
     if (c->type != 1) continue;
     if (collisionIps_.empty()) p = c->port;
+    if (collisionIps_.size() >= limits::kMaxCollisionAddresses && !collisionIps_.count(c->ip)) continue;
     collisionIps_.insert(c->ip);
   }
   if (collisionIps_.empty()) return;

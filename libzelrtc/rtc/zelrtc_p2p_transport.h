@@ -129,6 +129,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   // Port-prediction probes sent (and waiting for their answer) since the
   // transport was made.
   uint64_t CollisionProbesSent() const { return collisionProbes_; }
+  // The peer addresses port prediction probes.
+  const std::set<std::string>& CollisionAddresses() const { return collisionIps_; }
 
   // HMAC of a punch message (tests).
   static void PunchMac(const std::string& key, uint8_t type, uint16_t seq,

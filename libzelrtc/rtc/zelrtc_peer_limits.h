@@ -44,6 +44,13 @@ constexpr size_t kMaxNackRecords = 512;
 // the probes of authenticated peer requests, gathering).
 constexpr size_t kMaxPendingRequests = 512;
 
+// Addresses port prediction probes (the peer's public addresses as its
+// server-reflexive candidates name them): a NAT shows its peers one address,
+// two where it has a second uplink. Each probed address gets a sample of
+// ports per round; a peer that listed more addresses would multiply the
+// probes onto hosts of its choosing.
+constexpr size_t kMaxCollisionAddresses = 2;
+
 // Subscriptions: the channels a live server's answers open on one multicast
 // connection are bounded by kMaxMediaChannels as well.
 //

@@ -332,4 +332,27 @@ TEST_F(PeerLimits, APortPredictionSampleLargerThanTheRequestListProbesEveryPort)
   EXPECT_EQ(t->CollisionProbesSent(), sample) << "a finished sample starts again by itself";
 }
 
+// A peer that lists many public addresses gets port prediction on at most
+// the bound of them, the first ones it listed: the sample's probes are not
+// multiplied onto every host the peer named.
+TEST_F(PeerLimits, PortPredictionProbesAtMostTheBoundOfThePeersAddresses) {
+  ASSERT_EQ(Config::Instance().SetProperty(38, "40"), 0);
+  RtcConnection rtc(10, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  std::vector<CandidatePeer> wan(32);
+  std::vector<CandidatePeer*> list;
+  for (size_t i = 0; i < wan.size(); ++i) {
+    wan[i].ip = "198.51.100." + std::to_string(i + 1);
+    wan[i].port = uint16_t(40000 + i);
+    wan[i].type = 1;
+    list.push_back(&wan[i]);
+  }
+  t->Collision(list);
+  Advance(3000);
+  EXPECT_EQ(t->CollisionAddresses(), (std::set<std::string>{"198.51.100.1", "198.51.100.2"}));
+  EXPECT_EQ(t->CollisionProbesSent(), 40u * limits::kMaxCollisionAddresses) << "probes beyond the bound's addresses";
+}
+
 }  // namespace
