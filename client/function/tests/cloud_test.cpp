@@ -505,6 +505,10 @@ TEST_F(CloudTest, AFailedSignInOrRefusedRenewalLeavesTheCoreAndTheSdkAgreeing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // No session stands before the sign-in, as after the window's sign-out
+    // (the SDK's, then the core's): an earlier case or test may have left
+    // the SDK signed in.
+    OL_CloudLogout();
     env->clearScripts();
     env->script(c.path, c.answer, 1, c.method);
     QString msg;
@@ -517,6 +521,7 @@ TEST_F(CloudTest, AFailedSignInOrRefusedRenewalLeavesTheCoreAndTheSdkAgreeing) {
     signIn();
     EXPECT_TRUE(core->hasCloudSession());
     QString out;
+    OL_CloudLogout();
     core->logout(out);
   }
   // A renewal whose session the SDK refuses changes nothing.
