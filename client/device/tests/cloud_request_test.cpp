@@ -19,6 +19,7 @@
 #include "device/answer_router.h"
 #include "device/device_host.h"
 #include "device/device_request.h"
+#include "request_heard.h"
 #include "orvalink/orvalink_cloud.h"
 #include "testenv/wait_until.h"
 
@@ -30,26 +31,8 @@ int routeAux(int type, const char* data, int length) {
   return 0;
 }
 
-const char* kindName(RequestOutcome::Kind k) {
-  switch (k) {
-    case RequestOutcome::Taken: return "taken";
-    case RequestOutcome::Refused: return "refused";
-    case RequestOutcome::Garbled: return "garbled";
-    case RequestOutcome::NoAnswer: return "no answer";
-  }
-  return "?";
-}
-
-// What a holder heard: "kind/result/text" per outcome.
-struct Heard {
-  QStringList lines;
-  DeviceRequest::Done fn() {
-    return [this](const RequestOutcome& o) {
-      lines.append(QStringLiteral("%1/%2/%3").arg(kindName(o.kind)).arg(o.result).arg(QString::fromUtf8(o.text)));
-    };
-  }
-  std::string text() const { return lines.join(QStringLiteral(" | ")).toStdString(); }
-};
+using requesttest::Heard;
+using requesttest::kindName;
 
 // Every answer of one device and code the router hands to the pages.
 struct Seen {
@@ -84,12 +67,7 @@ class CloudRequestRoad : public cloudtest::CloudFixture {
                             "},\"1002\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("NVR9")) + "}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     signIn();
-    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(list.text);
-    char* records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
     OL_SetAuxResponseCallBack(&routeAux);
     before_ = DeviceHost::instance().registry();
     DeviceHost::instance().setRegistry(&registry_);

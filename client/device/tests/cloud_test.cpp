@@ -102,12 +102,7 @@ class CloudDeviceTest : public PlaybackCoreFixture<cloudtest::CloudFixture> {
     // The client core's plain watch callback; the manager's stream route has the frames.
     OL_SetWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
     signIn();
-    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(list.text);
-    char *records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
 
     ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
 

@@ -16,29 +16,13 @@
 #include "device/answer_router.h"
 #include "device/device_host.h"
 #include "device/device_request.h"
+#include "request_heard.h"
 #include "device/remote_cfg_request.h"
 
 namespace {
 
-const char* kindName(RequestOutcome::Kind k) {
-  switch (k) {
-    case RequestOutcome::Taken: return "taken";
-    case RequestOutcome::Refused: return "refused";
-    case RequestOutcome::Garbled: return "garbled";
-    case RequestOutcome::NoAnswer: return "no answer";
-  }
-  return "?";
-}
-
-// What a holder heard: "kind/result/text" per outcome.
-struct Heard {
-  QStringList lines;
-  DeviceRequest::Done fn() {
-    return [this](const RequestOutcome& o) {
-      lines.append(QStringLiteral("%1/%2/%3").arg(kindName(o.kind)).arg(o.result).arg(QString::fromUtf8(o.text)));
-    };
-  }
-};
+using requesttest::Heard;
+using requesttest::kindName;
 
 bool parsesAsA(const QByteArray& text) { return text.startsWith("<A"); }
 

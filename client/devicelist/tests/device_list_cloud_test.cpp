@@ -57,13 +57,7 @@ class DeviceListCloud : public cloudtest::CloudFixture {
                             "},\"1002\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CNVR")) + "}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     signIn();
-    const cloudtest::Answer devices =
-        cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(devices.text);
-    char* records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
     OL_SetAuxResponseCallBack(&onAux);
     PtzRequestLog::instance().clear();
 

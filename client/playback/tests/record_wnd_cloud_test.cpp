@@ -29,12 +29,7 @@ class RecordWndCloud : public cloudtest::CloudFixture {
                             ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     signIn();
-    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(list.text);
-    char *records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
     OL_SetAuxResponseCallBack(&routeAux);
     // The client core's plain watch callback; choosing the cloud device in the
     // window hands the replay data to the playback module.

@@ -48,12 +48,7 @@ class CloudRemoteConfig : public cloudtest::CloudFixture {
     const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("CCAM")) + "}}";
     ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
     signIn();
-    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(list.text);
-    char* records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
     OL_SetAuxResponseCallBack(&collect);
     RemoteCfgData::getInstance()->clear();
     DeviceCapabilityCache::getInstance()->cloudMap.remove(QStringLiteral("1001"));

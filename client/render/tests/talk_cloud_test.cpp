@@ -26,12 +26,7 @@ class CloudTalkTest : public cloudtest::CloudFixture {
     cloudtest::AuxLog::instance().install();
     signIn();
     // The account's device list gives the device logins the directory leaves out.
-    const cloudtest::Answer list = cloudtest::request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-    cloudtest::J j(list.text);
-    char *records = cJSON_PrintUnformatted(j.at("data.records"));
-    ASSERT_NE(records, nullptr);
-    ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-    std::free(records);
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
   }
   void TearDown() override {
     CloudFixture::TearDown();

@@ -38,11 +38,7 @@ protected:
         AuxLog::instance().install();
         signIn();
         // The device list gives the credentials the directory leaves out.
-        const Answer list = request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-        J j(list.text);
-        char *records = cJSON_PrintUnformatted(j.at("data.records"));
-        ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-        std::free(records);
+        ASSERT_EQ(loadAccountDevices(), 0);
     }
     void TearDown() override {
         OL_StopAll();

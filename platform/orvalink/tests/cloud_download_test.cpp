@@ -25,11 +25,7 @@ protected:
         ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
         AuxLog::instance().install();
         signIn();
-        const Answer list = request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
-        J j(list.text);
-        char *records = cJSON_PrintUnformatted(j.at("data.records"));
-        ASSERT_EQ(OL_SetCloudDeviceList(records), 0);
-        std::free(records);
+        ASSERT_EQ(loadAccountDevices(), 0);
         folder = std::filesystem::temp_directory_path() / ("cdl" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }

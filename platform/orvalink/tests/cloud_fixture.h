@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -185,6 +186,19 @@ inline Answer request(int method, int mode, const std::string &path, const std::
         OL_Free(a);
     }
     return out;
+}
+
+// The signed-in account's devices as the cloud lists them, handed to the SDK
+// as the client does with its first list (the device logins the directory
+// leaves out come from it). 0 once the SDK took them.
+inline int loadAccountDevices() {
+    const Answer list = request(0, 1, "/kalmora-member-device/device/list", "current=1&size=100");
+    J j(list.text);
+    char *records = cJSON_PrintUnformatted(j.at("data.records"));
+    if (!records) return -1;
+    const int rc = OL_SetCloudDeviceList(records);
+    std::free(records);
+    return rc;
 }
 
 // The client's judgement of an answer: the service's code, -200 for an answer
