@@ -30,7 +30,9 @@ namespace {
 // meeting a random mapping somewhere in 64,511 ports. What goes to the NAT
 // test's second server is mapped from a pool of its own, so the test always
 // sees two mappings (two draws from one pool of ten would match one time in
-// ten, and the NAT be taken for a cone).
+// ten, and the NAT be taken for a cone). kSymmetric maps what goes to that
+// server from its own part of the port range for the same reason (two random
+// draws over the whole range met once in a sanitizer run).
 enum Kind { kPortRestricted, kSymmetric, kFullCone, kSymmetricPool };
 
 const char* kPubA = "203.0.113.10";
@@ -77,6 +79,9 @@ class NatLab : public ::testing::Test {
            (k == kSymmetricPool
                 ? "  oifname \"" + pubDev + "\" ip daddr 203.0.113.3 meta l4proto udp masquerade to :31000-31009 fully-random\n"
                   "  oifname \"" + pubDev + "\" meta l4proto udp masquerade to :30000-30009 fully-random\n"
+            : k == kSymmetric
+                ? "  oifname \"" + pubDev + "\" ip daddr 203.0.113.3 meta l4proto udp masquerade to :1024-29999 fully-random\n"
+                  "  oifname \"" + pubDev + "\" meta l4proto udp masquerade to :30000-65535 fully-random\n"
                 : std::string()) +
            "  oifname \"" + pubDev + "\" masquerade" + (k != kPortRestricted ? " fully-random" : "") +
            "\n }\n}\n";
