@@ -76,12 +76,19 @@ struct RequestBook {
     auto unnamed = places.end();
     for (auto it = places.begin(); it != places.end(); ++it) {
       if (it->device != answer.device || it->code != answer.code) continue;
-      if (!answer.requestId || it->requestId == answer.requestId) {
+      if (answer.requestId && it->requestId == answer.requestId) {
         match = it;
         break;
       }
-      if (!it->requestId && unnamed == places.end()) unnamed = it;
+      // An answer that names no request is never one whose identity the
+      // road handed over: that request's own answer names it (an answer
+      // without one is the device speaking of itself, or another road's).
+      if (!it->requestId && unnamed == places.end()) {
+        unnamed = it;
+        if (!answer.requestId) break;
+      }
     }
+    if (!answer.requestId) match = unnamed;
     if (match == places.end() && answer.requestId &&
         std::find(unanswered.begin(), unanswered.end(), answer.requestId) == unanswered.end())
       match = unnamed;

@@ -147,6 +147,9 @@ TEST_F(DeviceRequestTest, AnswersGoInSendingOrderAndByTheCloudRequestId) {
     answer.requestId = 99;  // no request of this client
     router.deliver(answer);
     EXPECT_TRUE(one.lines.isEmpty());
+    answer.requestId = 0;  // the device speaking of itself: no named request's answer
+    router.deliver(answer);
+    EXPECT_TRUE(one.lines.isEmpty()) << "an answer naming no request took one whose identity is known";
     answer.requestId = 41;
     answer.text = "<a/>";
     router.deliver(answer);
