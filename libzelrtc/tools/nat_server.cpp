@@ -60,8 +60,11 @@ bool open_sock(Sock& s) {
   a.sin_family = AF_INET;
   a.sin_port = htons(s.port);
   if (inet_pton(AF_INET, s.ip.c_str(), &a.sin_addr) != 1) return false;
+  // Only a port given on purpose is shared: with SO_REUSEADDR a UDP socket
+  // bound to port 0 may be handed a port another of ours holds (the alt-port
+  // socket got the primary's, and requests meant for one reached the other).
   const int one = 1;
-  setsockopt(s.fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (s.port != 0) setsockopt(s.fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (bind(s.fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     perror(("nat-server: bind " + s.ip).c_str());
     return false;
