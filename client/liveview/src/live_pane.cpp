@@ -1162,7 +1162,10 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   const ClientConfigPaths paths = configuredPaths();
   QString base = QString::fromUtf8(paths.videoPath);
   if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/Video");
-  const QString folder = withSlash(base) + devicePart(d) + QLatin1Char('/');
+  // The day is part of the folder: a recording stopped after midnight names
+  // the folder it was started in, where its files are.
+  QString folder = withSlash(base) + devicePart(d) + QLatin1Char('/');
+  if (!start && d->stream[m_streamIndex].bManualRecord && !m_recordFolder.isEmpty()) folder = m_recordFolder;
   if (outPath) *outPath = folder;
   VideoManagement* vm = videoManager();
   int result = -1;

@@ -2,6 +2,7 @@
 // (offline), restarted, recording, parked, shared with a second pane, idle
 // again; the battery wake sequence; talk-back and drive-away with the
 // device's own answers.
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -145,6 +146,31 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
   EXPECT_EQ(p.device(), nullptr);
   EXPECT_FALSE(p.isRealPlay());
   EXPECT_GE(grid.playStateChanges, 1);
+}
+
+// A manual recording started before midnight and stopped after it: the
+// folder the stop reports (and the result list names) is the day folder its
+// file is in, not the new day's, which holds nothing.
+TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  clock.now = QDateTime(QDate(2024, 3, 3), QTime(23, 59, 55)).toMSecsSinceEpoch();
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  QString started;
+  ASSERT_EQ(p.manualRecord(true, &started, true), 0);
+  EXPECT_TRUE(started.contains("/20240303")) << started.toStdString();
+  const auto files = [&] { return QDir(started).entryList({"Record1_*.mp4"}, QDir::Files); };
+  ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(started + files()[0]).size() > 2000; }, 15000))
+      << started.toStdString();
+  clock.now += 10001;  // 00:00:06 of the next day
+  QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  QString stopped;
+  ASSERT_EQ(p.manualRecord(false, &stopped, true), 0);
+  EXPECT_EQ(stopped.toStdString(), started.toStdString());
+  ASSERT_EQ(recorded.count(), 1);
+  EXPECT_EQ(recorded.at(0).at(0).toString().toStdString(), started.toStdString());
+  EXPECT_EQ(files().size(), 1);
 }
 
 // A stream that goes silent (the device answers, no picture comes): the pane

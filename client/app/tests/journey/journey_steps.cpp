@@ -538,15 +538,19 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
   ASSERT_TRUE(waitUntil([&] { return engine.isRecordScheduleRunning(name); }, 5000)) << "the strategy runs";
 
   // The first file, then two file lengths on the engine's clock: each cut
-  // comes at the next key frame.
-  QString day;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        day = engine.currentDayFolder(channel);
-        return !day.isEmpty() && recfolder::recordFilesOfDay(day).size() == 1;
-      },
-      20000))
-      << "the strategy's first file";
+  // comes at the next key frame. The clock moves ten minutes on, so a run
+  // late in the evening records into the next day's folder as well: the
+  // strategy's files are those of every day folder the engine wrote to.
+  QStringList days;
+  const auto strategyFiles = [&] {
+    const QString now = engine.currentDayFolder(channel);
+    if (!now.isEmpty() && !days.contains(now)) days << now;
+    QStringList paths;
+    for (const QString& d : days)
+      for (const QString& f : recfolder::recordFilesOfDay(d)) paths << QDir(d).filePath(f);
+    return paths;
+  };
+  ASSERT_TRUE(waitUntil([&] { return strategyFiles().size() == 1; }, 20000)) << "the strategy's first file";
   QImage img = shot(QStringLiteral("strategy-recording"));
   expectDrawn(img, page->deviceTable(), QStringLiteral("the strategy's channel table"));
   for (int cut = 1; cut <= 2; ++cut) {
@@ -555,9 +559,8 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
     filled.start();
     waitUntil([&] { return filled.elapsed() >= 3000; }, 3500);
     offsetMs->fetch_add(5 * 60 * 1000);
-    ASSERT_TRUE(waitUntil([&] { return recfolder::recordFilesOfDay(day).size() == cut + 1; }, 20000))
-        << "file " << cut << " cut after its length; files: "
-        << recfolder::recordFilesOfDay(day).join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return strategyFiles().size() == cut + 1; }, 20000))
+        << "file " << cut << " cut after its length; files: " << strategyFiles().join(QStringLiteral(", ")).toStdString();
   }
   click(page->onButton());
   ASSERT_TRUE(waitUntil([&] { return !engine.isRecordScheduleRunning(name) && !engine.isDeviceRecording(channel); },
@@ -565,11 +568,11 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
       << "the strategy stopped";
   img = shot(QStringLiteral("strategy-stopped"));
   expectDrawn(img, page->strategyTree(), QStringLiteral("the strategy tree"));
-  const QStringList files = recfolder::recordFilesOfDay(day);
+  const QStringList files = strategyFiles();
   ASSERT_GE(files.size(), 3);
   m_strategyFiles.clear();
   for (int i = 0; i < files.size(); ++i) {
-    const QString path = QDir(day).filePath(files[i]);
+    const QString& path = files[i];
     // The files that were cut hold their seconds of video; the last one
     // ended with the strategy.
     const int64_t ms = quillmp4::Mp4Reader::probeDurationMs(path.toStdString());
@@ -635,6 +638,11 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   // day before, which the user picks in the calendar.
   const QDate recorded = QDate::fromString(QFileInfo(m_strategyFiles.first()).dir().dirName(), QStringLiteral("yyyyMMdd"));
   if (recorded.isValid() && wnd->calendar() && wnd->calendar()->selectedDate() != recorded) {
+    // The page's day held nothing, which it said; the user closes the hint.
+    EXPECT_EQ(wnd->hintText(), QCoreApplication::translate("LocalVideoReplayWnd", "No record!"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) click(child(b, "m_btnOK"));
+    waitUntil([&] { return wnd->hintText().isEmpty(); }, 3000);
     wnd->calendar()->setSelectedDate(recorded);
     emit wnd->calendar()->clicked(recorded);
     waitUntil([&] { return tree->isEnabled(); }, 10000);
