@@ -10,6 +10,19 @@
 #include <unordered_map>
 #include <vector>
 
+unsigned char* StreamHeaderBytes::bytes() const {
+  unsigned char* p = m_bytes.load(std::memory_order_acquire);
+  if (p) return p;
+  unsigned char* made = new unsigned char[kStreamHeaderSize]();
+  if (m_bytes.compare_exchange_strong(p, made, std::memory_order_acq_rel)) return made;
+  delete[] made;  // another thread made it first
+  return p;
+}
+
+void StreamHeaderBytes::clear() {
+  if (unsigned char* p = m_bytes.load(std::memory_order_acquire)) std::memset(p, 0, kStreamHeaderSize);
+}
+
 void LiveStreamSession::reset() {
   iStreamHandle = 0;
   iPlayPort = 0;
@@ -18,7 +31,7 @@ void LiveStreamSession::reset() {
   bManualRecord = false;
   bEngineRecord = false;
   bSound = false;
-  std::memset(mediaHeader, 0, sizeof(mediaHeader));
+  mediaHeader.clear();
   bPortStarted = false;
   iRecordHandle = 0;
   iRecordWeekday = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +32,30 @@ TEST(DevInfo, FreshRecordHasTheDefaults) {
   d.type = DEV_KIND_CLOUD;
   d.feature = DEV_FEATURE_BATTERY;
   EXPECT_TRUE(isLowPowerDevice(&d));
+}
+
+// A stream's saved media header is made on first use: a new record holds
+// none; the first use, from two threads at once, makes one for both; it
+// reads as zeros until written and keeps what a copy writes into it.
+TEST(DevInfo, AStreamsMediaHeaderIsMadeOnFirstUse) {
+  ORV_DEV_INFO d;
+  for (const LiveStreamSession& s : d.stream) EXPECT_FALSE(s.mediaHeader.made());
+  unsigned char* seen[2] = {};
+  std::thread a([&] { seen[0] = d.stream[1].mediaHeader; });
+  std::thread b([&] { seen[1] = d.stream[1].mediaHeader.bytes(); });
+  a.join();
+  b.join();
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_FALSE(d.stream[0].mediaHeader.made()) << "the other stream's header is not made";
+  std::vector<unsigned char> packet(kStreamHeaderSize);
+  for (int i = 0; i < kStreamHeaderSize; ++i) packet[i] = static_cast<unsigned char>(i * 7 + 1);
+  EXPECT_EQ(std::count(seen[0], seen[0] + kStreamHeaderSize, 0), kStreamHeaderSize);
+  std::memcpy(d.stream[1].mediaHeader, packet.data(), packet.size());
+  EXPECT_EQ(std::memcmp(d.stream[1].mediaHeader + 0, packet.data(), packet.size()), 0);
+  EXPECT_EQ(d.stream[1].mediaHeader[kStreamHeaderSize - 1], packet.back());
+  d.stream[1].reset();
+  EXPECT_EQ(std::count(seen[0], seen[0] + kStreamHeaderSize, 0), kStreamHeaderSize) << "reset zeroes it in place";
 }
 
 TEST(DevInfo, SecondNamesShareTheStorage) {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -78,6 +79,31 @@ inline uint qHash(const VideoSinkRef &r, uint seed = 0) {
 constexpr int kDevSearchInfoSize = 364;   // network block of the LAN search record
 constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
 
+// The saved media-header packet of a stream (kStreamHeaderSize bytes, all
+// zero until a header is written). Its storage is made on first use: most
+// records of a large cloud list never stream, and two packets in place made
+// up 60 % of every record. Reads like the byte array it stands for
+// (memcpy to or from it, [i], + offset); safe to use first from two threads.
+class StreamHeaderBytes {
+ public:
+  StreamHeaderBytes() = default;
+  ~StreamHeaderBytes() { delete[] m_bytes.load(std::memory_order_relaxed); }
+  StreamHeaderBytes(const StreamHeaderBytes &) = delete;
+  StreamHeaderBytes &operator=(const StreamHeaderBytes &) = delete;
+
+  // The packet's bytes; made (zeroed) on the first call.
+  unsigned char *bytes() const;
+  operator unsigned char *() const { return bytes(); }  // NOLINT: reads as the array
+  // All bytes back to zero (the storage, once made, is kept: a reader on
+  // another thread may still hold it).
+  void clear();
+  // Whether the storage was made.
+  bool made() const { return m_bytes.load(std::memory_order_acquire) != nullptr; }
+
+ private:
+  mutable std::atomic<unsigned char *> m_bytes{nullptr};
+};
+
 // Live state of one stream (index 0 main, 1 sub) of a record. The live-stream
 // layer owns the meaning of the fields beyond handle, mutex and pane list.
 struct LiveStreamSession {
@@ -90,7 +116,7 @@ struct LiveStreamSession {
   bool bManualRecord = false;    // a manual recording runs
   bool bEngineRecord = false;    // the local recording engine takes the frames
   bool bSound = false;           // a pane plays this stream's sound
-  unsigned char mediaHeader[kStreamHeaderSize] = {};  // saved media headers
+  StreamHeaderBytes mediaHeader;  // saved media headers
   bool bPortStarted = false;     // the headers are valid / the port decodes
   int32_t iRecordHandle = 0;     // record stream handle of the recording engine
   int32_t iRecordWeekday = 0;    // weekday on which the engine's recording began
