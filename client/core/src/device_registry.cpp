@@ -107,10 +107,11 @@ int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
   if (!dev) return -1;
   QMutexLocker lock(&m_mapMutex);
   DevInfoPtrMap& map = isCloudDevice(dev.get()) ? m_cloud : m_local;
-  auto it = map.find(key);
-  if (it != map.end() && it.value()) return -2;
+  // One walk down the map: the key's place serves the check and the insert.
+  const auto at = map.lowerBound(key);
+  if (at != map.end() && !(key < at.key()) && at.value()) return -2;
   if (m_valid.contains(dev.get())) return -2;  // the same record under a second key
-  map.insert(key, dev);
+  map.insert(at, key, dev);
   m_valid.insert(dev.get(), dev);
   indexLocked(dev.get(), key, &map == &m_cloud);
   return 0;
@@ -120,14 +121,21 @@ namespace {
 
 // What a registered record is given on its way in: the default group, its
 // key for a name, the port of its kind (an ONVIF or RTSP device keeps its own).
-void giveRegistryDefaults(ORV_DEV_INFO* d) {
-  if (d->groupName[0] == '\0') fitText(d->groupName, coreConfig()->defaultGroupName().toUtf8());
+void giveRegistryDefaults(ORV_DEV_INFO* d, const QByteArray& defaultGroup) {
+  if (d->groupName[0] == '\0') fitText(d->groupName, defaultGroup);
   if (d->devName[0] == '\0') fitText(d->devName, fieldBytes(d->key));
   if (isNVRDevice(d))
     d->devPort = 555;
   else if (!isOnvifOrRtspDevice(d))
     d->devPort = 8091;
 }
+
+// The default group's name, read only when the record has no group.
+QByteArray defaultGroupFor(const ORV_DEV_INFO* d) {
+  return d->groupName[0] == '\0' ? coreConfig()->defaultGroupName().toUtf8() : QByteArray();
+}
+
+void giveRegistryDefaults(ORV_DEV_INFO* d) { giveRegistryDefaults(d, defaultGroupFor(d)); }
 
 }  // namespace
 
@@ -186,15 +194,32 @@ int DeviceRegistry::addOwnDevInfo(const DevInfoPtr& d) {
   if (!d) return -1;
   if (d->key[0] == '\0') return -2;
   const QString key = QString::fromUtf8(fieldBytes(d->key));
-  if (DevInfoPtr existing = devInfo(key)) {
+  const QByteArray defaultGroup = defaultGroupFor(d.get());
+  // The check for another record under the key and the insert in one hold
+  // of the lock, with one walk down the record's own map (a cloud list
+  // registers tens of thousands of records one after the other).
+  QMutexLocker lock(&m_mapMutex);
+  const bool cloud = isCloudDevice(d.get());
+  DevInfoPtrMap& own = cloud ? m_cloud : m_local;
+  const auto at = own.lowerBound(key);
+  const DevInfoPtr inOwn = at != own.end() && !(key < at.key()) ? at.value() : DevInfoPtr();
+  // A local record first, as devInfo finds it.
+  DevInfoPtr existing = cloud ? m_local.value(key) : inOwn;
+  if (!existing) existing = cloud ? inOwn : m_cloud.value(key);
+  if (existing) {
     fitText(existing->user, fieldBytes(d->user));
     fitText(existing->password, fieldBytes(d->password));
     fitText(existing->devName, fieldBytes(d->devName));
     return -3;
   }
-  giveRegistryDefaults(d.get());
-  const int ret = addDevInfo(key, d);
-  return ret == -2 ? -3 : ret;
+  // One look-up: the slot made for a new record is filled below.
+  DevInfoPtr& valid = m_valid[d.get()];
+  if (valid) return -3;  // the same record under a second key
+  valid = d;
+  giveRegistryDefaults(d.get(), defaultGroup);
+  own.insert(at, key, d);
+  indexLocked(d.get(), key, cloud);
+  return 0;
 }
 
 int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
@@ -327,7 +352,10 @@ void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool 
   e.handles[2] = dev->stream[1].iStreamHandle;
   e.devId = fieldKey(dev->devId, sizeof(dev->devId));
   e.serial = fieldKey(dev->devSn, sizeof(dev->devSn));
-  e.keyText = fieldKey(dev->key, sizeof(dev->key));
+  // A cloud device's key is its ID: the same text, shared.
+  e.keyText = e.devId == QByteArray::fromRawData(dev->key, static_cast<int>(strnlen(dev->key, sizeof(dev->key))))
+                  ? e.devId
+                  : fieldKey(dev->key, sizeof(dev->key));
   for (int h : e.handles)
     if (h != 0) addToBucket(&m_byHandle, h, dev);
   addToBucket(&m_byDevId, e.devId, dev);
@@ -612,16 +640,19 @@ QList<int> DeviceRegistry::getLowPowerCloudIds() {
 
 void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
   if (!dev) return;
-  const QByteArray owner(deviceOwner(isCloudDevice(dev)));
+  // The owner's name as it stands (no copy for each device of a list); the
+  // cache keeps a copy of its own.
+  const char* ownerName = deviceOwner(isCloudDevice(dev));
+  const QByteArray owner = QByteArray::fromRawData(ownerName, static_cast<int>(std::strlen(ownerName)));
   auto cached = m_rowCache.find(owner);
   if (cached == m_rowCache.end()) {
     std::vector<DbDevInfo> rows(kMaxDeviceRows);
     std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
     int count = kMaxDeviceRows;
-    const int ret = cms_db_getDevices(owner.constData(), rows.data(), &count, 0);
+    const int ret = cms_db_getDevices(ownerName, rows.data(), &count, 0);
     if (ret != 0) {
       writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
-      m_rowCache.insert(owner, RowCache());  // no rows until released
+      m_rowCache.insert(QByteArray(ownerName), RowCache());  // no rows until released
       return;
     }
     if (count < 0) count = 0;
@@ -639,11 +670,15 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
       const QByteArray key(row.key, static_cast<int>(n));
       if (!c.byKey.contains(key)) c.byKey.insert(key, i);  // the first row of a key holds
     }
-    cached = m_rowCache.insert(owner, std::move(c));
+    cached = m_rowCache.insert(QByteArray(ownerName), std::move(c));
   }
   // The row key column is narrower than the record's; compare what a row can hold.
+  char key[sizeof(dev->key) + 1];
+  const size_t keySize = strnlen(dev->key, sizeof(dev->key));
+  std::memcpy(key, dev->key, keySize);
+  key[keySize] = '\0';
   char rowKey[sizeof(DbDevInfo::key)];
-  fitText(rowKey, fieldBytes(dev->key));
+  fitText(rowKey, key);
   const RowCache& c = cached.value();
   auto it = c.byKey.constFind(QByteArray::fromRawData(rowKey, static_cast<int>(strnlen(rowKey, sizeof(rowKey)))));
   if (it == c.byKey.constEnd()) return;
