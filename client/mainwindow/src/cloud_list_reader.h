@@ -123,6 +123,15 @@ class Value {
 
   int toInt() const { return m_kind == Number ? m_int : 0; }
   QString toString() const;
+  // A string's UTF-8 bytes as the list's text holds them, when they need no
+  // unescaping: valid UTF-8 without NUL bytes, the bytes toString() reads.
+  // False for any other value.
+  bool rawUtf8(const char** bytes, int* size) const {
+    if (m_kind != Raw) return false;
+    *bytes = m_raw;
+    *size = m_size;
+    return true;
+  }
   // Mixes what the value holds into a running 64-bit hash (FNV-1a). Equal
   // readings of equal texts give equal hashes; the same content in another
   // form (a raw string and an unescaped one) may not.

@@ -40,7 +40,24 @@ QString groupNameOf(const Entry& o) {
   return groupId != 0 ? o.value(F::GroupName).toString() : defaultGroupName();
 }
 
-QString idText(const Entry& o) { return QString::number(o.value(F::DevId).toInt()); }
+// A list string into a record's text field, as fitText writes its text: the
+// list's own bytes when they need no unescaping (no trip through UTF-16 and
+// back for each text of each device), else the string's text.
+template <size_t N>
+void fitValue(char (&field)[N], const cloudlist::Value& v) {
+  const char* bytes = nullptr;
+  int size = 0;
+  if (!v.rawUtf8(&bytes, &size)) {
+    fitText(field, v.toString());
+    return;
+  }
+  size_t n = std::min(static_cast<size_t>(size), N - 1);
+  // Cut short: not inside a UTF-8 sequence.
+  if (n < static_cast<size_t>(size))
+    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(field, bytes, n);
+  std::memset(field + n, 0, N - n);
+}
 
 // The array of a list answer; false when the text is not a JSON array.
 bool parseArray(const QByteArray& text, QJsonArray* out) {
@@ -255,14 +272,18 @@ DevInfoPtr MainWindow::createCloudDevInfo(const QJsonObject& o) {
 // this record itself.
 DevInfoPtr MainWindow::createCloudDevInfo(const Entry& o) {
   DevInfoPtr dev = makeDevInfo();
-  const QByteArray id = idText(o).toUtf8();
+  char id[16];
+  numberText(o.value(F::DevId).toInt(), id);
   fitText(dev->key, id);
   fitText(dev->devId, id);
-  fitText(dev->devSn, o.value(F::DevSn).toString());
+  fitValue(dev->devSn, o.value(F::DevSn));
   dev->seq = o.value(F::Seq).toInt();
   dev->isTop = o.value(F::IsTop).toInt() != 0;
   dev->groupId = o.value(F::GroupId).toInt();
-  fitText(dev->groupName, groupNameOf(o));
+  if (o.value(F::GroupId).toInt() != 0)
+    fitValue(dev->groupName, o.value(F::GroupName));
+  else
+    fitText(dev->groupName, defaultGroupName());
   dev->isBinder = o.value(F::IsBinder).toInt();
   dev->devIsOnline = o.value(F::DevIsOnline).toInt() == 1 ? 1 : 0;
   dev->onlineByPush = false;
@@ -270,8 +291,8 @@ DevInfoPtr MainWindow::createCloudDevInfo(const Entry& o) {
   dev->isCorrectPassword = o.value(F::IsCorrectPassword).toInt() != 0;
   if (dev->devIsOnline == 1 && !dev->isCorrectPassword) dev->devIsOnline = 2;
   dev->supportPlatform = o.value(F::SupportPlatform).toInt();
-  fitText(dev->user, o.value(F::DevLoginUser).toString());
-  fitText(dev->password, o.value(F::DevLoginPassword).toString());
+  fitValue(dev->user, o.value(F::DevLoginUser));
+  fitValue(dev->password, o.value(F::DevLoginPassword));
   dev->feature = o.value(F::Feature).integer<uint64_t>();
   dev->lastHeartTime = o.value(F::LastHeartTime).integer<int64_t>();
   dev->devSubType = o.value(F::DevSubType).toInt();
@@ -279,8 +300,16 @@ DevInfoPtr MainWindow::createCloudDevInfo(const Entry& o) {
   const int devType = o.value(F::DevType).toInt();
   dev->type = (devType == 200 || devType == 201) ? DEV_KIND_CLOUD_NVR : DEV_KIND_CLOUD;
   dev->devType = devType;
-  const QString name = o.value(F::DevName).toString();
-  fitText(dev->devName, name.isEmpty() ? QString::fromUtf8(id) : name.left(256));
+  // A name of at most 256 bytes has at most 256 UTF-16 units: the list's
+  // bytes are the name as cut below.
+  const char* nameBytes = nullptr;
+  int nameSize = 0;
+  if (o.value(F::DevName).rawUtf8(&nameBytes, &nameSize) && nameSize > 0 && nameSize <= 256) {
+    fitValue(dev->devName, o.value(F::DevName));
+  } else {
+    const QString name = o.value(F::DevName).toString();
+    fitText(dev->devName, name.isEmpty() ? QString::fromLatin1(id) : name.left(256));
+  }
   if (dev->type == DEV_KIND_CLOUD_NVR) {
     dev->channelCount = hub::boundedChannelCount(o.value(F::DevChannelCount).toInt(), kMaxChannels);
     std::string states = o.value(F::DevChannelStates).toString().left(kMaxChannels).toStdString();
@@ -303,10 +332,12 @@ DevInfoPtr MainWindow::createCloudDevInfo(const Entry& o) {
 DevInfoPtr MainWindow::addCloudDevice(DevInfoPtr record, QStringList& serials4G) {
   DeviceRegistry* reg = registry();
   if (!record || !reg) return nullptr;
-  const QString sn = QString::fromUtf8(fieldBytes(record->devSn));
-  if (record->type == DEV_KIND_CLOUD && (record->devSubType == 3 || record->devSubType == 6) && isValidCloudId(sn)) {
-    serials4G.append(sn);
-    record->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
+  if (record->type == DEV_KIND_CLOUD && (record->devSubType == 3 || record->devSubType == 6)) {
+    const QString sn = QString::fromUtf8(fieldBytes(record->devSn));
+    if (isValidCloudId(sn)) {
+      serials4G.append(sn);
+      record->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
+    }
   }
   reg->loadRecentPlayStatus(record.get());
   DevInfoPtr dev = record;

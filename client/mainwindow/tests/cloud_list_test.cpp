@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "ostradb/cms_db.h"
@@ -120,6 +122,60 @@ TEST_F(CloudList, NumbersOutsideTheirFieldCountAsNotGiven) {
     EXPECT_EQ(fine->feature, 2u);
     EXPECT_EQ(fine->lastHeartTime, 1700000000000LL);
   }
+}
+
+// The first list copies its strings into the records' fields as the list
+// read through Qt gives them: cut at a character's end where a field is too
+// short, a name past 256 characters shortened first, escapes unescaped, the
+// default group for group 0, the ID for an empty name.
+TEST_F(CloudList, TheFirstListsTextsFitTheirFieldsAsQtReadsThem) {
+  const QString e = QString::fromUtf8("\xC3\xA9");            // two bytes
+  const QString han = QString::fromUtf8("\xE5\x90\x8D");       // three bytes
+  const QString cam = QString::fromUtf8("\xF0\x9F\x93\xB7");  // four bytes, two UTF-16 units
+  struct Case {
+    const char* what;
+    QString serial, group, user, password, name;
+    int groupId;
+  };
+  const Case cases[] = {
+      {"short", "SN1", "Home", "admin", "pw", "Front door", 7},
+      {"each cut inside a character", QString(30, 's') + e, QString(126, 'g') + han, QString(62, 'u') + e,
+       QString(61, 'p') + han, QString(254, 'n') + han, 7},
+      {"a name of 256 bytes", "SN2", "Home", "", "", QString(254, 'n') + e, 7},
+      {"a name of 257 bytes", "SN3", "Home", "", "", QString(255, 'n') + e, 7},
+      {"a name past 256 characters", "SN4", "Home", "", "", QString(300, 'n'), 7},
+      {"wide characters", cam.repeated(9), han.repeated(50), cam.repeated(20), e.repeated(40), cam.repeated(64), 7},
+      {"escapes", "S\"N\\1", "Ho\nme", "a\tb", "p/w", "Door \"1\"", 7},
+      {"empty", "", "", "", "", "", 0},
+  };
+  QJsonArray list;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    QJsonObject o = device(2000 + static_cast<int>(i), "", c.groupId, "");
+    o["devSn"] = c.serial;
+    o["groupName"] = c.group;
+    o["devLoginUser"] = c.user;
+    o["devLoginPassword"] = c.password;
+    o["devName"] = c.name;
+    list.append(o);
+  }
+  const QByteArray text = QJsonDocument(list).toJson(QJsonDocument::Compact);
+  std::vector<cloudlist::Entry> plain;
+  ASSERT_TRUE(cloudlist::readPlain(text, &plain)) << "the list's own reader takes it, not Qt's";
+  applyText(text);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    DevInfoPtr got = reg_->devInfo(QString::number(2000 + static_cast<int>(i)));
+    ASSERT_NE(got, nullptr);
+    DevInfoPtr want = w_->createCloudDevInfo(list[static_cast<int>(i)].toObject());
+    EXPECT_EQ(fieldBytes(got->devSn), fieldBytes(want->devSn));
+    EXPECT_EQ(fieldBytes(got->groupName), fieldBytes(want->groupName));
+    EXPECT_EQ(fieldBytes(got->user), fieldBytes(want->user));
+    EXPECT_EQ(fieldBytes(got->password), fieldBytes(want->password));
+    EXPECT_EQ(fieldBytes(got->devName), fieldBytes(want->devName));
+  }
+  EXPECT_EQ(fieldText(reg_->devInfo("2007")->devName), "2007");
+  EXPECT_EQ(fieldText(reg_->devInfo("2001")->devSn), QString(30, 's')) << "no half character at the end";
 }
 
 TEST_F(CloudList, AWrongPasswordIsStateTwoForNewAndKnownDevices) {
