@@ -27,11 +27,14 @@ template <class Rec>
 std::string recDevId(const Rec *rec) {
   return std::string(rec->devId, strnlen(rec->devId, sizeof rec->devId));
 }
+struct PendingSource;
+std::string recDevId(const PendingSource *s);
 
 template <size_t N>
 std::string fieldString(const char (&field)[N]) {
   return std::string(field, strnlen(field, N));
 }
+const std::string &fieldString(const std::string &field) { return field; }
 
 bool isCloudType(int t) { return t == 2 || t == 3; }
 
@@ -42,6 +45,7 @@ template <size_t N>
 void assignField(std::string &out, const char (&field)[N]) {
   out.assign(field, strnlen(field, N));
 }
+void assignField(std::string &out, const std::string &field) { out = field; }
 
 template <class Rec>
 void fillCommon(PlayerDevice &e, const Rec *rec) {
@@ -113,23 +117,27 @@ struct PendingSource {
   int32_t channelCount = 0;
   int32_t channelNo = 0;
   std::string devChannelStates;
-  char key[sizeof ORV_DEV_INFO::key];
-  char devId[sizeof ORV_DEV_INFO::devId];
-  char devName[sizeof ORV_DEV_INFO::devName];
-  char devSn[sizeof ORV_DEV_INFO::devSn];
-  char groupName[sizeof ORV_DEV_INFO::groupName];
-  char user[sizeof ORV_DEV_INFO::user];
-  char password[sizeof ORV_DEV_INFO::password];
+  // The record's texts up to their end (most are short: held in place, not
+  // in 0.65 KB of fixed fields for each camera of a list).
+  std::string key;
+  std::string devId;
+  std::string devName;
+  std::string devSn;
+  std::string groupName;
+  std::string user;
+  std::string password;
 };
+
+std::string recDevId(const PendingSource *s) { return s->devId; }
 
 // What a later record of a camera changes in its entries (updateDeviceInfo
 // takes these from it); the rest is the camera's from its first record.
 void takeLaterFields(PendingSource &s, const ORV_DEV_INFO *rec) {
-  std::memcpy(s.devName, rec->devName, sizeof s.devName);
-  std::memcpy(s.devSn, rec->devSn, sizeof s.devSn);
-  std::memcpy(s.groupName, rec->groupName, sizeof s.groupName);
-  std::memcpy(s.user, rec->user, sizeof s.user);
-  std::memcpy(s.password, rec->password, sizeof s.password);
+  assignField(s.devName, rec->devName);
+  assignField(s.devSn, rec->devSn);
+  assignField(s.groupName, rec->groupName);
+  assignField(s.user, rec->user);
+  assignField(s.password, rec->password);
   s.devIsOnline = rec->devIsOnline;
   s.isCorrectPassword = rec->isCorrectPassword;
   s.isBindVersion = rec->isBindVersion;
@@ -684,7 +692,8 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   if (m_dpCloud.contains(id) || m_dpCloudCh.contains(id) || m_dpLocal.contains(id) || m_dpLocalCh.contains(id))
     return false;  // its entry is replaced as it stands
   if (!m_pending) m_pending = std::make_unique<PendingEntries>();
-  auto made = m_pending->cameras.emplace(id, PendingEntries::Camera());
+  // Made in its place, not copied in (a list has thousands of cameras).
+  auto made = m_pending->cameras.try_emplace(id);
   PendingEntries::Camera &c = made.first->second;
   if (!made.second) c = PendingEntries::Camera();  // a newer record of a camera still pending
   PendingSource &s = c.src;
@@ -695,8 +704,8 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   s.channelCount = rec->channelCount;
   s.channelNo = rec->channelNo;
   s.devChannelStates = rec->devChannelStates;
-  std::memcpy(s.key, rec->key, sizeof s.key);
-  std::memcpy(s.devId, rec->devId, sizeof s.devId);
+  assignField(s.key, rec->key);
+  assignField(s.devId, rec->devId);
   takeLaterFields(s, rec);
   c.twinSeq = rec->seq;
   c.twinIsTop = rec->isTop;
@@ -781,7 +790,7 @@ bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
   if (!c.device) return true;
   if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
   if (groupOnly) {
-    std::memcpy(c.src.groupName, rec->groupName, sizeof c.src.groupName);
+    assignField(c.src.groupName, rec->groupName);
     return true;
   }
   takeLaterFields(c.src, rec);
