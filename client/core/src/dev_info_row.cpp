@@ -7,6 +7,18 @@ template <size_t N>
 QByteArray rowText(const char (&field)[N]) {
   return QByteArray(field, static_cast<int>(strnlen(field, N)));
 }
+
+// A record's text into a row's column as fitText writes the field's bytes,
+// through the stack (a list saves tens of thousands of rows: no allocation
+// for each text of each).
+template <size_t N>
+void fitColumn(char* column, size_t capacity, const char (&field)[N]) {
+  char text[N + 1];
+  const size_t n = strnlen(field, N);
+  std::memcpy(text, field, n);
+  text[n] = '\0';
+  fitText(column, capacity, text);
+}
 }  // namespace
 
 void devInfoFromRow(const DbDevInfo& row, ORV_DEV_INFO* d, const QString& defaultGroup) {
@@ -38,15 +50,16 @@ void devInfoFromRow(const DbDevInfo& row, ORV_DEV_INFO* d, const QString& defaul
 void devInfoToRow(const ORV_DEV_INFO& d, DbDevInfo* row, RowChannelMode mode) {
   std::memset(row, 0, sizeof(*row));
   row->id = d.dbId;
-  fitText(row->key, sizeof(row->key), fieldBytes(d.key));
-  fitText(row->name, sizeof(row->name), fieldBytes(d.devName));
-  fitText(row->devId, sizeof(row->devId), fieldBytes(d.devId));
-  fitText(row->groupName, sizeof(row->groupName), fieldBytes(d.groupName));
+  fitColumn(row->key, sizeof(row->key), d.key);
+  fitColumn(row->name, sizeof(row->name), d.devName);
+  fitColumn(row->devId, sizeof(row->devId), d.devId);
+  fitColumn(row->groupName, sizeof(row->groupName), d.groupName);
   row->type = d.type;
-  fitText(row->user, sizeof(row->user), fieldBytes(d.user));
-  fitText(row->password, sizeof(row->password), fieldBytes(d.password));
+  fitColumn(row->user, sizeof(row->user), d.user);
+  fitColumn(row->password, sizeof(row->password), d.password);
   row->playStatus = d.playStatus;
-  fitText(row->playStatusText, sizeof(row->playStatusText), QByteArray::fromStdString(d.playStatusText));
+  // Up to its first NUL, as its QByteArray was cut.
+  fitText(row->playStatusText, sizeof(row->playStatusText), d.playStatusText.c_str());
   row->devPort = d.devPort;
   row->rtspPort = d.rtspPort;
   if (mode == ROW_CHANNEL_MODE_ZERO_FOR_NON_SINGLE && !isSingleDevice(&d))
