@@ -166,18 +166,23 @@ const StateParts& stateParts() {
 uint64_t recordState(const ORV_DEV_INFO& d) {
   const StateParts& parts = stateParts();
   uint64_t h = kHashBasis;
-  // The numbers and flags side by side, hashed in one run.
-  unsigned char numbers[256];
+  // Every part side by side (a text after its length), hashed in as few
+  // runs as the buffer allows: a list hashes every device it applies.
+  unsigned char run[2048];
   size_t n = 0;
-  for (const RecordPart& p : parts.bytes) {
-    if (n + p.size > sizeof numbers) {
-      cloudlist::mixBytes(&h, numbers, n);
+  auto put = [&](const void* bytes, size_t size) {
+    if (n + size > sizeof run) {
+      cloudlist::mixBytes(&h, run, n);
       n = 0;
+      if (size > sizeof run) {
+        cloudlist::mixBytes(&h, bytes, size);
+        return;
+      }
     }
-    std::memcpy(numbers + n, p.in(d), p.size);
-    n += p.size;
-  }
-  cloudlist::mixBytes(&h, numbers, n);
+    std::memcpy(run + n, bytes, size);
+    n += size;
+  };
+  for (const RecordPart& p : parts.bytes) put(p.in(d), p.size);
   for (const RecordPart& p : parts.texts) {
     const char* at = p.in(d);
     size_t size;
@@ -188,9 +193,10 @@ uint64_t recordState(const ORV_DEV_INFO& d) {
       at = s.data();
       size = s.size();
     }
-    cloudlist::mixBytes(&h, &size, sizeof size);
-    cloudlist::mixBytes(&h, at, size);
+    put(&size, sizeof size);
+    put(at, size);
   }
+  cloudlist::mixBytes(&h, run, n);
   return h;
 }
 
