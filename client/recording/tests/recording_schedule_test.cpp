@@ -346,7 +346,10 @@ TEST_F(ScheduleTest, AVanishedRootStopsItsChannelsUntilItIsBack) {
   ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
   EXPECT_TRUE(QFileInfo(root + "/record").isDir());
 
-  ASSERT_TRUE(QDir(root).removeRecursively());
+  // The recording writes on while the folder goes (a new day's folder, a
+  // cut): a removal that met a file made meanwhile is tried again, as a user
+  // would.
+  ASSERT_TRUE(waitUntil([&] { return QDir(root).removeRecursively(); }, 5000)) << root.toStdString();
   ASSERT_TRUE(waitUntil([&] { return !engine.isDeviceRecording(cam.get()); }, 15000));
   for (int i = 0; i < 3; ++i) nextDiskCheck("V");
   EXPECT_FALSE(QFileInfo::exists(root)) << "a root that went away is never made again";

@@ -42,16 +42,14 @@ bool validHostText(const char *h) {
     return baseUrlOf(h, base);
 }
 
-// A business domain the cloud hands over: business requests carry the bearer
-// token, so only https:// is taken; plain http:// only to this machine (the
-// local cloud of the tests and the demo).
-bool validBusinessDomain(const char *h) {
-    if (!validHostText(h)) return false;
-    if (!h || !*h) return true;
+// True for an address of this machine (127.x.x.x, localhost, [::1]); with
+// plainHttpOnly, only one of plain http://.
+bool addressOfThisMachine(const char *h, bool plainHttpOnly) {
     std::string base;
-    baseUrlOf(h, base);
-    if (base.compare(0, 8, "https://") == 0) return true;
-    std::string host = base.substr(7);  // after "http://"
+    if (!h || !*h || !baseUrlOf(h, base)) return false;
+    const size_t sep = base.find("://");
+    if (plainHttpOnly && base.compare(0, sep, "http") != 0) return false;
+    std::string host = base.substr(sep + 3);
     host = host.substr(0, host.find('/'));
     if (!host.empty() && host[0] == '[') {
         host = host.substr(0, host.find(']') + 1);
@@ -61,9 +59,25 @@ bool validBusinessDomain(const char *h) {
     for (auto &c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool ipv4Loopback = host.compare(0, 4, "127.") == 0;
     for (char c : host) ipv4Loopback = ipv4Loopback && (std::isdigit(static_cast<unsigned char>(c)) || c == '.');
-    const bool loopback = host == "localhost" || host == "[::1]" || ipv4Loopback;
-    if (!loopback) logf(1, "cloud session: a business domain of plain http:// is refused (%s)", host.c_str());
-    return loopback;
+    return host == "localhost" || host == "[::1]" || ipv4Loopback;
+}
+
+// A business domain the cloud hands over: business requests carry the bearer
+// token, so only https:// is taken. Plain http:// is taken only where the
+// client was pointed at a local cloud (the tests' and the demo's setting: an
+// authentication host on this machine), and then only to this machine too.
+// authHost: the session's authentication host.
+bool validBusinessDomain(const char *h, const char *authHost) {
+    if (!validHostText(h)) return false;
+    if (!h || !*h) return true;
+    std::string base;
+    baseUrlOf(h, base);
+    if (base.compare(0, 8, "https://") == 0) return true;
+    const bool local = addressOfThisMachine(h, true);
+    if (local && addressOfThisMachine(authHost, false)) return true;
+    logf(1, "cloud session: a business domain of plain http:// is refused (%s)",
+         local ? "this machine, but the cloud is not a local one" : "not this machine");
+    return false;
 }
 
 void scheduleRenewal(uint64_t generation);
@@ -120,9 +134,9 @@ void renewToken(uint64_t generation) {
                           ? nowSeconds() + static_cast<int64_t>(e->valuedouble)
                           : 0;
         const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
-        if (cJSON_IsString(b) && validBusinessDomain(b->valuestring)) s.biz = b->valuestring;
+        if (cJSON_IsString(b) && validBusinessDomain(b->valuestring, s.client.authHost)) s.biz = b->valuestring;
         const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
-        if (cJSON_IsString(bb) && validBusinessDomain(bb->valuestring)) s.bizBackup = bb->valuestring;
+        if (cJSON_IsString(bb) && validBusinessDomain(bb->valuestring, s.client.authHost)) s.bizBackup = bb->valuestring;
         next = ++s.generation;
     }
     cJSON_Delete(root);
@@ -432,7 +446,14 @@ int OL_UrlEncode(const char *text, char *out, int size) {
 
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *, int expiresAt) {
-    if (!accessToken || !*accessToken || !validBusinessDomain(bizDomain) || !validBusinessDomain(bizDomainBackup))
+    std::string authHost;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        authHost = field(s.client.authHost, sizeof s.client.authHost);
+    }
+    if (!accessToken || !*accessToken || !validBusinessDomain(bizDomain, authHost.c_str()) ||
+        !validBusinessDomain(bizDomainBackup, authHost.c_str()))
         return -1;
     if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || (refreshToken && std::strlen(refreshToken) > OL_MAX_TOKEN_BYTES))
         return -1;

@@ -3,6 +3,8 @@
 // (token renewal as AUX 8272, the IoT token as 8275, user data, logout); the
 // device-list paging rule; battery-device wake and release; callbacks
 // cleared while a request of the layer is in flight.
+#include <cstdio>
+
 #include "cloud_fixture.h"
 
 using namespace cloudtest;
@@ -237,21 +239,36 @@ TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
 }
 
 // Business requests carry the bearer token: a business domain of plain
-// http:// is taken only for this machine; tokens of any length up to the
-// bound are held and read through the sized getter.
+// http:// is taken only for this machine, and only while the client was
+// pointed at a local cloud (an authentication host on this machine); tokens of any length up to the bound are held and read through
+// the sized getter.
 TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
     struct Row {
         const char *domain;
-        int result;
+        int result;       // with a local cloud's authentication host
+        int resultHttps;  // with another machine's authentication host
     } rows[] = {
-        {"https://biz.example.com", 0},  {"biz.example.com", 0},          {"http://127.0.0.1:8080", 0},
-        {"http://localhost:1", 0},        {"http://[::1]:1/base", 0},      {"http://biz.example.com", -1},
-        {"HTTP://10.0.0.1", -1},          {"http://127.evil.example", -1}, {"http://127.0.0.1.example", -1},
+        {"https://biz.example.com", 0, 0}, {"biz.example.com", 0, 0},          {"http://127.0.0.1:8080", 0, -1},
+        {"http://localhost:1", 0, -1},      {"http://[::1]:1/base", 0, -1},     {"http://biz.example.com", -1, -1},
+        {"HTTP://10.0.0.1", -1, -1},        {"http://127.evil.example", -1, -1}, {"http://127.0.0.1.example", -1, -1},
     };
-    for (const Row &r : rows) {
-        EXPECT_EQ(OL_SetCloudSession("tok", "ref", r.domain, "", "", 0), r.result) << r.domain;
-        EXPECT_EQ(OL_SetCloudSession("tok", "ref", "https://a.example", r.domain, "", 0), r.result)
-            << "backup " << r.domain;
+    const struct {
+        const char *authHost;
+        bool local;
+    } clouds[] = {{"http://127.0.0.1:1", true},
+                  {"https://localhost:2", true},
+                  {"https://auth.example.com", false},
+                  {"http://auth.example.com", false}};
+    for (const auto &cloud : clouds) {
+        OL_CLIENT_INFO ci{};
+        std::snprintf(ci.authHost, sizeof ci.authHost, "%s", cloud.authHost);
+        ASSERT_EQ(OL_SetClientInfo(&ci, "", ""), 0);
+        for (const Row &r : rows) {
+            const int want = cloud.local ? r.result : r.resultHttps;
+            EXPECT_EQ(OL_SetCloudSession("tok", "ref", r.domain, "", "", 0), want) << cloud.authHost << " " << r.domain;
+            EXPECT_EQ(OL_SetCloudSession("tok", "ref", "https://a.example", r.domain, "", 0), want)
+                << cloud.authHost << " backup " << r.domain;
+        }
     }
     const std::string longToken(3000, 'k');
     ASSERT_EQ(OL_SetCloudSession(longToken.c_str(), "ref", "https://a.example", "", "", 0), 0);

@@ -244,8 +244,9 @@ int OL_UrlEncode(const char *text, char *out, int size);
 /* ---- account session ------------------------------------------------------------ */
 /* 0 accepted; -1 a missing access token, a token longer than
  * OL_MAX_TOKEN_BYTES, a host text that is no host, or a business domain of
- * plain http:// to anything but this machine (business requests carry the
- * bearer token: https:// only, loopback excepted for the local cloud). */
+ * plain http:// (business requests carry the bearer token: https:// only;
+ * plain http:// to this machine is taken only while the authentication host
+ * of OL_SetClientInfo is on this machine too, a local cloud). */
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *reserved, int expiresAt);
 int OL_SetIotToken(const char *instanceId, const char *iotToken);
