@@ -9245,6 +9245,22 @@ get the device ID</source>
         <source>Default Strategy</source>
         <translation>Стратегия по умолчанию</translation>
     </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be saved: the database refused it.</source>
+        <translation>Не удалось сохранить стратегию записи «%1»: база данных отклонила изменение.</translation>
+    </message>
+    <message>
+        <source>These recording strategies could not be saved: the database refused it: %1</source>
+        <translation>Не удалось сохранить эти стратегии записи: база данных отклонила изменение: %1</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be added: the database refused it.</source>
+        <translation>Не удалось добавить стратегию записи «%1»: база данных отклонила изменение.</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be deleted: the database refused it.</source>
+        <translation>Не удалось удалить стратегию записи «%1»: база данных отклонила изменение.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

@@ -9245,6 +9245,22 @@ cihaz ID&apos;sini alın</translation>
         <source>Default Strategy</source>
         <translation>Varsayılan strateji</translation>
     </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be saved: the database refused it.</source>
+        <translation>&quot;%1&quot; kayıt stratejisi kaydedilemedi: veritabanı bunu reddetti.</translation>
+    </message>
+    <message>
+        <source>These recording strategies could not be saved: the database refused it: %1</source>
+        <translation>Bu kayıt stratejileri kaydedilemedi: veritabanı bunu reddetti: %1</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be added: the database refused it.</source>
+        <translation>&quot;%1&quot; kayıt stratejisi eklenemedi: veritabanı bunu reddetti.</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be deleted: the database refused it.</source>
+        <translation>&quot;%1&quot; kayıt stratejisi silinemedi: veritabanı bunu reddetti.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

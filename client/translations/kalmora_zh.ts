@@ -9246,6 +9246,22 @@ get the device ID</source>
         <source>Default Strategy</source>
         <translation>默认策略</translation>
     </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be saved: the database refused it.</source>
+        <translation>无法保存录像策略“%1”：数据库拒绝了此操作。</translation>
+    </message>
+    <message>
+        <source>These recording strategies could not be saved: the database refused it: %1</source>
+        <translation>以下录像策略无法保存：数据库拒绝了此操作：%1</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be added: the database refused it.</source>
+        <translation>无法添加录像策略“%1”：数据库拒绝了此操作。</translation>
+    </message>
+    <message>
+        <source>The recording strategy &quot;%1&quot; could not be deleted: the database refused it.</source>
+        <translation>无法删除录像策略“%1”：数据库拒绝了此操作。</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>

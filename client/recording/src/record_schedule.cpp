@@ -67,6 +67,28 @@ bool confirm(const QString &text) {
 
 QString text8(const char *s, size_t n) { return QString::fromUtf8(s, static_cast<int>(strnlen(s, n))); }
 
+// A strategy's name as the tree shows it.
+QString shownName(const QString &name) {
+  return name == QLatin1String(kDefaultStrategyName) ? RecordSchedule::tr("Default Strategy") : name;
+}
+
+// What the user is told when the database refused a change (locked by
+// another program, read-only, its disk full): nothing of it was kept.
+void tellSaveRefused(const QStringList &names) {
+  if (names.isEmpty()) return;
+  if (names.size() == 1) {
+    notice(RecordSchedule::tr("The recording strategy \"%1\" could not be saved: the database refused it.")
+               .arg(shownName(names[0])),
+           false);
+    return;
+  }
+  QStringList shown;
+  for (const QString &n : names) shown << shownName(n);
+  notice(RecordSchedule::tr("These recording strategies could not be saved: the database refused it: %1")
+             .arg(shown.join(QStringLiteral(", "))),
+         false);
+}
+
 RecordScheme zeroScheme() {
   RecordScheme s;
   std::memset(&s, 0, sizeof s);
@@ -350,15 +372,27 @@ void RecordSchedule::tellStrategyState(const QString &name, bool started) {
   if (stateListener()) stateListener()(name, started);
 }
 
-void RecordSchedule::storeScheme(const RecordScheme *scheme) {
-  schemes().updateRecordScheme(scheme);
+bool RecordSchedule::storeScheme(const RecordScheme *scheme) {
+  if (!storeSchemeState(scheme)) return false;
   engine().notifyRecordSchemeChanged(scheme);
-  schemes().saveRecordScheme(scheme);
+  return true;
 }
 
-void RecordSchedule::storeSchemeState(const RecordScheme *scheme) {
-  schemes().updateRecordScheme(scheme);
-  schemes().saveRecordScheme(scheme);
+bool RecordSchedule::storeSchemeState(const RecordScheme *scheme) {
+  // The list takes the copy only once the database has it.
+  return schemes().saveRecordScheme(scheme) == 0;
+}
+
+void RecordSchedule::showStoredAfterRefusal(const RecordScheme &scheme) {
+  if (schemeNameBytes(currentScheme) != schemeNameBytes(scheme)) return;
+  changedWhileRunning = false;
+  pendingRemoval.clear();
+  showSchemeByName(schemeName(scheme));
+}
+
+void RecordSchedule::saveRefused(const RecordScheme &scheme) {
+  showStoredAfterRefusal(scheme);
+  tellSaveRefused({schemeName(scheme)});
 }
 
 namespace {
@@ -582,9 +616,9 @@ void RecordSchedule::onCustomContextMenuRequested(const QPoint &pos) {
   delete menu;
 }
 
-void RecordSchedule::fillDefaultStrategy(RecordScheme *scheme) {
+bool RecordSchedule::fillDefaultStrategy(RecordScheme *scheme) {
   DeviceRegistry *reg = registry();
-  if (!scheme || !reg) return;
+  if (!scheme || !reg) return true;
   DeviceRegistry::DevInfoMap map;
   reg->getDevInfoMap(&map, false);
   bool added = false;
@@ -597,51 +631,78 @@ void RecordSchedule::fillDefaultStrategy(RecordScheme *scheme) {
     if (schemes().getDeviceSchemeNames(dev, names)) continue;
     if (appendDevice(scheme, dev)) added = true;
   }
-  if (!added) return;
-  storeScheme(scheme);
+  if (!added) return true;
+  if (!storeScheme(scheme)) {
+    showStoredAfterRefusal(*scheme);
+    return false;
+  }
   if (schemeName(*scheme) == currentName) showScheme(scheme);
+  return true;
 }
 
 void RecordSchedule::onStartAllSchedule() {
   allStarted = 1;
   QList<RecordScheme> list;
   schemes().getRecordSchemeList(list);
+  QStringList refused;
+  bool started = false;
   for (RecordScheme &s : list) {
     if (s.iDevCount < 1) {
       if (schemeNameBytes(s) != kDefaultStrategyName) continue;
-      fillDefaultStrategy(&s);
+      if (!fillDefaultStrategy(&s)) {
+        refused << schemeName(s);
+        continue;
+      }
       if (s.iDevCount < 1) continue;
     }
     if (s.iStoragePathCount < 1) continue;
     if (running(s)) continue;
+    // Started only once it is stored switched on: a strategy the database
+    // refused stays off, as a restart would find it.
     s.iTurnOn = 1;
-    running(s) = true;
     const QString name = schemeName(s);
+    if (!storeSchemeState(&s)) {
+      refused << name;
+      continue;
+    }
+    running(s) = true;
+    started = true;
     engine().startRecordSchedule(name);
-    if (name == currentName) m_btnOn->setText(tr("Stop"));
+    if (name == currentName) {
+      m_btnOn->setText(tr("Stop"));
+      currentScheme.iTurnOn = 1;
+    }
     tellStrategyState(name, true);
-    storeSchemeState(&s);
-    if (name == currentName) currentScheme.iTurnOn = 1;
   }
+  if (!started && !refused.isEmpty()) allStarted = 0;  // nothing started: the menu offers it again
+  tellSaveRefused(refused);
 }
 
 void RecordSchedule::onStopAllSchedule() {
   allStarted = 0;
   QList<RecordScheme> list;
   schemes().getRecordSchemeList(list);
+  QStringList refused;
   for (RecordScheme &s : list) {
     if (!running(s)) continue;
-    running(s) = false;
+    // A strategy stored switched on would start again with the program: it
+    // keeps recording until its stop can be stored.
     s.iTurnOn = 0;
     const QString name = schemeName(s);
+    if (!storeSchemeState(&s)) {
+      refused << name;
+      continue;
+    }
+    running(s) = false;
     engine().stopRecordSchedule(name);
     if (name == currentName) {
       m_btnOn->setText(tr("Start"));
       currentScheme.iTurnOn = 0;
     }
     tellStrategyState(name, false);
-    storeSchemeState(&s);
   }
+  if (!refused.isEmpty()) allStarted = 1;  // some still record: the menu offers the stop again
+  tellSaveRefused(refused);
 }
 
 void RecordSchedule::on_m_btnOn_clicked() {
@@ -666,21 +727,24 @@ void RecordSchedule::on_m_btnOn_clicked() {
     notice(tr("No available disk, please configure the disk"), false);
     return;
   }
-  bool &on = running(s);
-  on = !on;
-  const bool started = on;
+  // Stored first: the strategy is started or stopped only when the database
+  // took the switch, so that the page never shows what a restart would undo.
+  const bool started = !running(s);
+  s.iTurnOn = started ? 1 : 0;
+  if (!storeSchemeState(&s)) {
+    saveRefused(s);
+    return;
+  }
+  running(s) = started;
   if (started) {
-    s.iTurnOn = 1;
     engine().startRecordSchedule(currentName);
     m_btnOn->setText(tr("Stop"));
   } else {
-    s.iTurnOn = 0;
     engine().stopRecordSchedule(currentName);
     m_btnOn->setText(tr("Start"));
   }
   tellStrategyState(currentName, started);
   std::memcpy(&currentScheme, &s, sizeof s);
-  storeSchemeState(&currentScheme);
 }
 
 void RecordSchedule::onRecordScheduleToStop(const QString &schName, int reason) {
@@ -688,6 +752,9 @@ void RecordSchedule::onRecordScheduleToStop(const QString &schName, int reason) 
   if (schemes().getRecordScheme(schName, &s) != 0) return;
   running(s) = false;
   s.iTurnOn = 0;
+  // It stops whatever the database says (there is no room to record); a
+  // switch-off the database refused leaves it stored on, so that it starts
+  // again with the program, which is what the list keeps too.
   storeSchemeState(&s);
   engine().stopRecordSchedule(schName);
   if (schName == currentName) {
@@ -747,10 +814,10 @@ void RecordSchedule::onBtnCustomClicked(bool) {
   setDayControlsEnabled(true);
 }
 
-void RecordSchedule::onBtnSaveTimeClicked(bool) {
+void RecordSchedule::readWeekTable(RecordScheme *scheme) const {
   for (int d = 0; d < kDays; ++d) {
     TimeRangeCtrl *c = dayCtrls[d];
-    RecordDaySchedule &day = currentScheme.weekSchedule[d];
+    RecordDaySchedule &day = scheme->weekSchedule[d];
     const std::vector<TimeRangePtr> ranges = c->timeRanges();
     const qint64 dayStart = c->dayStartSecs();
     int n = 0;
@@ -766,7 +833,16 @@ void RecordSchedule::onBtnSaveTimeClicked(bool) {
     }
     day.iSpanCount = n;
   }
-  storeScheme(&currentScheme);
+}
+
+void RecordSchedule::onBtnSaveTimeClicked(bool) {
+  RecordScheme copy = currentScheme;
+  readWeekTable(&copy);
+  if (!storeScheme(&copy)) {
+    saveRefused(copy);
+    return;
+  }
+  currentScheme = copy;
 }
 
 void RecordSchedule::onTimeRangeChanged(int) {}
@@ -783,8 +859,11 @@ void RecordSchedule::on_m_btnAddSchedule_clicked() {
     notice(tr("The strategy name is too long to be stored, please use a shorter one"), false);
     return;
   }
+  const int added = schemes().addRecordScheme(name);
+  if (added == RecordSchemeList::kDbRefused)
+    notice(tr("The recording strategy \"%1\" could not be added: the database refused it.").arg(name), false);
+  if (added != 0) return;
   m_btnEveryDay->setChecked(true);
-  if (schemes().addRecordScheme(name) != 0) return;
   QStandardItem *item = addSchemeItem(name);
   currentName = name;
   changedWhileRunning = false;
@@ -805,9 +884,14 @@ void RecordSchedule::on_m_btnDelSchedule_clicked() {
   if (!confirm(recording ? tr("The strategy is in the record, are you sure you want to delete it?")
                          : tr("Are you sure you want to delete this strategy?")))
     return;
+  // Deleted from the database first: one it refused stays, and keeps recording.
+  const int deleted = schemes().delRecordScheme(name);
+  if (deleted == RecordSchemeList::kDbRefused)
+    notice(tr("The recording strategy \"%1\" could not be deleted: the database refused it.").arg(shownName(name)),
+           false);
+  if (deleted != 0) return;
   engine().stopRecordSchedule(name);
   m_btnOn->setText(tr("Enable"));
-  if (schemes().delRecordScheme(name) != 0) return;
   strategyRoot->removeRow(item->row());
   on_m_treeRecordSchedule_clicked(m_treeRecordSchedule->currentIndex());
 }
@@ -831,8 +915,11 @@ void RecordSchedule::on_m_btnAddDevices_clicked() {
     dlg.move(avail.left() + (avail.width() - dlg.width()) / 2, avail.top() + (avail.height() - dlg.height()) / 2);
   }
   if (dlg.exec() != QDialog::Accepted) return;
+  if (!storeScheme(&copy)) {
+    saveRefused(copy);  // the table shows the channels that are stored
+    return;
+  }
   showScheme(&copy);
-  storeScheme(&currentScheme);
   if (currentScheme.iTurnOn && !running(currentScheme)) {
     running(currentScheme) = true;
     engine().startRecordSchedule(currentName);
@@ -877,7 +964,10 @@ void RecordSchedule::on_m_btnDelDevices_clicked() {
     return;
   }
   removeSchemeDevices(&copy, pendingRemoval);
-  storeScheme(&copy);
+  if (!storeScheme(&copy)) {
+    saveRefused(copy);  // the channels stay, and keep recording
+    return;
+  }
   for (const RecordSchemeDevice &e : pendingRemoval) engine().stopScheduleDeviceRecord(&copy, &e);
   pendingRemoval.clear();
   showScheme(&copy);
@@ -904,15 +994,18 @@ void RecordSchedule::on_m_btnSave_clicked() {
     notice(tr("Please add at least one video save path"), true);
     return;
   }
-  onBtnSaveTimeClicked(true);
-  bool restart = false;
+  RecordScheme copy = currentScheme;
+  readWeekTable(&copy);
+  if (!storeScheme(&copy)) {
+    saveRefused(copy);  // a running strategy keeps running as stored
+    return;
+  }
+  currentScheme = copy;
   if (changedWhileRunning && running(currentScheme)) {
     changedWhileRunning = false;
     stopScheme(&currentScheme);
-    restart = true;
+    on_m_btnOn_clicked();
   }
-  storeScheme(&currentScheme);
-  if (restart) on_m_btnOn_clicked();
 }
 
 // ---- a removed device -------------------------------------------------------------------
@@ -935,8 +1028,13 @@ void RecordSchedule::onDelDevice(ORV_DEV_INFO *dev) {
     }
     if (collected.isEmpty()) continue;
     removeSchemeDevices(&s, collected);
-    storeScheme(&s);
+    const bool kept = storeScheme(&s);
+    // The record goes whatever the database says: its recordings stop.
     for (const RecordSchemeDevice &e : collected) engine().stopScheduleDeviceRecord(&s, &e);
+    if (!kept) {
+      showStoredAfterRefusal(s);  // the strategy still lists it, as stored
+      continue;
+    }
     if (s.iDevCount < 1) stopScheme(&s);
     if (schemeNameBytes(s) == schemeNameBytes(currentScheme)) {
       currentScheme = s;
@@ -989,7 +1087,10 @@ bool RecordSchedule::removeGroupFromOtherSchemes(const QString &groupName, const
           collected.append(s.devs[i]);
     if (collected.isEmpty()) continue;
     removeSchemeDevices(&s, collected);
-    storeScheme(&s);
+    if (!storeScheme(&s)) {
+      showStoredAfterRefusal(s);  // they stay in that strategy, and the group's adding skips them
+      continue;
+    }
     for (const RecordSchemeDevice &e : collected) engine().stopScheduleDeviceRecord(&s, &e);
     if (s.iDevCount < 1) stopScheme(&s);
     if (schemeNameBytes(s) == schemeNameBytes(currentScheme)) showScheme(&s);
@@ -1016,7 +1117,10 @@ void RecordSchedule::clearCurrentSchemeDevices() {
   selectedSchemeDevices(items, pendingRemoval);
   if (pendingRemoval.isEmpty()) return;
   removeSchemeDevices(&copy, pendingRemoval);
-  storeScheme(&copy);
+  if (!storeScheme(&copy)) {
+    showStoredAfterRefusal(copy);
+    return;
+  }
   for (const RecordSchemeDevice &e : pendingRemoval) engine().stopScheduleDeviceRecord(&copy, &e);
   pendingRemoval.clear();
   showScheme(&copy);
@@ -1040,31 +1144,39 @@ QPair<int, int> RecordSchedule::addGroupDevices(const QString &groupName) {
     changed = true;
   }
   if (changed) {
+    if (!storeScheme(&copy)) {
+      saveRefused(copy);
+      return qMakePair(0, 0);  // nothing added, and the user was told why
+    }
     showScheme(&copy);
-    storeScheme(&currentScheme);
   }
   if (copy.iDevCount >= 1) on_m_btnOn_clicked();
   return qMakePair(added, units.size());
 }
 
 void RecordSchedule::stopGroupStrategies(const QString &group) {
+  QStringList refused;
   for (ORV_DEV_INFO *u : groupRecordDevices(group)) {
     QList<RecordScheme> holding;
     schemes().getDeviceSchemes(u, holding);
     for (RecordScheme &s : holding) {
       if (!running(s)) continue;
-      running(s) = false;
       s.iTurnOn = 0;
       const QString name = schemeName(s);
+      if (!storeSchemeState(&s)) {  // kept recording, as stored
+        if (!refused.contains(name)) refused << name;
+        continue;
+      }
+      running(s) = false;
       engine().stopRecordSchedule(name);
       tellStrategyState(name, false);
-      storeSchemeState(&s);
       if (name == currentName) {
         m_btnOn->setText(tr("Start"));
         currentScheme.iTurnOn = 0;
       }
     }
   }
+  tellSaveRefused(refused);
 }
 
 // ---- painting and sizes ------------------------------------------------------------------

@@ -250,6 +250,20 @@ static void logDbResult(const char *what, const RecordScheme &scheme, int rc) {
   if (rc != 0) writeLog(0, "%s, db error, schName=%s, rc=%d", what, schemeNameBytes(scheme).constData(), rc);
 }
 
+void RecordSchemeList::settleSave(const RecordScheme &scheme, int rc, bool takeIntoList) {
+  const QByteArray name = schemeNameBytes(scheme);
+  QMutexLocker l(&m_mutex);
+  const int i = indexOfLocked(name);
+  if (rc == 0) {
+    m_stored.insert(name, scheme);
+    if (takeIntoList && i >= 0) std::memcpy(&m_schemes[i], &scheme, sizeof scheme);
+    return;
+  }
+  // Refused: the list shows what the database still holds.
+  const auto kept = m_stored.constFind(name);
+  if (i >= 0 && kept != m_stored.constEnd()) std::memcpy(&m_schemes[i], &kept.value(), sizeof scheme);
+}
+
 int RecordSchemeList::initRecordScheme(RecordScheme *scheme) const {
   if (!scheme) return -1;
   std::memset(scheme, 0, sizeof *scheme);
@@ -321,6 +335,11 @@ int RecordSchemeList::loadRecordSchemes() {
   }
   QMutexLocker l(&m_mutex);
   m_schemes = loaded;
+  // What a refused save goes back to. The default strategy counts as stored
+  // also when the database refused it here: every start makes it again.
+  m_stored.clear();
+  for (const RecordScheme &s : loaded)
+    if (!m_stored.contains(schemeNameBytes(s))) m_stored.insert(schemeNameBytes(s), s);  // the first of a name
   return 0;
 }
 
@@ -331,9 +350,13 @@ int RecordSchemeList::addRecordScheme(const QString &schName) {
     writeLog(0, "addRecordScheme, name does not fit, bytes=%d", static_cast<int>(schName.toUtf8().size()));
     return -1;
   }
-  logDbResult("addRecordScheme", rec, cms_db_saveRecordScheme(owner().constData(), &rec, 1));
+  QMutexLocker saving(&m_saveMutex);
+  const int rc = cms_db_saveRecordScheme(owner().constData(), &rec, 1);
+  logDbResult("addRecordScheme", rec, rc);
+  if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
   m_schemes.append(rec);
+  m_stored.insert(schemeNameBytes(rec), rec);
   return 0;
 }
 
@@ -375,9 +398,12 @@ int RecordSchemeList::updateRecordScheme(const RecordScheme *scheme) {
 
 int RecordSchemeList::saveRecordScheme(const RecordScheme *scheme) {
   if (!scheme) return -1;
+  const RecordScheme copy = *scheme;  // scheme may be the caller's, changing meanwhile
   QMutexLocker saving(&m_saveMutex);
-  logDbResult("saveRecordScheme", *scheme, cms_db_saveRecordScheme(owner().constData(), scheme, 1));
-  return 0;
+  const int rc = cms_db_saveRecordScheme(owner().constData(), &copy, 1);
+  logDbResult("saveRecordScheme", copy, rc);
+  settleSave(copy, rc, true);
+  return rc == 0 ? 0 : kDbRefused;
 }
 
 int RecordSchemeList::saveAllRecordSchemes() {
@@ -385,9 +411,14 @@ int RecordSchemeList::saveAllRecordSchemes() {
   getRecordSchemeList(copy);
   const QByteArray who = owner();
   QMutexLocker saving(&m_saveMutex);
-  for (const RecordScheme &s : copy)
-    logDbResult("saveAllRecordSchemes", s, cms_db_saveRecordScheme(who.constData(), &s, 1));
-  return 0;
+  bool refused = false;
+  for (const RecordScheme &s : copy) {
+    const int rc = cms_db_saveRecordScheme(who.constData(), &s, 1);
+    logDbResult("saveAllRecordSchemes", s, rc);
+    settleSave(s, rc, false);
+    refused = refused || rc != 0;
+  }
+  return refused ? kDbRefused : 0;
 }
 
 int RecordSchemeList::delRecordScheme(const QString &schName) {
@@ -399,11 +430,14 @@ int RecordSchemeList::delRecordScheme(const QString &schName) {
     if (i < 0) return -1;
     victim = m_schemes[i];
   }
-  logDbResult("delRecordScheme", victim, cms_db_delRecordScheme(owner().constData(), &victim, 1));
+  const int rc = cms_db_delRecordScheme(owner().constData(), &victim, 1);
+  logDbResult("delRecordScheme", victim, rc);
+  if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
   // The first of that name again: another thread may have changed the list meanwhile.
   const int i = indexOfLocked(schemeNameBytes(victim));
   if (i >= 0) m_schemes.removeAt(i);
+  m_stored.remove(schemeNameBytes(victim));
   return 0;
 }
 
@@ -452,8 +486,10 @@ int RecordSchemeList::saveCurrentRecordScheme(const RecordScheme *scheme) {
   QMutexLocker saving(&m_saveMutex);
   RecordScheme cur;
   if (getRecordScheme(schemeName(*scheme), &cur) != 0) return -2;
-  logDbResult("saveRecordScheme", cur, cms_db_saveRecordScheme(owner().constData(), &cur, 1));
-  return 0;
+  const int rc = cms_db_saveRecordScheme(owner().constData(), &cur, 1);
+  logDbResult("saveCurrentRecordScheme", cur, rc);
+  settleSave(cur, rc, false);
+  return rc == 0 ? 0 : kDbRefused;
 }
 
 int RecordSchemeList::size() const {

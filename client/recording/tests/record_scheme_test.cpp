@@ -9,12 +9,17 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "core/dev_info.h"
 #include "core/globals.h"
+#include "refusing_database.h"
 
 using namespace recscheme;
+using rst::LockedDatabase;
+using rst::RefusedSchemeTable;
 
 namespace {
 
@@ -53,6 +58,17 @@ uint32_t wordAt(const RecordScheme &s, size_t offset) {
   uint32_t w = 0;
   std::memcpy(&w, reinterpret_cast<const char *>(&s) + offset, 4);
   return w;
+}
+
+// Empty when both lists hold the same strategies byte for byte, in order.
+std::string difference(const QList<RecordScheme> &got, const QList<RecordScheme> &expected) {
+  QStringList a, b;
+  for (const RecordScheme &s : got) a << schemeName(s);
+  for (const RecordScheme &s : expected) b << schemeName(s);
+  if (a != b) return ("names " + a.join(",") + " instead of " + b.join(",")).toStdString();
+  for (int i = 0; i < got.size(); ++i)
+    if (std::memcmp(&got[i], &expected[i], sizeof got[i]) != 0) return "the record of " + a[i].toStdString();
+  return std::string();
 }
 
 void makeDevice(ORV_DEV_INFO &d, const char *id, int kind, int channel) {
@@ -389,4 +405,121 @@ TEST_F(SchemeListTest, ALateStorageOrderWriteBackKeepsNewerChanges) {
   EXPECT_EQ(storagePaths(now), QStringList{"/c"});
   RecordScheme unknown = named("Nobody");
   EXPECT_EQ(list.updateStorageOrder(&unknown), -2);
+}
+
+// Against a database that refuses its writes (another program holds the file
+// locked, or the disk is full), every write of the list says so and leaves
+// the list as the database holds it: what a restart loads again.
+TEST_F(SchemeListTest, ARefusedWriteIsReportedAndTheListStaysAsStored) {
+  enum class Refusal { Table, Lock };
+  // A strategy's copy as the page changes it before a save.
+  auto changed = [](RecordSchemeList &l, const char *name) {
+    RecordScheme s;
+    EXPECT_EQ(l.getRecordScheme(name, &s), 0);
+    s.iTurnOn = 1;
+    s.iTimeFile = 60;
+    return s;
+  };
+  struct Case {
+    const char *what;
+    Refusal how;
+    std::function<int(RecordSchemeList &)> op;
+  };
+  const Case cases[] = {
+      {"add", Refusal::Table, [](RecordSchemeList &l) { return l.addRecordScheme("Porch"); }},
+      {"update, then save", Refusal::Table,
+       [&](RecordSchemeList &l) {
+         RecordScheme s = changed(l, "Garage");
+         EXPECT_EQ(l.updateRecordScheme(&s), 0);
+         return l.saveRecordScheme(&s);
+       }},
+      {"save without an update", Refusal::Table,
+       [&](RecordSchemeList &l) {
+         RecordScheme s = changed(l, "Garage");
+         return l.saveRecordScheme(&s);
+       }},
+      {"update, then save, the file locked by another program", Refusal::Lock,
+       [&](RecordSchemeList &l) {
+         RecordScheme s = changed(l, "Garage");
+         EXPECT_EQ(l.updateRecordScheme(&s), 0);
+         return l.saveRecordScheme(&s);
+       }},
+      {"delete", Refusal::Table, [](RecordSchemeList &l) { return l.delRecordScheme("Garage"); }},
+      {"save all", Refusal::Table,
+       [&](RecordSchemeList &l) {
+         for (const char *name : {"Default Strategy", "Garage"}) {
+           RecordScheme s = changed(l, name);
+           EXPECT_EQ(l.updateRecordScheme(&s), 0);
+         }
+         return l.saveAllRecordSchemes();
+       }},
+      {"the schedule thread's storage order", Refusal::Table,
+       [](RecordSchemeList &l) {
+         RecordScheme s;
+         EXPECT_EQ(l.getRecordScheme("Garage", &s), 0);
+         EXPECT_TRUE(setStoragePaths(&s, {"/b", "/a"}));
+         EXPECT_EQ(l.updateStorageOrder(&s), 0);
+         return l.saveCurrentRecordScheme(&s);
+       }},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // A data root of its own: the default strategy and "Garage" with two roots.
+    cms_db_uninit();
+    const std::string db = dir.filePath(QString("case%1.db").arg(n++)).toStdString();
+    ASSERT_EQ(cms_db_init(db.c_str(), CMS_DB_MODE_CREATE), 0);
+    ASSERT_EQ(list.loadRecordSchemes(), 0);
+    ASSERT_EQ(list.addRecordScheme("Garage"), 0);
+    RecordScheme g;
+    ASSERT_EQ(list.getRecordScheme("Garage", &g), 0);
+    ASSERT_TRUE(setStoragePaths(&g, {"/a", "/b"}));
+    ASSERT_EQ(list.saveRecordScheme(&g), 0);
+    QList<RecordScheme> before;
+    list.getRecordSchemeList(before);
+    ASSERT_EQ(storagePaths(before[1]), (QStringList{"/a", "/b"})) << "a stored copy is the list's";
+
+    int rc = 0;
+    {
+      std::unique_ptr<RefusedSchemeTable> table;
+      std::unique_ptr<LockedDatabase> lock;
+      if (c.how == Refusal::Table) {
+        table = std::make_unique<RefusedSchemeTable>(db);
+        ASSERT_TRUE(table->ok());
+      } else {
+        lock = std::make_unique<LockedDatabase>(db);
+        ASSERT_TRUE(lock->ok());
+      }
+      rc = c.op(list);
+    }
+    EXPECT_EQ(rc, RecordSchemeList::kDbRefused);
+    QList<RecordScheme> after;
+    list.getRecordSchemeList(after);
+    EXPECT_EQ(difference(after, before), "") << "the list changed";
+    RecordSchemeList restarted;
+    restarted.setOwnerProvider([] { return QByteArray("alice"); });
+    ASSERT_EQ(restarted.loadRecordSchemes(), 0);
+    QList<RecordScheme> reloaded;
+    restarted.getRecordSchemeList(reloaded);
+    EXPECT_EQ(difference(after, reloaded), "") << "the list is not what the database holds";
+  }
+}
+
+// The default strategy a first load makes on a refusing database is still
+// listed (every start makes it again), and a refused change of it goes back
+// to that default.
+TEST_F(SchemeListTest, TheDefaultMadeWhileTheDatabaseRefusesIsKeptAsEveryStartMakesIt) {
+  RefusedSchemeTable table(dir.filePath("Kalmora.db").toStdString());
+  ASSERT_TRUE(table.ok());
+  ASSERT_EQ(list.loadRecordSchemes(), 0);
+  RecordScheme made;
+  ASSERT_EQ(list.getRecordScheme("Default Strategy", &made), 0);
+  EXPECT_TRUE(stored().empty());
+  RecordScheme on = made;
+  on.iTurnOn = 1;
+  ASSERT_EQ(list.updateRecordScheme(&on), 0);
+  EXPECT_EQ(list.saveRecordScheme(&on), RecordSchemeList::kDbRefused);
+  RecordScheme now;
+  ASSERT_EQ(list.getRecordScheme("Default Strategy", &now), 0);
+  EXPECT_EQ(std::memcmp(&now, &made, sizeof now), 0);
 }

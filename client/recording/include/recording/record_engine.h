@@ -67,7 +67,8 @@ class RecordSchemeStore {
   virtual int getRecordScheme(const QString &schName, RecordScheme *out) = 0;
   // 0 replaced; -2 no strategy of that name (nothing inserted).
   virtual int updateRecordScheme(const RecordScheme *scheme) = 0;
-  // Stores the strategy for the logged-in user.
+  // Stores the strategy for the logged-in user: 0 stored, -2 no strategy of
+  // that name, -3 the database refused it (the list keeps the stored copy).
   virtual int saveRecordScheme(const RecordScheme *scheme) = 0;
 };
 

@@ -7,9 +7,16 @@
 //
 // The strategies live in the recording service's list (RecordSchemeList) and
 // run in its engine (RecordEngine). The page edits a copy (currentScheme) and
-// hands every change back in the order update -> notify -> save; a change
-// that only switches a strategy on or off starts or stops it instead of
+// hands every change back in the order save -> notify: the list takes a
+// change once the database has stored it. A change that only switches a
+// strategy on or off is stored and then starts or stops it instead of
 // notifying. runningSchemes is the page's own view of what it started.
+//
+// A change the database refuses (locked, read-only, disk full) is not made:
+// the page tells the user with a notice and shows the strategy as stored
+// again (a strategy that could not be stored switched on is not started, one
+// that could not be stored off keeps recording, a refused new strategy is not
+// listed, a refused deletion leaves it listed).
 //
 // Week table conversion: a stored span start..end (minutes) shows as the range
 // dayStart + start*60 .. dayStart + end*60 - 1; a range saves as
@@ -70,7 +77,10 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QStandardItem *addSchemeItem(const QString &name);
   // Keeps every entry no element of removed names by device ID and channel.
   int removeSchemeDevices(RecordScheme *scheme, const QList<RecordSchemeDevice> &removed);
-  void fillDefaultStrategy(RecordScheme *scheme);
+  // Fills the empty default strategy with the free online channels and
+  // stores it; false when the database refused that (scheme then differs
+  // from the stored copy, which the page shows).
+  bool fillDefaultStrategy(RecordScheme *scheme);
   // Stops every strategy without switching any off (shutdown).
   void stopAllSchemes();
 
@@ -80,6 +90,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   int countGroupConflicts(const QString &groupName, const QString &schName);
   bool removeGroupFromOtherSchemes(const QString &groupName, const QString &schName);
   bool selectScheme(const QString &schName);
+  // Appends the group's free units to the shown strategy and starts it:
+  // (units added, units of the group); (0, 0) when the database refused the
+  // strategy with them (the page has told the user).
   QPair<int, int> addGroupDevices(const QString &groupName);
   void clearCurrentSchemeDevices();
 
@@ -163,8 +176,15 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   void fillDayControls(const RecordScheme &scheme);
   void setDayControlsEnabled(bool enabled);
   QString deviceCellText(const RecordSchemeDevice &entry) const;
-  void storeScheme(const RecordScheme *scheme);  // update, notify, save
-  void storeSchemeState(const RecordScheme *scheme);  // update, save
+  // Save, then notify the engine; false (nothing changed) when the database refused it.
+  bool storeScheme(const RecordScheme *scheme);
+  bool storeSchemeState(const RecordScheme *scheme);  // save only
+  // After a refused save of scheme: the stored copy is shown again when it is
+  // the shown strategy (saveRefused also tells the user).
+  void showStoredAfterRefusal(const RecordScheme &scheme);
+  void saveRefused(const RecordScheme &scheme);
+  // The week table's ranges into scheme's days.
+  void readWeekTable(RecordScheme *scheme) const;
   void selectedDeviceItems(QList<QTableWidgetItem *> &items) const;
   void selectedSchemeDevices(const QList<QTableWidgetItem *> &items, QList<RecordSchemeDevice> &out) const;
   bool &running(const RecordScheme &scheme);

@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -154,17 +155,25 @@ bool isLocalWritableFolder(const QString &path);
 // by those added since. Every operation takes the list's lock, so the GUI
 // thread and the recording threads may call it at once; records go in and out
 // only as whole copies. Database calls carry the owner key (the logged-in local
-// user, g_localUserName, unless setOwnerProvider says otherwise); their result
-// codes do not stop the change in memory, as the list stays the truth for the
-// running program, but a failure is logged.
+// user, g_localUserName, unless setOwnerProvider says otherwise).
+//
+// The list holds what the database holds: a change the database refuses (it
+// is locked by another program, read-only, its disk is full) is not made in
+// memory either, so that nothing is shown as kept that a restart would lose
+// or bring back. For that the list remembers the last copy of each strategy
+// that the database took (the copies it loaded, added and saved).
 //
 // Results follow the engine's contract: 0 success; -1 a null argument, an
 // unknown name for delRecordScheme, or a name that does not fit the record for
-// addRecordScheme; -2 no scheme of that name.
+// addRecordScheme; -2 no scheme of that name; -3 (kDbRefused) the database
+// refused the write, and the list is as it was before the call (the failure
+// is logged with the database's own code).
 class RecordSchemeList {
  public:
   using OwnerProvider = std::function<QByteArray()>;
   using StorageProvider = std::function<std::vector<recscheme::StorageCandidate>()>;
+
+  static constexpr int kDbRefused = -3;
 
   RecordSchemeList();
 
@@ -173,15 +182,29 @@ class RecordSchemeList {
   void setStorageProvider(StorageProvider storage);
 
   int initRecordScheme(RecordScheme *scheme) const;
+  // Reads the owner's strategies; with none stored, the default strategy is
+  // made and stored (kept in memory also when the database refuses it, as
+  // every start makes it again). Returns 0.
   int loadRecordSchemes();
+  // A new strategy with the defaults, stored first: on a refusal it is not
+  // added (-3).
   int addRecordScheme(const QString &schName);
   bool hasRecordScheme(const QString &schName) const;
   int getRecordScheme(const QString &schName, RecordScheme *out) const;
   int getRecordSchemeList(QList<RecordScheme> &out) const;
   QStringList getRecordSchemeNames() const;
+  // Replaces the copy in memory only; a saveRecordScheme of it follows.
   int updateRecordScheme(const RecordScheme *scheme);
+  // Stores scheme. Once the database took it, it is also the list's copy of
+  // that name (so a caller may save without updating first). On a refusal
+  // (-3) the list's copy goes back to the last one the database took, which
+  // takes back an updateRecordScheme made for this save.
   int saveRecordScheme(const RecordScheme *scheme);
+  // Stores every copy of the list; -3 when the database refused one of them
+  // (that one goes back as in saveRecordScheme, the others are stored).
   int saveAllRecordSchemes();
+  // Deletes from the database and then from the list; on a refusal (-3) the
+  // strategy stays in both.
   int delRecordScheme(const QString &schName);
   bool getDeviceSchemes(const ORV_DEV_INFO *dev, QList<RecordScheme> &out) const;
   bool getDeviceSchemeNames(const ORV_DEV_INFO *dev, QStringList &names) const;
@@ -195,18 +218,26 @@ class RecordSchemeList {
   // strategy of that name.
   int updateStorageOrder(const RecordScheme *scheme);
   // Saves the list's own copy of the strategy named like scheme (-2 when it
-  // has none), so that a late save never writes an older copy.
+  // has none), so that a late save never writes an older copy. On a refusal
+  // (-3) the copy goes back to the last stored one: the new order is only
+  // kept once it is stored (the thread orders the roots again when it starts).
   int saveCurrentRecordScheme(const RecordScheme *scheme);
 
  private:
   int indexOfLocked(const QByteArray &name) const;
   QByteArray owner() const;
+  // After a database write of scheme (rc its result), under m_saveMutex:
+  // records what the database took, or puts the list's copy back to it.
+  void settleSave(const RecordScheme &scheme, int rc, bool takeIntoList);
 
   mutable QMutex m_mutex;
   // Orders the database writes of strategies, so that a save of the list's
   // current copy and a caller's save of a newer one never cross.
   QMutex m_saveMutex;
   QList<RecordScheme> m_schemes;
+  // By name: the last copy the database took (loaded, added or saved here;
+  // also the default strategy a load made), what a refused save goes back to.
+  QHash<QByteArray, RecordScheme> m_stored;
   OwnerProvider m_owner;
   StorageProvider m_storage;
 };
