@@ -11773,6 +11773,10 @@ get the device ID</source>
         <translation>挂起提醒</translation>
     </message>
     <message>
+        <source>time synchronisation</source>
+        <translation>时间同步</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>、</translation>
     </message>

@@ -141,6 +141,26 @@ const FieldRule kFieldRules[] = {
 
 bool inRange(const FieldRule& rule, int32_t v) { return v >= rule.min && v <= rule.max; }
 
+// The time synchronisation numbers as the time page saves them: an interval
+// and a largest error of 2 or more, each within its bits of the stored word
+// (the interval bits 12-31, the error bits 0-11).
+constexpr int kMinTimeSyncValue = 2;
+constexpr int kMaxSyncInterval = 0xFFFFF;
+constexpr int kMaxTimeError = 0xFFF;
+
+bool timeSyncValuesValid(int syncInterval, int maxTimeError) {
+  return syncInterval >= kMinTimeSyncValue && syncInterval <= kMaxSyncInterval && maxTimeError >= kMinTimeSyncValue &&
+         maxTimeError <= kMaxTimeError;
+}
+
+// A disabled record with an empty word is the first start's, which the load
+// fills in with the defaults.
+bool timeSyncWordValid(const DbSystemConfig& record) {
+  const uint32_t word = static_cast<uint32_t>(record.timeSyncWord);
+  if (record.timeSyncEnable == 0 && word == 0) return true;
+  return timeSyncValuesValid(static_cast<int>(word >> 12), static_cast<int>(word & 0xFFFu));
+}
+
 template <size_t N>
 bool terminatedField(const char (&field)[N]) {
   return std::memchr(field, 0, N) != nullptr;
@@ -167,6 +187,14 @@ QStringList repairConfigRecord(DbSystemConfig* record) {
     std::memset(t.field, 0, t.size);
     repaired << QString::fromLatin1(t.name);
   }
+  if (!timeSyncWordValid(*record)) {
+    const uint32_t word = static_cast<uint32_t>(record->timeSyncWord);
+    writeLog(0, "The stored time synchronisation holds an interval of %u and a largest error of %u, below %d: "
+                "60 and 10 are used instead.",
+             static_cast<unsigned>(word >> 12), static_cast<unsigned>(word & 0xFFFu), kMinTimeSyncValue);
+    record->timeSyncWord = kDefaultTimeSyncWord;
+    repaired << QStringLiteral("timeSync");
+  }
   for (const FieldRule& rule : kFieldRules) {
     int32_t& v = record->*rule.field;
     if (inRange(rule, v)) continue;
@@ -184,6 +212,7 @@ bool configRecordValid(const DbSystemConfig& record) {
   // Checked without a log line: a setter refuses, it repairs nothing.
   for (const FieldRule& rule : kFieldRules)
     if (!inRange(rule, copy.*rule.field)) return false;
+  if (!timeSyncWordValid(copy)) return false;
   return terminatedField(copy.picturePath) && terminatedField(copy.videoPath) && terminatedField(copy.recordPath) &&
          terminatedField(copy.lastUser);
 }
@@ -472,6 +501,8 @@ int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
 int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
   if (!in) return -1;
   const TimeSyncConfig t = *in;
+  // A number that the stored word cannot hold as given is refused, never cut.
+  if (!timeSyncValuesValid(t.syncInterval, t.maxTimeError)) return -1;
   const DbSystemConfig record = m_record;
   const ClientConfigAll config = m_config;
   m_config.timeSync = t;

@@ -210,6 +210,7 @@ static QString settingName(const QString& field) {
       {"hwaccel", QT_TRANSLATE_NOOP("StartProblem", "hardware decoding")},
       {"nvrFastFrame", QT_TRANSLATE_NOOP("StartProblem", "NVR playback frames")},
       {"hangUpReminder", QT_TRANSLATE_NOOP("StartProblem", "hang-up reminder")},
+      {"timeSync", QT_TRANSLATE_NOOP("StartProblem", "time synchronisation")},
   };
   for (const auto& n : names)
     if (field == QLatin1String(n.field)) return tr(n.name);

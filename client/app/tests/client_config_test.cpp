@@ -673,6 +673,53 @@ TEST_F(ClientConfigTest, StoredNumbersOutOfRangeTakeTheirDefaults) {
   EXPECT_EQ(b.language, 0);
 }
 
+// The time synchronisation numbers are held to the time page's rules: a
+// stored interval or largest error below 2 takes the defaults (and is named
+// as repaired); a set outside them, or beyond what the stored word holds, is
+// refused and changes nothing; the largest numbers the word holds come back.
+TEST_F(ClientConfigTest, TimeSyncNumbersAreHeldToThePagesRules) {
+  struct Stored {
+    int32_t word;
+    bool repaired;
+  } rows[] = {
+      {(0 << 12) | 10, true}, {(1 << 12) | 10, true}, {(60 << 12) | 0, true},
+      {(60 << 12) | 1, true}, {(5 << 12) | 3, false},
+  };
+  for (const Stored& row : rows) {
+    SCOPED_TRACE(row.word);
+    DbSystemConfig r = defaultsRecord();
+    r.timeSyncEnable = 1;
+    r.timeSyncWord = row.word;
+    storeRecord(r);
+    EXPECT_EQ(restart(), 0);
+    TimeSyncConfig t{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
+    if (row.repaired) {
+      EXPECT_TRUE(sameTime(t, TimeSyncConfig{true, 60, 10}));
+      EXPECT_TRUE(cfg->repairedFields().contains("timeSync")) << cfg->repairedFields().join(' ').toStdString();
+    } else {
+      EXPECT_TRUE(sameTime(t, TimeSyncConfig{true, 5, 3}));
+      EXPECT_FALSE(cfg->repairedFields().contains("timeSync"));
+    }
+  }
+  const TimeSyncConfig before{true, 30, 5};
+  ASSERT_EQ(setConfigItem(CFG_ITEM_TIME_SYNC, &before), 0);
+  const TimeSyncConfig refused[] = {{true, 1, 10}, {true, 60, 1}, {true, 0x100000, 10}, {true, 60, 0x1000}, {false, -5, 10}};
+  for (const TimeSyncConfig& bad : refused) {
+    SCOPED_TRACE(bad.syncInterval);
+    EXPECT_EQ(setConfigItem(CFG_ITEM_TIME_SYNC, &bad), -1);
+    TimeSyncConfig t{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
+    EXPECT_TRUE(sameTime(t, before));
+  }
+  const TimeSyncConfig largest{true, 0xFFFFF, 0xFFF};
+  ASSERT_EQ(setConfigItem(CFG_ITEM_TIME_SYNC, &largest), 0);
+  EXPECT_EQ(restart(), 0);
+  TimeSyncConfig t{};
+  ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
+  EXPECT_TRUE(sameTime(t, largest));
+}
+
 // A stored row that fails the database's row check (a text without its
 // terminator) is repaired field by field: that text takes its default, the
 // rest loads, and the next save keeps the rest.
