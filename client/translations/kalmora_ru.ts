@@ -11730,6 +11730,179 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>StartProblem</name>
+    <message>
+        <source>last user name</source>
+        <translation>имя последнего пользователя</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>папка ручной записи</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>папка снимков</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>папка записей</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>язык</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>режим рендеринга</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>режим воспроизведения</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>аппаратное декодирование</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>кадры воспроизведения NVR</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>напоминание о простое</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Startup Failed</source>
+        <translation>Ошибка запуска</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>Не удаётся создать папку данных или записать в неё: %1.
+Укажите в KALMORA_HOME папку, доступную для записи, или исправьте права доступа к папке.</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Папку файлов блокировки %1 нельзя использовать: %2.
+Без неё программа не может гарантировать, что запущена только одна её копия.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>База данных %1 заблокирована другой программой.
+Закройте программу, которая её удерживает (например, средство резервного копирования), затем нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>Запись в базу данных %1 невозможна: файл или его папка доступны только для чтения.
+Разрешите запись, затем нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>База данных %1 повреждена, её не удаётся прочитать. Она оставлена как есть.
+Восстановите её из резервной копии и нажмите «Повторить» или начните работу с новой базой данных (повреждённый файл останется рядом с ней).</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>База данных %1 записана более новой версией программы, и эта версия не может её прочитать.
+Запустите более новую версию программы или начните работу с новой базой данных (файл останется рядом с ней).</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>Не удаётся открыть базу данных %1 (ошибка %2).</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>Проблема с базой данных</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>Новая база данных</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>Настройки восстановлены</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>Некоторые сохранённые настройки были повреждены и сброшены к значениям по умолчанию: %1.
+Все остальные настройки сохранены.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>это символическая ссылка</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>это не папка</translation>
+    </message>
+    <message>
+        <source>other users have access to it</source>
+        <translation>доступ к ней есть у других пользователей</translation>
+    </message>
+    <message>
+        <source>it is not an absolute path</source>
+        <translation>это не абсолютный путь</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>запись невозможна</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>владелец — другой пользователь (uid %1)</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>часть пути — файл, а не папка</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>доступ запрещён</translation>
+    </message>
+    <message>
+        <source>the operation is not permitted</source>
+        <translation>операция не разрешена</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>a part of the path does not exist</source>
+        <translation>часть пути не существует</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>мешает файл с таким же именем</translation>
+    </message>
+</context>
+<context>
     <name>UnreadRowsNotice</name>
     <message>
         <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>

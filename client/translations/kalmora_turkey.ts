@@ -11730,6 +11730,179 @@ cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
+    <name>StartProblem</name>
+    <message>
+        <source>last user name</source>
+        <translation>son kullanıcı adı</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>manuel kayıt klasörü</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>anlık görüntü klasörü</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>kayıt klasörü</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>dil</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>işleme modu</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>oynatma modu</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>donanımsal kod çözme</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>NVR oynatma kareleri</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>boşta kalma hatırlatması</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Startup Failed</source>
+        <translation>Başlatma Başarısız</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>Veri klasörü oluşturulamıyor ya da klasöre yazılamıyor: %1.
+KALMORA_HOME değişkenini yazabildiğiniz bir klasöre ayarlayın ya da klasörün izinlerini düzeltin.</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Kilit klasörü %1 kullanılamıyor: %2.
+Bu klasör olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>Veritabanı %1 başka bir program tarafından kilitlenmiş.
+Onu kullanan programı (örneğin bir yedekleme aracını) kapatın, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>Veritabanı %1 yazılamıyor: dosya ya da bulunduğu klasör salt okunur.
+Yazılabilir hâle getirin, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>Veritabanı %1 bozuk ve okunamıyor. Olduğu gibi bırakıldı.
+Bir yedekten geri yükleyip “Yeniden dene” düğmesine basın ya da programı yeni bir veritabanıyla başlatın (bozuk dosya yanında saklanır).</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>Veritabanı %1 programın daha yeni bir sürümüyle yazılmış, bu sürüm onu okuyamıyor.
+Daha yeni sürümü başlatın ya da programı yeni bir veritabanıyla başlatın (dosya yanında saklanır).</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>Veritabanı %1 açılamıyor (hata %2).</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>Veritabanı Sorunu</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Yeniden dene</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>Yeni veritabanı</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Çık</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>Ayarlar Onarıldı</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>Kayıtlı bazı ayarlar bozulmuştu ve varsayılan değerlerine döndürüldü: %1.
+Diğer tüm ayarlar korundu.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>sembolik bir bağlantı</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>bir klasör değil</translation>
+    </message>
+    <message>
+        <source>other users have access to it</source>
+        <translation>başka kullanıcıların da erişimi var</translation>
+    </message>
+    <message>
+        <source>it is not an absolute path</source>
+        <translation>mutlak bir yol değil</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>yazılamıyor</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>başka bir kullanıcıya ait (uid %1)</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>yolun bir parçası klasör değil, dosya</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>izin reddedildi</translation>
+    </message>
+    <message>
+        <source>the operation is not permitted</source>
+        <translation>işleme izin verilmiyor</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>dosya sistemi salt okunur</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>a part of the path does not exist</source>
+        <translation>yolun bir parçası mevcut değil</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>aynı adda bir dosya engel oluyor</translation>
+    </message>
+</context>
+<context>
     <name>UnreadRowsNotice</name>
     <message>
         <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>

@@ -197,29 +197,26 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
   const struct {
     const char* context;
     const char* source;
-    bool zhOnly;  // the start's messages are in the installer's languages
   } cases[] = {
-      {"VideoForm", "Recording of %1 stopped: %2. The file plays up to that moment.", false},
-      {"VideoForm_D3D", "Recording of %1 stopped: %2. The file plays up to that moment.", false},
-      {"VideoForm", "the disk is full", false},
-      {"VideoForm_D3D", "the file could not be written", false},
+      {"VideoForm", "Recording of %1 stopped: %2. The file plays up to that moment."},
+      {"VideoForm_D3D", "Recording of %1 stopped: %2. The file plays up to that moment."},
+      {"VideoForm", "the disk is full"},
+      {"VideoForm_D3D", "the file could not be written"},
       {"UnreadRowsNotice",
        "Some stored entries could not be read. They are not shown and are kept as they are until you delete or "
-       "replace them.",
-       false},
-      {"UnreadRowsNotice", "Devices: %1", false},
-      {"UnreadRowsNotice", "Recording strategies: %1", false},
-      {"PTZLocateWidget", "The camera did not take the locate settings.", false},
-      {"PatrolConfigDlg", "The scheme could not be saved; it stays as it was.", false},
-      {"PatrolConfigDlg", "The patrol devices could not be saved; the list stays as it was.", false},
-      {"StartProblem", "it belongs to another user (uid %1)", true},
-      {"StartProblem", "a part of the path is a file, not a folder", true},
+       "replace them."},
+      {"UnreadRowsNotice", "Devices: %1"},
+      {"UnreadRowsNotice", "Recording strategies: %1"},
+      {"PTZLocateWidget", "The camera did not take the locate settings."},
+      {"PatrolConfigDlg", "The scheme could not be saved; it stays as it was."},
+      {"PatrolConfigDlg", "The patrol devices could not be saved; the list stays as it was."},
+      {"StartProblem", "it belongs to another user (uid %1)"},
+      {"StartProblem", "a part of the path is a file, not a folder"},
   };
   for (const char* qm : {"kalmora_zh.qm", "kalmora_turkey.qm", "kalmora_ru.qm"}) {
     QTranslator t;
     ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(qm))) << qm;
     for (const auto& c : cases) {
-      if (c.zhOnly && std::string(qm) != "kalmora_zh.qm") continue;
       EXPECT_FALSE(t.translate(c.context, c.source).isEmpty()) << qm << ": " << c.context << " \"" << c.source << "\"";
     }
   }
