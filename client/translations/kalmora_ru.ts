@@ -11772,6 +11772,10 @@ get the device ID</source>
         <translation>напоминание о простое</translation>
     </message>
     <message>
+        <source>time synchronisation</source>
+        <translation>синхронизация времени</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>, </translation>
     </message>

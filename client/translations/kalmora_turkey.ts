@@ -11772,6 +11772,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>boşta kalma hatırlatması</translation>
     </message>
     <message>
+        <source>time synchronisation</source>
+        <translation>saat eşitleme</translation>
+    </message>
+    <message>
         <source>, </source>
         <translation>, </translation>
     </message>
