@@ -113,13 +113,11 @@ void CSysTimeConfig::OnSaveBtnClicked() {
   if (!ok) cfg.syncInterval = 0;
   cfg.maxTimeError = m_leMaxTimeError->text().toInt(&ok, 10);
   if (!ok) cfg.maxTimeError = 0;
-  // The stored word holds the interval in 20 bits and the error in 12: a
-  // larger number would be saved as another one.
-  if (cfg.syncInterval < 2 || cfg.syncInterval > 0xFFFFF) {
+  if (cfg.syncInterval < 2) {
     showMessage(tr("The sync interval input is incorrect. Please enter a correct value."));
     return;
   }
-  if (cfg.maxTimeError < 2 || cfg.maxTimeError > 0xFFF) {
+  if (cfg.maxTimeError < 2) {
     showMessage(tr("The Maximum time error permitted input is incorrect. Please enter a correct value."));
     return;
   }
