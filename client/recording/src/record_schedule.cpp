@@ -421,8 +421,7 @@ QStringList RecordSchedule::recordSchemeNames() { return schemes().getRecordSche
 
 QStandardItem *RecordSchedule::addSchemeItem(const QString &name) {
   if (name.isEmpty()) return nullptr;
-  const bool isDefault = name == QLatin1String(kDefaultStrategyName);
-  auto *item = new QStandardItem(strategyIcon, isDefault ? tr("Default Strategy") : name);
+  auto *item = new QStandardItem(strategyIcon, shownName(name));
   item->setData(name, kSchemeNameRole);
   item->setEditable(false);
   strategyRoot->appendRow(item);
@@ -1019,6 +1018,7 @@ void RecordSchedule::onDelDevice(ORV_DEV_INFO *dev) {
   if (!dev || isCloudDevice(dev)) return;
   QList<RecordScheme> list;
   schemes().getRecordSchemeList(list);
+  QStringList refused;
   for (RecordScheme &s : list) {
     QList<RecordSchemeDevice> collected;
     const int n = std::min(std::max(s.iDevCount, 0), kMaxDevices);
@@ -1033,6 +1033,7 @@ void RecordSchedule::onDelDevice(ORV_DEV_INFO *dev) {
     for (const RecordSchemeDevice &e : collected) engine().stopScheduleDeviceRecord(&s, &e);
     if (!kept) {
       showStoredAfterRefusal(s);  // the strategy still lists it, as stored
+      refused << schemeName(s);
       continue;
     }
     if (s.iDevCount < 1) stopScheme(&s);
@@ -1041,6 +1042,7 @@ void RecordSchedule::onDelDevice(ORV_DEV_INFO *dev) {
       showScheme(&s);
     }
   }
+  tellSaveRefused(refused);
 }
 
 // ---- group recording -----------------------------------------------------------------------
@@ -1077,6 +1079,7 @@ bool RecordSchedule::removeGroupFromOtherSchemes(const QString &groupName, const
   if (units.isEmpty()) return false;
   QList<RecordScheme> list;
   schemes().getRecordSchemeList(list);
+  QStringList refused;
   for (RecordScheme &s : list) {
     if (schemeName(s) == schName) continue;
     QList<RecordSchemeDevice> collected;
@@ -1089,12 +1092,14 @@ bool RecordSchedule::removeGroupFromOtherSchemes(const QString &groupName, const
     removeSchemeDevices(&s, collected);
     if (!storeScheme(&s)) {
       showStoredAfterRefusal(s);  // they stay in that strategy, and the group's adding skips them
+      refused << schemeName(s);
       continue;
     }
     for (const RecordSchemeDevice &e : collected) engine().stopScheduleDeviceRecord(&s, &e);
     if (s.iDevCount < 1) stopScheme(&s);
     if (schemeNameBytes(s) == schemeNameBytes(currentScheme)) showScheme(&s);
   }
+  tellSaveRefused(refused);
   return true;
 }
 
@@ -1118,7 +1123,7 @@ void RecordSchedule::clearCurrentSchemeDevices() {
   if (pendingRemoval.isEmpty()) return;
   removeSchemeDevices(&copy, pendingRemoval);
   if (!storeScheme(&copy)) {
-    showStoredAfterRefusal(copy);
+    saveRefused(copy);
     return;
   }
   for (const RecordSchemeDevice &e : pendingRemoval) engine().stopScheduleDeviceRecord(&copy, &e);

@@ -407,10 +407,12 @@ int RecordSchemeList::saveRecordScheme(const RecordScheme *scheme) {
 }
 
 int RecordSchemeList::saveAllRecordSchemes() {
+  const QByteArray who = owner();
+  // The copies are taken under the save lock: a save made meanwhile is
+  // never written over by an older copy.
+  QMutexLocker saving(&m_saveMutex);
   QList<RecordScheme> copy;
   getRecordSchemeList(copy);
-  const QByteArray who = owner();
-  QMutexLocker saving(&m_saveMutex);
   bool refused = false;
   for (const RecordScheme &s : copy) {
     const int rc = cms_db_saveRecordScheme(who.constData(), &s, 1);

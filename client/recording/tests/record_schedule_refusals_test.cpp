@@ -244,6 +244,29 @@ TEST_F(RefusedSave, ChannelsPickedThatCannotBeStoredAreNotShownNorRecorded) {
   EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
 }
 
+// A device removed from the client while the database refuses: its
+// recordings stop (the device is gone), the strategies that list it say so,
+// and they still list it, as stored.
+TEST_F(RefusedSave, ADeviceRemovedWhileTheDatabaseRefusesIsTold) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  addScheme("Night", {cam}, false);
+  addScheme("Day", {cam}, false);
+  makePage();
+  clickStrategy("Night");
+  refuse();
+  {
+    ModalAnswerer answer;
+    page->onDelDevice(cam);
+    ASSERT_EQ(answer.texts.size(), 1) << answer.texts.join('|').toStdString();
+    EXPECT_TRUE(answer.texts[0].contains("Night") && answer.texts[0].contains("Day")) << answer.texts[0].toStdString();
+  }
+  EXPECT_EQ(stored("Night").iDevCount, 1);
+  EXPECT_EQ(stored("Day").iDevCount, 1);
+  expectAsStored("Night");
+  expectAsStored("Day");
+  EXPECT_EQ(page->currentSchemeRecord().iDevCount, 1);
+}
+
 TEST_F(RefusedSave, ChannelsDeletedThatCannotBeStoredStayAndRecord) {
   addNvr("NVR1", "Yard", 3);
   addScheme("Yard", {record("NVR1-CH-1"), record("NVR1-CH-2"), record("NVR1-CH-3")}, true);
