@@ -2,7 +2,7 @@
 // with G.711 audio and one without, exports each with the tool's worker
 // (record reader and MP4 writer overlapped) into tmpfs, and measures the
 // anchors on the same frames in the same run, read from an MKV file:
-// `ffmpeg -c:v copy -c:a aac` for the card with audio, `ffmpeg -c copy` of the
+// `ffmpeg -c:v copy -c:a aac -b:a 32k` for the card with audio, `ffmpeg -c copy` of the
 // video alone for the card without. Prints MB/s of frame data and the ratio
 // to each anchor.
 //
@@ -159,8 +159,11 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
   QFile::remove(a);
   if (!muxed) return false;
   const QString ffOut = root + "/ff-" + tag + ".mp4";
+  // The sound is encoded at the rate the export's writer gives 8 kHz mono
+  // (32 kbit/s): at its own default rate ffmpeg's encoder works about four
+  // times as hard on the same sound.
   const QStringList anchorArgs =
-      audio ? QStringList{"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", ffOut}
+      audio ? QStringList{"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", "-b:a", "32k", ffOut}
             : QStringList{"-v", "error", "-y", "-i", mkv, "-c", "copy", ffOut};
 
   // The tool's export (one file per 30 minutes, as the default setting) and
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
   if (doAudio) {
     std::printf("card with audio (G.711 -> AAC)\n");
     row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
-    row("  ffmpeg -c:v copy -c:a aac (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
+    row("  ffmpeg -c:v copy -c:a aac -b:a 32k (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
     std::printf("goal: at least 1.0x of copy + AAC with audio (%s)\n",
                 withAudio.anchor / withAudio.ours >= 1.0 ? "met" : "NOT met");
   }

@@ -9,7 +9,8 @@
 //    stamp of the frame (p50, p99, max), and the p99 difference;
 //  - the time the record sink takes inside the live stream callback (the part
 //    of the live path recording adds directly): p50, p99, max;
-//  - the anchor: `ffmpeg -c:v copy -c:a aac` of one channel's frames of the
+//  - the anchor: `ffmpeg -c:v copy -c:a aac -b:a 32k` (the rate the recording
+//    engine gives 8 kHz mono sound) of one channel's frames of the
 //    recording phase (from MKV), its CPU per second of stream, and what
 //    recording adds per stream as a ratio of it.
 //
@@ -339,7 +340,7 @@ int main(int argc, char **argv) {
     std::vector<double> cpu;
     for (int i = 0; muxed && i < 3; ++i) {
       const double c = runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-i", mkv, "-c:v", "copy", "-c:a",
-                                  "aac", tmp.path().toStdString() + "/anchor.mp4"});
+                                  "aac", "-b:a", "32k", tmp.path().toStdString() + "/anchor.mp4"});
       if (c >= 0) cpu.push_back(c);
     }
     std::sort(cpu.begin(), cpu.end());
@@ -348,7 +349,7 @@ int main(int argc, char **argv) {
     } else {
       const double anchor = 100.0 * cpu[cpu.size() / 2] / streamSeconds;
       const double adds = rec.cpuPerStream - live.cpuPerStream;
-      std::printf("ffmpeg -c:v copy -c:a aac of the same stream (%.1f s of it, from MKV): %.2f %% of a core per "
+      std::printf("ffmpeg -c:v copy -c:a aac -b:a 32k of the same stream (%.1f s of it, from MKV): %.2f %% of a core per "
                   "stream (median of %zu); recording adds %.2fx of it\n",
                   streamSeconds, anchor, cpu.size(), anchor > 0 ? adds / anchor : 0.0);
     }
