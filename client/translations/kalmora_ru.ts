@@ -9624,6 +9624,10 @@ get the device ID</source>
         <source>Download failed: the file could not be written. Download again.</source>
         <translation>Ошибка загрузки: не удалось записать файл. Загрузите снова.</translation>
     </message>
+    <message>
+        <source>Replay failed, unknown reasons</source>
+        <translation>Ошибка воспроизведения, причина неизвестна</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

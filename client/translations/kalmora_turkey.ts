@@ -9624,6 +9624,10 @@ cihaz ID&apos;sini alın</translation>
         <source>Download failed: the file could not be written. Download again.</source>
         <translation>İndirme başarısız: dosya yazılamadı. Yeniden indirin.</translation>
     </message>
+    <message>
+        <source>Replay failed, unknown reasons</source>
+        <translation>Oynatma başarısız, neden bilinmiyor</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

@@ -9625,6 +9625,10 @@ get the device ID</source>
         <source>Download failed: the file could not be written. Download again.</source>
         <translation>下载失败：无法写入文件。请重新下载。</translation>
     </message>
+    <message>
+        <source>Replay failed, unknown reasons</source>
+        <translation>回放失败，原因未知</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

@@ -705,7 +705,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
     case 3002: replayStartFailure(dev, r); break;
     case 3010:
       if (r != 0)
-        dev->restartReplay();
+        onReplayStreamFailed(dev, text, r);
       else
         onReplayStreamEnded(dev, text);
       break;
@@ -738,6 +738,14 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
 }
 
 void RecordWnd::replayStartFailure(PlayerDevicePtr dev, int r) {
+  const QString msg = replayFailureText(dev, r);
+  if (msg.isEmpty()) return;
+  stopDeviceReplay(dev);
+  if (dev == m_curDevice) onUpdatePlayButtons();
+  showHint(tr("Hint"), msg);
+}
+
+QString RecordWnd::replayFailureText(const PlayerDevicePtr &dev, int r) const {
   QString msg;
   switch (r) {
     case -16:
@@ -756,11 +764,9 @@ void RecordWnd::replayStartFailure(PlayerDevicePtr dev, int r) {
     case -12: msg = tr("No remote permissions, the logged in user does not have corresponding remote permissions"); break;
     case -8: msg = tr("The device support simultaneous playback channels number is full"); break;
     case -7: msg = tr("The current number of previews is full"); break;
-    default: return;
+    default: break;
   }
-  stopDeviceReplay(dev);
-  if (dev == m_curDevice) onUpdatePlayButtons();
-  showHint(tr("Hint"), msg);
+  return msg;
 }
 
 void RecordWnd::handleDeviceEvent(QOrvalinkEvent *ev) {
@@ -791,6 +797,19 @@ PlayerDevicePtr RecordWnd::entryForAnswer(PlayerDevicePtr dev, const QString &te
   PlayerDevicePtr base = dev->parentDevice ? dev->parentDevice : dev;
   if (base->isMultiChannelDevice()) return base->getChannel(ch);
   if (base->isNvr()) return ch >= 1 ? base->getChannel(ch - 1) : nullptr;
+  return dev;
+}
+
+PlayerDevicePtr RecordWnd::entryForStreamAnswer(PlayerDevicePtr dev, const QString &text) {
+  // A replay stream's answers name the channel as the stream carries it,
+  // from 0, where the search answers count an NVR's channels from 1.
+  const QDomElement root = responseRoot(text);
+  if (root.isNull() || !dev) return nullptr;
+  if (dev->type == 0 && !(dev->feature & 1u) && !dev->parentDevice) return dev;
+  PlayerDevicePtr base = dev->parentDevice ? dev->parentDevice : dev;
+  bool ok = false;
+  const int ch = root.attribute("ChannelId").toInt(&ok);
+  if (base->isMultiChannelDevice() || base->isNvr()) return ok && ch >= 0 ? base->getChannel(ch) : nullptr;
   return dev;
 }
 

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <chrono>
+
 #include "app/client_config.h"
 #include "core/dev_info.h"
 #include "device/playback/global.h"
@@ -31,6 +33,16 @@ using namespace recordwnd;
 namespace {
 
 bool isCloudKind(int t) { return t == 2 || t == 3; }
+
+// A replay the device ends with a failure is started again at most this many
+// times within the window; one more failure in it stops the view.
+constexpr int kReplayRestartsInWindow = 3;
+constexpr qint64 kReplayFailureWindowMs = 10000;
+
+qint64 steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
@@ -579,10 +591,36 @@ void RecordWnd::endReplayAtEndOfDay(PlayerDevicePtr dev) {
 void RecordWnd::onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer) {
   // The device ends a replay's stream by itself once it has sent the last
   // picture of the day's recordings.
-  PlayerDevicePtr entry = entryForAnswer(dev, answer);
+  PlayerDevicePtr entry = entryForStreamAnswer(dev, answer);
   if (!entry) entry = dev;
   if (!entry || !entry->isReplay.load()) return;
   endReplayAtEndOfDay(entry);
+}
+
+void RecordWnd::onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer, int status) {
+  // The answer names its channel: the NVR's own entry is not the one that plays.
+  PlayerDevicePtr entry = entryForStreamAnswer(dev, answer);
+  if (!entry) entry = dev;
+  if (!entry || !entry->isReplay.load()) return;  // stopped meanwhile: nothing to start again
+  // A device that ends every replay at once would otherwise be asked again
+  // tens of times a second, with the view waiting for ever.
+  const QString key = QString::fromStdString(entry->id);
+  QList<qint64> &failures = m_replayFailures[key];
+  const qint64 now = steadyMs();
+  while (!failures.isEmpty() && now - failures.front() > kReplayFailureWindowMs) failures.removeFirst();
+  failures.append(now);
+  if (failures.size() <= kReplayRestartsInWindow) {
+    entry->restartReplay();
+    return;
+  }
+  m_replayFailures.remove(key);
+  qCWarning(lcPlayback, "device replay of %s ended with status %d %d times in %lld s; stopped", entry->id.c_str(),
+            status, kReplayRestartsInWindow + 1, static_cast<long long>(kReplayFailureWindowMs / 1000));
+  stopDeviceReplay(entry);
+  if (entry == m_curDevice) onUpdatePlayButtons();
+  QString msg = replayFailureText(entry, status);
+  if (msg.isEmpty()) msg = tr("Replay failed, unknown reasons");
+  showHint(tr("Hint"), msg);
 }
 
 void RecordWnd::onRenderTimeout(int index) {

@@ -251,6 +251,47 @@ TEST_F(RecordWndDevsim, ARenderTimeoutRestartsTheReplayWhereItWas) {
   EXPECT_NE(ch->replayHandle.load(), handleBefore);  // a new replay
 }
 
+// A device that ends every replay with a failure as soon as it has sent a
+// picture: the view asks for the replay again a few times (once for each
+// failure, not once for each of its readers), then stops, says why and asks
+// no more. Once the device plays again, the next query plays.
+struct FailingReplay {
+  int status;
+  const char *hint;
+};
+
+class RecordWndFailingReplay : public RecordWndDevsim, public ::testing::WithParamInterface<FailingReplay> {};
+
+TEST_P(RecordWndFailingReplay, IsStartedAgainAFewTimesThenStopsAndSaysWhy) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch);
+  sim.control("replay-fail NVR1 " + std::to_string(GetParam().status));
+  const long long before = sim.stat("NVR1", "streams_opened");
+  wnd->clickDevice(ch);
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == QString::fromUtf8(GetParam().hint); }, 15000))
+      << "hint \"" << wnd->hintText().toStdString() << "\", replays opened "
+      << sim.stat("NVR1", "streams_opened") - before;
+  EXPECT_FALSE(ch->isReplay.load());
+  EXPECT_NE(ch->playState.load(), 0);
+  EXPECT_EQ(sim.stat("NVR1", "streams_opened") - before, 4);  // the first and three more
+  settle(500);
+  EXPECT_EQ(sim.stat("NVR1", "streams_opened") - before, 4) << "asked again after the view stopped";
+
+  sim.control("replay-fail NVR1 0");
+  wnd->hideHint();
+  wnd->onBtnQueryClicked();
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  settle(300);
+  EXPECT_TRUE(ch->isReplay.load());
+  EXPECT_TRUE(wnd->hintText().isEmpty()) << wnd->hintText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndFailingReplay,
+                         ::testing::Values(FailingReplay{-1, "Replay failed, unknown reasons"},
+                                           FailingReplay{-8, "The device support simultaneous playback channels "
+                                                             "number is full"}));
+
 // ---------------------------------------------------------------------------
 // Downloads from the NVR
 

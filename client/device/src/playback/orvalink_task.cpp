@@ -318,7 +318,6 @@ int OrvalinkTask::handleDeviceResponse(int loginHandle, int packedCode, const ch
   PlayerDevicePtr entry = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
   if (!entry) return -1;
   const int code = OL_CODE_OF(packedCode);
-  const int status = OL_STATUS_OF(packedCode);
   switch (code) {
     case 1020: return storeDeviceConfig(loginHandle, xml, SystemConfig);
     case 1800: return storeDeviceConfig(loginHandle, xml, Capability);
@@ -327,7 +326,8 @@ int OrvalinkTask::handleDeviceResponse(int loginHandle, int packedCode, const ch
     case 3001: return parseDayMinuteMap(loginHandle, xml);
     case 3017: return parseDaySlices(loginHandle, xml);
     case 3010:
-      if (status != 0) entry->restartReplay();
+      // A replay the device ended with a failure is started again by the
+      // page the answer goes on to (which knows when to give up), once.
       return -1;
     case 3803:
       Global::getInstance()->notifyDevStatusChange(entry);

@@ -286,6 +286,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The end of the day's recordings: the view stops with its notice.
   void endReplayAtEndOfDay(PlayerDevicePtr dev);
   void onReplayStreamEnded(PlayerDevicePtr dev, const QString &answer);
+  // The device ended a replay with a failure: it is started again where it
+  // was, a few times; a replay that keeps failing stops and says why.
+  void onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer, int status);
   // Record searches: out, answered, failed ("The recordings could not be
   // read" with Retry; the query stays usable).
   void searchSent(const PlayerDevicePtr &dev);
@@ -375,7 +378,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onMonthRecordFlags(const QByteArray &payload);
   void onCloudDayAnswer(const QByteArray &payload, bool slices);
   void replayStartFailure(PlayerDevicePtr dev, int r);
+  // The message of a replay failure status; empty for a status without one.
+  QString replayFailureText(const PlayerDevicePtr &dev, int r) const;
   PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QString &text);
+  PlayerDevicePtr entryForStreamAnswer(PlayerDevicePtr dev, const QString &text);
 
   // download
   void endDownload(DownloadEnd why, const QString &reason = QString());
@@ -445,6 +451,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // id, with the order they were sent in; an answer that cannot be read is
   // taken for the oldest one out on its login.
   QHash<QString, quint64> m_searchesOut;
+  // The failed ends of each entry's replay in the last few seconds (steady
+  // clock, ms), by entry id: the restarts they are allowed.
+  QHash<QString, QList<qint64>> m_replayFailures;
   quint64 m_searchOrder = 0;
   QPointer<QMessageBox> m_searchFailBox;
   bool m_prefillingRange = false;
