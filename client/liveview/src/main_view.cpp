@@ -104,6 +104,9 @@ MainView::MainView(QWidget* mainWindow, QWidget* parent, std::shared_ptr<GridSer
   setAcceptDrops(true);
 
   m_deviceList = makeLiveViewDeviceList(this);
+  // The device list's login rows reach the main window through the page.
+  if (QWidget* list = m_deviceList->widget(); list->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
+    connect(list, SIGNAL(sigLoginAnother()), this, SIGNAL(sigLoginAnother()));
   if (!services) services = std::make_shared<PageGridServices>(this);
   m_videoWidget = new MainviewVideoWidget(this, std::move(services));
   m_answers = AnswerRouter::instance().subscribe(QString(), {3803, 8197, 8198, 8199},

@@ -261,8 +261,16 @@ void FirstHourJourney::logInCloudByQrCode() {
     loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
     if (!loggedIn) ADD_FAILURE() << "QR login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
   });
-  click(window->form()->m_btnCloudUser);
-  ASSERT_TRUE(modalHandled());
+  // This time from the device tree: the cloud side's login row, back since
+  // the logout.
+  QStandardItem* cloudRoot = deviceList() ? deviceList()->cloudRoot() : nullptr;
+  ASSERT_TRUE(cloudRoot && cloudRoot->rowCount() == 1 && cloudRoot->child(0)->data(256).toString() == "LoginButton")
+      << "the cloud side's login row";
+  QTreeView* tree = deviceList()->treeView();
+  const QRect loginRow = tree->visualRect(cloudRoot->child(0)->index());
+  ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
+  ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
   ASSERT_TRUE(loggedIn);
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_EQ(window->form()->m_btnCloudUser->text(), QString::fromStdString(cloudUser()));

@@ -159,6 +159,11 @@ class MainView : public QWidget, public LiveViewPageIf {
   void setPatrolRunningFlag(bool running) override;
   void toggleDisplayMode() override;
 
+ signals:
+  // A login row of the device list was pressed: the main window offers the
+  // login of the account not signed in yet.
+  void sigLoginAnother();
+
  public slots:
   void doFloatingWindow();
   void doOneClickCapture();
