@@ -1,5 +1,6 @@
 #include "my_calendar.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +28,14 @@ void MyCalendar::paintCell(QPainter* painter, const QRect& rect, const QDate& da
   if (!HasRecordDot(date)) return;
   painter->setBrush(QBrush(Qt::red, Qt::SolidPattern));
   painter->drawEllipse(QPoint(rect.right() - 4, rect.top() + 5), 3, 3);
+}
+
+void MyCalendar::changeEvent(QEvent* event) {
+  QCalendarWidget::changeEvent(event);
+  // A locale whose week starts on another day moves the days under the
+  // highlight, which stays on its cell (showing the day before or after):
+  // selecting the day again puts the highlight back on it.
+  if (event->type() == QEvent::LocaleChange) setSelectedDate(selectedDate());
 }
 
 MySlider::MySlider(QWidget* parent) : QSlider(parent) {}

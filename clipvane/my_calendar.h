@@ -15,6 +15,7 @@ class MyCalendar : public QCalendarWidget {
 
  protected:
   void paintCell(QPainter* painter, const QRect& rect, const QDate& date) const override;
+  void changeEvent(QEvent* event) override;
 
  private:
   std::string m_month;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include "app_paths.h"
@@ -115,6 +116,24 @@ TEST_F(MainWindow, TitleAndStartState) {
   EXPECT_FALSE(w->m_ui.m_btn_SwitchGunChannel->isVisible());
   // No card reader: the scan says so and tries again.
   ASSERT_TRUE(waitUntil([&] { return w->m_ui.m_lb_tips->text() == "The video card was not detected"; }, 5000));
+}
+
+// The calendar's highlight is on the selected day in either language (their
+// weeks start on other days than the calendar's first one).
+TEST_F(MainWindow, TheCalendarHighlightsTheSelectedDayInEitherLanguage) {
+  auto highlighted = [&] {
+    auto* view = w->m_ui.m_calendar->findChild<QTableView*>();
+    if (!view) return QString("no view");
+    const QModelIndexList cells = view->selectionModel()->selectedIndexes();
+    return cells.size() == 1 ? view->model()->data(cells.front()).toString() : QString("%1 cells").arg(cells.size());
+  };
+  for (int language : {1, 0, 1}) {
+    SCOPED_TRACE(language);
+    w->OnLanguageChange(language);
+    const QDate day = w->m_ui.m_calendar->selectedDate();
+    EXPECT_EQ(day, QDate::currentDate());
+    EXPECT_EQ(highlighted(), QString::number(day.day()));
+  }
 }
 
 TEST_F(MainWindow, LoadingStatusesAreReported) {
