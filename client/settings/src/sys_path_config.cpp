@@ -1,6 +1,5 @@
 #include "settings/sys_path_config.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -9,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QUrl>
 
 #include <cstring>
 
+#include "core/sys_utils.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -21,10 +20,6 @@ constexpr int kPathField = 300;
 CSysPathConfig::FolderChooser& folderChooser() {
   static CSysPathConfig::FolderChooser c;
   return c;
-}
-CSysPathConfig::FolderOpener& folderOpener() {
-  static CSysPathConfig::FolderOpener o;
-  return o;
 }
 
 QString runFolderDialog(QWidget* parent, const QString& start) {
@@ -49,7 +44,6 @@ QString fieldPath(const char (&field)[kPathField]) {
 }  // namespace
 
 void CSysPathConfig::setFolderChooser(FolderChooser chooser) { folderChooser() = std::move(chooser); }
-void CSysPathConfig::setFolderOpener(FolderOpener opener) { folderOpener() = std::move(opener); }
 
 CSysPathConfig::CSysPathConfig(QWidget* parent) : QWidget(parent) {
   setupUi();
@@ -177,18 +171,11 @@ void CSysPathConfig::OnRecordBackupBtnClicked() {
   updateRecordBackupOpenBtn();
 }
 
-namespace {
-void openFolder(const QString& text) {
-  if (folderOpener())
-    folderOpener()(text);
-  else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(text));
-}
-}  // namespace
-
-void CSysPathConfig::OnOpenManualRecrodBtnClicked() { openFolder(m_ManualRecordlineEdit->text()); }
-void CSysPathConfig::OnOpenScreenShotBtnClicked() { openFolder(m_ScreenShotlineEdit->text()); }
-void CSysPathConfig::OnOpenRecordBackupBtnClicked() { openFolder(m_RecordBackuplineEdit->text()); }
+// A folder that no file manager could show is told (openInExplorer's
+// message), not left to a click that does nothing.
+void CSysPathConfig::OnOpenManualRecrodBtnClicked() { openInExplorer(m_ManualRecordlineEdit->text()); }
+void CSysPathConfig::OnOpenScreenShotBtnClicked() { openInExplorer(m_ScreenShotlineEdit->text()); }
+void CSysPathConfig::OnOpenRecordBackupBtnClicked() { openInExplorer(m_RecordBackuplineEdit->text()); }
 
 void CSysPathConfig::showMessage(const QString& text) {
   m_msgBox->setTitle(tr("Hint"));

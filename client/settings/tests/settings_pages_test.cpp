@@ -23,6 +23,7 @@
 #include "core/kalmora_event.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "core/sys_utils.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "settings/sys_basic_config.h"
@@ -76,7 +77,8 @@ class SettingsTest : public ::testing::Test {
     CSysBasicConfig::setConfirmHook(nullptr);
     CSysBasicConfig::setPatrolRestarter(nullptr);
     CSysPathConfig::setFolderChooser(nullptr);
-    CSysPathConfig::setFolderOpener(nullptr);
+    setFolderOpener(nullptr);
+    setFailureMessageHandler(nullptr);
     g_isLocalLogin = g_isCloudLogin = false;
   }
   int confirmations = 0;
@@ -307,10 +309,23 @@ TEST_F(SettingsTest, PathPageOpenButtonsFollowTheFoldersAndBrowseChoosesOne) {
   page.OnScreenShotBtnClicked();
   EXPECT_EQ(page.m_ScreenShotlineEdit->text(), shots.path());
 
-  QString opened;
-  CSysPathConfig::setFolderOpener([&](const QString& f) { opened = f; });
+  // Open goes through the client's folder opener, which tells the user what
+  // it could not open.
+  QStringList opened, told;
+  setFolderOpener([&](const QString& f) {
+    opened << f;
+    return 0;
+  });
+  setFailureMessageHandler([&](const QString& m) { told << m; });
   page.OnOpenScreenShotBtnClicked();
-  EXPECT_EQ(opened, shots.path());
+  page.OnOpenRecordBackupBtnClicked();
+  EXPECT_EQ(opened, (QStringList{shots.path(), backups.path()}));
+  EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+  page.m_ScreenShotlineEdit->setText(QString());
+  page.OnOpenScreenShotBtnClicked();
+  EXPECT_EQ(told, QStringList{"Path is empty"});
+  setFolderOpener(nullptr);
+  setFailureMessageHandler(nullptr);
 }
 
 TEST_F(SettingsTest, PathPageSaveRefusesEmptyAndOverlongFoldersAndStoresItem2) {

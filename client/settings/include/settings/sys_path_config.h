@@ -30,11 +30,11 @@ class CSysPathConfig : public QWidget {
   QNvrWebMessageBox* messageBox() const { return m_msgBox; }
 
   // The folder dialog (start folder in, chosen folder out, empty when
-  // cancelled) and the file-manager opener. Replaceable for tests.
+  // cancelled). Replaceable for tests. The Open buttons go through the
+  // client's folder opener, which tells the user when no file manager could
+  // show the folder.
   using FolderChooser = std::function<QString(QWidget* parent, const QString& start)>;
-  using FolderOpener = std::function<void(const QString& folder)>;
   static void setFolderChooser(FolderChooser chooser);
-  static void setFolderOpener(FolderOpener opener);
 
  public slots:
   void OnManualRecrodBtnClicked();
