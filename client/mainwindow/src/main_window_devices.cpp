@@ -478,6 +478,21 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       if (g_runMode == 2 && dev->funcCodes.isEmpty()) sdk.localCommand(h, 1700, "");
       break;
     }
+    case 31:
+      // A battery camera asleep refuses the login with "-304": it is off
+      // line until it wakes, not a wrong password.
+      if (!text || std::strcmp(text, "-304") != 0) {
+        dev->devIsOnline = 2;
+        if (multi) {
+          dev->devChannelStates = "22";
+          refreshChannelStates(dev.get());
+        }
+        if (lv) lv->updateDeviceStatus(dev.get());
+        if (dm) dm->updateDevConnectState(dev.get());
+        break;
+      }
+      dev->devIsOnline = 0;  // a wrong password seen before is not one now
+      [[fallthrough]];
     case 2:
     case 3:
     case 5:
@@ -488,15 +503,6 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       dev->devIsOnline = 0;
       if (multi) {
         dev->devChannelStates = "00";
-        refreshChannelStates(dev.get());
-      }
-      if (lv) lv->updateDeviceStatus(dev.get());
-      if (dm) dm->updateDevConnectState(dev.get());
-      break;
-    case 31:
-      dev->devIsOnline = 2;
-      if (multi) {
-        dev->devChannelStates = "22";
         refreshChannelStates(dev.get());
       }
       if (lv) lv->updateDeviceStatus(dev.get());

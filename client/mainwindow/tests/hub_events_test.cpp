@@ -326,22 +326,28 @@ TEST_F(HubEvents, DeviceEventTable) {
   DevInfoPtr cam = addRecord("10.3.3.3", DEV_KIND_LOCAL, 61, 2, DEV_FEATURE_MULTI_CHANNEL);
   struct Case {
     int code;
+    const char* text;
     int stateBefore;
     int stateAfter;
     const char* states;
   } cases[] = {
-      {31, 1, 2, "22"},  // wrong password
-      {3, 2, 2, "22"},   // a disconnection leaves a wrong password alone
-      {5, 1, 0, "00"},
-      {4, 0, 1, "11"},
+      {31, "-301", 1, 2, "22"},  // wrong password
+      {3, nullptr, 2, 2, "22"},  // a disconnection leaves a wrong password alone
+      {5, nullptr, 1, 0, "00"},
+      {4, nullptr, 0, 1, "11"},
+      {31, "-104", 1, 2, "22"},  // locked for too many wrong passwords
+      {31, nullptr, 1, 2, "22"},
+      {31, "-304", 1, 0, "00"},  // asleep: off line, not a wrong password
+      {31, "-304", 2, 0, "00"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + (c.text ? c.text : "-"));
     cam->devIsOnline = c.stateBefore;
     fitText(cam->versionText, "V9");
-    post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, c.code, nullptr)));
+    post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, c.code, c.text)));
     EXPECT_EQ(cam->devIsOnline, c.stateAfter) << c.code;
     EXPECT_EQ(cam->devChannelStates, c.states) << c.code;
-    if (c.code == 3 || c.code == 5) EXPECT_EQ(cam->versionText[0], '\0');
+    if (c.stateAfter == 0) EXPECT_EQ(cam->versionText[0], '\0');
   }
   // Talk results go to the grid (PTZ results reach the PTZ panel from the
   // answer router).
