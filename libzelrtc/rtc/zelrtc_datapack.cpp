@@ -36,7 +36,13 @@ inline bool after_or_at(uint32_t a, uint32_t b) { return int32_t(a - b) >= 0; }
 DataPack::DataPack(ReliableHost* host, uint32_t bufferSize)
     : host_(host), scratch_(kSegmentHeader + kSegmentPayload), bufferSize_(bufferSize) {}
 
-DataPack::~DataPack() {}
+DataPack::~DataPack() { ReturnLent(); }
+
+void DataPack::ReturnLent() {
+  if (!lent_) return;
+  lent_ = false;
+  host_->ReliableFlushLent();
+}
 
 int DataPack::Check(unsigned length) const {
   if (length == 0) return -1;
@@ -157,11 +163,13 @@ unsigned DataPack::SegmentHeader(uint32_t i, unsigned char* s) const {
 int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend, uint64_t now) {
   if (!t) return -1;
   // Header and payload go to the link as two pieces: the payload is read
-  // from the message where it lies, not copied into a segment first.
+  // from the message where it lies, not copied into a segment first (nor
+  // into the link's queue: it is lent until the message is let go).
   unsigned char header[kSegmentHeader];
   const unsigned n = SegmentHeader(i, header);
   const int r =
-      t->SendSegment(header, kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
+      t->SendSegmentLent(header, kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
+  lent_ = true;
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
   if (resend && oldOutstanding_ && !after_or_at(p.sendNo, rtoSendNo_)) --oldOutstanding_;
@@ -399,6 +407,7 @@ void DataPack::Feedback(const unsigned char* ack, unsigned length) {
 }
 
 void DataPack::Finish() {
+  ReturnLent();
   dbg_printf(DBG_LV_DEBUG,
              "P2P_PACK: [%u] Message %u done: %u segments, %llu resends so far, window %u, srtt "
              "%.1f ms, rto %llu ms",

@@ -104,6 +104,13 @@ class ReliableLink {
   // them first.
   virtual int SendSegment(const unsigned char* header, unsigned headerLength,
                           const unsigned char* payload, unsigned payloadLength);
+  // The same, the payload lent: a link that queues its sends may read it
+  // only when they go to the network; until the host's ReliableFlushLent the
+  // caller keeps those bytes as they are.
+  virtual int SendSegmentLent(const unsigned char* header, unsigned headerLength,
+                              const unsigned char* payload, unsigned payloadLength) {
+    return SendSegment(header, headerLength, payload, payloadLength);
+  }
   // Hands what was sent so far to the network now (an acknowledgement must
   // not wait for the end of a long read).
   virtual void Flush() {}
@@ -127,6 +134,9 @@ class ReliableHost {
   // buffer: the host may take it over (swap) for a later message; what is
   // left in bytes is freed.
   virtual void ReliableBufferDone(std::vector<unsigned char>& /*bytes*/) {}
+  // Sends queued with lent payloads go to the network now: the sender is
+  // about to let go of (or hand back) the bytes they read.
+  virtual void ReliableFlushLent() {}
 };
 
 enum : unsigned {
@@ -220,6 +230,9 @@ class DataPack {
   void Sample(uint64_t rtt);
   void EndRound();
   void Finish();
+  // Before the message's bytes are let go: the sends that read them leave.
+  void ReturnLent();
+  bool lent_ = false;  // sends with lent payloads may still be queued
   void GiveUp();
   // The message is dropped, counted and reported lost.
   void Drop();

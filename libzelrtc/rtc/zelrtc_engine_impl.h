@@ -88,6 +88,14 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
 int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned char* head,
                             unsigned int headLength, const unsigned char* payload,
                             unsigned int payloadLength);
+// The same; with lend set, a datagram queued in the turn's batch takes only
+// the head in and reads the payload where it lies when the batch goes to
+// the kernel (zelrtc_engine_udp_batch_flush, a full batch, another socket's
+// datagram or the end of the turn): the caller keeps those bytes as they are
+// until then. Outside a batch the datagram is sent at once, as without lend.
+int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsigned char* head,
+                                unsigned int headLength, const unsigned char* payload,
+                                unsigned int payloadLength, bool lend);
 // The loop's turn: begin opens the batch, flush sends what is queued, end
 // flushes and closes it (engine thread).
 void zelrtc_engine_udp_batch_begin();

@@ -163,7 +163,11 @@ struct SendBatch {
   unsigned char data[kSendBatch][kSendDatagram];
   struct sockaddr_storage to[kSendBatch];
   socklen_t toLen[kSendBatch];
-  struct iovec iov[kSendBatch];
+  unsigned length[kSendBatch];  // of each datagram
+  // Each datagram as two pieces: what was copied into data (all of it, or
+  // the head of one whose payload was lent), and the lent payload (empty
+  // when none).
+  struct iovec iov[2 * kSendBatch];
   // One message per run of datagrams, each with room for a UDP_SEGMENT
   // control message.
   struct mmsghdr msgs[kSendBatch];
@@ -192,23 +196,26 @@ bool same_destination(const SendBatch& b, unsigned i, unsigned j) {
 unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
   unsigned runs = 0;
   for (unsigned i = first; i < b.count;) {
-    const size_t size = b.iov[i].iov_len;
+    const size_t size = b.length[i];
     unsigned n = 1;
     size_t bytes = size;
     if (gso) {
       while (i + n < b.count && n < kGsoMaxSegments && same_destination(b, i, i + n) &&
-             b.iov[i + n].iov_len <= size && bytes + b.iov[i + n].iov_len <= kGsoMaxBytes) {
-        bytes += b.iov[i + n].iov_len;
+             b.length[i + n] <= size && bytes + b.length[i + n] <= kGsoMaxBytes) {
+        bytes += b.length[i + n];
         ++n;
-        if (b.iov[i + n - 1].iov_len < size) break;  // a shorter one ends the run
+        if (b.length[i + n - 1] < size) break;  // a shorter one ends the run
       }
     }
+    // The kernel joins the pieces of a message and, for a GSO run, cuts
+    // the result into datagrams of the run's size: the datagrams are the
+    // ones queued, whether a payload was lent or copied.
     struct msghdr& h = b.msgs[runs].msg_hdr;
     h = msghdr{};
     h.msg_name = &b.to[i];
     h.msg_namelen = b.toLen[i];
-    h.msg_iov = &b.iov[i];
-    h.msg_iovlen = n;
+    h.msg_iov = &b.iov[2 * i];
+    h.msg_iovlen = 2 * n;
     if (n > 1) {
       h.msg_control = b.control[runs];
       h.msg_controllen = sizeof b.control[runs];
@@ -289,6 +296,12 @@ int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned ch
 int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned char* head,
                             unsigned int headLength, const unsigned char* payload,
                             unsigned int payloadLength) {
+  return zelrtc_engine_udp_send_lent(r, dst, head, headLength, payload, payloadLength, false);
+}
+
+int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsigned char* head,
+                                unsigned int headLength, const unsigned char* payload,
+                                unsigned int payloadLength, bool lend) {
   if (!r || !r->sock) return -1;
   const unsigned length = headLength + payloadLength;
   if (length > zelrtc_engine_get_mtu_size()) {
@@ -308,11 +321,15 @@ int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned c
     }
     const unsigned i = b.count++;
     if (headLength) memcpy(b.data[i], head, headLength);
-    if (payloadLength) memcpy(b.data[i] + headLength, payload, payloadLength);
+    const bool lent = lend && payloadLength;
+    if (payloadLength && !lent) memcpy(b.data[i] + headLength, payload, payloadLength);
     memcpy(&b.to[i], &to->u.sa, to->len);
     b.toLen[i] = to->len;
-    b.iov[i].iov_base = b.data[i];
-    b.iov[i].iov_len = length;
+    b.length[i] = length;
+    b.iov[2 * i].iov_base = b.data[i];
+    b.iov[2 * i].iov_len = lent ? headLength : length;
+    b.iov[2 * i + 1].iov_base = lent ? const_cast<unsigned char*>(payload) : nullptr;
+    b.iov[2 * i + 1].iov_len = lent ? payloadLength : 0;
     if (b.count == kSendBatch) flush_batch(b);
     return 0;
   }

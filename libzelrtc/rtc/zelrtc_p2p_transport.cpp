@@ -99,6 +99,13 @@ int P2PTransport::SendSegment(const unsigned char* header, unsigned headerLength
   return UdpConnection::Send(3, header, headerLength, payload, payloadLength, nullptr);
 }
 
+int P2PTransport::SendSegmentLent(const unsigned char* header, unsigned headerLength,
+                                  const unsigned char* payload, unsigned payloadLength) {
+  if (headerLength > kMaxPieceHead)
+    return ReliableLink::SendSegment(header, headerLength, payload, payloadLength);
+  return UdpConnection::Send(3, header, headerLength, payload, payloadLength, nullptr, true);
+}
+
 int P2PTransport::PointAt(const std::string& ip, uint16_t port) { return SetEndpoint(ip, port); }
 
 void P2PTransport::LogRequest(const std::string& ip, uint16_t port) {

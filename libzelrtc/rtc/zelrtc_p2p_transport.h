@@ -73,6 +73,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   int SendReliable(const unsigned char* data, unsigned length) override;
   int SendSegment(const unsigned char* header, unsigned headerLength,
                   const unsigned char* payload, unsigned payloadLength) override;
+  int SendSegmentLent(const unsigned char* header, unsigned headerLength,
+                      const unsigned char* payload, unsigned payloadLength) override;
   void Flush() override;
   void OnReadBatchEnd() override;
 

@@ -1048,6 +1048,8 @@ void P2PConnection::ReliableBufferDone(std::vector<unsigned char>& bytes) {
   rtc_->GiveBackSendBuffer(bytes);
 }
 
+void P2PConnection::ReliableFlushLent() { zelrtc_engine_udp_batch_flush(); }
+
 void P2PConnection::ReliableLost(uint32_t message, unsigned length) {
   rtc_->OnReliableLost(message, length);
 }

@@ -147,6 +147,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   void ReliableDeliver(const unsigned char* data, unsigned length) override;
   void ReliableLost(uint32_t message, unsigned length) override;
   void ReliableBufferDone(std::vector<unsigned char>& bytes) override;
+  void ReliableFlushLent() override;
 
   // The P2P connection whose peer connection has this relay local id.
   static P2PConnection* FindByRelayLocalId(const std::string& id);

@@ -124,7 +124,8 @@ int UdpConnection::Send(int type, const unsigned char* data, unsigned int length
 }
 
 int UdpConnection::Send(int type, const unsigned char* head, unsigned int headLength,
-                        const unsigned char* data, unsigned int length, const struct sa* to) {
+                        const unsigned char* data, unsigned int length, const struct sa* to,
+                        bool lend) {
   const unsigned n = unsigned(sessionId_.size());
   const uint64_t total = uint64_t(headLength) + length;
   if (total > 0x7fffffffu || headLength > kMaxPieceHead) return -1;
@@ -139,7 +140,7 @@ int UdpConnection::Send(int type, const unsigned char* head, unsigned int headLe
     WithoutExtHeader(frame, pos, uint8_t(type), unsigned(total));
   }
   ExtHelper::Write(frame, pos, head, headLength);
-  return zelrtc_engine_udp_send2(&udp_, to, frame, pos, data, length);
+  return zelrtc_engine_udp_send_lent(&udp_, to, frame, pos, data, length, lend);
 }
 
 int UdpConnection::Send(const unsigned char* frame, unsigned int length, const struct sa* to) {

@@ -49,8 +49,12 @@ class UdpConnection {
   int Send(int type, const unsigned char* data, unsigned int length, const struct sa* to);
   // The same frame with a payload given in two pieces (a small head, at most
   // kMaxPieceHead bytes, and the rest): written once, where it is queued.
+  // With lend set, inside the engine's send batch the rest is not copied
+  // but read when the batch goes out (zelrtc_engine_udp_send_lent): the
+  // caller keeps it unchanged until then.
   int Send(int type, const unsigned char* head, unsigned int headLength,
-           const unsigned char* data, unsigned int length, const struct sa* to);
+           const unsigned char* data, unsigned int length, const struct sa* to,
+           bool lend = false);
   static constexpr unsigned kMaxPieceHead = 64;
   int Send(const unsigned char* frame, unsigned int length, const struct sa* to);
   // The bare type-0 frame to the default destination, built in a buffer of

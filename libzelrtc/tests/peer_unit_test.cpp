@@ -411,6 +411,115 @@ TEST_F(Reliable, TheSenderHandsTheBufferOfALargeMessageToItsHost) {
   EXPECT_EQ(host.given.size(), 2u);
 }
 
+// A link that queues its sends as the engine's batch does: a lent payload
+// is read only when the queue goes out (Flush, the host's ReliableFlushLent).
+struct LendingLink : ReliableLink {
+  struct Queued {
+    std::vector<unsigned char> header;
+    const unsigned char* payload;
+    unsigned length;
+  };
+  std::vector<Queued> queued;
+  std::vector<std::vector<unsigned char>> sent;
+  int SendReliable(const unsigned char* d, unsigned n) override {
+    sent.emplace_back(d, d + n);
+    return 0;
+  }
+  int SendSegmentLent(const unsigned char* h, unsigned hn, const unsigned char* d,
+                      unsigned n) override {
+    queued.push_back(Queued{std::vector<unsigned char>(h, h + hn), d, n});
+    return 0;
+  }
+  void Flush() override {
+    for (const Queued& q : queued) {
+      sent.push_back(q.header);
+      sent.back().insert(sent.back().end(), q.payload, q.payload + q.length);
+    }
+    queued.clear();
+  }
+};
+
+// A host that fills a buffer it is handed again at once, as one copying in
+// its next large message does.
+struct RefillingHost : Host {
+  LendingLink* link = nullptr;
+  int flushes = 0;
+  void ReliableFlushLent() override {
+    ++flushes;
+    link->Flush();
+  }
+  void ReliableBufferDone(std::vector<unsigned char>& b) override {
+    std::fill(b.begin(), b.end(), 0xEE);
+    Host::ReliableBufferDone(b);
+  }
+};
+
+// Segments that wait in the link's queue with lent payloads leave before
+// the sender lets go of the message's bytes: when it is acknowledged while
+// resends wait, given up, or destroyed with sends queued. Every segment
+// that goes out carries the message's own bytes.
+TEST_F(Reliable, LentPayloadsLeaveBeforeTheSenderLetsGoOfTheirBytes) {
+  enum End { kAcknowledged, kGivenUp, kDestroyed };
+  const struct {
+    const char* what;
+    End end;
+  } cases[] = {{"acknowledged while resends wait", kAcknowledged},
+               {"given up", kGivenUp},
+               {"destroyed", kDestroyed}};
+  const unsigned kLength = 100000;  // one initial window, above the send buffer
+  const auto message = Bytes(kLength, 7);
+  for (const auto& c : cases) {
+    RefillingHost h;
+    LendingLink link;
+    h.link = &link;
+    Host rx;
+    DataUnPack u(&rx);
+    Link toTx;
+    std::unique_ptr<DataPack> p(new DataPack(&h, 1000));
+    ASSERT_EQ(p->Input(message.data(), kLength, &link), 0) << c.what;
+    EXPECT_FALSE(link.queued.empty()) << c.what << ": the payloads are lent, not copied";
+    uint64_t now = zelrtc::tmr_jiffies();
+    if (c.end == kAcknowledged) {
+      link.Flush();
+      for (const auto& seg : link.sent) u.Input(seg.data(), unsigned(seg.size()), &toTx);
+      u.FlushAck(&toTx);
+      ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
+      // The tail is resent before the acknowledgements come in.
+      now += DataPack::kMaxTimeout + 1;
+      zelrtc::test_clock_set(now);
+      p->Retransmit(&link);
+      ASSERT_FALSE(link.queued.empty()) << c.what;
+      for (const auto& a : toTx.sent) p->Feedback(a.data(), unsigned(a.size()));
+      ASSERT_TRUE(p->IsFinished()) << c.what;
+    } else if (c.end == kGivenUp) {
+      for (int i = 0; i < 200 && !p->IsFinished(); ++i) {
+        now += DataPack::kMaxTimeout + 1;
+        zelrtc::test_clock_set(now);
+        p->Retransmit(&link);
+      }
+      ASSERT_TRUE(p->IsFinished()) << c.what;
+      EXPECT_EQ(h.lost.size(), 1u) << c.what;
+    } else {
+      p.reset();
+    }
+    EXPECT_GE(h.flushes, 1) << c.what;
+    EXPECT_TRUE(link.queued.empty()) << c.what;
+    if (c.end != kDestroyed) EXPECT_EQ(h.given.size(), 1u) << c.what << ": the buffer was handed back";
+    link.Flush();  // the end of the turn
+    size_t checked = 0;
+    for (const auto& seg : link.sent) {
+      ASSERT_GE(seg.size(), size_t(kSegmentHeader)) << c.what;
+      const uint32_t off = get32(seg.data() + 3);
+      const size_t n = seg.size() - kSegmentHeader;
+      ASSERT_LE(off + n, size_t(kLength)) << c.what;
+      EXPECT_TRUE(std::equal(seg.begin() + kSegmentHeader, seg.end(), message.begin() + off))
+          << c.what << ": segment at " << off;
+      ++checked;
+    }
+    EXPECT_GE(checked, size_t(kLength / kSegmentPayload)) << c.what;
+  }
+}
+
 // A message the host is still copying in: segments leave as their bytes
 // arrive, the sender waits (and asks to be woken) when it has sent all that
 // is in, and the buffer changes hands only once the host is done with it.

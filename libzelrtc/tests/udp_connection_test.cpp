@@ -193,8 +193,9 @@ TEST(UdpConnection, DatagramsOfATurnArriveInOrderEvenWhenTheSocketClosesInIt) {
 
 // Runs of one size to one destination leave as one GSO send; a receiver with
 // GRO may get them in one read and cuts them apart again. Whichever of the
-// two is on, the receiver sees every datagram alone, whole and in order, and
-// one batch end after each read.
+// two is on, and however a datagram was handed over (whole, in two pieces,
+// with its payload lent), the receiver sees every datagram alone, whole and
+// in order, and one batch end after each read.
 struct GsoCase {
   bool gso;
   bool gro;
@@ -245,10 +246,18 @@ TEST_P(UdpBatches, EveryDatagramArrivesAloneWholeAndInOrder) {
     if (zelrtc::zelrtc_engine_udp_connect(&tx, "127.0.0.1", 0, "127.0.0.1", sa_port(&at), 0, 0))
       return;
     ok = true;
-    for (const std::string& d : sent)
-      ok &= zelrtc::zelrtc_engine_udp_send(&tx, nullptr,
-                                           reinterpret_cast<const unsigned char*>(d.data()),
-                                           unsigned(d.size())) == 0;
+    // Whole, as a head and a payload copied in, and as a head and a lent
+    // payload (read where it lies when the batch goes out), mixed in runs.
+    for (size_t i = 0; i < sent.size(); ++i) {
+      const unsigned char* d = reinterpret_cast<const unsigned char*>(sent[i].data());
+      const unsigned n = unsigned(sent[i].size());
+      const unsigned head = n < 19 ? n / 2 : 19;
+      if (i % 3 == 0)
+        ok &= zelrtc::zelrtc_engine_udp_send(&tx, nullptr, d, n) == 0;
+      else
+        ok &= zelrtc::zelrtc_engine_udp_send_lent(&tx, nullptr, d, head, d + head, n - head,
+                                                  i % 3 == 2) == 0;
+    }
   }));
   ASSERT_TRUE(ok);
   EXPECT_TRUE(WaitFor([&] {
