@@ -95,7 +95,7 @@ void mem_advise_large(void* p, size_t size) {
 struct PageFaulter::State {
   std::atomic<bool> stop{false};
   std::atomic<size_t> done{0};
-  std::vector<std::thread> threads;
+  std::thread first;  // starts the others, and joins them before it ends
 };
 
 void PageFaulter::Start(void* p, size_t size) {
@@ -115,20 +115,36 @@ void PageFaulter::Start(void* p, size_t size) {
   if (slices < 1) slices = 1;
   if (slices > kFaulterThreads) slices = kFaulterThreads;
   const uintptr_t per = ((to - from) / slices + chunk - 1) & ~(chunk - 1);
-  try {
-    for (uintptr_t at = from; at < to; at += per) {
-      const uintptr_t end = to - at < per ? to : at + per;
-      s->threads.emplace_back([s, at, end, chunk] {
-        for (uintptr_t a = at; a < end && !s->stop.load(std::memory_order_relaxed);) {
-          const uintptr_t n = end - a < chunk ? end - a : chunk;
-          if (madvise(reinterpret_cast<void*>(a), n, MADV_POPULATE_WRITE) != 0) break;
-          a += n;
-          s->done.fetch_add(size_t(n), std::memory_order_acq_rel);
-        }
-      });
+  auto fault = [s, chunk](uintptr_t at, uintptr_t end) {
+    for (uintptr_t a = at; a < end && !s->stop.load(std::memory_order_relaxed);) {
+      const uintptr_t n = end - a < chunk ? end - a : chunk;
+      if (madvise(reinterpret_cast<void*>(a), n, MADV_POPULATE_WRITE) != 0) break;
+      a += n;
+      s->done.fetch_add(size_t(n), std::memory_order_acq_rel);
     }
+  };
+  // The caller makes one thread, which makes the others: a thread's stack
+  // is mapped under the process's memory map lock, which waits for the
+  // faulting already under way (a huge page may be compacted for first),
+  // and the caller (the engine thread, with the message's first segment in
+  // hand) must not wait there: 5-21 ms for four threads on a busy host.
+  try {
+    s->first = std::thread([s, from, to, per, fault] {
+      std::vector<std::thread> others;
+      for (uintptr_t at = from + per; at < to && !s->stop.load(); at += per) {
+        const uintptr_t end = to - at < per ? to : at + per;
+        try {
+          others.emplace_back(fault, at, end);
+        } catch (...) {
+          break;  // fewer threads: the rest is faulted in by its writer
+        }
+      }
+      fault(from, to - from < per ? to : from + per);
+      for (std::thread& t : others) t.join();
+    });
   } catch (...) {
-    Stop();
+    delete state_;
+    state_ = nullptr;
   }
 #else
   (void)p;
@@ -139,8 +155,7 @@ void PageFaulter::Start(void* p, size_t size) {
 void PageFaulter::Stop() {
   if (!state_) return;
   state_->stop.store(true);
-  for (std::thread& t : state_->threads)
-    if (t.joinable()) t.join();
+  if (state_->first.joinable()) state_->first.join();
   delete state_;
   state_ = nullptr;
 }
