@@ -83,7 +83,14 @@ int P2PTransport::Connect(const std::string& localHost, unsigned short localPort
 void P2PTransport::Flush() { zelrtc_engine_udp_batch_flush(); }
 
 void P2PTransport::OnReadBatchEnd() {
+  StampReceived();
   if (p2p_ && punched_) p2p_->OnReadBatchEnd(this);
+}
+
+void P2PTransport::StampReceived() {
+  if (received_ == receivedStamped_) return;
+  receivedStamped_ = received_;
+  lastRecvTime_ = tmr_jiffies();
 }
 
 unsigned int P2PTransport::GetConnID() { return rtc_ ? rtc_->GetConnectionId() : 0; }
@@ -386,7 +393,8 @@ bool P2PTransport::IsPrivateIPv4(const std::string& text) {
   return false;
 }
 
-bool P2PTransport::IsReceivedTimeout() const {
+bool P2PTransport::IsReceivedTimeout() {
+  StampReceived();  // a packet that came outside a read
   return uint64_t(tmr_jiffies() - lastRecvTime_) > uint64_t(Config::Instance().GetP2PDataTimeout());
 }
 
@@ -404,7 +412,7 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
       ++refused_;
       return;
     }
-    lastRecvTime_ = tmr_jiffies();
+    ++received_;
     // The few items of tunnel traffic, read in place.
     unsigned char pt = 0, enc = 0, retransmit = 0;
     const unsigned char* sid = nullptr;

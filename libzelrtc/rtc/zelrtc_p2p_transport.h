@@ -92,7 +92,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   void HolePunching(const std::vector<CandidatePeer*>& candidates, unsigned extra);
   void PunchSuccessed(const std::string& ip, uint16_t port);
   static bool IsPrivateIPv4(const std::string& text);
-  bool IsReceivedTimeout() const;
+  // Nothing came through the tunnel for the data time-out.
+  bool IsReceivedTimeout();
   int SendMediaData(int type, const std::string& streamId, const unsigned char* data,
                     unsigned length, int value, bool flag);
   int SendQoS(int type, const std::string& streamId, const unsigned char* data, unsigned length);
@@ -160,6 +161,12 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   uint8_t punched_ = 0;
   uint8_t launch_;
   uint64_t lastRecvTime_ = 0;
+  // Tunnel packets are counted as they come and the time of the latest is
+  // taken once a read (the clock read for each one cost a twentieth of the
+  // receiving thread's time in a large transfer).
+  uint64_t received_ = 0;
+  uint64_t receivedStamped_ = 0;
+  void StampReceived();
   int collisionIndex_ = 0;
   std::vector<uint16_t> samples_;
   std::set<std::string> collisionIps_;

@@ -19,7 +19,9 @@
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_nat.h"
 #include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtc_p2p.h"
 #include "zelrtc_rtp_stream.h"
+#include "zelrtc_utils.h"
 #include "vidaplay/test_source.h"
 
 using namespace zelrtc;
@@ -998,6 +1000,51 @@ TEST(PortSampling, NeighboursStayWithinTheRange) {
     EXPECT_EQ(n[20], c.port);
     for (size_t i = 0; i < 20; ++i) EXPECT_GE(n[i], 1025);
   }
+}
+
+// A tunnel stays up while the punched peer's packets come (whether they are
+// handed over in a read or alone) and times out after the data time-out of
+// silence; packets from any other address do not keep it up.
+class TunnelAlive : public zelrtc_test::EngineClockTest {};
+
+TEST_F(TunnelAlive, ThePeersPacketsKeepItUpAndSilenceTimesItOut) {
+  RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  t->PunchSuccessed("198.51.100.7", 4000);
+  const uint64_t timeout = Config::Instance().GetP2PDataTimeout();
+  ASSERT_GT(timeout, 100u);
+  unsigned char frame[16];
+  unsigned len = 0;
+  Header(frame, len, 0);
+  struct sa peer, other;
+  sa_set_str(&peer, "198.51.100.7", 4000);
+  sa_set_str(&other, "198.51.100.8", 4000);
+  const struct {
+    const char* what;
+    const struct sa* from;
+    bool read;  // handed over in a read (with its end), or alone
+    bool keeps;
+  } cases[] = {{"the peer's, in a read", &peer, true, true},
+               {"the peer's, alone", &peer, false, true},
+               {"another address's, in a read", &other, true, false}};
+  for (const auto& c : cases) {
+    t->OnPacket(&peer, frame, len);  // the time-out counts from here
+    t->OnReadBatchEnd();
+    Advance(timeout - 50, 10);
+    EXPECT_FALSE(t->IsReceivedTimeout()) << c.what;
+    t->OnPacket(c.from, frame, len);
+    if (c.read) t->OnReadBatchEnd();
+    Advance(100, 10);  // past the time-out counted from the packet before
+    EXPECT_EQ(t->IsReceivedTimeout(), !c.keeps) << c.what;
+  }
+  t->OnPacket(&peer, frame, len);
+  t->OnReadBatchEnd();
+  Advance(timeout - 10, 10);
+  EXPECT_FALSE(t->IsReceivedTimeout());
+  Advance(20, 10);
+  EXPECT_TRUE(t->IsReceivedTimeout()) << "silent for the time-out";
 }
 
 TEST(PortSampling, PassesNeverRepeatAPortAndFillInOrderNearTheEnd) {
