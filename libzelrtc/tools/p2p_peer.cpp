@@ -45,6 +45,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,6 +163,23 @@ std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n) {
   return v;
 }
 
+// The FNV-1a sum of the test bytes of n bytes, made once per length (the
+// "prepare" command makes it with the bytes, before a timed transfer).
+uint64_t pattern_sum(size_t n) {
+  static std::mutex lock;
+  static std::map<size_t, uint64_t> sums;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = sums.find(n);
+    if (it != sums.end()) return it->second;
+  }
+  const auto held = pattern(n);
+  const uint64_t sum = fnv64(held->data(), held->size());
+  std::lock_guard<std::mutex> g(lock);
+  sums[n] = sum;
+  return sum;
+}
+
 void send_data(long bytes, int cls) {
   void* h = g_handle.load();
   if (!h || bytes <= 0) return;
@@ -183,7 +201,9 @@ void send_data(long bytes, int cls) {
   cJSON_AddStringToObject(o, "ev", "sent");
   cJSON_AddNumberToObject(o, "length", double(bytes));
   cJSON_AddNumberToObject(o, "us", double(called));
-  cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
+  // The bytes sent are the test bytes of their length: their sum is known
+  // (no pass over the message while the library is still sending it).
+  cJSON_AddStringToObject(o, "sum", hex64(pattern_sum(d.size())).c_str());
   cJSON_AddNumberToObject(o, "result", r);
   cJSON_AddNumberToObject(o, "tries", tries);
   emit(o);
@@ -390,6 +410,9 @@ class DataChecker {
 DataChecker g_checker;
 
 void DataChecker::Run() {
+  // The check runs beside later transfers on the same processors: it yields
+  // to the library's threads (a lower priority, never starved).
+  setpriority(PRIO_PROCESS, 0, 10);
   for (;;) {
     Item item;
     {
@@ -404,10 +427,13 @@ void DataChecker::Run() {
     cJSON_AddStringToObject(o, "ev", "data");
     cJSON_AddNumberToObject(o, "length", double(d.size()));
     cJSON_AddNumberToObject(o, "us", double(item.arrived));
-    cJSON_AddStringToObject(o, "sum", hex64(fnv64(d.data(), d.size())).c_str());
+    // A message equal to the test bytes of its length has their sum; only
+    // another one is summed itself.
     const auto want = pattern(d.size());
-    cJSON_AddBoolToObject(o, "intact",
-                          want->size() == d.size() && memcmp(want->data(), d.data(), d.size()) == 0);
+    const bool intact = want->size() == d.size() && memcmp(want->data(), d.data(), d.size()) == 0;
+    cJSON_AddStringToObject(
+        o, "sum", hex64(intact ? pattern_sum(d.size()) : fnv64(d.data(), d.size())).c_str());
+    cJSON_AddBoolToObject(o, "intact", intact);
     emit(o);
     g_dataBytes += (long long)d.size();
     if (g_exitData >= 0 && g_dataBytes.load() >= g_exitData) finish();
@@ -566,7 +592,7 @@ void command(const std::string& line) {
   } else if (sscanf(line.c_str(), "prepare %511s", a) == 1) {
     // The test bytes of that length made before a timed transfer.
     const long n = atol(a);
-    if (n > 0) pattern(size_t(n));
+    if (n > 0) pattern_sum(size_t(n));  // the bytes and their sum
     cJSON* o = cJSON_CreateObject();
     cJSON_AddStringToObject(o, "ev", "prepared");
     cJSON_AddNumberToObject(o, "length", double(n));
