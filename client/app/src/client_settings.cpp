@@ -12,10 +12,41 @@ QVariant ClientConfig::value(const QString& key, const QVariant& defaultValue) {
   return settings.value(key, defaultValue);
 }
 
+namespace {
+
+// True when the file already holds value under key as the text it would be
+// written as (a number, true/false or a text; a list or anything Qt stores
+// as @Variant is not compared). What this process wrote last comes back as
+// it was set, what the file held as text.
+bool isPlainValue(const QVariant& v) {
+  switch (static_cast<int>(v.type())) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString: return true;
+    default: return false;
+  }
+}
+
+bool holdsSameText(const QSettings& settings, const QString& key, const QVariant& value) {
+  if (!isPlainValue(value)) return false;
+  const QVariant stored = settings.value(key);
+  return isPlainValue(stored) && stored.toString() == value.toString();
+}
+
+}  // namespace
+
 bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   const QString path = iniPath();
   if (path.isEmpty()) return false;
   QSettings settings(path, QSettings::IniFormat);
+  // A value the file already holds is not written again: a rewrite syncs the
+  // lock file and the new file to the disk, and a disk busy with other
+  // writes makes each sync last up to a second on the calling thread (the
+  // start-up sets five keys on the GUI thread, most to what they were).
+  if (holdsSameText(settings, key, value)) return true;
   settings.setValue(key, value);
   settings.sync();
   return settings.status() == QSettings::NoError;

@@ -119,6 +119,51 @@ TEST_F(ClientSettingsTest, DefaultGroupNameComesBackAsWritten) {
   EXPECT_EQ(cfg->getAppTitle(), QString::fromUtf8("Видеонаблюдение"));
 }
 
+// A write rewrites the whole file (after syncs to the disk), and Qt keeps no
+// comment line then; a value the file already holds leaves the file alone,
+// also when another program wrote that text, while a changed value is written.
+TEST_F(ClientSettingsTest, AValueTheFileHoldsIsNotWrittenAgain) {
+  const QByteArray mark = "; not rewritten\n";
+  auto markFile = [&] { writeFileBytes(ini(), mark + readFileBytes(ini())); };
+  auto rewritten = [&] { return !readFileBytes(ini()).startsWith(mark); };
+  struct Case {
+    const char* name;
+    const char* key;
+    QVariant first, same, other;
+    const char* otherLine;
+  };
+  const std::vector<Case> cases = {
+      {"bool", "UI_CONFIG/Install", false, false, true, "Install=true"},
+      {"int", "DataAcquision/PatrolCount", 0, 0, 1, "PatrolCount=1"},
+      {"text", "DataAcquision/DistinctId", "aa:bb_12", "aa:bb_12", "aa:bb_13", "DistinctId=aa:bb_13"},
+      {"text with a leading @", "UI_CONFIG/AppTitle", "@home", "@home", "@work", "AppTitle=@@work"},
+      {"a number set as text", "UI_CONFIG/IgnoreVersion", 7, "7", "8", "IgnoreVersion=8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(cfg->setValue(c.key, c.first));
+    markFile();
+    EXPECT_TRUE(cfg->setValue(c.key, c.same));
+    EXPECT_FALSE(rewritten()) << "the same value was written again";
+    EXPECT_TRUE(cfg->setValue(c.key, c.other));
+    EXPECT_TRUE(rewritten()) << "a changed value was not written";
+    EXPECT_TRUE(raw().contains(QString::fromLatin1(c.otherLine) + "\n")) << raw().toStdString();
+  }
+
+  // The text another program left is compared, not what this process wrote last.
+  cfg->setRecordAppCrash(0);
+  {
+    QSettings other(ini(), QSettings::IniFormat);
+    other.setValue("DataAcquision/RecordAppCrash", 1);
+  }
+  markFile();
+  cfg->setRecordAppCrash(1);
+  EXPECT_FALSE(rewritten());
+  cfg->setRecordAppCrash(0);
+  EXPECT_TRUE(rewritten());
+  EXPECT_EQ(cfg->getRecordAppCrash(), 0);
+}
+
 TEST_F(ClientSettingsTest, TwoObjectsOnTheFileSeeEachOthersWrites) {
   // Another program (the watchdog) writes the file between two reads.
   cfg->setRecordAppCrash(0);

@@ -202,6 +202,7 @@ class ClientConfig {
 
   // One ini key ("SECTION/Key"). setValue is false when the file could not
   // be written (a full or read-only data root): the value did not reach the disk.
+  // A number, true/false or text that the file already holds is not written again.
   QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
   bool setValue(const QString& key, const QVariant& value);
   // A text key, decoded from the UTF-8 bytes the file holds (every text key
