@@ -224,8 +224,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
           [this](bool enable) { m_devNameSynOsd = enable; });
 
   m_titlePixmap.load(skinPath(QStringLiteral("mw_title.png")));
+  // The heartbeat, the watchdog's sign of life, is rewritten in place at
+  // once. The ini's alive stamp comes with the first beat of the timer: its
+  // rewrite syncs to the disk, which a busy disk makes last up to a second,
+  // and the start does not wait for that before its first picture (the
+  // watchdog starts a minute later and takes the ini's age only without a
+  // heartbeat).
   m_aliveTimerId = startTimer(kAliveStampMs, Qt::CoarseTimer);
-  ClientConfig::getInstance()->setAppAliveTime();
   beatHeartbeat();
 }
 

@@ -1,5 +1,6 @@
 // Start-up after login, pages and tiles, the timers and the live-view
 // restore, page switching, and closing with 0 and 777.
+#include <QFile>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -16,7 +17,10 @@
 #include <QScreen>
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 #include "app/app_start.h"
+#include "app/client_config.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "login/login_config.h"
@@ -246,6 +250,34 @@ TEST_F(Startup, PagesThatAreNotBuiltGetNoTileAndNoMenuEntry) {
   EXPECT_TRUE(entries.contains("Boot Automatic"));
   EXPECT_TRUE(entries.contains("Change user"));
   EXPECT_FALSE(w_->form()->m_btnCloudUser->isEnabled()) << "without a login dialog the button only shows the state";
+}
+
+// Making the window rewrites no ini (each rewrite waits for the disk, which
+// the first picture should not): the ini's alive stamp comes with the
+// window's alive timer.
+TEST_F(Startup, TheWindowStampsTheIniWithItsAliveTimerNotWhenItIsMade) {
+  const QString ini = ClientConfig::getInstance()->iniPath();
+  ASSERT_FALSE(ini.isEmpty());
+  w_.reset();
+  const QByteArray before = "; not rewritten\n[DataAcquision]\nAppAliveTime=2001-02-03 04:05:06\n";
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
+  }
+  w_.reset(new MainWindow());
+  MainWindow::setLoginDialogFactory(nullptr);
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "making the window rewrote the ini";
+  }
+  ASSERT_NE(w_->aliveTimerId(), 0);
+  w_->fireTimer(w_->aliveTimerId());
+  const QString stamp = ClientConfig::getInstance()->textValue("DataAcquision/AppAliveTime");
+  const QDateTime at = QDateTime::fromString(stamp, QString::fromLatin1(ClientConfig::kDateTimePattern));
+  ASSERT_TRUE(at.isValid()) << stamp.toStdString();
+  EXPECT_LE(std::abs(at.secsTo(QDateTime::currentDateTime())), 60) << stamp.toStdString();
 }
 
 TEST_F(Startup, TheLoginStartsWithoutAVersionAnswer) {

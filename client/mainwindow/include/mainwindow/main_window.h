@@ -40,7 +40,8 @@
 //    checked against that path, never by name;
 //  - a full-screen start is kept on top with Qt's stay-on-top hint;
 //  - the ini's alive stamp (DataAcquision/AppAliveTime) is written every 5 s,
-//    which the watchdog's hang test reads;
+//    which the watchdog's hang test reads (the first 5 s after the window is
+//    made: the start's first picture does not wait for its disk sync);
 //  - an installer handed to the close handling runs only after its size and
 //    MD5 digest matched the upgrade offer; a file that fails is deleted;
 //  - a channel name from the push link renames only cloud records, cut to the
@@ -341,6 +342,7 @@ class MainWindow : public QMainWindow {
   int dataPlanTimerId() const { return m_dataPlanTimerId; }
   int loginFallbackTimerId() const { return m_loginFallbackTimerId; }
   int devNameSyncTimerId() const { return m_devNameSyncTimerId; }
+  int aliveTimerId() const { return m_aliveTimerId; }
   bool firstUpgradeAnswerSeen() const { return m_versionAnswered; }
   bool loggedIn() const { return m_loggedIn; }
   bool cloudOnlineStatusKnown() const { return m_cloudOnlineStatusReceived; }
