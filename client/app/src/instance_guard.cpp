@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
@@ -77,13 +76,7 @@ bool InstanceGuard::isHeld() const { return m_lock->isLocked(); }
 int InstanceGuard::lastError() const { return m_lock->lastError(); }
 
 bool InstanceGuard::acquireWithin(int timeoutMs, int intervalMs) {
-  QElapsedTimer timer;
-  timer.start();
-  for (;;) {
-    if (tryAcquire()) return true;
-    if (timer.elapsed() >= timeoutMs) return false;
-    QThread::msleep(static_cast<unsigned long>(intervalMs));
-  }
+  return m_lock->lockWithin(timeoutMs, intervalMs);
 }
 
 pid_t InstanceGuard::holderPid() const { return m_lock->holderPid(); }

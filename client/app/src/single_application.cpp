@@ -1,13 +1,11 @@
 #include "app/single_application.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -82,16 +80,11 @@ std::unique_ptr<InstanceGuard> SingleApplication::claimInstance() {
   const QString key = instanceKey(QCoreApplication::organizationName(), QCoreApplication::applicationName(),
                                   QString::fromStdString(os::dataRoot()));
   std::unique_ptr<InstanceGuard> guard(new InstanceGuard(key));
-  QElapsedTimer started;
-  started.start();
-  bool held = guard->tryAcquire();
-  const int wait = guardWaitMs();
-  // Only a guard held by another process is worth the wait; a lock file that
-  // cannot be opened at all stays so (the start reports it).
-  while (!held && guard->lastError() == EWOULDBLOCK && started.elapsed() <= wait) {
-    QThread::msleep(50);
-    held = guard->tryAcquire();
-  }
+  // Only a guard held by another process is worth the wait (an instance
+  // that is closing, as at a restart): this start takes it as the holder
+  // closes it. A lock file that cannot be opened at all stays so (the start
+  // reports it).
+  if (!guard->tryAcquire() && guard->lastError() == EWOULDBLOCK) guard->acquireWithin(guardWaitMs(), 50);
   return guard;
 }
 
@@ -165,11 +158,8 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
           leave(0);
         }
       }
-      QThread::msleep(500);
-      for (int attempt = 0; attempt < 10 && !held; ++attempt) {
-        held = d->guard->tryAcquire();
-        if (!held) QThread::msleep(200);
-      }
+      // Ended: its guard is free as soon as the kernel closed its files.
+      held = d->guard->acquireWithin(2500, 200);
       if (!held) {
         warn(tr("Startup Failed"),
              tr("Unable to start new kalmora, please try again later.\n(If multiple attempts still fail, please restart your computer)"));

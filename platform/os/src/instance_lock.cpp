@@ -1,11 +1,15 @@
 #include "os/instance_lock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,6 +122,71 @@ bool InstanceLock::tryLock() {
     return false;
   }
   // Record the holder for diagnostics; the lock itself does not depend on it.
+  std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
+    (void)n;
+  }
+  fd_ = fd;
+  error_ = 0;
+  return true;
+}
+
+bool InstanceLock::lockWithin(int timeoutMs, int retryMs) {
+  if (tryLock()) return true;
+  if (error_ != EWOULDBLOCK) return false;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  retryMs = std::max(retryMs, 1);
+  // One descriptor for every try: its flock calls close nothing, so the only
+  // close events are other processes' (the holder's among them).
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch >= 0 && ::inotify_add_watch(watch, path_.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    ::close(watch);
+    return lockWithinByTries(fd, -1, deadline, retryMs);
+  }
+  return lockWithinByTries(fd, watch, deadline, retryMs);
+}
+
+bool InstanceLock::lockWithinByTries(int fd, int watch, std::chrono::steady_clock::time_point deadline,
+                                     int retryMs) {
+  using Clock = std::chrono::steady_clock;
+  bool held = false;
+  for (;;) {
+    int rc;
+    do {
+      rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+      held = true;
+      break;
+    }
+    error_ = errno;
+    if (error_ != EWOULDBLOCK) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    const int waitMs = static_cast<int>(std::min<long long>(left, retryMs));
+    if (watch >= 0) {
+      pollfd p{watch, POLLIN, 0};
+      if (::poll(&p, 1, waitMs) > 0) {
+        char events[4096];
+        while (::read(watch, events, sizeof events) > 0) {
+        }
+      }
+    } else {
+      ::poll(nullptr, 0, waitMs);
+    }
+  }
+  if (watch >= 0) ::close(watch);
+  if (!held) {
+    ::close(fd);
+    return false;
+  }
   std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) {
     ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);

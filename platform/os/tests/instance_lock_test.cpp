@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 #include "os/process.h"
@@ -191,4 +193,43 @@ TEST_F(InstanceLockTest, LockFoldersOfOthersAreRefused) {
   f = os::resolveLockFolder(nullptr, nullptr, tmpBase, "");
   EXPECT_EQ(f.path, shared);
   EXPECT_NE(f.problem, "");
+}
+
+// The wait for a lock held elsewhere ends as the holder lets it go, not at
+// the next try: the tries here are 30 s apart, so only the wake on the
+// holder's close can end it within the 10 s the test waits.
+TEST_F(InstanceLockTest, AWaitTakesTheLockAsTheHolderEnds) {
+  pid_t child = holdInChild(dir_);
+  ASSERT_GT(child, 0);
+  os::InstanceLock mine("Kalwatch", dir_);
+  auto waited = std::async(std::launch::async, [&] { return mine.lockWithin(30000, 30000); });
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the wait did not wake when the holder ended";
+  EXPECT_TRUE(waited.get());
+  EXPECT_TRUE(mine.isLocked());
+  EXPECT_EQ(mine.holderPid(), ::getpid());
+}
+
+TEST_F(InstanceLockTest, AWaitEndsAtItsDeadlineOrAtAnotherError) {
+  // A holder in this process that releases during the wait: taken then.
+  os::InstanceLock first("Kalwatch", dir_);
+  ASSERT_TRUE(first.tryLock());
+  os::InstanceLock second("Kalwatch", dir_);
+  auto waited = std::async(std::launch::async, [&] { return second.lockWithin(30000, 30000); });
+  first.unlock();
+  ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(waited.get());
+
+  // A holder that stays: refused at the deadline, and told why.
+  os::InstanceLock third("Kalwatch", dir_);
+  EXPECT_FALSE(third.lockWithin(50, 10));
+  EXPECT_EQ(third.lastError(), EWOULDBLOCK);
+  EXPECT_FALSE(third.isLocked());
+
+  // A lock file that cannot be made: no wait at all.
+  os::InstanceLock nowhere("Kalwatch", dir_ + "/missing/folder");
+  EXPECT_FALSE(nowhere.lockWithin(30000, 30000));
+  EXPECT_NE(nowhere.lastError(), EWOULDBLOCK);
 }

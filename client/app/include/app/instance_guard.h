@@ -52,8 +52,10 @@ class InstanceGuard : public QObject {
   // errno of the last failed tryAcquire(): EWOULDBLOCK while another process
   // holds the guard; anything else means the lock file cannot be used.
   int lastError() const;
-  // Polls tryAcquire() every intervalMs until it succeeds or timeoutMs have
-  // passed (at least one try).
+  // Takes the guard once its holder lets it go, waiting at most timeoutMs:
+  // woken when the holder closes the lock file (it does as it ends), and
+  // trying every intervalMs in any case (at least one try). An error other
+  // than EWOULDBLOCK ends the wait at once.
   bool acquireWithin(int timeoutMs, int intervalMs);
   // The PID of the process holding the guard, 0 when it is free or unknown.
   pid_t holderPid() const;

@@ -16,6 +16,7 @@
 // first must not block the program).
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 namespace os {
@@ -50,6 +51,13 @@ class InstanceLock {
   // InstanceLock object in this process) holds it, or the file cannot be opened.
   bool tryLock();
 
+  // Takes the lock, waiting at most timeoutMs for another holder to let it
+  // go: woken when a process closes the lock file (a holder that ends closes
+  // it), and trying again every retryMs in any case (a file system that tells
+  // no closes). At least one try; it stops at once on an error other than
+  // EWOULDBLOCK (lastError() tells it).
+  bool lockWithin(int timeoutMs, int retryMs);
+
   // Releases the lock (the file stays).
   void unlock();
 
@@ -71,6 +79,8 @@ class InstanceLock {
   static LockFolder folder();
 
  private:
+  bool lockWithinByTries(int fd, int watch, std::chrono::steady_clock::time_point deadline, int retryMs);
+
   std::string path_;
   int fd_ = -1;
   int error_ = 0;
