@@ -259,6 +259,11 @@ int main(int argc, char** argv) {
     std::printf("  exec to first picture over the bare window's exec to first paint: median %.2fx (%.2f-%.2fx)\n",
                 r[r.size() / 2], r.front(), r.back());
   }
+  auto over = [](const Stats& s, double limit) {
+    return static_cast<int>(std::count_if(s.v.begin(), s.v.end(), [limit](double x) { return x > limit; }));
+  };
+  std::printf("  runs over 600 ms: %d of %d from the entry of main, %d of %d from exec\n", over(picture, 600), runs,
+              over(total, 600), runs);
   std::printf("  goal: first picture under 600 ms from the start\n");
   return 0;
 }
