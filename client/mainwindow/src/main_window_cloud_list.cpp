@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/dev_info_row.h"
@@ -70,31 +72,108 @@ bool parseArray(const QByteArray& text, QJsonArray* out) {
 
 }  // namespace
 
-// A device row as a list collects it: the row's fields but the recently
-// played text, which is mostly empty, apart. The database's writer spreads
-// it into the 1.6 KB row, so the window's thread neither clears nor faults
-// in the rows of a whole list.
+// The device rows a list collects: each row's numbers as they stand in it,
+// and its texts packed one after the other in one buffer of the list (a
+// text column is its text and zeros after it). The database's writer spreads
+// them into the 1.6 KB rows, so the window's thread neither clears nor
+// faults in the rows of a whole list, nor allocates for each.
 struct MainWindow::CloudRowSource {
-  static constexpr size_t kHead = offsetof(DbDevInfo, playStatusText);
-  static constexpr size_t kTail = sizeof(DbDevInfo) - offsetof(DbDevInfo, devPort);
-  unsigned char head[kHead];
-  unsigned char tail[kTail];
-  std::string playStatusText;
-
-  explicit CloudRowSource(const ORV_DEV_INFO& dev) {
-    DbDevInfo row;
-    devInfoToRow(dev, &row);
-    std::memcpy(head, &row, kHead);
-    std::memcpy(tail, &row.devPort, kTail);
-    playStatusText.assign(row.playStatusText, strnlen(row.playStatusText, sizeof row.playStatusText));
-  }
-  void spread(DbDevInfo* row) const {
-    std::memcpy(row, head, kHead);
-    std::memset(row->playStatusText, 0, sizeof row->playStatusText);
-    std::memcpy(row->playStatusText, playStatusText.data(), playStatusText.size());
-    std::memcpy(&row->devPort, tail, kTail);
-  }
+  int32_t id, status, type, playStatus, devPort, rtspPort, channelMode;
+  uint8_t reserved336[4], reserved1632[16];
+  uint32_t textAt;  // where the row's first text starts in CloudRows::texts
+  uint16_t textSize[7];
 };
+
+struct MainWindow::CloudRows {
+  std::vector<CloudRowSource> rows;
+  std::string texts;  // every row's texts, in the rows' order
+  // The row of a record, as devInfoToRow makes it.
+  void add(const ORV_DEV_INFO& dev);
+  // The i-th row, byte for byte as devInfoToRow made it.
+  void spread(size_t i, DbDevInfo* row) const;
+  void reserve(size_t n);
+  size_t size() const { return rows.size(); }
+  bool empty() const { return rows.empty(); }
+};
+
+namespace {
+
+struct TextColumn {
+  size_t at, size;
+};
+constexpr TextColumn kTextColumns[] = {
+    {offsetof(DbDevInfo, key), sizeof(DbDevInfo::key)},
+    {offsetof(DbDevInfo, name), sizeof(DbDevInfo::name)},
+    {offsetof(DbDevInfo, devId), sizeof(DbDevInfo::devId)},
+    {offsetof(DbDevInfo, groupName), sizeof(DbDevInfo::groupName)},
+    {offsetof(DbDevInfo, user), sizeof(DbDevInfo::user)},
+    {offsetof(DbDevInfo, password), sizeof(DbDevInfo::password)},
+    {offsetof(DbDevInfo, playStatusText), sizeof(DbDevInfo::playStatusText)},
+};
+
+constexpr size_t textColumnBytes() {
+  size_t n = 0;
+  for (const TextColumn& c : kTextColumns) n += c.size;
+  return n;
+}
+// Every byte of a row is a text column's or one of the fields kept apart: a
+// column added to the row must be added here too.
+static_assert(textColumnBytes() + 7 * sizeof(int32_t) + sizeof(DbDevInfo::reserved336) +
+                      sizeof(DbDevInfo::reserved1632) ==
+                  sizeof(DbDevInfo),
+              "a device row's columns");
+static_assert(sizeof(DbDevInfo::playStatusText) <= UINT16_MAX, "a text's size in 16 bits");
+
+}  // namespace
+
+void MainWindow::CloudRows::add(const ORV_DEV_INFO& dev) {
+  DbDevInfo row;
+  devInfoToRow(dev, &row);
+  CloudRowSource r;
+  r.id = row.id;
+  r.status = row.status;
+  r.type = row.type;
+  r.playStatus = row.playStatus;
+  r.devPort = row.devPort;
+  r.rtspPort = row.rtspPort;
+  r.channelMode = row.channelMode;
+  std::memcpy(r.reserved336, row.reserved336, sizeof r.reserved336);
+  std::memcpy(r.reserved1632, row.reserved1632, sizeof r.reserved1632);
+  r.textAt = static_cast<uint32_t>(texts.size());
+  const char* bytes = reinterpret_cast<const char*>(&row);
+  for (size_t i = 0; i < std::size(kTextColumns); ++i) {
+    const char* column = bytes + kTextColumns[i].at;
+    const size_t n = strnlen(column, kTextColumns[i].size);
+    r.textSize[i] = static_cast<uint16_t>(n);
+    texts.append(column, n);
+  }
+  rows.push_back(r);
+}
+
+void MainWindow::CloudRows::spread(size_t i, DbDevInfo* row) const {
+  const CloudRowSource& r = rows[i];
+  std::memset(row, 0, sizeof *row);
+  row->id = r.id;
+  row->status = r.status;
+  row->type = r.type;
+  row->playStatus = r.playStatus;
+  row->devPort = r.devPort;
+  row->rtspPort = r.rtspPort;
+  row->channelMode = r.channelMode;
+  std::memcpy(row->reserved336, r.reserved336, sizeof r.reserved336);
+  std::memcpy(row->reserved1632, r.reserved1632, sizeof r.reserved1632);
+  const char* text = texts.data() + r.textAt;
+  char* bytes = reinterpret_cast<char*>(row);
+  for (size_t c = 0; c < std::size(kTextColumns); ++c) {
+    std::memcpy(bytes + kTextColumns[c].at, text, r.textSize[c]);
+    text += r.textSize[c];
+  }
+}
+
+void MainWindow::CloudRows::reserve(size_t n) {
+  rows.reserve(n);
+  texts.reserve(n * 48);  // a cloud camera's texts are mostly some 40 bytes
+}
 
 namespace {
 
@@ -102,14 +181,14 @@ namespace {
 // database's writer in one save at its end (one transaction instead of one
 // per device, and the GUI thread does not wait for the disk).
 struct PendingRows {
-  std::vector<MainWindow::CloudRowSource> rows;
+  MainWindow::CloudRows rows;
   std::vector<std::weak_ptr<ORV_DEV_INFO>> records;  // the record each row is of
 };
 PendingRows* g_pendingRows = nullptr;
 
 // The row of a device a list added, collected for the list's one save.
 void collectCloudRow(PendingRows* pending, const DevInfoPtr& dev) {
-  pending->rows.emplace_back(*dev);
+  pending->rows.add(*dev);
   pending->records.push_back(dev);
 }
 
@@ -382,7 +461,7 @@ MainWindow::CloudRowWriteLink::~CloudRowWriteLink() {
   writes->window = nullptr;
 }
 
-void MainWindow::storeCloudRows(std::vector<CloudRowSource> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records) {
+void MainWindow::storeCloudRows(CloudRows rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records) {
   if (rows.empty()) return;
   if (!m_cloudRowWrites.writes) {
     m_cloudRowWrites.writes = std::make_shared<CloudRowWrites>();
@@ -392,11 +471,11 @@ void MainWindow::storeCloudRows(std::vector<CloudRowSource> rows, std::vector<st
   std::shared_ptr<CloudRowWrites> to = m_cloudRowWrites.writes;
   auto of = std::make_shared<std::vector<std::weak_ptr<ORV_DEV_INFO>>>(std::move(records));
   // On the writer thread: the outcome is handed to the window's thread.
-  auto sources = std::make_shared<std::vector<CloudRowSource>>(std::move(rows));
+  auto sources = std::make_shared<CloudRows>(std::move(rows));
   auto makeRows = [sources] {
     std::vector<DbDevInfo> out(sources->size());
-    for (size_t i = 0; i < out.size(); ++i) (*sources)[i].spread(&out[i]);
-    sources->clear();
+    for (size_t i = 0; i < out.size(); ++i) sources->spread(i, &out[i]);
+    *sources = CloudRows();
     return out;
   };
   ostradb::saveDevicesQueued(g_cloudUserName, ostradb::DeviceRowsMaker(makeRows),
@@ -467,6 +546,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     reg->reserveFor(static_cast<int>(list.size()));
     Global::getInstance()->reserveDevices(true, list.size());
     m_cloudListApplied.clear();
+    m_cloudListApplied.reserve(list.size());
     m_cloudListSorted = 0;
     const uint32_t pass = ++m_cloudListPass;
     const uint64_t seed = listSeed(m_devNameSynOsd);

@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "core/dev_info_row.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
 #include "ostradb/cms_db.h"
@@ -176,6 +177,70 @@ TEST_F(CloudList, TheFirstListsTextsFitTheirFieldsAsQtReadsThem) {
   }
   EXPECT_EQ(fieldText(reg_->devInfo("2007")->devName), "2007");
   EXPECT_EQ(fieldText(reg_->devInfo("2001")->devSn), QString(30, 's')) << "no half character at the end";
+}
+
+// The rows a list stores are the rows of its records, column for column,
+// for a first list and for the devices a merge adds: texts cut to their
+// columns inside and outside characters, empty ones, the kinds whose port
+// and channel mode differ.
+TEST_F(CloudList, TheStoredRowsAreTheRowsOfTheRecords) {
+  const QString han = QString::fromUtf8("\xE5\x90\x8D");  // three bytes
+  QJsonObject longTexts = device(3001, "", 7, "");
+  longTexts["devName"] = QString(62, 'n') + han;       // cut inside a character at 64
+  longTexts["groupName"] = QString(127, 'g');           // the whole column
+  longTexts["devLoginUser"] = QString(40, 'u');         // longer than its column
+  longTexts["devLoginPassword"] = QString(30, 'p') + han;
+  QJsonObject empty = device(3002, "", 0, "");
+  QJsonObject nvr = device(3003, "NVR", 7, "Home");
+  nvr["devType"] = 200;
+  nvr["devChannelCount"] = 2;
+  nvr["devChannelStates"] = "11";
+  QJsonObject dual = device(3004, "Dual", 8, "Garden");
+  dual["feature"] = 1;
+  QJsonObject wide = device(3005, "", 7, "Home");
+  wide["devName"] = han.repeated(30);
+  const QJsonArray first{longTexts, empty, nvr, dual, wide};
+  QJsonArray later = first;
+  later.append(device(3006, "Added later", 7, "Home"));
+  QJsonObject addedLong = device(3007, "", 7, "Home");
+  addedLong["devName"] = QString(300, 'x');
+  later.append(addedLong);
+  apply(first);
+  apply(later);
+  ASSERT_TRUE(waitUntil([&] { return w_->pendingCloudRowWrites() == 0; })) << w_->pendingCloudRowWrites();
+  std::vector<DbDevInfo> rows(64);
+  int count = 64;
+  ASSERT_EQ(cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0), 0);
+  ASSERT_EQ(count, later.size());
+  auto text = [](const char* column, size_t size) { return QByteArray(column, static_cast<int>(strnlen(column, size))); };
+#define COLUMN_TEXT(r, c) text((r).c, sizeof (r).c)
+  for (int i = 0; i < count; ++i) {
+    const DbDevInfo& got = rows[static_cast<size_t>(i)];
+    const QByteArray key = COLUMN_TEXT(got, key);
+    SCOPED_TRACE(key.toStdString());
+    DevInfoPtr d = reg_->devInfo(QString::fromUtf8(key));
+    ASSERT_NE(d, nullptr);
+    DbDevInfo want;
+    devInfoToRow(*d, &want);
+    EXPECT_EQ(got.id, d->dbId);
+    EXPECT_EQ(COLUMN_TEXT(got, name), COLUMN_TEXT(want, name));
+    EXPECT_EQ(COLUMN_TEXT(got, devId), COLUMN_TEXT(want, devId));
+    EXPECT_EQ(COLUMN_TEXT(got, groupName), COLUMN_TEXT(want, groupName));
+    EXPECT_EQ(COLUMN_TEXT(got, user), COLUMN_TEXT(want, user));
+    EXPECT_EQ(COLUMN_TEXT(got, password), COLUMN_TEXT(want, password));
+    EXPECT_EQ(COLUMN_TEXT(got, playStatusText), COLUMN_TEXT(want, playStatusText));
+    EXPECT_EQ(got.type, want.type);
+    EXPECT_EQ(got.playStatus, want.playStatus);
+    EXPECT_EQ(got.devPort, want.devPort);
+    EXPECT_EQ(got.rtspPort, want.rtspPort);
+    EXPECT_EQ(got.channelMode, want.channelMode);
+  }
+#undef COLUMN_TEXT
+  DbDevInfo probe;
+  devInfoToRow(*reg_->devInfo("3001"), &probe);
+  EXPECT_EQ(strnlen(probe.name, sizeof probe.name), 62u) << "the case cuts the name inside a character";
+  devInfoToRow(*reg_->devInfo("3004"), &probe);
+  EXPECT_EQ(probe.channelMode, 2) << "the case is a dual-lens camera";
 }
 
 TEST_F(CloudList, AWrongPasswordIsStateTwoForNewAndKnownDevices) {

@@ -547,6 +547,7 @@ class MainWindow : public QMainWindow {
   struct CloudRowWrites;
  public:
   struct CloudRowSource;  // a row as a list collects it
+  struct CloudRows;       // the rows a list collects
  private:
   struct CloudRowWriteLink {
     std::shared_ptr<CloudRowWrites> writes;
@@ -554,7 +555,7 @@ class MainWindow : public QMainWindow {
   };
   CloudRowWriteLink m_cloudRowWrites;
   int m_cloudRowWritesPending = 0;
-  void storeCloudRows(std::vector<CloudRowSource> rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records);
+  void storeCloudRows(CloudRows rows, std::vector<std::weak_ptr<ORV_DEV_INFO>> records);
   void cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
                        const std::vector<std::weak_ptr<ORV_DEV_INFO>>& records);
   QString m_pendingSharePermission;
