@@ -329,6 +329,14 @@ void removeFromBucket(Index* index, const typename Index::key_type& value, const
   if (bucket.empty()) index->erase(it);
 }
 
+// The texts a record is indexed under, each once, the empty one left out.
+template <class Entry, class Fn>
+void forEachText(const Entry& e, Fn fn) {
+  if (!e.devId.isEmpty()) fn(e.devId);
+  if (!e.serial.isEmpty() && e.serial != e.devId) fn(e.serial);
+  if (!e.keyText.isEmpty() && e.keyText != e.devId && e.keyText != e.serial) fn(e.keyText);
+}
+
 }  // namespace
 
 void DeviceRegistry::reserveFor(int more) {
@@ -337,9 +345,7 @@ void DeviceRegistry::reserveFor(int more) {
   const int n = m_valid.size() + more;
   m_valid.reserve(n);
   m_indexed.reserve(n);
-  m_byDevId.reserve(n);
-  m_bySerial.reserve(n);
-  m_byKeyText.reserve(n);
+  m_byText.reserve(2 * n);  // an ID (the key text of a cloud device) and a serial each
 }
 
 void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud) {
@@ -358,9 +364,7 @@ void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool 
                   : fieldKey(dev->key, sizeof(dev->key));
   for (int h : e.handles)
     if (h != 0) addToBucket(&m_byHandle, h, dev);
-  addToBucket(&m_byDevId, e.devId, dev);
-  addToBucket(&m_bySerial, e.serial, dev);
-  addToBucket(&m_byKeyText, e.keyText, dev);
+  forEachText(e, [&](const QByteArray& t) { addToBucket(&m_byText, t, dev); });
   m_indexed.insert(dev, std::move(e));
 }
 
@@ -371,9 +375,7 @@ void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
   const IndexEntry& e = it.value();
   for (int h : e.handles)
     if (h != 0) removeFromBucket(&m_byHandle, h, dev);
-  removeFromBucket(&m_byDevId, e.devId, dev);
-  removeFromBucket(&m_bySerial, e.serial, dev);
-  removeFromBucket(&m_byKeyText, e.keyText, dev);
+  forEachText(e, [&](const QByteArray& t) { removeFromBucket(&m_byText, t, dev); });
   m_indexed.erase(it);
 }
 
@@ -419,12 +421,11 @@ DevInfoPtr DeviceRegistry::scanLocked(Pred pred) const {
   return DevInfoPtr();
 }
 
-const DeviceRegistry::Bucket* DeviceRegistry::textBucketLocked(const QHash<QByteArray, Bucket>& index,
-                                                              const char* text, size_t fieldSize) const {
+const DeviceRegistry::Bucket* DeviceRegistry::textBucketLocked(const char* text, size_t fieldSize) const {
   const size_t n = std::strlen(text);
   if (n >= fieldSize) return nullptr;  // longer than the field can hold: nothing matches
-  auto it = index.constFind(QByteArray::fromRawData(text, static_cast<int>(n)));
-  return it == index.cend() ? nullptr : &it.value();
+  auto it = m_byText.constFind(QByteArray::fromRawData(text, static_cast<int>(n)));
+  return it == m_byText.cend() ? nullptr : &it.value();
 }
 
 DevInfoPtr DeviceRegistry::devInfo(const QString& key) {
@@ -454,7 +455,7 @@ DevInfoPtr DeviceRegistry::devInfoByKeyAndChannel(const char* key, int channel) 
   QMutexLocker lock(&m_mapMutex);
   auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->key, key); };
   if (key[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(m_byKeyText, key, sizeof(ORV_DEV_INFO::key)), pred);
+  return firstInBucketLocked(textBucketLocked(key, sizeof(ORV_DEV_INFO::key)), pred);
 }
 
 int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out) {
@@ -498,7 +499,7 @@ DevInfoPtr DeviceRegistry::devInfoByDevId(const char* devId) {
     return fieldEquals(d->devId, devId);
   };
   if (devId[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(m_byDevId, devId, sizeof(ORV_DEV_INFO::devId)), pred);
+  return firstInBucketLocked(textBucketLocked(devId, sizeof(ORV_DEV_INFO::devId)), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out) {
@@ -513,7 +514,7 @@ DevInfoPtr DeviceRegistry::devInfoByDevIdAndChannel(const char* devId, int chann
   QMutexLocker lock(&m_mapMutex);
   auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->devId, devId); };
   if (devId[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(m_byDevId, devId, sizeof(ORV_DEV_INFO::devId)), pred);
+  return firstInBucketLocked(textBucketLocked(devId, sizeof(ORV_DEV_INFO::devId)), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out) {
@@ -532,7 +533,7 @@ DevInfoPtr DeviceRegistry::devInfoBySerial(const char* serial) {
     return fieldEquals(d->devSn, serial);
   };
   if (serial[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(m_bySerial, serial, sizeof(ORV_DEV_INFO::devSn)), pred);
+  return firstInBucketLocked(textBucketLocked(serial, sizeof(ORV_DEV_INFO::devSn)), pred);
 }
 
 int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {

@@ -358,6 +358,59 @@ TEST_F(Registry, SharedValuesAnswerInLookupOrder) {
   EXPECT_EQ(reg.devInfoByDevId("SAME"), cloudA);
 }
 
+// One text in different fields of different records: each look-up answers
+// with the record whose own field holds it, whichever record comes first in
+// look-up order, and goes on doing so as records leave; a record whose
+// fields share one text is found under each of them.
+TEST_F(Registry, ATextInAnotherFieldOfAnotherRecordIsNotTakenForIt) {
+  DevInfoPtr bySerial = device(DEV_KIND_LOCAL, "10.0.0.1", "A");  // first in look-up order
+  fitText(bySerial->devSn, "X");
+  DevInfoPtr byId = device(DEV_KIND_LOCAL, "10.0.0.2", "X");
+  fitText(byId->devSn, "SN-B");
+  DevInfoPtr byKey = device(DEV_KIND_LOCAL, "X", "C");
+  fitText(byKey->devSn, "SN-C");
+  DevInfoPtr allThree = device(DEV_KIND_CLOUD, "Y", "Y");
+  fitText(allThree->devSn, "Y");
+  DevInfoPtr keyIsSerial = device(DEV_KIND_LOCAL, "S1", "D1");
+  fitText(keyIsSerial->devSn, "S1");
+  DevInfoPtr noSerial = device(DEV_KIND_CLOUD, "200", "200");
+  for (const DevInfoPtr& d : {bySerial, byId, byKey, allThree, keyIsSerial, noSerial})
+    ASSERT_EQ(reg.addDevInfo(fieldText(d->key), d), 0);
+  struct Step {
+    const char* removed;
+    DevInfoPtr serial, id, key;
+  };
+  const Step steps[] = {
+      {nullptr, bySerial, byId, byKey},
+      {"10.0.0.2", bySerial, nullptr, byKey},
+      {"10.0.0.1", nullptr, nullptr, byKey},
+      {"X", nullptr, nullptr, nullptr},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.removed ? s.removed : "all registered");
+    if (s.removed) reg.delDevInfo(s.removed);
+    EXPECT_EQ(reg.devInfoBySerial("X"), s.serial);
+    EXPECT_EQ(reg.devInfoByDevId("X"), s.id);
+    EXPECT_EQ(reg.devInfoByDevIdAndChannel("X", 0), s.id);
+    EXPECT_EQ(reg.devInfoByKeyAndChannel("X", 0), s.key);
+    EXPECT_EQ(reg.devInfoBySerial("Y"), allThree);
+    EXPECT_EQ(reg.devInfoByDevId("Y"), allThree);
+    EXPECT_EQ(reg.devInfoByKeyAndChannel("Y", 0), allThree);
+    EXPECT_EQ(reg.devInfoBySerial("S1"), keyIsSerial);
+    EXPECT_EQ(reg.devInfoByKeyAndChannel("S1", 0), keyIsSerial);
+    EXPECT_EQ(reg.devInfoByDevId("D1"), keyIsSerial);
+    EXPECT_EQ(reg.devInfoBySerial(""), noSerial) << "an empty serial is found as by a walk over the records";
+  }
+  reg.setSerial(allThree.get(), "Z");
+  EXPECT_EQ(reg.devInfoBySerial("Z"), allThree);
+  EXPECT_EQ(reg.devInfoBySerial("Y"), nullptr);
+  EXPECT_EQ(reg.devInfoByDevId("Y"), allThree) << "a new serial keeps the ID and key text that shared its text";
+  EXPECT_EQ(reg.devInfoByKeyAndChannel("Y", 0), allThree);
+  reg.delDevInfo("Y");
+  EXPECT_EQ(reg.devInfoByDevId("Y"), nullptr);
+  EXPECT_EQ(reg.devInfoBySerial("Z"), nullptr);
+}
+
 TEST_F(Registry, AddOnlyOnSuccessAndRemoval) {
   EXPECT_EQ(reg.addDevInfo("k", nullptr), -1);
   DevInfoPtr first = device(DEV_KIND_LOCAL, "k");

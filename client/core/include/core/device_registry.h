@@ -169,7 +169,7 @@ class DeviceRegistry {
   DevInfoPtr firstInBucketLocked(const Bucket* bucket, Pred pred) const;
   template <class Pred>
   DevInfoPtr scanLocked(Pred pred) const;
-  const Bucket* textBucketLocked(const QHash<QByteArray, Bucket>& index, const char* text, size_t fieldSize) const;
+  const Bucket* textBucketLocked(const char* text, size_t fieldSize) const;
   void indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud);
   void unindexLocked(const ORV_DEV_INFO* dev);
   void reindexLocked(ORV_DEV_INFO* dev);
@@ -182,9 +182,11 @@ class DeviceRegistry {
   QHash<const ORV_DEV_INFO*, DevInfoPtr> m_valid;
   QHash<const ORV_DEV_INFO*, IndexEntry> m_indexed;
   QHash<int, Bucket> m_byHandle;      // login and stream handles, 0 left out
-  QHash<QByteArray, Bucket> m_byDevId;
-  QHash<QByteArray, Bucket> m_bySerial;
-  QHash<QByteArray, Bucket> m_byKeyText;
+  // Device IDs, serials and key texts in one index (a cloud device's ID is
+  // its key text: one entry for both); a bucket holds the records that had
+  // the text in any of those fields, and each look-up tests its own field.
+  // An empty text is left out: its look-ups walk the maps.
+  QHash<QByteArray, Bucket> m_byText;
 
   QMutex m_groupMutex;
   QList<DevGroupInfo> m_localGroups;
