@@ -110,10 +110,9 @@ int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
   // One walk down the map: the key's place serves the check and the insert.
   const auto at = map.lowerBound(key);
   if (at != map.end() && !(key < at.key()) && at.value()) return -2;
-  if (m_valid.contains(dev.get())) return -2;  // the same record under a second key
+  if (m_indexed.contains(dev.get())) return -2;  // the same record under a second key
   map.insert(at, key, dev);
-  m_valid.insert(dev.get(), dev);
-  indexLocked(dev.get(), key, &map == &m_cloud);
+  indexLocked(dev, key, &map == &m_cloud);
   return 0;
 }
 
@@ -213,12 +212,11 @@ int DeviceRegistry::addOwnDevInfo(const DevInfoPtr& d) {
     return -3;
   }
   // One look-up: the slot made for a new record is filled below.
-  DevInfoPtr& valid = m_valid[d.get()];
-  if (valid) return -3;  // the same record under a second key
-  valid = d;
+  IndexEntry& slot = m_indexed[d.get()];
+  if (slot.record) return -3;  // the same record under a second key
   giveRegistryDefaults(d.get(), defaultGroup);
   own.insert(at, key, d);
-  indexLocked(d.get(), key, cloud);
+  indexLocked(d, key, cloud, &slot);
   return 0;
 }
 
@@ -297,10 +295,7 @@ void DeviceRegistry::delDevInfo(const QString& key) {
   for (DevInfoPtrMap* map : {&m_local, &m_cloud}) {
     auto it = map->find(key);
     if (it == map->end()) continue;
-    if (it.value()) {
-      m_valid.remove(it.value().get());
-      unindexLocked(it.value().get());
-    }
+    if (it.value()) unindexLocked(it.value().get());
     map->erase(it);
   }
 }
@@ -342,15 +337,16 @@ void forEachText(const Entry& e, Fn fn) {
 void DeviceRegistry::reserveFor(int more) {
   if (more <= 0) return;
   QMutexLocker lock(&m_mapMutex);
-  const int n = m_valid.size() + more;
-  m_valid.reserve(n);
+  const int n = m_indexed.size() + more;
   m_indexed.reserve(n);
   m_byText.reserve(2 * n);  // an ID (the key text of a cloud device) and a serial each
 }
 
-void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud) {
+void DeviceRegistry::indexLocked(const DevInfoPtr& rec, const QString& mapKey, bool cloud, IndexEntry* slot) {
   m_version.fetch_add(1, std::memory_order_release);
-  IndexEntry e;
+  ORV_DEV_INFO* dev = rec.get();
+  IndexEntry& e = slot ? *slot : m_indexed[dev];
+  e.record = rec;
   e.mapKey = mapKey;
   e.cloud = cloud;
   e.handles[0] = dev->loginHandle;
@@ -365,7 +361,6 @@ void DeviceRegistry::indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool 
   for (int h : e.handles)
     if (h != 0) addToBucket(&m_byHandle, h, dev);
   forEachText(e, [&](const QByteArray& t) { addToBucket(&m_byText, t, dev); });
-  m_indexed.insert(dev, std::move(e));
 }
 
 void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
@@ -382,13 +377,17 @@ void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
 void DeviceRegistry::reindexLocked(ORV_DEV_INFO* dev) {
   auto it = m_indexed.find(dev);
   if (it == m_indexed.end()) return;  // not registered: addDevInfo indexes it
+  const DevInfoPtr rec = it.value().record;
   const QString mapKey = it.value().mapKey;
   const bool cloud = it.value().cloud;
   unindexLocked(dev);
-  indexLocked(dev, mapKey, cloud);
+  indexLocked(rec, mapKey, cloud);
 }
 
-DevInfoPtr DeviceRegistry::ptrForLocked(ORV_DEV_INFO* raw) const { return m_valid.value(raw); }
+DevInfoPtr DeviceRegistry::ptrForLocked(const ORV_DEV_INFO* raw) const {
+  auto it = m_indexed.constFind(raw);
+  return it == m_indexed.cend() ? DevInfoPtr() : it.value().record;
+}
 
 // The first record of the look-up order among the bucket's records that match
 // now. A bucket holds every record that had the value when it was indexed,
@@ -396,19 +395,15 @@ DevInfoPtr DeviceRegistry::ptrForLocked(ORV_DEV_INFO* raw) const { return m_vali
 template <class Pred>
 DevInfoPtr DeviceRegistry::firstInBucketLocked(const Bucket* bucket, Pred pred) const {
   if (!bucket) return DevInfoPtr();
-  ORV_DEV_INFO* best = nullptr;
   const IndexEntry* bestEntry = nullptr;
   for (ORV_DEV_INFO* d : *bucket) {
     if (!pred(d)) continue;
     auto it = m_indexed.constFind(d);
     if (it == m_indexed.cend()) continue;
     const IndexEntry& e = it.value();
-    if (!bestEntry || (e.cloud != bestEntry->cloud ? !e.cloud : e.mapKey < bestEntry->mapKey)) {
-      best = d;
-      bestEntry = &e;
-    }
+    if (!bestEntry || (e.cloud != bestEntry->cloud ? !e.cloud : e.mapKey < bestEntry->mapKey)) bestEntry = &e;
   }
-  return best ? ptrForLocked(best) : DevInfoPtr();
+  return bestEntry ? bestEntry->record : DevInfoPtr();
 }
 
 // Every record in look-up order; only for queries no index answers soundly
@@ -562,13 +557,13 @@ int DeviceRegistry::getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud) {
 bool DeviceRegistry::isValidDevInfo(const ORV_DEV_INFO* dev) {
   if (!dev) return false;
   QMutexLocker lock(&m_mapMutex);
-  return m_valid.contains(dev);
+  return m_indexed.contains(dev);
 }
 
 DevInfoPtr DeviceRegistry::acquireDevInfo(const ORV_DEV_INFO* dev) {
   if (!dev) return DevInfoPtr();
   QMutexLocker lock(&m_mapMutex);
-  return m_valid.value(dev);
+  return ptrForLocked(dev);
 }
 
 std::weak_ptr<ORV_DEV_INFO> DeviceRegistry::weakDevInfo(const ORV_DEV_INFO* dev) {
@@ -577,7 +572,7 @@ std::weak_ptr<ORV_DEV_INFO> DeviceRegistry::weakDevInfo(const ORV_DEV_INFO* dev)
 
 int DeviceRegistry::count() {
   QMutexLocker lock(&m_mapMutex);
-  return m_valid.size();
+  return m_indexed.size();
 }
 
 int DeviceRegistry::setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int stream, int handle) {

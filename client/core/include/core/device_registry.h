@@ -155,6 +155,7 @@ class DeviceRegistry {
   // What a registered record was indexed under, and where it stands in the
   // look-up order (local before cloud, then map key).
   struct IndexEntry {
+    DevInfoPtr record;  // the registry's hold on it
     QString mapKey;
     bool cloud = false;
     int handles[3] = {};
@@ -170,17 +171,18 @@ class DeviceRegistry {
   template <class Pred>
   DevInfoPtr scanLocked(Pred pred) const;
   const Bucket* textBucketLocked(const char* text, size_t fieldSize) const;
-  void indexLocked(ORV_DEV_INFO* dev, const QString& mapKey, bool cloud);
+  // Indexes a record in slot, its entry already made in m_indexed, or in a
+  // new entry.
+  void indexLocked(const DevInfoPtr& dev, const QString& mapKey, bool cloud, IndexEntry* slot = nullptr);
   void unindexLocked(const ORV_DEV_INFO* dev);
   void reindexLocked(ORV_DEV_INFO* dev);
-  DevInfoPtr ptrForLocked(ORV_DEV_INFO* raw) const;
+  DevInfoPtr ptrForLocked(const ORV_DEV_INFO* raw) const;
 
   QMutex m_mapMutex;
   std::atomic<uint64_t> m_version{0};
   DevInfoPtrMap m_local;
   DevInfoPtrMap m_cloud;
-  QHash<const ORV_DEV_INFO*, DevInfoPtr> m_valid;
-  QHash<const ORV_DEV_INFO*, IndexEntry> m_indexed;
+  QHash<const ORV_DEV_INFO*, IndexEntry> m_indexed;  // every registered record
   QHash<int, Bucket> m_byHandle;      // login and stream handles, 0 left out
   // Device IDs, serials and key texts in one index (a cloud device's ID is
   // its key text: one entry for both); a bucket holds the records that had
