@@ -212,8 +212,15 @@ using cloudlist::RecordPart;
 // into (the list's own field table), and what the status views and the
 // playback entries take from a record besides. Each part once.
 struct StateParts {
-  std::vector<RecordPart> texts;  // texts and strings
-  std::vector<RecordPart> bytes;  // numbers and flags
+  // Where a part lies in a record, found once (a list hashes every record
+  // it applies).
+  struct At {
+    std::ptrdiff_t offset;
+    size_t size;  // a text's capacity; a number's or flag's size
+    bool string;  // a std::string
+  };
+  std::vector<At> texts;  // texts and strings
+  std::vector<At> bytes;  // numbers and flags
   StateParts() {
     const RecordPart extra[] = {RECORD_PART(sharePermission), RECORD_PART(channelNo),  RECORD_PART(onlineStatus4g),
                                 RECORD_PART(NetWorkMode),     RECORD_PART(remind),     RECORD_PART(comboType),
@@ -230,7 +237,7 @@ struct StateParts {
       const std::ptrdiff_t at = p.in(*probe) - base;
       if (std::find(offsets.begin(), offsets.end(), at) != offsets.end()) continue;
       offsets.push_back(at);
-      (p.kind == RecordPart::Bytes ? bytes : texts).push_back(p);
+      (p.kind == RecordPart::Bytes ? bytes : texts).push_back({at, p.size, p.kind == RecordPart::String});
     }
   }
 };
@@ -261,11 +268,12 @@ uint64_t recordState(const ORV_DEV_INFO& d) {
     std::memcpy(run + n, bytes, size);
     n += size;
   };
-  for (const RecordPart& p : parts.bytes) put(p.in(d), p.size);
-  for (const RecordPart& p : parts.texts) {
-    const char* at = p.in(d);
+  const char* base = reinterpret_cast<const char*>(&d);
+  for (const StateParts::At& p : parts.bytes) put(base + p.offset, p.size);
+  for (const StateParts::At& p : parts.texts) {
+    const char* at = base + p.offset;
     size_t size;
-    if (p.kind == RecordPart::Text) {
+    if (!p.string) {
       size = strnlen(at, p.size);
     } else {
       const std::string& s = *reinterpret_cast<const std::string*>(at);
