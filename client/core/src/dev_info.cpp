@@ -10,18 +10,23 @@
 #include <unordered_map>
 #include <vector>
 
-unsigned char* StreamHeaderBytes::bytes() const {
+template <size_t N>
+unsigned char* LazyBytes<N>::bytes() const {
   unsigned char* p = m_bytes.load(std::memory_order_acquire);
   if (p) return p;
-  unsigned char* made = new unsigned char[kStreamHeaderSize]();
+  unsigned char* made = new unsigned char[N]();
   if (m_bytes.compare_exchange_strong(p, made, std::memory_order_acq_rel)) return made;
   delete[] made;  // another thread made it first
   return p;
 }
 
-void StreamHeaderBytes::clear() {
-  if (unsigned char* p = m_bytes.load(std::memory_order_acquire)) std::memset(p, 0, kStreamHeaderSize);
+template <size_t N>
+void LazyBytes<N>::clear() {
+  if (unsigned char* p = m_bytes.load(std::memory_order_acquire)) std::memset(p, 0, N);
 }
+
+template class LazyBytes<kStreamHeaderSize>;
+template class LazyBytes<kDevSearchInfoSize>;
 
 void LiveStreamSession::reset() {
   iStreamHandle = 0;
@@ -138,7 +143,7 @@ int resetDevInfo(ORV_DEV_INFO* d) {
   d->devType = 0;
   d->dbId = 0;
   d->dbState = 0;
-  std::memset(d->searchInfo, 0, sizeof(d->searchInfo));
+  d->netParam.clear();
   std::memset(d->key, 0, sizeof(d->key));
   d->addressChanged = false;
   std::memset(d->newAddress, 0, sizeof(d->newAddress));

@@ -58,6 +58,22 @@ TEST(DevInfo, AStreamsMediaHeaderIsMadeOnFirstUse) {
   EXPECT_EQ(std::count(seen[0], seen[0] + kStreamHeaderSize, 0), kStreamHeaderSize) << "reset zeroes it in place";
 }
 
+// The network block of a LAN search record the same: none in a new record
+// (a cloud list's records never have one), zeros until written, what was
+// written until the record is reset, then zeros in place.
+TEST(DevInfo, TheNetworkBlockIsMadeOnFirstUse) {
+  ORV_DEV_INFO d;
+  EXPECT_FALSE(d.netParam.made());
+  EXPECT_EQ(std::count(d.netParam + 0, d.netParam + kDevSearchInfoSize, 0), kDevSearchInfoSize);
+  ASSERT_TRUE(d.netParam.made());
+  std::memcpy(d.netParam + 100, "255.255.0.0", 12);
+  EXPECT_STREQ(reinterpret_cast<const char*>(d.netParam.bytes()) + 100, "255.255.0.0");
+  unsigned char* block = d.netParam;
+  resetDevInfo(&d);
+  EXPECT_EQ(d.netParam.bytes(), block);
+  EXPECT_EQ(std::count(block, block + kDevSearchInfoSize, 0), kDevSearchInfoSize) << "a reset zeroes it in place";
+}
+
 TEST(DevInfo, SecondNamesShareTheStorage) {
   ORV_DEV_INFO d;
   d.devKind = 3;

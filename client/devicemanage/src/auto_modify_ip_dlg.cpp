@@ -114,8 +114,8 @@ int CAutoModifyIPDlg::modifyIPThreadProc(CAutoModifyIPDlg* dlg) {
     if (lan::modifyNetParam(entry.searchIndex, &copy) == 0) {
       fitText(record->key, address.toUtf8());
       fitText(record->devName, address.toUtf8());
-      static_assert(sizeof record->netParam == 364, "network block");
-      std::memcpy(record->netParam, reinterpret_cast<const unsigned char*>(&copy) + 2620, sizeof record->netParam);
+      static_assert(NetworkBlockBytes::kSize == 364, "network block");
+      std::memcpy(record->netParam, reinterpret_cast<const unsigned char*>(&copy) + 2620, NetworkBlockBytes::kSize);
       dlg->m_changedCount.fetch_add(1);
     } else {
       dlg->noteKept(entry.info);  // the device refused: its record stays as it was

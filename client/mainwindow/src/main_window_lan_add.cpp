@@ -163,8 +163,8 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
     const QString key = ownPort ? QStringLiteral("%1:%2").arg(address).arg(a.info.devicePort) : address;
     fitText(d->key, key.toUtf8());
     fitText(d->devId, id.toUtf8());
-    static_assert(sizeof d->netParam == kDevSearchInfoSize, "the network block");
-    std::memcpy(d->netParam, reinterpret_cast<const unsigned char*>(&a.info) + 2620, sizeof d->netParam);
+    static_assert(NetworkBlockBytes::kSize == kDevSearchInfoSize, "the network block");
+    std::memcpy(d->netParam, reinterpret_cast<const unsigned char*>(&a.info) + 2620, NetworkBlockBytes::kSize);
     if (d->type == DEV_KIND_LOCAL_NVR) {
       d->devPort = 555;
     } else if (d->type == DEV_KIND_ONVIF) {

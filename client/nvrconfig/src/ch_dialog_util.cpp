@@ -73,7 +73,7 @@ namespace chui {
 namespace {
 QString lanText(const ORV_DEV_INFO* nvr, int offset) {
   if (nvr == nullptr) return QString();
-  const char* p = reinterpret_cast<const char*>(nvr->netParam) + offset;
+  const char* p = reinterpret_cast<const char*>(nvr->netParam.bytes()) + offset;
   return QString::fromUtf8(p, static_cast<int>(strnlen(p, 64)));
 }
 }  // namespace

@@ -79,19 +79,20 @@ inline uint qHash(const VideoSinkRef &r, uint seed = 0) {
 constexpr int kDevSearchInfoSize = 364;   // network block of the LAN search record
 constexpr int kStreamHeaderSize = 1360;   // saved media headers of a stream
 
-// The saved media-header packet of a stream (kStreamHeaderSize bytes, all
-// zero until a header is written). Its storage is made on first use: most
-// records of a large cloud list never stream, and two packets in place made
-// up 60 % of every record. Reads like the byte array it stands for
-// (memcpy to or from it, [i], + offset); safe to use first from two threads.
-class StreamHeaderBytes {
+// A block of N bytes of a record, all zero until written, whose storage is
+// made on first use: most records of a large cloud list never use theirs.
+// Reads like the byte array it stands for (memcpy to or from it, [i],
+// + offset); safe to use first from two threads.
+template <size_t N>
+class LazyBytes {
  public:
-  StreamHeaderBytes() = default;
-  ~StreamHeaderBytes() { delete[] m_bytes.load(std::memory_order_relaxed); }
-  StreamHeaderBytes(const StreamHeaderBytes &) = delete;
-  StreamHeaderBytes &operator=(const StreamHeaderBytes &) = delete;
+  static constexpr size_t kSize = N;
+  LazyBytes() = default;
+  ~LazyBytes() { delete[] m_bytes.load(std::memory_order_relaxed); }
+  LazyBytes(const LazyBytes &) = delete;
+  LazyBytes &operator=(const LazyBytes &) = delete;
 
-  // The packet's bytes; made (zeroed) on the first call.
+  // The block's bytes; made (zeroed) on the first call.
   unsigned char *bytes() const;
   operator unsigned char *() const { return bytes(); }  // NOLINT: reads as the array
   // All bytes back to zero (the storage, once made, is kept: a reader on
@@ -103,6 +104,15 @@ class StreamHeaderBytes {
  private:
   mutable std::atomic<unsigned char *> m_bytes{nullptr};
 };
+
+// The saved media-header packet of a stream (two packets in place made up
+// 60 % of every record).
+using StreamHeaderBytes = LazyBytes<kStreamHeaderSize>;
+// The network block of a device's LAN search record (a cloud device has
+// none; in place it was a fifth of every record).
+using NetworkBlockBytes = LazyBytes<kDevSearchInfoSize>;
+extern template class LazyBytes<kStreamHeaderSize>;
+extern template class LazyBytes<kDevSearchInfoSize>;
 
 // Live state of one stream (index 0 main, 1 sub) of a record. The live-stream
 // layer owns the meaning of the fields beyond handle, mutex and pane list.
@@ -134,7 +144,7 @@ struct ORV_DEV_INFO {
 
   union { int32_t type = 0; int32_t devKind; };
   int32_t devType = 0;
-  union { unsigned char searchInfo[kDevSearchInfoSize] = {}; unsigned char netParam[kDevSearchInfoSize]; };
+  NetworkBlockBytes netParam;
   union { char key[64] = {}; char keyText[64]; };
   union { bool addressChanged = false; bool ipChanged; };
   union { char newAddress[64] = {}; char newIp[64]; };

@@ -267,8 +267,8 @@ TEST_F(DialogsTest, EditWithNothingChangedSendsNothingForTheMakersProtocol) {
 // ---- single address change ------------------------------------------------------
 
 TEST_F(DialogsTest, ModifyFillsByProtocol) {
-  std::memcpy(reinterpret_cast<char*>(nvr.netParam) + 100, "255.255.0.0", 12);
-  std::memcpy(reinterpret_cast<char*>(nvr.netParam) + 164, "192.168.0.1", 12);
+  std::memcpy(nvr.netParam + 100, "255.255.0.0", 12);
+  std::memcpy(nvr.netParam + 164, "192.168.0.1", 12);
   SearchDevInfo zel = camera(0, 8091, 0);
   modify()->setIpcSearchInfo(&zel, &nvr);
   EXPECT_EQ(modify()->m_lblTextTitle->text(), "Modify IP-192.168.1.64");
