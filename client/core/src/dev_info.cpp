@@ -43,9 +43,9 @@ void LiveStreamSession::reset() {
   iRealPlayResult = 0;
 }
 
-ORV_DEV_INFO::ORV_DEV_INFO() : recentlyPlayText(playStatusText), streams(stream), funcCodes(funCodeList) {
-  resetDevInfo(this);
-}
+// The members' initializers are the values resetDevInfo gives: a new record
+// is not written twice over (a cloud list makes tens of thousands).
+ORV_DEV_INFO::ORV_DEV_INFO() : recentlyPlayText(playStatusText), streams(stream), funcCodes(funCodeList) {}
 
 namespace {
 

@@ -112,6 +112,9 @@ TEST(DevInfo, ResetKeepsTheKeptFieldsAndTheSessions) {
   d.NetWorkMode = 2;
   d.devChannelStates = "1021";
   d.funCodeList << "x";
+  d.rtspPort = 1;
+  d.devPort = 2;
+  d.isVrnCard = 0;
   d.stream[0].iStreamHandle = 5;
   d.stream[0].bSound = true;
   d.stream[0].mediaHeader[100] = 1;
@@ -129,6 +132,14 @@ TEST(DevInfo, ResetKeepsTheKeptFieldsAndTheSessions) {
   EXPECT_EQ(d.stream[0].iStreamHandle, 0);
   EXPECT_FALSE(d.stream[0].bSound);
   EXPECT_EQ(d.stream[0].mediaHeader[100], 0);
+  // What a new record holds without a reset.
+  const ORV_DEV_INFO fresh;
+  for (const ORV_DEV_INFO* r : {static_cast<const ORV_DEV_INFO*>(&d), &fresh}) {
+    EXPECT_EQ(r->NetWorkMode, -1);
+    EXPECT_EQ(r->rtspPort, 554);
+    EXPECT_EQ(r->devPort, 8091);
+    EXPECT_EQ(r->isVrnCard, 1);
+  }
   // kept
   EXPECT_EQ(d.playStatusText, "3");
   EXPECT_EQ(d.isBinder, 1);
