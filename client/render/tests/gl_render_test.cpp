@@ -132,6 +132,36 @@ TEST_F(GlFixture, NaturalSizeIsCentredOnBlackAndRepaintsKeepThePicture) {
   }
 }
 
+// The pane's frame is one pixel wide: the top and bottom rows from the second
+// column on, the second and the last columns; green on the selected pane and
+// black on the others, over the picture and over the free column and row the
+// view leaves beside it. Everything else is the picture.
+TEST_F(GlFixture, TheFrameIsOnePixelOnTheEdgesOfThePane) {
+  rt::TestPicture pic(64, 48, false, rt::kBlue, rt::kBlue);
+  const int w = pane->width(), h = pane->height();
+  auto onFrame = [&](int x, int y) { return (y == 0 || y == h - 1 || x == 1 || x == w - 1) && x >= 1; };
+  for (int mode : {0, 2}) {
+    for (bool checked : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " checked " << checked);
+      applyRenderMode(mode);
+      pane->displayMode = 3;  // stretched over the view: the picture under the whole frame but the free edge
+      pane->setChecked(checked);
+      const QImage img = draw(pic.frame(), 1);
+      ASSERT_EQ(QSize(w, h), img.size());
+      int wrong = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const QRgb c = img.pixel(x, y);
+          const bool framed = onFrame(x, y);
+          const bool ok = framed ? (checked ? qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60 : rt::isBlack(c))
+                                 : y == h - 1 ? rt::isBlack(c) : rt::isBlueish(c);
+          if (!ok && ++wrong <= 4) ADD_FAILURE() << "pixel " << x << "," << y << " " << std::hex << c;
+        }
+      EXPECT_EQ(0, wrong);
+    }
+  }
+}
+
 TEST_F(GlFixture, WaitStateStallAndTimeOut) {
   QSignalSpy playing(pane.get(), &OpenglRender::sigIsRealPlaying);
   QSignalSpy timeout(pane.get(), &OpenglRender::renderTimeout);
