@@ -1,10 +1,13 @@
 #include "port.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
+#include "decode_threads.h"
 #include "log.h"
 #include "vidaplay/annexb.h"
 #include "vidaplay/aac.h"
@@ -86,7 +89,32 @@ void compressRange(uint8_t *plane, int pitch, int width, int rows, const uint8_t
   }
 }
 
+std::atomic<int> g_openVideoDecoders{0};
+std::atomic<int> g_coresForTests{0};
+
 }  // namespace
+
+int decodeThreadsFor(int asked, int openDecoders, int cores) {
+  if (asked <= 1) return 1;
+  return static_cast<long long>(std::max(openDecoders, 1)) * asked <= cores ? asked : 1;
+}
+
+int usableCores() {
+  const int set = g_coresForTests.load();
+  if (set > 0) return set;
+  static const int cores = [] {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0) return CPU_COUNT(&mask);
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+  }();
+  return cores;
+}
+
+void setUsableCores(int cores) { g_coresForTests = cores > 0 ? cores : 0; }
+
+int openVideoDecoders() { return g_openVideoDecoders.load(); }
 
 // The decode thread's codec state. Only the decode thread touches it.
 class Decoders {
@@ -127,7 +155,18 @@ class Decoders {
 
  private:
   // ---- video ----
-  void closeVideo() { avcodec_free_context(&vctx_); }
+  void closeVideo() {
+    if (vctx_) {
+      --g_openVideoDecoders;
+      port_.videoThreads_ = 0;
+    }
+    avcodec_free_context(&vctx_);
+  }
+
+  // The threads this port's decoder should have now (see decode_threads.h).
+  int threadsWanted(const Port::Snapshot &cfg) const {
+    return decodeThreadsFor(cfg.threads, g_openVideoDecoders.load() + (vctx_ ? 0 : 1), usableCores());
+  }
 
   bool openVideo(const Port::Snapshot &cfg, int *err) {
     closeVideo();
@@ -136,12 +175,14 @@ class Decoders {
       *err = AVERROR_DECODER_NOT_FOUND;
       return false;
     }
+    const int threads = threadsWanted(cfg);
     vctx_ = avcodec_alloc_context3(codec);
     if (!vctx_) {
       *err = AVERROR(ENOMEM);
       return false;
     }
-    vctx_->thread_count = cfg.threads;
+    ++g_openVideoDecoders;  // closeVideo counts it out again
+    vctx_->thread_count = threads;
     if (!cfg.video.codecData.empty()) {
       size_t n = cfg.video.codecData.size();
       vctx_->extradata = static_cast<uint8_t *>(av_mallocz(n + AV_INPUT_BUFFER_PADDING_SIZE));
@@ -160,7 +201,8 @@ class Decoders {
       return false;
     }
     vConfig_ = cfg.videoConfig;
-    vThreads_ = cfg.threads;
+    vThreads_ = threads;
+    port_.videoThreads_ = threads;
     return true;
   }
 
@@ -198,7 +240,10 @@ class Decoders {
     const bool key = item.frameType != 0 || isKeyFrame(item.pkt->data, item.pkt->size, cfg.video.codec);
     if (needKey_ && !key) return;
     const bool stale = !vctx_ || vConfig_ != cfg.videoConfig;
-    if (stale || (key && vThreads_ != cfg.threads)) {
+    if (stale || (key && vThreads_ != threadsWanted(cfg))) {
+      // Another thread count from this key frame on: the pictures the decoder
+      // still holds come out first.
+      if (!stale && avcodec_send_packet(vctx_, nullptr) >= 0) receiveVideo(item, cfg);
       int err = 0;
       if (!openVideo(cfg, &err)) {
         fail(kFailOpen, err, false);

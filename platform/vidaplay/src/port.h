@@ -41,6 +41,8 @@ class Port : public std::enable_shared_from_this<Port> {
   int setPlayMode(int mode);
   int playMode();
   int injectFault(int afterPackets);
+  // The threads of the open video decoder (0: none open).
+  int videoThreads() const { return videoThreads_.load(); }
 
  private:
   friend class Decoders;
@@ -114,6 +116,7 @@ class Port : public std::enable_shared_from_this<Port> {
 
   std::atomic<uint64_t> generation_{1};
   std::atomic<int> faultAfter_{-1};
+  std::atomic<int> videoThreads_{0};  // written by the decode thread
 
   // Callbacks: cbMutex_ is held while one runs, so a setter that returns knows
   // no old call is still running.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "decode_threads.h"
 #include "log.h"
 #include "port.h"
 #include "vidaplay/aac.h"
@@ -63,6 +64,12 @@ Encoders &encoders() {
 constexpr int kMaxEncoderPort = 1023;
 
 }  // namespace
+
+int videoDecodeThreadsOf(int port) {
+  auto p = findPort(port);
+  return p ? p->videoThreads() : 0;
+}
+
 }  // namespace vidaplay
 
 using vidaplay::findPort;

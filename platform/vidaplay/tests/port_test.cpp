@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "collector.h"
+#include "decode_threads.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/annexb.h"
 #include "vidaplay/test_source.h"
@@ -628,5 +629,90 @@ TEST_F(PortTest, ReusedPacketsCarryEachFrameWhole) {
       EXPECT_EQ(1000u + 10000u * uint32_t(i / 30) + uint32_t(s.frames[i % 30].ptsMs), p.timeStamp);
       for (int k = 0; k < 4; ++k) EXPECT_NEAR(vidaplay::testsrc::patch(k).y, p.patchY[k], 6) << "patch " << k;
     }
+  }
+}
+
+// A decoder gets the threads asked for while every open decoder could have as
+// many within the cores, else one.
+TEST(DecodeThreads, TheAskedThreadsWhileTheCoresHoldThemForEveryDecoder) {
+  struct Case {
+    int asked, open, cores, want;
+  } cases[] = {
+      {1, 1, 16, 1},  {2, 1, 16, 2},  {2, 8, 16, 2},  {2, 9, 16, 1}, {2, 16, 15, 1},
+      {2, 16, 4, 1},  {4, 4, 16, 4},  {4, 5, 16, 1},  {2, 1, 1, 1},  {2, 0, 2, 2},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.want, vidaplay::decodeThreadsFor(c.asked, c.open, c.cores))
+        << c.asked << " asked, " << c.open << " open, " << c.cores << " cores";
+}
+
+// A decoder asking for two threads has them alone on two cores; once a second
+// port decodes, it goes to one thread at its next key frame and back to two
+// at the first key frame after the other port is gone. Every picture comes
+// out, in order, across both changes (the old decoder's held pictures first).
+TEST_F(PortTest, DecodeThreadsFollowTheOpenDecodersAtKeyFramesWithoutLosingAPicture) {
+  if (!vidaplay::testsrc::encoderAvailable(VideoCodec::H264)) GTEST_SKIP() << "H.264 encoder missing";
+  const Stream &s = stream(VideoCodec::H264, 352, 288, 30);  // key frames at 0, 10 and 20
+  ASSERT_EQ(30u, s.frames.size());
+  ASSERT_EQ(0, vidaplay::openVideoDecoders()) << "a decoder of another test is still open";
+  vidaplay::setUsableCores(2);
+  struct Restore {
+    ~Restore() { vidaplay::setUsableCores(0); }
+  } restore;
+  auto input = [&](int p, size_t from, size_t to, uint32_t tsBase) {
+    for (size_t i = from; i < to; ++i) {
+      const EncodedFrame &f = s.frames[i];
+      int r;
+      while ((r = VP_InputVideoData(p, f.data.data(), (int)f.data.size(), f.key ? 1 : 0, tsBase + (uint32_t)f.ptsMs)) ==
+             VP_ERR_QUEUE_FULL)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_EQ(VP_OK, r);
+    }
+  };
+  Collector pictures;
+  openVideo(VideoCodec::H264, 352, 288);
+  ASSERT_EQ(VP_OK, VP_SetDecodeCallBack(port, Collector::callback, &pictures));
+  ASSERT_EQ(VP_OK, VP_SetDecodeThreads(port, 2));
+  ASSERT_EQ(VP_OK, VP_Play(port, nullptr));
+  input(port, 0, 15, 1000);
+  ASSERT_TRUE(pictures.waitPictures(12)) << pictures.pictureCount() << " pictures";
+  EXPECT_EQ(2, vidaplay::videoDecodeThreadsOf(port));
+
+  // A second port decodes: two decoders on two cores.
+  const int other = VP_GetPort();
+  ASSERT_GE(other, 1);
+  Collector otherPictures;
+  VideoStreamHeader hdr = vidaplay::testsrc::makeVideoStreamHeader(VideoCodec::H264, 352, 288, 25);
+  ASSERT_EQ(VP_OK, VP_OpenStream(other, &hdr, sizeof(hdr), VP_STREAM_VIDEO, 40));
+  ASSERT_EQ(VP_OK, VP_SetDecodeCallBack(other, Collector::callback, &otherPictures));
+  ASSERT_EQ(VP_OK, VP_Play(other, nullptr));
+  input(other, 0, 5, 1000);
+  ASSERT_TRUE(otherPictures.waitPictures(5)) << otherPictures.pictureCount() << " pictures of the second port";
+  EXPECT_EQ(2, vidaplay::openVideoDecoders());
+  EXPECT_EQ(2, vidaplay::videoDecodeThreadsOf(port)) << "changed before a key frame";
+  input(port, 15, 30, 1000);
+  ASSERT_TRUE(pictures.waitPictures(29)) << pictures.pictureCount() << " pictures";
+  EXPECT_EQ(1, vidaplay::videoDecodeThreadsOf(port));
+
+  // The second port goes: back to two threads at the next key frame.
+  VP_SetDecodeCallBack(other, nullptr, nullptr);
+  VP_Stop(other);
+  VP_FreePort(other);
+  EXPECT_EQ(1, vidaplay::openVideoDecoders());
+  input(port, 0, 30, 11000);
+  int r;
+  while ((r = VP_InputVideoData(port, nullptr, 0, 0, 0)) == VP_ERR_QUEUE_FULL)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(VP_OK, r);
+  ASSERT_TRUE(pictures.waitPictures(60)) << pictures.pictureCount() << " pictures";
+  EXPECT_EQ(2, vidaplay::videoDecodeThreadsOf(port));
+  VP_Stop(port);
+  VP_SetDecodeCallBack(port, nullptr, nullptr);
+  ASSERT_EQ(60u, pictures.pictures.size());
+  for (size_t i = 0; i < pictures.pictures.size(); ++i) {
+    const auto &p = pictures.pictures[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(int(i % 30), p.patternNumber);
+    EXPECT_EQ(1000u + 10000u * uint32_t(i / 30) + uint32_t(s.frames[i % 30].ptsMs), p.timeStamp);
   }
 }
