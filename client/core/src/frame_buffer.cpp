@@ -2,11 +2,15 @@
 
 #include "core/memory_ctrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -20,8 +24,43 @@ void pickOf(uint8_t* out, const uint8_t* row, int64_t count) {
 }
 }  // namespace
 
+#if defined(__x86_64__)
+// 32 bytes out of 32 * n (n 2 or 4) at a time; returns how many were picked.
+__attribute__((target("avx2"))) int64_t pickAvx2(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n,
+                                                 int64_t count) {
+  int64_t x = 0;
+  if (n == 2) {
+    const __m256i mask = _mm256_set1_epi16(0xFF);
+    for (; x + 32 <= count && (x + 32) * 2 <= rowBytes; x += 32) {
+      const __m256i* in = reinterpret_cast<const __m256i*>(row + x * 2);
+      const __m256i packed = _mm256_packus_epi16(_mm256_and_si256(_mm256_loadu_si256(in), mask),
+                                                 _mm256_and_si256(_mm256_loadu_si256(in + 1), mask));
+      // packus works within each 128-bit lane: put the quarters in order.
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+  } else {
+    const __m256i mask = _mm256_set1_epi32(0xFF);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (; x + 32 <= count && (x + 32) * 4 <= rowBytes; x += 32) {
+      const __m256i* in = reinterpret_cast<const __m256i*>(row + x * 4);
+      const __m256i ab = _mm256_packs_epi32(_mm256_and_si256(_mm256_loadu_si256(in), mask),
+                                            _mm256_and_si256(_mm256_loadu_si256(in + 1), mask));
+      const __m256i cd = _mm256_packs_epi32(_mm256_and_si256(_mm256_loadu_si256(in + 2), mask),
+                                            _mm256_and_si256(_mm256_loadu_si256(in + 3), mask));
+      const __m256i packed = _mm256_packus_epi16(ab, cd);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permutevar8x32_epi32(packed, order));
+    }
+  }
+  return x;
+}
+#endif
+
 void pickEveryNth(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n, int64_t count) {
   int64_t x = 0;
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && (n == 2 || n == 4)) x = pickAvx2(out, row, rowBytes, n, count);
+#endif
 #if defined(__SSE2__)
   if (n == 2 || n == 4) {
     // 16 bytes out of 16 * n: every n-th byte masked and packed.
@@ -51,6 +90,22 @@ void pickEveryNth(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n, int
     case 4: return pickOf<4>(out, row, count);
     default:
       for (int64_t i = 0; i < count; ++i) out[i] = row[i * n];
+  }
+}
+
+void pickEveryNthRows(uint8_t* out, int64_t outPitch, const uint8_t* in, int64_t inPitch, int n, int64_t count,
+                      int64_t rows) {
+  // The bytes of a row that the picking reads (whole cache lines ahead).
+  const int64_t span = std::min(inPitch, count * n);
+  for (int64_t j = 0; j < rows; ++j) {
+    const uint8_t* row = in + j * n * inPitch;
+#if defined(__SSE2__)
+    // The decoder's picture is mostly out of the cache by now, and the rows
+    // are n rows apart: ask for the next one while this one is picked.
+    if (j + 1 < rows)
+      for (int64_t k = 0; k < span; k += 64) _mm_prefetch(reinterpret_cast<const char*>(row + n * inPitch + k), _MM_HINT_T0);
+#endif
+    pickEveryNth(out + j * outPitch, row, inPitch, n, count);
   }
 }
 
@@ -181,18 +236,14 @@ void FrameBuffer::copyStepped(const uint8_t* y, const uint8_t* p1, const uint8_t
   // sw * n <= width and sh * n <= height: every pixel read is inside its plane.
   // Rows are read up to their pitch at most (the vector picking reads whole
   // blocks; the pitch covers at least the picture's width).
-  for (int64_t j = 0; j < sh; ++j) {
-    pickEveryNth(out, y + j * n * pitch[0], pitch[0], n, sw);
-    out += sw;
-  }
+  pickEveryNthRows(out, sw, y, pitch[0], n, sw, sh);
+  out += sw * sh;
   if (threePlanes) {
     const int64_t cw = sw / 2;
     for (const uint8_t* plane : {p2, p1}) {
       const int64_t planePitch = plane == p2 ? pitch[2] : pitch[1];
-      for (int64_t j = 0; j < sh / 2; ++j) {
-        pickEveryNth(out, plane + j * n * planePitch, planePitch, n, cw);
-        out += cw;
-      }
+      pickEveryNthRows(out, cw, plane, planePitch, n, cw, sh / 2);
+      out += cw * (sh / 2);
     }
   } else {
     for (int64_t j = 0; j < sh / 2; ++j) {

@@ -172,7 +172,7 @@ TEST(FrameBuffer, PickingStopsAtTheEndOfTheRow) {
   ASSERT_NE(mem, MAP_FAILED);
   ASSERT_EQ(0, mprotect(static_cast<char*>(mem) + page, page, PROT_NONE));
   for (int n : {1, 2, 3, 4, 5}) {
-    for (int64_t count : {1, 15, 16, 17, 100, 257}) {
+    for (int64_t count : {1, 15, 16, 17, 31, 32, 33, 64, 100, 257}) {
       SCOPED_TRACE(testing::Message() << "step " << n << ", " << count << " bytes");
       const int64_t rowBytes = (count - 1) * n + 1;  // the last byte picked is the row's last
       uint8_t* row = static_cast<uint8_t*>(mem) + page - rowBytes;

@@ -71,6 +71,10 @@ void registerFrameBufferMetaType();
 // sees to it that (count - 1) * n < rowBytes; no byte at or after rowBytes is
 // read.
 void pickEveryNth(uint8_t* out, const uint8_t* row, int64_t rowBytes, int n, int64_t count);
+// The same for rows of a plane: out row j (outPitch apart) from in row j * n
+// (inPitch apart, each read up to inPitch bytes), count bytes each.
+void pickEveryNthRows(uint8_t* out, int64_t outPitch, const uint8_t* in, int64_t inPitch, int n, int64_t count,
+                      int64_t rows);
 
 // The two YUV to RGB formulas, one pixel (exposed for tests).
 void yuvToRgbFixed(int y, int u, int v, uint8_t* rgb);
