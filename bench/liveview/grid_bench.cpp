@@ -16,7 +16,8 @@
 // picture of the grid once every pane shows frames (with --live-1080p: of
 // 1080p25 channels).
 // --live-1080p: 16 live 1080p25 channels (devsim encode=once) in layout 16
-// in each render mode, CPU per pane, the GUI thread's busy time and drops,
+// in each render mode, CPU per pane, the GUI thread's busy time, what the
+// device did not deliver (apart) and what the client dropped, by stage,
 // against 16 real-time `ffmpeg -threads 1` decodes of the very stream devsim
 // sends, the anchor's turns just before and just after each mode's (their
 // mean); prints the ratio.
@@ -201,6 +202,28 @@ long long paneFrames(MainviewVideoWidget* grid, int mode, bool received) {
 
 long long drawnFrames(MainviewVideoWidget* grid, int mode) { return paneFrames(grid, mode, false); }
 
+// Pictures on their way inside the client at this moment, which a count taken
+// now finds neither lost nor drawn: those waiting in the decoders' input
+// queues, and the pictures the OpenGL panes hold and have not drawn yet (one
+// a pane at most; a Direct3D pane draws on the decoder's thread as it is
+// handed a picture).
+struct InFlight {
+  long long queued = 0, held = 0;
+};
+InFlight inFlight(MainviewVideoWidget* grid, int mode, const std::vector<ORV_DEV_INFO*>& chans) {
+  InFlight f;
+  for (ORV_DEV_INFO* ch : chans)
+    for (const LiveStreamSession& s : ch->stream)
+      if (s.iPlayPort > 0) f.queued += std::max(0, VP_GetQueuedFrames(s.iPlayPort, VP_STREAM_VIDEO));
+  if (mode == 1) return f;
+  for (int i = 0; i < 64; ++i) {
+    GridPane* p = grid->pane(i);
+    if (p == nullptr) continue;
+    if (auto* g = dynamic_cast<OpenglRender*>(p->widget())) f.held += g->frameSlot.hasNew() ? 1 : 0;
+  }
+  return f;
+}
+
 int renderingPanes(MainviewVideoWidget* grid) { return grid->getRenderingPaneCount(); }
 
 void playback(int mode, int seconds) {
@@ -335,8 +358,9 @@ double ffmpegDecodes(const QString& mkv, int count, int seconds) {
 }
 
 // 16 live 1080p25 channels of a devsim NVR that loops one encoding
-// (encode=once) in the 16-pane layout, in each render mode: CPU per pane and
-// the drops (due at 25 fps but not drawn, by stage), against 16 real-time
+// (encode=once) in the 16-pane layout, in each render mode: CPU per pane, the
+// frames due at 25 fps that the device did not send, and the frames it sent
+// that the client did not draw (by stage), against 16 real-time
 // `ffmpeg -threads 1` decodes of the same encoding (devsim writes it out with
 // --loop-dump; muxed into MKV here), run just before each mode's turn.
 void live1080p(const std::vector<int>& modes, int seconds) {
@@ -377,6 +401,7 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     const bool again = pumpUntil([&] { return renderingPanes(w.grid) == kPanes; }, 30000);
     pump(2000);
     const long long sent0 = dev.sent();
+    const InFlight flight0 = inFlight(w.grid, mode, dev.chans);
     const long long received0 = paneFrames(w.grid, mode, true);
     const long long drawn0 = drawnFrames(w.grid, mode);
     const double cpu0 = cpuSeconds();
@@ -388,17 +413,29 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     const double cpu = cpuSeconds() - cpu0;
     const double guiMsPerTick = (guiBusyNs() - busy0) / 1e6 / (wall / 0.040);
     const long long sent = dev.sent() - sent0;
+    const InFlight flight1 = inFlight(w.grid, mode, dev.chans);
     const long long received = paneFrames(w.grid, mode, true) - received0;
     const long long drawn = drawnFrames(w.grid, mode) - drawn0;
+    // What the device did not deliver is the device's, counted apart: due at
+    // 25 fps a stream over the wall time against what it sent. Each stream
+    // meets the window's two edges at its own phase, so a device on time
+    // sends up to one frame a stream more or less than the wall time asks
+    // for; only a shortfall beyond that is the device falling behind.
     const long long expected = static_cast<long long>(kPanes * kFps * wall);
-    const long long byDevice = std::max(0LL, expected - sent);
-    const long long byDecode = std::max(0LL, sent - received);
-    const long long byDraw = std::max(0LL, received - drawn);
-    const long long lost = std::max(0LL, expected - drawn);
-    const char* limit = lost == 0                                      ? "none"
-                        : byDevice >= byDecode && byDevice >= byDraw ? "device"
-                        : byDecode >= byDraw                        ? "decode"
-                                                                    : "draw";
+    const long long deviceShort = std::max(0LL, expected - sent);
+    const bool deviceBehind = deviceShort > kPanes;
+    // What the client lost: frames the device sent that no pane was handed
+    // (decode) and pictures a pane was handed and never drew (draw), the
+    // pictures still on their way at either edge taken out. What is left
+    // uncounted is a frame between the socket and a decoder's queue, or in
+    // the decoder, at an edge (at most a few a stream, either way).
+    const long long byDecode = std::max(0LL, sent - received - (flight1.queued - flight0.queued));
+    const long long byDraw = std::max(0LL, received - drawn - (flight1.held - flight0.held));
+    const long long lost = byDecode + byDraw;
+    const char* limit = deviceBehind && deviceShort >= lost ? "device"
+                        : lost == 0                         ? "none"
+                        : byDecode >= byDraw                ? "decode"
+                                                            : "draw";
     const double perPane = 100.0 * cpu / wall / kPanes;
     // The anchor's second turn, just after: other work on the machine comes
     // and goes, and the mean of a turn before and one after weighs it as the
@@ -407,18 +444,22 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     pump(500);
     const double anchorAfter = ffmpegDecodes(mkv, kPanes, seconds);
     const double anchor = anchorBefore > 0 && anchorAfter > 0 ? (anchorBefore + anchorAfter) / 2 : -1;
-    const double dropped = expected > 0 ? 100.0 * lost / expected : 0.0;
-    std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; dropped "
-                "%lld of %lld (%.2f%%): device %lld, decode %lld, draw %lld; limit: %s; CPU %.1f%% of a core per pane, "
-                "GUI thread %.2f ms per 40 ms tick\n",
+    const double dropped = sent > 0 ? 100.0 * lost / sent : 0.0;
+    std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; the device "
+                "sent %lld of %lld due (short %lld%s); the client dropped %lld of %lld sent (%.2f%%): decode %lld, draw "
+                "%lld (in flight at the edges: %lld and %lld queued, %lld and %lld held); limit: %s; CPU %.1f%% of a "
+                "core per pane, GUI thread %.2f ms per 40 ms tick\n",
                 mode, modeName(mode), all && again ? "" : " (not all showing)", expected / wall, sent / wall,
-                received / wall, drawn / wall, lost, expected, dropped, byDevice, byDecode, byDraw, limit, perPane,
-                guiMsPerTick);
+                received / wall, drawn / wall, sent, expected, deviceShort,
+                deviceBehind ? ", behind" : ", within one frame a stream", lost, sent, dropped, byDecode, byDraw,
+                flight0.queued, flight1.queued, flight0.held, flight1.held, limit, perPane, guiMsPerTick);
     if (anchor > 0)
       std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream %.1f%% of a core "
                   "each (%.1f before, %.1f after); ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",
                   mode, modeName(mode), anchor, anchorBefore, anchorAfter, perPane / anchor,
-                  perPane / anchor <= 1.15 && lost == 0 ? "met" : "NOT met");
+                  deviceBehind                               ? "not measured, the device fell behind"
+                  : perPane / anchor <= 1.15 && lost == 0 ? "met"
+                                                            : "NOT met");
     else
       std::printf("mode %d: the ffmpeg anchor failed\n", mode);
     std::fflush(stdout);
