@@ -204,7 +204,7 @@ long long drawnFrames(MainviewVideoWidget* grid, int mode) { return paneFrames(g
 
 // Pictures on their way inside the client at this moment, which a count taken
 // now finds neither lost nor drawn: those waiting in the decoders' input
-// queues, and the pictures the OpenGL panes hold and have not drawn yet (one
+// queues, and the pictures the OpenGL panes hold and have not drawn yet (two
 // a pane at most; a Direct3D pane draws on the decoder's thread as it is
 // handed a picture).
 struct InFlight {
@@ -219,7 +219,7 @@ InFlight inFlight(MainviewVideoWidget* grid, int mode, const std::vector<ORV_DEV
   for (int i = 0; i < 64; ++i) {
     GridPane* p = grid->pane(i);
     if (p == nullptr) continue;
-    if (auto* g = dynamic_cast<OpenglRender*>(p->widget())) f.held += g->frameSlot.hasNew() ? 1 : 0;
+    if (auto* g = dynamic_cast<OpenglRender*>(p->widget())) f.held += g->picturesWaiting();
   }
   return f;
 }

@@ -162,6 +162,43 @@ TEST_F(GlFixture, TheFrameIsOnePixelOnTheEdgesOfThePane) {
   }
 }
 
+// Pictures whose images are made on the decoder thread (mode 0 for a
+// picture shown no larger than it is kept, mode 2 always): one that comes
+// before the one ready was painted waits behind it and gets a paint of its
+// own; a third in that time takes the second's place.
+TEST_F(GlFixture, APictureThatComesBeforeThePaintWaitsForTheNext) {
+  rt::TestPicture red(256, 192, false, rt::kRed, rt::kRed), blue(256, 192, false, rt::kBlue, rt::kBlue),
+      green(256, 192, false, rt::kGreen, rt::kGreen);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    pane->displayMode = 3;
+    draw(green.frame(), 1);  // a picture painted before
+    const int64_t drawn = pane->framesDrawn;
+    pane->DisplayYuvBuffer(red.frame(), 1);
+    pane->DisplayYuvBuffer(blue.frame(), 1);
+    EXPECT_EQ(2, pane->picturesWaiting());
+    paintNow();
+    EXPECT_EQ(drawn + 1, pane->framesDrawn);
+    EXPECT_EQ(1, pane->picturesWaiting());
+    paintNow();
+    EXPECT_EQ(drawn + 2, pane->framesDrawn);
+    EXPECT_EQ(0, pane->picturesWaiting());
+    EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48)));
+
+    pane->DisplayYuvBuffer(red.frame(), 1);
+    pane->DisplayYuvBuffer(green.frame(), 1);
+    pane->DisplayYuvBuffer(blue.frame(), 1);
+    EXPECT_EQ(2, pane->picturesWaiting()) << "the first and the last";
+    paintNow();
+    paintNow();
+    paintNow();
+    EXPECT_EQ(drawn + 4, pane->framesDrawn);
+    EXPECT_EQ(0, pane->picturesWaiting());
+    EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48)));
+  }
+}
+
 TEST_F(GlFixture, WaitStateStallAndTimeOut) {
   QSignalSpy playing(pane.get(), &OpenglRender::sigIsRealPlaying);
   QSignalSpy timeout(pane.get(), &OpenglRender::renderTimeout);

@@ -85,9 +85,28 @@ QSize OpenglRender::shownSize(int w, int h) const {
 
 void OpenglRender::storeReady(const FrameBufferPtr& picture, const QImage& image, bool shader) {
   QMutexLocker lock(&m_readyMutex);
-  m_readySource = picture;
-  m_readyImage = image;
-  m_readyShader = shader;
+  if (!picture) {
+    m_ready = ReadyImage();
+    m_next = ReadyImage();
+    return;
+  }
+  // A picture that comes before the one ready was painted waits behind it
+  // (two pictures of a stream can come a few milliseconds apart, closer than
+  // the repaint passes): each is painted in its own pass. A third one in that
+  // time takes the place of the second.
+  if (m_ready.source && !m_ready.drawn && m_ready.shader == shader && !m_ready.image.isNull())
+    m_next = ReadyImage{picture, image, shader, false};
+  else
+    m_ready = ReadyImage{picture, image, shader, false};
+}
+
+int OpenglRender::picturesWaiting() {
+  int waiting = 0;
+  {
+    QMutexLocker lock(&m_readyMutex);
+    if (m_ready.source && !m_ready.drawn) waiting += m_next.source ? 2 : 1;
+  }
+  return waiting > 0 ? waiting : frameSlot.hasNew() ? 1 : 0;
 }
 
 void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
@@ -221,15 +240,16 @@ void OpenglRender::onUpdateSurface(QPainter& painter) {
   const qint64 elapsed = now - lastFrameMs;
   bool isNew = false;
   FrameBufferPtr picture;
-  if (!renderFrameImage && !motionGridEnabled) {
-    // Mode 0: the newest picture the render thread has drawn is the new one;
-    // one it is still drawing stays new in the slot (the render thread asks
-    // for a repaint when its image is ready). Only a picture it never got is
-    // drawn here at once.
+  if (!motionGridEnabled) {
+    // The oldest picture whose image was made off the GUI thread for this
+    // mode and not painted yet is the new one. In mode 0 one the render
+    // thread is still drawing stays new in the slot (the render thread asks
+    // for a repaint when its image is ready). Only a picture that got no
+    // image is drawn here at once.
     FrameBufferPtr ready;
     {
       QMutexLocker lock(&m_readyMutex);
-      if (m_readyShader && !m_readyImage.isNull()) ready = m_readySource;
+      if (!m_ready.drawn && m_ready.shader == !renderFrameImage && !m_ready.image.isNull()) ready = m_ready.source;
     }
     if (ready && ready != m_drawnSource) {
       picture = ready;
@@ -322,7 +342,7 @@ void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
   if (!motionGridEnabled) {
     // The image made off the GUI thread, when it is this picture's in this mode.
     QMutexLocker lock(&m_readyMutex);
-    if (m_readySource == held && m_readyShader == shader) image = m_readyImage;
+    if (m_ready.source == held && m_ready.shader == shader) image = m_ready.image;
   }
   if (image.isNull()) image = makeImage(held, shader ? size : conversionSize(picture.width, picture.height, size), motionGridEnabled);
   m_lastImage = image;
@@ -331,6 +351,20 @@ void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
   m_havePicture = !m_lastImage.isNull();
   drawPlaced(painter);
   ++framesDrawn;
+  bool another = false;
+  {
+    // Painted: the picture waiting behind it is the next to paint.
+    QMutexLocker lock(&m_readyMutex);
+    if (m_ready.source == held) {
+      m_ready.drawn = true;
+      if (m_next.source) {
+        m_ready = std::move(m_next);
+        m_next = ReadyImage();
+        another = true;
+      }
+    }
+  }
+  if (another) LiveRenderScheduler::instance().schedule(this);
 }
 
 void OpenglRender::drawPlaced(QPainter& painter) {

@@ -19,7 +19,10 @@
 // shown no larger than it is kept: that one is converted and scaled on the
 // decoder thread too, with the filter the shader would use. When the image is
 // ready the pane asks LiveRenderScheduler for a repaint, so all panes with
-// new pictures are painted in one pass. (One QOpenGLWidget per pane made
+// new pictures are painted in one pass; a picture that comes before the
+// one ready was painted waits behind it and is painted in the next pass (a
+// decoder can hand in two pictures a few milliseconds apart, closer than the
+// passes). (One QOpenGLWidget per pane made
 // every repaint an OpenGL composition of the whole window with one context
 // and framebuffer per pane: more than a 40 ms tick at 64 panes on a software
 // rasteriser.) Pictures with the motion grid, and snapshots, are still made
@@ -66,6 +69,9 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   bool capture(const char* path);
   // What the pane shows now (painted afresh).
   QImage grabFramebuffer();
+  // Pictures handed in and not painted yet (two at most: one waits behind
+  // the other), for the benchmark and tests.
+  int picturesWaiting();
 
   // Written directly by the owners.
   int displayMode = 3;
@@ -149,11 +155,16 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   FrameBufferPtr m_drawnSource;  // and the picture it was made of
   bool m_lastWasImage = false;
   bool m_havePicture = false;
-  // The image made off the GUI thread for the newest picture.
+  // The images made off the GUI thread: the oldest picture not painted yet
+  // (or the last painted), and one that came before it was painted.
+  struct ReadyImage {
+    FrameBufferPtr source;
+    QImage image;
+    bool shader = false;  // made for mode 0 (by the shader, or on the decoder thread for a picture shown smaller)
+    bool drawn = false;
+  };
   QMutex m_readyMutex;
-  FrameBufferPtr m_readySource;
-  QImage m_readyImage;
-  bool m_readyShader = false;  // made for mode 0 (by the shader, or here for a picture shown smaller)
+  ReadyImage m_ready, m_next;
   // Placement inputs as last seen on the GUI thread, for the decoder threads.
   std::atomic<int> m_placeMode{3};
   std::atomic<float> m_placeZoom{1.0f};
