@@ -121,6 +121,11 @@ bool InstanceLock::tryLock() {
     ::close(fd);
     return false;
   }
+  adopt(fd);
+  return true;
+}
+
+void InstanceLock::adopt(int fd) {
   // Record the holder for diagnostics; the lock itself does not depend on it.
   std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) {
@@ -129,7 +134,6 @@ bool InstanceLock::tryLock() {
   }
   fd_ = fd;
   error_ = 0;
-  return true;
 }
 
 bool InstanceLock::lockWithin(int timeoutMs, int retryMs) {
@@ -187,13 +191,7 @@ bool InstanceLock::lockWithinByTries(int fd, int watch, std::chrono::steady_cloc
     ::close(fd);
     return false;
   }
-  std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
-    (void)n;
-  }
-  fd_ = fd;
-  error_ = 0;
+  adopt(fd);
   return true;
 }
 

@@ -80,6 +80,8 @@ class InstanceLock {
 
  private:
   bool lockWithinByTries(int fd, int watch, std::chrono::steady_clock::time_point deadline, int retryMs);
+  // Keeps a descriptor that holds the lock, with the holder's pid written in.
+  void adopt(int fd);
 
   std::string path_;
   int fd_ = -1;
