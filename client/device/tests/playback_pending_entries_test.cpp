@@ -143,6 +143,29 @@ TEST_F(PendingEntries, RemovalsHoldForEntriesNotMadeYet) {
   }
 }
 
+// A camera removed while others wait gives its place to the next one: that
+// one's entries hold its own fields only, as if made at once.
+TEST_F(PendingEntries, ACameraInThePlaceOfARemovedOneHoldsOnlyItsOwnFields) {
+  auto described = [&](const std::string& id) {
+    std::string s = describe(g->findDevice(id.c_str())) + " / " + describe(g->findLocalDevice(id.c_str()));
+    for (size_t at = s.find(id); at != std::string::npos; at = s.find(id, at)) s.replace(at, id.size(), "ID");
+    return s;
+  };
+  openPage(true);
+  add("900611", "Drive", "Home", 4);
+  const std::string atOnce = described("900611");
+  openPage(false);
+  DevInfoPtr gone = add("900601", "Porch", "Garden", 9);
+  fitText(gone->sharePermission, "1,2");
+  g->updateDeviceInfo(gone.get());
+  add("900602", "Shed", "Home", 1);  // still waiting
+  g->delDevice(gone.get());
+  add("900603", "Drive", "Home", 4);
+  EXPECT_EQ(described("900603"), atOnce);
+  EXPECT_EQ(g->findDevice("900601"), nullptr);
+  EXPECT_NE(g->findDevice("900602"), nullptr);
+}
+
 TEST_F(PendingEntries, APageThatOpensFindsEveryCamera) {
   add("900401", "A", "Home", 1);
   add("900402", "B", "Home", 2);

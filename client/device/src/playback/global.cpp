@@ -242,7 +242,56 @@ struct Global::PendingEntries {
     int channel = -1;
     QString sharePermission;
   };
-  std::unordered_map<std::string, Camera> cameras;
+  // The cameras by ID, each the index of its state's slot: the table's nodes
+  // stay small and close together (a camera's state is some 450 bytes,
+  // written once into slots sized up front for a list), so the look-ups of a
+  // first list walk a few MB of nodes, not a node of its own for each
+  // camera's whole state.
+  using Ids = std::unordered_map<std::string, uint32_t>;
+  Ids cameras;
+  std::vector<Camera> states;
+  std::vector<uint32_t> freeSlots;
+
+  Camera &at(uint32_t slot) { return states[slot]; }
+  // The camera's slot, a new one empty; second tells whether it is new.
+  std::pair<Camera *, bool> make(const std::string &id) {
+    auto made = cameras.try_emplace(id, 0u);
+    if (!made.second) return {&states[made.first->second], false};
+    if (!freeSlots.empty()) {
+      made.first->second = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      made.first->second = static_cast<uint32_t>(states.size());
+      states.emplace_back();
+    }
+    return {&states[made.first->second], true};
+  }
+  // The camera's state, taken out, and its slot given back.
+  Camera take(Ids::iterator it) {
+    Camera c = std::move(states[it->second]);
+    release(it);
+    return c;
+  }
+  bool erase(const std::string &id) {
+    auto it = cameras.find(id);
+    if (it == cameras.end()) return false;
+    release(it);
+    return true;
+  }
+  // Once none is pending the states are let go.
+  void release(Ids::iterator it) {
+    states[it->second] = Camera();
+    freeSlots.push_back(it->second);
+    cameras.erase(it);
+    if (cameras.empty()) {
+      std::vector<Camera>().swap(states);
+      std::vector<uint32_t>().swap(freeSlots);
+    }
+  }
+  void reserve(size_t more) {
+    cameras.reserve(cameras.size() + more);
+    if (more > freeSlots.size()) states.reserve(states.size() + more - freeSlots.size());
+  }
 };
 
 std::shared_ptr<Global> Global::getInstance() {
@@ -394,7 +443,7 @@ std::vector<std::string> Global::deviceIds(bool isCloud) {
   // A camera whose entry is still to be made is in the registry all the same.
   if (isCloud && m_pending)
     for (const auto &kv : m_pending->cameras)
-      if (kv.second.device) ids.push_back(kv.first);
+      if (m_pending->at(kv.second).device) ids.push_back(kv.first);
   return ids;
 }
 
@@ -531,7 +580,7 @@ void Global::removeAllDevices(bool isCloud) {
     // The cameras still pending lose their device entry; their twins stay
     // to be made, as the twins of the others stay.
     if (isCloud && m_pending)
-      for (auto &kv : m_pending->cameras) kv.second.device = false;
+      for (auto &kv : m_pending->cameras) m_pending->at(kv.second).device = false;
     all = (isCloud ? m_dpCloud : m_dpLocal).sorted();
   }
   for (auto &kv : all) {
@@ -549,7 +598,7 @@ void Global::reserveDevices(bool isCloud, size_t more) {
   (isCloud ? m_lpCloud : m_lpLocal).reserveMore(more);
   if (isCloud) {
     if (!m_pending) m_pending = std::make_unique<PendingEntries>();
-    m_pending->cameras.reserve(m_pending->cameras.size() + more);
+    m_pending->reserve(more);
   }
 }
 
@@ -693,8 +742,8 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
     return false;  // its entry is replaced as it stands
   if (!m_pending) m_pending = std::make_unique<PendingEntries>();
   // Made in its place, not copied in (a list has thousands of cameras).
-  auto made = m_pending->cameras.try_emplace(id);
-  PendingEntries::Camera &c = made.first->second;
+  auto made = m_pending->make(id);
+  PendingEntries::Camera &c = *made.first;
   if (!made.second) c = PendingEntries::Camera();  // a newer record of a camera still pending
   PendingSource &s = c.src;
   s.type = rec->type;
@@ -722,8 +771,7 @@ void Global::makePendingEntries(const std::string &id) {
     if (!m_pending) return;
     auto it = m_pending->cameras.find(id);
     if (it == m_pending->cameras.end()) return;
-    c = std::move(it->second);
-    m_pending->cameras.erase(it);
+    c = m_pending->take(it);
   }
   PlayerDevicePtr d, t;
   addEntries(*this, &c.src, c.device, &d, &t);
@@ -769,7 +817,7 @@ void Global::delDevice(ORV_DEV_INFO *rec) {
   if (m_pendingCount.load(std::memory_order_acquire) != 0) {
     std::lock_guard<std::recursive_mutex> making(m_makeMutex);
     QWriteLocker l(&m_lock);
-    if (m_pending && m_pending->cameras.erase(id) != 0) m_pendingCount.fetch_sub(1, std::memory_order_release);
+    if (m_pending && m_pending->erase(id)) m_pendingCount.fetch_sub(1, std::memory_order_release);
   }
   if (PlayerDevicePtr d = findDevice(id.c_str())) removeDevice(d);
   if (PlayerDevicePtr l = findLocalDevice(id.c_str())) removeLocalDevice(l);
@@ -785,7 +833,7 @@ bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
   if (!m_pending) return false;
   auto it = m_pending->cameras.find(recDevId(rec));
   if (it == m_pending->cameras.end()) return false;
-  PendingEntries::Camera &c = it->second;
+  PendingEntries::Camera &c = m_pending->at(it->second);
   // Without its device entry nothing is changed, as for a device without one.
   if (!c.device) return true;
   if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
