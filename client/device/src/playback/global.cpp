@@ -232,7 +232,6 @@ std::map<std::string, PlayerDevicePtr> PlayerDeviceTable::sorted() const {
 struct Global::PendingEntries {
   struct Camera {
     PendingSource src;
-    bool device = true;  // false: the device's entry was removed, only the twin is to be made
     // The twin keeps the order fields it was made with; the device entry
     // takes a later record's.
     int64_t twinSeq = 0;
@@ -247,28 +246,34 @@ struct Global::PendingEntries {
   // written once into slots sized up front for a list), so the look-ups of a
   // first list walk a few MB of nodes, not a node of its own for each
   // camera's whole state.
-  using Ids = std::unordered_map<std::string, uint32_t>;
+  struct Ref {
+    uint32_t slot = 0;
+    bool device = true;  // false: the device's entry was removed, only the twin is to be made
+  };
+  using Ids = std::unordered_map<std::string, Ref>;
   Ids cameras;
   std::vector<Camera> states;
   std::vector<uint32_t> freeSlots;
 
-  Camera &at(uint32_t slot) { return states[slot]; }
-  // The camera's slot, a new one empty; second tells whether it is new.
-  std::pair<Camera *, bool> make(const std::string &id) {
-    auto made = cameras.try_emplace(id, 0u);
-    if (!made.second) return {&states[made.first->second], false};
+  Camera &at(const Ref &r) { return states[r.slot]; }
+  // The camera's entry, a new one with an empty slot; second tells whether
+  // it is new.
+  std::pair<Ids::iterator, bool> make(const std::string &id) {
+    auto made = cameras.try_emplace(id);
+    if (!made.second) return made;
     if (!freeSlots.empty()) {
-      made.first->second = freeSlots.back();
+      made.first->second.slot = freeSlots.back();
       freeSlots.pop_back();
     } else {
-      made.first->second = static_cast<uint32_t>(states.size());
+      made.first->second.slot = static_cast<uint32_t>(states.size());
       states.emplace_back();
     }
-    return {&states[made.first->second], true};
+    return made;
   }
   // The camera's state, taken out, and its slot given back.
-  Camera take(Ids::iterator it) {
-    Camera c = std::move(states[it->second]);
+  Camera take(Ids::iterator it, bool *device) {
+    *device = it->second.device;
+    Camera c = std::move(states[it->second.slot]);
     release(it);
     return c;
   }
@@ -280,8 +285,8 @@ struct Global::PendingEntries {
   }
   // Once none is pending the states are let go.
   void release(Ids::iterator it) {
-    states[it->second] = Camera();
-    freeSlots.push_back(it->second);
+    states[it->second.slot] = Camera();
+    freeSlots.push_back(it->second.slot);
     cameras.erase(it);
     if (cameras.empty()) {
       std::vector<Camera>().swap(states);
@@ -443,7 +448,7 @@ std::vector<std::string> Global::deviceIds(bool isCloud) {
   // A camera whose entry is still to be made is in the registry all the same.
   if (isCloud && m_pending)
     for (const auto &kv : m_pending->cameras)
-      if (m_pending->at(kv.second).device) ids.push_back(kv.first);
+      if (kv.second.device) ids.push_back(kv.first);
   return ids;
 }
 
@@ -580,7 +585,7 @@ void Global::removeAllDevices(bool isCloud) {
     // The cameras still pending lose their device entry; their twins stay
     // to be made, as the twins of the others stay.
     if (isCloud && m_pending)
-      for (auto &kv : m_pending->cameras) m_pending->at(kv.second).device = false;
+      for (auto &kv : m_pending->cameras) kv.second.device = false;
     all = (isCloud ? m_dpCloud : m_dpLocal).sorted();
   }
   for (auto &kv : all) {
@@ -743,8 +748,11 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   if (!m_pending) m_pending = std::make_unique<PendingEntries>();
   // Made in its place, not copied in (a list has thousands of cameras).
   auto made = m_pending->make(id);
-  PendingEntries::Camera &c = *made.first;
-  if (!made.second) c = PendingEntries::Camera();  // a newer record of a camera still pending
+  PendingEntries::Camera &c = m_pending->at(made.first->second);
+  if (!made.second) {  // a newer record of a camera still pending
+    c = PendingEntries::Camera();
+    made.first->second.device = true;
+  }
   PendingSource &s = c.src;
   s.type = rec->type;
   s.rtspPort = rec->rtspPort;
@@ -766,15 +774,16 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
 void Global::makePendingEntries(const std::string &id) {
   std::lock_guard<std::recursive_mutex> making(m_makeMutex);
   PendingEntries::Camera c;
+  bool device = true;
   {
     QWriteLocker l(&m_lock);
     if (!m_pending) return;
     auto it = m_pending->cameras.find(id);
     if (it == m_pending->cameras.end()) return;
-    c = m_pending->take(it);
+    c = m_pending->take(it, &device);
   }
   PlayerDevicePtr d, t;
-  addEntries(*this, &c.src, c.device, &d, &t);
+  addEntries(*this, &c.src, device, &d, &t);
   if (d && c.updated) {
     d->channel = c.channel;
     d->sharePermission = c.sharePermission;
@@ -835,7 +844,7 @@ bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
   if (it == m_pending->cameras.end()) return false;
   PendingEntries::Camera &c = m_pending->at(it->second);
   // Without its device entry nothing is changed, as for a device without one.
-  if (!c.device) return true;
+  if (!it->second.device) return true;
   if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
   if (groupOnly) {
     assignField(c.src.groupName, rec->groupName);
