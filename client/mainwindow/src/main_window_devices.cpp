@@ -449,6 +449,17 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
   const bool multi = isMultiChannelDevice(dev.get()) && dev->channelNo == 0;
   const char* text = (code == 23 || code == 79) ? nullptr : static_cast<const char*>(event->data);
 
+  // The connection state, the channels' states of a multi-channel device, and
+  // the pages that show them.
+  const auto showState = [&](int online, const char* channelStates) {
+    dev->devIsOnline = online;
+    if (multi) {
+      dev->devChannelStates = channelStates;
+      refreshChannelStates(dev.get());
+    }
+    if (lv) lv->updateDeviceStatus(dev.get());
+    if (dm) dm->updateDevConnectState(dev.get());
+  };
   switch (code) {
     case 4: {
       dev->devIsOnline = 1;
@@ -482,13 +493,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       // A battery camera asleep refuses the login with "-304": it is off
       // line until it wakes, not a wrong password.
       if (!text || std::strcmp(text, "-304") != 0) {
-        dev->devIsOnline = 2;
-        if (multi) {
-          dev->devChannelStates = "22";
-          refreshChannelStates(dev.get());
-        }
-        if (lv) lv->updateDeviceStatus(dev.get());
-        if (dm) dm->updateDevConnectState(dev.get());
+        showState(2, "22");
         break;
       }
       dev->devIsOnline = 0;  // a wrong password seen before is not one now
@@ -500,13 +505,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       dev->fileSystemId[0] = '\0';
       dev->deviceIdentify[0] = '\0';
       if (dev->devIsOnline == 2) break;
-      dev->devIsOnline = 0;
-      if (multi) {
-        dev->devChannelStates = "00";
-        refreshChannelStates(dev.get());
-      }
-      if (lv) lv->updateDeviceStatus(dev.get());
-      if (dm) dm->updateDevConnectState(dev.get());
+      showState(0, "00");
       break;
     case 50: {
       dev->devIsOnline = 1;
