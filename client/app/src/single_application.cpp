@@ -83,8 +83,8 @@ std::unique_ptr<InstanceGuard> SingleApplication::claimInstance() {
   // Only a guard held by another process is worth the wait (an instance
   // that is closing, as at a restart): this start takes it as the holder
   // closes it. A lock file that cannot be opened at all stays so (the start
-  // reports it).
-  if (!guard->tryAcquire() && guard->lastError() == EWOULDBLOCK) guard->acquireWithin(guardWaitMs(), 50);
+  // reports it): the wait then ends at its first try.
+  guard->acquireWithin(guardWaitMs(), 50);
   return guard;
 }
 

@@ -834,14 +834,17 @@ void RecordSchedule::readWeekTable(RecordScheme *scheme) const {
   }
 }
 
-void RecordSchedule::onBtnSaveTimeClicked(bool) {
+void RecordSchedule::onBtnSaveTimeClicked(bool) { saveWeekTable(); }
+
+bool RecordSchedule::saveWeekTable() {
   RecordScheme copy = currentScheme;
   readWeekTable(&copy);
   if (!storeScheme(&copy)) {
-    saveRefused(copy);
-    return;
+    saveRefused(copy);  // a running strategy keeps running as stored
+    return false;
   }
   currentScheme = copy;
+  return true;
 }
 
 void RecordSchedule::onTimeRangeChanged(int) {}
@@ -993,13 +996,7 @@ void RecordSchedule::on_m_btnSave_clicked() {
     notice(tr("Please add at least one video save path"), true);
     return;
   }
-  RecordScheme copy = currentScheme;
-  readWeekTable(&copy);
-  if (!storeScheme(&copy)) {
-    saveRefused(copy);  // a running strategy keeps running as stored
-    return;
-  }
-  currentScheme = copy;
+  if (!saveWeekTable()) return;
   if (changedWhileRunning && running(currentScheme)) {
     changedWhileRunning = false;
     stopScheme(&currentScheme);

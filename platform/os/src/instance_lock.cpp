@@ -161,6 +161,10 @@ bool InstanceLock::lockWithinByTries(int fd, int watch, std::chrono::steady_cloc
                                      int retryMs) {
   using Clock = std::chrono::steady_clock;
   bool held = false;
+  // The close of the holder's file is told before its lock is let go: a try
+  // right after that wake can still find it held, and the next ones follow
+  // at once, a millisecond apart, for a while.
+  int quickTries = 0;
   for (;;) {
     int rc;
     do {
@@ -174,13 +178,15 @@ bool InstanceLock::lockWithinByTries(int fd, int watch, std::chrono::steady_cloc
     if (error_ != EWOULDBLOCK) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    const int waitMs = static_cast<int>(std::min<long long>(left, retryMs));
+    const int waitMs = static_cast<int>(std::min<long long>(left, quickTries > 0 ? 1 : retryMs));
+    if (quickTries > 0) --quickTries;
     if (watch >= 0) {
       pollfd p{watch, POLLIN, 0};
       if (::poll(&p, 1, waitMs) > 0) {
         char events[4096];
         while (::read(watch, events, sizeof events) > 0) {
         }
+        quickTries = 20;
       }
     } else {
       ::poll(nullptr, 0, waitMs);

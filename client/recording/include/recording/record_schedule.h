@@ -159,6 +159,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   void onBtnWorkDayClicked(bool);
   void onBtnCustomClicked(bool);
   void onBtnSaveTimeClicked(bool);
+  // The shown strategy with the week table as it stands, stored; false (and the
+  // user told) when the database refused it.
+  bool saveWeekTable();
   void onTimeRangeChanged(int);
 
  protected:
