@@ -94,10 +94,13 @@ void OpenglRender::storeReady(const FrameBufferPtr& picture, const QImage& image
   // (two pictures of a stream can come a few milliseconds apart, closer than
   // the repaint passes): each is painted in its own pass. A third one in that
   // time takes the place of the second.
-  if (m_ready.source && !m_ready.drawn && m_ready.shader == shader && !m_ready.image.isNull())
+  if (m_ready.source && !m_ready.drawn && m_ready.shader == shader && !m_ready.image.isNull()) {
     m_next = ReadyImage{picture, image, shader, false};
-  else
+  } else {
+    // A picture waiting behind the one it replaces is older than this one.
     m_ready = ReadyImage{picture, image, shader, false};
+    m_next = ReadyImage();
+  }
 }
 
 int OpenglRender::picturesWaiting() {
