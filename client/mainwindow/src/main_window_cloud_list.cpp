@@ -124,21 +124,30 @@ static_assert(textColumnBytes() + 7 * sizeof(int32_t) + sizeof(DbDevInfo::reserv
               "a device row's columns");
 static_assert(sizeof(DbDevInfo::playStatusText) <= UINT16_MAX, "a text's size in 16 bits");
 
+// The fields of a row kept apart from its texts, one way or the other: a row
+// and its packed source name them alike.
+template <class To, class From>
+void copyKeptFields(To* to, const From& from) {
+  to->id = from.id;
+  to->status = from.status;
+  to->type = from.type;
+  to->playStatus = from.playStatus;
+  to->devPort = from.devPort;
+  to->rtspPort = from.rtspPort;
+  to->channelMode = from.channelMode;
+  static_assert(sizeof to->reserved336 == sizeof from.reserved336, "reserved336");
+  static_assert(sizeof to->reserved1632 == sizeof from.reserved1632, "reserved1632");
+  std::memcpy(to->reserved336, from.reserved336, sizeof to->reserved336);
+  std::memcpy(to->reserved1632, from.reserved1632, sizeof to->reserved1632);
+}
+
 }  // namespace
 
 void MainWindow::CloudRows::add(const ORV_DEV_INFO& dev) {
   DbDevInfo row;
   devInfoToRow(dev, &row);
   CloudRowSource r;
-  r.id = row.id;
-  r.status = row.status;
-  r.type = row.type;
-  r.playStatus = row.playStatus;
-  r.devPort = row.devPort;
-  r.rtspPort = row.rtspPort;
-  r.channelMode = row.channelMode;
-  std::memcpy(r.reserved336, row.reserved336, sizeof r.reserved336);
-  std::memcpy(r.reserved1632, row.reserved1632, sizeof r.reserved1632);
+  copyKeptFields(&r, row);
   r.textAt = static_cast<uint32_t>(texts.size());
   const char* bytes = reinterpret_cast<const char*>(&row);
   for (size_t i = 0; i < std::size(kTextColumns); ++i) {
@@ -153,15 +162,7 @@ void MainWindow::CloudRows::add(const ORV_DEV_INFO& dev) {
 void MainWindow::CloudRows::spread(size_t i, DbDevInfo* row) const {
   const CloudRowSource& r = rows[i];
   std::memset(row, 0, sizeof *row);
-  row->id = r.id;
-  row->status = r.status;
-  row->type = r.type;
-  row->playStatus = r.playStatus;
-  row->devPort = r.devPort;
-  row->rtspPort = r.rtspPort;
-  row->channelMode = r.channelMode;
-  std::memcpy(row->reserved336, r.reserved336, sizeof r.reserved336);
-  std::memcpy(row->reserved1632, r.reserved1632, sizeof r.reserved1632);
+  copyKeptFields(row, r);
   const char* text = texts.data() + r.textAt;
   char* bytes = reinterpret_cast<char*>(row);
   for (size_t c = 0; c < std::size(kTextColumns); ++c) {
