@@ -13,6 +13,7 @@
 #include "render/frame_slot.h"
 #include "render/gl_yuv_converter.h"
 #include "render/live/d3d_render.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/live/opengl_render.h"
 #include "render/playback/opengl_render2.h"
 #include "render/render_switches.h"
@@ -169,6 +170,17 @@ TEST_F(GlFixture, TheFrameIsOnePixelOnTheEdgesOfThePane) {
 TEST_F(GlFixture, APictureThatComesBeforeThePaintWaitsForTheNext) {
   rt::TestPicture red(256, 192, false, rt::kRed, rt::kRed), blue(256, 192, false, rt::kBlue, rt::kBlue),
       green(256, 192, false, rt::kGreen, rt::kGreen);
+  // Only this test's own paints: the repaint pass a paint asks for (for the
+  // picture waiting behind it) would come within a paint's event processing
+  // once the pass interval has gone by, as in a slow (sanitizer) build.
+  LiveRenderScheduler& scheduler = LiveRenderScheduler::instance();
+  const int interval = scheduler.minimumInterval();
+  scheduler.setMinimumInterval(600000);
+  struct Restore {
+    LiveRenderScheduler& s;
+    int ms;
+    ~Restore() { s.setMinimumInterval(ms); }
+  } restore{scheduler, interval};
   for (int mode : {0, 2}) {
     SCOPED_TRACE(mode);
     applyRenderMode(mode);

@@ -28,7 +28,14 @@ LiveRenderScheduler::LiveRenderScheduler() : m_timer(this) {
   connect(&m_timer, &QTimer::timeout, this, &LiveRenderScheduler::flush);
 }
 
-void LiveRenderScheduler::setMinimumInterval(int ms) { m_minInterval = ms < 0 ? 0 : ms; }
+void LiveRenderScheduler::setMinimumInterval(int ms) {
+  m_minInterval = ms < 0 ? 0 : ms;
+  // A pass already waiting keeps to the new interval.
+  if (m_timer.isActive()) {
+    m_timer.stop();
+    arm();
+  }
+}
 
 void LiveRenderScheduler::schedule(QWidget* pane) {
   if (!pane) return;
