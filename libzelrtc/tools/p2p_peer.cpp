@@ -145,13 +145,15 @@ std::string hex64(uint64_t v) {
 
 // The test bytes of a data message of n bytes, made once per length (eight
 // bytes per step) and kept: the sender and the receiver's check then cost a
-// copy, not a pass of byte arithmetic over every message.
-std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n) {
+// copy, not a pass of byte arithmetic over every message. With onlyMade,
+// nullptr when they were not made yet.
+std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n, bool onlyMade = false) {
   static std::mutex lock;
   static std::map<size_t, std::shared_ptr<const std::vector<unsigned char>>> made;
   std::lock_guard<std::mutex> g(lock);
   auto it = made.find(n);
   if (it != made.end()) return it->second;
+  if (onlyMade) return nullptr;
   auto v = std::make_shared<std::vector<unsigned char>>(n);
   uint64_t x = uint64_t(n) * 2654435761u + 1;
   for (size_t i = 0; i < n; i += 8) {
@@ -358,11 +360,14 @@ void on_event(void* h, int event, int code, const unsigned char* data, unsigned 
   if (event == g_exitEvent) finish();
 }
 
-// Data messages are checked and reported on a thread of their own. The
-// library's thread that delivers them only copies each out, as a host does
-// that keeps a message beyond the callback; the check of its bytes (a hash
-// and a comparison of every byte) would otherwise hold up the messages
-// behind it and count as transfer time. Reports keep the order of arrival.
+// Data messages are reported on a thread of their own, in the order of
+// arrival. A message of a length whose test bytes were made ahead
+// ("prepare") is compared with them in the library's callback: one pass
+// over it, no more than the copy out that a host keeping the message makes,
+// and nothing held after it. Any other message (or one that differs) is
+// copied out and checked on that thread: making the test bytes or summing
+// the message there would hold up the messages behind it and count as
+// transfer time.
 class DataChecker {
  public:
   ~DataChecker() { Stop(); }
@@ -370,14 +375,18 @@ class DataChecker {
   void Push(long long arrived, const unsigned char* data, unsigned len) {
     Item item;
     item.arrived = arrived;
-    {
+    item.length = len;
+    const auto want = pattern(len, true);
+    if (want && want->size() == len && memcmp(want->data(), data, len) == 0) {
+      item.intact = true;
+    } else {
       std::lock_guard<std::mutex> g(lock_);
       if (!spare_.empty()) {
         item.bytes.swap(spare_.back());
         spare_.pop_back();
       }
     }
-    item.bytes.assign(data, data + len);
+    if (!item.intact) item.bytes.assign(data, data + len);
     {
       std::lock_guard<std::mutex> g(lock_);
       queue_.push_back(std::move(item));
@@ -397,6 +406,8 @@ class DataChecker {
  private:
   struct Item {
     long long arrived = 0;
+    size_t length = 0;
+    bool intact = false;  // compared already (bytes empty)
     std::vector<unsigned char> bytes;
   };
   void Run();
@@ -423,22 +434,26 @@ void DataChecker::Run() {
       queue_.pop_front();
     }
     const std::vector<unsigned char>& d = item.bytes;
+    const size_t n = item.length;
     cJSON* o = cJSON_CreateObject();
     cJSON_AddStringToObject(o, "ev", "data");
-    cJSON_AddNumberToObject(o, "length", double(d.size()));
+    cJSON_AddNumberToObject(o, "length", double(n));
     cJSON_AddNumberToObject(o, "us", double(item.arrived));
     // A message equal to the test bytes of its length has their sum; only
     // another one is summed itself.
-    const auto want = pattern(d.size());
-    const bool intact = want->size() == d.size() && memcmp(want->data(), d.data(), d.size()) == 0;
-    cJSON_AddStringToObject(
-        o, "sum", hex64(intact ? pattern_sum(d.size()) : fnv64(d.data(), d.size())).c_str());
+    bool intact = item.intact;
+    if (!intact) {
+      const auto want = pattern(n);
+      intact = want->size() == n && memcmp(want->data(), d.data(), n) == 0;
+    }
+    cJSON_AddStringToObject(o, "sum",
+                            hex64(intact ? pattern_sum(n) : fnv64(d.data(), d.size())).c_str());
     cJSON_AddBoolToObject(o, "intact", intact);
     emit(o);
-    g_dataBytes += (long long)d.size();
+    g_dataBytes += (long long)n;
     if (g_exitData >= 0 && g_dataBytes.load() >= g_exitData) finish();
     std::lock_guard<std::mutex> g(lock_);
-    if (spare_.size() < 2) spare_.push_back(std::move(item.bytes));
+    if (spare_.size() < 2 && item.bytes.capacity()) spare_.push_back(std::move(item.bytes));
   }
 }
 
