@@ -434,7 +434,12 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   const int before = bob.Count("\"ev\":\"data\"");
   const int sentBefore = alice.Count("\"ev\":\"sent\"");
   const double send0 = CpuSeconds(alice.pid, "engineLoop"), recv0 = CpuSeconds(bob.pid, "engineLoop");
-  for (int i = 0; i < count; ++i) alice.Send("data " + std::to_string(size));
+  // One thread of the sending host sends them one after the other, as the
+  // TCP reference's one writer does (a thread per message had all of them
+  // copied in at once, beside the engine threads on the same processors).
+  std::string series = "series";
+  for (int i = 0; i < count; ++i) series += " " + std::to_string(size);
+  alice.Send(series);
   if (!PumpUntil(all, [&] {
         return bob.Count("\"ev\":\"data\"") >= before + count &&
                alice.Count("\"ev\":\"sent\"") >= sentBefore + count;
