@@ -146,13 +146,17 @@ std::string hex64(uint64_t v) {
 // The test bytes of a data message of n bytes, made once per length (eight
 // bytes per step) and kept: the sender and the receiver's check then cost a
 // copy, not a pass of byte arithmetic over every message. With onlyMade,
-// nullptr when they were not made yet.
+// nullptr when they were not made yet. They are made outside the lock: the
+// library's thread looks a length up in its data callback and must not
+// wait for another length being made.
 std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n, bool onlyMade = false) {
   static std::mutex lock;
   static std::map<size_t, std::shared_ptr<const std::vector<unsigned char>>> made;
-  std::lock_guard<std::mutex> g(lock);
-  auto it = made.find(n);
-  if (it != made.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+  }
   if (onlyMade) return nullptr;
   auto v = std::make_shared<std::vector<unsigned char>>(n);
   uint64_t x = uint64_t(n) * 2654435761u + 1;
@@ -161,8 +165,9 @@ std::shared_ptr<const std::vector<unsigned char>> pattern(size_t n, bool onlyMad
     const uint64_t w = x ^ (x >> 29);
     memcpy(v->data() + i, &w, n - i < 8 ? n - i : 8);
   }
-  made[n] = v;
-  return v;
+  std::lock_guard<std::mutex> g(lock);
+  // Made by two threads at once: the first one kept is everyone's.
+  return made.emplace(n, std::move(v)).first->second;
 }
 
 // The FNV-1a sum of the test bytes of n bytes, made once per length (the
