@@ -5687,6 +5687,10 @@ two inputs is inconsistent</source>
         <source>The camera did not take the locate settings.</source>
         <translation>Камера не приняла настройки позиционирования.</translation>
     </message>
+    <message>
+        <source>The camera&apos;s locate settings are not known yet.</source>
+        <translation>Настройки позиционирования камеры ещё не получены.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

@@ -5687,6 +5687,10 @@ two inputs is inconsistent</source>
         <source>The camera did not take the locate settings.</source>
         <translation>Kamera konumlandırma ayarlarını kabul etmedi.</translation>
     </message>
+    <message>
+        <source>The camera&apos;s locate settings are not known yet.</source>
+        <translation>Kameranın konumlandırma ayarları henüz bilinmiyor.</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

@@ -5688,6 +5688,10 @@ two inputs is inconsistent</source>
         <source>The camera did not take the locate settings.</source>
         <translation>摄像机未接受定位设置。</translation>
     </message>
+    <message>
+        <source>The camera&apos;s locate settings are not known yet.</source>
+        <translation>尚未获得摄像机的定位设置。</translation>
+    </message>
 </context>
 <context>
     <name>PTZOrbitEditWidget</name>

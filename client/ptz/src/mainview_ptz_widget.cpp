@@ -230,6 +230,24 @@ void MainviewPTZWidget::resetForCurrentDevice() {
   m_vecPreset.clear();
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
+  // The routes, tracks and locate settings read from one device are never
+  // shown for another: until the new one lists its own, its pages are empty.
+  const QString owner = dev ? scanKey(dev) : QString();
+  if (owner != m_stateOwner) {
+    m_stateOwner = owner;
+    m_nLocusLineMax = 0;
+    m_locusInfo = PTZLOCUS_INFO();
+    m_cruiseInfo = PTZCRUISE_INFO();
+    m_locateInfo = PTZLOCATE_INFO();
+    m_locateKnown = false;
+    m_vecNormalLineData.clear();
+    m_vecTrackLineData.clear();
+    m_vecLocusLineData.clear();
+    m_pPresetWidget->setRoutePoints(m_vecNormalLineData, m_vecTrackLineData);
+    m_pOrbitWidget->setOrbitRouteCount(0);
+    m_pCruiseWidget->setCruiseRoutes(m_cruiseInfo);
+    m_pLocateWidget->clearLocateConfig();
+  }
   m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
   m_pPresetWidget->setDevice(dev);
   m_pPresetWidget->setPresetList(m_vecPreset);
@@ -287,7 +305,10 @@ void MainviewPTZWidget::switchToPage(int page) {
       m_PTZStackedWidget->setCurrentWidget(m_pLocateWidget);
       getCurrentDevice(dev);
       m_pLocateWidget->setDevice(dev);
-      m_pLocateWidget->setLocateConfig(m_locateInfo);
+      if (m_locateKnown)
+        m_pLocateWidget->setLocateConfig(m_locateInfo);
+      else
+        m_pLocateWidget->clearLocateConfig();
       break;
     default:
       break;
@@ -473,6 +494,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     {
       bool ok = false;
       m_locateInfo = ptzanswer::parseLocate(text, &ok);
+      m_locateKnown = ok;
       getCurrentDevice(dev);
       if (dev && ok) {
         m_pPresetWidget->setDevice(dev);

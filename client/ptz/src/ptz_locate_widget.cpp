@@ -90,11 +90,18 @@ void PTZLocateWidget::setLocateConfig(const PTZLOCATE_INFO& cfg) {
   if (i >= 0) m_cbbTrackTime->setCurrentIndex(i);
 }
 
+void PTZLocateWidget::clearLocateConfig() {
+  m_cbbLocateStatus->setCurrentIndex(-1);
+  m_cbbTrackTime->clear();
+}
+
 void PTZLocateWidget::onBtnSaveclicked() {
   ORV_DEV_INFO* dev = m_device.get();
   if (!dev) return;
   if (m_wait.active()) return tell(ptzui::waitText());
   const int status = m_cbbLocateStatus->currentIndex();
+  // No switch state shown or chosen: nothing the camera could be given.
+  if (status < 0) return tell(tr("The camera's locate settings are not known yet."));
   const bool timed = m_cbbTrackTime->count() > 0;
   const int timeNow = timed ? m_cbbTrackTime->currentText().toInt() : 0;
   // The camera does not answer the change itself: the settings read back

@@ -51,6 +51,7 @@ class PtzDevsim : public ::testing::Test {
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile("ptz-pass-33");
     ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw,
+                           "--device", "id=CAM2,type=camera,ptz=1,main=320x240,sub=176x144,fps=5,password-file=" + pw,
                            "--device", "id=NVR1,type=nvr,channels=4,main=320x240,sub=176x144,fps=5,password-file=" + pw}));
     DeviceHost::instance().setRegistry(&reg);
     OL_SetDevEventCallBack(&onDevEvent, nullptr);
@@ -674,6 +675,64 @@ TEST_F(PtzDevsim, ALocateSaveIsReportedOnlyOnceTheCameraHoldsIt) {
     EXPECT_EQ(cam->locateStatus, took ? wanted : before) << "the panel's state ran ahead of the camera";
   }
   sim.control("ptz-fail CAM1 clear");
+}
+
+TEST_F(PtzDevsim, AnotherCameraShowsNoneOfThePreviousCamerasRoutesTracksOrLocateSettings) {
+  cam->capPtzOrbitLocusLocate = true;
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  for (const char* list : {"GetOrbitList", "GetLocusList", "GetLocateCfg"})
+    ptzsend::command(cam.get(), ptztext::request(list));
+  ASSERT_TRUE(pumpUntil([&] {
+    return panel->cruiseInfo().normal_line_max == 8 && panel->locusLineMax() == 4 && panel->locateInfo().time_step == 5;
+  }));
+
+  // The user selects the second camera; it does not answer its lists.
+  DevInfoPtr cam2 = login("CAM2", DEV_KIND_LOCAL);
+  cam2->capPtzOrbitLocusLocate = true;
+  for (const char* list : {"GetOrbitList", "GetLocusList", "GetLocateCfg"}) {
+    const std::string r = sim.control(std::string("ptz-fail CAM2 ") + list + " silent");
+    ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+  }
+  current = cam2.get();
+  panel->resetForCurrentDevice();
+  for (const char* list : {"GetOrbitList", "GetLocusList", "GetLocateCfg"})
+    ptzsend::command(cam2.get(), ptztext::request(list));
+  ASSERT_TRUE(waitUntil([&] { return state("CAM2").getInt("commands", -1) >= 3; }, 5000)) << sim.control("ptz CAM2 0");
+  pump();
+  EXPECT_EQ(panel->cruiseInfo().normal_line_max, 0);
+  EXPECT_EQ(panel->locusLineMax(), 0);
+  panel->switchToPage(3);
+  EXPECT_EQ(panel->cruisePage()->model()->rowCount(), 0) << "the first camera's cruise routes shown for the second";
+  panel->switchToPage(2);
+  EXPECT_EQ(panel->orbitPage()->model()->rowCount(), 0) << "the first camera's tracks shown for the second";
+  panel->switchToPage(4);
+  PTZLocateWidget* locate = panel->locatePage();
+  EXPECT_EQ(locate->m_cbbLocateStatus->currentIndex(), -1);
+  EXPECT_EQ(locate->m_cbbTrackTime->count(), 0) << "the first camera's track times offered for the second";
+  // A save with nothing known sends nothing and says why.
+  const long long before = state("CAM2").getInt("commands", -1);
+  QTest::mouseClick(locate->m_btnSave, Qt::LeftButton);
+  EXPECT_FALSE(locate->changePending());
+  EXPECT_TRUE(locate->messageBox()->isVisible());
+  EXPECT_EQ(locate->messageBox()->text().toStdString(), "The camera's locate settings are not known yet.");
+  EXPECT_EQ(state("CAM2").getInt("commands", -1), before);
+
+  // Once the second camera lists its own, they show; selecting it again
+  // (its pane's state changed) keeps them.
+  sim.control("ptz-fail CAM2 clear");
+  for (const char* list : {"GetOrbitList", "GetLocusList", "GetLocateCfg"})
+    ptzsend::command(cam2.get(), ptztext::request(list));
+  ASSERT_TRUE(pumpUntil([&] {
+    return panel->cruiseInfo().normal_line_max == 8 && panel->locusLineMax() == 4 && panel->locateInfo().time_step == 5;
+  }));
+  panel->resetForCurrentDevice();
+  EXPECT_EQ(panel->cruiseInfo().normal_line_max, 8);
+  panel->switchToPage(3);
+  EXPECT_EQ(panel->cruisePage()->model()->rowCount(), 12);
+  panel->switchToPage(4);
+  EXPECT_GT(locate->m_cbbTrackTime->count(), 0);
+  vm.logout(cam2.get());
 }
 
 }  // namespace

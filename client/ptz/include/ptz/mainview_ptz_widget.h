@@ -148,9 +148,12 @@ class MainviewPTZWidget : public QWidget {
   PTZLOCUS_INFO m_locusInfo;
   PTZCRUISE_INFO m_cruiseInfo;
   PTZLOCATE_INFO m_locateInfo;
+  bool m_locateKnown = false;  // m_locateInfo was read from the device
   VEC_PTZCRUISE_POINT m_vecNormalLineData;
   VEC_PTZCRUISE_POINT m_vecTrackLineData;
   VEC_PTZLOCUS_POINT m_vecLocusLineData;
+  // The device (key and channel) the data above was read from.
+  QString m_stateOwner;
 
   // The form.
   QVBoxLayout* verticalLayout = nullptr;

@@ -19,6 +19,8 @@ class PTZLocateWidget : public QWidget {
   void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void setLocateConfig(const PTZLOCATE_INFO& cfg);
+  // Shows no settings (another device, whose settings are not known yet).
+  void clearLocateConfig();
   // Every PTZ answer the panel took for its current device.
   void onDeviceAnswer(const QByteArray& text);
   bool changePending() const { return m_wait.active(); }
