@@ -151,6 +151,14 @@ void EditChannelNameDlg::setDevice(ORV_DEV_INFO* dev, int channelIndex) {
     m_reads.clear();
     m_save.reset();
     m_OKBtn->setEnabled(false);
+    // Nor is what the NVR before answered: its overlay records are never
+    // written to this one's channels, its name never shown for them.
+    qDeleteAll(m_osdInfoMap);
+    m_osdInfoMap.clear();
+    m_filled.clear();
+    m_bWaitOsdResponse = false;
+    m_lineEditChannelName->clear();
+    m_lblTextInfo->clear();
   }
   m_devInfo = dev;
   m_cbxIPChannel->clear();

@@ -15,6 +15,7 @@
 #include "devname/edit_channel_name_dlg.h"
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include "device/device_request.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
@@ -68,7 +69,9 @@ class DevsimExchange : public ::testing::Test {
     ASSERT_TRUE(sim.start("pw-titles", [](const std::string& pw) {
       return std::vector<std::string>{"--device", "id=CAM1,type=camera,main=320x180,sub=256x144,password-file=" + pw,
                                       "--device",
-                                      "id=NVR1,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + pw};
+                                      "id=NVR1,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + pw,
+                                      "--device",
+                                      "id=NVR2,type=nvr,channels=4,main=320x180,sub=256x144,audio=none,password-file=" + pw};
     }));
   }
   static void TearDownTestSuite() { sim.stop(); }
@@ -341,6 +344,53 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   }));
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();
+  settle(10);
+}
+
+// The editor given another NVR: what the first NVR answered is neither shown
+// nor saved for the second, whose channel is editable only once it answered.
+TEST_F(DevsimExchange, TheEditorGivenAnotherNvrWritesNothingOfTheFirst) {
+  DevNameManagement::getInstance()->stopAll();
+  sim->control("title NVR1 1 " + hexOf("Drive"));
+  sim->control("titles-clear NVR2");
+  sim->control("title NVR2 1 " + hexOf("Gate"));
+  const int nvr2Handle = login("NVR2");
+  ASSERT_GT(nvr2Handle, 0);
+  DevInfoPtr first = record(1, "NVR1", nvrHandle, 0, "NVR");
+  DevInfoPtr second = record(1, "NVR2", nvr2Handle, 0, "NVR2");
+  first->channelCount = second->channelCount = 4;
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(QString::fromUtf8(fieldBytes(first->key)), first), 0);
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(QString::fromUtf8(fieldBytes(second->key)), second), 0);
+
+  EditChannelNameDlg dlg;
+  dlg.show();
+  dlg.setDevice(first.get(), 1);
+  ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
+  ASSERT_TRUE(dlg.m_OKBtn->isEnabled());
+
+  // The second NVR does not answer its channel reads.
+  const std::string r = sim->control("answer-fail NVR2 set 2550 silent");
+  ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+  dlg.setDevice(second.get(), 1);
+  // Channel 1 is read first as the channels are listed, then the chosen one.
+  ASSERT_TRUE(waitUntil([&] { return cloudtest::J(sim->control("answer-fail NVR2")).num("received.set.2550") >= 2; }))
+      << sim->control("answer-fail NVR2");
+  EXPECT_TRUE(dlg.m_lineEditChannelName->text().isEmpty()) << "the first NVR's name shown for the second";
+  EXPECT_FALSE(dlg.m_OKBtn->isEnabled()) << "a save offered before the second NVR's channel was read";
+  dlg.m_lineEditChannelName->setText(QStringLiteral("Yard"));
+  dlg.onbtnOkClicked();
+  EXPECT_FALSE(dlg.saving());
+  for (const LoggedRequest& q : loggedRequests(*sim, "NVR2"))
+    EXPECT_NE(q.code, 2555) << "the first NVR's overlay written to the second: " << q.text;
+  EXPECT_EQ(deviceTitle(*sim, "NVR2", 1), hexOf("Gate"));
+
+  // Once it answers, its own name shows and may be saved.
+  sim->control("answer-fail NVR2 clear");
+  dlg.CmbBoxIPChannelChanged();
+  ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Gate"); }));
+  EXPECT_TRUE(dlg.m_OKBtn->isEnabled());
+  dlg.close();
+  OL_Loc_Logout(nvr2Handle);
   settle(10);
 }
 

@@ -9,7 +9,8 @@
 //
 // Every read and the save are device requests the dialog holds: the answer
 // to each comes back to it by itself (no answer of another request or of
-// another NVR is taken), and a dialog given another NVR drops them.
+// another NVR is taken), and a dialog given another NVR drops them and
+// everything it read of the NVR before.
 //
 // Choices of this client: OK is enabled only once the current channel's
 // overlay answer is in, and a copy goes only to channels whose records an
