@@ -46,9 +46,20 @@ void HttpResponse::onFinished() {
   // A download whose answer had no body still ends with its (empty) file.
   if (m_request.downloadOptions.enabled && !m_fileOpenTried) onReadOnceReplyHeader();
   if (m_file.isOpen()) {
-    emit downloadFileFinished();
-    emit downloadFileFinished(m_file.fileName());
+    // The file counts as downloaded once every byte of it reached the disk:
+    // a write or the last flush that failed (a full disk) makes it a failure.
+    const bool written = !m_writeFailed && m_file.flush();
+    const QString name = m_file.fileName();
+    const QString reason = m_file.errorString();
     m_file.close();
+    if (written) {
+      emit downloadFileFinished();
+      emit downloadFileFinished(name);
+    } else if (!m_writeFailed) {
+      const QString msg = QStringLiteral("Url: %1 %2 Write failed! %3").arg(urlText(), name, reason);
+      emit downloadFileError();
+      emit downloadFileError(msg);
+    }
   }
   bool kept = false;
   void (HttpResponse::*fReply)(QNetworkReply *) = &HttpResponse::finished;
@@ -181,14 +192,19 @@ void HttpResponse::onReadyRead() {
   if (!reply) return;
   if (m_request.downloadOptions.enabled && m_file.isOpen()) {
     const QByteArray data = reply->readAll();
-    const qint64 written = data.isEmpty() ? 0 : m_file.write(data);
-    if (written != data.size()) {
-      const QString msg = QStringLiteral("Url: %1 %2 Write failed!").arg(urlText(), m_file.fileName());
-      emit downloadFileError();
-      emit downloadFileError(msg);
-    } else {
-      m_request.downloadOptions.presentSize += written;
-      emit downloadFileProgress(m_request.downloadOptions.presentSize, m_request.downloadOptions.totalSize);
+    // After a failed write nothing more goes to the file (it has a hole).
+    if (!m_writeFailed) {
+      const qint64 written = data.isEmpty() ? 0 : m_file.write(data);
+      if (written != data.size()) {
+        m_writeFailed = true;
+        const QString msg =
+            QStringLiteral("Url: %1 %2 Write failed! %3").arg(urlText(), m_file.fileName(), m_file.errorString());
+        emit downloadFileError();
+        emit downloadFileError(msg);
+      } else {
+        m_request.downloadOptions.presentSize += written;
+        emit downloadFileProgress(m_request.downloadOptions.presentSize, m_request.downloadOptions.totalSize);
+      }
     }
   }
   emit readyRead(reply);

@@ -224,6 +224,16 @@ const ExchangeCase kExchanges[] = {
        ASSERT_EQ(s.requests().size(), 2);
        EXPECT_TRUE(s.requests()[1].headers.value("range").isEmpty());
      }},
+    {"fullDiskIsAFileErrorNeverAFinishedFile",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(5000)); }, "/fw.bin",
+     // Every write to /dev/full fails for want of space; this one is held in
+     // the file's buffer until it is flushed.
+     [](HttpRequest &r, const QString &) { r.download(QStringLiteral("/dev/full")); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.events.count("fileError"), 1) << o.events.join(',').toStdString();
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.finishedFile.isEmpty());
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HestqExchange, ::testing::ValuesIn(kExchanges),

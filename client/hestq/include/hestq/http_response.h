@@ -105,6 +105,7 @@ class HttpResponse : public QObject {
   int m_authenticationCount = 0;
   bool m_headHandled = false;
   bool m_fileOpenTried = false;  // a download's file was named and opened (or failed to)
+  bool m_writeFailed = false;    // a write to the download's file failed (reported once)
 };
 
 }  // namespace Hestq
