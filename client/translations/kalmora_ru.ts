@@ -4417,6 +4417,10 @@ Please wait.</source>
         <source>This channel does not support PTZ</source>
         <translation>Этот канал не поддерживает PTZ</translation>
     </message>
+    <message>
+        <source>The device did not take the new name &quot;%1&quot;.</source>
+        <translation>Устройство не приняло новое имя «%1».</translation>
+    </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>

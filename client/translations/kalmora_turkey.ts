@@ -4417,6 +4417,10 @@ lütfen bekleyin.</translation>
         <source>This channel does not support PTZ</source>
         <translation>Bu kanal PTZ desteklemiyor</translation>
     </message>
+    <message>
+        <source>The device did not take the new name &quot;%1&quot;.</source>
+        <translation>Cihaz yeni &quot;%1&quot; adını kabul etmedi.</translation>
+    </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>

@@ -4418,6 +4418,10 @@ Please wait.</source>
         <source>This channel does not support PTZ</source>
         <translation>此通道不支持云台</translation>
     </message>
+    <message>
+        <source>The device did not take the new name &quot;%1&quot;.</source>
+        <translation>设备未接受新名称“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>MainviewPTZWidget</name>

@@ -22,6 +22,7 @@
 #include "core/kalmora_event.h"
 #include "device/live/ptz_control.h"
 #include "device/playback/global.h"
+#include "devname/dev_name_management.h"
 #include "devicelist/device_tree_order.h"
 #include "devicelist/mainview_device_list.h"
 #include "function/client_types.h"
@@ -554,7 +555,13 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
   if (!dev) return -1;
   const QString name = typed.trimmed();
   if (name.isEmpty()) return -1;
-  if (renameHandler() && renameHandler()(dev, name)) return 1;
+  if (renameHandler()) {
+    // A rename the handler takes has its outcome from the device, later (or
+    // at once, when its request cannot leave): a failure is told here.
+    connect(DevNameManagement::getInstance(), &DevNameManagement::signalRenameFailed, this,
+            &MainviewDeviceList::onRenameFailed, Qt::UniqueConnection);
+    if (renameHandler()(dev, name)) return 1;
+  }
   if (dev->channelNo >= 1) {
     // A channel name is kept per NVR and channel.
     DbChannelName row;
@@ -607,6 +614,10 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
   }
   applyDeviceName(dev, cut);
   return 0;
+}
+
+void MainviewDeviceList::onRenameFailed(const QString& name, const QString& reason) {
+  showNotice(tr("Error"), reason.isEmpty() ? tr("The device did not take the new name \"%1\".").arg(name) : reason);
 }
 
 void MainviewDeviceList::applyDeviceName(ORV_DEV_INFO* dev, const char* cut) {

@@ -12,6 +12,7 @@
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
 #include "device/answer_router.h"
+#include "devname/dev_name_management.h"
 #include "device/device_request.h"
 #include "device/video_sink.h"
 #include <QStandardItemModel>
@@ -497,6 +498,33 @@ TEST_F(DeviceListTest, SwitchAndRenameDeviceKeepTheRestOfTheRow) {
   ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(cam.get()), "Switch groups"));
   EXPECT_EQ(prompts->offered, (QStringList{"Default", "Yard"}));
   EXPECT_STREQ(storedDevices()[0].groupName, "Default");
+}
+
+// A rename taken over by the name synchronisation is told as failed when
+// the device did not take it; the row keeps its name.
+TEST_F(DeviceListTest, ARenameTheDeviceDidNotTakeIsToldAndTheRowKeepsItsName) {
+  addGroup("Default");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  struct HandlerReset {
+    ~HandlerReset() { MainviewDeviceList::setRenameHandler(nullptr); }
+  } handlerReset;
+  ORV_DEV_INFO* asked = nullptr;
+  MainviewDeviceList::setRenameHandler([&](ORV_DEV_INFO* dev, const QString&) {
+    asked = dev;
+    return true;
+  });
+  EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 1);
+  EXPECT_EQ(asked, cam.get());
+  EXPECT_TRUE(prompts->infos.isEmpty());
+  emit DevNameManagement::getInstance()->signalRenameFailed(QStringLiteral("Porch"), QString());
+  ASSERT_EQ(prompts->infos.size(), 1) << "a rename the device did not take ended without a word";
+  EXPECT_EQ(prompts->infos[0], QStringLiteral("Error|The device did not take the new name \"Porch\"."));
+  // The peer's own reason, when it gave one.
+  emit DevNameManagement::getInstance()->signalRenameFailed(QStringLiteral("Porch"), QStringLiteral("No right"));
+  ASSERT_EQ(prompts->infos.size(), 2);
+  EXPECT_EQ(prompts->infos[1], QStringLiteral("Error|No right"));
+  EXPECT_EQ(list->deviceItem(cam.get())->text(), "Cam");
+  EXPECT_STREQ(storedDevices()[0].name, "Cam");
 }
 
 TEST_F(DeviceListTest, DeleteDeviceAsksAndSendsNoPassword) {

@@ -68,6 +68,7 @@ DevNameManager* DevNameManagement::createManager() {
   auto* m = new DevNameManager(id, m_bSynEnable);
   m_mapManager.insert(id, m);
   connect(m, &DevNameManager::signalFinished, this, &DevNameManagement::slotDevNameOperationFinished);
+  connect(m, &DevNameManager::signalRenameFailed, this, &DevNameManagement::signalRenameFailed);
   return m;
 }
 

@@ -320,7 +320,14 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
     m_mapChannelTitle[dev->channelNo] = toOsdTitle(n);
   }
   if (m_mapChannelTitle.firstKey() != ch) return;
-  if (m_mapChannelTitle.first() == t) return;
+  if (m_mapChannelTitle.first() == t) {
+    // The channel already shows the name asked for: it is taken as written.
+    if (m_renameAsked) {
+      m_bWaitSetResponse = true;
+      onSetAnswer();
+    }
+    return;
+  }
   const QString xml =
       QStringLiteral(
           "\r\n<Overlay\r\nChannelId=\"%1\"\r\nEnable=\"%2\"\r\nTransparency=\"%3\"\r\n>"
@@ -343,6 +350,7 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
 void DevNameManager::onSetAnswer() {
   if (!m_bWaitSetResponse) return;
   m_bWaitSetResponse = false;
+  m_renameAsked = false;
   if (m_pDevInfo) {
     if (!m_mapChannelTitle.isEmpty()) {
       const QString title = m_mapChannelTitle.first();
@@ -434,11 +442,16 @@ void DevNameManager::publishDeviceName(ORV_DEV_INFO* dev, const QString& name) {
 }
 
 void DevNameManager::beginTitleWrite(ORV_DEV_INFO* dev, const QString& name) {
-  if (requestOverlay(dev) != 0) return;
+  if (requestOverlay(dev) != 0) {
+    emit signalRenameFailed(name, QString());
+    return;
+  }
   m_pDevInfo = dev;
   m_mapChannelTitle.clear();
   m_devHandle = dev->loginHandle;
   m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
+  m_renameAsked = true;
+  m_renameName = name;
   setListening(true);
 }
 
@@ -471,6 +484,12 @@ void DevNameManager::slotConnectDevResponseSignalTimeout() {
   if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();
+  }
+  // A refusal of the title's GET or SET is not taken for an answer: the
+  // window ends the rename, and the user hears that it did not take.
+  if (m_renameAsked) {
+    m_renameAsked = false;
+    emit signalRenameFailed(m_renameName, QString());
   }
   finish();
 }

@@ -225,6 +225,57 @@ TEST_F(DevsimExchange, ChannelRenameIsStoredOnlyAfterTheDeviceConfirmed) {
   EXPECT_TRUE(loggedRequests(*sim, "NVR1").empty());
 }
 
+// A rename the NVR refuses (or leaves unanswered) is told as failed at the
+// end of the window, and nothing of it is stored or shown; one it takes is
+// not told as failed.
+TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  setDeviceAnswerDeadlineMs(400);
+  sim->control("title NVR1 1 " + hexOf("Old"));
+  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Old");
+  QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
+  struct Case {
+    const char* fault;  // answer-fail of the title's SET
+    bool takes;
+  } cases[] = {{"refuse", false}, {"silent", false}, {nullptr, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault ? c.fault : "no fault");
+    failed.clear();
+    sink->renames.clear();
+    sim->control("answer-fail NVR1 clear");
+    if (c.fault) {
+      const std::string r = sim->control(std::string("answer-fail NVR1 set 2555 ") + c.fault);
+      ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+    }
+    coord->renameChannel(ch.get(), QStringLiteral("Dock"));
+    ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }, 5000));
+    settle(50);
+    if (c.takes) {
+      EXPECT_EQ(failed.count(), 0);
+      EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Dock"));
+      ASSERT_EQ(sink->renames.size(), 1u);
+      EXPECT_EQ(sink->renames[0].name, QStringLiteral("Dock"));
+      continue;
+    }
+    ASSERT_EQ(failed.count(), 1) << "a rename the NVR did not take ended without a word";
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
+    EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Old"));
+    EXPECT_TRUE(sink->renames.empty());
+    DbChannelName rows[8] = {};
+    int count = 8;
+    cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
+    for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Dock"));
+  }
+  sim->control("answer-fail NVR1 clear");
+  coord->slotSetDevNameSynDevOSD(false);
+  coord->stopAll();
+  setDeviceAnswerDeadlineMs(0);
+  settle(10);
+}
+
 TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   // The registry's channel records of the NVR, found by the login handle.
   DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");

@@ -184,7 +184,9 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   // A handler that takes renames over (the name synchronisation writes the
   // device's title first): when it returns true, renameDevice returns 1 and
   // the item keeps its old text until the new name reaches the tree. A
-  // cloud device's rename is asked on the core's worker, likewise.
+  // cloud device's rename is asked on the core's worker, likewise. A
+  // handler's rename that the device did not take is told by the name
+  // synchronisation (DevNameManagement::signalRenameFailed) and shown here.
   using RenameHandler = std::function<bool(ORV_DEV_INFO* dev, const QString& name)>;
   static void setRenameHandler(RenameHandler handler);
 
@@ -229,6 +231,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void onTreeClicked(const QModelIndex& index);
   void onTreeDoubleClicked(const QModelIndex& index);
   void onContextMenuRequested(const QPoint& pos);
+  // A rename the handler took over did not become the device's.
+  void onRenameFailed(const QString& name, const QString& reason);
 
  private:
   struct Entry {

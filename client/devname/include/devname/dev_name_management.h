@@ -55,6 +55,11 @@ class DevNameManagement : public QObject {
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
   QStringList channelQueue() const { return m_mapChannelQueue.keys(); }
 
+ signals:
+  // A rename of renameDevice / renameChannel did not become the device's
+  // (DevNameManager::signalRenameFailed); the page that asked says so.
+  void signalRenameFailed(QString name, QString reason);
+
  public slots:
   void slotSetDevNameSynDevOSD(bool bEnable);
   void slotCheckAllDevNameSynDevOSDTimeout();

@@ -59,6 +59,11 @@ class DevNameManager : public QObject {
 
  signals:
   void signalFinished(QString requestId);
+  // A rename asked with setChannelName / setDeviceName that did not become
+  // the device's: the device refused it or did not answer within the
+  // window, or the request could not be sent; reason, when known, is the
+  // peer's own text. The name is not stored then.
+  void signalRenameFailed(QString name, QString reason);
 
  public slots:
   void slotConnectDevResponseSignalTimeout();
@@ -81,6 +86,9 @@ class DevNameManager : public QObject {
   bool m_bSynEnable = false;
   bool m_bSaveName = false;
   QMap<int, QString> m_mapChannelTitle;
+  // A rename of setChannelName / setDeviceName waits for the device's word.
+  bool m_renameAsked = false;
+  QString m_renameName;
   bool m_bConnected = false;
   AnswerSubscription m_answers;  // while m_bConnected
   TTimer* m_timer = nullptr;
