@@ -18,6 +18,7 @@
 #include "device/device_host.h"
 #include "device/live/ptz_control.h"
 #include "device_list_fixture.h"
+#include "devname/dev_name_management.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "nvrconfig/nvr_config.h"
@@ -245,6 +246,7 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
   sink.types.clear();
   prompts->infos.clear();
   EXPECT_EQ(list->renameDevice(stranger.get(), "Barn"), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(pumpUntil([&] { return !prompts->infos.isEmpty(); })) << "the refusal never came";
   EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
   EXPECT_STREQ(stranger->devName, "Shed");
@@ -259,6 +261,63 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
 }  // namespace
 
 namespace {
+
+// The main window's part in a rename: the names it is sent (event 1009).
+class NameSink : public QWidget {
+ public:
+  NameSink() { g_mainWindow = this; }
+  ~NameSink() override {
+    if (g_mainWindow.load() == this) g_mainWindow = nullptr;
+  }
+  QStringList names;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (static_cast<int>(e->type()) == EVENT_DEVICES_CHANGED) {
+      auto* k = static_cast<KalmoraEvent*>(e);
+      const ORV_DEV_INFO* rec = eventPayload<ORV_DEV_INFO>(k);
+      for (int i = 0; rec && i < k->param2(); ++i) names << fieldText(rec[i].devName);
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+// A cloud device's rename handed to the name synchronisation (its switch on)
+// is asked of the cloud by an exchange that ends at once: the cloud's answer
+// still renames the device in the client, and a refusal is told.
+TEST_F(DeviceListCloud, ARenameHandedToTheNameSynchronisationTakesTheCloudsAnswer) {
+  DevNameManagement* names = DevNameManagement::getInstance();
+  ASSERT_FALSE(names->isSynEnabled());  // the camera's title is not written first
+  NameSink mainWindow;
+  struct HandlerReset {
+    ~HandlerReset() { MainviewDeviceList::setRenameHandler(nullptr); }
+  } handlerReset;
+  MainviewDeviceList::setRenameHandler([names](ORV_DEV_INFO* dev, const QString& name) {
+    names->renameDevice(dev, name);
+    return true;
+  });
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo("1001", cam), 0);
+  ASSERT_EQ(cloudName("1001"), "Door");
+  EXPECT_EQ(list->renameDevice(cam.get(), "Porch"), 1);
+  // The exchange ended at once: its manager goes as the main loop lets it
+  // (a wait here runs no deferred deletion).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(pumpUntil([&] { return mainWindow.names.contains("Porch"); }))
+      << "the cloud's answer was never taken; the cloud holds " << cloudName("1001").toStdString();
+  EXPECT_EQ(cloudName("1001"), "Porch");
+  EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
+
+  // A device the account does not hold keeps its name and says why.
+  DevInfoPtr stranger = cloudDevice("1009", "Shed");
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo("1009", stranger), 0);
+  EXPECT_EQ(list->renameDevice(stranger.get(), "Barn"), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(pumpUntil([&] { return !prompts->infos.isEmpty(); })) << "the refusal never came";
+  EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
+  EXPECT_FALSE(mainWindow.names.contains("Barn"));
+  EXPECT_EQ(list->deviceItem(stranger.get())->text(), "Shed");
+}
 
 TEST_F(DeviceListCloud, MaintenanceEntriesReachCloudDevicesThroughTheCloud) {
   struct Engineer {

@@ -17,6 +17,7 @@
 #include "core/ttimer.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
+#include "devname/dev_name_management.h"
 #include "devname/osd_overlay.h"
 #include "device/device_request.h"
 #include "device/remote_cfg_request.h"
@@ -404,20 +405,28 @@ void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
   if (m_bSaveName) {
     if (isCloudDevice(dev)) {
       // The account's name: the worker asks the cloud, and the name is taken
-      // here once the cloud renamed the device (if it is still there).
+      // here once the cloud renamed the device (if it is still there). The
+      // cloud answers after this exchange has ended and its manager is gone:
+      // the coordinator, which stays, takes the answer and tells a refusal.
       KalmoraClientFunction* core = g_clientFunction;
-      if (!core) return;
+      DevNameManagement* names = DevNameManagement::getInstance();
+      if (!core) {
+        emit names->signalRenameFailed(name, QString());
+        return;
+      }
       const QString key = QString::fromUtf8(fieldBytes(dev->key));
-      core->runOnWorker(
-          this, [core, key, name](QString& msg) { return core->modifyCloudDeviceName(key, name, msg); },
-          [this, key, name](int rc, const QString& msg) {
+      const bool asked = core->runOnWorker(
+          names, [core, key, name](QString& msg) { return core->modifyCloudDeviceName(key, name, msg); },
+          [names, key, name](int rc, const QString& msg) {
             if (rc != 0) {
               qCWarning(lcDevName).noquote() << "the cloud did not rename" << key << rc << msg;
+              emit names->signalRenameFailed(name, msg);
               return;
             }
             DeviceRegistry* reg = registry();
             if (DevInfoPtr d = reg ? reg->devInfo(key) : nullptr) publishDeviceName(d.get(), name);
           });
+      if (!asked) emit names->signalRenameFailed(name, QString());
       return;
     }
     DbDevInfo stored, changed;

@@ -57,7 +57,8 @@ class DevNameManagement : public QObject {
 
  signals:
   // A rename of renameDevice / renameChannel did not become the device's
-  // (DevNameManager::signalRenameFailed); the page that asked says so.
+  // (DevNameManager::signalRenameFailed), or the cloud refused a cloud
+  // device's new name (reason: the cloud's text); the page that asked says so.
   void signalRenameFailed(QString name, QString reason);
 
  public slots:

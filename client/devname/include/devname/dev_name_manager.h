@@ -40,7 +40,7 @@ class DevNameManager : public QObject {
   void saveChannelName(ORV_DEV_INFO* dev, const QString& name);
   void saveDeviceName(ORV_DEV_INFO* dev, const QString& name);
   // The name for the pages (the record, the players of its channels).
-  void publishDeviceName(ORV_DEV_INFO* dev, const QString& name);
+  static void publishDeviceName(ORV_DEV_INFO* dev, const QString& name);
 
   void setListening(bool on);
   int requestOverlay(ORV_DEV_INFO* dev);
