@@ -2213,6 +2213,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>These devices were added but could not connect: %1</source>
         <translation>Эти устройства добавлены, но не удалось подключиться: %1</translation>
     </message>
+    <message>
+        <source>The LAN search could not start. Check the network connection and try again.</source>
+        <translation>Не удалось запустить поиск в локальной сети. Проверьте сетевое подключение и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

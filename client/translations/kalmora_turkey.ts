@@ -2213,6 +2213,10 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <source>These devices were added but could not connect: %1</source>
         <translation>Bu cihazlar eklendi ancak bağlanamadı: %1</translation>
     </message>
+    <message>
+        <source>The LAN search could not start. Check the network connection and try again.</source>
+        <translation>Yerel ağ araması başlatılamadı. Ağ bağlantısını kontrol edip yeniden deneyin.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

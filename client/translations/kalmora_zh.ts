@@ -2213,6 +2213,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>These devices were added but could not connect: %1</source>
         <translation>以下设备已添加但无法连接：%1</translation>
     </message>
+    <message>
+        <source>The LAN search could not start. Check the network connection and try again.</source>
+        <translation>无法启动局域网搜索。请检查网络连接后重试。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

@@ -319,7 +319,11 @@ void DeviceManageWidget::onOneClickAddBtnClicked() {
   m_lbSearchDevNum->setText(QString());
   m_searchIpOrder = 0;
   m_searchColumnOrder = 0;
-  lan::startSearch();
+  // Without a search there is nothing to add: the automatic add does not start.
+  if (lan::startSearch() != 0) {
+    showHint(tr("The LAN search could not start. Check the network connection and try again."));
+    return;
+  }
   // The main window stops a running patrol of the live view (its console bar
   // is out of this page's reach) before its automatic add.
   sendToMainWindow(EVENT_AUTO_ADD_DEVICES, 0, 0);

@@ -47,7 +47,12 @@ SearchedDeviceInfo* DeviceManageWidget::searchRecordAt(int row) const {
 void DeviceManageWidget::onSearchDevBtnClicked() {
   m_searching = !m_searching;
   if (m_searching) {
-    lan::startSearch();
+    if (lan::startSearch() != 0) {
+      // No search runs: the page stays as it was and says why it lists nothing.
+      m_searching = false;
+      showHint(tr("The LAN search could not start. Check the network connection and try again."));
+      return;
+    }
     connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSDKSearchDeviceCallback, this,
             &DeviceManageWidget::slotSDKSearchDeviceCallback, Qt::QueuedConnection);
     m_SearchDevBtn->setText(tr("Stop SearchDev"));

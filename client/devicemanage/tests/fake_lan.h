@@ -22,6 +22,7 @@ struct FakeLan {
   std::vector<std::string> credentials;
   bool searching = false;
   int starts = 0, stops = 0;
+  int startResult = 0;  // what a search start returns (negative: it did not start)
 
   static FakeLan& get() {
     static FakeLan f;
@@ -30,8 +31,16 @@ struct FakeLan {
   static void install() {
     get() = FakeLan();
     setLanSearchCalls(LanSearchCalls{
-        [] { ++get().starts; get().searching = true; return 0; },
-        [](const OL_LAN_ADAPTER*, int, int, int) { ++get().starts; get().searching = true; return 0; },
+        [] {
+          ++get().starts;
+          get().searching = get().startResult == 0;
+          return get().startResult;
+        },
+        [](const OL_LAN_ADAPTER*, int, int, int) {
+          ++get().starts;
+          get().searching = get().startResult == 0;
+          return get().startResult;
+        },
         [] { ++get().stops; get().searching = false; return 0; },
         []() -> unsigned char { return get().searching ? 1 : 0; },
         [] { return static_cast<int>(get().results.size()); },

@@ -178,6 +178,36 @@ TEST_F(SearchTable, StartAndStopKeepRowsUntilTheNextStart) {
   page->onSearchDevBtnClicked();
 }
 
+// A search the SDK could not start (no socket to search from) is said, and
+// the page stays ready to start again; the one-click add asks nothing of the
+// main window then.
+TEST_F(SearchTable, ASearchThatCannotStartSaysSoAndCanBeStartedAgain) {
+  auto& lan = FakeLan::get();
+  lan.startResult = OL_ERR_IO;
+  makePage();
+  page->onSearchDevBtnClicked();
+  EXPECT_FALSE(page->isSearching());
+  EXPECT_EQ(page->m_SearchDevBtn->text(), "Start SearchDev") << "the page looks as if it searched";
+  EXPECT_TRUE(page->m_OneClickAddBtn->isEnabled());
+  EXPECT_FALSE(page->freeAddressTimer()->isActive());
+  ASSERT_TRUE(page->hintBox()->isVisible()) << "a search that never started lists nothing without a word";
+  EXPECT_EQ(page->hintBox()->text(),
+            "The LAN search could not start. Check the network connection and try again.");
+  page->hintBox()->hide();
+  page->onOneClickAddBtnClicked();
+  EXPECT_TRUE(page->hintBox()->isVisible());
+  EXPECT_EQ(mainWindow->count(EVENT_AUTO_ADD_DEVICES), 0);
+  page->hintBox()->hide();
+  // Once the search can start, it does.
+  lan.startResult = 0;
+  lan.results = {answer("A", "127.0.0.9")};
+  page->onSearchDevBtnClicked();
+  EXPECT_TRUE(page->isSearching());
+  EXPECT_EQ(page->searchModel()->rowCount(), 1);
+  EXPECT_FALSE(page->hintBox()->isVisible());
+  page->onSearchDevBtnClicked();
+}
+
 // The SDK keeps the answers of earlier searches and calls back only for new
 // or changed ones: a search started again lists the devices it already knows
 // at once, or a device deleted after an earlier search never came back.
