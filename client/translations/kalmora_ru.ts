@@ -1314,6 +1314,10 @@ corners of the target area in the line drawing area</source>
         <source>The configuration file is for another kind of device</source>
         <translation>Файл конфигурации для устройства другого типа</translation>
     </message>
+    <message>
+        <source>The device did not confirm the configuration file</source>
+        <translation>Устройство не подтвердило файл конфигурации</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

@@ -1314,6 +1314,10 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>The configuration file is for another kind of device</source>
         <translation>Yapılandırma dosyası başka türde bir cihaz için</translation>
     </message>
+    <message>
+        <source>The device did not confirm the configuration file</source>
+        <translation>Cihaz yapılandırma dosyasını onaylamadı</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

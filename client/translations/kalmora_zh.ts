@@ -1314,6 +1314,10 @@ corners of the target area in the line drawing area</source>
         <source>The configuration file is for another kind of device</source>
         <translation>该配置文件适用于其他类型的设备</translation>
     </message>
+    <message>
+        <source>The device did not confirm the configuration file</source>
+        <translation>设备未确认配置文件</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

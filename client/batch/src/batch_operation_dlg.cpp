@@ -370,6 +370,8 @@ void BatchOperationDlg::prepareForOpen() {
   loadDevices();
   stopUpgradeTimers();
   upgrading = uploading = downloading = false;
+  m_uploadKeys.clear();
+  m_downloadKeys.clear();
   tableRefreshPending = true;
   requestNetworkCheck();
 }
@@ -576,7 +578,9 @@ int BatchOperationDlg::removeDevRow(ORV_DEV_INFO *device) {
       m_selectedKeyGone = key;
     deviceModel->removeRow(r);
     upgrading = false;
-    uploading = false;
+    // A device gone ends its own transfers, not the others'.
+    endTransfer(&m_uploadKeys, &uploading, key);
+    endTransfer(&m_downloadKeys, &downloading, key);
   }
   return 0;
 }
@@ -620,14 +624,22 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
           e->state = UPGRADE_CHECKING;
           e->tick = m_tick();
         }
-      } else {
-        uploading = false;
+      } else if (m_uploadKeys.contains(keyOf(device))) {
+        // The file has left; the device's answer tells whether it took it,
+        // and the upload ends with that answer, or unanswered at its deadline.
+        const QString key = keyOf(device);
+        const int run = m_uploadRuns.value(key);
+        QTimer::singleShot(deviceAnswerDeadlineMs(), this, [this, key, run] {
+          if (!m_uploadKeys.contains(key) || m_uploadRuns.value(key) != run) return;
+          setStatusOfKey(key, tr("The device did not confirm the configuration file"));
+          endTransfer(&m_uploadKeys, &uploading, key);
+        });
       }
       break;
     case 15:
       setRowStatus(h, tr("Upload failed"));
       if (!upgrading) {
-        uploading = false;
+        endTransfer(&m_uploadKeys, &uploading, keyOf(device));
       } else {
         markUploadFailed(h);
         endRunWhenSettled();
@@ -635,11 +647,11 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       break;
     case 16:
       setRowStatus(h, tr("Download finish"));
-      downloading = false;
+      endTransfer(&m_downloadKeys, &downloading, keyOf(device));
       break;
     case 17:
       setRowStatus(h, tr("Download failed"));
-      downloading = false;
+      endTransfer(&m_downloadKeys, &downloading, keyOf(device));
       break;
     default: break;
   }
@@ -889,10 +901,20 @@ void BatchOperationDlg::onUploadBtnClicked() {
   if (fitting.isEmpty()) return;
   const auto upload = [&](ORV_DEV_INFO *d) {
     if (native.isEmpty()) return -1;
-    return withLock ? ol().locUploadConfigFileEx(d->loginHandle, native.constData(), lockParameter ? 1 : 0)
-                    : ol().locUploadConfigFile(d->loginHandle, native.constData());
+    const int rc = withLock ? ol().locUploadConfigFileEx(d->loginHandle, native.constData(), lockParameter ? 1 : 0)
+                            : ol().locUploadConfigFile(d->loginHandle, native.constData());
+    if (rc == 0) {
+      m_uploadKeys.insert(keyOf(d));
+      m_uploadRuns[keyOf(d)] += 1;
+    }
+    return rc;
   };
   if (startOnRows(fitting, upload, tr("Config file upload..."), tr("Upload config file failed"))) uploading = true;
+}
+
+void BatchOperationDlg::endTransfer(QSet<QString> *keys, bool *busy, const QString &key) {
+  keys->remove(key);
+  *busy = !keys->isEmpty();
 }
 
 bool BatchOperationDlg::startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start,
@@ -945,7 +967,9 @@ void BatchOperationDlg::onDownloadBtnClicked() {
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
     const QByteArray target = sdkPath(folder + QLatin1Char('/') + name + ext);
-    return target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
+    const int rc = target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
+    if (rc == 0) m_downloadKeys.insert(keyOf(d));
+    return rc;
   };
   if (startOnRows(rows, download, tr("Config file download..."), tr("Download config file failed"))) downloading = true;
 }
@@ -967,11 +991,11 @@ int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {
   switch (code) {
     case 1001:
       setRowStatus(h, tr("Config file upload success"));
-      uploading = false;
+      endTransfer(&m_uploadKeys, &uploading, keyOf(device));
       break;
     case -1001:
       setRowStatus(h, tr("Config file upload failed"));
-      uploading = false;
+      endTransfer(&m_uploadKeys, &uploading, keyOf(device));
       break;
     case 1009:
       setRowStatus(h, tr("Rebooting devices......"));

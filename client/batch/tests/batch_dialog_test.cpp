@@ -484,6 +484,45 @@ TEST_F(BatchDialogTest, ConfigurationUploadAsksFirstAndKeepsToTheFilesKind) {
   answer = true;
 }
 
+// A run of uploads ends with the last device's own ending: its answer, a
+// failed transfer, its going, or no answer by the deadline after its file
+// left (its row says so); the first device's answer does not end it.
+TEST_F(BatchDialogTest, AConfigurationRunEndsWithItsLastDevice) {
+  setDeviceAnswerDeadlineMs(100);
+  tickAll();
+  dlg->uploadFileBox()->setEditText(writeFile(dir.filePath("cfg.xml"), "<DeviceConfig/>\n"));
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  ASSERT_EQ(layer.configs, (QList<int>{11, 12, 13}));
+  ASSERT_TRUE(dlg->isUploading());
+  for (int h : {11, 12, 13}) event(h, 14);  // every file has left
+  answerOf(11, 0, 1001);
+  EXPECT_EQ(status("10.0.0.1"), "Config file upload success");
+  EXPECT_TRUE(dlg->isUploading()) << "the first answer ended the run";
+  answerOf(12, -1, 1001);
+  EXPECT_EQ(status("10.0.0.2"), "Config file upload failed");
+  EXPECT_TRUE(dlg->isUploading());
+  // Another transfer waits meanwhile.
+  informed.clear();
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  EXPECT_EQ(informed.value(0), "Config file upload...");
+  EXPECT_EQ(layer.configs, (QList<int>{11, 12, 13}));
+  // The recorder never answers: its deadline ends the run.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isUploading(); }, 5000));
+  EXPECT_EQ(status("10.0.0.3"), "The device did not confirm the configuration file");
+  EXPECT_EQ(status("10.0.0.1"), "Config file upload success");
+
+  // A device that goes ends its own part; a transfer that broke off too.
+  layer.configs.clear();
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  ASSERT_EQ(layer.configs, (QList<int>{11, 12, 13}));
+  event(11, 15);
+  event(12, 2);
+  EXPECT_TRUE(dlg->isUploading());
+  answerOf(13, 0, 1001);
+  EXPECT_FALSE(dlg->isUploading());
+  EXPECT_EQ(status("10.0.0.1"), "Upload failed");
+}
+
 // A package whose body is cut short never reaches the device: its row says
 // the file does not match, with the check's code.
 TEST_F(BatchDialogTest, ACutPackageIsRefusedAndNotSent) {

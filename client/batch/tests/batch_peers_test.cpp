@@ -242,6 +242,40 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   EXPECT_EQ(informed.value(0), QString("The configuration file path is abnormal, Please check!"));
 }
 
+// A run of configuration uploads is busy until every device of it has ended
+// its own: the first device's answer does not free the dialog while the NVR
+// still takes its file.
+TEST_F(BatchPeersTest, AConfigurationRunIsBusyUntilEveryDeviceEndedItsUpload) {
+  ASSERT_NE(sim.control("upload-ms NVR1 600").find("\"ok\":true"), std::string::npos);
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  dlg->uploadFileBox()->setEditText(writeFile(
+      dir.filePath("cfg.xml"), "<DeviceConfig>\n<Param code=\"700\">&lt;RESPONSE_PARAM A=\"7\"/&gt;</Param>\n</DeviceConfig>\n"));
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Config file upload success"); }, 10000));
+  ASSERT_FALSE(seen[keys["NVR1"]].contains("Config file upload success")) << "the NVR was not slower";
+  EXPECT_TRUE(dlg->isUploading()) << "the run shown ended while the NVR still took its file: "
+                                  << seen[keys["NVR1"]].join(" | ").toStdString();
+  // Another transfer waits for the run.
+  QDir(dir.path()).mkpath("out");
+  dlg->downloadPathBox()->setEditText(dir.filePath("out"));
+  informed.clear();
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  EXPECT_EQ(informed.value(0), QString("Config file upload..."));
+  EXPECT_FALSE(dlg->isDownloading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["NVR1"]].contains("Config file upload success"); }, 10000))
+      << seen[keys["NVR1"]].join(" | ").toStdString();
+  EXPECT_FALSE(dlg->isUploading());
+  // Then the download of both runs, and ends with the last of them.
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  EXPECT_TRUE(dlg->isDownloading());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return seen[keys["CAM1"]].contains("Download finish") && seen[keys["NVR1"]].contains("Download finish");
+  }, 10000));
+  EXPECT_FALSE(dlg->isDownloading());
+
+}
+
 // Time synchronisation and restart against devsim, each answer handed to
 // its request by the answer router: a device that refuses the time or never
 // answers it is not reported synchronised, one that takes it is; a restart

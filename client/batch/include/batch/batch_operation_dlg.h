@@ -22,6 +22,10 @@
 //  - a device is handed to at most one upload per cloud pass;
 //  - the first outcome of a download is the one reported;
 //  - a downloaded file that fails its MD5 is deleted;
+//  - a configuration file upload or download to several devices keeps the
+//    dialog busy until each device's own transfer ended: an upload with the
+//    device's answer (or unanswered at the device answer deadline after its
+//    file left), a download with its file, either when the device went;
 //  - paths whose UTF-8 form exceeds 259 bytes are refused;
 //  - restart, reset and time synchronisation are device requests: a row
 //    tells the device's answer, not only that the command left. A refused
@@ -221,6 +225,9 @@ class BatchOperationDlg : public DropShadowWidget {
   // its row says so and its return is no longer awaited.
   void maintenanceFailed(const QString &key, const QString &status);
   void setStatusOfKey(const QString &key, const QString &text);
+  // A configuration file transfer of the device under key has ended; busy
+  // stays set while another device's transfer of the run goes on.
+  static void endTransfer(QSet<QString> *keys, bool *busy, const QString &key);
   QString identifyOf(const ORV_DEV_INFO *device) const;
   QList<ORV_DEV_INFO *> cloudDevicesOf(const LatestFirmwareVersionInfo &info) const;
   void countCloudDevice(const QString &key);
@@ -257,6 +264,10 @@ class BatchOperationDlg : public DropShadowWidget {
   // The maintenance commands awaiting their devices' answers.
   std::list<std::unique_ptr<DeviceRequest>> m_maintenanceRequests;
   QStringList downloadingIdentities;
+  // The devices whose configuration file upload or download has not ended.
+  QSet<QString> m_uploadKeys;
+  QSet<QString> m_downloadKeys;
+  QMap<QString, int> m_uploadRuns;  // uploads started per device (a deadline knows its own)
   int cloudHandledCount = 0;
   QSet<QString> cloudCountedKeys;  // devices of the pass already counted
   QSet<QString> cloudHandedOver;   // devices of the pass given an upload
