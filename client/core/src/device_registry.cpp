@@ -31,6 +31,51 @@ bool isChannelOfMultiDevice(const ORV_DEV_INFO* d) {
   return d->channelNo > 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
 }
 
+// Hashes of the indexed values: well mixed in the low bits, which pick the
+// slot.
+uint32_t mix64(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return static_cast<uint32_t>(h);
+}
+
+uint32_t textHash(const void* bytes, size_t size) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
+  // Eight bytes a step (the texts are short).
+  for (; size >= 8; p += 8, size -= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
+  }
+  if (size != 0) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, size);
+    h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+  }
+  return mix64(h);
+}
+
+uint32_t keyHash(const QString& key) {
+  return textHash(key.constData(), static_cast<size_t>(key.size()) * sizeof(QChar));
+}
+
+uint32_t pointerHash(const void* p) { return mix64(reinterpret_cast<uintptr_t>(p)); }
+
+// A new key into its map. The keys of a list mostly come in ascending
+// order: a key after the last goes in at the end without a walk down the
+// map from its root.
+void insertInKeyOrder(QMap<QString, DevInfoPtr>* map, const QString& key, const DevInfoPtr& dev) {
+  if (map->isEmpty() || map->lastKey() < key)
+    map->insert(map->cend(), key, dev);
+  else
+    map->insert(key, dev);
+}
+
 bool handleMatches(const ORV_DEV_INFO* d, int handle) {
   return d->loginHandle == handle || (d->stream[0].iStreamHandle != 0 && d->stream[0].iStreamHandle == handle) ||
          (d->stream[1].iStreamHandle != 0 && d->stream[1].iStreamHandle == handle);
@@ -106,13 +151,11 @@ void DeviceRegistry::loadDevInfos(bool cloud) {
 int DeviceRegistry::addDevInfo(const QString& key, DevInfoPtr dev) {
   if (!dev) return -1;
   QMutexLocker lock(&m_mapMutex);
-  DevInfoPtrMap& map = isCloudDevice(dev.get()) ? m_cloud : m_local;
-  // One walk down the map: the key's place serves the check and the insert.
-  const auto at = map.lowerBound(key);
-  if (at != map.end() && !(key < at.key()) && at.value()) return -2;
-  if (m_indexed.contains(dev.get())) return -2;  // the same record under a second key
-  map.insert(at, key, dev);
-  indexLocked(dev, key, &map == &m_cloud);
+  const bool cloud = isCloudDevice(dev.get());
+  if (underKeyLocked(key, keyHash(key), cloud)) return -2;
+  if (entryOfLocked(dev.get()) >= 0) return -2;  // the same record under a second key
+  insertInKeyOrder(cloud ? &m_cloud : &m_local, key, dev);
+  indexLocked(dev, key, cloud);
   return 0;
 }
 
@@ -195,28 +238,25 @@ int DeviceRegistry::addOwnDevInfo(const DevInfoPtr& d) {
   const QString key = QString::fromUtf8(fieldBytes(d->key));
   const QByteArray defaultGroup = defaultGroupFor(d.get());
   // The check for another record under the key and the insert in one hold
-  // of the lock, with one walk down the record's own map (a cloud list
-  // registers tens of thousands of records one after the other).
+  // of the lock (a cloud list registers tens of thousands of records one
+  // after the other).
   QMutexLocker lock(&m_mapMutex);
   const bool cloud = isCloudDevice(d.get());
-  DevInfoPtrMap& own = cloud ? m_cloud : m_local;
-  const auto at = own.lowerBound(key);
-  const DevInfoPtr inOwn = at != own.end() && !(key < at.key()) ? at.value() : DevInfoPtr();
+  const uint32_t hash = keyHash(key);
   // A local record first, as devInfo finds it.
-  DevInfoPtr existing = cloud ? m_local.value(key) : inOwn;
-  if (!existing) existing = cloud ? inOwn : m_cloud.value(key);
-  if (existing) {
-    fitText(existing->user, fieldBytes(d->user));
-    fitText(existing->password, fieldBytes(d->password));
-    fitText(existing->devName, fieldBytes(d->devName));
+  const DevInfoPtr* existing = &underKeyLocked(key, hash, false);
+  if (!*existing) existing = &underKeyLocked(key, hash, true);
+  if (*existing) {
+    ORV_DEV_INFO* e = existing->get();
+    fitText(e->user, fieldBytes(d->user));
+    fitText(e->password, fieldBytes(d->password));
+    fitText(e->devName, fieldBytes(d->devName));
     return -3;
   }
-  // One look-up: the slot made for a new record is filled below.
-  IndexEntry& slot = m_indexed[d.get()];
-  if (slot.record) return -3;  // the same record under a second key
+  if (entryOfLocked(d.get()) >= 0) return -3;  // the same record under a second key
   giveRegistryDefaults(d.get(), defaultGroup);
-  own.insert(at, key, d);
-  indexLocked(d, key, cloud, &slot);
+  insertInKeyOrder(cloud ? &m_cloud : &m_local, key, d);
+  indexLocked(d, key, cloud);
   return 0;
 }
 
@@ -292,44 +332,60 @@ int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
 void DeviceRegistry::delDevInfo(const QString& key) {
   qCDebug(lcCore) << QStringLiteral("delDevInfo(%1)").arg(key);
   QMutexLocker lock(&m_mapMutex);
-  for (DevInfoPtrMap* map : {&m_local, &m_cloud}) {
-    auto it = map->find(key);
-    if (it == map->end()) continue;
-    if (it.value()) unindexLocked(it.value().get());
-    map->erase(it);
+  const uint32_t hash = keyHash(key);
+  for (const bool cloud : {false, true}) {
+    const int entry = entryUnderKeyLocked(key, hash, cloud);
+    if (entry < 0) continue;
+    unindexLocked(entry, false);
+    (cloud ? m_cloud : m_local).remove(key);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Look-ups
 
+// ---------------------------------------------------------------------------
+// Indexing
+
 namespace {
 
-QByteArray fieldKey(const char* field, size_t size) {
-  return QByteArray(field, static_cast<int>(strnlen(field, size)));
+bool sameText(const char* indexed, size_t indexedSize, const char* text, size_t size) {
+  return indexedSize == size && std::memcmp(indexed, text, size) == 0;
 }
 
-template <class Index>
-void addToBucket(Index* index, const typename Index::key_type& value, ORV_DEV_INFO* dev) {
-  auto& bucket = (*index)[value];
-  if (std::find(bucket.begin(), bucket.end(), dev) == bucket.end()) bucket.append(dev);
-}
-
-template <class Index>
-void removeFromBucket(Index* index, const typename Index::key_type& value, const ORV_DEV_INFO* dev) {
-  auto it = index->find(value);
-  if (it == index->end()) return;
-  auto& bucket = it.value();
-  bucket.erase(std::remove(bucket.begin(), bucket.end(), dev), bucket.end());
-  if (bucket.empty()) index->erase(it);
-}
-
-// The texts a record is indexed under, each once, the empty one left out.
+// The texts an entry is indexed under, each once, the empty one left out.
 template <class Entry, class Fn>
 void forEachText(const Entry& e, Fn fn) {
-  if (!e.devId.isEmpty()) fn(e.devId);
-  if (!e.serial.isEmpty() && e.serial != e.devId) fn(e.serial);
-  if (!e.keyText.isEmpty() && e.keyText != e.devId && e.keyText != e.serial) fn(e.keyText);
+  const bool serialIsId = sameText(e.serial, e.serialSize, e.devId, e.devIdSize);
+  if (e.devIdSize != 0) fn(e.devId, e.devIdSize);
+  if (e.serialSize != 0 && !serialIsId) fn(e.serial, e.serialSize);
+  if (e.keyTextSize != 0 && !sameText(e.keyText, e.keyTextSize, e.devId, e.devIdSize) &&
+      !sameText(e.keyText, e.keyTextSize, e.serial, e.serialSize))
+    fn(e.keyText, e.keyTextSize);
+}
+
+// Whether e comes before best (none yet: null) in the look-up order: local
+// before cloud, then by map key.
+template <class Entry>
+bool precedes(const Entry& e, const Entry* best) {
+  return !best || (e.cloud != best->cloud ? !e.cloud : e.mapKey < best->mapKey);
+}
+
+// The handles an entry is indexed under, each once, 0 left out.
+template <class Entry, class Fn>
+void forEachHandle(const Entry& e, Fn fn) {
+  for (int i = 0; i < 3; ++i) {
+    const int h = e.handles[i];
+    if (h != 0 && (i < 1 || e.handles[0] != h) && (i < 2 || e.handles[1] != h)) fn(h);
+  }
+}
+
+template <size_t N>
+uint8_t copyField(char (&to)[N], const char (&field)[N]) {
+  static_assert(N <= UINT8_MAX, "a field's size in 8 bits");
+  const size_t n = strnlen(field, N);
+  std::memcpy(to, field, n);
+  return static_cast<uint8_t>(n);
 }
 
 }  // namespace
@@ -337,77 +393,139 @@ void forEachText(const Entry& e, Fn fn) {
 void DeviceRegistry::reserveFor(int more) {
   if (more <= 0) return;
   QMutexLocker lock(&m_mapMutex);
-  const int n = m_indexed.size() + more;
-  m_indexed.reserve(n);
+  const size_t n = m_byRecord.size() + static_cast<size_t>(more);
+  if (n > m_entries.size()) m_entries.reserve(n);
+  m_byRecord.reserve(n);
+  m_byMapKey.reserve(n);
   m_byText.reserve(2 * n);  // an ID (the key text of a cloud device) and a serial each
 }
 
-void DeviceRegistry::indexLocked(const DevInfoPtr& rec, const QString& mapKey, bool cloud, IndexEntry* slot) {
+int DeviceRegistry::entryOfLocked(const ORV_DEV_INFO* dev) const {
+  int found = -1;
+  m_byRecord.forEach(pointerHash(dev), [&](uint32_t at) {
+    if (m_entries[at].record.get() != dev) return true;
+    found = static_cast<int>(at);
+    return false;
+  });
+  return found;
+}
+
+int DeviceRegistry::entryUnderKeyLocked(const QString& key, uint32_t hash, bool cloud) const {
+  int found = -1;
+  m_byMapKey.forEach(hash, [&](uint32_t at) {
+    const IndexEntry& e = m_entries[at];
+    if (e.cloud != cloud || e.mapKey != key) return true;
+    found = static_cast<int>(at);
+    return false;
+  });
+  return found;
+}
+
+const DevInfoPtr& DeviceRegistry::underKeyLocked(const QString& key, uint32_t hash, bool cloud) const {
+  static const DevInfoPtr none;
+  const int at = entryUnderKeyLocked(key, hash, cloud);
+  return at < 0 ? none : m_entries[static_cast<size_t>(at)].record;
+}
+
+void DeviceRegistry::indexLocked(const DevInfoPtr& rec, const QString& mapKey, bool cloud, int entry) {
   m_version.fetch_add(1, std::memory_order_release);
   ORV_DEV_INFO* dev = rec.get();
-  IndexEntry& e = slot ? *slot : m_indexed[dev];
+  uint32_t at;
+  if (entry >= 0) {
+    at = static_cast<uint32_t>(entry);
+  } else {
+    if (!m_freeEntries.empty()) {
+      at = m_freeEntries.back();
+      m_freeEntries.pop_back();
+    } else {
+      at = static_cast<uint32_t>(m_entries.size());
+      m_entries.emplace_back();
+    }
+    m_byRecord.insert(pointerHash(dev), at);
+    m_byMapKey.insert(keyHash(mapKey), at);
+  }
+  IndexEntry& e = m_entries[at];
   e.record = rec;
   e.mapKey = mapKey;
   e.cloud = cloud;
   e.handles[0] = dev->loginHandle;
   e.handles[1] = dev->stream[0].iStreamHandle;
   e.handles[2] = dev->stream[1].iStreamHandle;
-  e.devId = fieldKey(dev->devId, sizeof(dev->devId));
-  e.serial = fieldKey(dev->devSn, sizeof(dev->devSn));
-  // A cloud device's key is its ID: the same text, shared.
-  e.keyText = e.devId == QByteArray::fromRawData(dev->key, static_cast<int>(strnlen(dev->key, sizeof(dev->key))))
-                  ? e.devId
-                  : fieldKey(dev->key, sizeof(dev->key));
-  for (int h : e.handles)
-    if (h != 0) addToBucket(&m_byHandle, h, dev);
-  forEachText(e, [&](const QByteArray& t) { addToBucket(&m_byText, t, dev); });
+  e.devIdSize = copyField(e.devId, dev->devId);
+  e.serialSize = copyField(e.serial, dev->devSn);
+  e.keyTextSize = copyField(e.keyText, dev->key);
+  forEachHandle(e, [&](int h) { m_byHandle[h].append(at); });
+  forEachText(e, [&](const char* t, size_t n) { m_byText.insert(textHash(t, n), at); });
 }
 
-void DeviceRegistry::unindexLocked(const ORV_DEV_INFO* dev) {
-  auto it = m_indexed.find(dev);
-  if (it == m_indexed.end()) return;
+void DeviceRegistry::unindexLocked(int entry, bool keepEntry) {
   m_version.fetch_add(1, std::memory_order_release);
-  const IndexEntry& e = it.value();
-  for (int h : e.handles)
-    if (h != 0) removeFromBucket(&m_byHandle, h, dev);
-  forEachText(e, [&](const QByteArray& t) { removeFromBucket(&m_byText, t, dev); });
-  m_indexed.erase(it);
+  const uint32_t at = static_cast<uint32_t>(entry);
+  IndexEntry& e = m_entries[at];
+  forEachHandle(e, [&](int h) {
+    auto it = m_byHandle.find(h);
+    if (it == m_byHandle.end()) return;
+    auto& bucket = it.value();
+    bucket.erase(std::remove(bucket.begin(), bucket.end(), at), bucket.end());
+    if (bucket.isEmpty()) m_byHandle.erase(it);
+  });
+  forEachText(e, [&](const char* t, size_t n) { m_byText.erase(textHash(t, n), at); });
+  if (keepEntry) return;
+  m_byRecord.erase(pointerHash(e.record.get()), at);
+  m_byMapKey.erase(keyHash(e.mapKey), at);
+  e.record.reset();
+  e.mapKey = QString();
+  m_freeEntries.push_back(at);
 }
 
 void DeviceRegistry::reindexLocked(ORV_DEV_INFO* dev) {
-  auto it = m_indexed.find(dev);
-  if (it == m_indexed.end()) return;  // not registered: addDevInfo indexes it
-  const DevInfoPtr rec = it.value().record;
-  const QString mapKey = it.value().mapKey;
-  const bool cloud = it.value().cloud;
-  unindexLocked(dev);
-  indexLocked(rec, mapKey, cloud);
+  const int at = entryOfLocked(dev);
+  if (at < 0) return;  // not registered: addDevInfo indexes it
+  const IndexEntry& e = m_entries[static_cast<size_t>(at)];
+  const DevInfoPtr rec = e.record;
+  const QString mapKey = e.mapKey;
+  const bool cloud = e.cloud;
+  unindexLocked(at, true);
+  indexLocked(rec, mapKey, cloud, at);
 }
 
 DevInfoPtr DeviceRegistry::ptrForLocked(const ORV_DEV_INFO* raw) const {
-  auto it = m_indexed.constFind(raw);
-  return it == m_indexed.cend() ? DevInfoPtr() : it.value().record;
+  const int at = entryOfLocked(raw);
+  return at < 0 ? DevInfoPtr() : m_entries[static_cast<size_t>(at)].record;
 }
 
-// The first record of the look-up order among the bucket's records that match
-// now. A bucket holds every record that had the value when it was indexed,
-// plus stale ones; pred tests the current fields, so stale ones drop out.
+// ---------------------------------------------------------------------------
+// Look-ups
+
+// The first record of the look-up order among the entries under the hash
+// whose indexed value is the one asked for and whose fields match now. An
+// index holds every record that had the value when it was indexed; pred
+// tests the current fields, so a record changed behind the registry's back
+// drops out.
+template <class Match, class Pred>
+DevInfoPtr DeviceRegistry::firstLocked(const SlotIndex& index, uint32_t hash, Match match, Pred pred) const {
+  const IndexEntry* best = nullptr;
+  index.forEach(hash, [&](uint32_t at) {
+    const IndexEntry& e = m_entries[at];
+    if (match(e) && pred(e.record.get()) && precedes(e, best)) best = &e;
+    return true;
+  });
+  return best ? best->record : DevInfoPtr();
+}
+
 template <class Pred>
-DevInfoPtr DeviceRegistry::firstInBucketLocked(const Bucket* bucket, Pred pred) const {
-  if (!bucket) return DevInfoPtr();
-  const IndexEntry* bestEntry = nullptr;
-  for (ORV_DEV_INFO* d : *bucket) {
-    if (!pred(d)) continue;
-    auto it = m_indexed.constFind(d);
-    if (it == m_indexed.cend()) continue;
-    const IndexEntry& e = it.value();
-    if (!bestEntry || (e.cloud != bestEntry->cloud ? !e.cloud : e.mapKey < bestEntry->mapKey)) bestEntry = &e;
-  }
-  return bestEntry ? bestEntry->record : DevInfoPtr();
+DevInfoPtr DeviceRegistry::firstWithTextLocked(const char* text, size_t fieldSize, Pred pred) const {
+  const size_t n = std::strlen(text);
+  if (n >= fieldSize) return DevInfoPtr();  // longer than the field can hold: nothing matches
+  auto hasText = [&](const IndexEntry& e) {
+    return sameText(e.devId, e.devIdSize, text, n) || sameText(e.serial, e.serialSize, text, n) ||
+           sameText(e.keyText, e.keyTextSize, text, n);
+  };
+  return firstLocked(m_byText, textHash(text, n), hasText, pred);
 }
 
 // Every record in look-up order; only for queries no index answers soundly
-// (an empty text: a field emptied directly is in no bucket of "").
+// (an empty text: a field emptied directly is in no index under "").
 template <class Pred>
 DevInfoPtr DeviceRegistry::scanLocked(Pred pred) const {
   for (const DevInfoPtrMap* map : {&m_local, &m_cloud})
@@ -416,18 +534,11 @@ DevInfoPtr DeviceRegistry::scanLocked(Pred pred) const {
   return DevInfoPtr();
 }
 
-const DeviceRegistry::Bucket* DeviceRegistry::textBucketLocked(const char* text, size_t fieldSize) const {
-  const size_t n = std::strlen(text);
-  if (n >= fieldSize) return nullptr;  // longer than the field can hold: nothing matches
-  auto it = m_byText.constFind(QByteArray::fromRawData(text, static_cast<int>(n)));
-  return it == m_byText.cend() ? nullptr : &it.value();
-}
-
 DevInfoPtr DeviceRegistry::devInfo(const QString& key) {
   QMutexLocker lock(&m_mapMutex);
-  DevInfoPtr d = m_local.value(key);
-  if (!d) d = m_cloud.value(key);
-  return d;
+  const uint32_t hash = keyHash(key);
+  const DevInfoPtr& local = underKeyLocked(key, hash, false);
+  return local ? local : underKeyLocked(key, hash, true);
 }
 
 int DeviceRegistry::getDevInfo(const QString& key, ORV_DEV_INFO** out) {
@@ -440,7 +551,7 @@ int DeviceRegistry::getDevInfo(const QString& key, ORV_DEV_INFO** out) {
 int DeviceRegistry::findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud) {
   if (out) *out = nullptr;
   QMutexLocker lock(&m_mapMutex);
-  DevInfoPtr d = (cloud ? m_cloud : m_local).value(key);
+  const DevInfoPtr& d = underKeyLocked(key, keyHash(key), cloud);
   if (out) *out = d.get();
   return 0;
 }
@@ -450,7 +561,7 @@ DevInfoPtr DeviceRegistry::devInfoByKeyAndChannel(const char* key, int channel) 
   QMutexLocker lock(&m_mapMutex);
   auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->key, key); };
   if (key[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(key, sizeof(ORV_DEV_INFO::key)), pred);
+  return firstWithTextLocked(key, sizeof(ORV_DEV_INFO::key), pred);
 }
 
 int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out) {
@@ -469,7 +580,13 @@ DevInfoPtr DeviceRegistry::devInfoByHandle(int handle, bool includeChannels) {
     return handleMatches(d, handle);
   };
   auto it = m_byHandle.constFind(handle);
-  return it == m_byHandle.cend() ? DevInfoPtr() : firstInBucketLocked(&it.value(), hp);
+  if (it == m_byHandle.cend()) return DevInfoPtr();
+  const IndexEntry* best = nullptr;
+  for (const uint32_t at : it.value()) {
+    const IndexEntry& e = m_entries[at];
+    if (hp(e.record.get()) && precedes(e, best)) best = &e;
+  }
+  return best ? best->record : DevInfoPtr();
 }
 
 int DeviceRegistry::getDevInfoByHandle(int handle, ORV_DEV_INFO** out) {
@@ -494,7 +611,7 @@ DevInfoPtr DeviceRegistry::devInfoByDevId(const char* devId) {
     return fieldEquals(d->devId, devId);
   };
   if (devId[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(devId, sizeof(ORV_DEV_INFO::devId)), pred);
+  return firstWithTextLocked(devId, sizeof(ORV_DEV_INFO::devId), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out) {
@@ -509,7 +626,7 @@ DevInfoPtr DeviceRegistry::devInfoByDevIdAndChannel(const char* devId, int chann
   QMutexLocker lock(&m_mapMutex);
   auto pred = [&](const ORV_DEV_INFO* d) { return d->channelNo == channel && fieldEquals(d->devId, devId); };
   if (devId[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(devId, sizeof(ORV_DEV_INFO::devId)), pred);
+  return firstWithTextLocked(devId, sizeof(ORV_DEV_INFO::devId), pred);
 }
 
 int DeviceRegistry::getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out) {
@@ -528,7 +645,7 @@ DevInfoPtr DeviceRegistry::devInfoBySerial(const char* serial) {
     return fieldEquals(d->devSn, serial);
   };
   if (serial[0] == '\0') return scanLocked(pred);
-  return firstInBucketLocked(textBucketLocked(serial, sizeof(ORV_DEV_INFO::devSn)), pred);
+  return firstWithTextLocked(serial, sizeof(ORV_DEV_INFO::devSn), pred);
 }
 
 int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
@@ -557,7 +674,7 @@ int DeviceRegistry::getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud) {
 bool DeviceRegistry::isValidDevInfo(const ORV_DEV_INFO* dev) {
   if (!dev) return false;
   QMutexLocker lock(&m_mapMutex);
-  return m_indexed.contains(dev);
+  return entryOfLocked(dev) >= 0;
 }
 
 DevInfoPtr DeviceRegistry::acquireDevInfo(const ORV_DEV_INFO* dev) {
@@ -572,14 +689,13 @@ std::weak_ptr<ORV_DEV_INFO> DeviceRegistry::weakDevInfo(const ORV_DEV_INFO* dev)
 
 int DeviceRegistry::count() {
   QMutexLocker lock(&m_mapMutex);
-  return m_indexed.size();
+  return static_cast<int>(m_byRecord.size());
 }
 
 int DeviceRegistry::setStreamHandle(const QString& key, ORV_DEV_INFO* dev, int stream, int handle) {
   if (!dev || stream < 0 || stream > 1) return -1;
   QMutexLocker lock(&m_mapMutex);
-  const DevInfoPtrMap& map = isCloudDevice(dev) ? m_cloud : m_local;
-  DevInfoPtr target = map.value(key);
+  const DevInfoPtr target = underKeyLocked(key, keyHash(key), isCloudDevice(dev));
   if (!target) return -2;
   target->stream[stream].iStreamHandle = handle;
   reindexLocked(target.get());

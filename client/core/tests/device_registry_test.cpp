@@ -577,6 +577,103 @@ TEST_F(Registry, FailedReadsLeaveTheRegistryAlone) {
   ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
 }
 
+// Thousands of records, many sharing an ID or a handle, added and removed
+// in a shuffled order and re-indexed on the way: each look-up answers as a
+// walk over the records still registered would (the indexes grow, fill
+// their holes after a removal and wrap around their end without losing or
+// keeping a record).
+TEST_F(Registry, ManyRecordsAddedAndRemovedAnswerAsAWalkOverThem) {
+  constexpr int kRecords = 3000;
+  struct Rec {
+    QString key;
+    DevInfoPtr dev;
+    bool in = false;
+  };
+  std::vector<Rec> recs;
+  for (int i = 0; i < kRecords; ++i) {
+    const bool cloud = i % 5 == 0;
+    const QByteArray key = cloud ? QByteArray::number(500000 + i) : "10.2." + QByteArray::number(i);
+    // Groups of one to four records share an ID; every third has no serial.
+    const QByteArray id = "ID" + QByteArray::number(i / 4 - (i % 7 == 0 ? 1 : 0));
+    DevInfoPtr d = device(cloud ? DEV_KIND_CLOUD : DEV_KIND_LOCAL, key.constData(), id.constData());
+    if (i % 3 != 0) fitText(d->devSn, "SN" + QByteArray::number(i));
+    d->loginHandle = i % 2 == 0 ? 7000 + i / 8 : 0;
+    recs.push_back({QString::fromLatin1(key), d});
+  }
+  std::vector<size_t> order(recs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[next() % (i + 1)]);
+
+  // The first registered record in look-up order that matches, by a walk.
+  auto walk = [&](const std::function<bool(const ORV_DEV_INFO&)>& match) {
+    const Rec* best = nullptr;
+    for (const Rec& r : recs) {
+      if (!r.in || !match(*r.dev)) continue;
+      const bool cloud = isCloudDevice(r.dev.get());
+      if (!best || (cloud != isCloudDevice(best->dev.get()) ? !cloud : r.key < best->key)) best = &r;
+    }
+    return best ? best->dev : DevInfoPtr();
+  };
+  // Every look-up of every record against the walk: the number that
+  // answer otherwise, and the first of them.
+  auto check = [&](const char* when) {
+    int wrong = 0, registered = 0;
+    std::string first;
+    auto expect = [&](const DevInfoPtr& got, const DevInfoPtr& want, const std::string& what) {
+      if (got == want) return;
+      if (wrong++ == 0) first = what + (got ? " found a record" : " found none");
+    };
+    for (const Rec& r : recs) {
+      registered += r.in;
+      const ORV_DEV_INFO& d = *r.dev;
+      const std::string key = r.key.toStdString();
+      expect(reg.devInfo(r.key), r.in ? r.dev : nullptr, "key " + key);
+      if (reg.isValidDevInfo(&d) != r.in) expect(nullptr, r.dev, "registered " + key);
+      expect(reg.devInfoByDevId(d.devId), walk([&](const ORV_DEV_INFO& o) { return !std::strcmp(o.devId, d.devId); }),
+             std::string("ID ") + d.devId);
+      if (d.devSn[0] != '\0') expect(reg.devInfoBySerial(d.devSn), r.in ? r.dev : nullptr, std::string("serial ") + d.devSn);
+      if (d.loginHandle != 0)
+        expect(reg.devInfoByHandle(d.loginHandle),
+               walk([&](const ORV_DEV_INFO& o) { return o.loginHandle == d.loginHandle; }),
+               "handle " + std::to_string(d.loginHandle));
+    }
+    EXPECT_EQ(wrong, 0) << when << ": first " << first;
+    EXPECT_EQ(reg.count(), registered) << when;
+  };
+
+  reg.reserveFor(kRecords / 4);  // less than comes: the indexes grow on the way
+  for (size_t i : order) {
+    ASSERT_EQ(reg.addDevInfo(recs[i].key, recs[i].dev), 0);
+    recs[i].in = true;
+  }
+  check("all added");
+  // Every other record in the shuffled order goes; a third of those left
+  // take a new serial and a new handle.
+  for (size_t n = 0; n < order.size(); n += 2) {
+    reg.delDevInfo(recs[order[n]].key);
+    recs[order[n]].in = false;
+  }
+  for (size_t n = 1; n < order.size(); n += 6) {
+    Rec& r = recs[order[n]];
+    reg.setSerial(r.dev.get(), "NEW" + QByteArray::number(static_cast<int>(n)));
+    reg.setLoginHandle(r.dev.get(), 90000 + static_cast<int>(n) / 3);
+  }
+  check("half removed, some re-indexed");
+  // The removed ones come back (into the entries the others left).
+  for (size_t n = 0; n < order.size(); n += 2) {
+    ASSERT_EQ(reg.addDevInfo(recs[order[n]].key, recs[order[n]].dev), 0);
+    recs[order[n]].in = true;
+  }
+  check("added again");
+  for (size_t i : order) {
+    reg.delDevInfo(recs[i].key);
+    recs[i].in = false;
+  }
+  check("all removed");
+}
+
 TEST_F(Registry, CallbackThreadsAgainstRemoval) {
   std::atomic<bool> stop{false};
   std::atomic<ORV_DEV_INFO*> current{nullptr};

@@ -39,6 +39,7 @@
 // - stored channel names are matched by their channel number, not by position;
 // - the row cache of loadRecentPlayStatus is kept per owner key.
 #include "core/dev_info.h"
+#include "core/slot_index.h"
 
 #include "ostradb/cms_db.h"
 
@@ -153,28 +154,42 @@ class DeviceRegistry {
 
  private:
   // What a registered record was indexed under, and where it stands in the
-  // look-up order (local before cloud, then map key).
+  // look-up order (local before cloud, then map key). The entries lie side
+  // by side in one array; a free one holds no record.
   struct IndexEntry {
     DevInfoPtr record;  // the registry's hold on it
     QString mapKey;
     bool cloud = false;
     int handles[3] = {};
-    QByteArray devId;
-    QByteArray serial;
-    QByteArray keyText;
+    // The texts as they were when indexed (up to the field's size, no end
+    // inside the field needed), in place: no allocation of their own.
+    uint8_t devIdSize = 0, serialSize = 0, keyTextSize = 0;
+    char devId[sizeof(ORV_DEV_INFO::devId)];
+    char serial[sizeof(ORV_DEV_INFO::devSn)];
+    char keyText[sizeof(ORV_DEV_INFO::key)];
   };
-  // Mostly one record a value: held in place, no allocation of its own.
-  using Bucket = QVarLengthArray<ORV_DEV_INFO*, 1>;
-
+  // The first record of the look-up order among the entries under hash
+  // whose indexed value matches (match) and whose fields do now (pred).
+  template <class Match, class Pred>
+  DevInfoPtr firstLocked(const SlotIndex& index, uint32_t hash, Match match, Pred pred) const;
+  // The same among the records indexed under a text, for a field of
+  // fieldSize bytes.
   template <class Pred>
-  DevInfoPtr firstInBucketLocked(const Bucket* bucket, Pred pred) const;
+  DevInfoPtr firstWithTextLocked(const char* text, size_t fieldSize, Pred pred) const;
   template <class Pred>
   DevInfoPtr scanLocked(Pred pred) const;
-  const Bucket* textBucketLocked(const char* text, size_t fieldSize) const;
-  // Indexes a record in slot, its entry already made in m_indexed, or in a
-  // new entry.
-  void indexLocked(const DevInfoPtr& dev, const QString& mapKey, bool cloud, IndexEntry* slot = nullptr);
-  void unindexLocked(const ORV_DEV_INFO* dev);
+  // The entry, or -1, and the record (null when none) under a map key in the
+  // local or the cloud map; hash is the key's.
+  int entryUnderKeyLocked(const QString& key, uint32_t hash, bool cloud) const;
+  const DevInfoPtr& underKeyLocked(const QString& key, uint32_t hash, bool cloud) const;
+  // The entry of a registered record, or -1.
+  int entryOfLocked(const ORV_DEV_INFO* dev) const;
+  // Indexes a record, in its entry when it has one (reindexing), else in a
+  // new one.
+  void indexLocked(const DevInfoPtr& dev, const QString& mapKey, bool cloud, int entry = -1);
+  // Takes a record's values out of the indexes; its entry is kept for a
+  // reindex, or let go.
+  void unindexLocked(int entry, bool keepEntry);
   void reindexLocked(ORV_DEV_INFO* dev);
   DevInfoPtr ptrForLocked(const ORV_DEV_INFO* raw) const;
 
@@ -182,13 +197,19 @@ class DeviceRegistry {
   std::atomic<uint64_t> m_version{0};
   DevInfoPtrMap m_local;
   DevInfoPtrMap m_cloud;
-  QHash<const ORV_DEV_INFO*, IndexEntry> m_indexed;  // every registered record
-  QHash<int, Bucket> m_byHandle;      // login and stream handles, 0 left out
+  std::vector<IndexEntry> m_entries;  // every registered record
+  std::vector<uint32_t> m_freeEntries;
+  SlotIndex m_byRecord;   // the entry of each registered record
+  SlotIndex m_byMapKey;   // the entries by map key (local and cloud)
+  // Login and stream handles, 0 left out: the entries under each (mostly
+  // one, held in place). A hash of its own: a look-up by a handle nobody
+  // has (an answer of a device that is gone) ends at its empty bucket.
+  QHash<int, QVarLengthArray<uint32_t, 1>> m_byHandle;
   // Device IDs, serials and key texts in one index (a cloud device's ID is
-  // its key text: one entry for both); a bucket holds the records that had
-  // the text in any of those fields, and each look-up tests its own field.
-  // An empty text is left out: its look-ups walk the maps.
-  QHash<QByteArray, Bucket> m_byText;
+  // its key text: one value for both); under a text the records that had it
+  // in any of those fields, and each look-up tests its own field. An empty
+  // text is left out: its look-ups walk the maps.
+  SlotIndex m_byText;
 
   QMutex m_groupMutex;
   QList<DevGroupInfo> m_localGroups;
