@@ -31,40 +31,13 @@ bool isChannelOfMultiDevice(const ORV_DEV_INFO* d) {
   return d->channelNo > 0 && (isNVRDevice(d) || isMultiChannelDevice(d));
 }
 
-// Hashes of the indexed values: well mixed in the low bits, which pick the
-// slot.
-uint32_t mix64(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ULL;
-  h ^= h >> 33;
-  return static_cast<uint32_t>(h);
-}
-
-uint32_t textHash(const void* bytes, size_t size) {
-  const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
-  // Eight bytes a step (the texts are short).
-  for (; size >= 8; p += 8, size -= 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 31;
-  }
-  if (size != 0) {
-    uint64_t v = 0;
-    std::memcpy(&v, p, size);
-    h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
-  }
-  return mix64(h);
-}
+uint32_t textHash(const void* bytes, size_t size) { return SlotIndex::hashBytes(bytes, size); }
 
 uint32_t keyHash(const QString& key) {
   return textHash(key.constData(), static_cast<size_t>(key.size()) * sizeof(QChar));
 }
 
-uint32_t pointerHash(const void* p) { return mix64(reinterpret_cast<uintptr_t>(p)); }
+uint32_t pointerHash(const void* p) { return SlotIndex::mix(reinterpret_cast<uintptr_t>(p)); }
 
 // A new key into its map. The keys of a list mostly come in ascending
 // order: a key after the last goes in at the end without a walk down the
@@ -750,6 +723,17 @@ QList<int> DeviceRegistry::getLowPowerCloudIds() {
 // ---------------------------------------------------------------------------
 // Recently played state
 
+const DbDevInfo* DeviceRegistry::cachedRow(const RowCache& c, const char* key, size_t size) {
+  const DbDevInfo* found = nullptr;
+  c.byKey.forEach(textHash(key, size), [&](uint32_t at) {
+    const DbDevInfo& row = c.rows[at];
+    if (strnlen(row.key, sizeof(row.key)) != size || std::memcmp(row.key, key, size) != 0) return true;
+    found = &row;
+    return false;
+  });
+  return found;
+}
+
 void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
   if (!dev) return;
   // The owner's name as it stands (no copy for each device of a list); the
@@ -772,15 +756,15 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
     rows.resize(static_cast<size_t>(count));
     RowCache c;
     c.rows = std::move(rows);
-    c.byKey.reserve(static_cast<int>(c.rows.size()));
+    c.byKey.reserve(c.rows.size());
     for (size_t i = 0; i < c.rows.size(); ++i) {
       const DbDevInfo& row = c.rows[i];
       // A key that fills its column has no end inside it: no record's key,
       // cut to the column with its end, is equal to it.
       const size_t n = strnlen(row.key, sizeof(row.key));
       if (n == sizeof(row.key)) continue;
-      const QByteArray key(row.key, static_cast<int>(n));
-      if (!c.byKey.contains(key)) c.byKey.insert(key, i);  // the first row of a key holds
+      // The first row of a key holds.
+      if (cachedRow(c, row.key, n) == nullptr) c.byKey.insert(textHash(row.key, n), static_cast<uint32_t>(i));
     }
     cached = m_rowCache.insert(QByteArray(ownerName), std::move(c));
   }
@@ -791,10 +775,9 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
   key[keySize] = '\0';
   char rowKey[sizeof(DbDevInfo::key)];
   fitText(rowKey, key);
-  const RowCache& c = cached.value();
-  auto it = c.byKey.constFind(QByteArray::fromRawData(rowKey, static_cast<int>(strnlen(rowKey, sizeof(rowKey)))));
-  if (it == c.byKey.constEnd()) return;
-  const DbDevInfo& row = c.rows[*it];
+  const DbDevInfo* found = cachedRow(cached.value(), rowKey, strnlen(rowKey, sizeof(rowKey)));
+  if (!found) return;
+  const DbDevInfo& row = *found;
   dev->playStatusText = std::string(row.playStatusText, strnlen(row.playStatusText, sizeof(row.playStatusText)));
   dev->playStatus = row.playStatus;
 }

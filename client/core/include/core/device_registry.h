@@ -220,7 +220,9 @@ class DeviceRegistry {
   // GUI thread only.
   struct RowCache {
     std::vector<DbDevInfo> rows;
-    QHash<QByteArray, size_t> byKey;
+    SlotIndex byKey;  // the row places by a hash of their key
   };
+  // The first cached row of a key (size bytes); null when none.
+  static const DbDevInfo* cachedRow(const RowCache& c, const char* key, size_t size);
   QHash<QByteArray, RowCache> m_rowCache;
 };

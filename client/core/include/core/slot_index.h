@@ -13,10 +13,38 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class SlotIndex {
  public:
+  // Hashes for the index, well mixed in the low bits, which pick the slot.
+  static uint32_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+  }
+  static uint32_t hashBytes(const void* bytes, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
+    // Eight bytes a step (the values indexed are short texts).
+    for (; size >= 8; p += 8, size -= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+      h ^= h >> 31;
+    }
+    if (size != 0) {
+      uint64_t v = 0;
+      std::memcpy(&v, p, size);
+      h = (h ^ v) * 0xbf58476d1ce4e5b9ULL;
+    }
+    return mix(h);
+  }
+
   // Room for n places without growing.
   void reserve(size_t n) {
     size_t capacity = 16;

@@ -13,6 +13,7 @@
 
 #include "core/dev_info.h"
 #include "core/globals.h"
+#include "core/slot_index.h"
 #include "device/playback/orvalink_impl.h"
 #include "device/playback/playback_view.h"
 #include "os/data_root.h"
@@ -241,53 +242,78 @@ struct Global::PendingEntries {
     int channel = -1;
     QString sharePermission;
   };
-  // The cameras by ID, each the index of its state's slot: the table's nodes
-  // stay small and close together (a camera's state is some 450 bytes,
-  // written once into slots sized up front for a list), so the look-ups of a
-  // first list walk a few MB of nodes, not a node of its own for each
-  // camera's whole state.
-  struct Ref {
+  // A camera pending: its ID and the index of its state's slot. These lie
+  // side by side in one array, found by ID through an index of their
+  // places (no node for each camera), so that the look-ups of a first list
+  // and the walks over every pending camera read a few MB in order, not a
+  // node of its own for each camera, nor its whole state (some 450 bytes,
+  // written once into slots sized up front for a list).
+  struct Named {
+    std::string id;
     uint32_t slot = 0;
     bool device = true;  // false: the device's entry was removed, only the twin is to be made
   };
-  using Ids = std::unordered_map<std::string, Ref>;
-  Ids cameras;
+  std::vector<Named> cameras;  // in no particular order
+  SlotIndex byId;              // the places in cameras
   std::vector<Camera> states;
   std::vector<uint32_t> freeSlots;
 
-  Camera &at(const Ref &r) { return states[r.slot]; }
-  // The camera's entry, a new one with an empty slot; second tells whether
-  // it is new.
-  std::pair<Ids::iterator, bool> make(const std::string &id) {
-    auto made = cameras.try_emplace(id);
-    if (!made.second) return made;
+  static uint32_t hashOf(const std::string &id) { return SlotIndex::hashBytes(id.data(), id.size()); }
+  Camera &at(const Named &n) { return states[n.slot]; }
+  // The place of the camera in cameras, or -1.
+  long find(const std::string &id) const {
+    long found = -1;
+    byId.forEach(hashOf(id), [&](uint32_t place) {
+      if (cameras[place].id != id) return true;
+      found = static_cast<long>(place);
+      return false;
+    });
+    return found;
+  }
+  // The camera, a new one with an empty slot; second tells whether it is new.
+  std::pair<Named *, bool> make(const std::string &id) {
+    const long place = find(id);
+    if (place >= 0) return {&cameras[static_cast<size_t>(place)], false};
+    Named n;
+    n.id = id;
     if (!freeSlots.empty()) {
-      made.first->second.slot = freeSlots.back();
+      n.slot = freeSlots.back();
       freeSlots.pop_back();
     } else {
-      made.first->second.slot = static_cast<uint32_t>(states.size());
+      n.slot = static_cast<uint32_t>(states.size());
       states.emplace_back();
     }
-    return made;
+    byId.insert(hashOf(id), static_cast<uint32_t>(cameras.size()));
+    cameras.push_back(std::move(n));
+    return {&cameras.back(), true};
   }
   // The camera's state, taken out, and its slot given back.
-  Camera take(Ids::iterator it, bool *device) {
-    *device = it->second.device;
-    Camera c = std::move(states[it->second.slot]);
-    release(it);
+  Camera take(size_t place, bool *device) {
+    *device = cameras[place].device;
+    Camera c = std::move(states[cameras[place].slot]);
+    release(place);
     return c;
   }
   bool erase(const std::string &id) {
-    auto it = cameras.find(id);
-    if (it == cameras.end()) return false;
-    release(it);
+    const long place = find(id);
+    if (place < 0) return false;
+    release(static_cast<size_t>(place));
     return true;
   }
-  // Once none is pending the states are let go.
-  void release(Ids::iterator it) {
-    states[it->second.slot] = Camera();
-    freeSlots.push_back(it->second.slot);
-    cameras.erase(it);
+  // The last camera takes the place of the one let go; once none is
+  // pending the states are let go.
+  void release(size_t place) {
+    states[cameras[place].slot] = Camera();
+    freeSlots.push_back(cameras[place].slot);
+    byId.erase(hashOf(cameras[place].id), static_cast<uint32_t>(place));
+    const size_t last = cameras.size() - 1;
+    if (place != last) {
+      const uint32_t h = hashOf(cameras[last].id);
+      byId.erase(h, static_cast<uint32_t>(last));
+      byId.insert(h, static_cast<uint32_t>(place));
+      cameras[place] = std::move(cameras[last]);
+    }
+    cameras.pop_back();
     if (cameras.empty()) {
       std::vector<Camera>().swap(states);
       std::vector<uint32_t>().swap(freeSlots);
@@ -295,6 +321,7 @@ struct Global::PendingEntries {
   }
   void reserve(size_t more) {
     cameras.reserve(cameras.size() + more);
+    byId.reserve(cameras.size() + more);
     if (more > freeSlots.size()) states.reserve(states.size() + more - freeSlots.size());
   }
 };
@@ -447,8 +474,8 @@ std::vector<std::string> Global::deviceIds(bool isCloud) {
   for (const auto &kv : m.entries()) ids.push_back(kv.first);
   // A camera whose entry is still to be made is in the registry all the same.
   if (isCloud && m_pending)
-    for (const auto &kv : m_pending->cameras)
-      if (kv.second.device) ids.push_back(kv.first);
+    for (const auto &n : m_pending->cameras)
+      if (n.device) ids.push_back(n.id);
   return ids;
 }
 
@@ -585,7 +612,7 @@ void Global::removeAllDevices(bool isCloud) {
     // The cameras still pending lose their device entry; their twins stay
     // to be made, as the twins of the others stay.
     if (isCloud && m_pending)
-      for (auto &kv : m_pending->cameras) kv.second.device = false;
+      for (auto &n : m_pending->cameras) n.device = false;
     all = (isCloud ? m_dpCloud : m_dpLocal).sorted();
   }
   for (auto &kv : all) {
@@ -748,10 +775,10 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   if (!m_pending) m_pending = std::make_unique<PendingEntries>();
   // Made in its place, not copied in (a list has thousands of cameras).
   auto made = m_pending->make(id);
-  PendingEntries::Camera &c = m_pending->at(made.first->second);
+  PendingEntries::Camera &c = m_pending->at(*made.first);
   if (!made.second) {  // a newer record of a camera still pending
     c = PendingEntries::Camera();
-    made.first->second.device = true;
+    made.first->device = true;
   }
   PendingSource &s = c.src;
   s.type = rec->type;
@@ -778,9 +805,9 @@ void Global::makePendingEntries(const std::string &id) {
   {
     QWriteLocker l(&m_lock);
     if (!m_pending) return;
-    auto it = m_pending->cameras.find(id);
-    if (it == m_pending->cameras.end()) return;
-    c = m_pending->take(it, &device);
+    const long place = m_pending->find(id);
+    if (place < 0) return;
+    c = m_pending->take(static_cast<size_t>(place), &device);
   }
   PlayerDevicePtr d, t;
   addEntries(*this, &c.src, device, &d, &t);
@@ -808,7 +835,7 @@ void Global::makeAllPendingEntries() {
     QReadLocker l(&m_lock);
     if (!m_pending) return;
     ids.reserve(m_pending->cameras.size());
-    for (const auto &kv : m_pending->cameras) ids.push_back(kv.first);
+    for (const auto &n : m_pending->cameras) ids.push_back(n.id);
   }
   std::sort(ids.begin(), ids.end());
   for (const std::string &id : ids) makePendingEntries(id);
@@ -840,11 +867,12 @@ bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
   std::lock_guard<std::recursive_mutex> making(m_makeMutex);
   QWriteLocker l(&m_lock);
   if (!m_pending) return false;
-  auto it = m_pending->cameras.find(recDevId(rec));
-  if (it == m_pending->cameras.end()) return false;
-  PendingEntries::Camera &c = m_pending->at(it->second);
+  const long place = m_pending->find(recDevId(rec));
+  if (place < 0) return false;
+  const PendingEntries::Named &n = m_pending->cameras[static_cast<size_t>(place)];
+  PendingEntries::Camera &c = m_pending->at(n);
   // Without its device entry nothing is changed, as for a device without one.
-  if (!it->second.device) return true;
+  if (!n.device) return true;
   if (!plainCloudCamera(rec) || rec->type != c.src.type) return false;
   if (groupOnly) {
     assignField(c.src.groupName, rec->groupName);
