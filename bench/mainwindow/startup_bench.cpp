@@ -30,6 +30,7 @@
 
 #include "app/app_start.h"
 #include "app/client_config.h"
+#include "app/gl_share_start.h"
 #include "core/dev_info_row.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -102,9 +103,9 @@ int child(int argc, char** argv) {
   if (ClientConfig* early = ClientConfig::getInstance()) early->holdWrites();
   initClientConfig(root);
   const RenderModeChoice render = applyRenderModeFromConfig();
-  if (render.shareOpenGLContexts) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
   QApplication app(argc, argv);
   if (ClientConfig* config = ClientConfig::getInstance()) config->releaseWrites();
+  if (render.shareOpenGLContexts) glshare::beginShareContext();
   initClientResources();
   installTranslators(0);
   MainWindow window;

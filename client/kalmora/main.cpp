@@ -25,6 +25,7 @@
 
 #include "app/app_start.h"
 #include "app/client_config.h"
+#include "app/gl_share_start.h"
 #include "app/instance_guard.h"
 #include "app/mini_dumper.h"
 #include "app/single_application.h"
@@ -151,10 +152,11 @@ int main(int argc, char* argv[]) {
   const bool databaseUnsettled = config && owned && config->databaseError() != 0;
   // The render mode is needed before the application object. A start that
   // must ask first reads it only after the answer, and shares the OpenGL
-  // contexts as the modes that need it do.
+  // contexts as the modes that need it do (Qt makes the share context with
+  // the application object). Otherwise the modes that share have it made
+  // while the window is built (app/gl_share_start.h).
   const RenderModeChoice render = applyRenderModeFromConfig();
-  if (render.shareOpenGLContexts || !owned || databaseUnsettled)
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  if (!owned || databaseUnsettled) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
   if (config) setLogLevel(config->getLogLevel());
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
 
@@ -175,6 +177,9 @@ int main(int argc, char* argv[]) {
       // The log level read before the database was open was the default.
       if (config) setLogLevel(config->getLogLevel());
     }
+    // The window shows no OpenGL widget before it is first shown, which
+    // takes the context over (MainWindow::runLoginSequence).
+    if (render.shareOpenGLContexts) glshare::beginShareContext();
 
     // The crash handlers, then the report of crashes of earlier runs (unless
     // the watchdog reported that run already), then this run's start values.

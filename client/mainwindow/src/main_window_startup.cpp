@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "app/gl_share_start.h"
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
@@ -367,6 +368,7 @@ void MainWindow::runLoginSequence() {
   if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
     g_runMode = 2;
     if (!(m_loginConfig.runModeFlags & 0xF0)) {
+      glshare::finishShareContext();  // before a window is shown
       ModeTips tips(2);
       tips.exec();
       loadClientSettings();
@@ -390,6 +392,7 @@ void MainWindow::runLoginSequence() {
     if (dlg) {
       ok = dlg->tryAutoLogin();
       if (!ok) {
+        glshare::finishShareContext();
         ok = dlg->execLogin();
         viaDialog = ok;
       }
@@ -400,6 +403,9 @@ void MainWindow::runLoginSequence() {
   if (ok) {
     m_loggedIn = true;
     initAfterLogin();
+    // The pages are built (they show nothing yet): from here on windows are
+    // shown, and the GUI thread may use OpenGL.
+    glshare::finishShareContext();
     showUnreadRowsNotice();
     if (viaDialog && g_isCloudLogin) onCloudGroupList(QJsonArray());
     applyPendingCloudAnswers();

@@ -1,0 +1,83 @@
+#include "app/gl_share_start.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QThread>
+
+#include <thread>
+
+// QtGui's setter behind QOpenGLContext::globalShareContext(), the one
+// Qt::AA_ShareOpenGLContexts uses (exported, declared in a private header).
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace glshare {
+namespace {
+
+// GUI thread only, apart from `made`, which the maker writes before it ends
+// and the GUI thread reads after joining it.
+struct Maker {
+  std::thread thread;
+  QOpenGLContext* made = nullptr;
+};
+Maker* g_maker = nullptr;
+QOpenGLContext* g_owned = nullptr;  // the one this start made and published
+
+QOpenGLContext* takeMade() {
+  if (!g_maker) return nullptr;
+  g_maker->thread.join();
+  QOpenGLContext* context = g_maker->made;
+  delete g_maker;
+  g_maker = nullptr;
+  return context;
+}
+
+// With the application object, as Qt drops the share context it made.
+void dropWithApplication() {
+  delete takeMade();
+  if (!g_owned) return;
+  if (QOpenGLContext::globalShareContext() == g_owned) qt_gl_set_global_share_context(nullptr);
+  delete g_owned;
+  g_owned = nullptr;
+}
+
+}  // namespace
+
+void beginShareContext() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || g_maker || QOpenGLContext::globalShareContext()) return;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    qAddPostRoutine(dropWithApplication);
+  }
+  g_maker = new Maker;
+  QThread* gui = app->thread();
+  const QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  Maker* maker = g_maker;
+  maker->thread = std::thread([maker, gui, format] {
+    auto* context = new QOpenGLContext;
+    context->setFormat(format);
+    // As Qt does: a context that could not be made is the share context all
+    // the same (the OpenGL widgets then report that they have none).
+    context->create();
+    context->moveToThread(gui);
+    maker->made = context;
+  });
+}
+
+void finishShareContext() {
+  if (!g_maker) return;
+  QOpenGLContext* context = takeMade();
+  if (!context) return;
+  if (QOpenGLContext::globalShareContext()) {
+    delete context;  // one came meanwhile: it stays
+    return;
+  }
+  g_owned = context;
+  qt_gl_set_global_share_context(context);
+}
+
+bool shareContextPending() { return g_maker != nullptr; }
+
+}  // namespace glshare
