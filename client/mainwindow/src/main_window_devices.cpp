@@ -420,8 +420,18 @@ void MainWindow::noteLoginAnswer(int loginHandle, int code) {
   }
   m_restoreWait.erase(it);
   if (!m_restoreWait.isEmpty() || m_liveViewRestored || m_restoreTimerId == 0) return;
+  // The restore runs once this event is handled (runDueRestore), ahead of
+  // the repaint the answers asked for; the zero timer runs it where the
+  // answer did not come as an event.
   killTimerId(&m_restoreTimerId);
   m_restoreTimerId = startTimer(0, Qt::CoarseTimer);
+  m_restoreDue = true;
+}
+
+void MainWindow::runDueRestore() {
+  if (!m_restoreDue) return;
+  m_restoreDue = false;
+  if (m_restoreTimerId != 0 && !m_liveViewRestored) restoreLiveView();
 }
 
 // ---------------------------------------------------------------------------

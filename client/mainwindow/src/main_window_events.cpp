@@ -80,7 +80,10 @@ void MainWindow::customEvent(QEvent* event) {
   }
   switch (type) {
     case EVENT_SWITCH_PAGE: switchPage(static_cast<int>(e->param1())); break;
-    case EVENT_NVR_CHANNELS: onNvrChannelsEvent(eventPayload<TDevEventInfo>(e)); break;
+    case EVENT_NVR_CHANNELS:
+      onNvrChannelsEvent(eventPayload<TDevEventInfo>(e));
+      runDueRestore();
+      break;
     case EVENT_DEVICES_ADDED: {
       DeviceMutexGuard lock(this);
       ORV_DEV_INFO* records = eventPayload<ORV_DEV_INFO>(e);

@@ -441,11 +441,18 @@ void MainWindow::initAfterLogin() {
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
   setGeometry(QRect(0, 0, area.width(), area.height()));
   createStartPages();
-  // The devices' login pass (what the first live picture waits for) runs
-  // once the window's own events after its show are handled: a zero timer,
-  // not a fixed 300 ms wait.
+  // The devices' login pass (what the first live picture waits for) starts
+  // with the live view made, before the window is laid out and shown, so
+  // that the devices answer while it is painted. Without devices the pass
+  // searches the LAN, with a wait the user sees: that one runs once the
+  // window's own events after its show are handled (a zero timer).
   killTimerId(&m_loginTimerId);
-  m_loginTimerId = startTimer(0);
+  DeviceRegistry::DevInfoPtrMap devices;
+  if (DeviceRegistry* reg = hub::registry()) reg->getDevInfoPtrMap(&devices, false);
+  if (!devices.isEmpty())
+    onLoginTimer(true);
+  else
+    m_loginTimerId = startTimer(0);
   if (g_isCloudLogin) {
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
@@ -580,6 +587,7 @@ void MainWindow::restoreLiveView() {
     return;
   }
   m_liveViewRestored = true;
+  m_restoreDue = false;
   killTimerId(&m_restoreTimerId);
   m_lateRestore.clear();
   for (auto it = m_restoreWait.cbegin(); it != m_restoreWait.cend(); ++it) m_lateRestore.insert(it.key());

@@ -118,6 +118,43 @@ TEST_F(RestoreWait, ThePanesComeBackOnceEveryDeviceAnsweredItsLogin) {
   EXPECT_EQ(log_.count("restoreLocalPlayStatus:0"), 1);
 }
 
+// The last answer's event runs the restore itself: a repaint already waiting
+// (a low-priority posted event, as a widget's update is) comes after it,
+// not before it as a timer would.
+TEST_F(RestoreWait, TheLastAnswerRestoresBeforeTheRepaintsWaitingBehindIt) {
+  w_->setRestoreDeadlineMs(600000);
+  SilentDevice a;
+  DevInfoPtr d = device(a.port());
+  w_->onLoginTimer(true);
+  ASSERT_EQ(w_->restoreWaitCount(), 1);
+  waitUntil([&] { return a.held.size() >= 1; });
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(w_->liveViewRestored());
+
+  struct Repaint : QObject {
+    MainWindow* w = nullptr;
+    int seen = 0;
+    bool restoredWhenSeen = false;
+    bool event(QEvent* e) override {
+      if (e->type() != QEvent::User) return QObject::event(e);
+      ++seen;
+      restoredWhenSeen = w->liveViewRestored();
+      return true;
+    }
+  } repaint;
+  repaint.w = w_.get();
+  QCoreApplication::postEvent(&repaint, new QEvent(QEvent::User), Qt::LowEventPriority);
+  QCoreApplication::postEvent(w_.get(), new KalmoraEvent(EVENT_NVR_CHANNELS, payloadParam(devEvent(d->loginHandle, 4, nullptr)), 0));
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(repaint.seen, 1);
+  EXPECT_TRUE(repaint.restoredWhenSeen) << "the restore waited behind the repaint";
+  EXPECT_TRUE(w_->liveViewRestored());
+  EXPECT_TRUE(view_->restored);
+  EXPECT_EQ(w_->restoreTimerId(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log_.count("restoreLocalPlayStatus:0"), 1) << "restored once";
+}
+
 TEST_F(RestoreWait, ADeviceThatNeverAnswersHoldsTheOthersOnlyUntilTheDeadline) {
   w_->setRestoreDeadlineMs(300);
   SilentDevice silent;

@@ -160,6 +160,43 @@ TEST_F(Startup, TheFirstVersionAnswerLogsInWithTheLiveViewAndTheOtherPagesComeAf
   EXPECT_EQ(order.size(), 6);
 }
 
+// With devices to log in, their login pass runs with the login, before the
+// window is shown (the devices answer while it is painted); without any it
+// searches the LAN, and waits for the window's first turn (the zero timer of
+// the case above).
+TEST_F(Startup, WithDevicesTheLoginPassRunsBeforeTheWindowIsShown) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
+  addRecord("127.0.0.1", DEV_KIND_LOCAL, 0);
+  struct AtShow : QObject {
+    MainWindow* w = nullptr;
+    int shows = 0;
+    bool deviceAdded = false, restoreArmed = false, passPending = true;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o == w && e->type() == QEvent::Show && shows++ == 0) {
+        deviceAdded = Global::getInstance()->findDevice("127.0.0.1") != nullptr;
+        restoreArmed = w->restoreTimerId() != 0;
+        passPending = w->loginTimerId() != 0;
+      }
+      return false;
+    }
+  } atShow;
+  atShow.w = w_.get();
+  w_->installEventFilter(&atShow);
+  TUpgradeInfo none;
+  QMetaObject::invokeMethod(w_.get(), "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, none));
+  w_->removeEventFilter(&atShow);
+  ASSERT_TRUE(w_->loggedIn());
+  ASSERT_TRUE(w_->isVisible());
+  ASSERT_EQ(atShow.shows, 1);
+  EXPECT_TRUE(atShow.deviceAdded) << "the device was not logged in when the window was shown";
+  EXPECT_TRUE(atShow.restoreArmed) << "the restore waits for the device's answer";
+  EXPECT_FALSE(atShow.passPending);
+  EXPECT_TRUE(log_.has("setTreeEnabled:0")) << "the tree waits for the restore";
+  EXPECT_EQ(w_->loginTimerId(), 0);
+}
+
 TEST_F(Startup, APageAskedForBeforeTheDeferredBuildIsMadeThereAndThen) {
   QStringList order, starts;
   registerOrderedPages(&order, &starts, &live_, &log_);

@@ -251,6 +251,8 @@ class MainWindow : public QMainWindow {
   void applyDevOnlineStatus(const char* key, int state);
   void applyNvrOnlineStatus(const char* key, int state);
   void noteLoginAnswer(int loginHandle, int code);
+  // The restore the last login answer made due, at the end of its event.
+  void runDueRestore();
   // The same for a record the caller already found by its key k.
   void setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice);
   void applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state);
@@ -508,6 +510,7 @@ class MainWindow : public QMainWindow {
   int m_restoreRearms = 0;
   // Login handles the restore waits for, each with the offline reports seen.
   QHash<int, int> m_restoreWait;
+  bool m_restoreDue = false;  // every login answered: the restore runs with the event
   // Logins that had not answered when the panes came back at the deadline:
   // their panes start again once they log in.
   QSet<int> m_lateRestore;
