@@ -1,8 +1,9 @@
 // Start-up to the first live picture after an automatic login. The data root
 // holds one devsim camera that was playing in pane 1 when the client last
 // closed. Each run is a process of its own that starts as main() does
-// (configuration, render mode, application, resources, translators, the
-// window and its version check, which fails at once against a closed port);
+// (configuration, render mode, application, the start values in the ini,
+// resources, translators, the window and its version check, which fails at
+// once against a closed port);
 // the local account logs in without a dialog, as an automatic login does.
 // It reports, from the entry of main (and from the exec of the process):
 // logged in, the devices' login pass, the live view restore, and the first
@@ -35,6 +36,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "devsim_process.h"
+#include "function/data_acquision_ctrl.h"
 #include "liveview/grid_pane.h"
 #include "liveview/main_view.h"
 #include "liveview/mainview_video_widget.h"
@@ -106,6 +108,7 @@ int child(int argc, char** argv) {
   QApplication app(argc, argv);
   if (ClientConfig* config = ClientConfig::getInstance()) config->releaseWrites();
   if (render.shareOpenGLContexts) glshare::beginShareContext();
+  DataAcquisionCtrl::getInstance()->recordStart();  // the start values, as main() writes them
   initClientResources();
   installTranslators(0);
   MainWindow window;

@@ -218,6 +218,9 @@ int main(int argc, char* argv[]) {
     DataAcquisionCtrl::getInstance()->shutdown();
     DeviceHost::instance().setPlaybackAudio(nullptr);
   }
+  // The ini keys written beside the start are on the disk before the program
+  // ends (or starts again).
+  if (config) config->waitForBackgroundWrites();
   // The guard is released here, so the new process can take it. The process's
   // exit status keeps the low eight bits of the result (777 reads as 9).
   if (result == kRestartExitCode) {

@@ -84,7 +84,10 @@ ClientConfig* ClientConfig::getInstance() {
 
 ClientConfig::ClientConfig() { resetLocked(); }
 
+ClientConfig::~ClientConfig() { waitForBackgroundWrites(); }
+
 int ClientConfig::reset() {
+  waitForBackgroundWrites();
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   resetLocked();
   return 0;

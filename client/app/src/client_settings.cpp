@@ -1,13 +1,22 @@
 // The keys of kalmora.ini. Each accessor opens the file through its own
 // QSettings object and drops it before returning.
 #include <QCoreApplication>
+#include <QFile>
+#include <QLockFile>
 #include <QSettings>
+
+#include <cstdio>
 
 #include "app/client_config.h"
 
 QVariant ClientConfig::value(const QString& key, const QVariant& defaultValue) {
   const QString path = iniPath();
   if (path.isEmpty()) return defaultValue;
+  {
+    std::lock_guard<std::mutex> lock(m_iniMutex);
+    QVariant set;
+    if (findBackgroundValueLocked(path, key, &set)) return set;
+  }
   QSettings settings(path, QSettings::IniFormat);
   return settings.value(key, defaultValue);
 }
@@ -41,6 +50,15 @@ bool holdsSameText(const QSettings& settings, const QString& key, const QVariant
 bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   const QString path = iniPath();
   if (path.isEmpty()) return false;
+  std::unique_lock<std::mutex> queue(m_iniMutex);
+  if (m_iniWriterBusy) {
+    m_iniWaiting.push_back({path, key, value});
+    return true;
+  }
+  // Held through the write: what is set in the background from now on is
+  // written after it.
+  std::lock_guard<std::mutex> order(m_iniWriteOrder);
+  queue.unlock();
   QSettings settings(path, QSettings::IniFormat);
   // A value the file already holds is not written again: a rewrite syncs the
   // lock file and the new file to the disk, and a disk busy with other
@@ -64,6 +82,97 @@ QString decodedText(const QString& stored) {
 }
 
 }  // namespace
+
+bool ClientConfig::findBackgroundValueLocked(const QString& path, const QString& key, QVariant* out) const {
+  for (const QVector<IniValue>* list : {&m_iniWaiting, &m_iniWriting})
+    for (auto it = list->crbegin(); it != list->crend(); ++it)
+      if (it->key == key && it->path == path) {
+        *out = it->value;
+        return true;
+      }
+  return false;
+}
+
+void ClientConfig::setValuesInBackground(const QVector<QPair<QString, QVariant>>& values) {
+  const QString path = iniPath();
+  if (path.isEmpty() || values.isEmpty()) return;
+  std::lock_guard<std::mutex> lock(m_iniMutex);
+  for (const auto& v : values) m_iniWaiting.push_back({path, v.first, v.second});
+  if (m_iniWriterBusy) return;
+  // The writer that ran before has let the mutex go for good: it only ends.
+  if (m_iniWriter.joinable()) m_iniWriter.join();
+  m_iniWriterBusy = true;
+  m_iniWriter = std::thread([this] { writeBackgroundIni(); });
+}
+
+// The writer: what waits, in the order it was set, one rewrite per file,
+// until nothing waits.
+void ClientConfig::writeBackgroundIni() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(m_iniMutex);
+      m_iniWriting.clear();
+      if (m_iniWaiting.isEmpty()) {
+        m_iniWriterBusy = false;
+        m_iniIdle.notify_all();
+        return;
+      }
+      m_iniWriting.swap(m_iniWaiting);
+    }
+    std::lock_guard<std::mutex> order(m_iniWriteOrder);
+    QVector<IniValue> batch = m_iniWriting;  // read by value() meanwhile, under the mutex
+    while (!batch.isEmpty()) {
+      const QString path = batch.first().path;
+      QVector<IniValue> forPath;
+      for (auto it = batch.begin(); it != batch.end();) {
+        if (it->path == path) {
+          forPath.push_back(*it);
+          it = batch.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      writeIniAside(path, forPath);
+    }
+  }
+}
+
+// Writes values into the ini at path through a copy beside it, which then
+// replaces it: the copy's rewrite and its sync to the disk hold no lock of
+// the ini itself, so reading it (which Qt does under the same per-file lock
+// as its rewrite) does not wait for the disk meanwhile. Other writers of the
+// ini, here or in other programs, wait on its lock file as they do for Qt's
+// own rewrite.
+void ClientConfig::writeIniAside(const QString& path, const QVector<IniValue>& values) {
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (!lock.lock()) return;
+  const QString aside = path + QStringLiteral(".writing");
+  QFile::remove(aside);
+  if (QFile::exists(path) && !QFile::copy(path, aside)) return;
+  bool changed = false;
+  {
+    QSettings settings(aside, QSettings::IniFormat);
+    for (const IniValue& v : values) {
+      if (holdsSameText(settings, v.key, v.value)) continue;
+      settings.setValue(v.key, v.value);
+      changed = true;
+    }
+    if (changed) settings.sync();
+    if (!changed || settings.status() != QSettings::NoError) {
+      QFile::remove(aside);
+      return;
+    }
+  }
+  if (::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) != 0) QFile::remove(aside);
+}
+
+void ClientConfig::waitForBackgroundWrites() {
+  std::unique_lock<std::mutex> lock(m_iniMutex);
+  m_iniIdle.wait(lock, [this] { return !m_iniWriterBusy; });
+  std::thread writer = std::move(m_iniWriter);
+  lock.unlock();
+  if (writer.joinable()) writer.join();
+}
 
 QString ClientConfig::textValue(const QString& key, const QString& defaultValue) {
   const QVariant v = value(key, QVariant());
@@ -107,8 +216,10 @@ QDateTime ClientConfig::getAppStartTime() {
   return QDateTime::fromString(text, QString::fromLatin1(kDateTimePattern));
 }
 
+QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
+
 void ClientConfig::setAppStartTime(const QDateTime& time) {
-  setValue(QStringLiteral("DataAcquision/AppStartTime"), time.toString(QString::fromLatin1(kDateTimePattern)));
+  setValue(QStringLiteral("DataAcquision/AppStartTime"), iniTimeText(time));
 }
 
 void ClientConfig::setAppAliveTime() {

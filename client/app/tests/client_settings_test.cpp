@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -45,6 +46,41 @@ TEST_F(ClientSettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(cfg->getDefaultGroupName(), "Default");
   EXPECT_FALSE(cfg->getAppStartTime().isValid());
   EXPECT_FALSE(QFile::exists(ini())) << "reading created the file";
+}
+
+// The start's keys written in the background: read back as set at once; a
+// key set meanwhile waits behind them instead of on the file, and the last
+// value set is the one the file keeps. The ini's lock file, held here, holds
+// the writer, as another program writing the ini would.
+TEST_F(ClientSettingsTest, KeysSetInTheBackgroundAreReadBackAtOnceAndWrittenInTheOrderSet) {
+  cfg->setUpdateIntervalTime(25);  // a file there before
+  ASSERT_TRUE(raw().contains("UpdateIntervalTime=25"));
+  ASSERT_TRUE(QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  const QFileDevice::Permissions permissions = QFile::permissions(ini());
+  {
+    QLockFile held(ini() + ".lock");
+    ASSERT_TRUE(held.lock());
+    cfg->setValuesInBackground({{"DataAcquision/LocalLogin", -1}, {"DataAcquision/Version", "2.0.1"}});
+    EXPECT_TRUE(cfg->setValue("DataAcquision/LocalLogin", 1)) << "a key set meanwhile is taken";
+    cfg->setValuesInBackground({{"DataAcquision/RecordAppCrash", 0}});
+    EXPECT_EQ(cfg->getLocalLogin(), 1);
+    EXPECT_EQ(cfg->getVersion(), "2.0.1");
+    EXPECT_EQ(cfg->getRecordAppCrash(), 0);
+    EXPECT_EQ(cfg->getUpdateIntervalTime(), 25) << "the keys not being written are read from the file";
+    EXPECT_FALSE(raw().contains("DataAcquision")) << "written past the ini's lock";
+  }
+  cfg->waitForBackgroundWrites();
+  const QString text = raw();
+  EXPECT_TRUE(text.contains("LocalLogin=1")) << qPrintable(text);
+  EXPECT_TRUE(text.contains("Version=2.0.1")) << qPrintable(text);
+  EXPECT_TRUE(text.contains("RecordAppCrash=0")) << qPrintable(text);
+  EXPECT_TRUE(text.contains("UpdateIntervalTime=25")) << "the rest of the file is kept";
+  EXPECT_FALSE(QFile::exists(ini() + ".writing")) << "the copy it was written through is left behind";
+  EXPECT_EQ(QFile::permissions(ini()), permissions) << "the ini keeps its permissions";
+
+  // Nothing in the background: a key reaches the file at once again.
+  EXPECT_TRUE(cfg->setValue("DataAcquision/LocalLogin", 0));
+  EXPECT_TRUE(raw().contains("LocalLogin=0"));
 }
 
 TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {

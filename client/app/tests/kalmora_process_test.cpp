@@ -132,7 +132,12 @@ TEST_F(KalmoraProcessTest, ComesUpReadsItsFilesAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(holder("Kalmora Lab"), static_cast<pid_t>(p->processId()));
   EXPECT_EQ(holder("Kalmora"), 0);
 
-  // The start values for the watchdog.
+  // The start values for the watchdog (written beside the start: they come
+  // soon after, long before the watchdog reads them).
+  ASSERT_TRUE(waitUntil([&] {
+    QSettings written(ini(), QSettings::IniFormat);
+    return !written.value("DataAcquision/Version").toString().isEmpty();
+  }, 30000)) << "no start values in " << ini().toStdString();
   QSettings s(ini(), QSettings::IniFormat);
   const QString started = s.value("DataAcquision/AppStartTime").toString();
   EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(started).hasMatch())

@@ -22,6 +22,7 @@
 #include "orvalink/orvalink_cloud.h"
 #include "os/data_root.h"
 
+using sensors_analytics::Kit;
 using sensors_analytics::PropertiesNode;
 
 namespace {
@@ -117,6 +118,7 @@ DataAcquisionCtrl::DataAcquisionCtrl(sensors_analytics::Kit* kit, const QString&
 DataAcquisionCtrl::~DataAcquisionCtrl() { shutdown(); }
 
 void DataAcquisionCtrl::shutdown() {
+  waitForKitWork();
   if (m_uploadTimer) {
     m_uploadTimer->stop();
     delete m_uploadTimer;
@@ -139,7 +141,51 @@ QString DataAcquisionCtrl::makeDistinctId() {
   return probe->getMacAddress() + QLatin1Char('_') + serial;
 }
 
-bool DataAcquisionCtrl::track(const char* event, const PropertiesNode& p) { return m_kit && m_kit->Track(event, p); }
+bool DataAcquisionCtrl::track(const char* event, const PropertiesNode& p) {
+  const std::string name(event);
+  return onKit([name, p](Kit* kit) { return kit->Track(name.c_str(), p); });
+}
+
+bool DataAcquisionCtrl::onKit(std::function<bool(Kit*)> work, bool beside) {
+  if (!m_kit) return false;
+  std::unique_lock<std::mutex> lock(m_kitMutex);
+  if (!beside && !m_kitWorkerBusy) {
+    lock.unlock();
+    return work(m_kit);
+  }
+  m_kitWork.push_back(std::move(work));
+  if (m_kitWorkerBusy) return true;
+  // The thread that ran before has let the mutex go for good: it only ends.
+  if (m_kitWorker.joinable()) m_kitWorker.join();
+  m_kitWorkerBusy = true;
+  m_kitWorker = std::thread([this] { runKitWork(); });
+  return true;
+}
+
+void DataAcquisionCtrl::runKitWork() {
+  for (;;) {
+    std::function<bool(Kit*)> work;
+    {
+      std::lock_guard<std::mutex> lock(m_kitMutex);
+      if (m_kitWork.empty()) {
+        m_kitWorkerBusy = false;
+        m_kitIdle.notify_all();
+        return;
+      }
+      work = std::move(m_kitWork.front());
+      m_kitWork.pop_front();
+    }
+    work(m_kit);
+  }
+}
+
+void DataAcquisionCtrl::waitForKitWork() {
+  std::unique_lock<std::mutex> lock(m_kitMutex);
+  m_kitIdle.wait(lock, [this] { return !m_kitWorkerBusy; });
+  std::thread worker = std::move(m_kitWorker);
+  lock.unlock();
+  if (worker.joinable()) worker.join();
+}
 
 // ---------------------------------------------------------------------------
 // Start
@@ -147,15 +193,19 @@ bool DataAcquisionCtrl::track(const char* event, const PropertiesNode& p) { retu
 void DataAcquisionCtrl::recordStart() {
   ClientConfig* config = ClientConfig::getInstance();
   m_firstRun = config->isInstall();
-  config->setAppStartTime(m_appStartTime);
-  config->setLocalLogin(-1);
+  // The crash mark at once: the next start reads it to know whether the
+  // watchdog reported this run's crash (it is 0 already but after a crash,
+  // so it is seldom written). The others are written beside the start (the
+  // watchdog reads them once it runs, a minute later), off the way to the
+  // first picture: the start time changes every start.
   config->setRecordAppCrash(0);
-  config->setVersion(SystemInfoProbe::getBuildVersion());
+  config->setValuesInBackground({{QStringLiteral("DataAcquision/AppStartTime"), ClientConfig::iniTimeText(m_appStartTime)},
+                                 {QStringLiteral("DataAcquision/LocalLogin"), -1},
+                                 {QStringLiteral("DataAcquision/Version"), SystemInfoProbe::getBuildVersion()}});
   reportStartEvents();
 }
 
 void DataAcquisionCtrl::reportStartEvents() {
-  if (m_firstRun && m_kit) m_kit->TrackInstallation("QVInstall", PropertiesNode());
   PropertiesNode p;
   p.SetBool("$is_first_time", m_firstRun);
   addOsProperties(p);
@@ -163,7 +213,14 @@ void DataAcquisionCtrl::reportStartEvents() {
   addMemoryProperties(p);
   addGpuProperties(p);
   addScreenProperties(p);
-  track("QVStart", p);
+  // Staged beside the start, off the way to the first picture.
+  const bool firstRun = m_firstRun;
+  onKit(
+      [firstRun, p](Kit* kit) {
+        if (firstRun) kit->TrackInstallation("QVInstall", PropertiesNode());
+        return kit->Track("QVStart", p);
+      },
+      true);
 }
 
 void DataAcquisionCtrl::addOsProperties(PropertiesNode& p) {
@@ -228,15 +285,24 @@ void DataAcquisionCtrl::recordLogin(const LoginAnalyticsInfo& info) {
   m_currentLogin = info;
   m_haveLogin = true;
   ClientConfig* config = ClientConfig::getInstance();
-  config->setLocalLogin(info.isLocalLogin ? 1 : 0);
+  // The login mark, as the start values: beside the login.
+  QVector<QPair<QString, QVariant>> marks{{QStringLiteral("DataAcquision/LocalLogin"), info.isLocalLogin ? 1 : 0}};
+  if (info.success && !info.isLocalLogin) marks.append({QStringLiteral("DataAcquision/UserName"), info.userName});
+  config->setValuesInBackground(marks);
   PropertiesNode super;
   super.SetBool("is_local_login", info.isLocalLogin);
-  if (m_kit) m_kit->RegisterSuperProperties(super);
+  onKit([super](Kit* kit) {
+    kit->RegisterSuperProperties(super);
+    return true;
+  });
   if (info.success) {
     OL_Call154();
     if (!info.isLocalLogin) {
-      config->setUserName(info.userName);
-      if (m_kit) m_kit->Login(utf8(info.userName));
+      const std::string user = utf8(info.userName);
+      onKit([user](Kit* kit) {
+        kit->Login(user);
+        return true;
+      });
     }
   }
   reportLogin();
@@ -345,6 +411,7 @@ void DataAcquisionCtrl::recordEnd(const QString& method) {
 void DataAcquisionCtrl::recordExit() {
   recordEnd(QStringLiteral("正常退出"));
   reportScreenPeriod();
+  waitForKitWork();
   if (m_kit) m_kit->Flush();
   if (m_uploadTimer) m_uploadTimer->start();
 }

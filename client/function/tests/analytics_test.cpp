@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "analytics/staging_file.h"
 #include "app/client_config.h"
 #include "core/device_registry.h"
 #include "function/data_acquision_ctrl.h"
@@ -124,6 +127,35 @@ TEST_F(AnalyticsTest, EventsWithTheirPropertyKindsReachTheEndpoint) {
   EXPECT_EQ(config->value("DataAcquision/LocalLogin").toInt(), 0);
   EXPECT_EQ(config->value("DataAcquision/UserName").toString(), kDemoUser);
   EXPECT_TRUE(config->value("DataAcquision/DistinctId").toString().contains('_'));
+}
+
+// The start's events are staged by the reporter's own thread: a staging
+// file that another program holds locked does not hold the start (a login
+// meanwhile waits behind them there), and once it is free they are staged in
+// the order they came. Staged on this thread, each would have waited for the
+// lock until it gave up, and been lost.
+TEST_F(AnalyticsTest, TheStartsEventsAreStagedBesideItInTheOrderTheyCame) {
+  Kit kit;
+  DataAcquisionCtrl ctrl(&kit, staging());
+  const std::string lockPath = ctrl.stagingFile().toStdString() + ".lock";
+  const int held = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ctrl.recordStart();
+  LoginAnalyticsInfo login;
+  login.isLocalLogin = true;
+  login.success = true;
+  ctrl.recordLogin(login);
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  ASSERT_TRUE(waitUntil([&] { return kit.StagedCount() >= 2; }, 30000)) << kit.StagedCount();
+  std::vector<std::string> staged;
+  ASSERT_TRUE(sensors_analytics::StagingFile(ctrl.stagingFile().toStdString()).Load(&staged, 10000));
+  QStringList events;
+  for (const std::string& r : staged)
+    events << QJsonDocument::fromJson(QByteArray::fromStdString(r)).object().value("event").toString();
+  EXPECT_EQ(events, (QStringList{"QVStart", "QVLogin"}));
+  ctrl.shutdown();
 }
 
 TEST_F(AnalyticsTest, RecordsSurviveARestartWhenTheUploadFailed) {

@@ -32,12 +32,16 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <QPair>
 #include <QVariant>
+#include <QVector>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/core_config.h"
 #include "ostradb/cms_db.h"
@@ -205,6 +209,15 @@ class ClientConfig {
   // A number, true/false or text that the file already holds is not written again.
   QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
   bool setValue(const QString& key, const QVariant& value);
+  // Keys written by a thread of their own, all in one rewrite: for the start
+  // values and the login mark, which are written before the first picture
+  // (a rewrite syncs to the disk, which a busy disk makes last up to a second
+  // on the calling thread). Until they are written value() reads them back as
+  // set, and a setValue() meanwhile is written after them by that thread (it
+  // is then true: the value is taken, the disk not yet known).
+  void setValuesInBackground(const QVector<QPair<QString, QVariant>>& values);
+  // Returns once what was set in the background is written (or failed to be).
+  void waitForBackgroundWrites();
   // A text key, decoded from the UTF-8 bytes the file holds (every text key
   // is read this way, the window title and the default group name alike).
   QString textValue(const QString& key, const QString& defaultValue = QString());
@@ -236,6 +249,8 @@ class ClientConfig {
 
   QDateTime getAppStartTime();
   void setAppStartTime(const QDateTime& time);
+  // A time as the DataAcquision keys hold it.
+  static QString iniTimeText(const QDateTime& time);
   void setAppAliveTime();
   QString getVersion();
   void setVersion(const QString& version);
@@ -253,7 +268,7 @@ class ClientConfig {
 
  private:
   ClientConfig();
-  ~ClientConfig() = default;
+  ~ClientConfig();
   ClientConfig(const ClientConfig&) = delete;
   ClientConfig& operator=(const ClientConfig&) = delete;
 
@@ -276,6 +291,24 @@ class ClientConfig {
   // 0, or the database's error when the document could not be stored.
   int writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
   void resetLocked();
+
+  // The ini keys being written in the background (m_iniMutex): those waiting
+  // and those the writer holds, each with the file it goes to.
+  struct IniValue {
+    QString path;
+    QString key;
+    QVariant value;
+  };
+  void writeBackgroundIni();
+  void writeIniAside(const QString& path, const QVector<IniValue>& values);
+  bool findBackgroundValueLocked(const QString& path, const QString& key, QVariant* out) const;
+  std::mutex m_iniMutex;
+  std::mutex m_iniWriteOrder;  // held by whoever writes the file
+  std::condition_variable m_iniIdle;
+  QVector<IniValue> m_iniWaiting;
+  QVector<IniValue> m_iniWriting;
+  bool m_iniWriterBusy = false;
+  std::thread m_iniWriter;
 
   std::recursive_mutex m_mutex;
   bool m_writesHeld = false;

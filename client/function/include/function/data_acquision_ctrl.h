@@ -30,8 +30,12 @@
 #include <QObject>
 #include <QString>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "analytics/sensors_analytics.h"
 
@@ -111,8 +115,22 @@ class DataAcquisionCtrl : public QObject {
   void addGpuProperties(sensors_analytics::PropertiesNode& p);
   void addScreenProperties(sensors_analytics::PropertiesNode& p);
   bool track(const char* event, const sensors_analytics::PropertiesNode& p);
+  // Work on the kit, in the order asked for. Staging an event syncs its file
+  // to the disk, which a busy disk makes last up to seconds: the start's
+  // events are staged by a thread of the reporter's own (beside), and while
+  // that thread has work, all other work on the kit waits behind it there
+  // instead of on this thread. Otherwise it runs here and now.
+  bool onKit(std::function<bool(sensors_analytics::Kit*)> work, bool beside = false);
+  void runKitWork();
+  // Returns once the work handed to the thread is done.
+  void waitForKitWork();
 
   sensors_analytics::Kit* m_kit = nullptr;
+  std::mutex m_kitMutex;
+  std::condition_variable m_kitIdle;
+  std::deque<std::function<bool(sensors_analytics::Kit*)>> m_kitWork;
+  bool m_kitWorkerBusy = false;
+  std::thread m_kitWorker;
   TTimer* m_uploadTimer = nullptr;
   int m_uploadInterval = 600000;
   bool m_firstRun = false;
