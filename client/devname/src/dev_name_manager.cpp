@@ -206,6 +206,9 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
       if (code == 525 || code == 2555) m_pDevInfo = found;
     }
   }
+  // A SET this exchange sent is answered with its own code; an answer of the
+  // other title code is another request's (a page writing the same device).
+  if ((code == 525 || code == 2555) && m_setCode != 0 && code != m_setCode) return;
   switch (code) {
     case 501:
       if (m_pDevInfo) onMediaAnswer(text);
@@ -298,7 +301,10 @@ void DevNameManager::onMediaAnswer(const QByteArray& answer) {
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   const int rc = isCloudDevice(dev) ? rq->cloudSet(dev->key, 525, body.constData())
                                     : rq->setConfig(dev, 525, body.constData(), pendingChannel - 1);
-  if (rc == 0) m_bWaitSetResponse = true;
+  if (rc == 0) {
+    m_bWaitSetResponse = true;
+    m_setCode = 525;
+  }
 }
 
 void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
@@ -345,12 +351,16 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
           .arg(rec.titlePosY)
           .arg(titleToHex(m_mapChannelTitle.first()));
   const QByteArray body = xml.toUtf8();
-  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) m_bWaitSetResponse = true;
+  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) {
+    m_bWaitSetResponse = true;
+    m_setCode = 2555;
+  }
 }
 
 void DevNameManager::onSetAnswer() {
   if (!m_bWaitSetResponse) return;
   m_bWaitSetResponse = false;
+  m_setCode = 0;
   m_renameAsked = false;
   if (m_pDevInfo) {
     if (!m_mapChannelTitle.isEmpty()) {
@@ -457,6 +467,7 @@ void DevNameManager::beginTitleWrite(ORV_DEV_INFO* dev, const QString& name) {
   }
   m_pDevInfo = dev;
   m_mapChannelTitle.clear();
+  m_setCode = 0;
   m_devHandle = dev->loginHandle;
   m_mapChannelTitle[dev->channelNo] = toOsdTitle(name);
   m_renameAsked = true;

@@ -55,6 +55,17 @@ std::string deviceTitle(oltest::Devsim& sim, const std::string& dev, int ch) {
 
 std::string hexOf(const char* utf8) { return titleToHex(QString::fromUtf8(utf8)).toStdString(); }
 
+// The stored name of an NVR1 channel, as an earlier case (or run) may have left it.
+void storeChannelName(int channel, const char* name) {
+  DbChannelName row;
+  std::memset(&row, 0, sizeof row);
+  std::strncpy(row.owner, "admin", sizeof row.owner - 1);
+  std::strncpy(row.devId, "NVR1", sizeof row.devId - 1);
+  row.channel = channel;
+  std::strncpy(row.name, name, sizeof row.name - 1);
+  ASSERT_EQ(cms_db_saveNVRChannelName(&row), 0);
+}
+
 // The SET 525 text for devsim's default overlay values.
 std::string cameraSetText(const std::string& chanId, const std::string& hex) {
   return "<Overlay\nEnable=\"1\"\nTransparency=\"0\"\nChanID=\"" + chanId +
@@ -246,6 +257,7 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
     failed.clear();
     sink->renames.clear();
     sim->control("answer-fail NVR1 clear");
+    storeChannelName(2, "Old");
     if (c.fault) {
       const std::string r = sim->control(std::string("answer-fail NVR1 set 2555 ") + c.fault);
       ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
@@ -269,6 +281,49 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
     cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
     for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Dock"));
   }
+  sim->control("answer-fail NVR1 clear");
+  coord->slotSetDevNameSynDevOSD(false);
+  coord->stopAll();
+  setDeviceAnswerDeadlineMs(0);
+  settle(10);
+}
+
+// While a rename waits for the NVR's answer to its SET 2555, the NVR answers
+// another write on the same login (a SET 525 of another channel): that answer
+// is not the rename's. The rename's own SET is never answered, so it is told
+// as failed and nothing of it is stored or shown.
+TEST_F(DevsimExchange, AnAnswerToAnotherWriteOfTheNvrIsNotTheRenamesAnswer) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  setDeviceAnswerDeadlineMs(2500);
+  sim->control("answer-fail NVR1 clear");
+  sim->control("title NVR1 1 " + hexOf("Old"));
+  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Old");
+  storeChannelName(2, "Old");
+  QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
+  sink->renames.clear();
+  const std::string r = sim->control("answer-fail NVR1 set 2555 silent");
+  ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+  coord->renameChannel(ch.get(), QStringLiteral("Dock"));
+  ASSERT_TRUE(waitUntil([&] { return cloudtest::J(sim->control("answer-fail NVR1")).num("received.set.2555") >= 1; }))
+      << sim->control("answer-fail NVR1");
+  const long long before = cloudtest::J(sim->control("answer-fail NVR1")).num("received.set.525");
+  const std::string other = cameraSetText("3", hexOf("Yard"));
+  ASSERT_EQ(OL_Loc_SetConfig(nvrHandle, 525, 0, other.c_str(), static_cast<int>(other.size()), 3), 0);
+  ASSERT_TRUE(waitUntil([&] { return cloudtest::J(sim->control("answer-fail NVR1")).num("received.set.525") > before; }));
+  settle(200);  // the other write's answer has come back
+  EXPECT_EQ(failed.count(), 0) << "the rename ended before its window";
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }, 5000));
+  settle(50);
+  ASSERT_EQ(failed.count(), 1) << "another write's answer was taken for the rename's";
+  EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
+  EXPECT_TRUE(sink->renames.empty());
+  DbChannelName rows[8] = {};
+  int count = 8;
+  cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
+  for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Dock"));
   sim->control("answer-fail NVR1 clear");
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();

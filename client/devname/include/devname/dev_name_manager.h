@@ -81,6 +81,9 @@ class DevNameManager : public QObject {
 
   QString m_requestId;
   bool m_bWaitSetResponse = false;
+  // The code of the SET this exchange sent (525 or 2555); 0 while it sent
+  // none, or when it awaits the answer to a page's SET (either code).
+  int m_setCode = 0;
   int m_devHandle = -1;
   ORV_DEV_INFO* m_pDevInfo = nullptr;
   bool m_bSynEnable = false;
