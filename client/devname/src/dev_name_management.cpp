@@ -15,7 +15,9 @@
 
 namespace {
 constexpr int kMaxRows = 1024;
-constexpr int kChannelRows = 128;
+// Stored channel names read per NVR: every channel the channel loops of the
+// client reach (256).
+constexpr int kChannelRows = 256;
 constexpr size_t kSearchRecordSize = 3504;
 
 DeviceRegistry* registry() { return g_clientFunction ? g_clientFunction->m_pDeviceRegistry : nullptr; }

@@ -166,6 +166,29 @@ TEST_F(Coordinator, NvrChannelsRunTogetherAndSwitchingOffRestoresStoredNames) {
   EXPECT_EQ(restored[0], QStringLiteral("10.0.0.9"));  // the device: its key when nothing is stored
 }
 
+// Stored names of every channel an NVR may have come back, not only those of
+// the first 128.
+TEST_F(Coordinator, SwitchingOffRestoresStoredNamesOfHighChannels) {
+  RequestRecorder rec;
+  const QString key = QStringLiteral("10.0.0.12");
+  add(key, 1, 0, 256, 0, 32, "Big recorder");
+  const int channels[] = {1, 128, 129, 200, 256};
+  for (int n : channels) add(DeviceRegistry::channelMapKey(key, n), 1, n, 256, 0, 32, "Taken");
+  for (int n = 1; n <= 256; ++n) {
+    DbChannelName row{};
+    std::strcpy(row.owner, g_localUserName);
+    std::strcpy(row.devId, "10.0.0.12");
+    row.channel = n;
+    std::snprintf(row.name, sizeof row.name, "Stored %d", n);
+    ASSERT_EQ(cms_db_saveNVRChannelName(&row), 0);
+  }
+  coord->restoreNamesFromDB(false);
+  std::map<int, QString> restored;
+  for (const Rename& r : sink->renames)
+    if (r.key == "10.0.0.12") restored[r.channel] = r.name;
+  for (int n : channels) EXPECT_EQ(restored[n], QStringLiteral("Stored %1").arg(n)) << "channel " << n;
+}
+
 TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {
   RequestRecorder rec;
   DevInfoPtr cam = add(QStringLiteral("10.0.0.4"), 0, 0, 1, 0, 41, "Old");
