@@ -2267,6 +2267,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
 <context>
     <name>DriveAwayManager</name>
     <message>
+        <source>The device did not start the drive-away. Try again.</source>
+        <translation>Устройство не запустило отпугивание. Повторите попытку.</translation>
+    </message>
+    <message>
         <source>Tips</source>
         <translation>Подсказка</translation>
     </message>

@@ -2267,6 +2267,10 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
 <context>
     <name>DriveAwayManager</name>
     <message>
+        <source>The device did not start the drive-away. Try again.</source>
+        <translation>Cihaz uzaklaştırmayı başlatmadı. Tekrar deneyin.</translation>
+    </message>
+    <message>
         <source>Tips</source>
         <translation>İpucu</translation>
     </message>

@@ -2267,6 +2267,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
 <context>
     <name>DriveAwayManager</name>
     <message>
+        <source>The device did not start the drive-away. Try again.</source>
+        <translation>设备未启动驱离，请重试。</translation>
+    </message>
+    <message>
         <source>Tips</source>
         <translation>提示</translation>
     </message>

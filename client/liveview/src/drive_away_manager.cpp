@@ -31,7 +31,11 @@ DeviceRegistry* registry() { return DeviceHost::instance().registry(); }
 
 DriveAwayManager::DriveAwayManager(ORV_DEV_INFO* device, QObject* parent) : QObject(parent) {
   rebind(device);
-  for (QTimer* t : {&m_remainTimer, &m_responseTimer, &m_deleteTimer}) t->setSingleShot(true);
+  for (QTimer* t : {&m_remainTimer, &m_responseTimer, &m_deleteTimer, &m_refusalTimer}) t->setSingleShot(true);
+  connect(&m_refusalTimer, &QTimer::timeout, this, [this] {
+    emit signalUpdateDriveAwayStatus();
+    maybeScheduleDelete();
+  });
   connect(&m_remainTimer, &QTimer::timeout, this, &DriveAwayManager::slotRemainingCheckTimeout);
   connect(&m_responseTimer, &QTimer::timeout, this, &DriveAwayManager::slotConnectDevResponseSignalTimeout);
   connect(&m_deleteTimer, &QTimer::timeout, this, &DriveAwayManager::signalDelectDriveAwayMgrTimeout);
@@ -49,7 +53,7 @@ void DriveAwayManager::rebind(ORV_DEV_INFO* device) {
 void DriveAwayManager::detachDevice() {
   m_active = false;
   m_remainTimer.stop();
-  m_startRequested = m_startedHere = m_queryPending = false;
+  m_startRequested = m_startedHere = m_queryPending = m_startSent = false;
   listenForResponse(false);
   m_weakDevice.reset();
   m_rawDevice = nullptr;
@@ -171,6 +175,10 @@ void DriveAwayManager::slotDeviceAUXResponse(int devLoginId, int responseType, Q
   const int code = responseType & 0xFFFFFF;
   if (code == kSetCode) {
     listenForResponse(false);
+    if (m_startSent) {
+      onStartAnswer(static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24), response);
+      return;
+    }
     if (rootName(response) != QLatin1String("RESPONSE_PARAM")) {
       m_queryPending = false;
       m_startRequested = false;
@@ -256,6 +264,12 @@ void DriveAwayManager::handleResponse(const QByteArray& xml) {
   m_remainSeconds = ok && root.hasAttribute(QStringLiteral("IotAlarmTime")) ? alarm : kDefaultSeconds;
   if (sendDriveAwayCommand(true)) {
     m_startRequested = false;
+    if (!isCloudDevice(device())) {
+      // Shown once the device took it: its answer to the start decides.
+      m_startSent = true;
+      listenForResponse(true);
+      return;
+    }
     m_startedHere = true;
     m_active = true;
     m_remainTimer.start(kTickMs);
@@ -267,8 +281,28 @@ void DriveAwayManager::handleResponse(const QByteArray& xml) {
   }
 }
 
+QString DriveAwayManager::refusalText() { return tr("The device did not start the drive-away. Try again."); }
+
+void DriveAwayManager::onStartAnswer(int result, const QByteArray& text) {
+  m_startSent = false;
+  if (result == 0 && rootName(text) == QLatin1String("RESPONSE_PARAM")) {
+    m_startedHere = true;
+    m_active = true;
+    m_refusalTimer.stop();
+    m_remainTimer.start(kTickMs);
+    emit signalUpdateDriveAwayStatus();
+    return;
+  }
+  // Refused (or answered with something else): nothing runs; back to idle,
+  // so the next Open is heard, and the pane says the start did not take.
+  m_refusalTimer.start(kRefusalNoticeMs);
+  emit signalUpdateDriveAwayStatus();
+  maybeScheduleDelete();
+}
+
 void DriveAwayManager::stop() {
   m_active = false;
+  m_startSent = false;
   m_remainTimer.stop();
   if (m_startedHere) sendDriveAwayCommand(false);
   m_startRequested = false;
@@ -284,7 +318,9 @@ void DriveAwayManager::stop() {
 }
 
 void DriveAwayManager::maybeScheduleDelete() {
-  if (m_userCount <= 0 && !m_active && !m_queryPending && !m_startRequested) m_deleteTimer.start(kDeleteDelayMs);
+  if (m_userCount <= 0 && !m_active && !m_queryPending && !m_startRequested && !m_startSent &&
+      !m_refusalTimer.isActive())
+    m_deleteTimer.start(kDeleteDelayMs);
 }
 
 void DriveAwayManager::slotRemainingCheckTimeout() {
@@ -312,7 +348,21 @@ void DriveAwayManager::releaseUser() {
 }
 
 void DriveAwayManager::paintStatus(QPainter* painter, QWidget* pane) {
-  if (!m_active || !painter) return;
+  if (!painter) return;
+  if (!m_active && showsRefusal()) {
+    QRect area = painter->viewport();
+    if ((area.right() < area.left() || area.bottom() < area.top()) && pane) area = pane->rect();
+    const int h = qMin(area.height() / 4, 55);
+    if (h <= 0) return;
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPointSize(qMax(1, h / 4));
+    painter->setFont(font);
+    painter->setPen(QPen(Qt::red));
+    painter->drawText(QRect(QPoint(0, 5), QPoint(area.width() - 1, h + 4)), Qt::AlignCenter,
+                      refusalText());
+    return;
+  }
+  if (!m_active) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
   QRect area = painter->viewport();
   if ((area.right() < area.left() || area.bottom() < area.top()) && pane) area = pane->rect();

@@ -82,6 +82,10 @@ TEST_F(DriveAwayTest, StartWithNothingRunningSendsTheStartAndCountsDown) {
   m->requestStart();
   EXPECT_TRUE(m->isStartRequested());
   deviceAnswer(31, 1529, answer(1, 30));
+  ASSERT_EQ(Commands::get().count("locIot", 1528), 1);
+  EXPECT_FALSE(m->isActive()) << "shown before the camera took the start";
+  EXPECT_TRUE(m->isStartSent());
+  deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
   ASSERT_TRUE(m->isActive());
   EXPECT_TRUE(m->isStartedHere());
   EXPECT_EQ(m->remainSeconds(), 30);
@@ -112,6 +116,7 @@ TEST_F(DriveAwayTest, WithoutAlarmTimeTheCountStartsAtSixty) {
   DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
   m->requestStart();
   deviceAnswer(31, 1529, answer(-1));
+  deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(m->remainSeconds(), 60);
   EXPECT_TRUE(m->isStartedHere());
 }
@@ -126,6 +131,55 @@ TEST_F(DriveAwayTest, ARefusedStartReturnsToIdleSoTheNextOpenIsHeard) {
   Commands::get().iotResult = 0;
   m->requestStart();
   EXPECT_TRUE(m->isStartRequested());
+}
+
+// The camera's answer to the start decides: a refusal (negative result
+// byte) or another text shows no drive-away but the refusal notice, which
+// ends by itself; no answer in time ends the wait.
+TEST_F(DriveAwayTest, AStartTheCameraRefusesIsNotShown) {
+  struct Case {
+    const char* name;
+    int packedResult;
+    QByteArray text;
+  } cases[] = {{"refused", -1, "<RESPONSE_PARAM/>"}, {"other text", 0, "<OTHER/>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
+    m->requestStart();
+    deviceAnswer(31, 1529, answer(0, 45));
+    ASSERT_TRUE(m->isStartSent());
+    deviceAnswer(31, static_cast<int>((static_cast<unsigned>(c.packedResult) & 0xFFu) << 24 | 1528u), c.text);
+    EXPECT_FALSE(m->isActive());
+    EXPECT_FALSE(m->isStartedHere());
+    EXPECT_FALSE(m->isStartSent());
+    EXPECT_FALSE(m->isListening());
+    ASSERT_TRUE(m->showsRefusal());
+    QImage img(480, 270, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      m->paintStatus(&p, nullptr);
+    }
+    int red = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 480; ++x) red += img.pixelColor(x, y).red() > 200 && img.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    EXPECT_GT(red, 20) << "the refusal is not drawn";
+    // The notice ends; an unused manager then goes.
+    m->releaseUser();
+    EXPECT_FALSE(m->deleteTimer().isActive());
+    EXPECT_EQ(m->refusalTimer().interval(), DriveAwayManager::kRefusalNoticeMs);
+    m->refusalTimer().start(1);
+    EXPECT_TRUE(waitUntil([&] { return m->deleteTimer().isActive(); }, 2000)) << "the notice did not end";
+    EXPECT_FALSE(m->showsRefusal());
+    DriveAwayManagement::getInstance()->clear();
+  }
+  DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
+  m->requestStart();
+  deviceAnswer(31, 1529, answer(0, 45));
+  ASSERT_TRUE(m->isStartSent());
+  m->slotConnectDevResponseSignalTimeout();
+  EXPECT_FALSE(m->isStartSent());
+  EXPECT_FALSE(m->isActive());
 }
 
 TEST_F(DriveAwayTest, AnUnexpectedAttachAnswerEndsTheQuery) {
@@ -237,6 +291,7 @@ TEST_F(DriveAwayTest, BannerOfADriveAwayStartedHereIsWhiteWithItsCount) {
   DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
   m->requestStart();
   deviceAnswer(31, 1529, answer(0, 45));
+  deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
   ASSERT_TRUE(m->isStartedHere());
   QImage img(480, 270, QImage::Format_ARGB32);
   img.fill(QColor(30, 60, 90));

@@ -533,3 +533,32 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   EXPECT_LT(static_cast<int8_t>(lastPacked >> 24), 0);
   EXPECT_GT(remainOnDevice(), 30);
 }
+
+// A start the camera refuses is not shown as a drive-away: the banner comes
+// with the camera's word, and a refusal leaves the manager idle.
+TEST_F(PaneDriveAwayDevsimTest, AStartTheCameraRefusesShowsNoDriveAway) {
+  ASSERT_NE(sim.control("answer-fail CAM1 iot 1528 refuse").find("\"ok\":true"), std::string::npos);
+  DriveAwayManager* m = DriveAwayManagement::getInstance()->getManager(cam.get());
+  ASSERT_NE(m, nullptr);
+  m->requestStart();
+  QList<QPair<int, QByteArray>>& seen = DeviceAnswers::get().seen;
+  const bool answered = waitUntil([&] {
+    for (const auto& a : seen)
+      if ((a.first & 0xFFFFFF) == 1528) return true;
+    return false;
+  }, 5000);
+  sim.control("answer-fail CAM1 clear");
+  ASSERT_TRUE(answered) << "the camera did not answer the start";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(m->isActive()) << "a refused start shown as a running drive-away";
+  EXPECT_FALSE(m->isStartedHere());
+  EXPECT_FALSE(m->isStartRequested());
+  EXPECT_TRUE(m->showsRefusal()) << "the refusal went without a word";
+  EXPECT_EQ(remainOnDevice(), 0);
+  // The next Open is heard, and a start the camera takes is shown.
+  m->requestStart();
+  ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
+  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_FALSE(m->showsRefusal());
+  m->stop();
+}

@@ -44,6 +44,13 @@ class DriveAwayManager : public QObject {
   bool isQueryPending() const { return m_queryPending; }
   bool isStartRequested() const { return m_startRequested; }
   bool isListening() const { return m_listening; }
+  // A start sent to a device reached by address, awaiting its answer: the
+  // drive-away is shown once the device took it.
+  bool isStartSent() const { return m_startSent; }
+  // The device refused the start asked here: the pane says so for
+  // kRefusalNoticeMs instead of the banner.
+  bool showsRefusal() const { return m_refusalTimer.isActive(); }
+  static QString refusalText();
   int remainSeconds() const { return m_remainSeconds; }
   int userCount() const { return m_userCount; }
   // The device record while it is still registered (null once removed).
@@ -68,12 +75,14 @@ class DriveAwayManager : public QObject {
   QTimer& remainTimer() { return m_remainTimer; }
   QTimer& responseTimer() { return m_responseTimer; }
   QTimer& deleteTimer() { return m_deleteTimer; }
+  QTimer& refusalTimer() { return m_refusalTimer; }
 
   static constexpr int kDefaultSeconds = 60;
   static constexpr int kTickMs = 1000;
   static constexpr int kDeleteDelayMs = 10000;
   static constexpr int kAnswerTimeoutMs = 5000;
   static constexpr int kSlowAnswerTimeoutMs = 30000;
+  static constexpr int kRefusalNoticeMs = 4000;
 
  signals:
   void signalUpdateDriveAwayStatus();
@@ -89,6 +98,9 @@ class DriveAwayManager : public QObject {
   void handleResponse(const QByteArray& xml);
   void join(int seconds);
   void maybeScheduleDelete();
+  // The answer to the start sent here (address road): result is the
+  // device's result byte.
+  void onStartAnswer(int result, const QByteArray& text);
 
   std::weak_ptr<ORV_DEV_INFO> m_weakDevice;
   ORV_DEV_INFO* m_rawDevice = nullptr;  // used only when no registry holds it
@@ -96,6 +108,8 @@ class DriveAwayManager : public QObject {
   bool m_queryPending = false;
   bool m_startRequested = false;
   bool m_startedHere = false;
+  bool m_startSent = false;
+  QTimer m_refusalTimer;
   int m_remainSeconds = kDefaultSeconds;
   QTimer m_remainTimer;
   bool m_listening = false;
