@@ -236,6 +236,14 @@ TEST_F(DevsimExchange, ChannelRenameIsStoredOnlyAfterTheDeviceConfirmed) {
   EXPECT_TRUE(loggedRequests(*sim, "NVR1").empty());
 }
 
+// No channel of the test NVR has name among its stored channel names.
+void expectNoStoredName(const char* name) {
+  DbChannelName rows[8] = {};
+  int count = 8;
+  cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
+  for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QString::fromUtf8(name));
+}
+
 // A rename the NVR refuses (or leaves unanswered) is told as failed at the
 // end of the window, and nothing of it is stored or shown; one it takes is
 // not told as failed.
@@ -276,10 +284,7 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
     EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Old"));
     EXPECT_TRUE(sink->renames.empty());
-    DbChannelName rows[8] = {};
-    int count = 8;
-    cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
-    for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Dock"));
+    expectNoStoredName("Dock");
   }
   sim->control("answer-fail NVR1 clear");
   coord->slotSetDevNameSynDevOSD(false);
@@ -320,10 +325,7 @@ TEST_F(DevsimExchange, AnAnswerToAnotherWriteOfTheNvrIsNotTheRenamesAnswer) {
   ASSERT_EQ(failed.count(), 1) << "another write's answer was taken for the rename's";
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
   EXPECT_TRUE(sink->renames.empty());
-  DbChannelName rows[8] = {};
-  int count = 8;
-  cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
-  for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Dock"));
+  expectNoStoredName("Dock");
   sim->control("answer-fail NVR1 clear");
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();
@@ -356,10 +358,7 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   EXPECT_EQ(byChannel[1], QStringLiteral("Lane"));
   EXPECT_EQ(byChannel[2], QStringLiteral("Dock"));
   // Nothing stored: the page's titles are names in the client only.
-  DbChannelName rows[8] = {};
-  int count = 8;
-  cms_db_getNVRChannelName("admin", "NVR1", rows, &count);
-  for (int i = 0; i < count; ++i) EXPECT_NE(QString::fromUtf8(rows[i].name), QStringLiteral("Lane"));
+  expectNoStoredName("Lane");
 }
 
 // The whole road of the settings switch: the basic page announces the switch
