@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QThread>
 
@@ -32,12 +33,22 @@ QOpenGLContext* takeMade() {
   return context;
 }
 
+// A context's share group is deleted later once its last context is gone;
+// that comes only from an event loop, and the application's has ended when
+// these contexts go, so the group's deletion is carried out here.
+void deleteContext(QOpenGLContext* context) {
+  if (!context) return;
+  QPointer<QOpenGLContextGroup> group = context->shareGroup();
+  delete context;
+  if (group) QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
+}
+
 // With the application object, as Qt drops the share context it made.
 void dropWithApplication() {
-  delete takeMade();
+  deleteContext(takeMade());
   if (!g_owned) return;
   if (QOpenGLContext::globalShareContext() == g_owned) qt_gl_set_global_share_context(nullptr);
-  delete g_owned;
+  deleteContext(g_owned);
   g_owned = nullptr;
 }
 
@@ -61,6 +72,9 @@ void beginShareContext() {
     // As Qt does: a context that could not be made is the share context all
     // the same (the OpenGL widgets then report that they have none).
     context->create();
+    // Its share group too was made on this thread, which ends now: the GUI
+    // thread owns both from here on.
+    if (QOpenGLContextGroup* group = context->shareGroup()) group->moveToThread(gui);
     context->moveToThread(gui);
     maker->made = context;
   });
@@ -71,7 +85,7 @@ void finishShareContext() {
   QOpenGLContext* context = takeMade();
   if (!context) return;
   if (QOpenGLContext::globalShareContext()) {
-    delete context;  // one came meanwhile: it stays
+    deleteContext(context);  // one came meanwhile: it stays
     return;
   }
   g_owned = context;
