@@ -222,9 +222,11 @@ void ClientConfig::setAppStartTime(const QDateTime& time) {
   setValue(QStringLiteral("DataAcquision/AppStartTime"), iniTimeText(time));
 }
 
+// Every few seconds from the GUI thread's alive timer: written beside it, so
+// that a disk busy with other writes does not hold the window up each time
+// (the stamp reads back at once; a GUI thread that hangs stops stamping).
 void ClientConfig::setAppAliveTime() {
-  setValue(QStringLiteral("DataAcquision/AppAliveTime"),
-           QDateTime::currentDateTime().toString(QString::fromLatin1(kDateTimePattern)));
+  setValuesInBackground({{QStringLiteral("DataAcquision/AppAliveTime"), iniTimeText(QDateTime::currentDateTime())}});
 }
 
 QString ClientConfig::getVersion() { return textValue(QStringLiteral("DataAcquision/Version")); }

@@ -129,6 +129,7 @@ TEST_F(ClientSettingsTest, StartTimeIsWrittenInTheWatchdogsPattern) {
   EXPECT_EQ(cfg->getAppStartTime(), t);
 
   cfg->setAppAliveTime();
+  cfg->waitForBackgroundWrites();
   const QRegularExpression alive("AppAliveTime=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\n");
   EXPECT_TRUE(alive.match(raw()).hasMatch()) << raw().toStdString();
 }
