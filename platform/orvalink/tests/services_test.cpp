@@ -523,10 +523,14 @@ TEST_F(ServicesTest, LanSearchFindsEveryDeviceAndChangesAnAddress) {
     EXPECT_STREQ(found["CAM1"].ip, "127.0.0.1");
     OL_SEARCH_DEV_INFO none;
     EXPECT_EQ(OL_GetSearchResult(3, &none), OL_ERR_ARG);
-    {
+    // The count includes a device as it is added; its report follows on the
+    // search thread.
+    auto reported = [&] {
         std::lock_guard<std::mutex> l(sink.m);
-        EXPECT_EQ(sink.indexes.size(), 3u);  // repeated answers are not reported again
-    }
+        return sink.indexes.size();
+    };
+    EXPECT_TRUE(waitUntil([&] { return reported() >= 3; })) << reported() << " of 3 devices reported";
+    EXPECT_EQ(reported(), 3u);  // repeated answers are not reported again
     // Change CAM1's address with the record's own token; a wrong token is refused.
     int cam = -1;
     for (int i = 0; i < 3; ++i) {
