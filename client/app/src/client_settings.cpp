@@ -6,6 +6,8 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 #include "app/client_config.h"
 
@@ -96,6 +98,18 @@ bool ClientConfig::findBackgroundValueLocked(const QString& path, const QString&
 void ClientConfig::setValuesInBackground(const QVector<QPair<QString, QVariant>>& values) {
   const QString path = iniPath();
   if (path.isEmpty() || values.isEmpty()) return;
+  // A program that ends without waiting for the writer (the client waits;
+  // others, tests among them, need not) must not have it rewrite the ini
+  // while Qt is torn down: the writes are finished when the application
+  // object goes and, without one, before the process's static objects go.
+  // Qt's settings are used once here first, so that what they are made of is
+  // made before the exit hook and gone only after it.
+  static std::once_flag hooked;
+  std::call_once(hooked, [&path] {
+    { QSettings warm(path, QSettings::IniFormat); }
+    qAddPostRoutine([] { ClientConfig::getInstance()->waitForBackgroundWrites(); });
+    std::atexit([] { ClientConfig::getInstance()->waitForBackgroundWrites(); });
+  });
   std::lock_guard<std::mutex> lock(m_iniMutex);
   for (const auto& v : values) m_iniWaiting.push_back({path, v.first, v.second});
   if (m_iniWriterBusy) return;
