@@ -53,10 +53,10 @@ bool ClientConfig::setValue(const QString& key, const QVariant& value) {
   const QString path = iniPath();
   if (path.isEmpty()) return false;
   std::unique_lock<std::mutex> queue(m_iniMutex);
-  if (m_iniWriterBusy) {
-    m_iniWaiting.push_back({path, key, value});
-    return true;
-  }
+  // What is being written in the background is written first; this value's
+  // own write then tells whether it reached the file (a setting the user
+  // saved is not reported saved before that is known).
+  m_iniIdle.wait(queue, [this] { return !m_iniWriterBusy; });
   // Held through the write: what is set in the background from now on is
   // written after it.
   std::lock_guard<std::mutex> order(m_iniWriteOrder);

@@ -1,6 +1,9 @@
 // The keys of kalmora.ini, read and written through a real file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
@@ -57,18 +60,25 @@ TEST_F(ClientSettingsTest, KeysSetInTheBackgroundAreReadBackAtOnceAndWrittenInTh
   ASSERT_TRUE(raw().contains("UpdateIntervalTime=25"));
   ASSERT_TRUE(QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   const QFileDevice::Permissions permissions = QFile::permissions(ini());
+  std::future<bool> setMeanwhile;
   {
     QLockFile held(ini() + ".lock");
     ASSERT_TRUE(held.lock());
     cfg->setValuesInBackground({{"DataAcquision/LocalLogin", -1}, {"DataAcquision/Version", "2.0.1"}});
-    EXPECT_TRUE(cfg->setValue("DataAcquision/LocalLogin", 1)) << "a key set meanwhile is taken";
     cfg->setValuesInBackground({{"DataAcquision/RecordAppCrash", 0}});
-    EXPECT_EQ(cfg->getLocalLogin(), 1);
+    EXPECT_EQ(cfg->getLocalLogin(), -1);
     EXPECT_EQ(cfg->getVersion(), "2.0.1");
     EXPECT_EQ(cfg->getRecordAppCrash(), 0);
     EXPECT_EQ(cfg->getUpdateIntervalTime(), 25) << "the keys not being written are read from the file";
     EXPECT_FALSE(raw().contains("DataAcquision")) << "written past the ini's lock";
+    // A key set meanwhile (by another thread here: this one holds the lock)
+    // is not reported written before it is.
+    setMeanwhile = std::async(std::launch::async, [this] { return cfg->setValue("DataAcquision/LocalLogin", 1); });
+    EXPECT_EQ(setMeanwhile.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "reported before the value could be written";
   }
+  EXPECT_TRUE(setMeanwhile.get()) << "a key set meanwhile is written after the background keys";
+  EXPECT_EQ(cfg->getLocalLogin(), 1);
   cfg->waitForBackgroundWrites();
   const QString text = raw();
   EXPECT_TRUE(text.contains("LocalLogin=1")) << qPrintable(text);

@@ -213,8 +213,8 @@ class ClientConfig {
   // values and the login mark, which are written before the first picture
   // (a rewrite syncs to the disk, which a busy disk makes last up to a second
   // on the calling thread). Until they are written value() reads them back as
-  // set, and a setValue() meanwhile is written after them by that thread (it
-  // is then true: the value is taken, the disk not yet known).
+  // set; a setValue() meanwhile waits for them and is then written, its
+  // result that of its own write.
   void setValuesInBackground(const QVector<QPair<QString, QVariant>>& values);
   // Returns once what was set in the background is written (or failed to be).
   void waitForBackgroundWrites();
