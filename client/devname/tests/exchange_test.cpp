@@ -99,6 +99,13 @@ class DevsimExchange : public ::testing::Test {
     nvrHandle = login("NVR1");
   }
   void TearDown() override {
+    // What a case switched on or made devsim do is undone, also for a case
+    // that stopped at a failed assertion.
+    sim->control("answer-fail NVR1 clear");
+    DevNameManagement* coord = DevNameManagement::getInstance();
+    coord->slotSetDevNameSynDevOSD(false);
+    coord->stopAll();
+    settle(10);
     for (int h : {camHandle, nvrHandle})
       if (h > 0) OL_Loc_Logout(h);
     delete core;
@@ -286,11 +293,6 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
     EXPECT_TRUE(sink->renames.empty());
     expectNoStoredName("Dock");
   }
-  sim->control("answer-fail NVR1 clear");
-  coord->slotSetDevNameSynDevOSD(false);
-  coord->stopAll();
-  setDeviceAnswerDeadlineMs(0);
-  settle(10);
 }
 
 // While a rename waits for the NVR's answer to its SET 2555, the NVR answers
@@ -326,11 +328,6 @@ TEST_F(DevsimExchange, AnAnswerToAnotherWriteOfTheNvrIsNotTheRenamesAnswer) {
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
   EXPECT_TRUE(sink->renames.empty());
   expectNoStoredName("Dock");
-  sim->control("answer-fail NVR1 clear");
-  coord->slotSetDevNameSynDevOSD(false);
-  coord->stopAll();
-  setDeviceAnswerDeadlineMs(0);
-  settle(10);
 }
 
 TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
