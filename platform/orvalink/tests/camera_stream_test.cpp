@@ -162,8 +162,8 @@ TEST_F(CameraStreamTest, ProfilesDeliverStampedPicturesAtTheExactPeriod) {
 // stamps stay live and exactly one period apart in display order. The loop
 // is also written out (--loop-dump), whole, starting at its key frame.
 TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
-    char dumpDir[] = "/tmp/oldumpXXXXXX";
-    ASSERT_TRUE(mkdtemp(dumpDir));
+    const std::string dumpDir = scratchDir("oldump");
+    ASSERT_FALSE(dumpDir.empty());
     startSim({"--device",
               device("id=NVRL,type=nvr,channels=2,codec=H264,profile=main,main=256x144,sub=256x144,audio=none,"
                      "encode=once"),
@@ -193,13 +193,11 @@ TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
         // Live: the device's clock of now, not the loop's own times.
         EXPECT_GT(sorted.front(), 1e12);
     }
-    const std::string dump = std::string(dumpDir) + "/loop-256x144-25fps-H264.h264";
+    const std::string dump = dumpDir + "/loop-256x144-25fps-H264.h264";
     std::ifstream in(dump, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 50u) << dump;
     EXPECT_TRUE(vidaplay::isKeyFrame(bytes.data(), bytes.size(), vidaplay::VideoCodec::H264));
-    std::remove(dump.c_str());
-    ::rmdir(dumpDir);
 }
 
 TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
@@ -338,9 +336,9 @@ TEST_F(CameraStreamTest, ABFrameStreamRecordedToMp4KeepsItsTimes) {
     StampCollector &c = collector();
     const int sh = play(h, c, 0);
     ASSERT_GT(sh, 0);
-    char dir[] = "/tmp/olrecbXXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/bframes.mp4";
+    const std::string dir = scratchDir("olrecb");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/bframes.mp4";
     ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 1800, 6000), 0);
     ASSERT_TRUE(waitUntil([&] { return c.frameCount() >= 80; }));
     ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
@@ -363,8 +361,6 @@ TEST_F(CameraStreamTest, ABFrameStreamRecordedToMp4KeepsItsTimes) {
     }
     EXPECT_EQ(OL_Loc_CloseRecordFile(fh), 0);
     dec.decodeStamps(nullptr, 0, pictures);
-    unlink(path.c_str());
-    rmdir(dir);
     ASSERT_GE(times.size(), 40u);
     bool outOfOrder = false;
     for (size_t i = 1; i < times.size(); ++i) outOfOrder |= times[i] < times[i - 1];

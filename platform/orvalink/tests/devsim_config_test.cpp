@@ -13,9 +13,9 @@ namespace {
 TEST(DevsimConfig, JsonDeviceListWithSeededParameters) {
     fastSettings();
     Recorder::instance().install();
-    char dir[] = "/tmp/olcfgXXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/devices.json";
+    const std::string dir = scratchDir("olcfg");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/devices.json";
     std::ofstream(path) << R"({"devices":[
         {"id":"MULTI1","type":"multi","channels":2,"password":"cfg-pw","battery":true,"4g":true,
          "main":"256x144","sub":"256x144","params":{"300":"<RESPONSE_PARAM Port=\"8091\"/>"}},

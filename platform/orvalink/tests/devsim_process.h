@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -198,11 +199,35 @@ private:
     int fd_ = -1;
 };
 
+// A fresh folder under /tmp ("" when none could be made), removed with all
+// it holds when the test program ends (by the process that made it, not by a
+// forked child).
+inline std::string scratchDir(const std::string &prefix) {
+    struct Made {
+        std::mutex m;
+        std::vector<std::string> dirs;
+        pid_t owner = ::getpid();
+        ~Made() {
+            if (::getpid() != owner) return;
+            for (const std::string &d : dirs) {
+                std::error_code ec;
+                std::filesystem::remove_all(d, ec);
+            }
+        }
+    };
+    static Made made;
+    std::string dir = "/tmp/" + prefix + "XXXXXX";
+    if (!mkdtemp(dir.data())) return "";
+    std::lock_guard<std::mutex> l(made.m);
+    made.dirs.push_back(dir);
+    return dir;
+}
+
 // Writes a password file (mode 0600) in a fresh temporary folder.
 inline std::string passwordFile(const std::string &password) {
-    char dir[] = "/tmp/oltestXXXXXX";
-    if (!mkdtemp(dir)) return "";
-    std::string path = std::string(dir) + "/pw";
+    const std::string dir = scratchDir("oltest");
+    if (dir.empty()) return "";
+    std::string path = dir + "/pw";
     int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     if (write(fd, password.data(), password.size()) < 0) {}
     close(fd);

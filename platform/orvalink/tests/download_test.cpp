@@ -81,9 +81,8 @@ protected:
         Recorder::instance().install();
         Recorder::instance().clear();
         pw = passwordFile("pw-dl");
-        char d[] = "/tmp/oldlXXXXXX";
-        ASSERT_NE(mkdtemp(d), nullptr);
-        dir = d;
+        dir = scratchDir("oldl");
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(sim.start({"--device",
                                "id=NVR1,type=nvr,channels=4,password-file=" + pw +
                                    ",main=256x144,sub=256x144,audio=none,disks=2,schedule=000000-013000-A/"

@@ -581,9 +581,9 @@ TEST_F(ServicesTest, LiveStreamRecordedToMp4AndReadBack) {
     OL_REALPLAY_PARAM p{554, 1, 0, &c, -1};
     const int sh = OL_Loc_RealPlay(h, &StreamCollector::callback, &p);
     ASSERT_GT(sh, 0);
-    char dir[] = "/tmp/olrecXXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/120000-av-1.mp4";
+    const std::string dir = scratchDir("olrec");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/120000-av-1.mp4";
     ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 1800, 6000), 0);
     EXPECT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 1800, 6000), OL_ERR_STATE);
     ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 100; }));
