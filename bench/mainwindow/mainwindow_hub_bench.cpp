@@ -3,7 +3,8 @@
 // records, a registry look-up that misses,
 // and the handling of a cloud list of 500 to 32,000 devices, first and merged (10% of
 // the devices moved to another group), then the first load and the merge of
-// 32,000 and 128,000 devices timed in turns. No pages are built, so the figures are
+// 32,000 and 128,000 devices, each round in a fresh copy of the program, the
+// sizes in turns. No pages are built, so the figures are
 // the hub's own work (registry, playback registry, database), not painting.
 //
 //   mainwindow_hub_bench [--benchmark_filter=...] [--first-load=32000,128000]
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -203,46 +205,102 @@ void BM_CloudListMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudListMerge)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Arg(kSizes[3])->Complexity(benchmark::oN);
 
-// The first list and the merge of the same list after it, in turns on the
-// same run: the merge is the first load's anchor (both handle every device
-// of the list once). The first list's target: 32,000 devices in under
-// 300 ms, linear beyond.
+// The first list and the merge of the same list after it: the merge is the
+// first load's anchor (both handle every device of the list once). The first
+// list's target: 32,000 devices in under 300 ms, linear beyond.
+//
+// A user's first list is the first of the program, so each round runs in a
+// fresh copy of this program (nothing the list needs is warm, whatever its
+// size), and the sizes take turns: the cost per device of each size is
+// compared equally cold with the smallest's.
 double msSince(const std::chrono::steady_clock::time_point& t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-void printFirstAndMerge(const std::vector<int>& sizes) {
-  for (const int devices : sizes) {
-    const QByteArray first = cloudList(devices, 0);
-    const QByteArray later = cloudList(devices, 10);
-    std::vector<double> f, m, stored;
-    const int rounds = devices > 32000 ? 1 : 3;
-    for (int r = 0; r < rounds; ++r) {
-      clearCloud();
-      TAuxResponseInfo* a = listAnswer(first);
-      const auto start = std::chrono::steady_clock::now();
-      auto t = start;
-      applyTimedList(a);
-      f.push_back(msSince(t));
-      a = listAnswer(later);
-      t = std::chrono::steady_clock::now();
-      applyTimedList(a);
-      m.push_back(msSince(t));
-      settleRows();
-      stored.push_back(msSince(start));
+struct Round {
+  double first = 0, merge = 0, stored = 0;
+};
+
+Round firstAndMerge(int devices) {
+  const QByteArray first = cloudList(devices, 0);
+  const QByteArray later = cloudList(devices, 10);
+  Round r;
+  clearCloud();
+  TAuxResponseInfo* a = listAnswer(first);
+  const auto start = std::chrono::steady_clock::now();
+  auto t = start;
+  applyTimedList(a);
+  r.first = msSince(t);
+  a = listAnswer(later);
+  t = std::chrono::steady_clock::now();
+  applyTimedList(a);
+  r.merge = msSince(t);
+  settleRows();
+  r.stored = msSince(start);
+  clearCloud();
+  return r;
+}
+
+// One round in a fresh copy of this program; false (and what it printed)
+// when the copy did not give its figures.
+bool freshRound(int devices, Round* out) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--benchmark_filter=^$", QString("--first-load-round=%1").arg(devices)});
+  if (!child.waitForFinished(600000)) {
+    fprintf(stderr, "a round of %d devices did not end: %s\n", devices, child.readAll().constData());
+    return false;
+  }
+  const QByteArray text = child.readAll();
+  const int at = text.indexOf("round ");
+  if (at < 0 || std::sscanf(text.constData() + at, "round %lf %lf %lf", &out->first, &out->merge, &out->stored) != 3) {
+    fprintf(stderr, "a round of %d devices gave no figures (exit %d): %s\n", devices, child.exitCode(), text.constData());
+    return false;
+  }
+  return true;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void printFirstAndMerge(const std::vector<int>& sizes, int rounds) {
+  std::vector<std::vector<Round>> got(sizes.size());
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      Round one;
+      if (freshRound(sizes[i], &one)) got[i].push_back(one);
     }
-    std::sort(f.begin(), f.end());
-    std::sort(m.begin(), m.end());
-    std::sort(stored.begin(), stored.end());
-    const double fm = f[f.size() / 2], mm = m[m.size() / 2], sm = stored[stored.size() / 2];
-    printf("cloud list of %d devices, median of %d: first load %.0f ms (%.1f us a device), "
-           "merge of the same list %.0f ms (%.1f us a device); first %.2fx the merge%s; "
+  double smallestPerDevice = 0;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int devices = sizes[i];
+    if (got[i].empty()) {
+      printf("cloud list of %d devices: no round gave figures\n", devices);
+      continue;
+    }
+    std::vector<double> f, m, stored;
+    for (const Round& one : got[i]) {
+      f.push_back(one.first);
+      m.push_back(one.merge);
+      stored.push_back(one.stored);
+    }
+    const double fm = median(f), mm = median(m), sm = median(stored);
+    const double perDevice = fm * 1000.0 / devices;
+    QByteArray growth;
+    if (smallestPerDevice > 0)
+      growth = QByteArray("; a device costs ") + QByteArray::number(perDevice / smallestPerDevice, 'f', 2) +
+               "x what it costs in the list of " + QByteArray::number(sizes[0]);
+    else
+      smallestPerDevice = perDevice;
+    printf("cloud list of %d devices, first list of a fresh program, median of %d: first load %.0f ms (%.1f us a "
+           "device), merge of the same list %.0f ms (%.1f us a device); first %.2fx the merge%s%s; "
            "rows stored by the database's writer %.0f ms after the first list came\n",
-           devices, rounds, fm, fm * 1000.0 / devices, mm, mm * 1000.0 / devices,
-           mm > 0 ? fm / mm : 0.0, devices == 32000 ? "; target first load under 300 ms" : "", sm);
+           devices, int(f.size()), fm, perDevice, mm, mm * 1000.0 / devices, mm > 0 ? fm / mm : 0.0,
+           devices == 32000 ? "; target first load under 300 ms" : "", growth.constData(), sm);
     fflush(stdout);
   }
-  clearCloud();
 }
 
 }  // namespace
@@ -270,7 +328,10 @@ int main(int argc, char** argv) {
     // 128,000); --first-load=0 leaves them out.
     bool summary = true;
     std::vector<int> sizes{32000, 128000};
+    int roundOnly = 0;
     for (int i = 1; i < argc; ++i) {
+      // One round of the first-and-merge lines, as a fresh copy runs it.
+      if (std::strncmp(argv[i], "--first-load-round=", 19) == 0) roundOnly = std::atoi(argv[i] + 19);
       if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0 && !std::strstr(argv[i], "CloudList"))
         summary = false;
       if (std::strncmp(argv[i], "--first-load=", 13) == 0) {
@@ -283,9 +344,14 @@ int main(int argc, char** argv) {
         --i;
       }
     }
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    if (summary) printFirstAndMerge(sizes);
+    if (roundOnly > 0) {
+      const Round r = firstAndMerge(roundOnly);
+      printf("round %.3f %.3f %.3f\n", r.first, r.merge, r.stored);
+    } else {
+      ::benchmark::Initialize(&argc, argv);
+      ::benchmark::RunSpecifiedBenchmarks();
+      if (summary) printFirstAndMerge(sizes, 5);
+    }
     g_window = nullptr;
   }
   delete g_clientFunction;
