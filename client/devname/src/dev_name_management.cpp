@@ -209,18 +209,18 @@ void DevNameManagement::renameChannel(ORV_DEV_INFO* dev, const QString& name) {
   if (!m->isListening()) destroyManager(m);
 }
 
-void DevNameManagement::setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles) {
+void DevNameManagement::setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles, int setCode) {
   if (!m_bSynEnable) return;
   QMap<int, QString> pending;
   for (auto it = titles.cbegin(); it != titles.cend(); ++it) pending.insert(it.key() + 1, cutTitle(it.value()));
-  createManager()->awaitSetAnswer(devHandle, pending);
+  createManager()->awaitSetAnswer(devHandle, pending, setCode);
 }
 
 void DevNameManagement::setChannelTitle(int devHandle, const QString& title, int channelIndex) {
   if (!m_bSynEnable) return;
   QMap<int, QString> pending;
   pending.insert(channelIndex + 1, cutTitle(title));
-  createManager()->awaitSetAnswer(devHandle, pending);
+  createManager()->awaitSetAnswer(devHandle, pending, 525);
 }
 
 void DevNameManagement::devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow) {

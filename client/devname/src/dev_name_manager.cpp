@@ -160,8 +160,9 @@ int DevNameManager::startExchange(ORV_DEV_INFO* dev) {
   return 0;
 }
 
-void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles) {
+void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode) {
   m_bWaitSetResponse = true;
+  m_setCode = setCode;
   m_mapChannelTitle = titles;
   m_devHandle = devHandle;
   setListening(true);
@@ -206,8 +207,9 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
       if (code == 525 || code == 2555) m_pDevInfo = found;
     }
   }
-  // A SET this exchange sent is answered with its own code; an answer of the
-  // other title code is another request's (a page writing the same device).
+  // The awaited SET is answered with its own code; an answer of the other
+  // title code is another request's (a page or a rename writing the same
+  // device).
   if ((code == 525 || code == 2555) && m_setCode != 0 && code != m_setCode) return;
   switch (code) {
     case 501:

@@ -338,7 +338,8 @@ void EditChannelNameDlg::onbtnSaveClicked() {
     m_lblTextInfo->clear();
     close();
   };
-  if (isCloudDevice(m_devInfo)) {
+  const int setCode = isCloudDevice(m_devInfo) ? 525 : 2555;
+  if (setCode == 525) {
     QString cloudBody = body;
     cloudBody.replace(QStringLiteral("OsdTitle"), QStringLiteral("Title"));
     m_save = DeviceRequest::set(m_devInfo, 525, c, cloudBody.toUtf8(), done);
@@ -352,7 +353,7 @@ void EditChannelNameDlg::onbtnSaveClicked() {
   }
   // The names become the client's when the NVR's answer says it took them
   // (the coordinator hears that answer itself; it cannot have come yet).
-  DevNameManagement::getInstance()->setNVRChannelTitles(handle, names);
+  DevNameManagement::getInstance()->setNVRChannelTitles(handle, names, setCode);
   m_lblTextInfo->clear();
   m_OKBtn->setEnabled(false);
 }

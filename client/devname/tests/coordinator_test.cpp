@@ -194,7 +194,7 @@ TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {
   DevInfoPtr cam = add(QStringLiteral("10.0.0.4"), 0, 0, 1, 0, 41, "Old");
   coord->checkAllDevNameSynDevOSD();
   coord->syncDeviceByKey("10.0.0.4");
-  coord->setNVRChannelTitles(41, {{0, QStringLiteral("A")}});
+  coord->setNVRChannelTitles(41, {{0, QStringLiteral("A")}}, 2555);
   coord->setChannelTitle(41, QStringLiteral("B"), -1);
   EXPECT_TRUE(rec.requests.empty());
   EXPECT_TRUE(coord->runningManagers().isEmpty());

@@ -343,7 +343,7 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   DevNameManager m(QStringLiteral("r7"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   QMap<int, QString> titles{{1, QStringLiteral("Lane")}, {2, QStringLiteral("Dock")}};
-  m.awaitSetAnswer(nvrHandle, titles);
+  m.awaitSetAnswer(nvrHandle, titles, 2555);
   const std::string set = "ChannelCount=2\r\n<Overlay\r\nChannelId=\"0\"\r\n>\r\n<TitleOverlay\r\nOsdTitle=\"" +
                           hexOf("Lane") + "\"\r\n/>\r\n</Overlay>\r\n<Overlay\r\nChannelId=\"1\"\r\n>\r\n" +
                           "<TitleOverlay\r\nOsdTitle=\"" + hexOf("Dock") + "\"\r\n/>\r\n</Overlay>\r\n";
@@ -356,6 +356,74 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   EXPECT_EQ(byChannel[2], QStringLiteral("Dock"));
   // Nothing stored: the page's titles are names in the client only.
   expectNoStoredName("Lane");
+}
+
+// A page's titles wait for the answer to the SET the page sent. While the NVR
+// leaves that SET unanswered it answers another write on the same login (of
+// the other title code): the titles stay the page's, and become the
+// channels' names only when the page's own SET is answered.
+TEST_F(DevsimExchange, APageTitleWaitsForTheAnswerOfTheCodeThePageSent) {
+  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
+  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  std::vector<DevInfoPtr> channels;
+  for (int c = 1; c <= 4; ++c) {
+    channels.push_back(record(1, "NVR1", nvrHandle, c, "CH"));
+    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, c), channels.back()), 0);
+  }
+  // An NVR page's block for channel index idx, and a camera page's text.
+  const auto nvrBlock = [](int idx, const char* name) {
+    return "ChannelCount=1\r\n<Overlay\r\nChannelId=\"" + std::to_string(idx) +
+           "\"\r\n>\r\n<TitleOverlay\r\nOsdTitle=\"" + hexOf(name) + "\"\r\n/>\r\n</Overlay>\r\n";
+  };
+  struct Write {
+    int code;
+    int channelIndex;
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    Write page;   // the page's SET, whose answer the titles wait for
+    Write other;  // another write on the same login
+  } cases[] = {
+      {"NVR page (2555), another write 525", {2555, 1, nvrBlock(1, "Dock")}, {525, 2, cameraSetText("2", hexOf("Yard"))}},
+      {"camera page (525), another write 2555", {525, 1, cameraSetText("1", hexOf("Dock"))}, {2555, 2, nvrBlock(2, "Yard")}},
+  };
+  const auto send = [&](const Write& w) {
+    return OL_Loc_SetConfig(nvrHandle, w.code, 0, w.text.c_str(), static_cast<int>(w.text.size()),
+                            w.code == 2555 ? -1 : w.channelIndex);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->renames.clear();
+    sim->control("answer-fail NVR1 clear");
+    const std::string r = sim->control("answer-fail NVR1 set " + std::to_string(c.page.code) + " silent");
+    ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+    // Answers of the other write as the pages hear them (after the manager,
+    // which subscribed first).
+    int otherAnswers = 0;
+    AnswerSubscription heard = AnswerRouter::instance().subscribe(
+        QString(), {c.other.code}, [&](const DeviceAnswer& a) { otherAnswers += a.loginHandle == nvrHandle; });
+
+    DevNameManager m(QStringLiteral("page"), true);
+    QSignalSpy finished(&m, &DevNameManager::signalFinished);
+    m.awaitSetAnswer(nvrHandle, {{c.page.channelIndex + 1, QStringLiteral("Dock")}}, c.page.code);
+    ASSERT_EQ(send(c.page), 0);
+    ASSERT_EQ(send(c.other), 0);
+    ASSERT_TRUE(waitUntil([&] { return otherAnswers >= 1; })) << sim->control("answer-fail NVR1");
+    settle(20);
+    EXPECT_EQ(finished.count(), 0) << "the other write's answer ended the page's wait";
+    EXPECT_TRUE(sink->renames.empty()) << "titles applied on another write's answer: " << sink->renames.size();
+
+    // The page's own SET answered: its title becomes the channel's name.
+    sim->control("answer-fail NVR1 clear");
+    sink->renames.clear();
+    ASSERT_EQ(send(c.page), 0);
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+    ASSERT_EQ(sink->renames.size(), 1u);
+    EXPECT_EQ(sink->renames[0].channel, c.page.channelIndex + 1);
+    EXPECT_EQ(sink->renames[0].name, QStringLiteral("Dock"));
+  }
 }
 
 // The whole road of the settings switch: the basic page announces the switch

@@ -505,7 +505,7 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   // The channel names become the client's when the NVR's answer says it took
   // them (the name coordinator hears that answer itself; it cannot have come
   // yet: answers are delivered from the event loop).
-  DevNameManagement::getInstance()->setNVRChannelTitles(key, titles);
+  DevNameManagement::getInstance()->setNVRChannelTitles(key, titles, save.code);
   m_btnSave->setEnabled(false);
 }
 

@@ -40,7 +40,11 @@ class DevNameManagement : public QObject {
   void devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow);
   void renameDevice(ORV_DEV_INFO* dev, const QString& name);
   void renameChannel(ORV_DEV_INFO* dev, const QString& name);
-  void setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles);
+  // A page wrote titles (by channel index) to the NVR of devHandle in a SET
+  // of setCode (2555, or 525 for a cloud NVR); they become the channels'
+  // names once the NVR answers that SET.
+  void setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles, int setCode);
+  // A page wrote a camera channel's title in a SET 525.
   void setChannelTitle(int devHandle, const QString& title, int channelIndex);
 
   DevNameManager* createManager();

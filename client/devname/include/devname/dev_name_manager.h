@@ -36,7 +36,9 @@ class DevNameManager : public QObject {
   int startExchange(ORV_DEV_INFO* dev);
   void setChannelName(ORV_DEV_INFO* dev, const QString& name, bool save);
   void setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool save);
-  void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles);
+  // A page sent the titles in a SET of setCode (525 or 2555) to the device of
+  // devHandle: they become the client's names when that SET is answered.
+  void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode);
   void saveChannelName(ORV_DEV_INFO* dev, const QString& name);
   void saveDeviceName(ORV_DEV_INFO* dev, const QString& name);
   // The name for the pages (the record, the players of its channels).
@@ -81,8 +83,8 @@ class DevNameManager : public QObject {
 
   QString m_requestId;
   bool m_bWaitSetResponse = false;
-  // The code of the SET this exchange sent (525 or 2555); 0 while it sent
-  // none, or when it awaits the answer to a page's SET (either code).
+  // The code of the SET whose answer is awaited (525 or 2555): the one this
+  // exchange sent, or the one the page sent; 0 while none was sent.
   int m_setCode = 0;
   int m_devHandle = -1;
   ORV_DEV_INFO* m_pDevInfo = nullptr;
