@@ -2406,6 +2406,10 @@ one chinese character is two bytes.</source>
         <source>Input is not legal</source>
         <translation>Недопустимый ввод</translation>
     </message>
+    <message>
+        <source>The device is no longer in the device list, nothing was saved</source>
+        <translation>Устройства больше нет в списке устройств, ничего не сохранено</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>

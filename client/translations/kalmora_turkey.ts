@@ -2406,6 +2406,10 @@ bir Çince karakter iki bayttır.</translation>
         <source>Input is not legal</source>
         <translation>Geçersiz giriş</translation>
     </message>
+    <message>
+        <source>The device is no longer in the device list, nothing was saved</source>
+        <translation>Cihaz artık cihaz listesinde değil, hiçbir şey kaydedilmedi</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>

@@ -2406,6 +2406,10 @@ one chinese character is two bytes.</source>
         <source>Input is not legal</source>
         <translation>输入不合法</translation>
     </message>
+    <message>
+        <source>The device is no longer in the device list, nothing was saved</source>
+        <translation>该设备已不在设备列表中，未保存任何内容</translation>
+    </message>
 </context>
 <context>
     <name>EditTimeSlotWidget</name>

@@ -274,7 +274,8 @@ void EditClientDevDlg::onbtnOkClicked() {
   }
   // A port in the address is where the device answers.
   if (addressChanged && addressPort > 0) changed.devPort = addressPort;
-  if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) == 0) {
+  const int saved = cms_db_modifyDevice(g_localUserName, &stored, &changed, 0);
+  if (saved == 0) {
     fitText(m_dev->devName, name.toUtf8());
     fitText(m_dev->password, password.toUtf8());
     fitText(m_dev->user, user.toUtf8());
@@ -289,8 +290,10 @@ void EditClientDevDlg::onbtnOkClicked() {
     accept();
     return;
   }
-  // The database kept the old row: the dialog says so and stays open.
-  m_lblTextInfo->setText(tr("The device could not be saved, please try again"));
+  // The database kept the old row: the dialog says so and stays open. A
+  // device deleted while the dialog was open has no row left to change.
+  m_lblTextInfo->setText(saved == CMS_DB_ERR_NOT_FOUND ? tr("The device is no longer in the device list, nothing was saved")
+                                                       : tr("The device could not be saved, please try again"));
 }
 
 void EditClientDevDlg::onbtnCancleClicked() {

@@ -28,9 +28,11 @@ using namespace devmanage;
 void DeviceManageWidget::onEditDevBtnClicked() {
   const QModelIndexList selected = m_AddDevTableView->selectionModel()->selectedRows(0);
   if (selected.isEmpty()) return;
-  const int row = selected.first().row();
-  QStandardItem* keyItem = selected.first().isValid() ? m_addedModel->item(row, 1) : nullptr;
+  const int openedRow = selected.first().row();
+  QStandardItem* keyItem = selected.first().isValid() ? m_addedModel->item(openedRow, 1) : nullptr;
   const QString key = keyItem ? keyItem->text() : QString();
+  // The row's device ID as shown (two rows may show one address).
+  const QString shownId = m_addedModel->item(openedRow, 2) ? m_addedModel->item(openedRow, 2)->text() : QString();
   DeviceRegistry* reg = registry();
   DevInfoPtr dev = reg && !key.isEmpty() ? reg->devInfo(key) : nullptr;
   if (!dev) return;
@@ -58,19 +60,31 @@ void DeviceManageWidget::onEditDevBtnClicked() {
   const int rc = dlg->exec();
   delete dlg;
   if (rc != QDialog::Accepted) return;
-  if (QStandardItem* name = m_addedModel->item(row, 0)) {
-    name->setText(fieldText(copy->devName));
-    name->setData(addressSortKey(fieldText(copy->devName)), Qt::UserRole);
+  // The table may have changed while the dialog was open (rows added, sorted
+  // or removed): the device's row is found again by what it showed.
+  int row = -1;
+  for (int r = 0; r < m_addedModel->rowCount() && row < 0; ++r) {
+    const QStandardItem* ip = m_addedModel->item(r, 1);
+    const QStandardItem* id = m_addedModel->item(r, 2);
+    if (ip && ip->text() == key && (id ? id->text() : QString()) == shownId) row = r;
   }
-  if (QStandardItem* ip = m_addedModel->item(row, 1)) {
-    const QString shown = copy->addressChanged ? fieldText(copy->newAddress) : fieldText(copy->key);
-    ip->setText(shown);
-    ip->setData(addressSortKey(shown), Qt::UserRole);
-  }
-  if (QStandardItem* proto = m_addedModel->item(row, 4)) {
-    const QString text = (copy->type == 4 || copy->type == 8) ? QStringLiteral("ONVIF") : QStringLiteral("ZEL");
-    proto->setText(text);
-    proto->setData(text, Qt::UserRole);
+  // A row that went meanwhile shows nothing; the database took the change
+  // all the same and the main window hears of it.
+  if (row >= 0) {
+    if (QStandardItem* name = m_addedModel->item(row, 0)) {
+      name->setText(fieldText(copy->devName));
+      name->setData(addressSortKey(fieldText(copy->devName)), Qt::UserRole);
+    }
+    if (QStandardItem* ip = m_addedModel->item(row, 1)) {
+      const QString shown = copy->addressChanged ? fieldText(copy->newAddress) : fieldText(copy->key);
+      ip->setText(shown);
+      ip->setData(addressSortKey(shown), Qt::UserRole);
+    }
+    if (QStandardItem* proto = m_addedModel->item(row, 4)) {
+      const QString text = (copy->type == 4 || copy->type == 8) ? QStringLiteral("ONVIF") : QStringLiteral("ZEL");
+      proto->setText(text);
+      proto->setData(text, Qt::UserRole);
+    }
   }
   sendToMainWindow(EVENT_DEVICES_CHANGED, reinterpret_cast<qint64>(copy.get()), 1);
 }

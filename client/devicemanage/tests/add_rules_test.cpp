@@ -309,19 +309,6 @@ TEST_F(AddRules, OneClickHandsOverToTheMainWindow) {
   EXPECT_GE(FakeLan::get().starts, 1);
 }
 
-// Runs the modal dialog that appears next with fn, from the event loop.
-static void whenModal(std::function<void(QWidget*)> fn) {
-  auto* t = new QTimer();
-  QObject::connect(t, &QTimer::timeout, [t, fn]() {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      t->stop();
-      t->deleteLater();
-      fn(w);
-    }
-  });
-  t->start(10);
-}
-
 TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
   DevGroupInfo g{};
   std::strcpy(g.name, "Hall");

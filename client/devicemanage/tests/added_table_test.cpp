@@ -1,10 +1,16 @@
 // The added-device table and the operations on it that need no device:
 // refresh, row texts, removal rules, device ID and type answers, the
-// restore results and a failing delete.
+// restore results, a failing delete and an edit while the table changes.
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 
+#include <cstring>
+
+#include "devicemanage/edit_client_dev_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
 
@@ -183,4 +189,84 @@ TEST_F(AddedTable, DeleteLeavesOutRowsWithoutIdAndKeepsEverythingWhenTheDatabase
   EXPECT_EQ(removed->keys, (std::vector<std::string>{"127.0.0.81", "127.0.0.82"}));
   EXPECT_EQ(page->addedModel()->rowCount(), 1);
   EXPECT_TRUE(storedRows().empty());
+}
+
+// The edit dialog is modal, and the table may change while it is open: a
+// device added meanwhile sorts in before the edited one, or the edited device
+// is deleted. The result goes to the edited device's own row, or, when the
+// device is gone, is refused with a word and changes nothing.
+TEST_F(AddedTable, AnEditLandsOnItsOwnDevicesRowOrIsRefusedWhenTheDeviceWent) {
+  struct Case {
+    const char* what;
+    bool deleted;  // else a device that sorts before both is added
+  } cases[] = {{"a device added meanwhile", false}, {"the device deleted meanwhile", true}};
+  DevGroupInfo group{};
+  std::strcpy(group.name, "Default");
+  registry->addGroup(group, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    addKnownDevice("127.0.0.50", "M1", 0, "Mid");
+    addKnownDevice("127.0.0.51", "Y1", 0, "Yard");
+    makePage();
+    QStandardItemModel* m = page->addedModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int yard = rowOf(m, 1, "127.0.0.51");
+    page->m_AddDevTableView->selectRow(yard);
+    std::string refusal;
+    whenModal([&](QWidget* w) {
+      auto* dlg = qobject_cast<EditClientDevDlg*>(w);
+      if (!dlg) {
+        ADD_FAILURE() << "another dialog: " << w->metaObject()->className();
+        w->close();
+        return;
+      }
+      if (c.deleted) {
+        ORV_DEV_INFO gone;
+        fitText(gone.key, "127.0.0.51");
+        fitText(gone.devId, "Y1");
+        DbDevInfo row;
+        std::memset(&row, 0, sizeof row);
+        fitText(row.key, "127.0.0.51");
+        fitText(row.devId, "Y1");
+        ASSERT_EQ(cms_db_delDevices(g_localUserName, &row, 1), 0);
+        page->removeDevRow(&gone, 1);
+      } else {
+        addKnownDevice("127.0.0.52", "A1");  // named by its address: sorts first
+        page->addAddedDevRow(registry->devInfo("127.0.0.52").get(), false);
+      }
+      dlg->m_DevNamelineEdit->setText("Gate");
+      dlg->m_UserNamelineEdit->setText("admin");
+      dlg->m_PassWdlineEdit->setText("x");
+      dlg->m_OKBtn->click();
+      if (dlg->isVisible()) {
+        refusal = dlg->m_lblTextInfo->text().toStdString();
+        dlg->reject();
+      }
+    });
+    page->onEditDevBtnClicked();
+    if (c.deleted) {
+      EXPECT_EQ(refusal, "The device is no longer in the device list, nothing was saved");
+      EXPECT_EQ(mainWindow->count(EVENT_DEVICES_CHANGED), 0);
+      ASSERT_EQ(m->rowCount(), 1);
+      EXPECT_EQ(rowTexts(m, 0).mid(0, 2), (QStringList{"Mid", "127.0.0.50"}));
+    } else {
+      EXPECT_EQ(refusal, "");
+      ASSERT_EQ(m->rowCount(), 3);
+      // Each row keeps its device's address and name; the edited one shows its new name.
+      const auto nameOf = [m](const char* address) {
+        const int r = rowOf(m, 1, address);
+        return r < 0 ? std::string("(no row)") : m->item(r, 0)->text().toStdString();
+      };
+      EXPECT_EQ(nameOf("127.0.0.50"), "Mid");
+      EXPECT_EQ(nameOf("127.0.0.51"), "Gate");
+      EXPECT_EQ(nameOf("127.0.0.52"), "127.0.0.52");
+      ASSERT_EQ(mainWindow->count(EVENT_DEVICES_CHANGED), 1);
+      EXPECT_EQ(mainWindow->last(EVENT_DEVICES_CHANGED)->keys, std::vector<std::string>{"127.0.0.51"});
+    }
+    // The next case starts from an empty list.
+    page.reset();
+    mainWindow->events.clear();
+    for (const DbDevInfo& r : storedRows()) cms_db_delDevices(g_localUserName, &r, 1);
+    for (const char* k : {"127.0.0.50", "127.0.0.51", "127.0.0.52"}) registry->delDevInfo(k);
+  }
 }

@@ -209,6 +209,20 @@ class PageFixture : public ::testing::Test {
   QVector<TLocalIPInfo> adapters{{"127.0.0.1", "255.0.0.0", "", ""}};
 };
 
+// Runs fn on the next modal dialog once it shows (from the dialog's own
+// event loop); fn must end the dialog.
+inline void whenModal(std::function<void(QWidget*)> fn) {
+  auto* t = new QTimer();
+  QObject::connect(t, &QTimer::timeout, [t, fn]() {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      t->stop();
+      t->deleteLater();
+      fn(w);
+    }
+  });
+  t->start(10);
+}
+
 // Column texts of a model row.
 inline QStringList rowTexts(QStandardItemModel* m, int row) {
   QStringList out;

@@ -37,18 +37,6 @@ std::string prefix() {
   return "T" + std::to_string(::getpid() % 1000) + "x" + std::to_string(n++) + "-";
 }
 
-void whenModal(std::function<void(QWidget*)> fn) {
-  auto* t = new QTimer();
-  QObject::connect(t, &QTimer::timeout, [t, fn]() {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      t->stop();
-      t->deleteLater();
-      fn(w);
-    }
-  });
-  t->start(10);
-}
-
 }  // namespace
 
 class PageDevsim : public PageFixture {
