@@ -331,5 +331,5 @@ void KalmoraClientFunction::checkScanQRCode(const QString& token) {
       }
     }
   }
-  emit signalCheckScanQRCodeResult(code, msg, static_cast<ScanQRCodeStatus>(status), encrypt);
+  emit signalCheckScanQRCodeResult(code, msg, static_cast<ScanQRCodeStatus>(status), encrypt, token);
 }

@@ -126,6 +126,7 @@ TEST_F(CloudTest, QrCodeLoginScanStatusesAndEncryptGrant) {
   ASSERT_TRUE(waitUntil([&] { return scan.count() == 1; }));
   EXPECT_EQ(scan.at(0).at(0).toInt(), 0);
   EXPECT_EQ(scan.at(0).at(2).value<ScanQRCodeStatus>(), ScanStatusNotScanned);
+  EXPECT_EQ(scan.at(0).at(4).toString(), qrToken);  // the answer names the code it was asked for
   EXPECT_EQ(lastRequest("/kalmora-client/scan/login/authorization/status").value("query").toString(),
             "token=" + qrToken);  // the log shows the decoded query: the token arrived intact
 

@@ -540,9 +540,12 @@ void LoginWidget::slotScanQRCodeCheckTimeout() {
 }
 
 void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus,
-                                            QString strLoginEncrypt) {
+                                            QString strLoginEncrypt, QString strToken) {
   if (stackedWidget->currentIndex() != 0) return;
   if (qrCodeWt->status() != 2 && qrCodeWt->status() != 3) return;  // an answer for a code no longer on show
+  // The status of an earlier code (asked before a refresh, answered after the
+  // new code came) says nothing of the code on show.
+  if (strToken != m_qrToken.reveal()) return;
   if (code != 0) {
     showInfo(msg, false);
     // A refused check says nothing about the code: ask again; after several

@@ -237,3 +237,93 @@ TEST_F(LoginCloud, StatusChecksRefusedAgainAndAgainShowTheCodeExpiredWithItsRefr
   scan(3);
   ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 20000)) << "QR state " << qr->status();
 }
+
+namespace {
+
+// The requests cloudsim received on path, oldest first.
+QJsonArray cloudRequests(cloudsim_testing::CloudSimProcess* sim, const char* path) {
+  const auto r = sim->Get(std::string("/_control/requests?path=") + path);
+  return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object().value("requests").toArray();
+}
+
+// The log number of the first request whose query is query (0: none).
+double seqOf(const QJsonArray& requests, const QString& query) {
+  for (const QJsonValue& v : requests)
+    if (v.toObject().value("query").toString() == query) return v.toObject().value("seq").toDouble();
+  return 0;
+}
+
+double lastSeq(const QJsonArray& requests) {
+  return requests.isEmpty() ? 0 : requests.last().toObject().value("seq").toDouble();
+}
+
+// The token of the code on show.
+QString tokenShown(const QRCodeWidget* qr) {
+  const QString text = qr->qrCodeText();
+  const int at = text.indexOf(QLatin1String("token="));
+  return at < 0 ? QString() : text.mid(at + 6);
+}
+
+const char* const kQrPath = "/kalmora-client/scan/login/qr_code";
+const char* const kStatusPath = "/kalmora-client/scan/login/authorization/status";
+
+}  // namespace
+
+// The cloud worker is held by a slow answer (the upgrade check) while a
+// status check of the code on show is asked and the user then takes a new
+// code: the new code is fetched first and the old code's status (cancelled
+// on the phone) comes back after it. That status is the old code's: the new
+// code stays on show, and its own scan logs in.
+TEST_F(LoginCloud, TheStatusOfTheCodeBeforeARefreshIsNotTakenForTheNewOne) {
+  LoginWidget w;
+  w.show();
+  QRCodeWidget* qr = openScanCode(w);
+  ASSERT_NE(qr, nullptr);
+  auto* refresh = child<QLabel>(&w, "refrushLb");
+  sim_->Delete("/_control/script");
+  scan(2);  // scanned, not yet confirmed: the code keeps its rescan link
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 3; }, 15000)) << "QR state " << qr->status();
+  ASSERT_EQ(refresh->text(), "<u>Rescan QR code</u>");
+  const QString first = tokenShown(qr);
+  ASSERT_FALSE(first.isEmpty());
+
+  const QJsonObject hold{{"method", "GET"},
+                         {"path", "/kalmora-upgrade/app/upgrade/get/version"},
+                         {"action", "delay"},
+                         {"delayMs", 4000}};
+  ASSERT_EQ(sim_->Post("/_control/script", QJsonDocument(hold).toJson().toStdString()).status, 200);
+  const char* const upgradePath = "/kalmora-upgrade/app/upgrade/get/version";
+  const double before = lastSeq(cloudRequests(sim_, upgradePath));
+  core_->requestCheckUpgradeVersion();
+  ASSERT_TRUE(waitUntil([&] { return lastSeq(cloudRequests(sim_, upgradePath)) > before; }, 10000))
+      << "the upgrade check never reached the cloud";
+
+  scan(4);  // the first code is cancelled on the phone
+  QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");  // its check waits for the worker
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  EXPECT_EQ(qr->status(), 1);
+
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2 && tokenShown(qr) != first; }, 15000))
+      << "QR state " << qr->status();
+  const QString second = tokenShown(qr);
+  // The new code was fetched before the old code's status was asked: the
+  // case made the order it is about.
+  const double newCode = lastSeq(cloudRequests(sim_, kQrPath));
+  ASSERT_TRUE(waitUntil([&] {
+    const QJsonArray r = cloudRequests(sim_, kStatusPath);
+    for (const QJsonValue& v : r)
+      if (v.toObject().value("query").toString() == "token=" + first && v.toObject().value("seq").toDouble() > newCode)
+        return true;
+    return false;
+  }, 10000)) << "the first code's status was not asked after the new code";
+  // The old code's answer has been delivered once the new code's own check
+  // is asked (the checks run one after the other), or it ended the wait.
+  waitUntil([&] { return qr->status() != 2 || seqOf(cloudRequests(sim_, kStatusPath), "token=" + second) > 0; },
+            10000);
+  ASSERT_EQ(qr->status(), 2) << "the first code's status shown for the new code: " << qr->statusText().toStdString();
+  EXPECT_EQ(tokenShown(qr), second);
+
+  scan(3);  // the new code confirmed on the phone
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 20000)) << "QR state " << qr->status();
+  sim_->Delete("/_control/script");
+}

@@ -212,7 +212,9 @@ class KalmoraClientFunction : public QObject {
  signals:
   void signalUpdateDevListResult(int code, QString msg);
   void signalGetLoginQRCodeResult(int code, QString msg, QString fixedCode, QString strToken);
-  void signalCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus, QString strLoginEncrypt);
+  // strToken: the QR code the status was asked for (requestCheckScanQRCode).
+  void signalCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus, QString strLoginEncrypt,
+                                   QString strToken);
   void signalScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken);
   void signalGetPurchaseGuidanceQRCodeResult(int code, QString msg, QString strH5PurchaseQRCode,
                                              int effectiveDuration);

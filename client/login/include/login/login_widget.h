@@ -77,7 +77,9 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   void slotQRCodeTimeout();
   void slotCloudLoginModeChanged();
   void slotGetLoginQRCodeResult(int code, QString msg, QString fixedCode, QString strToken);
-  void slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus, QString strLoginEncrypt);
+  // The status of the QR code strToken: taken only for the code on show.
+  void slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeStatus scanStatus, QString strLoginEncrypt,
+                                 QString strToken);
   void slotScanQRCodeCheckTimeout();
   void slotScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken);
   void deleteUser(int index);
