@@ -95,6 +95,14 @@ void ModifyAllIPDlg::setModifyDevices(QList<SearchedDeviceInfo> devices) {
 
 void ModifyAllIPDlg::getModifyDevices(QList<SearchedDeviceInfo>& out) const { out = m_devList; }
 
+QList<SearchedDeviceInfo> ModifyAllIPDlg::changedDevices() const {
+  QList<SearchedDeviceInfo> out;
+  if (workerRunning()) return out;
+  for (int i = 0; i < m_devList.size() && i < static_cast<int>(m_took.size()); ++i)
+    if (m_took[static_cast<size_t>(i)]) out.append(m_devList.at(i));
+  return out;
+}
+
 bool ModifyAllIPDlg::workerRunning() const { return m_modifyThread && m_modifyThread->isRunning(); }
 
 void ModifyAllIPDlg::onbtnOkClicked() {
@@ -118,6 +126,7 @@ void ModifyAllIPDlg::onbtnOkClicked() {
     std::lock_guard<std::mutex> lock(m_keptMutex);
     m_kept.clear();
   }
+  m_took.assign(static_cast<size_t>(m_total), 0);
   m_tickCnt = 0;
   m_stop = false;
   if (!m_modifyThread) m_modifyThread = new ModifyIPThread(this);
@@ -145,6 +154,7 @@ void ModifyAllIPDlg::modifyIPThreadFunc() {
     // The device's record takes the new address only once the device took it.
     if (lan::modifyNetParam(dev.searchIndex, &copy) == 0) {
       dev.info = copy;
+      m_took[static_cast<size_t>(i)] = 1;
       m_changedCnt.store(++changed, std::memory_order_release);
     } else {
       kept.append(keptName(dev.info));

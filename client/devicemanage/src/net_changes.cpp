@@ -63,10 +63,10 @@ void DeviceManageWidget::openIPDialogs(const QList<SearchedDeviceInfo>& devices)
   connect(dlg, &ModifyAllIPDlg::signalModifyIPCompleted, this, &DeviceManageWidget::slotModifyIPCompleted);
   dlg->setModifyDevices(devices);
   const int rc = dlg->exec();
+  // The devices that confirmed their new address show it, also when the run
+  // was cancelled part-way; the others keep what they showed.
+  applyModifiedSearchedDevices(dlg->changedDevices());
   if (rc == QDialog::Accepted) {
-    QList<SearchedDeviceInfo> changed;
-    dlg->getModifyDevices(changed);
-    applyModifiedSearchedDevices(changed);
     const QStringList kept = dlg->keptDevices();
     if (!kept.isEmpty())
       deviceManagePrompts()->tellYes(tr("These devices kept their address: %1").arg(kept.join(QStringLiteral(", "))));

@@ -270,3 +270,96 @@ TEST_F(BatchIp, RefusedOrUnservedDevicesKeepTheirAddressAndAreNamed) {
   EXPECT_STREQ(records[0].key, "192.168.9.9");
   EXPECT_STRNE(records[1].key, "192.168.9.9");
 }
+
+namespace {
+
+// The search layer's change call with one device's answer held: the
+// holdAt-th change (from 0) waits until released, and its device answers
+// (it took the change) a moment after that, as a device still answering
+// when the user cancels.
+struct HeldChange {
+  static inline std::atomic<int> calls{0};
+  static inline std::atomic<int> holdAt{-1};
+  static inline std::atomic<bool> waiting{false};
+  static inline std::atomic<bool> released{false};
+  static inline int (*inner)(int, const OL_SEARCH_DEV_INFO*, const void*) = nullptr;
+
+  static void install(int at) {
+    calls = 0;
+    holdAt = at;
+    waiting = false;
+    released = false;
+    LanSearchCalls c = lanSearchCalls();
+    inner = c.modifyNetParam;
+    c.modifyNetParam = &change;
+    setLanSearchCalls(c);
+  }
+  static int change(int index, const OL_SEARCH_DEV_INFO* record, const void* block) {
+    if (calls++ == holdAt) {
+      waiting = true;
+      QElapsedTimer t;
+      t.start();
+      while (!released && t.elapsed() < 10000) QThread::msleep(1);
+      QThread::msleep(300);  // the answer comes after the cancel
+    }
+    return inner(index, record, block);
+  }
+};
+
+}  // namespace
+
+// A batch change cancelled while a device is still answering: the devices
+// that took their new address (the one answering included) show it in the
+// search table and their records hold it; the device never asked keeps what
+// it showed.
+TEST_F(BatchIp, ACancelledBatchShowsTheAddressesTheDevicesTook) {
+  installProber({});
+  FakeLan::get().results = {answer("C0", "192.168.9.10"), answer("C1", "192.168.9.11"), answer("C2", "192.168.9.12"),
+                            answer("C3", "192.168.9.13")};
+  makePage();
+  for (int i = 0; i < 4; ++i) page->slotSDKSearchDeviceCallback(i);
+  QStandardItemModel* m = page->searchModel();
+  ASSERT_EQ(m->rowCount(), 4);
+  const auto shown = [m](const char* id) {
+    const int r = rowOf(m, 3, id);
+    return r < 0 ? std::string("(no row)") : m->item(r, 0)->text().toStdString();
+  };
+  const std::string lastBefore = shown("C3");
+  for (int r = 0; r < 4; ++r) m->item(r, 0)->setCheckState(Qt::Checked);
+  HeldChange::install(2);
+  whenModal([](QWidget* w) {
+    auto* dlg = qobject_cast<ModifyAllIPDlg*>(w);
+    if (!dlg) {
+      ADD_FAILURE() << "another dialog: " << w->metaObject()->className();
+      w->close();
+      return;
+    }
+    dlg->m_StartIPAddrlineEdit->setText("127.66.0.20");
+    dlg->m_NetmasklineEdit->setText("255.255.255.0");
+    dlg->m_GatewaylineEdit->setText("127.66.0.1");
+    dlg->m_OKBtn->click();
+    // Cancel while the third device is answering.
+    auto* t = new QTimer(dlg);
+    QObject::connect(t, &QTimer::timeout, [t, dlg] {
+      if (!HeldChange::waiting) return;
+      t->stop();
+      HeldChange::released = true;
+      dlg->m_CancelBtn->click();
+    });
+    t->start(5);
+  });
+  page->onModifyAllIPBtnClicked();
+  ASSERT_EQ(HeldChange::calls, 3) << "the cancel did not come while the third device answered";
+  EXPECT_EQ(shown("C0"), "127.66.0.20");
+  EXPECT_EQ(shown("C1"), "127.66.0.21");
+  EXPECT_EQ(shown("C2"), "127.66.0.22") << "the device answering at the cancel took its address";
+  EXPECT_EQ(shown("C3"), lastBefore);
+  const int r1 = rowOf(m, 3, "C1");
+  ASSERT_GE(r1, 0);
+  EXPECT_STREQ(page->searchRecordAt(r1)->info.ip, "127.66.0.21");
+  EXPECT_EQ(page->searchRecordAt(r1)->info.dhcp, 0);
+  const int r3 = rowOf(m, 3, "C3");
+  ASSERT_GE(r3, 0);
+  EXPECT_STREQ(page->searchRecordAt(r3)->info.ip, "192.168.9.13");
+  EXPECT_EQ(askedCount("tell"), 0) << "a cancelled run names no kept devices";
+}

@@ -14,7 +14,10 @@
 //  - more devices than one subnet run can serve (253) count as a shortage:
 //    the page is told and the dialog still closes;
 //  - a second OK while the worker runs starts nothing; a new run starts from
-//    zero.
+//    zero;
+//  - the devices that confirmed their change are known however the dialog
+//    ended (changedDevices), so a run cancelled part-way still shows their
+//    new addresses.
 #include <QList>
 #include <QThread>
 
@@ -22,6 +25,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "devicemanage/search_record.h"
 #include "widgets/drop_shadow_widget.h"
@@ -51,6 +55,10 @@ class ModifyAllIPDlg : public DropShadowWidget {
 
   void setModifyDevices(QList<SearchedDeviceInfo> devices);
   void getModifyDevices(QList<SearchedDeviceInfo>& out) const;
+  // The devices that confirmed their new settings, as they hold them now,
+  // once the run has ended (exec() returned): also those of a run cancelled
+  // part-way.
+  QList<SearchedDeviceInfo> changedDevices() const;
   // The body of a run; on the worker thread only.
   void modifyIPThreadFunc();
 
@@ -104,6 +112,7 @@ class ModifyAllIPDlg : public DropShadowWidget {
   int m_progressTimerId = 0;
   std::atomic<int> m_finishCnt{0};   // devices that had their turn
   std::atomic<int> m_changedCnt{0};  // devices that took the new address
+  std::vector<char> m_took;          // by m_devList index: the device took its change (the worker's)
   mutable std::mutex m_keptMutex;
   QStringList m_kept;
   static QString keptName(const ORV_SEARCH_DEV_INFO& info);
