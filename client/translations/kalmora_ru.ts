@@ -1808,6 +1808,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
         <translation>Параметры доп. потока RTSP должны быть все пустыми или все заполненными</translation>
     </message>
+    <message>
+        <source>The camera of this channel changed while this window was open, nothing was sent</source>
+        <translation>Камера этого канала изменилась, пока окно было открыто, ничего не отправлено</translation>
+    </message>
 </context>
 <context>
     <name>ChannelModifyAllIPDlg</name>

@@ -1808,6 +1808,10 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
         <translation>RTSP alt akış ayarları ya tamamen boş ya da tamamen dolu olmalı</translation>
     </message>
+    <message>
+        <source>The camera of this channel changed while this window was open, nothing was sent</source>
+        <translation>Bu pencere açıkken bu kanalın kamerası değişti, hiçbir şey gönderilmedi</translation>
+    </message>
 </context>
 <context>
     <name>ChannelModifyAllIPDlg</name>

@@ -1808,6 +1808,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>The sub stream config of rtsp should be all empty or all not empty</source>
         <translation>RTSP子码流配置应全部为空或全部填写</translation>
     </message>
+    <message>
+        <source>The camera of this channel changed while this window was open, nothing was sent</source>
+        <translation>此窗口打开期间该通道的摄像机已变更，未发送任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ChannelModifyAllIPDlg</name>

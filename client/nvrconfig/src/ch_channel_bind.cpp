@@ -297,6 +297,13 @@ QList<int> MainChannelManageWidget::selectedChannelRows() const {
   return rows;
 }
 
+bool MainChannelManageWidget::channelHolds(const ORV_DEV_INFO* nvr, int row, const QByteArray& address) const {
+  if (nvr == nullptr || m_device == nullptr || address.isEmpty()) return false;
+  if (nvr != m_device && AnswerRouter::deviceKey(nvr) != AnswerRouter::deviceKey(m_device)) return false;
+  const ChannelDevInfo* rec = channelRecord(row);
+  return rec != nullptr && chField(rec->ipAddress) == address;
+}
+
 void MainChannelManageWidget::onEditDevBtnClicked() {
   const QList<int> rows = selectedChannelRows();
   if (rows.isEmpty() || rows.first() < 0) return;

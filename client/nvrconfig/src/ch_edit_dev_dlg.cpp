@@ -108,6 +108,11 @@ void ChannelEditDevDlg::onbtnOkClicked() {
   if (user.toUtf8() == chField(d.username) && password.toUtf8() == chField(d.password) && port == d.zelPort &&
       protocol == d.protocol)
     return;  // nothing changed
+  // The channel list is polled while the dialog is open: a channel that
+  // holds another camera now (or none), or another NVR in the window, is
+  // not written with this camera's binding.
+  if (m_manageWidget && !m_manageWidget->channelHolds(m_nvrInfo, m_channelId, chField(d.ipAddress)))
+    return m_lblTextInfo->setText(tr("The camera of this channel changed while this window was open, nothing was sent"));
 
   auto record = std::make_unique<ChannelDevInfo>();
   std::memset(record.get(), 0, sizeof *record);

@@ -2,8 +2,10 @@
 // ChannelEditDevDlg: changes how the NVR reaches the camera bound to one of
 // its channels (protocol, login, port, RTSP stream paths). The address is
 // fixed and shown in the title. OK sends the channel command (3804) through
-// the channel management window and, when that went out, mirrors the new
-// settings into the window's camera search list.
+// the channel management window and, once the NVR took it, mirrors the new
+// settings into the window's camera search list. OK sends nothing, and says
+// so, when the channel no longer holds that camera in the window's list (or
+// the window shows another NVR).
 #include "ch_camera_dlg.h"
 #include "nvrconfig/ch_records.h"
 

@@ -147,6 +147,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   int addressSortOrder() const { return m_addressSortOrder; }
   // The record a channel row holds (null for a free row).
   ChannelDevInfo* channelRecord(int row) const;
+  // True while nvr is the dialog's NVR and its channel row still holds the
+  // camera of address (as an editor of that channel was opened with it).
+  bool channelHolds(const ORV_DEV_INFO* nvr, int row, const QByteArray& address) const;
 
   // Tests replace the pauses' lengths (length maps the one asked for to the
   // one run; 0 or less: no pause), the registry and the screen under the cursor.

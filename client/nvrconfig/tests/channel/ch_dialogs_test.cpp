@@ -214,6 +214,7 @@ TEST_F(DialogsTest, EditLoadsEachProtocolWithItsDefaults) {
 
 TEST_F(DialogsTest, EditSendsTheChangeAndMirrorsItIntoTheSearchList) {
   search({searchAnswer("192.168.1.64", "ONVIF")});
+  widget->onChannelListResponse(&nvr, channelInfo(6, "192.168.1.64", "ONVIF"));  // the channel edited
   SearchDevInfo s = camera(1, 0, 80);
   edit()->setChannelDevice(&s, &nvr, 5);
   edit()->show();
@@ -244,6 +245,7 @@ TEST_F(DialogsTest, EditSendsTheChangeAndMirrorsItIntoTheSearchList) {
 }
 
 TEST_F(DialogsTest, EditWithNothingChangedSendsNothingForTheMakersProtocol) {
+  widget->onChannelListResponse(&nvr, channelInfo(1, "192.168.1.64"));  // the channel edited
   SearchDevInfo s = camera(0, 8091, 0);
   edit()->setChannelDevice(&s, &nvr, 0);
   edit()->show();

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+
 #include "ch_add_dev_dlg.h"
 #include "ch_edit_dev_dlg.h"
 #include "ch_modify_all_ip_dlg.h"
@@ -740,6 +742,62 @@ TEST_F(ManageTest, EditOpensTheEditorWithTheChannelsCamera) {
   widget->m_AddDevTableWidget->selectRow(5);
   widget->onEditChannelBtnClicked();
   EXPECT_FALSE(widget->editChannelNameDialog()->isVisible());
+}
+
+// The channel list is polled while the camera editor is open. OK writes the
+// edited binding only while the channel still holds the camera the editor
+// was opened with, on the NVR it was opened for; otherwise it says so and
+// sends nothing.
+TEST_F(ManageTest, TheCameraEditorWritesOnlyTheBindingItWasOpenedFor) {
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 8;
+  other.channelCount = 8;
+  setKey(&other, "192.168.1.31");
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool sent;
+  } cases[] = {
+      {"the list shows the same camera", [&] { widget->onChannelListResponse(&nvr, channelInfo(2, "192.168.1.22", "ONVIF")); },
+       true},
+      {"another camera on the channel",
+       [&] { widget->onChannelListResponse(&nvr, channelInfo(2, "192.168.1.40", "ONVIF")); }, false},
+      {"the channel freed", [&] { widget->onChannelListResponse(&nvr, channelInfo(2, "", "ZEL", 0)); }, false},
+      {"another NVR in the window",
+       [&] {
+         widget->setDevice(&other);
+         widget->onChannelListResponse(&other, channelInfo(2, "192.168.1.22", "ONVIF"));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    widget->onChannelListResponse(&nvr, channelInfo(2, "192.168.1.22", "ONVIF"));
+    widget->m_AddDevTableWidget->selectRow(1);
+    widget->onEditDevBtnClicked();
+    ChannelEditDevDlg* dlg = widget->editDevDialog();
+    ASSERT_TRUE(dlg->isVisible());
+    c.meanwhile();
+    dlg->m_PassWdlineEdit->setText("new-pw");
+    dlg->m_OKBtn->click();
+    if (c.sent) {
+      ASSERT_EQ(sdk.of(3804).size(), 1u);
+      EXPECT_NE(sdk.of(3804)[0].text.find("ChannelId=\"1\"\nProtocol=\"ONVIF\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.22\""),
+                std::string::npos)
+          << sdk.of(3804)[0].text;
+      EXPECT_FALSE(dlg->isVisible());
+    } else {
+      EXPECT_TRUE(sdk.of(3804).empty()) << "sent: " << sdk.of(3804)[0].text;
+      EXPECT_TRUE(dlg->isVisible());
+      EXPECT_EQ(dlg->m_lblTextInfo->text(),
+                "The camera of this channel changed while this window was open, nothing was sent");
+    }
+    dlg->hide();
+    dlg->m_lblTextInfo->clear();
+    widget->onbtnCloseclicked();  // the next case opens the NVR anew
+  }
 }
 
 // ---- address changes --------------------------------------------------------
