@@ -33,8 +33,17 @@ void DeviceManageWidget::onModifyIPBtnClicked() {
       const int rc = dlg->exec();
       delete dlg;
       if (rc == QDialog::Accepted) {
-        c.dev->info = buffer;
-        if (QStandardItem* ip = m_searchModel->item(c.row, 0)) ip->setText(searchShownAddress(buffer));
+        // Search reports that came while the dialog was open may have added,
+        // sorted or removed rows: the device's row is found again by its
+        // record (a row that went meanwhile has nothing left to show).
+        for (int r = 0; r < m_searchModel->rowCount(); ++r) {
+          SearchedDeviceInfo* record = searchRecordAt(r);
+          if (record != c.dev || std::strncmp(record->info.deviceId, buffer.deviceId, sizeof buffer.deviceId) != 0)
+            continue;
+          record->info = buffer;
+          if (QStandardItem* ip = m_searchModel->item(r, 0)) ip->setText(searchShownAddress(buffer));
+          break;
+        }
       }
     }
   } else {

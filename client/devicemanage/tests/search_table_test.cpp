@@ -1,12 +1,15 @@
 // The search record layouts, the rules that turn a record into table texts,
 // and the search table fed by SDK results (refresh in place, hidden results,
-// count label, sorting, check boxes).
+// count label, sorting, check boxes, a change of one device while reports
+// come).
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstddef>
 
+#include "devicemanage/modify_net_info_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
 
@@ -230,4 +233,71 @@ TEST_F(SearchTable, PageFrameHidesTheUnusedButtonsAndSizesColumns) {
   EXPECT_EQ(page->searchModel()->columnCount(), 9);
   EXPECT_EQ(page->addedModel()->columnCount(), 7);
   EXPECT_EQ(page->searchModel()->headerData(5, Qt::Horizontal).toString(), "DHCP");
+}
+
+// The one-device address dialog is modal, and search reports already on
+// their way still come while it is open: a device reported meanwhile sorts
+// in before the changed one, or the changed device's row goes. The new
+// address goes to the changed device's own row and record, or to no row.
+TEST_F(SearchTable, ANewAddressLandsOnItsOwnDevicesRowWhateverCameMeanwhile) {
+  struct Case {
+    const char* what;
+    bool rowGoes;  // else a device that sorts first is reported
+  } cases[] = {{"a device reported meanwhile", false}, {"the device's row went meanwhile", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeLan::install();
+    FakeLan::get().results = {answer("CAM-M", "127.0.0.50"), answer("CAM-Y", "127.0.0.51")};
+    makePage();
+    report(0);
+    report(1);
+    QStandardItemModel* m = page->searchModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    const auto shown = [m](const char* id) {
+      const int r = rowOf(m, 3, id);
+      return r < 0 ? std::string("(no row)") : m->item(r, 0)->text().toStdString();
+    };
+    const std::string otherBefore = shown("CAM-M");
+    m->item(rowOf(m, 3, "CAM-Y"), 0)->setCheckState(Qt::Checked);
+    whenModal([&](QWidget* w) {
+      auto* dlg = qobject_cast<ModifyNetInfoDlg*>(w);
+      if (!dlg) {
+        ADD_FAILURE() << "another dialog: " << w->metaObject()->className();
+        w->close();
+        return;
+      }
+      if (c.rowGoes) {
+        ORV_DEV_INFO added;  // the device, added to the client meanwhile, leaves the search table
+        fitText(added.key, devmanage::searchDeviceKey(FakeLan::get().results[1]).toUtf8());
+        fitText(added.devId, "CAM-Y");
+        page->removeFromSearchTable(&added, 1);
+      } else {
+        FakeLan::get().results.push_back(answer("CAM-A", "127.0.0.5"));
+        report(2);
+      }
+      dlg->m_IPAddrlineEdit->setText("127.0.0.60");
+      dlg->m_NetmasklineEdit->setText("255.0.0.0");
+      dlg->m_GatewaylineEdit->setText("127.0.0.1");
+      dlg->m_DNS1lineEdit->setText("127.0.0.53");
+      dlg->m_DNS2lineEdit->setText("127.0.0.54");
+      dlg->m_OKBtn->click();
+      if (dlg->isVisible()) {
+        ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+        dlg->reject();
+      }
+    });
+    page->onModifyIPBtnClicked();
+    ASSERT_EQ(FakeLan::get().modifies.size(), 1u);
+    EXPECT_STREQ(FakeLan::get().modifies[0].second.deviceId, "CAM-Y");
+    EXPECT_EQ(shown("CAM-M"), otherBefore);
+    if (c.rowGoes) {
+      EXPECT_EQ(m->rowCount(), 1);
+    } else {
+      ASSERT_EQ(m->rowCount(), 3);
+      EXPECT_EQ(shown("CAM-A"), "127.0.0.5:8091");
+      EXPECT_EQ(shown("CAM-Y"), "127.0.0.60:8091");
+      EXPECT_STREQ(page->searchRecordAt(rowOf(m, 3, "CAM-Y"))->info.ip, "127.0.0.60");
+    }
+    page.reset();
+  }
 }
