@@ -649,9 +649,12 @@ void MainWindow::onActAbout() {
   if (!m_closeRequested) m_upgradeCheckTimerId = startTimer(600000, Qt::CoarseTimer);
 }
 
-void MainWindow::slotCheckUpgradeVersionResult(int, QString, TUpgradeInfo upgradeVerInfo) {
+void MainWindow::slotCheckUpgradeVersionResult(int code, QString, TUpgradeInfo upgradeVerInfo) {
   killTimerId(&m_upgradeCheckTimerId);
-  offerUpgrade(upgradeVerInfo);
+  // A check that failed (no answer, an error page or code) tells nothing of
+  // the versions: an offer known from an earlier answer stays pending and
+  // marked. Only an answer (code 0) offers a version or says there is none.
+  if (code == 0) offerUpgrade(upgradeVerInfo);
   if (m_closeRequested) return;
   if (!m_versionAnswered) {
     m_versionAnswered = true;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "cloudsim/testing/cloudsim_process.h"
 #include "hub_fixture.h"
 #include "upgrade/upgrade_dlg.h"
 #include "upgrade/upgrade_files.h"
@@ -194,6 +195,71 @@ TEST_F(UpgradeHooks, TheOfferBeingDownloadedStaysPendingUntilTheDownloadEnds) {
   answer(w_.get(), offer(9, 2));
   EXPECT_EQ(prompts.size(), 2u);
   EXPECT_EQ(w_->lastUpgradeOffer().versionCode, 9);
+}
+
+// The periodic version check against cloudsim: a check that failed (no
+// answer, an error page, an error code) tells nothing about the versions, so
+// the offer known from an earlier answer stays pending and marked; only an
+// answer saying there is nothing newer clears it.
+class UpgradeCheckAgainstCloud : public UpgradeHooks {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(sim_.Start(&error)) << error;
+    // Nothing newer than this client, unless a case scripts another answer.
+    ASSERT_EQ(sim_.Put("/_control/state", "{}").status, 200);
+    oldUrl_ = qgetenv("KALMORA_CLOUD_URL");
+    qputenv("KALMORA_CLOUD_URL", QByteArray::fromStdString(sim_.BaseUrl()));
+    UpgradeHooks::SetUp();
+  }
+  void TearDown() override {
+    UpgradeHooks::TearDown();
+    if (oldUrl_.isNull())
+      qunsetenv("KALMORA_CLOUD_URL");
+    else
+      qputenv("KALMORA_CLOUD_URL", oldUrl_);
+    sim_.Stop();
+  }
+  cloudsim_testing::CloudSimProcess sim_;
+  QByteArray oldUrl_;
+};
+
+TEST_F(UpgradeCheckAgainstCloud, AFailedCheckKeepsTheKnownOffer) {
+  const std::string path = "/kalmora-upgrade/app/upgrade/get/version";
+  struct Case {
+    const char* name;
+    std::string script;  // empty: cloudsim's own answer (nothing newer)
+    bool offerStays;
+  } cases[] = {
+      {"connection closed", R"({"path":")" + path + R"(","action":"close"})", true},
+      {"HTTP 500", R"({"path":")" + path + R"(","status":500,"body":"busy"})", true},
+      {"error code", R"({"path":")" + path + R"(","json":{"code":500,"msg":"service busy"}})", true},
+      {"nothing newer", "", false},
+  };
+  MainWindow::setAboutBox([](MainWindow*, const TUpgradeInfo&) {});
+  answer(w_.get(), offer(5, 0));  // the start-up answer (prompt, later)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer(w_.get(), offer(7, 0));  // a later check found version 7: marked
+    ASSERT_TRUE(w_->newVersionAvailable());
+    sim_.Delete("/_control/script");
+    if (!c.script.empty()) ASSERT_EQ(sim_.Post("/_control/script", c.script).status, 200);
+    // Heard on the GUI thread after the window's own slot (connected before).
+    std::vector<int> codes;
+    const QMetaObject::Connection heard =
+        QObject::connect(g_clientFunction, &KalmoraClientFunction::signalCheckUpgradeVersionResult, w_.get(),
+                         [&](int code, QString, TUpgradeInfo) { codes.push_back(code); });
+    g_clientFunction->requestCheckUpgradeVersion();
+    const bool answered = waitUntil([&] { return !codes.empty(); }, 15000);
+    QObject::disconnect(heard);
+    ASSERT_TRUE(answered) << "the core gave no answer";
+    EXPECT_EQ(codes[0] == 0, !c.offerStays) << codes[0];
+    EXPECT_EQ(w_->newVersionAvailable(), c.offerStays);
+    EXPECT_EQ(w_->lastUpgradeOffer().downloadUrl.isEmpty(), !c.offerStays);
+    EXPECT_EQ(aboutText(w_.get()).toStdString(), c.offerStays ? "About (New Version)" : "About");
+    EXPECT_NE(w_->upgradeTimerId(), 0) << "the periodic check runs again";
+  }
+  EXPECT_EQ(prompts.size(), 1u) << "only the start-up answer prompted";
 }
 
 }  // namespace
