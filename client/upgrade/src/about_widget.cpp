@@ -180,6 +180,9 @@ void AboutWidget::updateVersionView() {
 }
 
 void AboutWidget::slotCheckUpgradeVersionResult(int code, const QString& msg, const TUpgradeInfo& upgradeVerInfo) {
+  // A check that failed (no answer, an error page or code) tells nothing of
+  // the versions: an offer shown stays there to download.
+  if (code != 0 && !m_upgradeInfo.downloadUrl.isEmpty()) return;
   m_upgradeInfo = upgradeVerInfo;
   if (!m_firstShow) updateVersionView();
   if (!upgradeVerInfo.downloadUrl.isEmpty()) return;

@@ -199,7 +199,11 @@ class CloudUpgrade : public ::testing::Test {
     delete cloud;
     cloud = nullptr;
   }
-  void SetUp() override { setOffer(QString()); }
+  void SetUp() override {
+    // No scripted answer of an earlier case is left for this one.
+    cloud->Delete("/_control/script");
+    setOffer(QString());
+  }
   void TearDown() override {
     AboutWidget::setDownloadRunner(nullptr);
     DownloadDlg::setInactivityMs(60000);
@@ -359,6 +363,45 @@ TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
     });
     QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
     EXPECT_EQ(closeApp.count(), 1);
+  }
+  delete core;
+  ::unsetenv("KALMORA_CLOUD_URL");
+}
+
+// A check that failed while the box shows an offer (the window's periodic
+// check, asked before the box opened, against a cloud that closed the
+// connection) leaves the offer there to download: it tells nothing of the
+// versions.
+TEST_F(CloudUpgrade, AFailedCheckLeavesTheOfferInTheAboutBox) {
+  ::setenv("KALMORA_CLOUD_URL", cloud->BaseUrl().c_str(), 1);
+  QWidget sink;
+  auto* core = new KalmoraClientFunction(&sink);
+  {
+    AboutWidget about;
+    about.setUpgradeInfo(offer(false));
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const std::string offered = "new version:" + processorWord().toStdString() + "_1.0.13.0";
+    ASSERT_EQ(about.upgradeBtn->text().toStdString(), offered);
+    ASSERT_EQ(cloud->Post("/_control/script", R"({"path":"/kalmora-upgrade/app/upgrade/get/version","action":"close"})")
+                  .status,
+              200);
+    // Heard on the GUI thread after the box's own slot (connected before).
+    std::vector<int> codes;
+    QObject::connect(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult, &about,
+                     [&](int code, QString, TUpgradeInfo) { codes.push_back(code); });
+    core->requestCheckUpgradeVersion();
+    ASSERT_TRUE(waitUntil([&] { return !codes.empty(); }, 15000)) << "the core gave no answer";
+    EXPECT_NE(codes[0], 0);
+    EXPECT_EQ(about.upgradeBtn->text().toStdString(), offered);
+    EXPECT_TRUE(about.redDot()->isVisible());
+    EXPECT_TRUE(about.notesView()->isVisible());
+    EXPECT_EQ(about.hintLb->text().toStdString(), "Download and install a new version");
+    // The button still downloads that offer.
+    std::vector<int> downloads;
+    AboutWidget::setDownloadRunner([&](AboutWidget*, const TUpgradeInfo& info) { downloads.push_back(info.versionCode); });
+    QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
+    EXPECT_EQ(downloads, std::vector<int>{7});
   }
   delete core;
   ::unsetenv("KALMORA_CLOUD_URL");
