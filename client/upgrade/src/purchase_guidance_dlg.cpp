@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -24,6 +26,46 @@ QHBoxLayout* centred(QWidget* w) {
   return h;
 }
 }  // namespace
+
+// The client core asks the cloud for purchase links one at a time, in the
+// order they were requested, and answers every request once; its answers do
+// not say for which device. So the n-th answer is the one to the n-th
+// request: the ledger (one per core, its child, so the count starts with the
+// core) numbers both and hands an answer only to the dialog whose latest
+// request it answers. An answer to a dialog that was closed, or to a try the
+// dialog has since repeated, goes nowhere.
+class PurchaseAnswerLedger : public QObject {
+ public:
+  static PurchaseAnswerLedger* of(KalmoraClientFunction* core) {
+    static QPointer<PurchaseAnswerLedger> ledger;
+    if (!ledger || ledger->parent() != core) ledger = new PurchaseAnswerLedger(core);
+    return ledger;
+  }
+
+  // Asks for the device's link on behalf of dlg; the request's number.
+  quint64 ask(PurchaseGuidanceDlg* dlg, const QString& devSn) {
+    const quint64 ticket = ++m_asked;
+    m_waiting.insert(ticket, dlg);
+    m_core->requestPurchaseQRCode(devSn);
+    return ticket;
+  }
+
+ private:
+  explicit PurchaseAnswerLedger(KalmoraClientFunction* core) : QObject(core), m_core(core) {
+    connect(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult, this,
+            [this](int code, QString msg, QString link, int effectiveDuration) {
+              const quint64 ticket = ++m_answered;
+              const QPointer<PurchaseGuidanceDlg> dlg = m_waiting.take(ticket);
+              if (dlg) dlg->takeAnswer(ticket, code, msg, link, effectiveDuration);
+            });
+  }
+
+  KalmoraClientFunction* m_core;
+  quint64 m_asked = 0;
+  quint64 m_answered = 0;
+  // Requests not answered yet (one answer comes for each).
+  QHash<quint64, QPointer<PurchaseGuidanceDlg>> m_waiting;
+};
 
 PurchaseGuidanceDlg::PurchaseGuidanceDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PurchaseGuidanceDlg"));
@@ -95,9 +137,6 @@ PurchaseGuidanceDlg::PurchaseGuidanceDlg(QWidget* parent) : QDialog(parent) {
       "font-weight:bold;}QPushButton:hover{background-color: rgb(29,128,56);}"));
 
   connect(btnClose, &QPushButton::clicked, this, &PurchaseGuidanceDlg::slotCloseBtnClicked);
-  if (g_clientFunction)
-    connect(g_clientFunction, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult, this,
-            &PurchaseGuidanceDlg::slotGetPurchaseGuidanceQRCodeResult);
   connect(okBtn, &QPushButton::clicked, this, &PurchaseGuidanceDlg::slotOKBtnClicked);
   connect(widget, &QRCodeWidget::signalQRCodeTimeout, this, &PurchaseGuidanceDlg::slotQRCodeTimeout);
 }
@@ -111,9 +150,15 @@ void PurchaseGuidanceDlg::setDeviceInfo(const QString& devName, const QString& d
   devSNLb->setText(tr("device SN:%1").arg(devSN));
   devNameLb->setText(tr("device name:%1").arg(devName));
   if (g_clientFunction) {
-    g_clientFunction->requestPurchaseQRCode(devSN);
+    m_ticket = PurchaseAnswerLedger::of(g_clientFunction)->ask(this, devSN);
     widget->setStatus(1);
   }
+}
+
+void PurchaseGuidanceDlg::takeAnswer(quint64 ticket, int code, const QString& msg, const QString& link,
+                                     int effectiveDuration) {
+  if (ticket != m_ticket) return;  // the answer to an earlier try
+  slotGetPurchaseGuidanceQRCodeResult(code, msg, link, effectiveDuration);
 }
 
 void PurchaseGuidanceDlg::slotGetPurchaseGuidanceQRCodeResult(int code, QString msg, QString link,

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -12,8 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "cloudsim/testing/cloudsim_process.h"
 #include "core/module_signal_ctrl.h"
+#include "function/kalmora_client_function.h"
 #include "login/qr_code_widget.h"
+#include "testenv/wait_until.h"
 #include "upgrade/purchase_guidance_dlg.h"
 
 namespace {
@@ -100,6 +109,86 @@ TEST_F(Purchase, ClosingWithOkAnnouncesAPossiblePurchase) {
   QTest::mouseClick(dlg->okBtn, Qt::LeftButton);
   EXPECT_EQ(bought.count(), 1);
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+// Against cloudsim, with the client core signed in to an account of two cameras. The
+// purchase-link answers name no device: each dialog takes only the answer to
+// its own request.
+class PurchaseAgainstCloud : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(cloud.Start(&error)) << error;
+    auto camera = [](int id, const char* sn) {
+      return QJsonObject{{"devId", id},         {"devSn", sn},        {"devName", sn},       {"devType", 1},
+                         {"devSubType", 3},     {"devChannelCount", 1}, {"devChannelStates", "1"},
+                         {"devIsOnline", 1},    {"isCorrectPassword", 1}, {"groupName", "Home"},
+                         {"supportPlatform", 1}, {"feature", 0},      {"ownerId", "10001"},  {"groupId", 7}};
+    };
+    const QJsonObject state{
+        {"accounts", QJsonArray{QJsonObject{{"userId", "10001"},
+                                            {"userName", "buyer@example.com"},
+                                            {"password", "buy-pass"},
+                                            {"nickName", "Buyer"},
+                                            {"engineer", QJsonObject{{"identity", 0}, {"engineerStatus", 0}}}}}},
+        {"tokenLifetime", 3600},
+        {"groups", QJsonArray{QJsonObject{{"groupName", "Home"}, {"seq", 1}}}},
+        {"devices", QJsonArray{camera(1001, "SN-YARD"), camera(1002, "SN-DOOR")}},
+        {"sharePermissions", QJsonArray()}};
+    ASSERT_EQ(cloud.Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString()).status,
+              200);
+    ::setenv("KALMORA_CLOUD_URL", cloud.BaseUrl().c_str(), 1);
+    core = new KalmoraClientFunction(&sink);
+    QString msg;
+    ASSERT_EQ(core->login(LoginPassword, QStringLiteral("buyer@example.com"), QStringLiteral("buy-pass"), msg), 0)
+        << msg.toStdString();
+    // Heard on the GUI thread after the dialogs' own connections.
+    QObject::connect(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult, &sink,
+                     [this](int, QString, QString link, int) { links.push_back(link.toStdString()); });
+  }
+  void TearDown() override {
+    delete core;
+    ::unsetenv("KALMORA_CLOUD_URL");
+    cloud.Stop();
+  }
+  std::string linkFor(const char* sn) const { return cloud.BaseUrl() + "/mall/purchase?deviceSn=" + sn; }
+
+  cloudsim_testing::CloudSimProcess cloud;
+  QWidget sink;
+  KalmoraClientFunction* core = nullptr;
+  std::vector<std::string> links;  // every answer, in order
+};
+
+TEST_F(PurchaseAgainstCloud, ADialogTakesOnlyTheAnswerToItsOwnRequest) {
+  // The first device's answer is slow; its dialog is closed before it comes.
+  ASSERT_EQ(cloud.Post("/_control/script",
+                       R"({"path":"/kalmora-mall/iot/pc/commodity/purchase/qr_code","action":"delay","delayMs":1500})")
+                .status,
+            200);
+  auto* first = new PurchaseGuidanceDlg();
+  first->setDeviceInfo(QStringLiteral("Yard"), QStringLiteral("SN-YARD"), QStringLiteral("1003"));
+  delete first;
+  PurchaseGuidanceDlg next;
+  next.setDeviceInfo(QStringLiteral("Front door"), QStringLiteral("SN-DOOR"), QStringLiteral("1001"));
+  next.show();
+  ASSERT_TRUE(waitUntil([&] { return links.size() >= 1; }, 20000)) << "no answer";
+  EXPECT_EQ(links[0], linkFor("SN-YARD"));
+  EXPECT_EQ(next.widget->status(), 1) << "the answer for SN-YARD was taken: "
+                                      << next.widget->qrCodeText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return links.size() >= 2; }, 20000)) << "one answer of two";
+  EXPECT_EQ(next.widget->status(), 2);
+  EXPECT_EQ(next.widget->qrCodeText().toStdString(), linkFor("SN-DOOR"));
+  EXPECT_EQ(next.devSNLb->text(), QStringLiteral("device SN:SN-DOOR"));
+
+  // A retry after the code expired takes the retry's answer, not a repeat of
+  // the first.
+  next.widget->expireNow();
+  ASSERT_TRUE(next.isRetryMode());
+  QTest::mouseClick(next.okBtn, Qt::LeftButton);
+  EXPECT_EQ(next.widget->status(), 1);
+  ASSERT_TRUE(waitUntil([&] { return links.size() >= 3; }, 20000));
+  EXPECT_EQ(next.widget->status(), 2);
+  EXPECT_EQ(next.widget->qrCodeText().toStdString(), linkFor("SN-DOOR"));
 }
 
 }  // namespace

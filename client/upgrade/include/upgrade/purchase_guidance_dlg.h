@@ -5,8 +5,14 @@
 // offers a retry when fetching failed or the code expired. Closed outside
 // retry mode it tells the client that a purchase may have been made
 // (ModuleSignalCtrl::signalDevice4GPurchased).
+//
+// The core's purchase-link answers name no device: the dialog takes only the
+// answer to its own latest request (PurchaseAnswerLedger numbers them), so a
+// late answer for a dialog that was closed, or for an earlier try, never
+// shows another device's code.
 #include <QDialog>
 
+class PurchaseAnswerLedger;
 class QLabel;
 class QPushButton;
 class QRCodeWidget;
@@ -40,6 +46,11 @@ class PurchaseGuidanceDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  friend class PurchaseAnswerLedger;
+  // The answer to the request numbered ticket, from the ledger.
+  void takeAnswer(quint64 ticket, int code, const QString& msg, const QString& link, int effectiveDuration);
+
+  quint64 m_ticket = 0;  // the number of this dialog's latest request (0: none)
   bool m_retry = false;
   bool m_firstShow = true;
   QString m_devName, m_devSN, m_devId;
