@@ -19,6 +19,7 @@
 
 #include <cstring>
 
+#include "core/log_categories.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
 #include "device/device_record_answers.h"
@@ -393,6 +394,14 @@ void MainWindow::openPendingRemoteConfig(ORV_DEV_INFO* dev) {
 
 void MainWindow::openRemoteConfig(ORV_DEV_INFO* dev, int channel) {
   if (!dev || !mw::factories().remoteConfig) return;
+  // A dialog runs already: a network configuration that comes now answers an
+  // earlier request (the user moved on to the device whose dialog is open).
+  // It neither deletes that dialog under the user nor opens its own over it.
+  if (m_remoteConfigOpen) {
+    qCWarning(lcMainWindow, "MainWindow: a late network configuration for %s opens no second configuration dialog",
+              fieldBytes(dev->key).constData());
+    return;
+  }
   delete m_remoteConfigDlg;
   m_remoteConfigDlg = nullptr;
   m_remoteConfigOpen = false;
