@@ -4008,6 +4008,10 @@ Current scheme:</source>
         <translation>Войти снова</translation>
     </message>
     <message>
+        <source>The device did not send its configuration. Please try again.</source>
+        <translation>Устройство не прислало свою конфигурацию. Повторите попытку.</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>Код функции очищен</translation>
     </message>

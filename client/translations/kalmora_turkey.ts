@@ -4008,6 +4008,10 @@ Geçerli plan:</translation>
         <translation>Yeniden giriş</translation>
     </message>
     <message>
+        <source>The device did not send its configuration. Please try again.</source>
+        <translation>Cihaz yapılandırmasını göndermedi. Lütfen tekrar deneyin.</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>İşlev kodu temizlendi</translation>
     </message>

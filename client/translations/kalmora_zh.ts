@@ -4009,6 +4009,10 @@ Current scheme:</source>
         <translation>重新登录</translation>
     </message>
     <message>
+        <source>The device did not send its configuration. Please try again.</source>
+        <translation>设备未发送其配置，请重试。</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>清除功能码成功</translation>
     </message>

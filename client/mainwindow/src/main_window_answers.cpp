@@ -384,6 +384,15 @@ void MainWindow::onNetworkConfigAnswer(const DeviceAnswer& a) {
       target = reg->devInfo(id + QStringLiteral("-CH-") + QString::number(m_remoteConfigChannel + 1));
   } else {
     target = channelRecordFor(reg, reg->devInfoByHandle(a.loginHandle), m_remoteConfigChannel);
+    // A refusal or a text that holds no network configuration opens no
+    // dialog on nothing: the user is told (unless a dialog runs, which a late
+    // answer leaves alone).
+    if (target && !m_remoteConfigOpen && (answerOutcome(a) < 0 || !a.text.contains("<NetworkConfig"))) {
+      qCWarning(lcMainWindow, "MainWindow: %s sent no network configuration (result %d)",
+                fieldBytes(target->key).constData(), a.result);
+      infoBox(tr("Hint"), tr("The device did not send its configuration. Please try again."));
+      return;
+    }
   }
   if (target) openPendingRemoteConfig(target.get());
 }

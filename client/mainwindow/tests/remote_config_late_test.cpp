@@ -1,6 +1,7 @@
-// The remote configuration dialog against devsim: a network configuration
-// answer that comes late, for an earlier request, while the dialog of the
-// device asked for next is open.
+// The remote configuration dialog against devsim: it opens on the device's
+// network configuration, not on a refusal or a garbled answer (the user is
+// told), and a network configuration that comes late, for an earlier
+// request, leaves the dialog of the device asked for next alone.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -118,6 +119,47 @@ TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
   EXPECT_FALSE(log_.has("goneWhileOpen:" + keyText(next.get()))) << "the open dialog was deleted under the user";
   EXPECT_FALSE(w_->remoteConfigOpen());
   sim.control("delay " + slowId + " 0");
+}
+
+
+TEST_F(RemoteConfigLate, OpensOnTheNetworkConfigurationOnly) {
+  static std::atomic<int> run{0};
+  const std::string id = "RCA" + std::to_string(::getpid() % 1000) + "x" + std::to_string(run++);
+  oltest::Devsim sim;
+  ASSERT_TRUE(sim.start({"--device", "id=" + id + ",remote-config=1,password-file=" + oltest::passwordFile("late-pass")}));
+  DevInfoPtr cam = camera(sim.port(id));
+  w_->onLoginTimer(false);
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1; }, 20000)) << "logged in: " << cam->devIsOnline;
+  int answers = 0;
+  AnswerSubscription heard =
+      AnswerRouter::instance().subscribe(QString(), {300}, [&](const DeviceAnswer&) { ++answers; });
+  CallLog* log = &log_;
+  MainWindow::setRemoteConfigFactory([log](QWidget*, ORV_DEV_INFO* dev, int) -> RemoteConfigDialogIf* {
+    log->add("rcOpen", keyText(dev));
+    return new NotingRemoteConfig(log, keyText(dev), nullptr);
+  });
+  using Answer = oltest::Devsim::Answer;
+  const struct Case {
+    const char* name;
+    Answer fault;
+    bool opens;
+  } cases[] = {
+      {"refused", Answer::Refuse, false},
+      {"garbled", Answer::Garble, false},
+      {"answered", Answer::Off, true},
+  };
+  const QString told = QStringLiteral("box:The device did not send its configuration. Please try again.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.calls.clear();
+    answers = 0;
+    ASSERT_TRUE(sim.failAnswer(id, "get", 300, c.fault));
+    send(EVENT_REMOTE_CONFIG_CHANNEL, -1);
+    ASSERT_GE(OL_Loc_GetConfig(cam->loginHandle, 300, 0, nullptr, 0, nullptr, -1), 0);
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }, 20000)) << "no answer";
+    EXPECT_EQ(log_.has("rcOpen:" + keyText(cam.get())), c.opens) << log_.calls.join(' ').toStdString();
+    EXPECT_EQ(log_.has(told), !c.opens) << log_.calls.join(' ').toStdString();
+  }
 }
 
 }  // namespace
