@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 
 #include "upgrade/first_show.h"
@@ -99,6 +100,10 @@ void DownloadDlg::slotRetryDownloadClicked() {
   QNetworkReply* reply = m_networkManager->get(request);
   m_networkReply = new NetworkReply(reply, m_requestId, 60, m_downloadFile);
   m_networkReply->setInactivityMs(g_inactivityMs.load());
+  // No more than the answer announced (the file must have exactly that
+  // size), and with no size announced no more than any installer needs.
+  const double announced = m_upgradeInfo.fileSize;
+  m_networkReply->setSizeLimit(announced > 0 ? static_cast<qint64>(std::min(announced, 9.0e15)) : kMaxInstallerBytes);
   connect(m_networkReply, &NetworkReply::signalDownloadStatus, this, &DownloadDlg::slotDownloadStatus);
   connect(m_networkReply, &NetworkReply::signalDownloadProgress, this, &DownloadDlg::slotMyDownloadProgress);
 }
@@ -126,10 +131,15 @@ void DownloadDlg::slotDownloadStatus(QString requestId, int ret, QString errorMs
   if (requestId != m_requestId) return;
   NetworkReply* done = m_networkReply;
   m_networkReply = nullptr;
-  if (ret != 0)
+  if (ret == NetworkReply::kTooLarge) {
+    // Longer than announced: never the installer of this offer.
+    QFile::remove(m_downloadFile);
+    setFailed(tr("File corruption"), tr("File corruption"));
+  } else if (ret != 0) {
     setFailed(tr("Download failed, Please check network"), errorMsg);
-  else
+  } else {
     checkDownloadMd5(md5);
+  }
   if (done) done->deleteLater();
 }
 

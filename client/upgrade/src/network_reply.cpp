@@ -58,6 +58,14 @@ void NetworkReply::onReadyRead() {
   m_timer->start();
   const QByteArray chunk = m_reply->readAll();
   if (chunk.isEmpty()) return;
+  if (m_sizeLimit > 0 && m_received + chunk.size() > m_sizeLimit) {
+    m_reply->disconnect(this);
+    m_reply->abort();
+    // The receiver tells the user (the file is not the one announced).
+    fail(QStringLiteral("more than %1 bytes").arg(m_sizeLimit), kTooLarge);
+    return;
+  }
+  m_received += chunk.size();
   if (m_file) {
     if (m_file->write(chunk) != chunk.size()) {
       fail(QCoreApplication::translate("NetworkReply", "File write failure:%1").arg(m_filePath));
@@ -103,9 +111,9 @@ void NetworkReply::onTimeout() {
   fail(QObject::tr("time out"));
 }
 
-void NetworkReply::fail(const QString& text) {
+void NetworkReply::fail(const QString& text, int ret) {
   m_timer->stop();
   if (m_file) m_file->close();
   m_done = true;
-  emit signalDownloadStatus(m_requestId, -1, text, QString(), m_firstPart);
+  emit signalDownloadStatus(m_requestId, ret, text, QString(), m_firstPart);
 }

@@ -330,6 +330,31 @@ TEST_F(CloudUpgrade, AStalledTransferTimesOut) {
   cloud->Delete("/_control/script");
 }
 
+// A server that sends more than the answer announced is cut off at the
+// announced size (a stream that does not end cannot fill the disk), and what
+// came is deleted.
+TEST_F(CloudUpgrade, ATransferLongerThanAnnouncedStopsAtTheAnnouncedSize) {
+  const QJsonObject script{{"path", "/files/app/long.bin"}, {"body", QString(4 << 20, QLatin1Char('k'))}};
+  ASSERT_EQ(cloud->Post("/_control/script", QJsonDocument(script).toJson(QJsonDocument::Compact).toStdString()).status,
+            200);
+  TUpgradeInfo info = offer(false);
+  info.downloadUrl = QString::fromStdString(cloud->Url("/files/app/long.bin"));
+  info.fileSize = 1000;
+  info.fileMd5 = QStringLiteral("00112233445566778899aabbccddeeff");
+  DownloadDlg dlg;
+  QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+  dlg.show();
+  dlg.startDownload(info);
+  ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy(); }, 20000));
+  EXPECT_EQ(dlg.errorHintLb->text().toStdString(), "File corruption");
+  EXPECT_TRUE(dlg.retryBtn->isVisible());
+  EXPECT_EQ(done.count(), 0);
+  EXPECT_FALSE(QFile::exists(dlg.downloadFile()));
+  // The bar counts against the 4 MiB the server said it sends: the transfer
+  // ended long before their end.
+  EXPECT_LT(dlg.progressBar->value(), 50);
+}
+
 TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
   ::setenv("KALMORA_CLOUD_URL", cloud->BaseUrl().c_str(), 1);
   QWidget sink;

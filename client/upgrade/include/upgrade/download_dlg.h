@@ -12,7 +12,10 @@
 //    a transfer runs);
 //  - an answer that is not HTTP 2xx fails, and a file whose digest does not
 //    match is deleted ("File corruption"); an empty expected digest never
-//    matches.
+//    matches;
+//  - a transfer stops at the size the answer announced (without one, at
+//    kMaxInstallerBytes): a longer one is deleted ("File corruption") before
+//    it can fill the disk.
 #include <QDialog>
 
 #include "function/client_types.h"
@@ -26,6 +29,9 @@ class NetworkReply;
 class DownloadDlg : public QDialog {
   Q_OBJECT
  public:
+  // The most an installer of unannounced size may take.
+  static constexpr qint64 kMaxInstallerBytes = qint64(1) << 30;
+
   explicit DownloadDlg(QWidget* parent = nullptr);
   ~DownloadDlg() override;
 

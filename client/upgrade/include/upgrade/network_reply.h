@@ -9,7 +9,9 @@
 // running GET and closes the file.
 //
 // A transfer whose HTTP status is not 2xx fails with the status text: an
-// error page is never reported as a complete installer.
+// error page is never reported as a complete installer. A transfer that
+// would pass its size limit fails with kTooLarge before the bytes past it are
+// written: a server cannot fill the disk with a stream that does not end.
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QObject>
@@ -28,6 +30,10 @@ class NetworkReply : public QObject {
 
   // The inactivity time-out in milliseconds (timeoutSeconds × 1000); tests shorten it.
   void setInactivityMs(int ms);
+  // The most bytes the transfer may bring (0: no limit).
+  void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes > 0 ? bytes : 0; }
+  // The status of a transfer that passed its size limit.
+  static constexpr int kTooLarge = -2;
 
  signals:
   void signalDownloadProgress(QString requestId, qlonglong bytesReceived, qlonglong totalBytes);
@@ -37,7 +43,7 @@ class NetworkReply : public QObject {
   void onReadyRead();
   void onFinished();
   void onTimeout();
-  void fail(const QString& text);
+  void fail(const QString& text, int ret = -1);
 
   QPointer<QNetworkReply> m_reply;
   QString m_requestId;
@@ -46,5 +52,7 @@ class NetworkReply : public QObject {
   QCryptographicHash* m_md5 = nullptr;
   QTimer* m_timer = nullptr;
   QByteArray m_firstPart;
+  qint64 m_received = 0;
+  qint64 m_sizeLimit = 0;
   bool m_done = false;
 };
