@@ -142,7 +142,10 @@ class PurchaseAgainstCloud : public ::testing::Test {
     QString msg;
     ASSERT_EQ(core->login(LoginPassword, QStringLiteral("buyer@example.com"), QStringLiteral("buy-pass"), msg), 0)
         << msg.toStdString();
-    // Heard on the GUI thread after the dialogs' own connections.
+  }
+  // From now on every answer is noted, on the GUI thread after the dialogs
+  // took it (their connections are older).
+  void noteAnswers() {
     QObject::connect(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult, &sink,
                      [this](int, QString, QString link, int) { links.push_back(link.toStdString()); });
   }
@@ -167,6 +170,7 @@ TEST_F(PurchaseAgainstCloud, ADialogTakesOnlyTheAnswerToItsOwnRequest) {
             200);
   auto* first = new PurchaseGuidanceDlg();
   first->setDeviceInfo(QStringLiteral("Yard"), QStringLiteral("SN-YARD"), QStringLiteral("1003"));
+  noteAnswers();
   delete first;
   PurchaseGuidanceDlg next;
   next.setDeviceInfo(QStringLiteral("Front door"), QStringLiteral("SN-DOOR"), QStringLiteral("1001"));
