@@ -37,9 +37,10 @@ QHBoxLayout* centred(QWidget* w) {
 class PurchaseAnswerLedger : public QObject {
  public:
   static PurchaseAnswerLedger* of(KalmoraClientFunction* core) {
-    static QPointer<PurchaseAnswerLedger> ledger;
-    if (!ledger || ledger->parent() != core) ledger = new PurchaseAnswerLedger(core);
-    return ledger;
+    // Found by its name among the core's children (only this file names an
+    // object so).
+    QObject* known = core->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    return known ? static_cast<PurchaseAnswerLedger*>(known) : new PurchaseAnswerLedger(core);
   }
 
   // Asks for the device's link on behalf of dlg; the request's number.
@@ -51,7 +52,10 @@ class PurchaseAnswerLedger : public QObject {
   }
 
  private:
+  static constexpr const char* kName = "PurchaseAnswerLedger";
+
   explicit PurchaseAnswerLedger(KalmoraClientFunction* core) : QObject(core), m_core(core) {
+    setObjectName(QLatin1String(kName));
     connect(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult, this,
             [this](int code, QString msg, QString link, int effectiveDuration) {
               const quint64 ticket = ++m_answered;
