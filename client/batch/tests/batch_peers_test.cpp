@@ -71,6 +71,12 @@ class BatchPeersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oltest::fastSettings();
+    // A device that reads an upload slowly (upload-ms) answers nothing else
+    // on its login meanwhile, up to 600 ms for a one-chunk file: three missed
+    // keepalives of 200 ms would take it for gone on a busy machine, and its
+    // answer to the upload would be lost with the connection. Logins take the
+    // budget as they log in.
+    OL_SetSetting("keepalive.misses", "25");
     resetSdkCalls();
     pw = oltest::passwordFile("pw-batch");
     const std::string common = ",password-file=" + pw + ",main=256x144,sub=256x144,audio=none,restart-ms=200";
@@ -264,7 +270,7 @@ TEST_F(BatchPeersTest, AConfigurationRunIsBusyUntilEveryDeviceEndedItsUpload) {
   EXPECT_EQ(informed.value(0), QString("Config file upload..."));
   EXPECT_FALSE(dlg->isDownloading());
   ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["NVR1"]].contains("Config file upload success"); }, 10000))
-      << seen[keys["NVR1"]].join(" | ").toStdString();
+      << seen[keys["NVR1"]].join(" | ").toStdString() << "; the NVR's uploads: " << sim.control("upgrade NVR1");
   EXPECT_FALSE(dlg->isUploading());
   // Then the download of both runs, and ends with the last of them.
   QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
