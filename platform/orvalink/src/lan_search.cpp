@@ -118,6 +118,7 @@ void searchThread(std::vector<int> fds) {
     auto nextProbe = std::chrono::steady_clock::now();
     const auto probe = buildMessage(PROBE, 0, std::string("{}"));
     std::vector<uint8_t> buf(64 * 1024);
+    bool full = false;  // told once per search
     for (;;) {
         {
             std::lock_guard<std::mutex> l(st.m);
@@ -167,11 +168,20 @@ void searchThread(std::vector<int> fds) {
                         break;
                     }
                 }
-                if (index < 0) {
+                // What a peer's answers make the layer hold is bounded: a
+                // device past the limit is not kept.
+                if (index < 0 && st.results.size() < OL_MAX_SEARCH_RESULTS) {
                     st.results.push_back(r);
                     index = static_cast<int>(st.results.size()) - 1;
                     changed = true;
                 }
+            }
+            if (index < 0) {
+                if (!full)
+                    logf(1, "LAN search: %d devices found; the answers of further devices are dropped",
+                         OL_MAX_SEARCH_RESULTS);
+                full = true;
+                continue;
             }
             if (changed)
                 callbacks().search.call(0, [&](OL_SearchCallBack fn, void *user) { return fn(user, index); });

@@ -69,7 +69,9 @@ int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *p
         return -1;
     }
     status = static_cast<int>(result.getInt("status", OL_ERR_REFUSED));
-    info.channels = static_cast<int>(result.getInt("channels", 0));
+    // Judged before it is narrowed: 2^32 + 4 is no count of 4 (-1 is refused below).
+    const long long channels = result.getInt("channels", 0);
+    info.channels = validChannelCount(channels) ? static_cast<int>(channels) : -1;
     info.states = result.getString("states");
     info.features = static_cast<unsigned>(result.getInt("features", 0));
     setRecvTimeout(fd, 0);
@@ -233,8 +235,8 @@ void LoginSession::run() {
 
         // Logged in.
         if (!validChannelCount(info.channels)) {
-            logf(1, "device %s:%d reported %d channels; more than %d are not accepted", ep_.host.c_str(), ep_.port,
-                 info.channels, OL_MAX_CHANNELS);
+            logf(1, "device %s:%d reported a channel count outside 0..%d at login; ignored", ep_.host.c_str(), ep_.port,
+                 OL_MAX_CHANNELS);
             info.channels = 0;
         }
         if (!validChannelStates(info.states)) info.states.clear();

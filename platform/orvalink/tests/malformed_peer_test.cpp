@@ -1,10 +1,14 @@
 // A fake device that speaks malformed frames: the layer closes the
 // connection, reports it and goes on, without a crash.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "devsim_process.h"
 #include "stream_collector.h"
@@ -213,6 +217,105 @@ TEST(MalformedStream, BadMediaFrameClosesOnlyThatStream) {
     EXPECT_EQ(c.videoCount(), 0);
     EXPECT_EQ(OL_Loc_StopRealPlay(sh), 0);
     OL_Cleanup();
+}
+
+// An NVR whose login answer gives a channel count that no int holds: the
+// count is judged as the device gave it, so 2^32 + 4 is not taken for 4.
+TEST(LoginChannelCount, IsJudgedBeforeItIsNarrowed) {
+    fastSettings();
+    Recorder::instance().install();
+    struct Case {
+        long long channels;
+        const char *reported;  // the count event's text; null: none
+    };
+    const Case cases[] = {{4, "4"}, {4294967300LL, nullptr}, {-4294967292LL, nullptr}, {OL_MAX_CHANNELS + 1, nullptr}};
+    for (const Case &c : cases) {
+        FakePeer peer([&](int fd, int) {
+            sendMsg(fd, HELLO, Json().set("proto", 1).set("nonce", std::string(32, 'a')).set("type", "nvr").dump());
+            expectMessage(fd);
+            sendMsg(fd, LOGIN_RESULT, Json().set("status", 0).set("channels", c.channels).dump());
+            // Heard after whatever the login reported.
+            sendMsg(fd, EVENT, Json().set("code", 99).set("text", "after").dump());
+        });
+        const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+        ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, 99); })) << c.channels;
+        std::string counts;
+        for (const Event &e : Recorder::instance().events(h))
+            if (e.code == OL_EVENT_CHANNEL_COUNT) counts += "[" + e.text + "]";
+        EXPECT_EQ(counts, c.reported ? "[" + std::string(c.reported) + "]" : std::string()) << c.channels;
+        OL_Loc_Logout(h);
+    }
+    OL_Cleanup();
+}
+
+// A peer on the LAN that answers each search probe as many devices, more
+// than the layer keeps: the results stop at the limit (every device kept is
+// one that answered), and the search goes on and ends as usual.
+TEST(LanSearchFlood, TheResultsStopAtTheLimit) {
+    fastSettings();
+    Recorder::instance().install();
+    const size_t logsBefore = Recorder::instance().logs().size();
+    constexpr int kDevices = OL_MAX_SEARCH_RESULTS + 500;
+    std::string error;
+    int peerPort = 0;
+    int peer = bindUdp("127.0.0.1", 0, peerPort, error);
+    ASSERT_GE(peer, 0) << error;
+    std::atomic<int> rounds{0};
+    std::atomic<bool> stop{false};
+    std::thread answering([&] {
+        std::vector<uint8_t> buf(2048);
+        while (!stop) {
+            if (waitReadable(peer, 50) <= 0) continue;
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n = recvfrom(peer, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr *>(&from), &len);
+            Header h;
+            if (n < static_cast<ssize_t>(kHeaderSize) || !decodeHeader(buf.data(), kMaxControlBody, h, error) ||
+                h.type != PROBE)
+                continue;
+            for (int i = 0; i < kDevices && !stop; ++i) {
+                char id[32];
+                std::snprintf(id, sizeof id, "FLOOD%05d", i);
+                const auto m = buildMessage(
+                    PROBE_ANSWER, 0,
+                    Json().set("deviceId", id).set("model", "IPC-F").set("ip", "127.0.0.1").set("port", 1).dump());
+                sendto(peer, m.data(), m.size(), 0, reinterpret_cast<const sockaddr *>(&from), len);
+                // Paced, so that the loopback's socket buffers keep every answer.
+                if (i % 64 == 63) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            rounds++;
+        }
+    });
+    struct Restore {
+        ~Restore() {
+            OL_Cleanup();
+            OL_SetSetting("search.targets", "");
+            OL_SetSetting("search.interval_ms", "1000");
+            OL_SetSetting("search.duration_ms", "10000");
+        }
+    } restore;
+    OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(peerPort)).c_str());
+    OL_SetSetting("search.interval_ms", "100");
+    OL_SetSetting("search.duration_ms", "60000");
+    OL_LAN_ADAPTER adapters[] = {{"127.0.0.1", 0}};
+    ASSERT_EQ(OL_StartLanSearchEx(adapters, 1, 1, 50), 0);
+    // Every answer has come several times over.
+    EXPECT_TRUE(waitUntil([&] { return rounds >= 4; }, 30000)) << rounds << " rounds of answers";
+    const int found = OL_GetSearchCount();
+    EXPECT_EQ(OL_StopLanSearch(), 0);
+    stop = true;
+    answering.join();
+    closeFd(peer);
+    EXPECT_EQ(found, OL_MAX_SEARCH_RESULTS) << "of " << kDevices << " devices";
+    OL_SEARCH_DEV_INFO r;
+    ASSERT_EQ(OL_GetSearchResult(OL_MAX_SEARCH_RESULTS - 1, &r), 0);
+    EXPECT_EQ(std::string(r.deviceId).rfind("FLOOD", 0), 0u) << r.deviceId;
+    EXPECT_EQ(OL_GetSearchResult(OL_MAX_SEARCH_RESULTS, &r), OL_ERR_ARG);
+    size_t told = 0;
+    const std::vector<std::string> logs = Recorder::instance().logs();
+    for (size_t i = logsBefore; i < logs.size(); ++i)
+        if (logs[i].find("answers of further devices are dropped") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1u);
 }
 
 }  // namespace

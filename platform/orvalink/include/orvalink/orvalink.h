@@ -93,6 +93,10 @@ extern "C" {
 #define OL_ANSWER_DOWNLOAD 3013       /* a download that ended otherwise: the status says why */
 
 #define OL_MAX_CHANNELS 256
+/* The most LAN search results the layer keeps (one per device ID): answers
+ * of further devices are dropped, with a log line once per search, until the
+ * results are forgotten. */
+#define OL_MAX_SEARCH_RESULTS 1024
 
 /* Stream data types handed to the data callbacks. */
 #define OL_DATA_VIDEO 0
