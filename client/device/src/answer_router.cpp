@@ -12,6 +12,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
+#include "orvalink/orvalink.h"
 
 int answerOutcome(const DeviceAnswer& answer) {
   if (!answer.cloud || answer.result != 0) return answer.result;
@@ -98,8 +99,9 @@ void onGuiThread(Work work) {
 }  // namespace
 
 void AnswerRouter::postDeviceAnswer(int loginHandle, int packedCode, QByteArray text) {
-  onGuiThread([loginHandle, packedCode, text = std::move(text)]() {
-    AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text);
+  const quint32 requestId = OL_Loc_AnswerRequestId();
+  onGuiThread([loginHandle, packedCode, text = std::move(text), requestId]() {
+    AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text, requestId);
   });
 }
 
@@ -123,13 +125,14 @@ void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByt
   deliver(a);
 }
 
-void AnswerRouter::deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text) {
-  deliverDeviceAnswerOf(keyOfHandle(loginHandle), loginHandle, packedCode, text);
+void AnswerRouter::deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text, quint32 requestId) {
+  deliverDeviceAnswerOf(keyOfHandle(loginHandle), loginHandle, packedCode, text, requestId);
 }
 
 void AnswerRouter::deliverDeviceAnswerOf(const QString& device, int loginHandle, int packedCode,
-                                         const QByteArray& text) {
+                                         const QByteArray& text, quint32 requestId) {
   DeviceAnswer a;
+  a.requestId = requestId;
   a.loginHandle = loginHandle;
   a.packedCode = packedCode;
   a.code = packedCode & 0xFFFFFF;

@@ -47,10 +47,18 @@ struct RequestBook {
     return places.end();
   }
   // Identities of requests that ended without their answer (expired,
-  // dropped), the latest last: an answer that names one comes late and is
-  // nobody's.
-  std::deque<quint32> unanswered;
+  // dropped), with their devices, the latest last: an answer that names one
+  // comes late and is nobody's.
+  struct Ended {
+    QString device;
+    quint32 requestId = 0;
+  };
+  std::deque<Ended> unanswered;
   static constexpr size_t kUnansweredKept = 512;
+  bool endedUnanswered(const QString& device, quint32 id) const {
+    return std::any_of(unanswered.begin(), unanswered.end(),
+                       [&](const Ended& e) { return e.requestId == id && e.device == device; });
+  }
 
   // The request ended (expired, dropped): an answer of the code that comes
   // now is the next waiting request's, in order.
@@ -58,7 +66,7 @@ struct RequestBook {
     auto it = find(r);
     if (it == places.end()) return;
     if (it->requestId) {
-      unanswered.push_back(it->requestId);
+      unanswered.push_back(Ended{it->device, it->requestId});
       if (unanswered.size() > kUnansweredKept) unanswered.pop_front();
     }
     places.erase(it);
@@ -72,25 +80,29 @@ struct RequestBook {
   void take(const DeviceAnswer& answer) {
     if (answer.event || answer.device.isEmpty()) return;
     auto match = places.end();
-    // The oldest waiting request whose identity the road did not hand over.
+    // The oldest waiting request whose identity the road did not hand over,
+    // and the oldest of all.
     auto unnamed = places.end();
+    auto oldest = places.end();
     for (auto it = places.begin(); it != places.end(); ++it) {
       if (it->device != answer.device || it->code != answer.code) continue;
+      if (oldest == places.end()) oldest = it;
       if (answer.requestId && it->requestId == answer.requestId) {
         match = it;
         break;
       }
-      // An answer that names no request is never one whose identity the
-      // road handed over: that request's own answer names it (an answer
+      // A cloud answer that names no request is never one whose identity
+      // the road handed over: that request's own answer names it (an answer
       // without one is the device speaking of itself, or another road's).
       if (!it->requestId && unnamed == places.end()) {
         unnamed = it;
-        if (!answer.requestId) break;
+        if (!answer.requestId && answer.cloud) break;
       }
     }
-    if (!answer.requestId) match = unnamed;
-    if (match == places.end() && answer.requestId &&
-        std::find(unanswered.begin(), unanswered.end(), answer.requestId) == unanswered.end())
+    // An answer by address that names no request (a device that does not
+    // echo the ID) goes by the order of sending.
+    if (!answer.requestId) match = answer.cloud ? unnamed : oldest;
+    if (match == places.end() && answer.requestId && !endedUnanswered(answer.device, answer.requestId))
       match = unnamed;
     if (match == places.end()) return;
     DeviceRequest* owner = match->owner;
@@ -201,11 +213,11 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
     r->endNotSent(sent);
     return r;
   }
-  // On the cloud road the answer names the request by the identity the SDK
-  // gave it (any answer already delivered came through the event queue, so
-  // none can have passed the request before this).
-  if (isCloudDevice(dev))
-    if (const quint32 id = RemoteCfgRequest::takeCloudRequestId(dev, params.code)) r->setRequestId(id);
+  // The answer names the request by the identity the SDK gave it (the cloud
+  // road's, or the request ID a device by address echoes; any answer already
+  // delivered came through the event queue, so none can have passed the
+  // request before this).
+  if (const quint32 id = RemoteCfgRequest::takeRequestId(dev, params.code)) r->setRequestId(id);
   return r;
 }
 
@@ -247,10 +259,9 @@ std::unique_ptr<DeviceRequest> DeviceRequest::sentBy(ORV_DEV_INFO* dev, int answ
     return r;
   }
   r->start();
-  // A cloud request sent through RemoteCfgRequest just before: its identity.
-  // The code it was sent with is the answer's here.
-  if (isCloudDevice(dev))
-    if (const quint32 id = RemoteCfgRequest::takeCloudRequestId(dev, answerCode)) r->setRequestId(id);
+  // A request sent through RemoteCfgRequest just before: its identity. The
+  // code it was sent with is the answer's here.
+  if (const quint32 id = RemoteCfgRequest::takeRequestId(dev, answerCode)) r->setRequestId(id);
   return r;
 }
 

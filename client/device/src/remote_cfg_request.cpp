@@ -11,11 +11,14 @@
 namespace {
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
-// The identity the SDK gave the calling thread's last cloud request sent
-// through this class (0: none), with the device ID and code it was sent for.
+// The identity the SDK gave the calling thread's last request sent through
+// this class (0: none), with the device (its ID by cloud, its login handle
+// by address) and code it was sent for.
 struct CloudSent {
   quint32 id = 0;
+  bool cloud = true;
   QByteArray devId;
+  int handle = 0;
   int code = 0;
 };
 thread_local CloudSent t_cloudSent;
@@ -26,6 +29,12 @@ int noted(int rc) {
   return rc;
 }
 
+// The default calls by login handle: the request ID the device will echo.
+int notedLocal(int rc) {
+  t_cloudSent.id = rc >= 0 ? OL_Loc_LastControlId() : 0;
+  return rc;
+}
+
 // What the cloud call about to be made is for (the last identity is
 // forgotten already: every call of the class starts so).
 void cloudCall(const QByteArray& devId, int code) {
@@ -33,14 +42,20 @@ void cloudCall(const QByteArray& devId, int code) {
   t_cloudSent.code = code;
 }
 
+void localCall(int handle, int code) {
+  t_cloudSent.cloud = false;
+  t_cloudSent.handle = handle;
+  t_cloudSent.code = code;
+}
+
 RemoteCfgRequest::Sdk defaultSdk() {
   RemoteCfgRequest::Sdk s;
   s.localGet = [](int handle, int code, const char* text, int channel) {
     int answer = 0;  // not read: the answer comes as a device answer
-    return OL_Loc_GetConfig(handle, code, 0, text, textLength(text), &answer, channel);
+    return notedLocal(OL_Loc_GetConfig(handle, code, 0, text, textLength(text), &answer, channel));
   };
   s.localSet = [](int handle, int code, const char* text, int channel) {
-    return OL_Loc_SetConfig(handle, code, 0, text, textLength(text), channel);
+    return notedLocal(OL_Loc_SetConfig(handle, code, 0, text, textLength(text), channel));
   };
   s.cloudGet = [](const char* id, int code, const char* text, int channel) {
     return noted(OL_GetConfig(id, code, text, channel));
@@ -49,15 +64,15 @@ RemoteCfgRequest::Sdk defaultSdk() {
     return noted(OL_SetConfig(id, code, text, channel));
   };
   s.localCommand = [](int handle, int code, int arg, const char* text, int channel) {
-    return OL_Loc_SendCommand(handle, code, arg, text, channel);
+    return notedLocal(OL_Loc_SendCommand(handle, code, arg, text, channel));
   };
   s.localIot = [](int handle, int code, int arg, const char* data, int channel) {
-    return OL_Loc_SendIotCommand(handle, code, arg, data, channel);
+    return notedLocal(OL_Loc_SendIotCommand(handle, code, arg, data, channel));
   };
   s.cloudCommand = [](const char* id, int code, const char* text) { return noted(OL_SendCommand(id, code, text)); };
   s.cloudIot = [](const char* id, int code, const char* data) { return noted(OL_SendIotCommand(id, code, data)); };
   s.localHardware = [](int handle, int code, int arg, const char* param) {
-    return OL_Loc_SendHardwareCommand(handle, code, arg, param);
+    return notedLocal(OL_Loc_SendHardwareCommand(handle, code, arg, param));
   };
   return s;
 }
@@ -88,6 +103,7 @@ int RemoteCfgRequest::getConfig(ORV_DEV_INFO* dev, int code, const char* request
     cloudCall(fieldBytes(dev->devId), code);
     return sdk().cloudGet(dev->devId, code, requestText ? requestText : "", cloudChannel(dev, channel));
   }
+  localCall(dev->loginHandle, code);
   return sdk().localGet(dev->loginHandle, code, requestText, channel);
 }
 
@@ -98,6 +114,7 @@ int RemoteCfgRequest::setConfig(ORV_DEV_INFO* dev, int code, const char* xmlText
     cloudCall(fieldBytes(dev->devId), code);
     return sdk().cloudSet(dev->devId, code, xmlText ? xmlText : "", cloudChannel(dev, channel));
   }
+  localCall(dev->loginHandle, code);
   return sdk().localSet(dev->loginHandle, code, xmlText, channel);
 }
 
@@ -108,6 +125,7 @@ int RemoteCfgRequest::sendCommand(ORV_DEV_INFO* dev, int code, int arg, const ch
     cloudCall(fieldBytes(dev->devId), code);
     return sdk().cloudCommand(dev->devId, code, text ? text : "");
   }
+  localCall(dev->loginHandle, code);
   return sdk().localCommand(dev->loginHandle, code, arg, text ? text : "", channel);
 }
 
@@ -118,6 +136,7 @@ int RemoteCfgRequest::sendIotCommand(ORV_DEV_INFO* dev, int code, int arg, const
     cloudCall(fieldBytes(dev->devId), code);
     return sdk().cloudIot(dev->devId, code, data);
   }
+  localCall(dev->loginHandle, code);
   return sdk().localIot(dev->loginHandle, code, arg, data, channel);
 }
 
@@ -127,6 +146,7 @@ int RemoteCfgRequest::sendHardwareCommand(ORV_DEV_INFO* dev, int code, int arg, 
   // Hardware commands reach devices by address only: for a cloud device
   // nothing is sent, and the caller hears so.
   if (isCloudDevice(dev)) return -1;
+  localCall(dev->loginHandle, code);
   return sdk().localHardware(dev->loginHandle, code, arg, param);
 }
 
@@ -147,7 +167,17 @@ int RemoteCfgRequest::cloudSet(const char* key, int code, const char* xmlText) {
 quint32 RemoteCfgRequest::takeCloudRequestId(const ORV_DEV_INFO* dev, int code) {
   const CloudSent sent = t_cloudSent;
   t_cloudSent = CloudSent();
-  if (!dev || !sent.id || sent.code != code || !isCloudDevice(dev) || sent.devId != fieldBytes(dev->devId)) return 0;
+  if (!dev || !sent.id || sent.code != code || !sent.cloud || !isCloudDevice(dev) || sent.devId != fieldBytes(dev->devId))
+    return 0;
+  return sent.id;
+}
+
+quint32 RemoteCfgRequest::takeRequestId(const ORV_DEV_INFO* dev, int code) {
+  if (dev && isCloudDevice(dev)) return takeCloudRequestId(dev, code);
+  const CloudSent sent = t_cloudSent;
+  t_cloudSent = CloudSent();
+  if (!dev || !sent.id || sent.code != code || sent.cloud || dev->loginHandle <= 0 || sent.handle != dev->loginHandle)
+    return 0;
   return sent.id;
 }
 

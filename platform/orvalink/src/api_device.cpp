@@ -17,6 +17,11 @@ using namespace orvalink::wire;
 
 namespace {
 
+// The request ID of the last control message the calling thread sent by
+// address, and of the answer the device-message callback hands over now.
+thread_local uint32_t t_lastControlId = 0;
+thread_local uint32_t t_answerRequestId = 0;
+
 // Delivers a login's events and answers to the registered callbacks.
 class LocListener : public SessionListener {
 public:
@@ -28,6 +33,14 @@ public:
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
             0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });
+    }
+    // The callback may ask which request the answer is for
+    // (OL_Loc_AnswerRequestId) while it runs.
+    void onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) override {
+        const uint32_t outer = t_answerRequestId;
+        t_answerRequestId = requestId;
+        onDeviceMessage(packed, text);
+        t_answerRequestId = outer;
     }
     void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) override {
         fileTransferMessage(handle_, type, body);
@@ -323,12 +336,16 @@ int startReplayRecord(const std::shared_ptr<ReplayObj> &r, const char *path) {
 }
 
 int sendCommand(int lh, const char *family, int code, int arg, const char *text, size_t length, int channel) {
+    t_lastControlId = 0;
     auto login = findLogin(lh);
     if (!login || code < 0 || code > 0xFFFFFF) return OL_ERR_ARG;
     Json j;
     j.set("family", family).set("code", code).set("arg", arg).set("channel", channel);
     j.set("text", text ? std::string(text, length) : std::string());
-    return login->session->send(COMMAND, j.dump());
+    uint32_t id = 0;
+    const int rc = login->session->send(COMMAND, j.dump(), &id);
+    if (rc == OL_OK) t_lastControlId = id;
+    return rc;
 }
 
 bool digitsOnly(const char *s, size_t n) {
@@ -510,6 +527,10 @@ int OL_Loc_SetConfig(int loginHandle, int code, int arg, const char *xml, int xm
     }
     return sendCommand(loginHandle, "set", code, arg, xml, n, channel);
 }
+
+unsigned OL_Loc_LastControlId(void) { return t_lastControlId; }
+
+unsigned OL_Loc_AnswerRequestId(void) { return t_answerRequestId; }
 
 int OL_Loc_SendPTZXml(int loginHandle, const char *text) {
     auto login = findLogin(loginHandle);

@@ -107,9 +107,15 @@ DeviceInfo LoginSession::info() {
     return info_;
 }
 
+namespace {
+// One sequence for every login: an answer's ID names one request only, also
+// when the client keeps the IDs of several devices side by side.
+std::atomic<uint32_t> g_nextRequest{1};
+}  // namespace
+
 int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId) {
-    uint32_t id = nextRequest_++;
-    if (id == 0) id = nextRequest_++;  // 0 is "no request"
+    uint32_t id = g_nextRequest++;
+    if (id == 0) id = g_nextRequest++;  // 0 is "no request"
     if (requestId) *requestId = id;
     auto msg = buildMessage(type, id, body.data(), body.size());
     std::lock_guard<std::mutex> w(writeMutex_);
@@ -126,9 +132,9 @@ int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body, ui
     return OL_OK;
 }
 
-int LoginSession::send(uint16_t type, const std::string &json) {
+int LoginSession::send(uint16_t type, const std::string &json, uint32_t *requestId) {
     std::vector<uint8_t> body(json.begin(), json.end());
-    return sendBinary(type, body);
+    return sendBinary(type, body, requestId);
 }
 
 void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &body) {

@@ -76,9 +76,10 @@ public:
 
     bool loggedIn() const { return loggedIn_.load(); }
     // Sends one control message; OL_ERR_NOT_LOGGED_IN when the session is down.
-    int send(uint16_t type, const std::string &json);
-    // requestId, when given, receives the ID the message carries (never 0),
-    // which the device echoes in its answer.
+    // requestId, when given, receives the ID the message carries (never 0,
+    // and never one another message of any login carried), which the device
+    // echoes in its answer.
+    int send(uint16_t type, const std::string &json, uint32_t *requestId = nullptr);
     int sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId = nullptr);
 
     const Endpoint &endpoint() const { return ep_; }
@@ -101,7 +102,6 @@ private:
 
     // m_ also guards info_.
     std::atomic<bool> loggedIn_{false};
-    std::atomic<uint32_t> nextRequest_{1};
     DeviceInfo info_;
 };
 

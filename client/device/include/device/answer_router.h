@@ -56,7 +56,8 @@ struct DeviceAnswer {
   QString cloudId;       // the DevId a cloud answer named (a channel's with its "-CH-n")
   bool cloud = false;    // reached by cloud ID
   bool event = false;    // a device event (code: the event code), not an answer
-  quint32 requestId = 0; // cloud: the identity of the request answered, when the record names it (0: none)
+  quint32 requestId = 0; // the identity of the request answered, when the road names it (0: none): a
+                         // cloud record's, or the request ID a device by address echoed
 };
 
 // What the device said of a request: its result byte; when that is 0 on the
@@ -108,19 +109,22 @@ class AnswerRouter {
   AnswerSubscription subscribeEvents(const QString& device, QList<int> events, Handler handler);
 
   // Entry from the SDK callbacks, any thread: queued to the GUI thread.
-  // Nothing is queued when no application object exists.
+  // Nothing is queued when no application object exists. Called from the
+  // SDK's device-message callback, postDeviceAnswer takes the request ID the
+  // device echoed (OL_Loc_AnswerRequestId) with the answer.
   void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text);
   void postCloudAnswer(int responseType, QByteArray text);
   void postDeviceEvent(int loginHandle, int eventCode, QByteArray text);
 
   // The same on the GUI thread, delivered before returning.
-  void deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text);
+  void deliverDeviceAnswer(int loginHandle, int packedCode, const QByteArray& text, quint32 requestId = 0);
   void deliverCloudAnswer(int responseType, const QByteArray& record);
   void deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text);
   void deliver(const DeviceAnswer& answer);
   // An answer of the address road for a device already known by its key
   // (tests hand recorded answers on this way).
-  void deliverDeviceAnswerOf(const QString& device, int loginHandle, int packedCode, const QByteArray& text);
+  void deliverDeviceAnswerOf(const QString& device, int loginHandle, int packedCode, const QByteArray& text,
+                             quint32 requestId = 0);
 
   // The device key a subscription or answer is filed under: the record's key
   // without a channel suffix.

@@ -18,17 +18,19 @@
 // the channel is not compared (the address road's answers carry none, and a
 // cloud answer names the key the request went to, which for a channel sent
 // by number is the device's).
-//   Cloud road: send() (and sentBy() after a by-ID call of
-//   RemoteCfgRequest) records the identity the SDK gave the request
-//   (setRequestId), and the SDK's answer to it, or its time-out or failure,
+//   Both roads: send() (and sentBy() after a call of RemoteCfgRequest)
+//   records the identity the SDK gave the request (setRequestId): on the
+//   cloud road the layer's own, by address the request ID the device
+//   echoes. The answer to it, or on the cloud road its time-out or failure,
 //   names it (DeviceAnswer::requestId): only that request takes it. An
 //   answer naming a request that ended unanswered (its deadline passed, its
 //   holder dropped it) is nobody's; one naming an identity no request here
 //   had (a request sent another way) goes to the oldest waiting request
 //   whose identity the road did not hand over, as by order.
-//   Address road, and a cloud answer that names no request: the order of
-//   sending, the oldest request of that device and code still awaiting its
-//   answer takes it.
+//   An answer that names no request: on the cloud road the oldest request of
+//   that device and code whose identity was not handed over takes it; by
+//   address (a device that echoes no ID, or an answer handed on by hand) the
+//   oldest request of that device and code still awaiting its answer.
 // A request that its holder drops (the page goes, the window changes
 // device) leaves the book and runs nothing; so does one whose deadline
 // passed, after its NoAnswer.

@@ -14,9 +14,11 @@
 // It never waits: each call returns the SDK's result at once (negative: not
 // sent; a null device: -1, nothing sent). The answer comes later as a device
 // answer (event 1010 by login handle, 1018 for cloud devices), which the
-// main window hands on. Of a cloud request it keeps one thing, per thread:
-// the identity the SDK gave it (OL_LastControlId), which its answer names,
-// until takeCloudRequestId() takes it or the next call of this class.
+// main window hands on. Of a request it keeps one thing, per thread: the
+// identity the SDK gave it (a cloud request's OL_LastControlId, a request by
+// login handle's OL_Loc_LastControlId, which the device echoes), which its
+// answer names, until takeRequestId() or takeCloudRequestId() takes it or
+// the next call of this class.
 //
 // The SDK calls are replaceable, so that tests record the exact requests.
 #include <QtGlobal>
@@ -44,6 +46,9 @@ class RemoteCfgRequest {
   // class sent, when that call was a by-ID call for dev's device ID and code
   // and the SDK gave one; else 0. It is handed out once.
   static quint32 takeCloudRequestId(const ORV_DEV_INFO* dev, int code);
+  // The same for either road: also the identity of a request by login
+  // handle, when the call was for dev's login handle and code.
+  static quint32 takeRequestId(const ORV_DEV_INFO* dev, int code);
   // What a replaced by-ID call (tests) says the SDK gave the request it sent.
   static void noteCloudRequestId(quint32 id);
 

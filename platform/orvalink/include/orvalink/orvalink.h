@@ -354,6 +354,15 @@ int OL_Loc_SendHardwareCommand(int loginHandle, int code, int arg, const char *p
 int OL_Loc_GetConfig(int loginHandle, int code, int arg, const char *request, int requestLength, int *answerInt,
                      int channel);
 int OL_Loc_SetConfig(int loginHandle, int code, int arg, const char *xml, int xmlLength, int channel);
+/* The request ID the calling thread's last command, IoT or hardware command,
+ * GET or SET by address carried (0 when that call sent nothing). The device
+ * echoes it in its answer; IDs are not reused while the layer runs, whatever
+ * the login. */
+unsigned OL_Loc_LastControlId(void);
+/* Inside the device-message callback: the request ID the device echoed in
+ * the answer being handed over (0 when it named none, or for a message that
+ * answers no request, such as a replay's start and end); 0 outside it. */
+unsigned OL_Loc_AnswerRequestId(void);
 /* PTZ XML, at most 511 bytes. */
 int OL_Loc_SendPTZXml(int loginHandle, const char *text);
 int OL_Loc_SetTimeSync(int loginHandle, int enable, int maxTimeError, int syncInterval);

@@ -1,0 +1,136 @@
+// Requests to a device reached by address and their answers on the real
+// road: the SDK's calls by login handle reach a devsim camera, and its
+// answers come back through the device-message callback to the answer
+// router as the client core hands them on. Each answer is the request's
+// whose ID the device echoed: the late answer of a request the client
+// stopped waiting for is no later request's.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "answer_test_support.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "core/device_registry.h"
+#include "device/answer_router.h"
+#include "device/device_host.h"
+#include "device/device_request.h"
+#include "orvalink/orvalink.h"
+#include "request_heard.h"
+#include "testenv/wait_until.h"
+
+namespace {
+
+// As the client core's device-message callback hands an answer to the router.
+int routeMessage(int handle, int packed, const char* text, void*) {
+  AnswerRouter::instance().postDeviceAnswer(handle, packed, text ? QByteArray(text) : QByteArray());
+  return 0;
+}
+
+// The messages a page would show for its saves, as "title: text".
+struct Shown : ExchangePresenter {
+  QStringList messages;
+  void showSaveMessage(const QString& title, const QString& text) override {
+    messages << title + QStringLiteral(": ") + text;
+  }
+  std::string text() const { return messages.isEmpty() ? " none" : messages.join(QStringLiteral(" | ")).toStdString(); }
+};
+
+class LocalRequestRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string password = "pw-local-road";
+    ASSERT_TRUE(sim.start({"--device", "id=CAMR,type=camera,main=320x180,sub=256x144,audio=none,password-file=" +
+                                           oltest::passwordFile(password)}));
+    oltest::fastSettings();
+    OL_SetDevMessageCallBack(&routeMessage, nullptr);
+    const int port = sim.port("CAMR");
+    handle_ = OL_Loc_LoginEx("127.0.0.1", port, "admin", password.c_str(), 0, nullptr, -1);
+    ASSERT_GT(handle_, 0);
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle_) == 1; }, 10000)) << "CAMR never logged in";
+    before_ = DeviceHost::instance().registry();
+    DeviceHost::instance().setRegistry(&registry_);
+    cam_ = addAnsweringRecord(registry_, ("127.0.0.1:" + std::to_string(port)).c_str(), DEV_KIND_LOCAL, handle_);
+  }
+  void TearDown() override {
+    if (handle_ > 0) OL_Loc_Logout(handle_);
+    OL_SetDevMessageCallBack(nullptr, nullptr);
+    setDeviceAnswerDeadlineMs(0);
+    // Answers still queued for the GUI thread go to no request of a later test.
+    QCoreApplication::processEvents();
+    DeviceHost::instance().setRegistry(before_);
+    EXPECT_EQ(DeviceRequest::awaitingCount(), 0) << "a request outlived its holder";
+    sim.stop();
+  }
+  bool control(const std::string& line) { return sim.control(line).find("\"ok\":true") != std::string::npos; }
+
+  oltest::Devsim sim;
+  int handle_ = 0;
+  DeviceRegistry registry_;
+  DeviceRegistry* before_ = nullptr;
+  DevInfoPtr cam_;
+};
+
+}  // namespace
+
+// The user saves on a slow camera and the client gives up waiting; the user
+// saves again, and the camera refuses that second save. The first save's
+// answer, which the camera sends late while the second save waits, is not
+// the second's: the page says the second save was refused, never that it
+// succeeded.
+TEST_F(LocalRequestRoad, TheLateAnswerOfASaveGivenUpOnIsNotTheNextSavesAnswer) {
+  PageExchange io;
+  io.setSavesNeedRead(false);
+  Shown shown;
+  io.setPresenter(&shown, {QStringLiteral("refused (error %1)"), QStringLiteral("not the answer"),
+                           QStringLiteral("no answer"), QString()});
+  const PageExchange::SaveTexts texts{QStringLiteral("Error"), QStringLiteral("Configuration failed"),
+                                      QStringLiteral("Done"), QStringLiteral("Configuration successful")};
+
+  setDeviceAnswerDeadlineMs(500);
+  ASSERT_TRUE(control("delay CAMR 2500"));
+  ASSERT_EQ(io.saveSet(cam_.get(), 224, -1, "<SystemLogConfig MaxDay=\"7\"/>", texts), 0);
+  ASSERT_TRUE(waitUntil([&] { return shown.messages.size() == 1; }, 5000)) << "shown:" << shown.text();
+  EXPECT_EQ(shown.messages.value(0).toStdString(), "Error: Configuration failed\nno answer");
+
+  // The second save has the whole deadline; its own answer comes after the
+  // first save's late one.
+  setDeviceAnswerDeadlineMs(0);
+  ASSERT_TRUE(sim.failAnswer("CAMR", "set", 224, oltest::Devsim::Answer::Refuse));
+  ASSERT_TRUE(control("delay CAMR 4000"));
+  ASSERT_EQ(io.saveSet(cam_.get(), 224, -1, "<SystemLogConfig MaxDay=\"9\"/>", texts), 0);
+  ASSERT_TRUE(waitUntil([&] { return shown.messages.size() == 2; }, 12000)) << "shown:" << shown.text();
+  EXPECT_EQ(shown.messages.value(1).toStdString(), "Error: Configuration failed\nrefused (error -1)")
+      << "shown:" << shown.text();
+  EXPECT_FALSE(io.saving());
+}
+
+// Two reads of one code in flight on a camera that answers the first one
+// late: each read takes the answer to its own request, whatever order the
+// answers come in, and the answers name the IDs their requests carried.
+TEST_F(LocalRequestRoad, EachReadTakesTheAnswerItsRequestIdNames) {
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"7\"/>"));
+  std::vector<quint32> ids;
+  AnswerSubscription seen = AnswerRouter::instance().subscribe(
+      cam_.get(), {204}, [&](const DeviceAnswer& a) { ids.push_back(a.requestId); });
+  requesttest::Heard first, second;
+  ASSERT_TRUE(sim.clearReceived("CAMR"));
+  ASSERT_TRUE(control("delay CAMR 2000"));
+  auto r1 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), first.fn());
+  // The camera has the first read (and answers it late) before it answers
+  // faster.
+  ASSERT_TRUE(waitUntil([&] { return sim.received("CAMR", "get", 204) == 1; }, 5000));
+  ASSERT_TRUE(control("delay CAMR 0"));
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"9\"/>"));
+  auto r2 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), second.fn());
+  ASSERT_TRUE(waitUntil([&] { return !r1->pending() && !r2->pending(); }, 8000))
+      << "first: " << first.text() << "; second: " << second.text();
+  EXPECT_EQ(first.text(), "taken/0/<SystemLogConfig MaxDay=\"7\"/>");
+  EXPECT_EQ(second.text(), "taken/0/<SystemLogConfig MaxDay=\"9\"/>");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], 0u);
+  EXPECT_NE(ids[1], 0u);
+  EXPECT_NE(ids[0], ids[1]);
+}
