@@ -207,8 +207,11 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     }
     case 1031:
-      if (parse() < 0) break;
-      if (RemoteCfg_Widget* p = pageIf(302)) p->onRefreshCapability();
+      // The encoding page's first read: a refused or garbled list is its
+      // read failure, shown at once (the page asks for its settings only
+      // once the list was read).
+      parse();
+      if (RemoteCfg_Widget* p = readPage(302)) p->onRefreshCapability();
       break;
     case 1201:
       parse();

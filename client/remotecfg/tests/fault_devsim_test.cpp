@@ -70,7 +70,8 @@ const PageCase kPages[] = {
     {"Vehicle shape detection", 258, "CAMF", {{"get", 1412}}, 1413, 0},
     {"Video Capture", 300, "CAMF", {{"get", 501}}, 524, 0},
     {"Time and Title", 301, "CAMF", {{"get", 500}}, 525, 0},
-    {"Video Encode", 302, "CAMF", {{"get", 501}}, 523, 0},
+    // Its encoding list first: the settings are asked for once it was read.
+    {"Video Encode", 302, "CAMF", {{"cmd", 1031}, {"get", 501}}, 523, 501},
     {"Picture Capture", 303, "CAMF", {{"get", 500}}, 526, 0},
     {"Audio Capture", 304, "CAMF", {{"get", 500}}, 527, 0},
     {"Audio Encode", 305, "CAMF", {{"get", 500}}, 522, 0},
