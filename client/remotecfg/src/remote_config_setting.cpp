@@ -517,12 +517,28 @@ void RemoteConfigSetting::onTreeViewTreeExpanded(const QModelIndex& index) {
 }
 
 void RemoteConfigSetting::onCloseBtnClick() {
+  leaveDevice();
+  close();
+}
+
+void RemoteConfigSetting::leaveDevice() {
+  if (m_left) return;
+  m_left = true;
   static const int previews[] = {302, 300, 307, 201, 252, 253, 254, 257, 258};
   stopPreviews(previews, 9, -1);
   if (m_treeView) m_treeView->collapseAll();
   // Nothing of this device is left for the next one.
   RemoteCfgData::getInstance()->clear();
-  close();
+}
+
+void RemoteConfigSetting::done(int result) {
+  leaveDevice();
+  QDialog::done(result);
+}
+
+void RemoteConfigSetting::showEvent(QShowEvent* e) {
+  m_left = false;
+  QDialog::showEvent(e);
 }
 
 // ---------------------------------------------------------------------------

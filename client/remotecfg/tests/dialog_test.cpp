@@ -239,6 +239,37 @@ TEST_F(Dialog, SwitchingPages) {
   EXPECT_EQ(pages.log, QStringList({"302:stopPreview", "300:stopPreview", "201:stopPreview"}));
 }
 
+// Closed as a window manager closes it (Alt+F4), the dialog leaves nothing of
+// its camera behind, as its close button does: its previews stop and the
+// configuration store is emptied. (The store kept the camera's cloud
+// password, and the next camera's Network Status page, which reads no
+// password of its own, drew it into that camera's QR code.)
+TEST_F(Dialog, ClosedByTheWindowManagerItLeavesNothingOfItsCamera) {
+  Requests rq;
+  RecordingPages pages{100, 101, 300, 302, 201, 504};
+  DevInfoPtr d = record(0, 5400, "CAM");
+  open(d.get(), "", 1);
+  dlg->show();
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  store->p2pConfig.Passwd = "pw-of-CAM";
+  store->lanConfig.IPAddress = "10.0.0.7";
+  store->alarmConfig.m_Enable_ac_mda = "1";
+  pages.log.clear();
+  ASSERT_TRUE(dlg->close());
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(pages.log, QStringList({"302:stopPreview", "300:stopPreview", "201:stopPreview"}));
+  EXPECT_EQ(store->p2pConfig.Passwd, "");
+  EXPECT_EQ(store->lanConfig.IPAddress, "");
+  EXPECT_EQ(store->alarmConfig.m_Enable_ac_mda, "");
+  // Opened again for another camera, whose network configuration the opener
+  // had the store read just before: that stays.
+  store->lanConfig.IPAddress = "10.0.0.8";
+  DevInfoPtr other = record(0, 5401, "CAM2");
+  open(other.get(), "", -1);
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.0.0.8");
+  EXPECT_EQ(store->p2pConfig.Passwd, "");
+}
+
 TEST_F(Dialog, AnswersRefreshOnlyTheCurrentPage) {
   Requests rq;
   RecordingPages pages{100, 101, 105, 300, 302, 500, 506};

@@ -125,6 +125,11 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // Every way the dialog ends (its close button, Esc, a window manager's
+  // close) leaves nothing of the device behind: the previews stop and the
+  // data store is emptied.
+  void done(int result) override;
+  void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -211,6 +216,10 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   QLabel* m_lblTitle = nullptr;
   PushButton* m_btnClose = nullptr;
   QIcon m_groupIcon, m_itemIcon;
+  // What closing leaves behind (previews, the store) was dropped; shown
+  // again, the dialog has it to drop once more.
+  void leaveDevice();
+  bool m_left = false;
   bool m_dragging = false;
   QPoint m_dragOffset;
 };
