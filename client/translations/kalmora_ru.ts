@@ -4012,6 +4012,10 @@ Current scheme:</source>
         <translation>Устройство не прислало свою конфигурацию. Повторите попытку.</translation>
     </message>
     <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>Код функции очищен</translation>
     </message>

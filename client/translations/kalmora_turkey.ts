@@ -4012,6 +4012,10 @@ Geçerli plan:</translation>
         <translation>Cihaz yapılandırmasını göndermedi. Lütfen tekrar deneyin.</translation>
     </message>
     <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>İşlev kodu temizlendi</translation>
     </message>

@@ -4013,6 +4013,10 @@ Current scheme:</source>
         <translation>设备未发送其配置，请重试。</translation>
     </message>
     <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
         <source>Clear function code succeed</source>
         <translation>清除功能码成功</translation>
     </message>

@@ -959,10 +959,12 @@ int MainviewDeviceList::remoteConfig(ORV_DEV_INFO* dev) {
     return remoteConfig(woken.get());
   }
   const int channel = isMultiChannelDevice(dev) ? dev->channelNo - 1 : -1;
-  sendClientEvent(EVENT_REMOTE_CONFIG_CHANNEL, channel, 0);
-  // The answer (code 300) opens the configuration in the main window.
   const int rc = isCloudDevice(dev) ? commands().getConfig(dev->devId, 300, "", channel)
                                     : commands().locGetConfig(dev->loginHandle, 300, 0, nullptr, 0, nullptr, channel);
+  // The main window awaits the answer (code 300) to the request that left,
+  // and opens the configuration on it or says why not; a request that did
+  // not leave is one it awaits no longer.
+  sendClientEvent(EVENT_REMOTE_CONFIG_CHANNEL, channel, rc < 0 ? 0 : payloadParam(dev));
   if (rc < 0) showNotice(tr("Error"), tr("The device did not take the request."));
   return rc < 0 ? -2 : 0;
 }

@@ -132,6 +132,7 @@ class EventSink : public QObject {
     if (e->type() < QEvent::User) return QObject::event(e);
     auto* k = static_cast<KalmoraEvent*>(e);
     types.push_back(static_cast<int>(k->eventType()));
+    seen.push_back({static_cast<int>(k->eventType()), k->param1(), k->param2(), CommandLog::calls().size()});
     if (k->eventType() == EVENT_GROUP_RECORD && cancelRecord) e->ignore();
     if (k->eventType() == EVENT_DEVICES_REMOVED || k->eventType() == EVENT_DEVICES_CHANGED) {
       auto* recs = reinterpret_cast<ORV_DEV_INFO*>(static_cast<quintptr>(k->param1()));
@@ -143,6 +144,14 @@ class EventSink : public QObject {
     return true;
   }
   std::vector<int> types;
+  // Each event with its parameters, and how many device commands had been
+  // sent when it came.
+  struct Seen {
+    int type;
+    qint64 param1, param2;
+    size_t commandsBefore;
+  };
+  std::vector<Seen> seen;
   QStringList keys, groups;
   bool cancelRecord = false;
 };

@@ -763,6 +763,44 @@ TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
   EXPECT_TRUE(prompts->infos.last().contains("No PTZ control permission"));
 }
 
+// The main window awaits the answer to the configuration request and opens
+// the dialog on it: it is told, once the request left, which record it went
+// to and on which channel; a request that did not leave names none.
+TEST_F(DeviceListTest, RemoteConfigurationNamesItsRequestToTheMainWindow) {
+  addGroup("Default");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  DevInfoPtr dual = addDevice("dual", "Dual", DEV_KIND_LOCAL, "Default", 2, true);
+  const struct Case {
+    const char* name;
+    ORV_DEV_INFO* dev;
+    int sendResult;
+    int channel;
+    bool named;
+  } cases[] = {
+      {"camera", cam.get(), 0, -1, true},
+      {"channel of a multi-channel device", channel(dual, 2), 0, 1, true},
+      {"request not sent", cam.get(), -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.dev);
+    CommandLog::calls().clear();
+    CommandLog::result() = c.sendResult;
+    sink.seen.clear();
+    prompts->infos.clear();
+    EXPECT_EQ(list->remoteConfig(c.dev), c.named ? 0 : -2);
+    ASSERT_EQ(commandNames(), std::vector<std::string>{"locGetConfig"});
+    EXPECT_EQ(CommandLog::calls()[0].code, 300);
+    ASSERT_EQ(sink.seen.size(), 1u);
+    const EventSink::Seen& e = sink.seen[0];
+    EXPECT_EQ(e.type, EVENT_REMOTE_CONFIG_CHANNEL);
+    EXPECT_EQ(e.commandsBefore, 1u) << "told before the request left";
+    EXPECT_EQ(e.param1, c.channel);
+    EXPECT_EQ(e.param2, c.named ? payloadParam(c.dev) : 0);
+    EXPECT_EQ(prompts->infos.contains("Error|The device did not take the request."), !c.named);
+  }
+}
+
 TEST_F(DeviceListTest, RemoteConfigurationWaitsForASleepingCameraToWake) {
   makeList(0, 0, 900);
   addGroup("Cloud", true);

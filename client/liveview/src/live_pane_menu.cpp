@@ -193,16 +193,15 @@ void LivePane::menuRemote() {
   if (!d || (m_grid && m_grid->isRemoteDialogShown())) return;
   if (!isSingleDevice(d)) return;
   const int channel = isMultiChannelDevice(d) ? d->channelNo - 1 : -1;
+  // The configuration request; the main window awaits its answer (code 300)
+  // and opens the dialog on it or says why not. A request that did not leave
+  // is one it awaits no longer.
+  const int rc = isCloudDevice(d) ? paneCommands().getConfig(d->key, 300, "", channel)
+                                  : paneCommands().locGetConfig(d->loginHandle, 300, 0, channel);
   if (QWidget* mw = g_mainWindow.load()) {
-    KalmoraEvent e(EVENT_REMOTE_CONFIG_CHANNEL, channel, 0);
+    KalmoraEvent e(EVENT_REMOTE_CONFIG_CHANNEL, channel, rc < 0 ? 0 : payloadParam(d));
     QCoreApplication::sendEvent(mw, &e);
   }
-  // The configuration request; its answer (code 300) opens the dialog in the
-  // main window.
-  if (isCloudDevice(d))
-    paneCommands().getConfig(d->key, 300, "", channel);
-  else
-    paneCommands().locGetConfig(d->loginHandle, 300, 0, channel);
   if (m_grid) m_grid->requestRemoteConfig(d, channel);
 }
 

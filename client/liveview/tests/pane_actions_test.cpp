@@ -15,6 +15,7 @@
 #include "core/module_signal_ctrl.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
+#include "function/client_types.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
@@ -24,13 +25,17 @@ using namespace pt;
 
 namespace {
 
-// Keeps the KalmoraEvents it receives.
+// Keeps the KalmoraEvents it receives (type and first parameter), and of
+// each its second parameter and how many device commands had been sent when
+// it came.
 class EventSink : public QWidget {
  public:
   std::vector<std::pair<int, qint64>> events;
+  std::vector<std::pair<qint64, size_t>> seconds;
   bool event(QEvent* e) override {
     if (auto* k = dynamic_cast<KalmoraEvent*>(e)) {
       events.push_back({static_cast<int>(k->eventType()), k->param1()});
+      seconds.push_back({k->param2(), Commands::get().calls.size()});
       return true;
     }
     return QWidget::event(e);
@@ -126,26 +131,44 @@ TEST_F(PaneActionsTest, VideoManageAsksForTheChannelsThenOpensTheManager) {
   pane->setDevice(nullptr);
 }
 
-TEST_F(PaneActionsTest, RemoteSettingTellsTheMainWindowTheChannelFirst) {
+// The main window awaits the answer to the configuration request and opens
+// the dialog on it: it is told, once the request left, which record it went
+// to and on which channel; a request that did not leave names none.
+TEST_F(PaneActionsTest, RemoteSettingNamesItsRequestToTheMainWindow) {
   EventSink mainWindow;
   g_mainWindow = &mainWindow;
+  struct Unset {
+    ~Unset() { g_mainWindow = nullptr; }
+  } unset;
   DevInfoPtr cam = device(DEV_KIND_CLOUD, "888-CH-2", "888");
   cam->feature = DEV_FEATURE_MULTI_CHANNEL;
   cam->channelNo = 2;
   pane->setDevice(cam.get());
-  QMetaObject::invokeMethod(pane.get(), "onMenuActRemote");
-  ASSERT_EQ(mainWindow.events.size(), 1u);
-  EXPECT_EQ(mainWindow.events[0], std::make_pair(1024, qint64(1)));
-  EXPECT_EQ(grid.remoteFor, cam.get());
-  EXPECT_EQ(grid.remoteChannel, 1);
-  ASSERT_EQ(Commands::get().count("getConfig", 300), 1);
-  EXPECT_EQ(Commands::get().calls.back().text, "888-CH-2");
-  EXPECT_EQ(Commands::get().calls.back().channel, 1);
+  for (const int sent : {0, -1}) {
+    SCOPED_TRACE(sent);
+    Commands::get().calls.clear();
+    Commands::get().configResult = sent;
+    mainWindow.events.clear();
+    mainWindow.seconds.clear();
+    QMetaObject::invokeMethod(pane.get(), "onMenuActRemote");
+    ASSERT_EQ(Commands::get().count("getConfig", 300), 1);
+    EXPECT_EQ(Commands::get().calls.back().text, "888-CH-2");
+    EXPECT_EQ(Commands::get().calls.back().channel, 1);
+    ASSERT_EQ(mainWindow.events.size(), 1u);
+    EXPECT_EQ(mainWindow.events[0], std::make_pair(1024, qint64(1)));
+    EXPECT_EQ(mainWindow.seconds[0].second, 1u) << "told before the request left";
+    EXPECT_EQ(mainWindow.seconds[0].first, sent < 0 ? 0 : payloadParam(cam.get()));
+    EXPECT_EQ(grid.remoteFor, cam.get());
+    EXPECT_EQ(grid.remoteChannel, 1);
+  }
   // While the grid shows a remote configuration dialog the entry does nothing.
+  Commands::get().configResult = 0;
+  Commands::get().calls.clear();
+  mainWindow.events.clear();
   grid.remoteShown = true;
   QMetaObject::invokeMethod(pane.get(), "onMenuActRemote");
-  EXPECT_EQ(mainWindow.events.size(), 1u);
-  g_mainWindow = nullptr;
+  EXPECT_TRUE(mainWindow.events.empty());
+  EXPECT_EQ(Commands::get().count("getConfig", 300), 0);
   pane->setDevice(nullptr);
 }
 

@@ -108,7 +108,7 @@ struct Commands {
     return c;
   }
   std::vector<Call> calls;
-  int speakResult = 0, stopResult = 0, iotResult = 0;
+  int speakResult = 0, stopResult = 0, iotResult = 0, configResult = 0;
   int count(const std::string &what, int code = -1) const {
     int n = 0;
     for (const Call &c : calls) n += c.what == what && (code < 0 || c.code == code) ? 1 : 0;
@@ -116,7 +116,7 @@ struct Commands {
   }
   void install() {
     calls.clear();
-    speakResult = stopResult = iotResult = 0;
+    speakResult = stopResult = iotResult = configResult = 0;
     PaneCommandCalls t{};
     t.locStartSpeak = [](int h, int) {
       get().calls.push_back({"locStartSpeak", h, 0, "", 0});
@@ -156,7 +156,7 @@ struct Commands {
     };
     t.locGetConfig = [](int h, int code, int, int ch) {
       get().calls.push_back({"locGetConfig", h, code, "", ch});
-      return 0;
+      return get().configResult;
     };
     t.locMakeKeyFrame = [](int h, int stream, int ch, int) {
       get().calls.push_back({"keyFrame", h, stream, "", ch});
@@ -164,7 +164,7 @@ struct Commands {
     };
     t.getConfig = [](const char *id, int code, const char *, int ch) {
       get().calls.push_back({"getConfig", 0, code, id, ch});
-      return 0;
+      return get().configResult;
     };
     setPaneCommandCalls(t);
   }

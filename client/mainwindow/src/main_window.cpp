@@ -241,6 +241,7 @@ MainWindow::~MainWindow() {
   // Events still queued for the window carry payloads that only the hub
   // frees: they go through the closing guard instead of being dropped whole.
   m_closing = true;
+  m_remoteConfigAsk.reset();
   for (int type : {EVENT_NVR_CHANNELS, EVENT_DEVICES_ADDED, EVENT_DEVICE_AUX_RESPONSE, EVENT_CLOUD_DEVICE_AUX_RESPONSE,
                    EVENT_PLAYER_EXCEPTION, EVENT_CLOUD_ONLINE_STATUS, EVENT_CLOUD_GROUPS})
     QCoreApplication::sendPostedEvents(this, type);

@@ -331,8 +331,6 @@ void MainWindow::listenForDeviceRecords() {
     if (superLow) applyDevOnlineStatus(key.toUtf8().constData(), 0);
     if (DevInfoPtr dev = recordOf(key)) propagateDeviceState(dev.get());
   });
-  m_networkConfigAnswers =
-      AnswerRouter::instance().subscribe(QString(), {300}, [this](const DeviceAnswer& a) { onNetworkConfigAnswer(a); });
 }
 
 void MainWindow::onDataPlanServiceAnswer(const TAuxResponseInfo* answer) {
@@ -369,32 +367,49 @@ void MainWindow::saveIotToken(const TAuxResponseInfo* answer) {
 // ---------------------------------------------------------------------------
 // Remote configuration
 
-void MainWindow::onNetworkConfigAnswer(const DeviceAnswer& a) {
+void MainWindow::askRemoteConfig(ORV_DEV_INFO* dev, int channel) {
+  m_remoteConfigChannel = channel;
+  // The user asked anew: the request still waiting is dropped, and its
+  // device's answer, whenever it comes, is nobody's.
+  m_remoteConfigAsk.reset();
+  DeviceRegistry* reg = registry();
+  if (m_closing || !dev || !reg || !reg->isValidDevInfo(dev)) return;
+  const QString device = AnswerRouter::deviceKey(dev);
   // The remote configuration's store has taken the network configuration
-  // (it hears the answer first); its dialog opens on it.
+  // when the request hears its answer (the store hears it first).
+  m_remoteConfigAsk = DeviceRequest::await(
+      device, 300, channel,
+      [this, device, channel](const RequestOutcome& o) { onRemoteConfigOutcome(device, channel, o); },
+      [](const QByteArray& text) { return text.contains("<NetworkConfig"); });
+}
+
+void MainWindow::onRemoteConfigOutcome(const QString& device, int channel, const RequestOutcome& o) {
   if (m_closing) return;
   DeviceRegistry* reg = registry();
-  if (!reg) return;
-  DevInfoPtr target;
-  if (a.cloud) {
-    if (a.cloudId.isEmpty() || !a.text.contains("<NetworkConfig")) return;
-    QString id = a.cloudId;
-    target = reg->devInfo(id);
-    if (target && isMultiChannelDevice(target.get()) && !id.contains(QLatin1String("CH")))
-      target = reg->devInfo(id + QStringLiteral("-CH-") + QString::number(m_remoteConfigChannel + 1));
-  } else {
-    target = channelRecordFor(reg, reg->devInfoByHandle(a.loginHandle), m_remoteConfigChannel);
-    // A refusal or a text that holds no network configuration opens no
-    // dialog on nothing: the user is told (unless a dialog runs, which a late
-    // answer leaves alone).
-    if (target && !m_remoteConfigOpen && (answerOutcome(a) < 0 || !a.text.contains("<NetworkConfig"))) {
-      qCWarning(lcMainWindow, "MainWindow: %s sent no network configuration (result %d)",
-                fieldBytes(target->key).constData(), a.result);
-      infoBox(tr("Hint"), tr("The device did not send its configuration. Please try again."));
-      return;
-    }
+  DevInfoPtr target = reg ? channelRecordFor(reg, reg->devInfo(device), channel) : nullptr;
+  if (!target) {
+    qCWarning(lcMainWindow, "MainWindow: the device %s (channel %d) asked for its configuration is gone",
+              qUtf8Printable(device), channel);
+    return;
   }
-  if (target) openPendingRemoteConfig(target.get());
+  // A dialog runs: it is left alone (the user works in it); nothing opens
+  // or is said over it.
+  if (m_remoteConfigOpen) {
+    qCWarning(lcMainWindow, "MainWindow: the configuration request of %s ended while a configuration dialog runs",
+              fieldBytes(target->key).constData());
+    return;
+  }
+  if (o.taken()) {
+    openRemoteConfig(target.get(), channel);
+    return;
+  }
+  qCWarning(lcMainWindow, "MainWindow: no network configuration from %s (%s, result %d)",
+            fieldBytes(target->key).constData(),
+            o.kind == RequestOutcome::NoAnswer ? "no answer" : o.kind == RequestOutcome::Refused ? "refused" : "garbled",
+            o.result);
+  infoBox(tr("Hint"), o.kind == RequestOutcome::NoAnswer
+                          ? tr("The device did not answer in time")
+                          : tr("The device did not send its configuration. Please try again."));
 }
 
 void MainWindow::openPendingRemoteConfig(ORV_DEV_INFO* dev) {

@@ -115,7 +115,11 @@ void MainWindow::customEvent(QEvent* event) {
     case EVENT_PATROL_TICK: patrolStep(); break;
     case EVENT_AUTO_ADD_DEVICES: onAutoAddDevicesEvent(); break;
     case EVENT_PLAYER_EXCEPTION: onPlayerEvent(eventPayload<TPlayerEventInfo>(e)); break;
-    case EVENT_REMOTE_CONFIG_CHANNEL: m_remoteConfigChannel = static_cast<int>(e->param1()); break;
+    case EVENT_REMOTE_CONFIG_CHANNEL:
+      // param2: the record the request went to (see askRemoteConfig).
+      askRemoteConfig(reinterpret_cast<ORV_DEV_INFO*>(static_cast<quintptr>(e->param2())),
+                      static_cast<int>(e->param1()));
+      break;
     case EVENT_CLOUD_ONLINE_STATUS: {
       QJsonArray* list = eventPayload<QJsonArray>(e);
       m_cloudOnlineStatusReceived = true;

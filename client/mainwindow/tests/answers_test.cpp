@@ -89,7 +89,7 @@ TEST_F(Answers, FunctionCodesAndVersions) {
 }
 
 TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
-  addRecord("10.8.8.8", DEV_KIND_LOCAL, 73);
+  DevInfoPtr cam = addRecord("10.8.8.8", DEV_KIND_LOCAL, 73);
   const struct {
     int result;
     const char* text;
@@ -125,6 +125,7 @@ TEST_F(Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration) {
     };
     return dlg;
   });
+  send(EVENT_REMOTE_CONFIG_CHANNEL, -1, payloadParam(cam.get()));
   AnswerRouter::instance().deliverDeviceAnswer(73, 300, "<RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
   EXPECT_TRUE(sawOpen);
   EXPECT_FALSE(w_->remoteConfigOpen()) << "the configuration counts as open only while it runs";
@@ -214,10 +215,20 @@ TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswer) {
     };
     return d;
   });
-  send(EVENT_REMOTE_CONFIG_CHANNEL, 2);
   AnswerRouter& router = AnswerRouter::instance();
+  // A network configuration nobody awaits (the request did not leave)
+  // opens nothing.
+  send(EVENT_REMOTE_CONFIG_CHANNEL, 2, 0);
+  router.deliverCloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
+  EXPECT_FALSE(log_.has("rcExec")) << "a configuration nobody awaited opened the dialog";
+  send(EVENT_REMOTE_CONFIG_CHANNEL, 2, payloadParam(ch3.get()));
   router.deliverCloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM/>");
   EXPECT_FALSE(log_.has("rcExec")) << "no NetworkConfig, no dialog";
+  EXPECT_TRUE(log_.has("box:The device did not send its configuration. Please try again."));
+  send(EVENT_REMOTE_CONFIG_CHANNEL, 2, payloadParam(ch3.get()));
+  addRecord("1002", DEV_KIND_CLOUD);
+  router.deliverCloudAnswer(300, "<DevId>1002</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
+  EXPECT_FALSE(log_.has("rcExec")) << "another device's configuration opened the dialog";
   router.deliverCloudAnswer(300, "<DevId>1001</DevId><RESPONSE_PARAM><NetworkConfig/></RESPONSE_PARAM>");
   EXPECT_TRUE(log_.has("rcOpen:1001-CH-3/2")) << "a multi-channel device opens its chosen channel";
   EXPECT_EQ(cam->NetWorkMode, 2);
@@ -233,12 +244,13 @@ TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswer) {
 // A window that goes while a network configuration is on its way to it opens
 // nothing (and touches nothing of its own).
 TEST_F(Answers, AWindowGoneBeforeItsNetworkAnswerOpensNothing) {
-  addRecord("10.13.0.1", DEV_KIND_LOCAL, 91);
+  DevInfoPtr cam = addRecord("10.13.0.1", DEV_KIND_LOCAL, 91);
   int opened = 0;
   MainWindow::setRemoteConfigFactory([&opened](QWidget*, ORV_DEV_INFO*, int) -> RemoteConfigDialogIf* {
     ++opened;
     return nullptr;
   });
+  send(EVENT_REMOTE_CONFIG_CHANNEL, -1, payloadParam(cam.get()));
   AnswerRouter::instance().postDeviceAnswer(91, 300, "<NetworkConfig/>");
   w_.reset();
   QCoreApplication::sendPostedEvents();

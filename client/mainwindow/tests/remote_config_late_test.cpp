@@ -1,12 +1,14 @@
-// The remote configuration dialog against devsim: it opens on the device's
-// network configuration, not on a refusal or a garbled answer (the user is
-// told), and a network configuration that comes late, for an earlier
-// request, leaves the dialog of the device asked for next alone.
+// The remote configuration dialog against devsim: it opens on the answer to
+// the request the user made, for that device, and on its network
+// configuration only; a refusal, a garbled answer and no answer by the
+// deadline are told; an answer to a request the user replaced or gave up
+// opens nothing, and a late one leaves an open dialog alone.
 #include <atomic>
 #include <memory>
 #include <string>
 
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "devsim_process.h"
 #include "hub_fixture.h"
 #include "orvalink/orvalink.h"
@@ -51,6 +53,7 @@ class NotingRemoteConfig : public RemoteConfigDialogIf {
 class RemoteConfigLate : public HubTest {
  protected:
   void TearDown() override {
+    setDeviceAnswerDeadlineMs(0);
     // The devices' sessions go before the devsim they talk to.
     DeviceRegistry::DevInfoPtrMap map;
     reg_->getDevInfoPtrMap(&map, false);
@@ -66,11 +69,29 @@ class RemoteConfigLate : public HubTest {
     fitText(d->password, QByteArray("late-pass"));
     return d;
   }
+  // As the device tree's menu asks: the request, then the window told which
+  // device it went to.
+  bool ask(const DevInfoPtr& d) {
+    const int rc = OL_Loc_GetConfig(d->loginHandle, 300, 0, nullptr, 0, nullptr, -1);
+    send(EVENT_REMOTE_CONFIG_CHANNEL, -1, rc < 0 ? 0 : payloadParam(d.get()));
+    return rc >= 0;
+  }
+  // Every network configuration that reaches the client, by login handle
+  // (heard after the window took it).
+  QList<int> answered;
+  AnswerSubscription heard = AnswerRouter::instance().subscribe(
+      QString(), {300}, [this](const DeviceAnswer& a) { answered.append(a.loginHandle); });
+  static std::string uniqueTag() {
+    static std::atomic<int> run{0};
+    return std::to_string(::getpid() % 1000) + "x" + std::to_string(run++);
+  }
 };
 
+const QString kToldNoConfig = QStringLiteral("box:The device did not send its configuration. Please try again.");
+const QString kToldNoAnswer = QStringLiteral("box:The device did not answer in time");
+
 TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
-  static std::atomic<int> run{0};
-  const std::string tag = std::to_string(::getpid() % 1000) + "x" + std::to_string(run++);
+  const std::string tag = uniqueTag();
   const std::string slowId = "RCS" + tag, nextId = "RCN" + tag;
   const std::string password = oltest::passwordFile("late-pass");
   oltest::Devsim sim;
@@ -81,11 +102,6 @@ TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
   w_->onLoginTimer(false);
   ASSERT_TRUE(waitUntil([&] { return slow->devIsOnline == 1 && next->devIsOnline == 1; }, 20000))
       << "logged in: " << slow->devIsOnline << " " << next->devIsOnline;
-
-  // Every network configuration that reaches the client, by login handle.
-  QList<int> answered;
-  AnswerSubscription heard = AnswerRouter::instance().subscribe(
-      QString(), {300}, [&](const DeviceAnswer& a) { answered.append(a.loginHandle); });
 
   CallLog* log = &log_;
   const int slowHandle = slow->loginHandle;
@@ -105,10 +121,8 @@ TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
 
   // The first camera answers late; the user gives up on it and asks for the next.
   ASSERT_NE(sim.control("delay " + slowId + " 3000").find("\"ok\":true"), std::string::npos);
-  send(EVENT_REMOTE_CONFIG_CHANNEL, -1);
-  ASSERT_GE(OL_Loc_GetConfig(slow->loginHandle, 300, 0, nullptr, 0, nullptr, -1), 0);
-  send(EVENT_REMOTE_CONFIG_CHANNEL, -1);
-  ASSERT_GE(OL_Loc_GetConfig(next->loginHandle, 300, 0, nullptr, 0, nullptr, -1), 0);
+  ASSERT_TRUE(ask(slow));
+  ASSERT_TRUE(ask(next));
 
   ASSERT_TRUE(waitUntil([&] { return log_.has("closed:" + keyText(next.get())); }, 20000))
       << log_.calls.join(' ').toStdString();
@@ -122,17 +136,13 @@ TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
 }
 
 
-TEST_F(RemoteConfigLate, OpensOnTheNetworkConfigurationOnly) {
-  static std::atomic<int> run{0};
-  const std::string id = "RCA" + std::to_string(::getpid() % 1000) + "x" + std::to_string(run++);
+TEST_F(RemoteConfigLate, OpensOnTheNetworkConfigurationOnlyAndTellsWhyNot) {
+  const std::string id = "RCA" + uniqueTag();
   oltest::Devsim sim;
   ASSERT_TRUE(sim.start({"--device", "id=" + id + ",remote-config=1,password-file=" + oltest::passwordFile("late-pass")}));
   DevInfoPtr cam = camera(sim.port(id));
   w_->onLoginTimer(false);
   ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1; }, 20000)) << "logged in: " << cam->devIsOnline;
-  int answers = 0;
-  AnswerSubscription heard =
-      AnswerRouter::instance().subscribe(QString(), {300}, [&](const DeviceAnswer&) { ++answers; });
   CallLog* log = &log_;
   MainWindow::setRemoteConfigFactory([log](QWidget*, ORV_DEV_INFO* dev, int) -> RemoteConfigDialogIf* {
     log->add("rcOpen", keyText(dev));
@@ -142,23 +152,77 @@ TEST_F(RemoteConfigLate, OpensOnTheNetworkConfigurationOnly) {
   const struct Case {
     const char* name;
     Answer fault;
-    bool opens;
+    QString seen;  // what the user gets: the dialog, or a box
   } cases[] = {
-      {"refused", Answer::Refuse, false},
-      {"garbled", Answer::Garble, false},
-      {"answered", Answer::Off, true},
+      {"refused", Answer::Refuse, kToldNoConfig},
+      {"garbled", Answer::Garble, kToldNoConfig},
+      {"not answered", Answer::Silent, kToldNoAnswer},
+      {"answered", Answer::Off, "rcOpen:" + keyText(cam.get())},
   };
-  const QString told = QStringLiteral("box:The device did not send its configuration. Please try again.");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.calls.clear();
-    answers = 0;
+    // A device that stays silent is given a short deadline; the others the
+    // usual one (their answers come at once).
+    setDeviceAnswerDeadlineMs(c.fault == Answer::Silent ? 1000 : 0);
     ASSERT_TRUE(sim.failAnswer(id, "get", 300, c.fault));
-    send(EVENT_REMOTE_CONFIG_CHANNEL, -1);
-    ASSERT_GE(OL_Loc_GetConfig(cam->loginHandle, 300, 0, nullptr, 0, nullptr, -1), 0);
-    ASSERT_TRUE(waitUntil([&] { return answers == 1; }, 20000)) << "no answer";
-    EXPECT_EQ(log_.has("rcOpen:" + keyText(cam.get())), c.opens) << log_.calls.join(' ').toStdString();
-    EXPECT_EQ(log_.has(told), !c.opens) << log_.calls.join(' ').toStdString();
+    ASSERT_TRUE(ask(cam));
+    ASSERT_TRUE(waitUntil([&] { return log_.has(c.seen); }, 20000)) << log_.calls.join(' ').toStdString();
+    // One outcome, and only that one.
+    for (const QString& other : {kToldNoConfig, kToldNoAnswer, "rcOpen:" + keyText(cam.get())})
+      if (other != c.seen) EXPECT_FALSE(log_.has(other)) << log_.calls.join(' ').toStdString();
+    EXPECT_EQ(log_.count(c.seen), 1) << log_.calls.join(' ').toStdString();
+  }
+}
+
+// The user asked one camera, which answers late: an answer that comes once
+// the user asked another camera (whose dialog has closed again), or after the
+// device was told not to have answered, opens nothing.
+TEST_F(RemoteConfigLate, AnAnswerToARequestNoLongerAwaitedOpensNothing) {
+  const std::string tag = uniqueTag();
+  const std::string slowId = "RLS" + tag, nextId = "RLN" + tag;
+  const std::string password = oltest::passwordFile("late-pass");
+  oltest::Devsim sim;
+  ASSERT_TRUE(sim.start({"--device", "id=" + slowId + ",remote-config=1,password-file=" + password, "--device",
+                         "id=" + nextId + ",remote-config=1,password-file=" + password}));
+  DevInfoPtr slow = camera(sim.port(slowId));
+  DevInfoPtr next = camera(sim.port(nextId));
+  w_->onLoginTimer(false);
+  ASSERT_TRUE(waitUntil([&] { return slow->devIsOnline == 1 && next->devIsOnline == 1; }, 20000))
+      << "logged in: " << slow->devIsOnline << " " << next->devIsOnline;
+  CallLog* log = &log_;
+  MainWindow::setRemoteConfigFactory([log](QWidget*, ORV_DEV_INFO* dev, int) -> RemoteConfigDialogIf* {
+    log->add("rcOpen", keyText(dev));
+    return new NotingRemoteConfig(log, keyText(dev), nullptr);
+  });
+  const QString slowOpen = "rcOpen:" + keyText(slow.get());
+  const QString nextClosed = "closed:" + keyText(next.get());
+  const struct Case {
+    const char* name;
+    int delayMs;     // how late the first camera answers
+    int deadlineMs;  // 0: the usual deadline
+    bool moveOn;     // the user asks the next camera meanwhile
+    QString before;  // what the user saw before the late answer came
+  } cases[] = {
+      {"the user moved on to the next camera", 3000, 0, true, nextClosed},
+      {"the deadline passed", 4000, 1000, false, kToldNoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.calls.clear();
+    answered.clear();
+    setDeviceAnswerDeadlineMs(c.deadlineMs);
+    ASSERT_NE(sim.control("delay " + slowId + " " + std::to_string(c.delayMs)).find("\"ok\":true"), std::string::npos);
+    ASSERT_TRUE(ask(slow));
+    if (c.moveOn) ASSERT_TRUE(ask(next));
+    ASSERT_TRUE(waitUntil([&] { return log_.has(c.before); }, 20000)) << log_.calls.join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return answered.contains(slow->loginHandle); }, 20000))
+        << "the first camera's answer never came; " << log_.calls.join(' ').toStdString();
+    // What the window does with the answer it did just now (the handler
+    // above hears it after the window).
+    EXPECT_FALSE(log_.has(slowOpen)) << "the answer opened its camera's dialog: " << log_.calls.join(' ').toStdString();
+    EXPECT_EQ(log_.count("rcOpen:" + keyText(next.get())), c.moveOn ? 1 : 0) << log_.calls.join(' ').toStdString();
+    sim.control("delay " + slowId + " 0");
   }
 }
 

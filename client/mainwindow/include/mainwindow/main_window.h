@@ -84,6 +84,7 @@
 #include "app/client_config.h"
 #include "core/local_ip_info.h"
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "function/client_types.h"
 #include "orvalink/orvalink.h"
 #include "pageif/main_window_views.h"
@@ -261,9 +262,17 @@ class MainWindow : public QMainWindow {
   // ---- answers ----
   int onDeviceAuxResponse(TDevMessageInfo* answer);
   int onCloudDeviceAuxResponse(TAuxResponseInfo* answer);
-  // The network configuration (300) that opens a remote configuration, from
-  // the answer router.
-  void onNetworkConfigAnswer(const DeviceAnswer& answer);
+  // The remote configuration opens on the device's answer to the request for
+  // its network configuration (300) that a menu sent: the device tree's and
+  // the pane's menus send the request, then tell the window in
+  // EVENT_REMOTE_CONFIG_CHANNEL (sent, never posted: param1 the channel, -1
+  // the device itself; param2 payloadParam of the record the request went
+  // to, 0 when it did not leave). The window holds that one request: a new
+  // one replaces it, and the earlier device's answer, whenever it comes,
+  // opens nothing. A device that does not answer by the device answer
+  // deadline, refuses, or sends no network configuration gets its word.
+  void askRemoteConfig(ORV_DEV_INFO* dev, int channel);
+  void onRemoteConfigOutcome(const QString& device, int channel, const RequestOutcome& outcome);
   // The views that show a device's state follow its record as the device
   // layer brings it in step with the device's answers.
   void listenForDeviceRecords();
@@ -517,7 +526,8 @@ class MainWindow : public QMainWindow {
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;
-  AnswerSubscription m_networkConfigAnswers;
+  // The request whose answer opens the remote configuration.
+  std::unique_ptr<DeviceRequest> m_remoteConfigAsk;
   RemoteConfigDialogIf* m_remoteConfigDlg = nullptr;
   bool m_remoteConfigOpen = false;
   QJsonArray m_cloudGroups;
