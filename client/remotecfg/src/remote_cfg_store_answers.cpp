@@ -16,7 +16,28 @@ AnswerSubscription& subscription() {
   return s;
 }
 
+// The dialog that holds the data store, and the key of its device.
+struct Hold {
+  const void* holder = nullptr;
+  QString device;  // the router's key of the device
+  QString record;  // the key of the record (a channel's with its "-CH-n")
+};
+
+Hold& theHold() {
+  static Hold h;
+  return h;
+}
+
 void onNetworkConfig(const DeviceAnswer& a) {
+  // Another device's configuration would show on, and be saved to, the
+  // device of the dialog open.
+  const Hold& h = theHold();
+  if (h.holder && (h.device.isEmpty() || a.device != h.device)) return;
+  // A cloud answer names its channel: another channel's configuration is
+  // not the channel's whose dialog is open.
+  if (h.holder && a.cloud && h.record != h.device && AnswerRouter::deviceKey(a.cloudId) != a.cloudId &&
+      a.cloudId != h.record)
+    return;
   if (a.cloud) {
     // A cloud answer names its device; the configuration is its NetworkConfig element.
     const QByteArray config = answerFrom(a, "<NetworkConfig");
@@ -75,5 +96,17 @@ void start() {
 void stop() { subscription().reset(); }
 
 bool started() { return subscription().active(); }
+
+void hold(const void* holder, const ORV_DEV_INFO* device) {
+  if (!holder) return;
+  const QString record = device ? QString::fromUtf8(fieldBytes(device->key)).trimmed() : QString();
+  theHold() = {holder, AnswerRouter::deviceKey(record), record};
+}
+
+void release(const void* holder) {
+  if (holder && theHold().holder == holder) theHold() = Hold();
+}
+
+QString heldDevice() { return theHold().holder ? theHold().device : QString(); }
 
 }  // namespace RemoteCfgStoreAnswers

@@ -47,8 +47,10 @@ void RemoteConfigSetting::networkRestarted(int pageId, const RequestOutcome& o) 
 }
 
 void RemoteConfigSetting::listenForAnswers() {
-  // The stores it reads follow every device's answers.
+  // The stores it reads follow the devices' answers; the data store, held
+  // for this device, takes no other device's network configuration.
   RemoteCfgStoreAnswers::start();
+  RemoteCfgStoreAnswers::hold(this, m_device);
   // A page's reads, saves and commands come back to the page's own requests
   // (readAnswered, followSave, networkRestarted); the
   // dialog follows only these answers of its device, while it is shown: the

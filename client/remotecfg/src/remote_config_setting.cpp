@@ -29,6 +29,7 @@
 #include "device/remote_cfg_request.h"
 #include "ostradb/cms_db.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/remote_cfg_store_answers.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "widgets/push_button.h"
 
@@ -158,6 +159,7 @@ RemoteConfigSetting::RemoteConfigSetting(QWidget* parent, ORV_DEV_INFO* dev, int
 }
 
 RemoteConfigSetting::~RemoteConfigSetting() {
+  RemoteCfgStoreAnswers::release(this);
   for (PageEntry* e : m_entries) delete e;
 }
 
@@ -527,8 +529,10 @@ void RemoteConfigSetting::leaveDevice() {
   static const int previews[] = {302, 300, 307, 201, 252, 253, 254, 257, 258};
   stopPreviews(previews, 9, -1);
   if (m_treeView) m_treeView->collapseAll();
-  // Nothing of this device is left for the next one.
+  // Nothing of this device is left for the next one, whose network
+  // configuration the store takes next.
   RemoteCfgData::getInstance()->clear();
+  RemoteCfgStoreAnswers::release(this);
 }
 
 void RemoteConfigSetting::done(int result) {
@@ -538,6 +542,7 @@ void RemoteConfigSetting::done(int result) {
 
 void RemoteConfigSetting::showEvent(QShowEvent* e) {
   m_left = false;
+  if (m_device) RemoteCfgStoreAnswers::hold(this, m_device);
   QDialog::showEvent(e);
 }
 

@@ -273,6 +273,7 @@ class StoreAnswers : public ::testing::Test {
     RemoteCfgData::getInstance()->clear();
   }
   void TearDown() override {
+    RemoteCfgStoreAnswers::release(this);
     clearCaches();
     RemoteCfgData::getInstance()->clear();
     if (!wasStarted_) RemoteCfgStoreAnswers::stop();
@@ -328,6 +329,65 @@ TEST_F(StoreAnswers, CapabilityListsAndNetworkConfigurationsReachTheStores) {
   store->clear();
   router.deliverCloudAnswer(300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.7\"/></NetworkConfig>");
   EXPECT_EQ(store->lanConfig.IPAddress, "") << "a cloud answer that names no device";
+}
+
+// While a dialog holds the data store, the network configuration of any
+// other device (a late answer to a request the user gave up on) stays out of
+// it: it would show on the open dialog's pages and be saved to its device.
+TEST_F(StoreAnswers, AHeldStoreTakesTheNetworkConfigurationOfItsDeviceOnly) {
+  DevInfoPtr other = add("10.12.0.2", DEV_KIND_LOCAL, 91);
+  AnswerRouter& router = AnswerRouter::instance();
+  RemoteCfgData* store = RemoteCfgData::getInstance();
+  const int otherHolder = 0;
+  // A dialog of the cloud camera's second channel.
+  DevInfoPtr channel2 = device(DEV_KIND_CLOUD, 0, "1201-CH-2");
+  fitText(channel2->key, "1201-CH-2");
+  enum Road { Address90, Address91, Cloud1201, Cloud1201Ch1, Cloud1201Ch2 };
+  const struct Case {
+    const char* name;
+    const ORV_DEV_INFO* held;  // null: no dialog holds the store
+    Road from;
+    bool taken;
+  } cases[] = {
+      {"nothing held, a camera by address", nullptr, Address91, true},
+      {"nothing held, a cloud camera", nullptr, Cloud1201, true},
+      {"held, its camera", cam_.get(), Address90, true},
+      {"held, another camera by address", cam_.get(), Address91, false},
+      {"held, a cloud camera", cam_.get(), Cloud1201, false},
+      {"held by a cloud camera, itself", cloud_.get(), Cloud1201, true},
+      {"held by a cloud camera, a camera by address", cloud_.get(), Address90, false},
+      {"held by a cloud channel, itself", channel2.get(), Cloud1201Ch2, true},
+      {"held by a cloud channel, another channel", channel2.get(), Cloud1201Ch1, false},
+      {"held by a cloud channel, its device naming no channel", channel2.get(), Cloud1201, true},
+  };
+  const QByteArray devIds[] = {"", "", "1201", "1201-CH-1", "1201-CH-2"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->clear();
+    if (c.held)
+      RemoteCfgStoreAnswers::hold(this, c.held);
+    else
+      RemoteCfgStoreAnswers::release(this);
+    const QByteArray config = "<NetworkConfig><LANConfig IPAddress=\"10.12.9.9\"/><P2PConfig Enable=\"0\"/></NetworkConfig>";
+    if (c.from >= Cloud1201)
+      router.deliverCloudAnswer(300, "<DevId>" + devIds[c.from] + "</DevId>" + config);
+    else
+      router.deliverDeviceAnswer(c.from == Address90 ? 90 : 91, 300, config);
+    EXPECT_EQ(store->lanConfig.IPAddress, c.taken ? "10.12.9.9" : "");
+    EXPECT_EQ(store->p2pConfig.Enable, c.taken ? "0" : "");
+  }
+
+  // Another dialog's release leaves the hold; the holder's own ends it.
+  RemoteCfgStoreAnswers::hold(this, cam_.get());
+  EXPECT_EQ(RemoteCfgStoreAnswers::heldDevice(), AnswerRouter::deviceKey(cam_.get()));
+  RemoteCfgStoreAnswers::release(&otherHolder);
+  store->clear();
+  router.deliverDeviceAnswer(91, 300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.2\"/></NetworkConfig>");
+  EXPECT_EQ(store->lanConfig.IPAddress, "") << "still held for the first camera";
+  RemoteCfgStoreAnswers::release(this);
+  EXPECT_TRUE(RemoteCfgStoreAnswers::heldDevice().isEmpty());
+  router.deliverDeviceAnswer(91, 300, "<NetworkConfig><LANConfig IPAddress=\"10.12.0.2\"/></NetworkConfig>");
+  EXPECT_EQ(store->lanConfig.IPAddress, "10.12.0.2");
 }
 
 // The window that opens the dialog on a network configuration hears it after

@@ -16,8 +16,10 @@
 //    A failed parse leaves the groups as they were, but for the resets a
 //    parser does before it looks at the text (501, 1026, 1031, 1201, 1412, 1417).
 //
-// The store is filled from whatever device answers; the remote configuration
-// dialog empties it when it closes, and when it opens all but the network
+// The network configuration (300) comes in from whatever device answers
+// while no dialog holds the store, and from the dialog's device only while
+// one does (remote_cfg_store_answers.h); the remote configuration dialog
+// empties the store when it closes, and when it opens all but the network
 // configuration just parsed for its device, so that no page shows, or saves
 // to this device, another device's values.
 //
