@@ -1,6 +1,6 @@
 // The remote configuration against devsim, opened the way the program opens
-// it: the device list's GET 300 goes to a devsim camera, its answer reaches
-// the main window, which opens the registered dialog. The dialog sends its
+// it: the device list's GET 300 goes to a devsim camera and the main window,
+// told of it, opens the registered dialog on its answer. The dialog sends its
 // opening requests, asks for the capability list it does not hold yet, files
 // its tree from devsim's real answer and shows its first page.
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dialog_support.h"
+#include "dialog_walk.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "devsim_suite.h"
 #include "hub_fixture.h"     // client/mainwindow/tests
@@ -71,7 +72,7 @@ class RemoteConfigDevsim : public rcwalk::DevsimSuite<RemoteConfigDevsim> {
       }
     });
     poll.start();
-    EXPECT_EQ(RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1), 0);
+    EXPECT_EQ(rcwalk::askForRemoteConfig(dev), 0);
     const bool finished = waitUntil([&] { return done; }, 20000);
     poll.stop();
     EXPECT_TRUE(seen) << "no remote configuration dialog opened";

@@ -1,6 +1,7 @@
 #pragma once
 // The remote configuration dialog against devsim, opened as the device list
-// opens it: the main window's answer to GET 300 shows the dialog modally, and
+// opens it: the main window, told of the GET 300 sent, shows the dialog
+// modally on the device's answer, and
 // a step runs on it every 20 ms until it returns true (the dialog is then
 // closed) or stepMs pass. Needs the main window's test fixture
 // (hub_fixture.h, client/mainwindow/tests) for waitFor and the window.
@@ -14,7 +15,10 @@
 
 #include <functional>
 
+#include "core/globals.h"
+#include "core/kalmora_event.h"
 #include "device/remote_cfg_request.h"
+#include "function/client_types.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"
 #include "orvalink/orvalink.h"
@@ -30,6 +34,19 @@ namespace rcwalk {
 inline QStringList& outcomes() {
   static QStringList list;
   return list;
+}
+
+// Asks for the device's remote configuration as the device tree's menu does:
+// GET 300, then the main window told which record the request went to (none
+// when it did not leave); the window opens the dialog on that device's
+// answer. Returns what the GET returned.
+inline int askForRemoteConfig(ORV_DEV_INFO* dev) {
+  const int sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1);
+  if (QWidget* window = g_mainWindow.load()) {
+    KalmoraEvent told(EVENT_REMOTE_CONFIG_CHANNEL, -1, sent == 0 ? payloadParam(dev) : 0);
+    QCoreApplication::sendEvent(window, &told);
+  }
+  return sent;
 }
 
 inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigSetting*)>& step, int stepMs) {
@@ -60,8 +77,7 @@ inline bool openAndRun(ORV_DEV_INFO* dev, const std::function<bool(RemoteConfigS
   // devsim counts the login before the layer has taken its answer: until
   // then the request is refused as not logged in (-2) and nothing is sent.
   int sent = -1;
-  EXPECT_TRUE(waitUntil([&] { return (sent = RemoteCfgRequest::getInstance()->getConfig(dev, 300, nullptr, -1)) != -2; },
-                      10000));
+  EXPECT_TRUE(waitUntil([&] { return (sent = askForRemoteConfig(dev)) != -2; }, 10000));
   EXPECT_EQ(sent, 0);
   EXPECT_TRUE(waitUntil([&] { return done; }, stepMs + 5000));
   return ok;
