@@ -26,6 +26,7 @@
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "core/net_utils.h"
+#include "devicemanage/modify_net_info_dlg.h"
 #include "widgets/line_edit_password.h"
 #include "widgets/message_box.h"
 #include "device/device_host.h"
@@ -234,6 +235,21 @@ inline int rowOf(QStandardItemModel* m, int column, const QString& text) {
   for (int r = 0; r < m->rowCount(); ++r)
     if (m->item(r, column) && m->item(r, column)->text() == text) return r;
   return -1;
+}
+
+// Fills the one-device address dialog with ip on 127.0.0.0/8 and presses OK;
+// a dialog that stays open (it refused) fails the case with its hint.
+inline void enterAddressAndConfirm(ModifyNetInfoDlg* dlg, const QString& ip) {
+  dlg->m_IPAddrlineEdit->setText(ip);
+  dlg->m_NetmasklineEdit->setText("255.0.0.0");
+  dlg->m_GatewaylineEdit->setText("127.0.0.1");
+  dlg->m_DNS1lineEdit->setText("127.0.0.53");
+  dlg->m_DNS2lineEdit->setText("127.0.0.54");
+  dlg->m_OKBtn->click();
+  if (dlg->isVisible()) {
+    ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+    dlg->reject();
+  }
 }
 
 }  // namespace dmt

@@ -174,16 +174,7 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   whenModal([newIp](QWidget* w) {
     auto* dlg = qobject_cast<ModifyNetInfoDlg*>(w);
     ASSERT_NE(dlg, nullptr);
-    dlg->m_IPAddrlineEdit->setText(newIp);
-    dlg->m_NetmasklineEdit->setText("255.0.0.0");
-    dlg->m_GatewaylineEdit->setText("127.0.0.1");
-    dlg->m_DNS1lineEdit->setText("127.0.0.53");
-    dlg->m_DNS2lineEdit->setText("127.0.0.54");
-    dlg->m_OKBtn->click();
-    if (dlg->isVisible()) {
-      ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
-      dlg->reject();
-    }
+    enterAddressAndConfirm(dlg, newIp);
   });
   page->onModifyIPBtnClicked();
   EXPECT_EQ(cellOf("CAM3", 0).toStdString(),

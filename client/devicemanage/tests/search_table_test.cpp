@@ -275,16 +275,7 @@ TEST_F(SearchTable, ANewAddressLandsOnItsOwnDevicesRowWhateverCameMeanwhile) {
         FakeLan::get().results.push_back(answer("CAM-A", "127.0.0.5"));
         report(2);
       }
-      dlg->m_IPAddrlineEdit->setText("127.0.0.60");
-      dlg->m_NetmasklineEdit->setText("255.0.0.0");
-      dlg->m_GatewaylineEdit->setText("127.0.0.1");
-      dlg->m_DNS1lineEdit->setText("127.0.0.53");
-      dlg->m_DNS2lineEdit->setText("127.0.0.54");
-      dlg->m_OKBtn->click();
-      if (dlg->isVisible()) {
-        ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
-        dlg->reject();
-      }
+      enterAddressAndConfirm(dlg, "127.0.0.60");
     });
     page->onModifyIPBtnClicked();
     ASSERT_EQ(FakeLan::get().modifies.size(), 1u);

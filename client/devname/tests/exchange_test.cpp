@@ -122,6 +122,17 @@ class DevsimExchange : public ::testing::Test {
     EXPECT_TRUE(waitUntil([&] { return sim->stat(id, "logins_ok") > before && OL_Loc_IsLoggedIn(h) == 1; }));
     return h;
   }
+  // devsim's NVR1 and its four channels in the registry: the NVR's record,
+  // its key and the channels' records.
+  void registerNvr(DevInfoPtr* nvr, QString* key, std::vector<DevInfoPtr>* channels) {
+    *nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
+    *key = QString::fromUtf8(fieldBytes((*nvr)->key));
+    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(*key, *nvr), 0);
+    for (int c = 1; c <= 4; ++c) {
+      channels->push_back(record(1, "NVR1", nvrHandle, c, "CH"));
+      ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(*key, c), channels->back()), 0);
+    }
+  }
   DevInfoPtr record(int kind, const std::string& id, int handle, int channelNo, const char* name) {
     DevInfoPtr d = makeDevInfo();
     d->type = kind;
@@ -363,14 +374,10 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
 // the other title code): the titles stay the page's, and become the
 // channels' names only when the page's own SET is answered.
 TEST_F(DevsimExchange, APageTitleWaitsForTheAnswerOfTheCodeThePageSent) {
-  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
-  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
-  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  DevInfoPtr nvr;
+  QString key;
   std::vector<DevInfoPtr> channels;
-  for (int c = 1; c <= 4; ++c) {
-    channels.push_back(record(1, "NVR1", nvrHandle, c, "CH"));
-    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, c), channels.back()), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(registerNvr(&nvr, &key, &channels));
   // An NVR page's block for channel index idx, and a camera page's text.
   const auto nvrBlock = [](int idx, const char* name) {
     return "ChannelCount=1\r\n<Overlay\r\nChannelId=\"" + std::to_string(idx) +
@@ -466,14 +473,10 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   coord->stopAll();
   coord->slotSetDevNameSynDevOSD(false);
   sim->control("title NVR1 1 " + hexOf("Drive"));
-  DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
-  const QString key = QString::fromUtf8(fieldBytes(nvr->key));
-  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(key, nvr), 0);
+  DevInfoPtr nvr;
+  QString key;
   std::vector<DevInfoPtr> channels;
-  for (int c = 1; c <= 4; ++c) {
-    channels.push_back(record(1, "NVR1", nvrHandle, c, "CH"));
-    ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, c), channels.back()), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(registerNvr(&nvr, &key, &channels));
   nvr->channelCount = 4;
   coord->slotSetDevNameSynDevOSD(true);
   ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));

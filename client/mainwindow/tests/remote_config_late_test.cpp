@@ -61,6 +61,25 @@ class RemoteConfigLate : public HubTest {
       if (d->loginHandle > 0) OL_Loc_Logout(d->loginHandle);
     HubTest::TearDown();
   }
+  // Two devsim cameras, slow and next (IDs prefix + "S"/"N" and this run's
+  // tag), added to the window and logged in by its login pass.
+  void startTwoCameras(const std::string& prefix) {
+    const std::string tag = uniqueTag();
+    slowId = prefix + "S" + tag;
+    nextId = prefix + "N" + tag;
+    const std::string password = oltest::passwordFile("late-pass");
+    ASSERT_TRUE(sim.start({"--device", "id=" + slowId + ",remote-config=1,password-file=" + password, "--device",
+                           "id=" + nextId + ",remote-config=1,password-file=" + password}));
+    slow = camera(sim.port(slowId));
+    next = camera(sim.port(nextId));
+    w_->onLoginTimer(false);
+    ASSERT_TRUE(waitUntil([&] { return slow->devIsOnline == 1 && next->devIsOnline == 1; }, 20000))
+        << "logged in: " << slow->devIsOnline << " " << next->devIsOnline;
+  }
+  oltest::Devsim sim;
+  std::string slowId, nextId;
+  DevInfoPtr slow, next;
+
   DevInfoPtr camera(int port) {
     const QString key = QStringLiteral("127.0.0.1:%1").arg(port);
     DevInfoPtr d = addRecord(key, DEV_KIND_LOCAL);
@@ -91,17 +110,7 @@ const QString kToldNoConfig = QStringLiteral("box:The device did not send its co
 const QString kToldNoAnswer = QStringLiteral("box:The device did not answer in time");
 
 TEST_F(RemoteConfigLate, ALateAnswerLeavesTheOpenDialogAlone) {
-  const std::string tag = uniqueTag();
-  const std::string slowId = "RCS" + tag, nextId = "RCN" + tag;
-  const std::string password = oltest::passwordFile("late-pass");
-  oltest::Devsim sim;
-  ASSERT_TRUE(sim.start({"--device", "id=" + slowId + ",remote-config=1,password-file=" + password, "--device",
-                         "id=" + nextId + ",remote-config=1,password-file=" + password}));
-  DevInfoPtr slow = camera(sim.port(slowId));
-  DevInfoPtr next = camera(sim.port(nextId));
-  w_->onLoginTimer(false);
-  ASSERT_TRUE(waitUntil([&] { return slow->devIsOnline == 1 && next->devIsOnline == 1; }, 20000))
-      << "logged in: " << slow->devIsOnline << " " << next->devIsOnline;
+  ASSERT_NO_FATAL_FAILURE(startTwoCameras("RC"));
 
   CallLog* log = &log_;
   const int slowHandle = slow->loginHandle;
@@ -179,17 +188,7 @@ TEST_F(RemoteConfigLate, OpensOnTheNetworkConfigurationOnlyAndTellsWhyNot) {
 // the user asked another camera (whose dialog has closed again), or after the
 // device was told not to have answered, opens nothing.
 TEST_F(RemoteConfigLate, AnAnswerToARequestNoLongerAwaitedOpensNothing) {
-  const std::string tag = uniqueTag();
-  const std::string slowId = "RLS" + tag, nextId = "RLN" + tag;
-  const std::string password = oltest::passwordFile("late-pass");
-  oltest::Devsim sim;
-  ASSERT_TRUE(sim.start({"--device", "id=" + slowId + ",remote-config=1,password-file=" + password, "--device",
-                         "id=" + nextId + ",remote-config=1,password-file=" + password}));
-  DevInfoPtr slow = camera(sim.port(slowId));
-  DevInfoPtr next = camera(sim.port(nextId));
-  w_->onLoginTimer(false);
-  ASSERT_TRUE(waitUntil([&] { return slow->devIsOnline == 1 && next->devIsOnline == 1; }, 20000))
-      << "logged in: " << slow->devIsOnline << " " << next->devIsOnline;
+  ASSERT_NO_FATAL_FAILURE(startTwoCameras("RL"));
   CallLog* log = &log_;
   MainWindow::setRemoteConfigFactory([log](QWidget*, ORV_DEV_INFO* dev, int) -> RemoteConfigDialogIf* {
     log->add("rcOpen", keyText(dev));
