@@ -243,7 +243,9 @@ TEST_F(UpgradeCheckAgainstCloud, AFailedCheckKeepsTheKnownOffer) {
     answer(w_.get(), offer(7, 0));  // a later check found version 7: marked
     ASSERT_TRUE(w_->newVersionAvailable());
     sim_.Delete("/_control/script");
-    if (!c.script.empty()) ASSERT_EQ(sim_.Post("/_control/script", c.script).status, 200);
+    if (!c.script.empty()) {
+      ASSERT_EQ(sim_.Post("/_control/script", c.script).status, 200);
+    }
     // Heard on the GUI thread after the window's own slot (connected before).
     std::vector<int> codes;
     const QMetaObject::Connection heard =
