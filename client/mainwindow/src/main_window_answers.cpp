@@ -412,20 +412,10 @@ void MainWindow::onRemoteConfigOutcome(const QString& device, int channel, const
                           : tr("The device did not send its configuration. Please try again."));
 }
 
-void MainWindow::openPendingRemoteConfig(ORV_DEV_INFO* dev) {
-  if (dev) openRemoteConfig(dev, m_remoteConfigChannel);
-}
-
 void MainWindow::openRemoteConfig(ORV_DEV_INFO* dev, int channel) {
-  if (!dev || !mw::factories().remoteConfig) return;
-  // A dialog runs already: a network configuration that comes now answers an
-  // earlier request (the user moved on to the device whose dialog is open).
-  // It neither deletes that dialog under the user nor opens its own over it.
-  if (m_remoteConfigOpen) {
-    qCWarning(lcMainWindow, "MainWindow: a late network configuration for %s opens no second configuration dialog",
-              fieldBytes(dev->key).constData());
-    return;
-  }
+  // Called with no dialog running (onRemoteConfigOutcome leaves a running one
+  // alone): the one of the last device goes.
+  if (!dev || !mw::factories().remoteConfig || m_remoteConfigOpen) return;
   delete m_remoteConfigDlg;
   m_remoteConfigDlg = nullptr;
   m_remoteConfigOpen = false;

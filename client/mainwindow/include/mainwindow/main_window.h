@@ -278,7 +278,6 @@ class MainWindow : public QMainWindow {
   void listenForDeviceRecords();
   void onDataPlanServiceAnswer(const TAuxResponseInfo* answer);
   void saveIotToken(const TAuxResponseInfo* answer);
-  void openPendingRemoteConfig(ORV_DEV_INFO* dev);
   void openRemoteConfig(ORV_DEV_INFO* dev, int channel);
   void refreshDeviceStatusViews(ORV_DEV_INFO* dev);
   void refreshDataPlanViews(ORV_DEV_INFO* dev);
