@@ -348,12 +348,14 @@ void DriveAwayManager::releaseUser() {
 }
 
 void DriveAwayManager::paintStatus(QPainter* painter, QWidget* pane) {
-  if (!painter) return;
-  if (!m_active && showsRefusal()) {
-    QRect area = painter->viewport();
-    if ((area.right() < area.left() || area.bottom() < area.top()) && pane) area = pane->rect();
-    const int h = qMin(area.height() / 4, 55);
-    if (h <= 0) return;
+  if (!painter || (!m_active && !showsRefusal())) return;
+  // The banner runs along the top of the pane, a quarter of its height at
+  // most 55 pixels.
+  QRect area = painter->viewport();
+  if ((area.right() < area.left() || area.bottom() < area.top()) && pane) area = pane->rect();
+  const int h = qMin(area.height() / 4, 55);
+  if (h <= 0) return;
+  if (!m_active) {
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPointSize(qMax(1, h / 4));
     painter->setFont(font);
@@ -362,12 +364,7 @@ void DriveAwayManager::paintStatus(QPainter* painter, QWidget* pane) {
                       refusalText());
     return;
   }
-  if (!m_active) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
-  QRect area = painter->viewport();
-  if ((area.right() < area.left() || area.bottom() < area.top()) && pane) area = pane->rect();
-  const int h = qMin(area.height() / 4, 55);
-  if (h <= 0) return;
   QFont font(QStringLiteral("Microsoft YaHei"));
   font.setPointSize(qMax(1, h / 3));
   font.setWeight(50);
