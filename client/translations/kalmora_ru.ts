@@ -4008,6 +4008,14 @@ Current scheme:</source>
         <translation>Войти снова</translation>
     </message>
     <message>
+        <source>The client could not be set to start with the system.</source>
+        <translation>Не удалось включить запуск клиента вместе с системой.</translation>
+    </message>
+    <message>
+        <source>The client&apos;s start with the system could not be turned off.</source>
+        <translation>Не удалось отключить запуск клиента вместе с системой.</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>Устройство не прислало свою конфигурацию. Повторите попытку.</translation>
     </message>

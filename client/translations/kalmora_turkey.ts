@@ -4008,6 +4008,14 @@ Geçerli plan:</translation>
         <translation>Yeniden giriş</translation>
     </message>
     <message>
+        <source>The client could not be set to start with the system.</source>
+        <translation>İstemci sistemle birlikte başlayacak şekilde ayarlanamadı.</translation>
+    </message>
+    <message>
+        <source>The client&apos;s start with the system could not be turned off.</source>
+        <translation>İstemcinin sistemle birlikte başlaması kapatılamadı.</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>Cihaz yapılandırmasını göndermedi. Lütfen tekrar deneyin.</translation>
     </message>

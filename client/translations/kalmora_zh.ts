@@ -4009,6 +4009,14 @@ Current scheme:</source>
         <translation>重新登录</translation>
     </message>
     <message>
+        <source>The client could not be set to start with the system.</source>
+        <translation>无法设置客户端随系统启动。</translation>
+    </message>
+    <message>
+        <source>The client&apos;s start with the system could not be turned off.</source>
+        <translation>无法关闭客户端随系统启动。</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>设备未发送其配置，请重试。</translation>
     </message>

@@ -119,9 +119,9 @@ void setFolderOpener(std::function<int(const QString&)> opener) {
   g_folderOpener = std::move(opener);
 }
 
-void setAutoStart() { os::setAutostart(kAutostartName, os::executablePath()); }
+bool setAutoStart() { return os::setAutostart(kAutostartName, os::executablePath()); }
 
-void removeAutoStart() { os::removeAutostart(kAutostartName); }
+bool removeAutoStart() { return os::removeAutostart(kAutostartName); }
 
 void readAutoStart() {
   std::string exe;

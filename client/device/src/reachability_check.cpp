@@ -27,7 +27,10 @@ void ReachabilityCheck::start(const QString& host, int port, int timeoutMs) {
   cancel();
   if (host.isEmpty() || port <= 0 || port > 65535) {
     // Reported from the event loop, as every other outcome.
-    QTimer::singleShot(0, this, [this] { emit finished(false, tr("The address is not valid")); });
+    const quint64 mine = m_generation;
+    QTimer::singleShot(0, this, [this, mine] {
+      if (mine == m_generation) emit finished(false, tr("The address is not valid"));
+    });
     return;
   }
   m_socket = new QTcpSocket(this);
@@ -48,6 +51,7 @@ void ReachabilityCheck::start(const QString& host, int port, int timeoutMs) {
 }
 
 void ReachabilityCheck::cancel() {
+  ++m_generation;
   m_timer->stop();
   if (!m_socket) return;
   QTcpSocket* socket = m_socket;

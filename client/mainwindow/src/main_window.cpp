@@ -573,12 +573,18 @@ void MainWindow::onBtnCloudUserClicked() {
 
 void MainWindow::onActBootAutomatic() {
   if (m_mainMenu) m_mainMenu->hide();
-  g_autoStartFlag = !g_autoStartFlag;
+  // The mark and the stored choice follow the entry as written: a desktop
+  // entry that could not be written (or removed) leaves both as they were.
+  const bool wanted = !g_autoStartFlag;
+  if (!(wanted ? setAutoStart() : removeAutoStart())) {
+    setEntryChecked(m_actBootAutomatic, g_autoStartFlag);
+    qCWarning(lcMainWindow, "MainWindow: the autostart entry could not be %s", wanted ? "written" : "removed");
+    infoBox(tr("Hint"), wanted ? tr("The client could not be set to start with the system.")
+                               : tr("The client's start with the system could not be turned off."));
+    return;
+  }
+  g_autoStartFlag = wanted;
   setEntryChecked(m_actBootAutomatic, g_autoStartFlag);
-  if (g_autoStartFlag)
-    setAutoStart();
-  else
-    removeAutoStart();
   if (systemConfig()) {
     int autoStart = g_autoStartFlag ? 1 : 0;
     setConfigItem(CFG_ITEM_AUTO_START, &autoStart);

@@ -1,6 +1,9 @@
 // Start-up after login, pages and tiles, the timers and the live-view
 // restore, page switching, and closing with 0 and 777.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -22,6 +25,7 @@
 #include "app/app_start.h"
 #include "app/client_config.h"
 #include "core/module_signal_ctrl.h"
+#include "core/sys_utils.h"
 #include "hub_fixture.h"
 #include "login/login_config.h"
 #include "login/login_globals.h"
@@ -677,7 +681,9 @@ TEST_F(Startup, TheMainMenuFollowsTheLoginAndItsEntriesRunWhenClicked) {
     for (QAction* a : w_->mainMenu()->actions()) {
       if (a->text() == "Clipvane") continue;  // only where it is installed
       entries.append(a->isSeparator() ? "-" : a->text());
-      if (!a->isSeparator()) EXPECT_NE(qobject_cast<TWidgetAction*>(a), nullptr) << a->text().toStdString();
+      if (!a->isSeparator()) {
+        EXPECT_NE(qobject_cast<TWidgetAction*>(a), nullptr) << a->text().toStdString();
+      }
     }
     EXPECT_EQ(entries, row.entries) << (row.local ? "local" : "cloud");
   }
@@ -715,6 +721,79 @@ TEST_F(Startup, TitleBarButtonsAsAUserPressesThem) {
   EXPECT_EQ(entries.first(), "Boot Automatic");
   EXPECT_TRUE(w_->mainMenu()->actions().first()->isCheckable());
   w_->mainMenu()->hide();
+}
+
+// "Boot Automatic" marks the choice only once the desktop's autostart entry
+// was written or removed; an entry that cannot be written (the config folder
+// is a file here) leaves the mark as it was and says so.
+TEST_F(Startup, BootAutomaticFollowsTheAutostartEntryAsWritten) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+  const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  struct RestoreXdg {
+    QByteArray value;
+    bool had;
+    ~RestoreXdg() { had ? qputenv("XDG_CONFIG_HOME", value) : qunsetenv("XDG_CONFIG_HOME"); }
+  } restore{savedXdg, hadXdg};
+  QStringList told;
+  MainWindow::setInfoBox([&](QWidget*, const QString&, const QString& text) { told << text; });
+  const bool before = g_autoStartFlag;
+  struct RestoreFlag {
+    bool value;
+    ~RestoreFlag() { g_autoStartFlag = value; }
+  } restoreFlag{before};
+
+  auto entry = [this]() -> QAction* {
+    w_->buildMainMenu();
+    for (QAction* a : w_->mainMenu()->actions())
+      if (a->text() == "Boot Automatic") return a;
+    return nullptr;
+  };
+  const QString desktopFile = dir.path() + "/cfg/autostart/Kalmora.desktop";
+
+  struct Case {
+    const char* what;
+    bool writable;   // the config folder can be made
+    bool start;      // the flag before the click
+    bool after;      // the flag and the mark after it
+    bool toldUser;
+    bool fileAfter;  // the desktop entry exists afterwards
+  };
+  const Case cases[] = {
+      {"turned on", true, false, true, false, true},
+      {"turned off", true, true, false, false, false},
+      {"cannot be written", false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    QDir(dir.path()).removeRecursively();
+    QDir().mkpath(dir.path());
+    const QString cfg = dir.path() + "/cfg";
+    if (c.writable) {
+      QDir().mkpath(cfg);
+    } else {
+      QFile f(cfg);  // a plain file where the folder would be made
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("XDG_CONFIG_HOME", cfg.toUtf8());
+    if (c.start && c.writable) {
+      ASSERT_TRUE(setAutoStart());
+    }
+    g_autoStartFlag = c.start;
+
+    QAction* a = entry();
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->isChecked(), c.start);
+    a->trigger();
+    EXPECT_EQ(g_autoStartFlag, c.after);
+    QAction* again = entry();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->isChecked(), c.after) << "the mark";
+    EXPECT_EQ(QFileInfo::exists(desktopFile), c.fileAfter) << desktopFile.toStdString();
+    EXPECT_EQ(!told.isEmpty(), c.toldUser) << told.join(" | ").toStdString();
+  }
 }
 
 }  // namespace

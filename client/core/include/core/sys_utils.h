@@ -17,8 +17,10 @@
 
 extern bool autoStartEnabled;
 
-void setAutoStart();
-void removeAutoStart();
+// Write or remove the desktop's autostart entry; false when it could not be
+// done (the entry is then as it was).
+bool setAutoStart();
+bool removeAutoStart();
 void readAutoStart();
 
 // The watchdog program: <application folder>/kalwatch. It is started to watch

@@ -36,4 +36,7 @@ class ReachabilityCheck : public QObject {
 
   QTcpSocket* m_socket = nullptr;
   QTimer* m_timer = nullptr;
+  // Counts the checks started and cancelled: a report queued for a check
+  // (the invalid address) is dropped once another check began or it ended.
+  quint64 m_generation = 0;
 };
