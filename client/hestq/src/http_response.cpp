@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QMetaMethod>
+#include <QRegularExpression>
 
 #include "hestq/http_client.h"
 #include "hestq/http_log.h"
@@ -45,6 +46,10 @@ void HttpResponse::onFinished() {
   if (m_request.isRetry) emit retried();
   // A download whose answer had no body still ends with its (empty) file.
   if (m_request.downloadOptions.enabled && !m_fileOpenTried) onReadOnceReplyHeader();
+  if (!m_refusal.isEmpty()) {
+    emit downloadFileError();
+    emit downloadFileError(m_refusal);
+  }
   if (m_file.isOpen()) {
     // The file counts as downloaded once every byte of it reached the disk:
     // a write or the last flush that failed (a full disk) makes it a failure.
@@ -154,13 +159,38 @@ void HttpResponse::onReadOnceReplyHeader() {
   DownloadOptions &d = m_request.downloadOptions;
   m_file.setFileName(d.filePath);
   bool append = d.rangeSupported && d.resume && m_file.exists();
+  const QVariant statusValue = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
+  const int status = statusValue.isValid() ? statusValue.toInt() : 0;
+  // An answer that is not the resource (an error page, a redirect not
+  // followed) never reaches the file: a partial file stays as it was for
+  // the next attempt to continue.
+  if (statusValue.isValid() && (status < 200 || status > 299)) {
+    m_refusal = QStringLiteral("Url: %1 %2 HTTP status %3").arg(urlText(), m_file.fileName()).arg(status);
+    return;
+  }
   // A server that ignored the range sends the whole resource (200, not 206):
   // it is written from the start, never appended to the partial file.
   if (append && reply && !m_request.networkRequest.rawHeader("Range").isEmpty()) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 206) {
       append = false;
       d.presentSize = 0;
+    }
+  }
+  // A part goes into the file only when it starts where the file ends and
+  // runs to the end of the resource; any other part would leave a file with
+  // a hole or a short one taken for whole.
+  if (status == 206) {
+    static const QRegularExpression range(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
+    const QRegularExpressionMatch m = range.match(QString::fromLatin1(reply->rawHeader("Content-Range")));
+    const qint64 expectedStart = append ? d.presentSize : 0;
+    bool whole = m.hasMatch() && m.captured(1).toLongLong() == expectedStart;
+    if (whole && m.captured(3) != QLatin1String("*"))
+      whole = m.captured(2).toLongLong() + 1 == m.captured(3).toLongLong();
+    if (!whole) {
+      m_refusal = QStringLiteral("Url: %1 %2 unexpected range \"%3\" for offset %4")
+                      .arg(urlText(), m_file.fileName(), QString::fromLatin1(reply->rawHeader("Content-Range")))
+                      .arg(expectedStart);
+      return;
     }
   }
   const bool ok = d.filePath.isEmpty() ? false

@@ -234,6 +234,97 @@ const ExchangeCase kExchanges[] = {
        EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
        EXPECT_TRUE(o.finishedFile.isEmpty());
      }},
+    {"shortBodyIsNoFinishedFile",
+     [](const TestHttpRequest &, int) {
+       return TestHttpReply{200, resource(1000).left(400), {{"Content-Length", "1000"}}, false, false};
+     },
+     "/short.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/short.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.events.contains("error")) << o.events.join(',').toStdString();
+     }},
+    {"errorAnswerKeepsThePartialFile",
+     // The probe sees the resource; the ranged transfer is refused once, then served.
+     [](const TestHttpRequest &r, int attempt) {
+       if (attempt == 1) return TestHttpReply{503, "busy page", {}, false, false};
+       return TestHttpServer::rangeReply(r, resource(1000));
+     },
+     "/resume.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/resume.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000).left(400));
+       f.close();
+       r.retry(1).download(dir + "/resume.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       QFile f(dir + "/resume.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
+       EXPECT_TRUE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       ASSERT_EQ(s.requests().size(), 4);  // probe, refused transfer, probe, the rest
+       EXPECT_EQ(s.requests()[3].headers.value("range"), QByteArray("bytes=400-"));
+     }},
+    {"rangeFromAnotherOffsetIsNotAppended",
+     [](const TestHttpRequest &r, int) {
+       TestHttpReply a = TestHttpServer::rangeReply(r, resource(1000));
+       if (a.status == 206) {
+         a.body = resource(1000).mid(100);
+         a.headers = {{"Accept-Ranges", "bytes"}, {"Content-Range", "bytes 100-999/1000"}};
+       }
+       return a;
+     },
+     "/offset.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/offset.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000).left(400));
+       f.close();
+       r.download(dir + "/offset.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       QFile f(dir + "/offset.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000).left(400));  // the partial file as it was
+     }},
+    {"shortRangeIsNotTakenForTheRest",
+     [](const TestHttpRequest &r, int) {
+       TestHttpReply a = TestHttpServer::rangeReply(r, resource(1000));
+       if (a.status == 206) {
+         a.body = resource(1000).mid(400, 300);
+         a.headers = {{"Accept-Ranges", "bytes"}, {"Content-Range", "bytes 400-699/1000"}};
+       }
+       return a;
+     },
+     "/part.bin",
+     [](HttpRequest &r, const QString &dir) {
+       QFile f(dir + "/part.bin");
+       f.open(QIODevice::WriteOnly);
+       f.write(resource(1000).left(400));
+       f.close();
+       r.download(dir + "/part.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       EXPECT_EQ(QFileInfo(dir + "/part.bin").size(), 400);
+     }},
+    {"redirectNotFollowedIsNoFile",
+     [](const TestHttpRequest &r, int) {
+       if (r.target == "/moved.bin") return TestHttpReply{302, "see elsewhere", {{"Location", "/x"}}, false, false};
+       return TestHttpReply{200, "elsewhere", {}, false, false};
+     },
+     "/moved.bin",
+     [](HttpRequest &r, const QString &dir) {
+       r.download(dir + "/moved.bin").attribute(QNetworkRequest::FollowRedirectsAttribute, false);
+     },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       EXPECT_FALSE(QFileInfo::exists(dir + "/moved.bin"));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HestqExchange, ::testing::ValuesIn(kExchanges),

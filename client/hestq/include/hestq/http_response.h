@@ -106,6 +106,7 @@ class HttpResponse : public QObject {
   bool m_headHandled = false;
   bool m_fileOpenTried = false;  // a download's file was named and opened (or failed to)
   bool m_writeFailed = false;    // a write to the download's file failed (reported once)
+  QString m_refusal;             // why the answer was not written to the download's file
 };
 
 }  // namespace Hestq
