@@ -56,6 +56,27 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// Appends data to path and makes it durable; on failure the file is cut back
+// to its old length, so that no torn entry is left in it.
+bool appendAside(const std::string& path, const std::string& data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  bool ok = before >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  if (!ok && before >= 0) {
+    const int saved = errno;
+    if (::ftruncate(fd, before) != 0) {
+      // Nothing more can be done; the entries are appended whole next time.
+    }
+    errno = saved;
+  }
+  const int saved = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok && errno == 0) errno = saved;
+  return ok;
+}
+
 // One JSON object and nothing else: a staged line goes into an upload batch
 // as it stands, so text after the object (or a NUL inside the line) would
 // make every batch that carries it unreadable for the server.
@@ -186,13 +207,16 @@ bool StagingFile::ReadLocked(std::vector<std::string>* records) const {
   std::vector<std::string> bad;
   *records = Parse(content, &bad);
   if (!bad.empty()) {
-    // Keep what we cannot read next to the file instead of dropping it.
+    // Keep what we cannot read next to the file instead of dropping it. The
+    // staging file is rewritten without it only once it is kept whole; until
+    // then (a full disk) the file stays as it is and is not used, since any
+    // rewrite would drop the unreadable entries.
     std::string keep;
     for (const auto& b : bad) keep += b + "\n";
-    int fd = ::open((path_ + ".corrupt").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      writeAll(fd, keep);
-      ::close(fd);
+    if (!appendAside(path_ + ".corrupt", keep)) {
+      std::fprintf(stderr, "analytics: %zu unreadable staged entries could not be kept in %s.corrupt (%s); "
+                   "staging waits\n", bad.size(), path_.c_str(), std::strerror(errno));
+      return false;
     }
     std::fprintf(stderr, "analytics: %zu unreadable staged entries kept in %s.corrupt\n", bad.size(),
                  path_.c_str());

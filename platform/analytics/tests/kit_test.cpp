@@ -2,11 +2,14 @@
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -406,6 +409,80 @@ TEST_F(KitTest, UnreadableStagingIsKeptAsideNotLost) {
   std::ofstream(staging_) << "garbage";
   ASSERT_TRUE(kit.Track("New2", PropertiesNode()));
   EXPECT_EQ(staged().size(), 1u);
+}
+
+namespace {
+
+// Runs fn in a child whose files may not grow past limit bytes (a full disk
+// as the kit meets it: the write that would pass it fails); the child's exit
+// code is fn's result.
+int inChildWithFileLimit(rlim_t limit, const std::function<int()>& fn) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl {limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(90);
+    ::_exit(fn());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The disk fills: what was staged stays as it was, and the caller hears that
+// the new event was not staged.
+TEST_F(KitTest, AFullDiskLosesNothingAlreadyStaged) {
+  {
+    Kit kit;
+    ASSERT_TRUE(kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(kit.Track("E", indexed(i)));
+  }
+  const std::string before = readAll(staging_);
+  const int r = inChildWithFileLimit(before.size() + 16, [this] {
+    Kit kit;
+    if (!kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200)) return 4;
+    return kit.Track("E", indexed(3)) ? 1 : 0;
+  });
+  EXPECT_EQ(r, 0) << "the event was reported staged";
+  EXPECT_EQ(readAll(staging_), before);
+  EXPECT_FALSE(std::filesystem::exists(staging_ + ".tmp"));
+}
+
+// A damaged entry is set aside before the staging file is rewritten without
+// it; when setting it aside fails (the disk is full), it must not vanish.
+TEST_F(KitTest, ADamagedEntryThatCannotBeSetAsideStaysStaged) {
+  {
+    Kit kit;
+    ASSERT_TRUE(kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200));
+  }
+  std::ofstream(staging_) << "[\n{\"event\":\"Old\",\"_track_id\":7},\n{damaged entry\n]\n";
+  const rlim_t limit = 64 * 1024;
+  std::ofstream(staging_ + ".corrupt") << std::string(limit, 'x');  // no room left in it
+  const int r = inChildWithFileLimit(limit, [this] {
+    Kit kit;
+    if (!kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200)) return 4;
+    return kit.Track("New", PropertiesNode()) ? 1 : 0;
+  });
+  EXPECT_EQ(r, 0) << "the event was reported staged";
+  const bool aside = readAll(staging_ + ".corrupt").find("{damaged entry") != std::string::npos;
+  const bool staged = readAll(staging_).find("{damaged entry") != std::string::npos;
+  EXPECT_TRUE(aside || staged) << "the damaged entry is gone";
+  EXPECT_NE(readAll(staging_).find("\"Old\""), std::string::npos);
+
+  // With room again it is set aside, and staging goes on.
+  std::filesystem::resize_file(staging_ + ".corrupt", 0);
+  Kit kit;
+  ASSERT_TRUE(kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200));
+  EXPECT_TRUE(kit.Track("Later", PropertiesNode()));
+  EXPECT_NE(readAll(staging_ + ".corrupt").find("{damaged entry"), std::string::npos);
+  EXPECT_EQ(readAll(staging_).find("{damaged entry"), std::string::npos);
 }
 
 TEST(StagingFileTest, ReadsOtherJsonLayouts) {
