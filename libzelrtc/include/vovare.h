@@ -147,7 +147,10 @@ typedef void (*IotEventCallback)(void* handle, int event, int code, const unsign
  * first). Role 2 always runs with protocol 2. callback may be NULL. */
 ZELRTC_API void* VOVARE_Connect(int role, int protocol, int deviceType, IotEventCallback callback,
                                 void* user);
-/* Closes and releases the link; no event follows. 0. */
+/* Closes and releases the link; no event follows. 0. No callback of the
+ * link runs once this has returned (called on another thread while one is
+ * under way, it waits for that callback to return), so the host may free
+ * what its callback uses right after it. */
 ZELRTC_API int VOVARE_Close(void* handle);
 /* Moves the link to another access server ("host:port") with a new token; a
  * negative key index or an empty token keeps the old one. 0. */

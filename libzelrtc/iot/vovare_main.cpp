@@ -106,14 +106,34 @@ void* IotMain::AsynConnectPlatform(int role, int protocol, int deviceType,
   }
   IotPlatform* link = new IotPlatform(role, protocol, deviceType, callback, user);
   void* handle = link->Handle();
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    gates_[handle] = link->Gate();
+  }
   RtcConnectionManager::Instance()->WakeupIO();
   PushStack(new IotAsynConnect(link));
   dbg_printf(DBG_LV_ALERT, "IotMain: Create signaling connection succeeded");
   return handle;
 }
 
+void IotMain::ForgetGate(void* handle) {
+  std::lock_guard<std::mutex> g(mutex_);
+  gates_.erase(handle);
+}
+
 int IotMain::AsynClosePlatform(void* handle) {
   Attach();
+  // The link stops calling the host now, not when the queued close runs.
+  std::shared_ptr<CallbackGate> gate;
+  {
+    std::lock_guard<std::mutex> g(mutex_);
+    auto it = gates_.find(handle);
+    if (it != gates_.end()) gate = it->second;
+  }
+  if (gate) {
+    std::lock_guard<std::recursive_mutex> g(gate->lock);
+    gate->closed = true;
+  }
   return PushStack(new IotAsynCallParams(kIotCallClose, handle));
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 namespace vovare {
 
 class IotPlatform;
+struct CallbackGate;
 
 enum IotCallType {
   kIotCallConnect = 1,
@@ -137,6 +140,9 @@ class IotMain : public zelrtc::SignalingEvent {
   void OnEvent(void* connection, int event, int code, const unsigned char* data,
                unsigned int length) override;
 
+  // A link object is gone: its callback gate is no longer found by handle.
+  void ForgetGate(void* handle);
+
   // Diagnostics and tests.
   IotPlatform* Current() const { return current_.load(); }
   size_t QueueLength();
@@ -160,7 +166,9 @@ class IotMain : public zelrtc::SignalingEvent {
   IotPlatform* Named(void* handle) const;
 
   std::deque<IotAsynCallParams*> queue_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // the queue and the gates
+  // The callback gate of every link object that exists, by handle.
+  std::map<void*, std::shared_ptr<CallbackGate>> gates_;
   std::atomic<IotPlatform*> current_{nullptr};
   // Registered with the engine; cleared by the engine's clean-up (OnClose),
   // after which the next export registers again.

@@ -7,6 +7,7 @@
 #include "vovare_app.h"
 #include "vovare_config.h"
 #include "vovare_connection.h"
+#include "vovare_main.h"
 #include "vovare_tcp_device.h"
 
 using zelrtc::dbg_printf;
@@ -36,6 +37,7 @@ IotPlatform::IotPlatform(int role, int protocol, int deviceType, IotEventCallbac
 IotPlatform::~IotPlatform() {
   delete client_;
   client_ = nullptr;
+  IotMain::Instance()->ForgetGate(handle_);
   dbg_printf(DBG_LV_INFO, "IotPlatform: Destructor ended (%p)", handle_);
 }
 
@@ -69,6 +71,8 @@ int IotPlatform::ConnectAccessServer(const std::string& host, unsigned short por
 
 void IotPlatform::PostEvent(int event, int code, const unsigned char* data, unsigned len) {
   if (!callback_) return;
+  std::lock_guard<std::recursive_mutex> g(gate_->lock);
+  if (gate_->closed) return;  // the host has closed this link
   dbg_printf(DBG_LV_DEBUG, "IotPlatform: Callback event: %d", event);
   callback_(handle_, event, code, data, len, user_);
   dbg_printf(DBG_LV_DEBUG, "IotPlatform: Callback event (%d) return", event);

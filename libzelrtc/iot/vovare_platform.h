@@ -6,6 +6,8 @@
 // every happening to the host's callback. Engine thread only, apart from its
 // construction inside VOVARE_Connect.
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "vovare.h"
@@ -14,6 +16,16 @@
 namespace vovare {
 
 class IotConnection;
+
+// What stands between a link and the host's callback. Once the host has
+// called VOVARE_Close no callback of the link runs any more, and a close made
+// on a host thread waits for a callback under way to return, so the host may
+// free what its callback uses as soon as VOVARE_Close returns. (A callback
+// may itself close the link: the lock is taken again on the same thread.)
+struct CallbackGate {
+  std::recursive_mutex lock;
+  bool closed = false;
+};
 
 class IotPlatform : public zelrtc::TcpClient::ConnectionImpl {
  public:
@@ -51,6 +63,7 @@ class IotPlatform : public zelrtc::TcpClient::ConnectionImpl {
   int Protocol() const { return protocol_; }
   int DeviceType() const { return deviceType_; }
   IotConnection* Client() const { return client_; }
+  const std::shared_ptr<CallbackGate>& Gate() const { return gate_; }
   // -1 without a client, else the TcpClient state.
   int ClientState() const;
 
@@ -62,6 +75,7 @@ class IotPlatform : public zelrtc::TcpClient::ConnectionImpl {
   void* user_;
   IotConnection* client_ = nullptr;
   void* handle_;
+  std::shared_ptr<CallbackGate> gate_ = std::make_shared<CallbackGate>();
 };
 
 }  // namespace vovare

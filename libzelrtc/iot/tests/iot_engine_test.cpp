@@ -239,6 +239,43 @@ TEST_F(IotEngineTest, CallsRunInQueueOrder) {
   link_ = nullptr;
 }
 
+// Once VOVARE_Close has returned the host may free what its callback uses:
+// no event of that link may come after it, even from calls queued before.
+TEST_F(IotEngineTest, NoEventReachesTheHostAfterClose) {
+  // The engine is held, so the connect is still queued when the host closes.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> held = release->get_future().share();
+  auto holding = std::make_shared<std::promise<void>>();
+  M()->RunOnEngine([held, holding] {
+    holding->set_value();
+    held.wait();
+  });
+  ASSERT_EQ(holding->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  void* h = VOVARE_Connect(VOVARE_ROLE_APP, 2, 0, &EventLog::Callback, &log_);
+  ASSERT_NE(h, nullptr);
+  VOVARE_Close(h);
+  const size_t atClose = log_.All().size();
+  release->set_value();
+  Settle();
+  Turn();
+  EXPECT_EQ(atClose, 0u);
+  EXPECT_EQ(log_.Numbers(), std::vector<int>{});
+  EXPECT_EQ(vovare::IotMain::Instance()->Current(), nullptr);
+
+  // A logged-in link closed from the host while the platform keeps sending:
+  // nothing arrives once the close has returned.
+  EventLog second;
+  link_ = ConnectApp(second);
+  for (int i = 0; i < 50; ++i) stub_.proc.Send("server c1 message " + std::to_string(i));
+  ASSERT_TRUE(second.WaitEvent(VOVARE_EVENT_SERVER_MESSAGE));
+  VOVARE_Close(link_);
+  const size_t afterClose = second.All().size();
+  Settle();
+  Turn();
+  EXPECT_EQ(second.All().size(), afterClose);
+  link_ = nullptr;
+}
+
 TEST_F(IotEngineTest, ASecondLinkIsRefusedAndReleased) {
   EventLog second;
   link_ = VOVARE_Connect(VOVARE_ROLE_APP, 2, 0, &EventLog::Callback, &log_);
