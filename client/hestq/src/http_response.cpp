@@ -57,7 +57,21 @@ void HttpResponse::onFinished() {
     const QString name = m_file.fileName();
     const QString reason = m_file.errorString();
     m_file.close();
-    if (written) {
+    // An answer whose body ends with its connection cannot tell a lost
+    // connection from its end: the size the probe found decides. (With a
+    // length of its own Qt has checked the body; an encoded body has another
+    // size than the probe's length.)
+    const DownloadOptions &d = m_request.downloadOptions;
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool delimitedByClose = !reply->hasRawHeader("Content-Length") && reply->rawHeader("Transfer-Encoding").isEmpty();
+    const bool checkable = delimitedByClose && (encoding.isEmpty() || encoding == "identity");
+    const bool whole = !checkable || d.totalSize <= 0 || d.presentSize == d.totalSize;
+    if (written && !whole) {
+      const QString msg =
+          QStringLiteral("Url: %1 %2 Incomplete: %3 of %4 bytes").arg(urlText(), name).arg(d.presentSize).arg(d.totalSize);
+      emit downloadFileError();
+      emit downloadFileError(msg);
+    } else if (written) {
       emit downloadFileFinished();
       emit downloadFileFinished(name);
     } else if (!m_writeFailed) {

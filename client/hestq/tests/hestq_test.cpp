@@ -325,6 +325,23 @@ const ExchangeCase kExchanges[] = {
        EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
        EXPECT_FALSE(QFileInfo::exists(dir + "/moved.bin"));
      }},
+    {"connectionLostBeforeTheProbedSizeIsNoFinishedFile",
+     // The transfer's body runs until the connection closes (no length of its
+     // own); the probe told the resource's size.
+     [](const TestHttpRequest &, int attempt) {
+       TestHttpReply a{200, resource(1000), {}, false, false};
+       if (attempt == 1) {
+         a.body = resource(1000).left(600);
+         a.closeDelimited = true;
+       }
+       return a;
+     },
+     "/cut.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/cut.bin"); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       ASSERT_EQ(s.requests().size(), 2);
+       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HestqExchange, ::testing::ValuesIn(kExchanges),

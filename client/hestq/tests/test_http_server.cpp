@@ -60,7 +60,7 @@ void TestHttpServer::onConnection() {
         out += h.first + ": " + h.second + "\r\n";
         if (h.first.toLower() == "content-length") hasLength = true;
       }
-      if (!hasLength) out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+      if (!hasLength && !reply.closeDelimited) out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
       out += "Connection: close\r\n\r\n";
       out += reply.body;
       socket->write(out);

@@ -22,6 +22,7 @@ struct TestHttpReply {
   QList<QPair<QByteArray, QByteArray>> headers;
   bool stall = false;  // never answer
   bool drop = false;   // close without answering
+  bool closeDelimited = false;  // no Content-Length: the body ends where the connection does
 };
 
 class TestHttpServer : public QTcpServer {
