@@ -38,9 +38,15 @@ std::vector<char> CopyOf(const char* data, int size) {
 
 }  // namespace
 
+namespace {
+// Set once the singleton exists (link objects made without it have no gate to forget).
+std::atomic<IotMain*> g_made{nullptr};
+}  // namespace
+
 IotMain* IotMain::Instance() {
   // Process lifetime: the engine keeps a pointer to it as its handler.
   static IotMain* m = new IotMain;
+  g_made = m;
   return m;
 }
 
@@ -117,8 +123,10 @@ void* IotMain::AsynConnectPlatform(int role, int protocol, int deviceType,
 }
 
 void IotMain::ForgetGate(void* handle) {
-  std::lock_guard<std::mutex> g(mutex_);
-  gates_.erase(handle);
+  IotMain* m = g_made.load();
+  if (!m) return;
+  std::lock_guard<std::mutex> g(m->mutex_);
+  m->gates_.erase(handle);
 }
 
 int IotMain::AsynClosePlatform(void* handle) {

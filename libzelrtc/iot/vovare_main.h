@@ -141,7 +141,7 @@ class IotMain : public zelrtc::SignalingEvent {
                unsigned int length) override;
 
   // A link object is gone: its callback gate is no longer found by handle.
-  void ForgetGate(void* handle);
+  static void ForgetGate(void* handle);
 
   // Diagnostics and tests.
   IotPlatform* Current() const { return current_.load(); }

@@ -37,7 +37,7 @@ IotPlatform::IotPlatform(int role, int protocol, int deviceType, IotEventCallbac
 IotPlatform::~IotPlatform() {
   delete client_;
   client_ = nullptr;
-  IotMain::Instance()->ForgetGate(handle_);
+  IotMain::ForgetGate(handle_);
   dbg_printf(DBG_LV_INFO, "IotPlatform: Destructor ended (%p)", handle_);
 }
 
