@@ -244,10 +244,22 @@ bool Kit::Flush() {
     body += "]";
     std::string gz = GzipCompress(body);
     if (gz.empty()) return false;
+    // A batch goes out only once its removal is written: on a full disk an
+    // accepted batch that cannot leave the file would be sent again by every
+    // later flush.
+    std::vector<std::string> prepared;
+    if (!staging->PrepareRemoval(batch, limits.lockTimeoutMs, &prepared)) {
+      staging->DiscardRemoval();
+      if (log)
+        sink("analytics: no room to record an upload; " + std::to_string(records.size() - start) +
+             " records stay staged, none sent");
+      return false;
+    }
     options.connectTimeoutMs = std::min(limits.connectTimeoutMs, left);
     options.totalTimeoutMs = std::min(limits.transferTimeoutMs, left);
     PostResult r = HttpPost(url, gz, options);
     if (!r.ok()) {
+      staging->DiscardRemoval();
       if (log)
         sink("analytics: upload failed (status " + std::to_string(r.status) + (r.error.empty() ? "" : ", " + r.error) +
              "); " + std::to_string(records.size() - start) + " records stay staged");
@@ -255,7 +267,7 @@ bool Kit::Flush() {
     }
     if (log)
       for (const auto& rec : batch) sink("analytics: flushed " + rec);
-    if (!staging->Remove(batch, limits.lockTimeoutMs)) return false;
+    if (!staging->CommitRemoval(batch, prepared, limits.lockTimeoutMs)) return false;
   }
   return true;
 }

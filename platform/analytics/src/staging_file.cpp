@@ -225,13 +225,19 @@ bool StagingFile::ReadLocked(std::vector<std::string>* records) const {
   return true;
 }
 
-bool StagingFile::WriteLocked(const std::vector<std::string>& records) const {
-  std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool StagingFile::WriteFile(const std::string& path, const std::vector<std::string>& records) const {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = writeAll(fd, Serialize(records)) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+bool StagingFile::WriteLocked(const std::vector<std::string>& records) const {
+  const std::string tmp = path_ + ".tmp";
+  if (!WriteFile(tmp, records)) return false;
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
@@ -260,16 +266,69 @@ bool StagingFile::Load(std::vector<std::string>* records, long lockTimeoutMs) co
   return ReadLocked(records);
 }
 
+namespace {
+
+// all without records (matched as Remove documents); *count: how many went.
+std::vector<std::string> without(std::vector<std::string> all, const std::vector<std::string>& records,
+                                 size_t* count);
+
+}  // namespace
+
 bool StagingFile::Remove(const std::vector<std::string>& records, long lockTimeoutMs, size_t* removed) {
   if (removed) *removed = 0;
   FileLock lock(lockPath(), lockTimeoutMs);
   if (!lock.locked()) return false;
   std::vector<std::string> all;
   if (!ReadLocked(&all)) return false;
+  size_t count = 0;
+  std::vector<std::string> keep = without(std::move(all), records, &count);
+  if (removed) *removed = count;
+  if (count == 0) return true;
+  return WriteLocked(keep);
+}
+
+bool StagingFile::PrepareRemoval(const std::vector<std::string>& records, long lockTimeoutMs,
+                                 std::vector<std::string>* prepared) {
+  prepared->clear();
+  FileLock lock(lockPath(), lockTimeoutMs);
+  if (!lock.locked()) return false;
+  std::vector<std::string> all;
+  if (!ReadLocked(&all)) return false;
+  size_t count = 0;
+  *prepared = without(std::move(all), records, &count);
+  return WriteFile(removalPath(), *prepared);
+}
+
+bool StagingFile::CommitRemoval(const std::vector<std::string>& records, const std::vector<std::string>& prepared,
+                                long lockTimeoutMs) {
+  FileLock lock(lockPath(), lockTimeoutMs);
+  if (!lock.locked()) {
+    DiscardRemoval();
+    return false;
+  }
+  std::vector<std::string> all;
+  if (!ReadLocked(&all)) {
+    DiscardRemoval();
+    return false;
+  }
+  size_t count = 0;
+  const std::vector<std::string> keep = without(std::move(all), records, &count);
+  if (keep == prepared && ::rename(removalPath().c_str(), path_.c_str()) == 0) return true;
+  // Staged meanwhile (or gone by the cap): written anew.
+  DiscardRemoval();
+  return count == 0 || WriteLocked(keep);
+}
+
+void StagingFile::DiscardRemoval() const { ::unlink(removalPath().c_str()); }
+
+namespace {
+
+std::vector<std::string> without(std::vector<std::string> all, const std::vector<std::string>& records,
+                                 size_t* countOut) {
   std::vector<int64_t> pendingIds;
   std::vector<std::string> pendingTexts;
   for (const auto& r : records) {
-    int64_t id = TrackIdOf(r);
+    int64_t id = StagingFile::TrackIdOf(r);
     if (id != 0)
       pendingIds.push_back(id);
     else
@@ -279,7 +338,7 @@ bool StagingFile::Remove(const std::vector<std::string>& records, long lockTimeo
   keep.reserve(all.size());
   size_t count = 0;
   for (auto& r : all) {
-    int64_t id = TrackIdOf(r);
+    int64_t id = StagingFile::TrackIdOf(r);
     bool gone = false;
     if (id != 0) {
       auto it = std::find(pendingIds.begin(), pendingIds.end(), id);
@@ -299,9 +358,10 @@ bool StagingFile::Remove(const std::vector<std::string>& records, long lockTimeo
     else
       keep.push_back(std::move(r));
   }
-  if (removed) *removed = count;
-  if (count == 0) return true;
-  return WriteLocked(keep);
+  *countOut = count;
+  return keep;
 }
+
+}  // namespace
 
 }  // namespace sensors_analytics

@@ -2,7 +2,10 @@
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -483,6 +486,44 @@ TEST_F(KitTest, ADamagedEntryThatCannotBeSetAsideStaysStaged) {
   EXPECT_TRUE(kit.Track("Later", PropertiesNode()));
   EXPECT_NE(readAll(staging_ + ".corrupt").find("{damaged entry"), std::string::npos);
   EXPECT_EQ(readAll(staging_).find("{damaged entry"), std::string::npos);
+}
+
+// A full disk while flushing: a batch the server accepted has to leave the
+// staging file, or every later flush sends it again. A batch is sent only
+// when its removal is sure to be written.
+TEST_F(KitTest, AFullDiskDuringAFlushSendsNoBatchTwice) {
+  startCloud();
+  const std::string u = url();
+  const int r = inChildWithFileLimit(RLIM_INFINITY, [&] {
+    // A small file system of its own, seen by this child only.
+    if (::unshare(CLONE_NEWNS) != 0) return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    const std::string root = dir_ + "/small";
+    ::mkdir(root.c_str(), 0700);
+    if (::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+    const std::string file = root + "/staging_file/sensors_cached_data.json";
+    Kit kit;
+    if (!kit.Init(file, u, "id", false, 200)) return 4;
+    for (int i = 0; i < 40; ++i)
+      if (!kit.Track("E", indexed(i))) return 5;
+    // Fill what is left.
+    {
+      std::ofstream fill(root + "/fill", std::ios::binary);
+      const std::string block(4096, 'f');
+      while (fill.write(block.data(), block.size())) fill.flush();
+    }
+    const bool first = kit.Flush();
+    const bool second = kit.Flush();
+    if (first || second) return 6;  // nothing can leave the file: no flush may pass
+    if (kit.StagedCount() != 40) return 7;
+    // Room again: the records go, once.
+    ::unlink((root + "/fill").c_str());
+    if (!kit.Flush()) return 8;
+    return kit.StagedCount() == 0 ? 0 : 9;
+  });
+  if (r == 77) GTEST_SKIP() << "no private tmpfs here (needs a mount namespace)";
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(receivedCount(), 40);
 }
 
 TEST(StagingFileTest, ReadsOtherJsonLayouts) {

@@ -50,6 +50,18 @@ class StagingFile {
   // they have none; one staged record per listed record).
   bool Remove(const std::vector<std::string>& records, long lockTimeoutMs, size_t* removed = nullptr);
 
+  // A removal in two steps, for records about to be sent: PrepareRemoval
+  // writes what the file holds without them to a side file (so that taking
+  // them out later needs no room on the disk); false when that cannot be
+  // written, and then they are not to be sent. CommitRemoval takes them out,
+  // putting the side file in place when nothing else changed meanwhile;
+  // DiscardRemoval drops the side file. The caller holds the upload lock.
+  bool PrepareRemoval(const std::vector<std::string>& records, long lockTimeoutMs,
+                      std::vector<std::string>* prepared);
+  bool CommitRemoval(const std::vector<std::string>& records, const std::vector<std::string>& prepared,
+                     long lockTimeoutMs);
+  void DiscardRemoval() const;
+
   // The "_track_id" of a record, 0 when it has none.
   static int64_t TrackIdOf(const std::string& record);
 
@@ -61,6 +73,8 @@ class StagingFile {
  private:
   bool ReadLocked(std::vector<std::string>* records) const;
   bool WriteLocked(const std::vector<std::string>& records) const;
+  bool WriteFile(const std::string& path, const std::vector<std::string>& records) const;
+  std::string removalPath() const { return path_ + ".flush.tmp"; }
   std::string path_;
 };
 
