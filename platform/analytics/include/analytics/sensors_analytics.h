@@ -25,7 +25,9 @@
 //   batch, gzip-compressed, POSTed to the server URL with
 //   "Content-Type: application/json" and "Content-Encoding: gzip". A batch leaves
 //   the staging file only after a 2xx answer; any other outcome keeps it and ends
-//   the flush. Every transfer has a connect time-out and a total time-out, and the
+//   the flush. A batch is sent only when its removal is written first (to a side
+//   file that takes the staging file's place), so a full disk never makes the
+//   same records go out again. Every transfer has a connect time-out and a total time-out, and the
 //   whole flush a deadline, so a dead server never blocks the caller for long.
 //   Only one process uploads at a time (flock on "<staging file>.flush.lock"), so
 //   a record is not sent twice by two processes flushing together.
