@@ -316,22 +316,28 @@ int LoginWidget::onLoginBtnClicked() {
   if (m_loginThread.isRunning()) return 0;
   const QString password = m_PasswordlineEdit->text();
   const QString user = m_UserNameCmbBox->currentText();
-  doLogin(m_loginMode, user, password);
+  // The page's choices are stored whatever the outcome, but an automatic
+  // login only for a login that succeeded: armed by a failed one, the next
+  // start would log in to the account with its stored password or token.
   switch (m_loginMode) {
-    case LOGIN_MODE_LOCAL:
-      m_settings.localLastUser = user;
-      m_settings.localAutoLogin = m_AutoLoginChk->isChecked();
-      break;
     case LOGIN_MODE_ACCOUNT:
+      // Armed by the worker's success (slotLoginResult).
       m_settings.scanAutoLogin = false;
       m_settings.cloudLastUser = user;
-      m_settings.cloudAutoLogin = m_AutoLoginChk->isChecked();
+      m_settings.cloudAutoLogin = false;
+      m_autoLoginOnSuccess = m_AutoLoginChk->isChecked();
       break;
     case LOGIN_MODE_SCAN:
+      // Armed by the token login's account name (slotScanCodeLoginedUserName).
       m_settings.cloudAutoLogin = false;
-      m_settings.scanAutoLogin = scanAutoLoginBox->isChecked();
+      m_settings.scanAutoLogin = false;
       break;
     default: break;
+  }
+  const int result = doLogin(m_loginMode, user, password);
+  if (m_loginMode == LOGIN_MODE_LOCAL) {
+    m_settings.localLastUser = user;
+    m_settings.localAutoLogin = result == 0 && m_AutoLoginChk->isChecked();
   }
   return saveLoginConfig();
 }
@@ -373,7 +379,7 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
     if (result != 0) {
       // Tried once more while the dialog opens; a success there stores the
       // auto-login choice again.
-      m_retryRestoresAutoLogin = true;
+      m_autoLoginOnSuccess = true;
       startLoginThread(LoginPassword, user, password);
     }
     return result;
@@ -412,11 +418,11 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
     g_isCloudLogin = true;
     const bool keep = m_RememberPwdChk->isChecked() || m_AutoLoginChk->isChecked() || m_settings.cloudAutoLogin;
     accounts::saveUserRow(method, user, m_loginThread.password(), m_RememberPwdChk->isChecked(), keep);
-    if (m_retryRestoresAutoLogin && method == LoginPassword && m_AutoLoginChk->isChecked()) {
+    if (m_autoLoginOnSuccess && method == LoginPassword && m_AutoLoginChk->isChecked()) {
       m_settings.cloudAutoLogin = true;
       saveLoginConfig();
     }
-    m_retryRestoresAutoLogin = false;
+    m_autoLoginOnSuccess = false;
     // The worker fetches the share permissions.
     if (g_clientFunction && !m_loginCall) g_clientFunction->requestSharePermission();
     m_LoginBtn->setEnabled(true);
@@ -429,7 +435,7 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
     return;
   }
   m_LoginBtn->setEnabled(true);
-  m_retryRestoresAutoLogin = false;
+  m_autoLoginOnSuccess = false;
   reportLoginEvent(ret, msg);
   if (stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN) {
     refrushLb->setText(tr("<u>Rescan QR code</u>"));

@@ -129,23 +129,111 @@ TEST_F(LoginDialog, CloudHintsShowWholeInTheirFields) {
   EXPECT_TRUE(name->lineEdit()->placeholderText().isEmpty());
 }
 
-TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndTheChoicesAreStored) {
+// A failed login stores its last user but never arms the automatic login:
+// the next start would otherwise log in to the account with its stored
+// password, for someone who did not know it.
+TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndArmsNoAutoLogin) {
   ASSERT_EQ(accounts::saveUserRow(0, "admin", "Secret1", true, true), 0);
   for (const char* pair : {"admin|secret1", "Admin|Secret1"}) {
+    {
+      LoginWidget w;
+      const QStringList p = QString(pair).split('|');
+      child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText(p[0]);
+      child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(p[1]);
+      child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
+      QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+      EXPECT_NE(w.result(), QDialog::Accepted) << pair;
+      EXPECT_FALSE(g_isLocalLogin);
+      EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->text(), "Login failed and the password was incorrect");
+      LoginSettings s;
+      loadLoginSettings(&s);
+      EXPECT_EQ(s.localLastUser, p[0]);
+      EXPECT_FALSE(s.localAutoLogin) << pair;
+    }
+    LoginWidget next;  // the next start
+    EXPECT_NE(next.autoLogin(), 0) << pair;
+    EXPECT_FALSE(g_isLocalLogin) << pair;
+  }
+  // The right password arms it.
+  LoginWidget w;
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("admin");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("Secret1");
+  child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  LoginSettings s;
+  loadLoginSettings(&s);
+  EXPECT_TRUE(s.localAutoLogin);
+}
+
+// The same for a cloud password login, whose outcome comes later from the
+// worker: the automatic login is stored once the cloud took the password.
+TEST_F(LoginDialog, ACloudPasswordLoginArmsTheAutoLoginOnlyWhenItSucceeds) {
+  ASSERT_EQ(accounts::saveUserRow(1, "c@x", "cloud-pw", true, true), 0);
+  for (const int answer : {10040001, 0}) {
+    std::atomic<int> calls{0};
+    {
+      LoginWidget w;
+      w.setLoginCall([&](int, const QString&, const QString& pw, QString&) {
+        ++calls;
+        return pw == "cloud-pw" ? 0 : answer;
+      });
+      w.show();
+      QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+      child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("c@x");
+      child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(answer == 0 ? "cloud-pw" : "guess");
+      child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
+      w.onLoginBtnClickedResult();
+      ASSERT_TRUE(waitUntil([&] { return calls.load() == 1 && child<QPushButton>(&w, "m_LoginBtn")->isEnabled(); }))
+          << "answer " << answer;
+      LoginSettings s;
+      loadLoginSettings(&s);
+      EXPECT_EQ(s.cloudLastUser, "c@x");
+      EXPECT_EQ(s.cloudAutoLogin, answer == 0) << "answer " << answer;
+      EXPECT_EQ(w.result() == QDialog::Accepted, answer == 0);
+    }
+    g_isCloudLogin = false;
+    LoginWidget next;  // the next start asks the cloud only when armed
+    next.setLoginCall([&](int, const QString&, const QString&, QString&) {
+      ++calls;
+      return 0;
+    });
+    EXPECT_EQ(next.autoLogin() == 0, answer == 0) << "answer " << answer;
+    EXPECT_EQ(calls.load(), answer == 0 ? 2 : 1) << "answer " << answer;
+  }
+}
+
+// Login pressed on the QR page, where the scan of a code logs in: the press
+// arms no start-up login with the stored token of the last scan.
+TEST_F(LoginDialog, ALoginPressOnTheQrPageArmsNoScanAutoLogin) {
+  LoginSettings before;
+  before.loginMode = LOGIN_MODE_SCAN;
+  before.scanLastUser = "scanned@x";
+  before.scanRefreshToken = LogSecret(QStringLiteral("rt-of-the-last-scan"));
+  ASSERT_TRUE(saveLoginSettings(before));
+  std::atomic<int> calls{0};
+  {
     LoginWidget w;
-    const QStringList p = QString(pair).split('|');
-    child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText(p[0]);
-    child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(p[1]);
-    child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
-    QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
-    EXPECT_NE(w.result(), QDialog::Accepted) << pair;
-    EXPECT_FALSE(g_isLocalLogin);
-    EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->text(), "Login failed and the password was incorrect");
+    w.setLoginCall([&](int, const QString&, const QString&, QString&) {
+      ++calls;
+      return 10040001;
+    });
+    w.show();
+    ASSERT_EQ(w.loginMode(), LOGIN_MODE_SCAN);
+    child<QCheckBox>(&w, "scanAutoLoginBox")->setChecked(true);
+    w.onLoginBtnClickedResult();
+    ASSERT_TRUE(waitUntil([&] { return calls.load() == 1 && child<QPushButton>(&w, "m_LoginBtn")->isEnabled(); }));
     LoginSettings s;
     loadLoginSettings(&s);
-    EXPECT_EQ(s.localLastUser, p[0]);
-    EXPECT_TRUE(s.localAutoLogin);
+    EXPECT_FALSE(s.scanAutoLogin);
   }
+  LoginWidget next;
+  next.setLoginCall([&](int, const QString&, const QString&, QString&) {
+    ++calls;
+    return 0;
+  });
+  EXPECT_NE(next.autoLogin(), 0);
+  EXPECT_EQ(calls.load(), 1);
 }
 
 TEST_F(LoginDialog, ThreeModesByTabAndToggle) {

@@ -153,7 +153,8 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   int m_loginMode = LOGIN_MODE_LOCAL;
   bool m_switchAccountMode = false;
   bool m_autoLoginRunning = false;
-  bool m_retryRestoresAutoLogin = false;
+  // A cloud password login under way stores its automatic login when it succeeds.
+  bool m_autoLoginOnSuccess = false;
   bool m_dragging = false;
   QPoint m_dragPos;
   LoginThread m_loginThread;
