@@ -302,9 +302,9 @@ void CSysBasicConfig::disableHardwareAccel() {
   BasicConfig cfg;
   std::memset(&cfg, 0, sizeof cfg);
   getConfigItem(CFG_ITEM_BASIC, &cfg);
-  cfg.language = m_cbxLanguage->currentData().toInt();
+  // Only the decoding changes: what the lists show besides may be a choice
+  // the user has not saved (or the page's defaults, before a load), and the
+  // fallback is no save of the page.
   cfg.hwaccel = m_cbxHwaccelMode->currentIndex();
-  cfg.nvrFastFrame = m_cbxNVRFastFrameType->currentIndex();
-  cfg.netSegmentAdapt = m_cbxm_lbNetworkAdaption->currentIndex();
   setConfigItem(CFG_ITEM_BASIC, &cfg);
 }

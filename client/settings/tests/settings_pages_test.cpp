@@ -197,6 +197,33 @@ TEST_F(SettingsTest, BasicHardwareDecodingIsNeverOfferedAndTheFallbackStoresItOf
   EXPECT_EQ(page.messageBox()->text(), QString());  // silent
 }
 
+// The fallback after a decoder failure turns hardware decoding off and
+// nothing else: choices made on the page but not saved (or the page's
+// defaults, when it was never loaded) are not stored by it.
+TEST_F(SettingsTest, BasicFallbackStoresNoChoiceTheUserDidNotSave) {
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "changed on the page, not saved" : "the page never loaded");
+    BasicConfig b = storedBasic();
+    b.language = 1;
+    b.nvrFastFrame = 1;
+    b.netSegmentAdapt = 1;
+    ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+    CSysBasicConfig page;
+    if (loaded) {
+      page.loadConfig(&b);
+      page.m_cbxLanguage->setCurrentIndex(page.m_cbxLanguage->findData(2));
+      page.m_cbxNVRFastFrameType->setCurrentIndex(0);
+      page.m_cbxm_lbNetworkAdaption->setCurrentIndex(0);
+    }
+    page.disableHardwareAccel();
+    const BasicConfig s = storedBasic();
+    EXPECT_EQ(s.hwaccel, 0);
+    EXPECT_EQ(s.language, 1);
+    EXPECT_EQ(s.nvrFastFrame, 1);
+    EXPECT_EQ(s.netSegmentAdapt, 1);
+  }
+}
+
 TEST_F(SettingsTest, BasicHangUpReminderOffAsksAndCancelPutsItBack) {
   for (bool answer : {false, true}) {
     SCOPED_TRACE(answer);
