@@ -131,10 +131,14 @@ void DownloadDlg::slotDownloadStatus(QString requestId, int ret, QString errorMs
   if (requestId != m_requestId) return;
   NetworkReply* done = m_networkReply;
   m_networkReply = nullptr;
+  // What a failed transfer left under the installer's name is never kept.
+  if (ret != 0) QFile::remove(m_downloadFile);
   if (ret == NetworkReply::kTooLarge) {
     // Longer than announced: never the installer of this offer.
-    QFile::remove(m_downloadFile);
     setFailed(tr("File corruption"), tr("File corruption"));
+  } else if (ret == NetworkReply::kFileError) {
+    // The disk, not the network: the text names the file.
+    setFailed(errorMsg, errorMsg);
   } else if (ret != 0) {
     setFailed(tr("Download failed, Please check network"), errorMsg);
   } else {

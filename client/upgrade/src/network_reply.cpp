@@ -21,7 +21,7 @@ NetworkReply::NetworkReply(QNetworkReply* reply, const QString& requestId, int t
     if (m_reply) m_reply->abort();
     QTimer::singleShot(200, this, [this] {
       m_done = true;
-      emit signalDownloadStatus(m_requestId, -1,
+      emit signalDownloadStatus(m_requestId, kFileError,
                                 QCoreApplication::translate("NetworkReply", "File creation failure:%1").arg(m_filePath),
                                 QString(), m_firstPart);
     });
@@ -68,7 +68,11 @@ void NetworkReply::onReadyRead() {
   m_received += chunk.size();
   if (m_file) {
     if (m_file->write(chunk) != chunk.size()) {
-      fail(QCoreApplication::translate("NetworkReply", "File write failure:%1").arg(m_filePath));
+      if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+      }
+      fail(QCoreApplication::translate("NetworkReply", "File write failure:%1").arg(m_filePath), kFileError);
       return;
     }
   }
@@ -94,8 +98,12 @@ void NetworkReply::onFinished() {
   if (m_reply->bytesAvailable() > 0) onReadyRead();
   if (m_done) return;
   if (m_file) {
-    m_file->flush();
+    const bool whole = m_file->flush() && m_file->size() == m_received;
     m_file->close();
+    if (!whole || m_file->error() != QFileDevice::NoError) {
+      fail(QCoreApplication::translate("NetworkReply", "File write failure:%1").arg(m_filePath), kFileError);
+      return;
+    }
   }
   const QString md5 = m_md5 ? QString::fromLatin1(m_md5->result().toHex()) : QString();
   m_done = true;

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -22,6 +23,7 @@
 
 #include "app/client_config.h"
 #include "cloudsim/testing/cloudsim_process.h"
+#include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "function/kalmora_client_function.h"
 #include "upgrade/about_widget.h"
@@ -353,6 +355,74 @@ TEST_F(CloudUpgrade, ATransferLongerThanAnnouncedStopsAtTheAnnouncedSize) {
   // The bar counts against the 4 MiB the server said it sends: the transfer
   // ended long before their end.
   EXPECT_LT(dlg.progressBar->value(), 50);
+}
+
+// A transfer that fails leaves nothing of itself under the installer's name
+// (here an error page of the server, whose body came before the failure).
+TEST_F(CloudUpgrade, AFailedTransferLeavesNoPartOfTheFile) {
+  const QJsonObject script{{"path", "/files/app/busy.bin"}, {"status", 503}, {"body", QString(64 << 10, QLatin1Char('e'))}};
+  ASSERT_EQ(cloud->Post("/_control/script", QJsonDocument(script).toJson(QJsonDocument::Compact).toStdString()).status,
+            200);
+  TUpgradeInfo info = offer(false);
+  info.downloadUrl = QString::fromStdString(cloud->Url("/files/app/busy.bin"));
+  info.fileMd5 = QStringLiteral("00");
+  DownloadDlg dlg;
+  dlg.show();
+  dlg.startDownload(info);
+  ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy(); }, 20000));
+  EXPECT_EQ(dlg.errorHintLb->text().toStdString(), "Download failed, Please check network");
+  EXPECT_FALSE(QFile::exists(dlg.downloadFile()));
+}
+
+// An installer that cannot be written is said to be so, with its path, not
+// blamed on the network nor taken as downloaded: the folder cannot be made
+// (a file stands in its place), or the disk takes nothing (the installer's
+// name leads to /dev/full, a full disk), for a large file and for one small
+// enough to wait in the file's buffer until it is closed.
+TEST_F(CloudUpgrade, AnInstallerThatCannotBeWrittenSaysSo) {
+  const QByteArray small = QByteArray("#!/bin/sh\necho small\n") + QByteArray(2000, 's');
+  const QJsonObject script{{"path", "/files/app/small.bin"}, {"body", QString::fromLatin1(small)}, {"times", -1}};
+  ASSERT_EQ(cloud->Post("/_control/script", QJsonDocument(script).toJson(QJsonDocument::Compact).toStdString()).status,
+            200);
+  const TUpgradeInfo announced = checkWithCore();
+  ASSERT_FALSE(announced.downloadUrl.isEmpty());
+  TUpgradeInfo smallOffer = offer(false);
+  smallOffer.downloadUrl = QString::fromStdString(cloud->Url("/files/app/small.bin"));
+  smallOffer.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(small, QCryptographicHash::Md5).toHex());
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    TUpgradeInfo info;
+    const char* shown;
+  } cases[] = {
+      {"no folder", false, announced, "File creation failure:"},
+      {"full disk, large file", true, announced, "File write failure:"},
+      {"full disk, small file", true, smallOffer, "File write failure:"},
+  };
+  const QString savedRoot = g_appDirPath;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    g_appDirPath = root.path();
+    if (c.fullDisk) {
+      ASSERT_TRUE(QDir().mkpath(upgradeFilesDir()));
+      ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), installerPath(c.info)));
+    } else {
+      QFile stand(upgradeFilesDir());
+      ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    }
+    DownloadDlg dlg;
+    QSignalSpy done(&dlg, &DownloadDlg::signalDownloadResult);
+    dlg.show();
+    dlg.startDownload(c.info);
+    ASSERT_TRUE(waitUntil([&] { return !dlg.isBusy() || done.count() > 0; }, 20000));
+    EXPECT_EQ(done.count(), 0) << "taken as downloaded";
+    EXPECT_TRUE(dlg.errorHintLb->text().startsWith(QLatin1String(c.shown))) << dlg.errorHintLb->text().toStdString();
+    EXPECT_TRUE(dlg.errorHintLb->text().endsWith(dlg.downloadFile())) << dlg.errorHintLb->text().toStdString();
+    EXPECT_TRUE(dlg.retryBtn->isVisible());
+  }
+  g_appDirPath = savedRoot;
 }
 
 TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {

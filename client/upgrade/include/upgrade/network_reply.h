@@ -12,6 +12,9 @@
 // error page is never reported as a complete installer. A transfer that
 // would pass its size limit fails with kTooLarge before the bytes past it are
 // written: a server cannot fill the disk with a stream that does not end.
+// A file that could not be made, or whose bytes did not all reach the disk
+// (its last ones wait in the file's buffer until it is flushed), fails with
+// kFileError: a transfer is complete only once the file holds it.
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QObject>
@@ -34,6 +37,9 @@ class NetworkReply : public QObject {
   void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes > 0 ? bytes : 0; }
   // The status of a transfer that passed its size limit.
   static constexpr int kTooLarge = -2;
+  // The status of a file that could not be made or written whole (a full or
+  // read-only disk); the error text names the file.
+  static constexpr int kFileError = -3;
 
  signals:
   void signalDownloadProgress(QString requestId, qlonglong bytesReceived, qlonglong totalBytes);
