@@ -36,9 +36,18 @@ QString rowPassword(const DbUserInfo& row) {
 
 QList<DbUserInfo> loadUsers() {
   QList<DbUserInfo> out;
+  // The read stops at the buffer's capacity: a full buffer may leave rows
+  // unread, so it is read again into a larger one until every row came (a
+  // row beyond it would be missing for the login check, and a cloud account
+  // of its name would replace it).
   std::vector<DbUserInfo> rows(256);
-  int count = static_cast<int>(rows.size());
-  if (cms_db_loadUser(rows.data(), &count) != 0) return out;
+  int count = 0;
+  for (;;) {
+    count = static_cast<int>(rows.size());
+    if (cms_db_loadUser(rows.data(), &count) != 0) return out;
+    if (count < static_cast<int>(rows.size()) || rows.size() >= (1u << 20)) break;
+    rows.resize(rows.size() * 2);
+  }
   for (int i = 0; i < count; ++i)
     if (rows[i].name[0] != '\0') out.append(rows[i]);
   return out;

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "app/client_config.h"
 #include "login/lock_screen_widget.h"
@@ -244,6 +247,25 @@ TEST_F(Accounts, CloudRowsKeepAPasswordOnlyWhenItMustBeGivenBack) {
   EXPECT_NE(accounts::checkLocalUser("a@x", "pw-kept"), 0);
   EXPECT_FALSE(databaseHolds("pw-kept"));
   EXPECT_FALSE(databaseHolds("scan-token-value"));
+}
+
+// Every stored account is read, however many the cloud logins left behind: a
+// local account stored after the first few hundred rows still logs in, and a
+// cloud login of its name still does not replace it.
+TEST_F(Accounts, AnAccountAfterManyOthersIsStillFound) {
+  std::vector<DbUserInfo> cloudRows(300);
+  for (size_t i = 0; i < cloudRows.size(); ++i) {
+    DbUserInfo& r = cloudRows[i];
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.name, sizeof r.name, "c%03zu@x", i);
+    r.loginMode = 1;
+  }
+  ASSERT_EQ(cms_db_saveUser(cloudRows.data(), static_cast<int>(cloudRows.size())), 0);
+  ASSERT_EQ(accounts::saveUserRow(0, "late-local", "late-pw", true, true), 0);
+  EXPECT_EQ(accounts::loadUsers().size(), 301);
+  EXPECT_EQ(accounts::checkLocalUser("late-local", "late-pw"), 0);
+  EXPECT_EQ(accounts::saveUserRow(1, "late-local", "cloud-pw", true, true), CMS_DB_ERR_DUPLICATE);
+  EXPECT_EQ(accounts::checkLocalUser("late-local", "late-pw"), 0);
 }
 
 TEST_F(Accounts, OverLongTextsAreRefusedNotCut) {
