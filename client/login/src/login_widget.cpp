@@ -144,6 +144,11 @@ LoginWidget::LoginWidget(QWidget* parent) : QDialog(parent) {
   scanCodeModeLb->setStyleSheet(QStringLiteral("color:rgb(29,168,56)"));
 
   m_PasswordlineEdit->setMaxLength(31);
+  // An emptied field holds no stored password any more: the eye may show what is typed.
+  connect(m_PasswordlineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    QPushButton* eye = m_PasswordlineEdit->getEyeButton();
+    if (eye && text.isEmpty()) eye->setEnabled(true);
+  });
   m_accountPage = true;
   const QRegularExpression noIdeographs(QStringLiteral("^[^\\x{4E00}-\\x{9FA5}]*$"));
   m_UserNameCmbBox->setValidator(new QRegularExpressionValidator(noIdeographs, m_UserNameCmbBox));

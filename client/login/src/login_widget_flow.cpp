@@ -89,7 +89,7 @@ void LoginWidget::firstRunAccount() {
   loadUsers();
   loadLoginConfig();
   if (m_loginMode == LOGIN_MODE_LOCAL && m_UserNameCmbBox->currentText() == admin && m_PasswordlineEdit->text().isEmpty()) {
-    m_PasswordlineEdit->setText(password);
+    fillStoredPassword(password);
     m_RememberPwdChk->setChecked(true);
   }
 }
@@ -172,7 +172,18 @@ void LoginWidget::fillPassword(const QString& name) {
   m_userInfo = *row;
   if (row->rememberPassword != 0) {
     m_RememberPwdChk->setChecked(true);
-    m_PasswordlineEdit->setText(accounts::rowPassword(*row));
+    fillStoredPassword(accounts::rowPassword(*row));
+  }
+}
+
+// A password from the store logs in but is never shown in clear: the eye
+// stays masked and unusable until the field is emptied, and then shows only
+// what the user types.
+void LoginWidget::fillStoredPassword(const QString& password) {
+  m_PasswordlineEdit->setText(password);
+  if (QPushButton* eye = m_PasswordlineEdit->getEyeButton()) {
+    eye->setChecked(false);
+    eye->setEnabled(password.isEmpty());
   }
 }
 

@@ -236,6 +236,40 @@ TEST_F(LoginDialog, ALoginPressOnTheQrPageArmsNoScanAutoLogin) {
   EXPECT_EQ(calls.load(), 1);
 }
 
+// A password the dialog filled in from the store (remembered, or the first
+// run's built-in one) logs in but is never shown in clear: the eye shows only
+// what the user typed into an emptied field.
+TEST_F(LoginDialog, ARememberedPasswordIsNeverShownInClear) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "Secret1", true, true), 0);
+  ASSERT_EQ(accounts::saveUserRow(1, "c@x", "cloud-pw", true, true), 0);
+  LoginWidget w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* pw = child<QLineEditPassword>(&w, "m_PasswordlineEdit");
+  QPushButton* eye = pw->getEyeButton();
+  ASSERT_NE(eye, nullptr);
+  const auto clickEye = [&] { QTest::mouseClick(eye, Qt::LeftButton, Qt::NoModifier, eye->rect().center()); };
+  ASSERT_EQ(pw->text(), "Secret1");
+  clickEye();
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Password) << "the remembered local password was shown";
+  eye->setChecked(false);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  auto* name = child<QComboBox>(&w, "m_UserNameCmbBox");
+  name->setCurrentIndex(name->findText("c@x"));
+  ASSERT_EQ(pw->text(), "cloud-pw");
+  clickEye();
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Password) << "the remembered cloud password was shown";
+  // Emptied and typed anew, the field is the user's own.
+  pw->setFocus();
+  pw->selectAll();
+  QTest::keyClick(pw, Qt::Key_Backspace);
+  QTest::keyClicks(pw, "typed");
+  clickEye();
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Normal);
+  clickEye();
+  EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(LoginDialog, ThreeModesByTabAndToggle) {
   LoginWidget w;
   w.show();

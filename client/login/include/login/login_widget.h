@@ -105,6 +105,7 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   int saveLoginConfig();
   void refreshUserCombo(const QString& selectName);
   void fillPassword(const QString& name);
+  void fillStoredPassword(const QString& password);
   int doLogin(int mode, const QString& user, const QString& password);
   int loginSync(int method, const QString& user, const QString& password);
   int callLogin(int method, const QString& user, const QString& password, QString& msg);
