@@ -299,11 +299,23 @@ void WatchPresetDlg::setPresetList(ORV_DEV_INFO* dev, const VEC_PTZPRESET& prese
   m_sendResult = ptzsend::action(m_device.get(), ptztext::request("GetWatchGuard"));
 }
 
+namespace {
+// The preset a row names: its text after the last ':', without a mark the
+// device kept ("(watch postion)").
+QString rowPreset(QString text) {
+  const int mark = text.indexOf(QLatin1Char('('));
+  if (mark > 0) text.truncate(mark);
+  const int colon = text.lastIndexOf(QLatin1Char(':'));
+  return colon >= 0 ? text.mid(colon + 1) : QString();
+}
+}  // namespace
+
 void WatchPresetDlg::setWatchGuard(int preset) {
   clearWatchMark();
+  // The row of that preset alone (2 is not 12, 0 is not 10).
   const QString number = QString::number(preset);
   for (int r = 0; r < m_model->rowCount(); ++r) {
-    if (m_model->item(r)->text().contains(number)) {
+    if (rowPreset(m_model->item(r)->text()) == number) {
       markWatchRow(m_model->index(r, 0));
       return;
     }
@@ -365,12 +377,9 @@ void WatchPresetDlg::on_SetBtnClicked() {
   const DevInfoPtr dev = deviceOrClose();
   if (!dev) return;
   sendDelete(dev);
-  QString text = rows.first().data(Qt::DisplayRole).toString();
   // A mark the device kept is not part of the preset.
-  if (text.indexOf(QLatin1Char('(')) > 0) text.truncate(text.indexOf(QLatin1Char('(')));
-  const int colon = text.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0) return;
-  const QString guard = text.mid(colon + 1);
+  const QString guard = rowPreset(rows.first().data(Qt::DisplayRole).toString());
+  if (guard.isEmpty()) return;
   m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
   ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }

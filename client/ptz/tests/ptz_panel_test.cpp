@@ -654,6 +654,30 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3");
 }
 
+// The mark goes on the row of the preset the camera names, never on another
+// whose number holds its digits (a camera lists presets in its own order, and
+// the watch position 2 is not preset 12, nor is 0 preset 10).
+TEST_F(PtzPanel, TheWatchMarkGoesOnThePresetOfThatNumberOnly) {
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(camera.get());
+  VEC_PTZPRESET list{PTZPRESET_INFO::fromText("12"), PTZPRESET_INFO::fromText("10"), PTZPRESET_INFO::fromText("2")};
+  page->setPresetList(list);
+  click(page->m_btnPresetWatch);
+  WatchPresetDlg* w = page->watchDialog();
+  ASSERT_TRUE(w->isVisible());
+  const auto rows = [w] {
+    QStringList r;
+    for (int i = 0; i < w->model()->rowCount(); ++i) r << w->model()->item(i)->text();
+    return r.join('|').toStdString();
+  };
+  page->setWatchGuard(2);
+  EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2(watch postion)");
+  page->setWatchGuard(0);
+  EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2");
+  page->setWatchGuard(1);
+  EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2");
+}
+
 // ---------------------------------------------------------------------------
 // Cruise and track pages
 
