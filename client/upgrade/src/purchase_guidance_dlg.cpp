@@ -1,5 +1,8 @@
 #include "upgrade/purchase_guidance_dlg.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHash>
@@ -171,7 +174,10 @@ void PurchaseGuidanceDlg::slotGetPurchaseGuidanceQRCodeResult(int code, QString 
   if (!link.isEmpty()) {
     m_retry = false;
     widget->setQRCodeText(link);
-    widget->setValidTime(effectiveDuration * 60000);
+    // Minutes from the cloud, held to what a timer can count (about 24 days):
+    // a product past it would wrap into a code expired at once.
+    widget->setValidTime(static_cast<int>(
+        std::min<qint64>(std::max<qint64>(effectiveDuration, 0) * 60000, std::numeric_limits<int>::max())));
     widget->setStatus(2);
     okBtn->setText(tr("OK"));
     return;

@@ -82,6 +82,18 @@ TEST_F(Purchase, TheLinkIsShownAsACodeAPhoneCanRead) {
   EXPECT_NE(scan(dlg->widget), link);
 }
 
+// The validity the cloud grants is minutes: a long one (30 days) keeps the
+// code on show (a timer holds at most about 24 days, which it then gets)
+// instead of overflowing into a code expired at once.
+TEST_F(Purchase, ALongValidityKeepsTheCodeOnShow) {
+  const QString link = QStringLiteral("http://127.0.0.1:18080/mall/purchase?deviceSn=SN1001");
+  dlg->slotGetPurchaseGuidanceQRCodeResult(0, QString(), link, 30 * 24 * 60);
+  EXPECT_EQ(dlg->widget->status(), 2);
+  EXPECT_GT(dlg->widget->validTime(), 24 * 24 * 3600 * 1000);
+  EXPECT_FALSE(waitUntil([&] { return dlg->widget->status() != 2; }, 300)) << "the code expired at once";
+  EXPECT_FALSE(dlg->isRetryMode());
+}
+
 TEST_F(Purchase, AnswersWithoutALink) {
   QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
   // Already bought: announced at once, the dialog stays loading with the message.
