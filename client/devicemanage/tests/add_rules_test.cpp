@@ -18,6 +18,7 @@
 #include "devicemanage/add_client_dev_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
+#include "testenv/refusing_port.h"
 
 using namespace dmt;
 
@@ -413,14 +414,6 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
 // ---- the reachability check of a device added by hand ----------------------------------
 
 namespace {
-// A port of 127.0.0.1 that refuses connections (taken, then given back).
-quint16 closedPort() {
-  QTcpServer s;
-  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
-  const quint16 port = s.serverPort();
-  s.close();
-  return port;
-}
 void fillForm(AddClientDevDlg& dlg, const QString& name, const QString& address) {
   dlg.m_DevNamelineEdit->setText(name);
   dlg.m_IPlineEdit->setText(address);
@@ -445,7 +438,9 @@ TEST_F(AddRules, TheReachabilityCheckRunsWithoutBlockingAndTheUserDecides) {
   };
 
   // Cancel during the check.
-  const QString refused = QString("127.0.0.1:%1").arg(closedPort());
+  testenv::RefusingPort refusing;
+  ASSERT_NE(refusing.port(), 0);
+  const QString refused = QString("127.0.0.1:%1").arg(refusing.port());
   {
     AddClientDevDlg dlg(page.get());
     fillForm(dlg, "Gate", refused);
@@ -515,7 +510,9 @@ TEST_F(AddRules, PicturesOfTheReachabilityQuestionWhenAsked) {
   std::strcpy(g.name, "Hall");
   registry->addGroup(g, false);
   makePage();
-  const QString refused = QString("127.0.0.1:%1").arg(closedPort());
+  testenv::RefusingPort refusing;
+  ASSERT_NE(refusing.port(), 0);
+  const QString refused = QString("127.0.0.1:%1").arg(refusing.port());
   for (const char* lang : {"zh", "en", "turkey", "ru"}) {
     QTranslator t;
     ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));

@@ -10,6 +10,7 @@
 
 #include "devsim_process.h"
 #include "hub_fixture.h"
+#include "testenv/refusing_port.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ struct SilentDevice {
   }
   int port() const { return server.serverPort(); }
 };
-
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  const int port = s.serverPort();
-  s.close();
-  return port;
-}
 
 // The live view that notes which devices were online when the panes came
 // back.
@@ -208,7 +200,9 @@ TEST_F(RestoreWait, AnUnreachableDeviceDoesNotHoldTheRestoreOnDevsim) {
   ASSERT_TRUE(sim.start({"--device", "id=" + id + ",password-file=" + oltest::passwordFile("restore-pass")}));
   w_->setRestoreDeadlineMs(600000);
   DevInfoPtr cam = device(sim.port(id));
-  DevInfoPtr gone = device(closedPort());
+  testenv::RefusingPort refusing;
+  ASSERT_NE(refusing.port(), 0);
+  DevInfoPtr gone = device(refusing.port());
   w_->onLoginTimer(true);
   EXPECT_EQ(w_->restoreWaitCount(), 2);
   ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 30000));

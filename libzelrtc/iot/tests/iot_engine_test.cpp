@@ -3,9 +3,6 @@
 // the test clock, receive and login time-outs, redirects and lost sends.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "iot_events.h"
+#include "testenv/refusing_port.h"
 #include "iot_test_process.h"
 #include "tmr.h"
 #include "vovare.h"
@@ -34,19 +32,6 @@ using ::testing::HasSubstr;
 namespace {
 
 zelrtc::RtcConnectionManager* M() { return zelrtc::RtcConnectionManager::Instance(); }
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  close(fd);
-  return ntohs(a.sin_port);
-}
 
 class IotEngineTest : public ::testing::Test {
  protected:
@@ -416,7 +401,9 @@ TEST_F(IotEngineTest, ARefusedTokenAfterARedirectIsKept) {
 }
 
 TEST_F(IotEngineTest, BackoffGrowsToTheThresholdAndStartsAgain) {
-  VOVARE_SetProperties(VOVARE_PROP_ACCESS_ADDR, ("127.0.0.1:" + std::to_string(ClosedPort())).c_str());
+  testenv::RefusingPort refusing;
+  ASSERT_NE(refusing.port(), 0);
+  VOVARE_SetProperties(VOVARE_PROP_ACCESS_ADDR, ("127.0.0.1:" + std::to_string(refusing.port())).c_str());
   link_ = ConnectApp(log_, false);
   // The wait before each attempt, in seconds of the test clock.
   std::vector<int> waits;

@@ -5,15 +5,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "cloud_fixture.h"
 #include "devsim_process.h"
+#include "testenv/refusing_port.h"
 #include "media.h"
 
 using namespace cloudtest;
@@ -353,17 +351,9 @@ TEST_F(CloudDevicesTest, EachControlRequestHasAnIdentityItsAnswerNames) {
 // A request queued for a device's login that never comes is answered as
 // failed: the login refused, the device not reached, the device unknown.
 TEST_F(CloudDevicesTest, ADroppedQueuedRequestIsAnsweredAsFailed) {
-    const int closedPort = [] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n);
-        ::close(fd);
-        return static_cast<int>(ntohs(a.sin_port));
-    }();
+    testenv::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const int closedPort = refusing.port();
     // 1002 (the NVR) is given a wrong password, 1001 a port nothing listens
     // on; 1999 the directory does not serve.
     const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(closedPort) +
