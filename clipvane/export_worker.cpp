@@ -4,7 +4,11 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -33,6 +37,9 @@ struct ExportState {
   int splitTime = 1800;
   int splitStartTime = 0;
   bool mp4Created = false;
+  // The open file is written under partPath and takes finalPath once closed,
+  // so a file under an export's own name is always a finished one.
+  QString partPath, finalPath;
   int lastVideoFrameType = 0;
   int writeFailedCount = 0;    // frames refused in a row
   int lastProgressTime = 0;
@@ -211,14 +218,50 @@ void finish(int type, int param2 = 0, int param1 = 0) {
   post(type, param2, param1);
 }
 
-// Closes the open file. False when it could not be finished: the writer has
-// then cut it back to its last whole fragment.
+const char kPartSuffix[] = ".part";
+
+// True when neither the name nor its part file exists.
+bool nameIsFree(const QString& path) { return !QFile::exists(path) && !QFile::exists(path + kPartSuffix); }
+
+// A free export name: the wanted one, else the first numbered one, so a file
+// of an earlier export (or its unfinished part) is never written over.
+QString freeExportName(const QString& wanted) {
+  if (nameIsFree(wanted)) return wanted;
+  const int dot = wanted.lastIndexOf('.');
+  const QString base = dot >= 0 ? wanted.left(dot) : wanted;
+  for (int n = 1;; ++n) {
+    const QString candidate = base + QString("(%1)").arg(n) + ".mp4";
+    if (nameIsFree(candidate)) return candidate;
+  }
+}
+
+// Moves the closed part file to its export name, never over another file
+// (another export may have taken the name meanwhile: the next free one).
+void publishFile(const QString& part, QString target) {
+  const QByteArray from = QFile::encodeName(part);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray to = QFile::encodeName(target);
+    int r = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (r != 0 && errno == EINVAL && !QFile::exists(target))
+      r = ::rename(from.constData(), to.constData());  // a file system without the no-replace rename
+    if (r == 0) return;
+    if (errno == ENOENT) return;  // nothing playable was written: the writer removed it
+    if (errno != EEXIST) break;
+    target = freeExportName(target);
+  }
+  LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), cannot rename %s: %s",
+           part.toUtf8().constData(), std::strerror(errno));
+}
+
+// Closes the open file and gives it its export name. False when it could not
+// be finished: the writer has then cut it back to its last whole fragment.
 bool closeFile() {
   if (!g_state.mp4Created) return true;
   g_state.mp4Created = false;
-  if (g_mp4->close() == 0) return true;
-  LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
-  return false;
+  const bool ok = g_mp4->close() == 0;
+  if (!ok) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
+  publishFile(g_state.partPath, g_state.finalPath);
+  return ok;
 }
 
 // The end of the range: the last file closed, then success only when every
@@ -417,9 +460,10 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
         audio.codec[0] = 0;  // a segment without sound gets no audio track
       QString name = s.saveDir + s.prefix +
                      QDateTime::fromSecsSinceEpoch(f->iShowTime).toString("yyyyMMdd_hhmmss") + ".mp4";
-      QString path;
-      GetUniqueFileName(name, path);
-      if (g_mp4->create(path.toUtf8().constData(), video, audio) < 0) {
+      const QString path = freeExportName(name);
+      s.finalPath = path;
+      s.partPath = path + kPartSuffix;
+      if (g_mp4->create(QFile::encodeName(s.partPath).constData(), video, audio) < 0) {
         LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 create failed");
         finish(MYEVENT_CREATE_FAILED);
         return;
@@ -546,7 +590,11 @@ void ClipvaneThreadWorkFunc::OnStopExpor() {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     // A stop by the user: the file written so far is finished; whether that
     // worked is in the log (the window reports nothing for a stop).
-    if (g_mp4->close() != 0) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: OnStopExpor(), MP4 close failed");
+    if (g_state.mp4Created) {
+      closeFile();
+    } else if (g_mp4->close() != 0) {
+      LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: OnStopExpor(), MP4 close failed");
+    }
     g_state.reader = nullptr;
   }
   ReleaseExporHandle();

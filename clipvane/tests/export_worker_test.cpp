@@ -601,3 +601,35 @@ TEST_F(ExportWorker, DamageOnTheCardEndsWithTheMissingTimeNotSuccess) {
   EXPECT_FALSE(receiver.has(MYEVENT_NO_DATA));
   EXPECT_TRUE(files().isEmpty());
 }
+
+// What a crash or a pulled cable at any moment leaves: a file under an
+// export's own name is a finished one. The file being written has another
+// name until it is closed; a leftover of an earlier, broken export is left
+// alone and its name is not reused.
+TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 120));
+  card(s);
+  const QString leftover = QDir(out).filePath(name(kT0) + ".part");
+  {
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("torn");
+  }
+  resetCounted();
+  g_writeDelayUs = 200;
+  SetMp4ApiForTest(&kCountedApi);
+  start(kT0, kT0 + 119, 1800);
+  ASSERT_TRUE(waitUntil([] { return g_realWrites > 300; }, 20000));
+  EXPECT_TRUE(files().isEmpty()) << "an unfinished file under an export name: " << files().join(", ").toStdString();
+  g_writeDelayUs = 0;
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  const QString numbered = name(kT0).replace(".mp4", "(1).mp4");
+  EXPECT_EQ(files(), QStringList({numbered}));
+  EXPECT_EQ(videoFrames(numbered), 1200);
+  EXPECT_EQ(QDir(out).entryList({"*.part"}, QDir::Files), QStringList({name(kT0) + ".part"}));
+  QFile f(leftover);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("torn"));
+}
