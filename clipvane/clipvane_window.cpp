@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QtDebug>
 
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -219,6 +220,13 @@ Clipvane::Clipvane(QWidget* parent) : QMainWindow(parent) {
   m_ui.m_lb_tips->setText(tr("The video card is being automatically detected..."));
 
   AdjustWindowGeometry();
+  if (!m_systemConfigDialog->StartProblem().isEmpty()) {
+    // The tool runs on with the defaults, but not without saying so.
+    const QString text = m_systemConfigDialog->StartProblem();
+    std::fprintf(stderr, "clipvane: %s\n", text.toUtf8().constData());
+    m_ui.m_lb_ErrorMessageArea->setText(text);
+    ShowMessage(kShown, tr("Error"), text);
+  }
   LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: Clipvane initialization completed");
 }
 

@@ -76,10 +76,17 @@ void SystemConfigDialog::Init() {
     // Text is UTF-8 on Linux, the file's path values included.
     m_settings->setIniCodec(QTextCodec::codecForName("UTF-8"));
     SetDefaultConfig();
-    if (QFile::exists(ini))
+    if (QFile::exists(ini)) {
       ReadConfig(&m_sysConfig);
-    else
-      WriteConfig(m_sysConfig);
+      // An ini that cannot be read leaves the defaults in use; the user is told
+      // rather than shown them as the saved settings.
+      if (m_settings->status() != QSettings::NoError) {
+        SetDefaultConfig();
+        m_startProblem = tr("The settings file %1 cannot be read: the default settings are in use").arg(ini);
+      }
+    } else if (WriteConfig(m_sysConfig) < 0) {
+      m_startProblem = tr("The settings file %1 cannot be created: settings cannot be saved").arg(ini);
+    }
   }
   m_ui.m_cmb_language->addItem(QString::fromUtf8("简体中文"));
   m_ui.m_cmb_language->addItem("English");
@@ -107,6 +114,8 @@ void SystemConfigDialog::Init() {
   m_saveTimer = new QTimer(this);
   connect(m_saveTimer, SIGNAL(timeout()), this, SLOT(On_SaveTimer_Timeout()));
   m_ui.retranslateUi(this);
+  if (!m_startProblem.isEmpty())
+    LogPrint(LOG_LEVEL_ERROR, "SystemConfigDialog:: Init(), %s", m_startProblem.toUtf8().constData());
   LogPrint(LOG_LEVEL_DEBUG, "SystemConfigDialog:: System setup initialization completed");
 }
 

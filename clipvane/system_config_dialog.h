@@ -53,6 +53,9 @@ class SystemConfigDialog : public QDialog {
   Ui_SystemConfigDialog m_ui;
 
   static QString IniPath();
+  // Why the settings file could not be read or created at start (empty when
+  // it could); the main window tells the user.
+  const QString& StartProblem() const { return m_startProblem; }
 
  signals:
   void LanguageChange(int language);
@@ -73,4 +76,5 @@ class SystemConfigDialog : public QDialog {
   QSettings* m_settings = nullptr;
   QTimer* m_saveTimer = nullptr;
   QTranslator* m_translator = nullptr;
+  QString m_startProblem;
 };

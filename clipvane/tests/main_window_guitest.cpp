@@ -118,6 +118,23 @@ TEST_F(MainWindow, TitleAndStartState) {
   ASSERT_TRUE(waitUntil([&] { return w->m_ui.m_lb_tips->text() == "The video card was not detected"; }, 5000));
 }
 
+// A settings file that cannot be read: the window opens with the defaults and
+// says so, in its message box and its error line.
+TEST_F(MainWindow, AnUnreadableSettingsFileIsToldAtStart) {
+  delete w;
+  w = nullptr;
+  ASSERT_TRUE(QFile::remove(SystemConfigDialog::IniPath()));
+  ASSERT_TRUE(QDir().mkpath(SystemConfigDialog::IniPath()));
+  messages.clear();
+  w = new Clipvane;
+  bool told = false;
+  for (const auto& m : messages)
+    told = told || (m.kind == Clipvane::kShown && m.text.contains(SystemConfigDialog::IniPath()));
+  EXPECT_TRUE(told) << texts().join(" | ").toStdString();
+  EXPECT_TRUE(w->m_ui.m_lb_ErrorMessageArea->text().contains(SystemConfigDialog::IniPath()));
+  EXPECT_EQ(w->m_ui.m_le_ExportSavePath->text(), home.path() + "/Video/Clipvane/");
+}
+
 // The calendar's highlight is on the selected day in either language (their
 // weeks start on other days than the calendar's first one).
 TEST_F(MainWindow, TheCalendarHighlightsTheSelectedDayInEitherLanguage) {

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "app_paths.h"
 #include "cv_test_util.h"
 #include "help_dialog.h"
@@ -150,4 +152,37 @@ TEST_F(Settings, AnIniThatCannotBeWrittenReportsSaveFailed) {
   d.m_ui.m_btn_save->click();
   EXPECT_EQ(d.m_ui.m_lb_tip->text(), "Save failed");
   EXPECT_EQ(answer.texts, QStringList({"Save failed"}));
+}
+
+// An ini that cannot be read, or cannot be created at the first start: the
+// defaults are in use and the dialog says why, for the main window to tell.
+TEST_F(Settings, AnIniThatCannotBeReadOrCreatedIsToldAtStart) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString& ini)> prepare;
+    const char* says;
+  } cases[] = {
+      {"a folder in the ini's place", [](const QString& ini) { QDir().mkpath(ini); }, "cannot be read"},
+      {"the ini a link into a missing folder",
+       [this](const QString& ini) { QFile::link(root.path() + "/missing/ClipvaneConfig.ini", ini); },
+       "cannot be created"},
+      {"a readable ini", [this](const QString&) { writeIni("[CONFIG]\nLanguage=1\nSplit_File_Time=10\n"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString ini = SystemConfigDialog::IniPath();
+    QFile::remove(ini);
+    QDir(ini).removeRecursively();
+    c.prepare(ini);
+    SystemConfigDialog d(nullptr);
+    if (!*c.says) {
+      EXPECT_TRUE(d.StartProblem().isEmpty()) << d.StartProblem().toStdString();
+      EXPECT_EQ(d.m_sysConfig.splitTime, 10);
+      continue;
+    }
+    EXPECT_TRUE(d.StartProblem().contains(c.says)) << d.StartProblem().toStdString();
+    EXPECT_TRUE(d.StartProblem().contains(ini)) << "names the file";
+    EXPECT_EQ(d.m_sysConfig.splitTime, 30);
+    EXPECT_EQ(d.m_sysConfig.defExportSavePath, root.path() + "/Video/Clipvane/");
+  }
 }

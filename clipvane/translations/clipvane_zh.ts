@@ -129,6 +129,14 @@
         <source>min</source>
         <translation>分钟</translation>
     </message>
+    <message>
+        <source>The settings file %1 cannot be read: the default settings are in use</source>
+        <translation>无法读取设置文件 %1：正在使用默认设置</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be created: settings cannot be saved</source>
+        <translation>无法创建设置文件 %1：设置无法保存</translation>
+    </message>
 </context>
 <context>
     <name>VideoControlWidget</name>
