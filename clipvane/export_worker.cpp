@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,9 +244,18 @@ void publishFile(const QString& part, QString target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QByteArray to = QFile::encodeName(target);
     int r = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (r != 0 && errno == EINVAL && !QFile::exists(target))
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS) && !QFile::exists(target))
       r = ::rename(from.constData(), to.constData());  // a file system without the no-replace rename
-    if (r == 0) return;
+    if (r == 0) {
+      // The new name is on the disk before the export is called done.
+      const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
+      const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+      }
+      return;
+    }
     if (errno == ENOENT) return;  // nothing playable was written: the writer removed it
     if (errno != EEXIST) break;
     target = freeExportName(target);
