@@ -707,6 +707,7 @@ void Clipvane::On_m_btn_StartExport_Clicked() {
     const int splitTime = m_systemConfigDialog->m_sysConfig.splitTime * 60;
     m_exportStartTime = start;
     m_exportEndTime = end;
+    ++m_exportNumber;
     emit sig_StartExpor(folder, start, end, splitTime, g_selectedChannel, g_isDualChannel);
     LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: On_m_btn_StartExport_Clicked(), startTime = %d, endTime = %d, splitTime = %d",
              start, end, splitTime);
@@ -745,8 +746,9 @@ void Clipvane::customEvent(QEvent* e) {
   const int type = int(e->type());
   if (type < MYEVENT_PROGRESS || type > MYEVENT_END_INCOMPLETE) return;
   auto* ev = static_cast<MyEvent*>(e);
-  // Events of an export that was stopped meanwhile are stale.
-  if (!m_isExporting) return;
+  // Events of an export that was stopped meanwhile are stale, also once the
+  // next export runs.
+  if (!m_isExporting || ev->m_exportId != m_exportNumber) return;
   auto fail = [this](const QString& text) {
     StopExport();
     m_ui.m_lb_ErrorMessageArea->setText(text);

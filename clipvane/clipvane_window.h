@@ -101,6 +101,7 @@ class Clipvane : public QMainWindow {
   bool m_isClip = false;
   int m_exportStartTime = 0;
   int m_exportEndTime = 0;
+  int m_exportNumber = 0;  // of the export started last; the worker numbers its exports alike
   SystemConfigDialog* m_systemConfigDialog = nullptr;
   HelpDialog* m_helpDialog = nullptr;
   VideoWnd* m_videoWnd = nullptr;

@@ -31,6 +31,7 @@ const Mp4Api* g_mp4 = &kRealMp4;
 // State of the running export; one export at a time. Guarded by g_stateMutex,
 // which the frame callback holds while it works.
 struct ExportState {
+  int exportId = 0;           // the events' export number
   bool active = false;        // between a successful start and the stop
   bool finished = false;      // the end or a failure was reported: later frames are ignored
   QString saveDir;
@@ -60,8 +61,12 @@ struct ExportState {
 std::mutex g_stateMutex;
 ExportState g_state;
 
+// Called on the export thread or under g_stateMutex.
 void post(int type, int param2, int param1 = 0) {
-  if (g_mainWindow) QCoreApplication::postEvent(g_mainWindow, new MyEvent(type, param1, param2), 0);
+  if (!g_mainWindow) return;
+  auto* ev = new MyEvent(type, param1, param2);
+  ev->m_exportId = g_state.exportId;
+  QCoreApplication::postEvent(g_mainWindow, ev, 0);
 }
 
 // Frames travel from the reader's delivery thread to the writer thread through
@@ -542,6 +547,7 @@ void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end,
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state = ExportState();
+    g_state.exportId = ++m_exportCount;
     g_state.saveDir = strPath;
     g_state.channel = channel;
     if (dualChannel)

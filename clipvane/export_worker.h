@@ -69,5 +69,6 @@ class ClipvaneThreadWorkFunc : public QObject {
   void StopWriter();
 
   RecReaderHandle m_exporHandle = nullptr;
+  int m_exportCount = 0;  // exports started, the window's count alike
   std::thread m_writer;
 };

@@ -22,4 +22,8 @@ class MyEvent : public QEvent {
   long long m_eventType;
   int m_param1;
   int m_param2;
+  // The export worker's events: the number of the export they belong to
+  // (1 for the worker's first), so the window never takes an event of an
+  // export it stopped for one of the next export. 0 for other events.
+  int m_exportId = 0;
 };

@@ -37,11 +37,13 @@ class Receiver : public QObject {
   ClipvaneThreadWorkFunc* worker = nullptr;
   std::vector<std::pair<int, int>> events;
   std::vector<int> firstParams;  // m_param1 of each event
+  std::vector<int> exportIds;    // m_exportId of each event
   std::function<void(int, int)> onEvent;
   void customEvent(QEvent* e) override {
     auto* ev = static_cast<MyEvent*>(e);
     events.emplace_back(int(ev->m_eventType), ev->m_param2);
     firstParams.push_back(ev->m_param1);
+    exportIds.push_back(ev->m_exportId);
     if (ev->m_eventType == MYEVENT_SPLIT) {
       const long t = ev->m_param2;
       QMetaObject::invokeMethod(worker, [w = worker, t] { w->OnExportSeek(t); }, Qt::QueuedConnection);
@@ -632,4 +634,27 @@ TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
   QFile f(leftover);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("torn"));
+}
+
+// Every event names its export: the first export's events carry 1, the next
+// one's 2, also for a start whose reader cannot open.
+TEST_F(ExportWorker, EventsCarryTheNumberOfTheirExport) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  for (int n = 1; n <= 2; ++n) {
+    receiver.events.clear();
+    receiver.exportIds.clear();
+    start(kT0, kT0 + 11, 1800);
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(receiver.has(MYEVENT_END));
+    EXPECT_EQ(receiver.exportIds, std::vector<int>(receiver.events.size(), n));
+  }
+  RecLibUninit();
+  receiver.events.clear();
+  receiver.exportIds.clear();
+  start(kT0, kT0 + 11, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(receiver.events, (std::vector<std::pair<int, int>>{{MYEVENT_NO_DATA, 0}}));
+  EXPECT_EQ(receiver.exportIds, std::vector<int>{3});
 }

@@ -374,3 +374,34 @@ TEST_F(MainWindow, AFailedPreviewIsReportedNotShownAsPlaying) {
   ASSERT_TRUE(waitUntil([&] { return lastText() == "Playback error"; }, 5000));
   ASSERT_TRUE(waitUntil([&] { return !w->m_videoWnd->controlWidget()->m_btn_Play->isChecked(); }, 5000));
 }
+
+// An event of a stopped export that arrives once the next export runs is not
+// taken for the new one's: no success, no seek, no failure for it.
+TEST_F(MainWindow, EventsOfAStoppedExportAreNotTakenForTheNextOne) {
+  makeCard(1, kCardDay);
+  ASSERT_TRUE(load(cardDir()));
+  QSignalSpy seek(w, &Clipvane::sig_ExporSeek);
+  QSignalSpy stop(w, &Clipvane::sig_StopExpor);
+  w->m_exportStartTime = 1000;
+  w->m_exportEndTime = 2000;
+  w->m_isExporting = true;
+  w->m_exportNumber = 2;  // export 1 was stopped, export 2 runs
+  messages.clear();
+  auto post = [&](int type, int p, int exportId) {
+    auto* ev = new MyEvent(type, 0, p);
+    ev->m_exportId = exportId;
+    QCoreApplication::postEvent(w, ev);
+    QCoreApplication::sendPostedEvents(w);
+  };
+  for (int type : {MYEVENT_PROGRESS, MYEVENT_SPLIT, MYEVENT_END, MYEVENT_WRITE_FAILED, MYEVENT_NO_DATA}) {
+    post(type, 1500, 1);
+    EXPECT_TRUE(w->m_isExporting) << type;
+  }
+  EXPECT_EQ(seek.count(), 0);
+  EXPECT_EQ(stop.count(), 0);
+  EXPECT_TRUE(messages.empty()) << texts().join(" | ").toStdString();
+  EXPECT_EQ(w->m_ui.m_pb_ExportProgress->value(), 0);
+  post(MYEVENT_END, 0, 2);  // its own export's end is taken
+  EXPECT_FALSE(w->m_isExporting);
+  EXPECT_EQ(lastText(), "Export was successful");
+}
