@@ -49,9 +49,16 @@ ORV_DEV_INFO::ORV_DEV_INFO() : recentlyPlayText(playStatusText), streams(stream)
 
 namespace {
 
-// Records come from large chunks backed by huge pages where the system allows
-// it: a registry scan over many thousands of records then touches few pages.
-// Freed slots are reused; chunks are kept for the life of the process.
+// Records come from large chunks, handed out front to back; freed slots are
+// reused and chunks are kept for the life of the process. A chunk's pages are
+// made present 2 MiB at a time, as the records reach them, in one call each
+// instead of a page fault for every 4 KiB a new record enters (a cloud list
+// of 128,000 devices makes some 200 MB of records at once). The chunks are not
+// asked for huge pages: a huge page has to come from the system's large free
+// blocks, which a virtual machine has often handed back to its host, and the
+// first list of a large account then waited on the host to back them (the
+// first list of 128,000 devices cost a device a third more than one of
+// 32,000); a registry scan goes through the indexes, not over the records.
 class RecordArena {
  public:
   void* allocate(size_t size) {
@@ -65,16 +72,16 @@ class RecordArena {
     }
     // Compared as a distance: m_next is null before the first chunk.
     if (static_cast<size_t>(m_end - m_next) < size) {
-      constexpr size_t kChunk = 16u << 20, kHuge = 2u << 20;
-      void* raw = ::mmap(nullptr, kChunk + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      constexpr size_t kChunk = 16u << 20;
+      void* raw = ::mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (raw == MAP_FAILED) throw std::bad_alloc();
-      char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(uintptr_t(kHuge) - 1));
-      ::madvise(aligned, kChunk, MADV_HUGEPAGE);
-      m_next = aligned;
-      m_end = aligned + kChunk;
+      m_next = static_cast<char*>(raw);
+      m_end = m_next + kChunk;
+      m_present = m_next;
     }
     void* p = m_next;
     m_next += size;
+    if (m_next > m_present) makePresent();
     return p;
   }
   void release(void* p, size_t size) {
@@ -84,10 +91,25 @@ class RecordArena {
   }
 
  private:
+  // The next step of the chunk, up to its end, made present (written as
+  // zeros by the system, as a fault would). Where the system cannot, the
+  // records fault their pages in as they are written.
+  void makePresent() {
+    constexpr size_t kStep = 2u << 20;
+    char* to = m_present + kStep;
+    while (to < m_next) to += kStep;
+    if (to > m_end) to = m_end;
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(m_present, static_cast<size_t>(to - m_present), MADV_POPULATE_WRITE);
+#endif
+    m_present = to;
+  }
+
   std::mutex m_mutex;
   std::unordered_map<size_t, std::vector<void*>> m_free;
   char* m_next = nullptr;
   char* m_end = nullptr;
+  char* m_present = nullptr;  // the chunk is present below this
 };
 
 RecordArena& recordArena() {
