@@ -63,7 +63,7 @@ class RecordArena {
  public:
   void* allocate(size_t size) {
     size = (size + 63) & ~size_t(63);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     std::vector<void*>& freeList = m_free[size];
     if (!freeList.empty()) {
       void* p = freeList.back();
@@ -81,7 +81,18 @@ class RecordArena {
     }
     void* p = m_next;
     m_next += size;
-    if (m_next > m_present) makePresent();
+    if (m_next > m_present) {
+      // The next step of the chunk, up to its end, made present outside the
+      // lock: a record handed out meanwhile from that step faults in its
+      // pages as it is written, as it would anyway.
+      char* from = m_present;
+      char* to = m_present + kPresentStep;
+      while (to < m_next) to += kPresentStep;
+      if (to > m_end) to = m_end;
+      m_present = to;
+      lock.unlock();
+      makePresent(from, to);
+    }
     return p;
   }
   void release(void* p, size_t size) {
@@ -91,18 +102,18 @@ class RecordArena {
   }
 
  private:
-  // The next step of the chunk, up to its end, made present (written as
-  // zeros by the system, as a fault would). Where the system cannot, the
-  // records fault their pages in as they are written.
-  void makePresent() {
-    constexpr size_t kStep = 2u << 20;
-    char* to = m_present + kStep;
-    while (to < m_next) to += kStep;
-    if (to > m_end) to = m_end;
+  static constexpr size_t kPresentStep = 2u << 20;
+
+  // The pages of [from, to) made present, as zeros, as a fault would make
+  // them. Where the system cannot, the records fault their pages in as they
+  // are written.
+  static void makePresent(char* from, char* to) {
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(m_present, static_cast<size_t>(to - m_present), MADV_POPULATE_WRITE);
+    ::madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)to;
 #endif
-    m_present = to;
   }
 
   std::mutex m_mutex;
