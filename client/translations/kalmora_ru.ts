@@ -6261,6 +6261,18 @@ two inputs is inconsistent</source>
         <translation>Схему не удалось сохранить; она осталась прежней.</translation>
     </message>
     <message>
+        <source>The new scheme could not be saved.</source>
+        <translation>Новую схему не удалось сохранить.</translation>
+    </message>
+    <message>
+        <source>The scheme could not be deleted; it stays in the list.</source>
+        <translation>Схему не удалось удалить; она осталась в списке.</translation>
+    </message>
+    <message>
+        <source>The scheme could not be enabled; the enabled scheme stays as it was.</source>
+        <translation>Схему не удалось включить; включённая схема осталась прежней.</translation>
+    </message>
+    <message>
         <source>The patrol devices could not be saved; the list stays as it was.</source>
         <translation>Устройства патруля не удалось сохранить; список остался прежним.</translation>
     </message>

@@ -6261,6 +6261,18 @@ two inputs is inconsistent</source>
         <translation>Şema kaydedilemedi; olduğu gibi kaldı.</translation>
     </message>
     <message>
+        <source>The new scheme could not be saved.</source>
+        <translation>Yeni şema kaydedilemedi.</translation>
+    </message>
+    <message>
+        <source>The scheme could not be deleted; it stays in the list.</source>
+        <translation>Şema silinemedi; listede kaldı.</translation>
+    </message>
+    <message>
+        <source>The scheme could not be enabled; the enabled scheme stays as it was.</source>
+        <translation>Şema etkinleştirilemedi; etkin şema olduğu gibi kaldı.</translation>
+    </message>
+    <message>
         <source>The patrol devices could not be saved; the list stays as it was.</source>
         <translation>Devriye cihazları kaydedilemedi; liste olduğu gibi kaldı.</translation>
     </message>

@@ -6262,6 +6262,18 @@ two inputs is inconsistent</source>
         <translation>方案无法保存，保持原样。</translation>
     </message>
     <message>
+        <source>The new scheme could not be saved.</source>
+        <translation>新方案无法保存。</translation>
+    </message>
+    <message>
+        <source>The scheme could not be deleted; it stays in the list.</source>
+        <translation>方案无法删除，仍保留在列表中。</translation>
+    </message>
+    <message>
+        <source>The scheme could not be enabled; the enabled scheme stays as it was.</source>
+        <translation>方案无法启用，已启用的方案保持不变。</translation>
+    </message>
+    <message>
         <source>The patrol devices could not be saved; the list stays as it was.</source>
         <translation>巡航设备无法保存，列表保持原样。</translation>
     </message>

@@ -280,18 +280,32 @@ void PatrolConfigDlg::onHeaderCheckStateChanged(bool checked) {
   }
 }
 
-void PatrolConfigDlg::onRadioButtonClicked(int row) {
+void PatrolConfigDlg::markEnabledRow() {
+  const int row = rowOfScheme(m_store->getEnabledSchemeId());
   for (int r = 0; r < m_schemeModel->rowCount(); ++r) {
     if (QStandardItem* item = m_schemeModel->item(r, 1)) item->setCheckState(r == row ? Qt::Checked : Qt::Unchecked);
   }
+}
+
+void PatrolConfigDlg::onRadioButtonClicked(int row) {
   QStandardItem* name = m_schemeModel->item(row, 0);
   if (name == nullptr) return;
-  m_store->setEnabledScheme(name->data(kIdRole).toString());
+  // The radio marks what the store holds once the database took it.
+  const long rc = m_store->setEnabledScheme(name->data(kIdRole).toString());
+  markEnabledRow();
+  if (rc != 0) {
+    showTips(tr("The scheme could not be enabled; the enabled scheme stays as it was."));
+    return;
+  }
   qCDebug(lcLiveView) << "Enabled scheme changed to:" << name->text() << "(row:" << row << ")";
 }
 
 void PatrolConfigDlg::onBtnAddSchemeClicked() {
   const PatrolScheme s = m_store->addScheme();
+  if (s.id.isEmpty()) {
+    showTips(tr("The new scheme could not be saved."));
+    return;
+  }
   appendSchemeRow(s, false);
   const QModelIndex index = m_schemeModel->index(m_schemeModel->rowCount() - 1, 0);
   ui.m_tableViewScheme->scrollTo(index);
@@ -310,11 +324,17 @@ void PatrolConfigDlg::onBtnDelSchemeClicked() {
     return;
   }
   bool shownRemoved = false;
+  bool refused = false;
   for (int i = marked.size() - 1; i >= 0; --i) {
+    // A row goes only with its stored scheme.
+    if (m_store->removeScheme(marked[i].second) != 0) {
+      refused = true;
+      continue;
+    }
     m_schemeModel->removeRow(marked[i].first);
-    m_store->removeScheme(marked[i].second);
     if (marked[i].second == m_curSchemeId) shownRemoved = true;
   }
+  if (refused) showTips(tr("The scheme could not be deleted; it stays in the list."));
   if (shownRemoved) {
     const QModelIndex index = m_schemeModel->index(0, 0);
     ui.m_tableViewScheme->scrollTo(index);

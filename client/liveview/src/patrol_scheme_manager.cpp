@@ -116,18 +116,26 @@ PatrolScheme PatrolSchemeManager::addScheme() {
     }
   }
   m_schemes.append(s);
-  saveSchemes();
+  // A scheme the database did not store is not kept: a restart would not
+  // know it, and the user would edit a scheme that exists nowhere.
+  if (saveSchemes() != 0) {
+    m_schemes.removeLast();
+    return PatrolScheme();
+  }
   return s;
 }
 
-void PatrolSchemeManager::removeScheme(const QString& schemeId) {
+long PatrolSchemeManager::removeScheme(const QString& schemeId) {
+  const QList<PatrolScheme> before = m_schemes;
   for (int i = 0; i < m_schemes.size(); ++i) {
     if (m_schemes[i].id == schemeId) {
       m_schemes.removeAt(i);
       break;
     }
   }
-  saveSchemes();
+  const long rc = saveSchemes();
+  if (rc != 0) m_schemes = before;  // the stored list still holds it
+  return rc;
 }
 
 long PatrolSchemeManager::updateScheme(const PatrolScheme& scheme) {
@@ -146,10 +154,17 @@ long PatrolSchemeManager::updateScheme(const PatrolScheme& scheme) {
   return 0;
 }
 
-void PatrolSchemeManager::setEnabledScheme(const QString& schemeId) {
+long PatrolSchemeManager::setEnabledScheme(const QString& schemeId) {
+  const QString before = m_enabledSchemeId;
   m_enabledSchemeId = schemeId;
-  saveSchemes();
+  const long rc = saveSchemes();
+  if (rc != 0) {
+    // The stored choice still names the other scheme: it stays in effect.
+    m_enabledSchemeId = before;
+    return rc;
+  }
   emit updateEnableScheme(m_enabledSchemeId);
+  return 0;
 }
 
 const PatrolScheme* PatrolSchemeManager::enabledScheme() const {

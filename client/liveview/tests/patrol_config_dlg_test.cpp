@@ -2,6 +2,8 @@
 // enable and the checks of saving; the header check box and the delegates.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -231,6 +233,61 @@ TEST_F(PatrolDialog, ASaveTheDatabaseRefusesSaysSoAndChangesNothing) {
   EXPECT_EQ(d.tips.last(), "Saved successfully");
   EXPECT_EQ(store->getScheme(id).name, "Yard");
   EXPECT_EQ(store->getScheme(id).intervalTime, 45);
+}
+
+// Adding, deleting and enabling a scheme each write the document; one the
+// database refuses says so, and the list, the radio and the store stay
+// what the database holds (what a restart shows).
+TEST_F(PatrolDialog, AnAddDeleteOrEnableTheDatabaseRefusesSaysSoAndChangesNothing) {
+  TestDlg& d = open();
+  d.onBtnAddSchemeClicked();
+  const QString kept = d.currentSchemeId();
+  const QByteArray storedBefore = store->documentText();
+  const auto reopenDb = [&] {
+    ASSERT_EQ(cms_db_init((dir.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* tip;
+  };
+  const std::vector<Case> cases = {
+      {"add", [&] { d.onBtnAddSchemeClicked(); }, "The new scheme could not be saved."},
+      {"delete",
+       [&] {
+         cell(1, 0)->setCheckState(Qt::Checked);
+         d.onBtnDelSchemeClicked();
+       },
+       "The scheme could not be deleted; it stays in the list."},
+      {"enable", [&] { d.onRadioButtonClicked(1); }, "The scheme could not be enabled; the enabled scheme stays as it was."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cms_db_uninit();  // every database write now fails
+    d.tips.clear();
+    c.act();
+    EXPECT_EQ(d.tips.value(0), c.tip);
+    ASSERT_EQ(d.schemeModel()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 0)->data(Qt::UserRole + 1).toString(), kept);
+    EXPECT_EQ(cell(0, 1)->checkState(), Qt::Checked) << "the radio moved to a scheme the database did not enable";
+    EXPECT_EQ(cell(1, 1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(store->getSchemes().size(), 2);
+    EXPECT_TRUE(store->isDefaultSchemeEnabled());
+    EXPECT_EQ(store->documentText(), storedBefore) << "the store holds a change the database refused";
+    cell(1, 0)->setCheckState(Qt::Unchecked);
+    reopenDb();
+  }
+  // With the database back each takes, and a new store reads what was shown.
+  d.onRadioButtonClicked(1);
+  EXPECT_EQ(cell(1, 1)->checkState(), Qt::Checked);
+  d.onBtnAddSchemeClicked();
+  ASSERT_EQ(d.schemeModel()->rowCount(), 3);
+  cell(2, 0)->setCheckState(Qt::Checked);
+  d.onBtnDelSchemeClicked();
+  EXPECT_EQ(d.schemeModel()->rowCount(), 2);
+  PatrolSchemeManager reread([this] { return &registry; });
+  EXPECT_EQ(reread.getSchemes().size(), 2);
+  EXPECT_EQ(reread.getEnabledSchemeId(), kept);
 }
 
 TEST_F(PatrolDialog, SaveRenamesTheRowOfTheShownSchemeAfterDeletesAbove) {

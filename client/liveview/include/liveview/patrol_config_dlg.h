@@ -83,6 +83,8 @@ class PatrolConfigDlg : public DropShadowWidget {
   QList<int> getSelectedDeviceIndexes() const;
   void appendSchemeRow(const PatrolScheme& scheme, bool enabled);
   int rowOfScheme(const QString& id) const;
+  // The radio of the row of the store's enabled scheme on, every other off.
+  void markEnabledRow();
   void flashSavedDevices(bool saved);
   QString deviceText(const PatrolDevice& entry) const;
   void fitDeviceColumns();

@@ -50,13 +50,17 @@ class PatrolSchemeManager : public QObject {
 
   QList<PatrolScheme> getSchemes() const { return m_schemes; }
   PatrolScheme getScheme(const QString& schemeId) const;
+  // Every change is written at once; one the database refuses is taken back
+  // in memory (what is in effect is what a restart reads) and the result
+  // says so: addScheme then returns a blank scheme (empty id), the others
+  // the database's result (0 stored).
   PatrolScheme addScheme();
-  void removeScheme(const QString& schemeId);
+  long removeScheme(const QString& schemeId);
   long updateScheme(const PatrolScheme& scheme);
   // The result of the latest save of the schemes (0: stored), for a caller
   // whose change another dialog made.
   long lastSaveResult() const { return m_lastSave; }
-  void setEnabledScheme(const QString& schemeId);
+  long setEnabledScheme(const QString& schemeId);
   QString getEnabledSchemeId() const { return m_enabledSchemeId; }
   bool isDefaultSchemeEnabled() const { return m_enabledSchemeId == QLatin1String("0"); }
   QString getEnabledSchemeName() const;
