@@ -4552,6 +4552,10 @@ Please wait.</source>
         <translation>Не удалось включить переговоры!</translation>
     </message>
     <message>
+        <source>The microphone could not be opened; the talkback was closed.</source>
+        <translation>Не удалось открыть микрофон; переговоры закрыты.</translation>
+    </message>
+    <message>
         <source>Close the talkback failed!</source>
         <translation>Не удалось выключить переговоры!</translation>
     </message>

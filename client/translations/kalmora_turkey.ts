@@ -4552,6 +4552,10 @@ lütfen bekleyin.</translation>
         <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>
     <message>
+        <source>The microphone could not be opened; the talkback was closed.</source>
+        <translation>Mikrofon açılamadı; interkom kapatıldı.</translation>
+    </message>
+    <message>
         <source>Close the talkback failed!</source>
         <translation>Karşılıklı konuşma kapatılamadı!</translation>
     </message>

@@ -4553,6 +4553,10 @@ Please wait.</source>
         <translation>开启对讲失败！</translation>
     </message>
     <message>
+        <source>The microphone could not be opened; the talkback was closed.</source>
+        <translation>无法打开麦克风，对讲已关闭。</translation>
+    </message>
+    <message>
         <source>Close the talkback failed!</source>
         <translation>关闭对讲失败！</translation>
     </message>

@@ -51,9 +51,27 @@ int MainviewVideoWidget::parseTalkAudioParams(ORV_DEV_INFO* device, const char* 
   p.bitsPerSample = params.bitsPerSample;
   p.channels = params.channels;
   p.encoderPort = paneIndex;
-  m_services->startTalkCapture(m_audioInput, p);
-  return 0;
+  return startPaneTalkCapture(p);
 }
+
+int MainviewVideoWidget::startPaneTalkCapture(const TalkAudioParam& param) {
+  return m_services->startTalkCapture(m_audioInput, param) == 0 ? 0 : -3;
+}
+
+void MainviewVideoWidget::endTalkThatCannotRun(GridPane* pane, const QString& text) {
+  m_services->stopTalkCapture(m_audioInput);
+  pane->stopTalk();
+  pane->setTalkStatus(false);
+  showMessage(text);
+}
+
+namespace {
+QString talkEndText(int rc) {
+  // The device opened its side; what failed is this computer's microphone.
+  return rc == -3 ? MainviewVideoWidget::tr("The microphone could not be opened; the talkback was closed.")
+                  : MainviewVideoWidget::tr("Failed to open the talkback!");
+}
+}  // namespace
 
 int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* event) {
   if (dev == nullptr || event == nullptr) return -1;
@@ -70,13 +88,10 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
       if (code == kCodeTalkOpened) {
         if (P->talkState != 2) continue;
         p->setTalkStatus(true);
-        if (parseTalkAudioParams(P, data, i) != 0) {
-          // No capture can run with what the device sent: end the talk.
-          m_services->stopTalkCapture(m_audioInput);
-          p->stopTalk();
-          p->setTalkStatus(false);
-          showMessage(tr("Failed to open the talkback!"));
-        }
+        // No capture runs with what the device sent, or without a microphone:
+        // the talk ends instead of showing talk that carries nothing.
+        const int rc = parseTalkAudioParams(P, data, i);
+        if (rc != 0) endTalkThatCannotRun(p, talkEndText(rc));
         return 0;
       }
       if (code == kCodeTalkOpenFailed) {
@@ -164,6 +179,19 @@ int MainviewVideoWidget::onCloudTalkResponse(const TAuxResponseInfo* response) {
       if (P->talkState != 2) continue;
       if (answer.result == 0) {
         p->setTalkStatus(true);
+        // The answer's format comes from outside: only one the capture can
+        // run with is used, as for a device reached by address (the
+        // microphone is resampled to the rate given, and a rate near 2^31 Hz
+        // turned each 40 ms read into some 160 MB of samples).
+        TalkParams params;
+        params.audioType = answer.audioType;
+        params.sampleRate = answer.sampleRate;
+        params.bitsPerSample = answer.bitsPerSample;
+        params.channels = answer.channels;
+        if (!talkParamsUsable(params)) {
+          endTalkThatCannotRun(p, talkEndText(-2));
+          return 0;
+        }
         TalkAudioParam param;
         param.devices = rec;
         param.count = 1;
@@ -172,12 +200,17 @@ int MainviewVideoWidget::onCloudTalkResponse(const TAuxResponseInfo* response) {
         param.bitsPerSample = answer.bitsPerSample;
         param.channels = answer.channels;
         param.encoderPort = i;
-        m_services->startTalkCapture(m_audioInput, param);
+        const int rc = startPaneTalkCapture(param);
+        if (rc != 0) endTalkThatCannotRun(p, talkEndText(rc));
       } else {
         p->setTalkStatus(false);
         showMessage(tr("Failed to open the talkback!"));
       }
     } else {
+      // Only a pane that asked to stop takes a stop answer: a late one of an
+      // earlier stop must not turn off a talk opened since (its microphone
+      // went on sending with the pane showing no talk).
+      if (P->talkState != 1) continue;
       if (answer.result == 0) {
         p->setTalkStatus(false);
       } else {

@@ -3,6 +3,8 @@
 // stream its position calls for, a patrol step restarts them, stop-all ends them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "device/live/play_management.h"
 
 #include <QDir>
@@ -19,10 +21,16 @@
 #include "devsim_process.h"
 #include "liveview/live_pane.h"
 #include "liveview/video_form_d3d.h"
+#include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
 #include "render/render_switches.h"
 #include "grid_test_support.h"
+#include "render_test_util.h"
 #include "testenv/wait_until.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QtMath>
 
 namespace {
 
@@ -30,6 +38,40 @@ class RealPaneServices : public FakeServices {
  public:
   GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
     return GridServices::createPane(grid, index, d3d);
+  }
+  // The grid's own talk-back capture (its AudioInput on the default backend).
+  bool realCapture = false;
+  int startTalkCapture(AudioInput* input, const TalkAudioParam& p) override {
+    return realCapture ? GridServices::startTalkCapture(input, p) : FakeServices::startTalkCapture(input, p);
+  }
+  void stopTalkCapture(AudioInput* input) override {
+    if (realCapture) GridServices::stopTalkCapture(input);
+    FakeServices::stopTalkCapture(input);
+  }
+};
+
+// The device events of local devices handed to the grid on the GUI thread,
+// with the record the main window would find for the handle.
+struct GridEvents {
+  static GridEvents& get() {
+    static GridEvents e;
+    return e;
+  }
+  MainviewVideoWidget* grid = nullptr;
+  DeviceRegistry* registry = nullptr;
+  std::vector<int> codes;
+  static int onEvent(int handle, int code, const void* data, void*) {
+    const QByteArray text(data ? static_cast<const char*>(data) : "");
+    QMetaObject::invokeMethod(qApp, [handle, code, text] {
+      GridEvents& e = get();
+      e.codes.push_back(code);
+      ORV_DEV_INFO* dev = nullptr;
+      if (e.grid == nullptr || e.registry == nullptr || e.registry->getDevInfoByHandle(handle, &dev) != 0 || !dev) return;
+      QByteArray copy = text;
+      DeviceEventRecord rec{handle, code, copy.data(), 0};
+      e.grid->onDeviceEvent(dev, &rec);
+    }, Qt::QueuedConnection);
+    return 0;
   }
 };
 
@@ -169,6 +211,70 @@ TEST_F(GridDevsim, PanesNotShownDecodeNothingUntilShownAgain) {
   // decoder and pictures (they were kept for reuse, 16 of them).
   EXPECT_EQ(PlayManagement::getInstance()->idleCount(), 0);
   EXPECT_EQ(PlayManagement::getInstance()->portCount(), 0);
+}
+
+// Intercom on an NVR channel with the device's own answers: with a
+// microphone its sound reaches the NVR's talk-back sink; without one the
+// pane does not show a talk that carries nothing: the talk is closed on the
+// NVR and the grid says the microphone could not be opened.
+TEST_F(GridDevsim, IntercomWithoutAMicrophoneIsClosedAndSaysSo) {
+  for (const bool microphone : {true, false}) {
+    SCOPED_TRACE(microphone ? "with a microphone" : "without a microphone");
+    rt::FakeBackend backend;
+    backend.inputDevice = microphone;
+    AudioBackend::setDefaultBackend(&backend);
+    // A grid whose capture uses that backend.
+    grid->stopAllPreview(QString(), 1);
+    delete grid;
+    grid = new MainviewVideoWidget(&page, services, true);
+    grid->setGeometry(0, 0, 800, 600);
+    services->realCapture = true;
+    GridEvents::get().grid = grid;
+    GridEvents::get().registry = &registry;
+    GridEvents::get().codes.clear();
+    OL_SetDevEventCallBack(&GridEvents::onEvent, nullptr);
+    const long framesBefore = sim.stat("NVR1", "talk_frames");
+    const long stopsBefore = sim.stat("NVR1", "talk_stops");
+
+    ORV_DEV_INFO* ch = chans[0];
+    auto* pane = dynamic_cast<VideoForm_D3D*>(grid->pane(0)->widget());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->startRealPlay(ch, 1), 0);
+    ASSERT_EQ(pane->startTalk(), 0);
+    EXPECT_EQ(ch->talkState, 2);
+    const auto& codes = GridEvents::get().codes;
+    ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_TALK_OPENED) == 1; }, 10000))
+        << "the NVR's talk answer did not come; events seen: " << codes.size();
+    if (microphone) {
+      EXPECT_EQ(ch->talkState, 3);
+      std::vector<int16_t> tone(16000);
+      for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(8000 * qSin(2 * M_PI * 1000.0 * static_cast<double>(i) / 8000.0));
+      const QByteArray bytes = rt::pcmBytes(tone);
+      for (int off = 0; off < bytes.size(); off += 3200) backend.mic.push(bytes.mid(off, 3200));
+      EXPECT_TRUE(waitUntil([&] { return sim.stat("NVR1", "talk_frames") >= framesBefore + 15; }, 10000))
+          << sim.control("stats NVR1");
+      grid->stopAllTalk();
+      EXPECT_TRUE(waitUntil([&] { return ch->talkState == 0; }, 10000)) << "state " << ch->talkState;
+    } else {
+      EXPECT_TRUE(waitUntil([&] { return ch->talkState == 0; }, 5000)) << "the pane shows talk in state " << ch->talkState;
+      EXPECT_TRUE(pane->recordStatus()->m_lbStatus_Talk->isHidden()) << "the pane's talk mark is on";
+      EXPECT_EQ(grid->messageBox()->text(), "The microphone could not be opened; the talkback was closed.");
+      EXPECT_TRUE(waitUntil([&] { return sim.stat("NVR1", "talk_stops") == stopsBefore + 1; }, 10000))
+          << "the NVR was left talking: " << sim.control("stats NVR1");
+      EXPECT_EQ(sim.stat("NVR1", "talk_frames"), framesBefore);
+      EXPECT_FALSE(grid->isAnyTalking());
+    }
+    EXPECT_EQ(ch->talkState, 0);
+    OL_SetDevEventCallBack(nullptr, nullptr);
+    GridEvents::get().grid = nullptr;
+    services->realCapture = false;
+    grid->stopAllPreview(QString(), 1);
+    delete grid;
+    grid = new MainviewVideoWidget(&page, services, true);
+    grid->setGeometry(0, 0, 800, 600);
+    AudioBackend::setDefaultBackend(nullptr);
+  }
 }
 
 }  // namespace

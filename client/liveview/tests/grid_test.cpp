@@ -619,11 +619,84 @@ TEST(GridTalk, CloudAnswerOpensOnlyForAPaneThatAsked) {
   EXPECT_EQ(f.cloud->talkState, 3);
   ASSERT_EQ(f.services->captures.size(), 1u);
   EXPECT_EQ(f.services->captures[0].devices, f.cloud.get());
+  f.cloud->talkState = 1;  // the pane asked to stop
   QByteArray stop = f.answer("CL1", 5);
   resp.responseType = 8199;
   resp.data = stop.data();
   f.grid->onCloudTalkResponse(&resp);
   EXPECT_EQ(f.grid->messageBox()->text(), "Close the talkback failed!");
+}
+
+// The device opened its side but no capture runs here (no microphone, or a
+// format from the cloud the capture cannot take): the pane does not show a
+// talk that carries nothing; the talk is closed on the device and the box
+// says why.
+TEST(GridTalk, ATalkTheCaptureCannotCarryIsClosedAndSaysWhy) {
+  struct Case {
+    const char* what;
+    bool cloud;
+    int captureResult;
+    int rate;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"local, no microphone", false, -1, 8000, "The microphone could not be opened; the talkback was closed."},
+      {"cloud, no microphone", true, -1, 8000, "The microphone could not be opened; the talkback was closed."},
+      {"cloud, a rate of 2^31-1", true, 0, 2147483647, "Failed to open the talkback!"},
+      {"cloud, a rate of 0", true, 0, 0, "Failed to open the talkback!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TalkFixture f;
+    f.services->captureResult = c.captureResult;
+    ORV_DEV_INFO* dev = c.cloud ? f.cloud.get() : f.ch2.get();
+    FakePane* p = f.pane(1);
+    p->startRealPlay(dev, 1);
+    dev->talkState = 2;
+    p->talkCh = c.cloud ? -1 : 2;
+    if (c.cloud) {
+      QByteArray rec = f.answer("CL1", 0);
+      std::memcpy(rec.data() + 92, &c.rate, 4);
+      TAuxResponseInfo resp;
+      resp.responseType = 8198;
+      resp.data = rec.data();
+      resp.length = rec.size();
+      f.grid->onCloudTalkResponse(&resp);
+    } else {
+      f.event(6, "audiotype=0,samplerate=8000,bits=16,channels=1,");
+    }
+    EXPECT_EQ(dev->talkState, 0) << "the pane shows a talk no microphone carries";
+    EXPECT_TRUE(f.services->captures.empty());
+    EXPECT_TRUE(p->log.contains("stopTalk")) << "the device's side stays open: " << p->log.join(", ").toStdString();
+    EXPECT_EQ(f.grid->messageBox()->text(), c.text);
+    EXPECT_FALSE(f.grid->isAnyTalking());
+  }
+}
+
+// A stop answer is taken by a pane that asked to stop; a late one of an
+// earlier stop leaves a talk opened since.
+TEST(GridTalk, ACloudStopAnswerEndsOnlyAClosingTalk) {
+  TalkFixture f;
+  f.pane(2)->startRealPlay(f.cloud.get(), 1);
+  f.cloud->talkState = 3;  // talking again after an earlier stop
+  QByteArray stopped = f.answer("CL1", 0);
+  TAuxResponseInfo resp;
+  resp.responseType = 8199;
+  resp.data = stopped.data();
+  resp.length = stopped.size();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.cloud->talkState, 3) << "a late stop answer turned off a running talk";
+  QByteArray refused = f.answer("CL1", 5);
+  resp.data = refused.data();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_TRUE(f.grid->messageBox()->text().isEmpty()) << f.grid->messageBox()->text().toStdString();
+  // The answer of this pane's own stop.
+  f.cloud->talkState = 1;
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.grid->messageBox()->text(), "Close the talkback failed!");
+  resp.data = stopped.data();
+  f.grid->onCloudTalkResponse(&resp);
+  EXPECT_EQ(f.cloud->talkState, 0);
 }
 
 TEST(GridTalk, StopAllTalkAndCloseSound) {

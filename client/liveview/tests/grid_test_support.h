@@ -169,6 +169,7 @@ class FakeServices : public GridServices {
   QByteArray localOwner() override { return "admin"; }
   QByteArray cloudOwner() override { return "cloud@test"; }
   int startTalkCapture(AudioInput*, const TalkAudioParam& p) override {
+    if (captureResult != 0) return captureResult;
     captures.push_back(p);
     return 0;
   }
@@ -193,6 +194,7 @@ class FakeServices : public GridServices {
   int liveViewWrites = 0;
   DeviceRegistry* reg = nullptr;
   std::vector<TalkAudioParam> captures;
+  int captureResult = 0;  // what a capture start gives (-1: no microphone)
   int captureStops = 0;
   int audioStops = 0;
   QList<QPair<int, QList<BatchPathInfo>>> dialogs;

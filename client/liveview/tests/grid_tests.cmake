@@ -24,7 +24,8 @@ kalmora_add_test(liveview_grid_devsim_tests GUI SOURCES ${_grid_dir}/grid_devsim
                  LIBS client_liveview Qt5::Test TIMEOUT 180)
 if(TARGET liveview_grid_devsim_tests)
   set_target_properties(liveview_grid_devsim_tests PROPERTIES AUTOMOC ON)
-  target_include_directories(liveview_grid_devsim_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/orvalink/tests)
+  target_include_directories(liveview_grid_devsim_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/orvalink/tests
+                                                                 ${CMAKE_SOURCE_DIR}/client/render/tests)
   if(TARGET devsim)
     add_dependencies(liveview_grid_devsim_tests devsim)
   endif()

@@ -200,6 +200,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int onDeviceEvent(ORV_DEV_INFO* device, DeviceEventRecord* event);
   // The cloud talk answer (1018 types 8198, 8199); its record is read within response->length.
   int onCloudTalkResponse(const TAuxResponseInfo* response);
+  // Starts the talk-back capture with the parameters of a talk-opened event:
+  // 0 started, -1 no text, -2 malformed or unusable parameters, -3 the
+  // capture could not start (no microphone, or it could not be opened).
   int parseTalkAudioParams(ORV_DEV_INFO* device, const char* text, int paneIndex);
   void showMessage(const QString& text);
   void stopAllTalk() override;
@@ -270,6 +273,13 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Starts the talk-back capture of pane index for param: 0, or -3 when it
+  // could not start.
+  int startPaneTalkCapture(const TalkAudioParam& param);
+  // A talk the device opened that cannot run here: the capture is stopped,
+  // the device's side closed, the pane's talk turned off and text shown.
+  void endTalkThatCannotRun(GridPane* pane, const QString& text);
+
   friend class PlayStatusSaveThread;
   friend class VideoFormPaneAccess;
   enum class SnapshotPurpose { Pane, RecordPreview, OneClick };
