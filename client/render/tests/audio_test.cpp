@@ -168,6 +168,29 @@ TEST_F(TalkFixture, StopAndStartEdgeCases) {
   EXPECT_FALSE(input->isCapturing());
 }
 
+// An AAC talk whose encoder cannot be opened for the device's format sends
+// nothing: the start says so instead of capturing blocks no encoder takes.
+TEST_F(TalkFixture, AnAacEncoderThatCannotOpenStartsNoCapture) {
+  struct Case {
+    const char* what;
+    int rate;
+    int channels;
+  };
+  const Case cases[] = {{"three channels", 16000, 3}, {"a rate AAC has no index for", 12345, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TalkAudioParam p = param(1);
+    p.sampleRate = c.rate;
+    p.channels = c.channels;
+    EXPECT_EQ(-1, input->initializeAudio(p));
+    EXPECT_FALSE(input->isCapturing());
+    feed(8192);
+    EXPECT_TRUE(sender.sent.empty());
+  }
+  ASSERT_EQ(0, input->initializeAudio(param(1))) << "a format the encoder takes starts as before";
+  EXPECT_TRUE(input->isCapturing());
+}
+
 TEST(PcmConverter, RateChannelsAndSampleSize) {
   // 8-bit unsigned stereo 16 kHz to s16 mono 8 kHz.
   QAudioFormat f;

@@ -109,7 +109,12 @@ int AudioInput::initializeAudio(TalkAudioParam p) {
   m_encoderFormat = pcm16Format(p.sampleRate, p.channels);
   if (p.audioType == 1) {
     const int r = VP_InitAACEncode(p.sampleRate, 16, p.channels, p.encoderPort);
-    if (r != 0) writeLog(0, "VP_InitAACEncode return error code=%d,", r);
+    if (r != 0) {
+      // Without its encoder every block would fail: nothing could be sent.
+      writeLog(0, "VP_InitAACEncode return error code=%d, no capture", r);
+      stop();
+      return -1;
+    }
   }
   m_format = m_encoderFormat;
   if (!m_backend->inputSupports(m_format)) {

@@ -94,7 +94,8 @@ class AudioInput : public QWidget {
   ~AudioInput() override;
 
   // Starts a capture (a running one is stopped first). 0, or -1 when the audio
-  // type is neither 0 (G.711) nor 1 (AAC) or no capture could be started (logged).
+  // type is neither 0 (G.711) nor 1 (AAC), the AAC encoder cannot be opened
+  // for the format, or no capture could be started (logged).
   int initializeAudio(TalkAudioParam param);
   void stop();
   bool isCapturing() const { return m_source != nullptr; }
