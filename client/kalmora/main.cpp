@@ -197,8 +197,9 @@ int main(int argc, char* argv[]) {
 
     // A later start asks its question in this language.
     app.guard()->setLanguage(installTranslators(0));
-    // The replays' sound goes to the playback module's shared player.
-    DeviceHost::instance().setPlaybackAudio(AudioPlayerSink::playback());
+    // The panes' live sound goes to the live view's player, the replays'
+    // sound to the playback module's shared player.
+    AudioPlayerSink::installSinks();
 
     // The device management page finds the batch dialog through its hook.
     installBatchMaintenance();
@@ -216,7 +217,7 @@ int main(int argc, char* argv[]) {
     });
     result = app.exec();
     DataAcquisionCtrl::getInstance()->shutdown();
-    DeviceHost::instance().setPlaybackAudio(nullptr);
+    AudioPlayerSink::removeSinks();
   }
   // The ini keys written beside the start are on the disk before the program
   // ends (or starts again).

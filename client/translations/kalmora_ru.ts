@@ -11250,6 +11250,10 @@ get the device ID</source>
         <translation>Устройство не поддерживает звук!</translation>
     </message>
     <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>Нет устройства вывода звука: звук не может быть воспроизведён.</translation>
+    </message>
+    <message>
         <source>No intercom permission</source>
         <translation>Нет права на переговоры</translation>
     </message>
@@ -11354,6 +11358,10 @@ get the device ID</source>
     <message>
         <source>The device does not support audio!</source>
         <translation>Устройство не поддерживает звук!</translation>
+    </message>
+    <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>Нет устройства вывода звука: звук не может быть воспроизведён.</translation>
     </message>
     <message>
         <source>No intercom permission</source>

@@ -11250,6 +11250,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Cihaz sesi desteklemiyor!</translation>
     </message>
     <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>Ses çıkış aygıtı yok: ses çalınamıyor.</translation>
+    </message>
+    <message>
         <source>No intercom permission</source>
         <translation>İnterkom yetkisi yok</translation>
     </message>
@@ -11354,6 +11358,10 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>The device does not support audio!</source>
         <translation>Cihaz sesi desteklemiyor!</translation>
+    </message>
+    <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>Ses çıkış aygıtı yok: ses çalınamıyor.</translation>
     </message>
     <message>
         <source>No intercom permission</source>

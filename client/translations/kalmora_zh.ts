@@ -11251,6 +11251,10 @@ get the device ID</source>
         <translation>该设备不支持音频！</translation>
     </message>
     <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>没有声音输出设备，无法播放声音。</translation>
+    </message>
+    <message>
         <source>No intercom permission</source>
         <translation>无对讲权限</translation>
     </message>
@@ -11355,6 +11359,10 @@ get the device ID</source>
     <message>
         <source>The device does not support audio!</source>
         <translation>该设备不支持音频！</translation>
+    </message>
+    <message>
+        <source>No sound output device: the sound cannot be played.</source>
+        <translation>没有声音输出设备，无法播放声音。</translation>
     </message>
     <message>
         <source>No intercom permission</source>

@@ -89,6 +89,7 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "Tips"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Tips"),
     QT_TRANSLATE_NOOP("VideoForm", "Error"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Error"),
     QT_TRANSLATE_NOOP("VideoForm", "The device does not support audio!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device does not support audio!"),
+    QT_TRANSLATE_NOOP("VideoForm", "No sound output device: the sound cannot be played."), QT_TRANSLATE_NOOP("VideoForm_D3D", "No sound output device: the sound cannot be played."),
     QT_TRANSLATE_NOOP("VideoForm", "No intercom permission"), QT_TRANSLATE_NOOP("VideoForm_D3D", "No intercom permission"),
     QT_TRANSLATE_NOOP("VideoForm", "The device does not support intercom!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device does not support intercom!"),
     QT_TRANSLATE_NOOP("VideoForm", "Enable talkback failure!"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Enable talkback failure!"),
@@ -870,9 +871,16 @@ int LivePane::openSound() {
     return 0;
   }
   if (d->stream[m_streamIndex].bSound) return 0;
+  VideoManagement* vm = videoManager();
+  if (vm && !vm->canPlayAudio()) {
+    // Nothing could be heard: the pane does not show its sound on.
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "No sound output device: the sound cannot be played."));
+    return -1;
+  }
   m_soundOn = true;
   d->stream[m_streamIndex].bSound = true;
-  if (VideoManagement* vm = videoManager()) {
+  if (vm) {
     vm->stopAudioPlay();
     vm->setAudioFormat(d);
     vm->startAudioPlay();

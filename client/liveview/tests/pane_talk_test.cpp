@@ -197,3 +197,46 @@ TEST_F(TalkTest, OnlyOnePanePlaysSound) {
   panes[0]->setDevice(nullptr);
   panes[1]->setDevice(nullptr);
 }
+
+namespace {
+// The live sound as the device layer's sink sees it.
+class RecordingSink : public AudioSink {
+ public:
+  bool output = true;
+  int starts = 0;
+  bool canPlay() const override { return output; }
+  void setAudioFormat(int, int, int) override {}
+  void startPlay(int) override { ++starts; }
+  void stopPlay(int) override {}
+  void setPause(bool) override {}
+  void inputData(int, const YuvFrameInfo*) override {}
+};
+}  // namespace
+
+// Without a sound output device nothing could be heard: the pane says so
+// and does not show its sound on (the sound mark showed, nothing played).
+TEST_F(TalkTest, SoundWithoutAnOutputDeviceSaysSoAndStaysOff) {
+  RecordingSink sink;
+  AudioSink* before = DeviceHost::instance().liveAudio();
+  DeviceHost::instance().setLiveAudio(&sink);
+  VideoForm_D3D &p = *panes[0];
+  p.setDevice(cam.get());
+  sink.output = false;
+  EXPECT_EQ(p.openSound(), -1);
+  EXPECT_FALSE(p.isSoundOn());
+  EXPECT_FALSE(cam->stream[p.streamIndex()].bSound);
+  EXPECT_FALSE(grid.isGridSoundOn());
+  EXPECT_TRUE(p.recordStatus()->m_lbStatus_Voice->isHidden());
+  EXPECT_EQ(sink.starts, 0);
+  EXPECT_TRUE(waitUntil([&] { return p.messageBox()->isVisible(); }, 2000));
+  EXPECT_EQ(p.messageBox()->text(), "No sound output device: the sound cannot be played.");
+  // With a device the sound opens as before.
+  sink.output = true;
+  EXPECT_EQ(p.openSound(), 0);
+  EXPECT_TRUE(p.isSoundOn());
+  EXPECT_TRUE(grid.isGridSoundOn());
+  EXPECT_EQ(sink.starts, 1);
+  p.closeSound();
+  p.setDevice(nullptr);
+  DeviceHost::instance().setLiveAudio(before);
+}

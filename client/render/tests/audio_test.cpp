@@ -409,6 +409,33 @@ TEST(AudioPlayerNoDevice, FailsCleanly) {
   EXPECT_EQ(0, player.bufferedBytes());
   player.setPause(false);
   player.stopPlay(1);
+  // The device layer's sink tells the panes before they show sound on.
+  EXPECT_FALSE(AudioPlayerSink(&player).canPlay());
+  rt::FakeBackend speakers;
+  AudioPlayer withOutput(nullptr, &speakers);
+  EXPECT_TRUE(AudioPlayerSink(&withOutput).canPlay());
+}
+
+// What the program's start installs: the panes' live sound reaches a player
+// of its own (identity 1) whatever view the playback module plays, and the
+// replays keep the shared player.
+TEST(AudioSinks, TheLiveSoundHasAPlayerOfItsOwnFromTheStart) {
+  AudioSink* const liveBefore = DeviceHost::instance().liveAudio();
+  AudioSink* const playbackBefore = DeviceHost::instance().playbackAudio();
+  AudioPlayerSink::installSinks();
+  ASSERT_EQ(DeviceHost::instance().liveAudio(), AudioPlayerSink::live()) << "the panes' sound went nowhere";
+  EXPECT_EQ(DeviceHost::instance().playbackAudio(), AudioPlayerSink::playback());
+  AudioPlayer* live = AudioPlayerSink::live()->player();
+  EXPECT_NE(live, AudioPlayer::getInstance());
+  const int playbackIdentity = AudioPlayer::getInstance()->identity();
+  AudioPlayer::getInstance()->setIdentity(1 + 7);  // a replay view takes the shared player
+  EXPECT_EQ(live->identity(), 1);
+  AudioPlayer::getInstance()->setIdentity(playbackIdentity);
+  AudioPlayerSink::removeSinks();
+  EXPECT_EQ(DeviceHost::instance().liveAudio(), nullptr);
+  EXPECT_EQ(DeviceHost::instance().playbackAudio(), nullptr);
+  DeviceHost::instance().setLiveAudio(liveBefore);
+  DeviceHost::instance().setPlaybackAudio(playbackBefore);
 }
 
 TEST(QtAudioBackend, StartsOrReportsCleanly) {

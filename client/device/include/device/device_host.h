@@ -72,6 +72,8 @@ class AudioSink {
   virtual ~AudioSink() = default;
   virtual void setIdentity(int identity) {}
   virtual void setAudioFormat(int sampleRate, int sampleSize, int channels) = 0;
+  // False when the computer has no sound output device to play on.
+  virtual bool canPlay() const { return true; }
   virtual void startPlay(int identity) = 0;
   virtual void stopPlay(int identity) = 0;
   virtual void setPause(bool pause) = 0;

@@ -506,6 +506,11 @@ int VideoManagement::setAudioFormat(ORV_DEV_INFO *dev) {
   return 0;
 }
 
+bool VideoManagement::canPlayAudio() const {
+  AudioSink *a = DeviceHost::instance().liveAudio();
+  return a == nullptr || a->canPlay();
+}
+
 int VideoManagement::startAudioPlay() {
   if (AudioSink *a = DeviceHost::instance().liveAudio()) a->startPlay(1);
   return 0;

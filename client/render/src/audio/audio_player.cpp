@@ -69,6 +69,8 @@ bool AudioPlayer::setAudioFormat(int sampleRate, int sampleSize, int channels) {
 
 int AudioPlayer::bufferCap() const { return m_bufferCap; }
 
+bool AudioPlayer::hasOutputDevice() const { return m_backend->hasOutputDevice(); }
+
 int AudioPlayer::bufferedBytes() const {
   QMutexLocker lock(&m_bufferMutex);
   return m_buffer.size();

@@ -66,6 +66,9 @@ class VideoManagement : public QObject {
   int logout(ORV_DEV_INFO *dev);
   int setTimeSync(ORV_DEV_INFO *dev, bool enable, int interval, int maxError);
   int setAudioFormat(ORV_DEV_INFO *dev);
+  // Whether live sound can be heard: false when the live audio sink has no
+  // output device (true without a sink, which plays nothing anyway).
+  bool canPlayAudio() const;
   int startAudioPlay();
   int stopAudioPlay();
   int addWatch(ORV_DEV_INFO *dev, int stream);

@@ -81,6 +81,8 @@ class AudioPlayer : public QThread {
   bool isStarved() const { return m_starved; }
   bool isStopping() const { return m_stopping; }
   bool hasOutput() const { return m_hasOutput; }
+  // Whether the backend has an output device to open at all.
+  bool hasOutputDevice() const;
   AudioOutputDevice* output() const { return m_output.get(); }
   int bufferedBytes() const;
   // The most the buffer holds: one second of the current format.

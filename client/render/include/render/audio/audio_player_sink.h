@@ -14,9 +14,18 @@ class AudioPlayerSink : public AudioSink {
 
   // The playback module's shared player (AudioPlayer::getInstance()).
   static AudioPlayerSink* playback();
+  // The live view's player: one of its own with the live sound's identity 1,
+  // so the playback module's choice of view never takes its output. Made on
+  // first use, on the GUI thread.
+  static AudioPlayerSink* live();
+  // The program's start hands both sinks to the device layer (live sound of
+  // the panes, the replays' sound); its end takes them back.
+  static void installSinks();
+  static void removeSinks();
 
   void setIdentity(int identity) override;
   void setAudioFormat(int sampleRate, int sampleSize, int channels) override;
+  bool canPlay() const override;
   void startPlay(int identity) override;
   void stopPlay(int identity) override;
   void setPause(bool pause) override;
