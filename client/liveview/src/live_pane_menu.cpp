@@ -161,8 +161,8 @@ void LivePane::menuTalkClose() {
   // Closing the talk-back closes the talk-back, and the sound with it when on.
   if (m_grid && m_grid->isGridSoundOn()) m_grid->closeSound();
   if (m_device->talkState == 2) {
-    m_talkTimer->stop();
-    m_talkTimer->start(0);  // the unanswered request ends now
+    // The unanswered request ends now, as the user asked: no failure to tell.
+    releaseTalk();
     return;
   }
   if (m_grid && m_grid->isAnyTalking()) {

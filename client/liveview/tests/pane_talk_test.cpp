@@ -172,6 +172,27 @@ TEST_F(TalkTest, IntercomCloseClosesTheTalkAndTheSound) {
   p.setDevice(nullptr);
 }
 
+// Intercom > Close while the device has not answered yet ends the request
+// as asked; it is not told as a failure to open ("Failed to open the
+// talkback!" showed for the user's own close).
+TEST_F(TalkTest, IntercomCloseOfAnUnansweredRequestEndsItWithoutAFailure) {
+  VideoForm_D3D &p = *panes[0];
+  p.setDevice(cam.get());
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_EQ(cam->talkState, 2);
+  QMetaObject::invokeMethod(&p, "onMenuActTalkClose");
+  waitUntil([] { return false; }, 200);  // whatever the close queued runs
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_FALSE(p.talkTimer()->isActive());
+  EXPECT_EQ(Commands::get().count("locStopSpeak"), 1) << "the device's side of the request is closed";
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+  // The device can be asked again at once.
+  EXPECT_EQ(p.startTalk(), 0);
+  EXPECT_EQ(cam->talkState, 2);
+  p.setTalkStatus(false);
+  p.setDevice(nullptr);
+}
+
 TEST_F(TalkTest, OnlyOnePanePlaysSound) {
   DevInfoPtr cam2 = device(DEV_KIND_LOCAL, "127.0.0.1:9101", "CAM2");
   cam2->capAudioSupport = true;
