@@ -67,7 +67,7 @@ int DataPack::Input(const unsigned char* data, unsigned length, ReliableLink* tr
   if (r != 0) return r;
   data_.assign(data, data + length);
   filling_.reset();
-  base_ = data_.data();
+  Plain(data_.data());
   Start(length, transport);
   return 0;
 }
@@ -79,7 +79,7 @@ int DataPack::Input(std::vector<unsigned char>& bytes, ReliableLink* transport) 
   data_.swap(bytes);
   std::vector<unsigned char>().swap(bytes);
   filling_.reset();
-  base_ = data_.data();
+  Plain(data_.data());
   Start(uint32_t(data_.size()), transport);
   return 0;
 }
@@ -88,16 +88,28 @@ int DataPack::Input(std::shared_ptr<FillingBytes>& bytes, ReliableLink* transpor
   if (!bytes) return -1;
   const int r = Check(bytes->length);
   if (r != 0) return r;
+  if (bytes->gap && bytes->piece != kSegmentPayload) return -1;  // not laid out for segments
   filling_ = std::move(bytes);
   base_ = filling_->base;
+  gap_ = filling_->gap;
+  stride_ = kSegmentPayload + gap_;
+  room_ = gap_ ? filling_->base : nullptr;
   Start(filling_->length, transport);
   return 0;
+}
+
+void DataPack::Plain(const unsigned char* bytes) {
+  base_ = bytes;
+  stride_ = kSegmentPayload;
+  gap_ = 0;
+  room_ = nullptr;
 }
 
 bool DataPack::PieceReady(uint32_t i) {
   if (!filling_) return true;
   const uint32_t off = i * kSegmentPayload;
-  const uint32_t end = length_ - off < kSegmentPayload ? length_ : off + kSegmentPayload;
+  const uint32_t n = length_ - off < kSegmentPayload ? length_ - off : kSegmentPayload;
+  const uint32_t end = filling_->StoredOffset(off) + n;
   // Not in yet: the host wakes the engine with its next piece.
   return filling_->Ready() >= end || filling_->Wait(end);
 }
@@ -136,7 +148,7 @@ int ReliableLink::SendSegment(const unsigned char* header, unsigned headerLength
 
 unsigned DataPack::BuildSegment(uint32_t i) {
   const unsigned n = SegmentHeader(i, scratch_.data());
-  memcpy(scratch_.data() + kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
+  memcpy(scratch_.data() + kSegmentHeader, Payload(i), n);
   return kSegmentHeader + n;
 }
 
@@ -167,8 +179,12 @@ int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend, uint64_t now) 
   // into the link's queue: it is lent until the message is let go).
   unsigned char header[kSegmentHeader];
   const unsigned n = SegmentHeader(i, header);
-  const int r =
-      t->SendSegmentLent(header, kSegmentHeader, base_ + size_t(i) * kSegmentPayload, n);
+  bool placed = false;
+  int r = 0;
+  if (room_)
+    r = t->SendSegmentInPlace(header, kSegmentHeader, room_ + size_t(i) * stride_, gap_, n,
+                              placed);
+  if (!placed) r = t->SendSegmentLent(header, kSegmentHeader, Payload(i), n);
   lent_ = true;
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass
   Piece& p = pieces_[i];
@@ -437,7 +453,7 @@ void DataPack::Finish() {
     std::vector<unsigned char>().swap(data_);
     std::vector<Piece>().swap(pieces_);
   }
-  base_ = nullptr;
+  Plain(nullptr);
 }
 
 void DataPack::UpdateRTT(uint32_t average) { rtt_ = average; }

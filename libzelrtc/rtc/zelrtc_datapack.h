@@ -69,6 +69,13 @@
 //    holes filled since the previous one, and the new pieces since the one
 //    before (each new piece twice); a duplicate is answered with a single
 //    acknowledgement of its own.
+//  - A message the host copied in with room before each piece of 1280
+//    bytes (FillingBytes with a gap) has each segment's headers written
+//    into that room, so that the datagrams of a run lie one after the other
+//    in memory and reach the kernel as one piece (a run of 49 two-piece
+//    datagrams cost the kernel about a third more to copy in). A room that
+//    does not fit the link's headers (another transport meanwhile) is
+//    skipped: the segment goes in two pieces, header and payload.
 //  - A message can be handed over while the host is still copying it in
 //    (FillingBytes): only segments whose bytes are all in are sent; when
 //    the window would allow more, the sender waits for the host's next
@@ -110,6 +117,17 @@ class ReliableLink {
   virtual int SendSegmentLent(const unsigned char* header, unsigned headerLength,
                               const unsigned char* payload, unsigned payloadLength) {
     return SendSegment(header, headerLength, payload, payloadLength);
+  }
+  // The same for a segment whose payload follows room in memory, with
+  // roomLength bytes there left free for the headers: a link whose headers
+  // take exactly that room writes them there and queues the datagram as one
+  // piece of memory, lent as above (placed true); otherwise it sends
+  // nothing (placed false).
+  virtual int SendSegmentInPlace(const unsigned char* /*header*/, unsigned /*headerLength*/,
+                                 unsigned char* /*room*/, unsigned /*roomLength*/,
+                                 unsigned /*payloadLength*/, bool& placed) {
+    placed = false;
+    return 0;
   }
   // Hands what was sent so far to the network now (an acknowledgement must
   // not wait for the end of a long read).
@@ -232,6 +250,8 @@ class DataPack {
   void Finish();
   // Before the message's bytes are let go: the sends that read them leave.
   void ReturnLent();
+  // The message's bytes lie one piece after the other from bytes.
+  void Plain(const unsigned char* bytes);
   bool lent_ = false;  // sends with lent payloads may still be queued
   void GiveUp();
   // The message is dropped, counted and reported lost.
@@ -241,6 +261,14 @@ class DataPack {
   std::vector<unsigned char> data_;     // the message in flight ...
   std::shared_ptr<FillingBytes> filling_;  // ... or the one being copied in
   const unsigned char* base_ = nullptr;    // its bytes
+  // Where piece i lies: base_ + i * stride_ + gap_ (the gap_ bytes before it
+  // are free for the datagram's headers when gap_ is not 0).
+  uint32_t stride_ = kSegmentPayload;
+  uint32_t gap_ = 0;
+  unsigned char* room_ = nullptr;  // base_, writable (gap_ not 0)
+  const unsigned char* Payload(uint32_t i) const {
+    return base_ + size_t(i) * stride_ + gap_;
+  }
   std::vector<Piece> pieces_;
   std::vector<unsigned char> scratch_;  // one segment as handed to the relay
   struct Sent {

@@ -168,6 +168,11 @@ struct SendBatch {
   // the head of one whose payload was lent), and the lent payload (empty
   // when none).
   struct iovec iov[2 * kSendBatch];
+  // The pieces of each run as handed to the kernel: empty ones left out,
+  // and pieces that follow one another in memory (datagrams whose headers
+  // were written in front of their payloads, one after the other) joined
+  // into one, which the kernel copies in one go.
+  struct iovec runIov[2 * kSendBatch];
   // One message per run of datagrams, each with room for a UDP_SEGMENT
   // control message.
   struct mmsghdr msgs[kSendBatch];
@@ -195,6 +200,7 @@ bool same_destination(const SendBatch& b, unsigned i, unsigned j) {
 // Groups the batch into runs (one message each) from datagram first on.
 unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
   unsigned runs = 0;
+  unsigned pieces = 0;  // of runIov in use
   for (unsigned i = first; i < b.count;) {
     const size_t size = b.length[i];
     unsigned n = 1;
@@ -214,8 +220,21 @@ unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
     h = msghdr{};
     h.msg_name = &b.to[i];
     h.msg_namelen = b.toLen[i];
-    h.msg_iov = &b.iov[2 * i];
-    h.msg_iovlen = 2 * n;
+    struct iovec* out = b.runIov + pieces;
+    unsigned k = 0;
+    for (unsigned j = 2 * i; j < 2 * (i + n); ++j) {
+      const struct iovec& v = b.iov[j];
+      if (!v.iov_len) continue;
+      if (k && static_cast<unsigned char*>(out[k - 1].iov_base) + out[k - 1].iov_len ==
+                   static_cast<unsigned char*>(v.iov_base)) {
+        out[k - 1].iov_len += v.iov_len;
+        continue;
+      }
+      out[k++] = v;
+    }
+    pieces += k;
+    h.msg_iov = out;
+    h.msg_iovlen = k;
     if (n > 1) {
       h.msg_control = b.control[runs];
       h.msg_controllen = sizeof b.control[runs];

@@ -113,6 +113,13 @@ int P2PTransport::SendSegmentLent(const unsigned char* header, unsigned headerLe
   return UdpConnection::Send(3, header, headerLength, payload, payloadLength, nullptr, true);
 }
 
+int P2PTransport::SendSegmentInPlace(const unsigned char* header, unsigned headerLength,
+                                     unsigned char* room, unsigned roomLength,
+                                     unsigned payloadLength, bool& placed) {
+  return UdpConnection::SendInPlace(3, header, headerLength, room, roomLength, payloadLength,
+                                    nullptr, placed);
+}
+
 int P2PTransport::PointAt(const std::string& ip, uint16_t port) { return SetEndpoint(ip, port); }
 
 void P2PTransport::LogRequest(const std::string& ip, uint16_t port) {

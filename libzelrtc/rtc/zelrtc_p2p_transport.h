@@ -75,6 +75,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
                   const unsigned char* payload, unsigned payloadLength) override;
   int SendSegmentLent(const unsigned char* header, unsigned headerLength,
                       const unsigned char* payload, unsigned payloadLength) override;
+  int SendSegmentInPlace(const unsigned char* header, unsigned headerLength, unsigned char* room,
+                         unsigned roomLength, unsigned payloadLength, bool& placed) override;
   void Flush() override;
   void OnReadBatchEnd() override;
 

@@ -204,7 +204,9 @@ void RingBuffer::Publish(Header* w, unsigned int length, const char* dataStreamI
 
 std::shared_ptr<FillingBytes> RingBuffer::PutFilling(unsigned int length,
                                                      const char* dataStreamId, int kind,
-                                                     unsigned char messageType, int& result) {
+                                                     unsigned char messageType, int& result,
+                                                     unsigned int pieceGap,
+                                                     unsigned int pieceSize) {
   result = -1;
   if (length == 0 || length > 0x7fffffffu) return nullptr;
   OnceInit();
@@ -215,12 +217,20 @@ std::shared_ptr<FillingBytes> RingBuffer::PutFilling(unsigned int length,
   if (read_.load(std::memory_order_acquire) == w->next) return nullptr;
   // The entry's own buffer stays with it for later entries; the message's
   // bytes go to a spare of its size or to new memory.
+  // With a gap before each piece the store is that much larger.
+  const uint64_t pieces = pieceGap && pieceSize ? (uint64_t(length) + pieceSize - 1) / pieceSize : 0;
+  const uint64_t stored = uint64_t(length) + pieces * pieceGap;
+  if (stored > 0x7fffffffu) {
+    result = -1;
+    return nullptr;
+  }
   std::vector<uint8_t> fresh;
-  if (length < kSpareMinimum || !TakeSpare(fresh, length)) {
-    fresh.reserve(length);
+  if (stored < kSpareMinimum || !TakeSpare(fresh, unsigned(stored))) {
+    fresh.reserve(size_t(stored));
     mem_advise_large(fresh.data(), fresh.capacity());
   }
-  auto filling = std::make_shared<FillingBytes>(std::move(fresh), length);
+  auto filling = std::make_shared<FillingBytes>(std::move(fresh), length, pieces ? pieceGap : 0,
+                                                pieces ? pieceSize : 1);
   w->filling = filling;
   w->store.clear();
   Publish(w, length, dataStreamId, kind, messageType, 0, 0, 0, nullptr);

@@ -41,8 +41,11 @@ class RingBuffer {
   // after this returns (FillingBytes::Append), while the reader may take the
   // entry already: its buffer comes from the spares or is new. result: 0
   // queued, 1 full, -1 bad arguments or the contiguous mode (nullptr then).
+  // pieceGap: bytes left free before each pieceSize bytes of the message
+  // (FillingBytes).
   std::shared_ptr<FillingBytes> PutFilling(unsigned int length, const char* dataStreamId,
-                                           int kind, unsigned char messageType, int& result);
+                                           int kind, unsigned char messageType, int& result,
+                                           unsigned int pieceGap = 0, unsigned int pieceSize = 0);
   // Payload = prefix + data + suffix; a and b record the prefix and suffix lengths.
   int PutEx(const unsigned char* data, unsigned int length, const char* dataStreamId, int kind,
             unsigned char messageType, const unsigned char* prefix, unsigned short prefixLength,

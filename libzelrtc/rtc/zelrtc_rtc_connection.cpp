@@ -179,6 +179,7 @@ void RtcConnection::SetPeerNatType(int type) {
 
 void RtcConnection::SetDisableReliableTransport() {
   reliableTransport_ = false;
+  reliableRoom_ = 0;
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Peer unsupported reliable transmission", id_);
 }
 

@@ -136,6 +136,13 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool IsUsingP2P() const;
   int IsPNP() const { return pnpSnapshot_.load(); }
   void UpdatePnpSnapshot(bool on) { pnpSnapshot_ = on ? 1 : 0; }
+  // The bytes in front of a reliable segment's payload in a datagram of the
+  // active P2P transport (0: none). A large message is copied into the send
+  // queue with that much room before each payload, so that the sender can
+  // put the headers there and hand a run of datagrams to the kernel as one
+  // piece of memory. A hint: a message whose room no longer fits goes out
+  // in two pieces a datagram, as any other.
+  void UpdateReliableRoom(unsigned room) { reliableRoom_ = room; }
   bool IsMediaFrame(int kind) const { return unsigned(kind) < 5u; }
   bool EnableRtpCache() override;
   bool EnableReliableTransport() const { return reliableTransport_; }
@@ -416,6 +423,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   int snapNetwork_ = 0;
   bool snapValid_ = false;
   std::atomic<int> pnpSnapshot_{0};
+  std::atomic<unsigned> reliableRoom_{0};
 
   static constexpr size_t kHeldLimit = 16;
   // How long data on the relay waits for the relay to report the peer

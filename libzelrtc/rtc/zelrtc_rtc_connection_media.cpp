@@ -345,7 +345,11 @@ int RtcConnection::SendData(const unsigned char* data, unsigned int length,
   std::lock_guard<std::mutex> g(putLock_);
   if (filling && data && length >= kFillingMinimum) {
     int r = -1;
-    *filling = ring_.PutFilling(length, streamId, RingBuffer::kKindData, messageType, r);
+    // Room for the datagram headers only where the reliable P2P sender
+    // takes the message (other legs need the plain bytes).
+    const unsigned room = messageType == 0 ? reliableRoom_.load() : 0;
+    *filling = ring_.PutFilling(length, streamId, RingBuffer::kKindData, messageType, r, room,
+                                room ? unsigned(kSegmentPayload) : 0);
     if (r != -1) return r == 1 ? 16 : r;
   }
   const int r = ring_.Put(data, length, streamId, RingBuffer::kKindData, messageType, 0, 0, 0,
@@ -462,6 +466,7 @@ int RtcConnection::SendItem(HeldItem& item) {
       return r == 16 ? 16 : (r == 0 ? 0 : -1);
     }
     if (!item.filling->Complete()) return 16;
+    item.filling->Compact();
     item.bytes.swap(item.filling->store);
     item.filling.reset();
   }

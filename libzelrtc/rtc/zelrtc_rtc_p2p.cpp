@@ -152,7 +152,10 @@ void P2PConnection::Stop(bool keepUnexpired) {
   RemovePeerCandidates(keepUnexpired);
   DropChecks();
   over_ = 1;
-  if (rtc_) rtc_->UpdatePnpSnapshot(false);
+  if (rtc_) {
+    rtc_->UpdatePnpSnapshot(false);
+    rtc_->UpdateReliableRoom(0);
+  }
 }
 
 void P2PConnection::RemovePeerCandidates(bool onlyExpired) {
@@ -996,6 +999,7 @@ void P2PConnection::SetActiveTransport(P2PTransport* t) {
     active_ = t;
     ResetRTT();
     rtc_->UpdatePnpSnapshot(t->Pnp());
+    UpdateReliableRoom();
   }
   SendEchoMessage(t, echoSeq_++, tmr_jiffies(), false);
 }
@@ -1008,9 +1012,18 @@ int P2PConnection::SetActiveTransport() {
     active_ = t;
     ResetRTT();
     rtc_->UpdatePnpSnapshot(t->Pnp());
+    UpdateReliableRoom();
     return 0;
   }
+  UpdateReliableRoom();
   return -1;
+}
+
+void P2PConnection::UpdateReliableRoom() {
+  if (!rtc_) return;
+  rtc_->UpdateReliableRoom(active_ && rtc_->EnableReliableTransport()
+                               ? active_->FrameRoom(kSegmentHeader)
+                               : 0);
 }
 
 int P2PConnection::CloseActiveTransport() {

@@ -129,6 +129,9 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   void CheckP2PConnectionAlive();
   void CheckRetransmit();
   bool IsDataPackerFinished() const { return dataPack_.IsFinished(); }
+  // Tells the connection the room before a reliable payload in a datagram
+  // of the active transport (RtcConnection::UpdateReliableRoom).
+  void UpdateReliableRoom();
   // A reliable message is being handed to the relay (its queue was full).
   bool IsDataHandingOver() const { return dataPack_.HandingOver(); }
   bool IsOver() const { return over_ != 0; }

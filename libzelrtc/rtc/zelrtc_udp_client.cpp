@@ -143,6 +143,32 @@ int UdpConnection::Send(int type, const unsigned char* head, unsigned int headLe
   return zelrtc_engine_udp_send_lent(&udp_, to, frame, pos, data, length, lend);
 }
 
+unsigned UdpConnection::FrameRoom(unsigned headLength) const {
+  const unsigned n = unsigned(sessionId_.size());
+  return (n ? unsigned(kHeaderFull) + 2 + n : unsigned(kHeaderPayloadOnly)) + headLength;
+}
+
+int UdpConnection::SendInPlace(int type, const unsigned char* head, unsigned int headLength,
+                               unsigned char* room, unsigned int roomLength, unsigned int length,
+                               const struct sa* to, bool& placed) {
+  placed = false;
+  const unsigned n = unsigned(sessionId_.size());
+  const uint64_t total = uint64_t(headLength) + length;
+  if (!room || n + 2 > 255 || headLength > kMaxPieceHead || total > 0x7fffffffu ||
+      roomLength != FrameRoom(headLength))
+    return 0;
+  unsigned pos = 0;
+  if (n) {
+    FullHeader(room, pos, uint8_t(type), uint8_t(n + 2), unsigned(total));
+    ExtHelper::Write(room, pos, kTagSessionId, sessionId_);
+  } else {
+    WithoutExtHeader(room, pos, uint8_t(type), unsigned(total));
+  }
+  ExtHelper::Write(room, pos, head, headLength);
+  placed = true;
+  return zelrtc_engine_udp_send_lent(&udp_, to, nullptr, 0, room, roomLength + length, true);
+}
+
 int UdpConnection::Send(const unsigned char* frame, unsigned int length, const struct sa* to) {
   return zelrtc_engine_udp_send(&udp_, to, frame, length);
 }

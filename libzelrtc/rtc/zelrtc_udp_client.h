@@ -56,6 +56,17 @@ class UdpConnection {
            const unsigned char* data, unsigned int length, const struct sa* to,
            bool lend = false);
   static constexpr unsigned kMaxPieceHead = 64;
+  // Bytes in front of the payload of such a frame with a head of
+  // headLength bytes (frame header, session item, head).
+  unsigned FrameRoom(unsigned headLength) const;
+  // The same frame built in place: room holds FrameRoom(headLength) bytes
+  // free for the headers, the payload of length bytes follows it in memory.
+  // The headers are written there and the whole datagram is lent to the
+  // send batch (unchanged until it goes out). false in placed when room is
+  // not exactly that large (nothing was sent).
+  int SendInPlace(int type, const unsigned char* head, unsigned int headLength,
+                  unsigned char* room, unsigned int roomLength, unsigned int length,
+                  const struct sa* to, bool& placed);
   int Send(const unsigned char* frame, unsigned int length, const struct sa* to);
   // The bare type-0 frame to the default destination, built in a buffer of
   // its own (not the scratch pool): callable from any thread.

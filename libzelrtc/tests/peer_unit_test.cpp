@@ -566,6 +566,106 @@ TEST_F(Reliable, AMessageBeingCopiedInLeavesAsItsBytesArrive) {
   EXPECT_EQ(p.Resends(), 0u);
 }
 
+// A message copied in with room before each piece of 1280 bytes: the
+// message's bytes land where StoredOffset says, in whatever pieces the host
+// appends them, and Compact gives the plain message back.
+TEST_F(Reliable, RoomBeforeEachPieceKeepsTheMessageBytesInPlace) {
+  const auto d = Bytes(5 * 1280 + 77);
+  FillingBytes f(std::vector<unsigned char>(), unsigned(d.size()), 47, kSegmentPayload);
+  EXPECT_EQ(f.stored, unsigned(d.size()) + 6 * 47);
+  const unsigned chunks[] = {1, 1279, 1280, 2000, 500, 1};
+  unsigned at = 0;
+  for (unsigned n : chunks) {
+    f.Append(d.data() + at, n);
+    at += n;
+    EXPECT_EQ(f.Ready(), f.StoredOffset(at - 1) + 1) << "after " << at << " bytes";
+  }
+  f.Append(d.data() + at, unsigned(d.size()) - at);
+  ASSERT_TRUE(f.Complete());
+  for (uint32_t off = 0; off < d.size(); ++off)
+    ASSERT_EQ(f.base[f.StoredOffset(off)], d[off]) << "byte " << off;
+  EXPECT_EQ(f.StoredOffset(1280), 1280u + 2 * 47);
+  f.Compact();
+  EXPECT_TRUE(f.store == d);
+}
+
+// The sender writes each segment's headers into the room before its payload
+// and hands the datagram on as one piece; a link whose headers need another
+// room gets the segment in two pieces. The segments on the wire are the same
+// either way and the message arrives whole.
+TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
+  // A link with a frame prefix of its own in front of each segment.
+  struct PlacingLink : Link {
+    unsigned prefix = 28;  // the room it fills: prefix + 19 bytes
+    unsigned placed = 0, pieces = 0;
+    std::vector<const unsigned char*> rooms;
+    int SendSegmentInPlace(const unsigned char* h, unsigned hn, unsigned char* room,
+                           unsigned roomLength, unsigned payload, bool& done) override {
+      done = roomLength == prefix + hn;
+      if (!done) return 0;
+      memset(room, 0xEE, prefix);
+      memcpy(room + prefix, h, hn);
+      ++placed;
+      rooms.push_back(room);
+      sent.emplace_back(room + prefix, room + roomLength + payload);
+      return 0;
+    }
+    int SendSegmentLent(const unsigned char* h, unsigned hn, const unsigned char* p,
+                        unsigned n) override {
+      ++pieces;
+      return SendSegment(h, hn, p, n);
+    }
+  };
+  struct Case {
+    const char* what;
+    unsigned gap;  // room the host left before each piece
+    bool placed;
+  };
+  for (const Case c : {Case{"room that fits", 28 + kSegmentHeader, true},
+                       Case{"room of another transport", 40, false}}) {
+    Host tx, rx;
+    DataPack p(&tx, 262144);
+    DataUnPack u(&rx);
+    PlacingLink toRx;
+    Link toTx;
+    const auto d = Bytes(300 * 1280 + 500);
+    auto filling = std::make_shared<FillingBytes>(std::vector<unsigned char>(), unsigned(d.size()),
+                                                  c.gap, kSegmentPayload);
+    auto mine = filling;
+    ASSERT_EQ(p.Input(mine, &toRx), 0) << c.what;
+    filling->Append(d.data(), unsigned(d.size()));
+    p.Retransmit(&toRx);
+    ASSERT_FALSE(toRx.sent.empty()) << c.what;
+    for (const auto& seg : toRx.sent) {
+      const uint32_t off = get32(seg.data() + 3);
+      ASSERT_EQ(get16(seg.data() + 1), seg.size() - kSegmentHeader) << c.what;
+      EXPECT_TRUE(std::equal(seg.begin() + kSegmentHeader, seg.end(), d.begin() + off))
+          << c.what << ": segment at " << off;
+    }
+    if (c.placed) {
+      EXPECT_EQ(toRx.pieces, 0u) << c.what;
+      ASSERT_GE(toRx.rooms.size(), 2u) << c.what;
+      // One datagram right behind the other in the host's buffer.
+      EXPECT_EQ(toRx.rooms[1] - toRx.rooms[0], long(c.gap + kSegmentPayload)) << c.what;
+    } else {
+      EXPECT_EQ(toRx.placed, 0u) << c.what;
+    }
+    for (int round = 0; round < 1000 && !p.IsFinished(); ++round) {
+      std::vector<std::vector<unsigned char>> segments, acks;
+      segments.swap(toRx.sent);
+      for (const auto& s : segments) u.Input(s.data(), unsigned(s.size()), &toTx);
+      u.FlushAck(&toTx);
+      acks.swap(toTx.sent);
+      for (const auto& a : acks) p.Feedback(a.data(), unsigned(a.size()));
+      p.Retransmit(&toRx);
+    }
+    ASSERT_TRUE(p.IsFinished()) << c.what;
+    ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
+    EXPECT_TRUE(rx.delivered[0] == d) << c.what;
+    EXPECT_EQ(p.Resends(), 0u) << c.what;
+  }
+}
+
 TEST_F(Reliable, AMessageGivenUpWhileBeingCopiedInLeavesTheBytesToTheHost) {
   struct Case {
     const char* what;

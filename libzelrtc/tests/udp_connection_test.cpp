@@ -194,7 +194,8 @@ TEST(UdpConnection, DatagramsOfATurnArriveInOrderEvenWhenTheSocketClosesInIt) {
 // Runs of one size to one destination leave as one GSO send; a receiver with
 // GRO may get them in one read and cuts them apart again. Whichever of the
 // two is on, and however a datagram was handed over (whole, in two pieces,
-// with its payload lent), the receiver sees every datagram alone, whole and
+// with its payload lent, lent whole from memory right behind the one before
+// it), the receiver sees every datagram alone, whole and
 // in order, and one batch end after each read.
 struct GsoCase {
   bool gso;
@@ -235,6 +236,16 @@ TEST_P(UdpBatches, EveryDatagramArrivesAloneWholeAndInOrder) {
       sent.push_back(d);
     }
   for (int i = 0; i < 300; ++i) sent.push_back(std::string(1200, char('A' + i % 26)) + char(i));
+  // The long run also lies back to back in one buffer, as the reliable
+  // sender lays out its datagrams: most of it is lent whole from there (the
+  // batch joins consecutive ones into one piece for the kernel).
+  const size_t backToBack = sent.size() - 300;
+  std::string block;
+  std::vector<size_t> offsets;
+  for (size_t i = backToBack; i < sent.size(); ++i) {
+    offsets.push_back(block.size());
+    block += sent[i];
+  }
   const uint64_t gsoBefore = zelrtc::zelrtc_engine_udp_gso_sends();
   bool ok = false;
   ASSERT_TRUE(loop.Run([&] {
@@ -252,7 +263,12 @@ TEST_P(UdpBatches, EveryDatagramArrivesAloneWholeAndInOrder) {
       const unsigned char* d = reinterpret_cast<const unsigned char*>(sent[i].data());
       const unsigned n = unsigned(sent[i].size());
       const unsigned head = n < 19 ? n / 2 : 19;
-      if (i % 3 == 0)
+      if (i >= backToBack && i % 7 != 0)
+        ok &= zelrtc::zelrtc_engine_udp_send_lent(
+                  &tx, nullptr, nullptr, 0,
+                  reinterpret_cast<const unsigned char*>(block.data()) + offsets[i - backToBack], n,
+                  true) == 0;
+      else if (i % 3 == 0)
         ok &= zelrtc::zelrtc_engine_udp_send(&tx, nullptr, d, n) == 0;
       else
         ok &= zelrtc::zelrtc_engine_udp_send_lent(&tx, nullptr, d, head, d + head, n - head,
