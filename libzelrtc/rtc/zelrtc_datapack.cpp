@@ -666,7 +666,12 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
     MakeACK(M, transport);
     return 0;
   }
-  memcpy(buffer_ + O, seg + kSegmentHeader, L);
+  // The length is hidden from the compiler: knowing it is at most 1280, it
+  // copied inline with rep movsq, a third slower for a segment than the
+  // library's copy.
+  size_t n = L;
+  asm("" : "+r"(n));
+  memcpy(buffer_ + O, seg + kSegmentHeader, n);
   bits_[index >> 6] |= uint64_t(1) << (index & 63);
   ++held_;
   const bool inOrder = index == highest_;

@@ -438,7 +438,9 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
       }
       pos += 2 + n;
     }
-    streamScratch_.assign(reinterpret_cast<const char*>(sid ? sid : ext), sid ? sidLength : 0);
+    // Reliable data and echoes name no stream: the scratch stays empty.
+    if (sid || !streamScratch_.empty())
+      streamScratch_.assign(reinterpret_cast<const char*>(sid ? sid : ext), sid ? sidLength : 0);
     p2p_->HandleMessage(this, type, streamScratch_, pt, payload, payloadLength, enc, retransmit);
     return;
   }
