@@ -338,11 +338,13 @@ class DataUnPack {
   // The end of a read: acknowledges when two or more segments are owed.
   void EndBatch(ReliableLink* transport);
   // Within a long read, an acknowledgement every kBatchAckEvery in-order
-  // segments (12 a full window of kMaxWindow). Each one crosses the path as
-  // a packet of its own; at 64 there was one for about every GSO run of data
-  // (49 segments), which cost the receiver's thread a send through the path
-  // each time.
-  static constexpr unsigned kBatchAckEvery = 256;
+  // segments (3 a full window of kMaxWindow: the sender keeps two thirds of
+  // it on the wire meanwhile). Each one crosses the path as a packet of its
+  // own and wakes a sender that waits; at 64 there was one for about every
+  // GSO run of data (49 segments), and at 256 a 1 MiB message read at once
+  // woke its waiting sender three times, which on a shared core took the
+  // core from the receiver each time.
+  static constexpr unsigned kBatchAckEvery = 1024;
   unsigned char* AllocBuffer(uint32_t size);
   void ClearBuffer();
   // The tick: a buffer above kKeptCapacity is released once no message

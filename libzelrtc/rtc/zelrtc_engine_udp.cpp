@@ -30,8 +30,9 @@ void udp_recv_handler(const struct sa* src, struct mbuf* mb, void* arg) {
 // batch stops as soon as the descriptor is no longer ours. A socket with
 // UDP GRO may be handed several datagrams of one sender in one buffer (the
 // control message names their size): they are cut apart again here, so the
-// receiver sees each datagram as sent. When the batch is read, the receiver's
-// batchEnd runs (a place to answer once for all of it).
+// receiver sees each datagram as sent. The socket is read until it is
+// empty (at most 8 reads); then the receiver's batchEnd runs (a place to
+// answer once for all of it).
 constexpr unsigned kBatch = 32;
 constexpr unsigned kDatagram = 8192;
 constexpr unsigned kGroBuffer = 65536;
@@ -92,7 +93,9 @@ void udp_batch_read(int flags, void* arg) {
         if (!fd_is_registered(fd, &udp_batch_read, r)) return;
       }
     }
-    if (n < int(kBatch)) break;
+    // What arrived while this part was handled is read before the batch
+    // ends (a sender on another core goes on meanwhile): one answer for all
+    // of it instead of one a wake-up. An empty socket ends the batch.
   }
   if (any && r->batchEnd) r->batchEnd(r->arg);
 }

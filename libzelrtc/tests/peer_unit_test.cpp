@@ -269,7 +269,7 @@ TEST_F(Reliable, InOrderSegmentsAreAcknowledgedEverySecondAndAHoleAtOnce) {
 TEST_F(Reliable, BatchedReceiverAcknowledgesAReadAtItsEnd) {
   DataUnPack u(&host);
   u.SetBatched(true);
-  const uint16_t k = 400;  // longer than a read acknowledged within it
+  const uint16_t k = DataUnPack::kBatchAckEvery + 200;  // longer than a read acknowledged within it
   const uint32_t total = k * 1280u;
   auto in = [&](uint16_t s) {
     auto seg = Segment(s + 1 == k ? 15 : 8, 1280, 1280u * s, k, total, 0, s);
