@@ -94,6 +94,7 @@ int DataPack::Input(std::shared_ptr<FillingBytes>& bytes, ReliableLink* transpor
   gap_ = filling_->gap;
   stride_ = kSegmentPayload + gap_;
   room_ = gap_ ? filling_->base : nullptr;
+  placedLink_ = nullptr;
   Start(filling_->length, transport);
   return 0;
 }
@@ -103,6 +104,7 @@ void DataPack::Plain(const unsigned char* bytes) {
   stride_ = kSegmentPayload;
   gap_ = 0;
   room_ = nullptr;
+  placedLink_ = nullptr;
 }
 
 bool DataPack::PieceReady(uint32_t i) {
@@ -181,9 +183,15 @@ int DataPack::SendPiece(ReliableLink* t, uint32_t i, bool resend, uint64_t now) 
   const unsigned n = SegmentHeader(i, header);
   bool placed = false;
   int r = 0;
-  if (room_)
+  if (room_) {
+    // Headers written in place replace those of an earlier send of the same
+    // piece: one still queued through another link (another session item)
+    // leaves first.
+    if (placedLink_ != t && placedLink_) ReturnLent();
+    placedLink_ = t;
     r = t->SendSegmentInPlace(header, kSegmentHeader, room_ + size_t(i) * stride_, gap_, n,
                               placed);
+  }
   if (!placed) r = t->SendSegmentLent(header, kSegmentHeader, Payload(i), n);
   lent_ = true;
   if (r != 0 && !resend) return r;  // a new piece waits for the next pass

@@ -266,6 +266,7 @@ class DataPack {
   uint32_t stride_ = kSegmentPayload;
   uint32_t gap_ = 0;
   unsigned char* room_ = nullptr;  // base_, writable (gap_ not 0)
+  const ReliableLink* placedLink_ = nullptr;  // the link the headers in place were written for
   const unsigned char* Payload(uint32_t i) const {
     return base_ + size_t(i) * stride_ + gap_;
   }

@@ -595,14 +595,21 @@ TEST_F(Reliable, RoomBeforeEachPieceKeepsTheMessageBytesInPlace) {
 // either way and the message arrives whole.
 TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
   // A link with a frame prefix of its own in front of each segment.
+  struct FlushingHost : Host {
+    int flushes = 0;
+    void ReliableFlushLent() override { ++flushes; }
+  };
   struct PlacingLink : Link {
     unsigned prefix = 28;  // the room it fills: prefix + 19 bytes
     unsigned placed = 0, pieces = 0;
     std::vector<const unsigned char*> rooms;
+    const int* flushes = nullptr;
+    int flushesAtFirst = -1;  // the host's flushes when it first wrote in place
     int SendSegmentInPlace(const unsigned char* h, unsigned hn, unsigned char* room,
                            unsigned roomLength, unsigned payload, bool& done) override {
       done = roomLength == prefix + hn;
       if (!done) return 0;
+      if (flushesAtFirst < 0 && flushes) flushesAtFirst = *flushes;
       memset(room, 0xEE, prefix);
       memcpy(room + prefix, h, hn);
       ++placed;
@@ -623,7 +630,8 @@ TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
   };
   for (const Case c : {Case{"room that fits", 28 + kSegmentHeader, true},
                        Case{"room of another transport", 40, false}}) {
-    Host tx, rx;
+    FlushingHost tx;
+    Host rx;
     DataPack p(&tx, 262144);
     DataUnPack u(&rx);
     PlacingLink toRx;
@@ -647,6 +655,17 @@ TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
       ASSERT_GE(toRx.rooms.size(), 2u) << c.what;
       // One datagram right behind the other in the host's buffer.
       EXPECT_EQ(toRx.rooms[1] - toRx.rooms[0], long(c.gap + kSegmentPayload)) << c.what;
+      // A resend through another link (another transport) writes the
+      // headers of that link only once what was queued through the first
+      // one went out.
+      PlacingLink other;
+      other.flushes = &tx.flushes;
+      const int before = tx.flushes;
+      zelrtc::test_clock_set(zelrtc::tmr_jiffies() + DataPack::kMaxTimeout + 1);
+      p.Retransmit(&other);
+      ASSERT_GE(other.placed, 1u) << c.what;  // the oldest segment probed, new ones
+      EXPECT_GT(other.flushesAtFirst, before) << c.what;
+      toRx.sent.insert(toRx.sent.end(), other.sent.begin(), other.sent.end());
     } else {
       EXPECT_EQ(toRx.placed, 0u) << c.what;
     }
@@ -662,7 +681,7 @@ TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
     ASSERT_TRUE(p.IsFinished()) << c.what;
     ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
     EXPECT_TRUE(rx.delivered[0] == d) << c.what;
-    EXPECT_EQ(p.Resends(), 0u) << c.what;
+    EXPECT_EQ(p.Resends(), c.placed ? 1u : 0u) << c.what;  // the probe through the other link
   }
 }
 
