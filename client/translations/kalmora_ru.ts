@@ -3924,6 +3924,14 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The devices found could not be saved on this computer and were not added.</source>
+        <translation>Найденные устройства не удалось сохранить на этом компьютере, они не добавлены.</translation>
+    </message>
+    <message>
+        <source>%1 of the devices found could not be saved on this computer and were not added.</source>
+        <translation>%1 из найденных устройств не удалось сохранить на этом компьютере, они не добавлены.</translation>
+    </message>
+    <message>
         <source>More features</source>
         <translation>Другие функции</translation>
     </message>

@@ -3924,6 +3924,14 @@ Geçerli plan:</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The devices found could not be saved on this computer and were not added.</source>
+        <translation>Bulunan cihazlar bu bilgisayara kaydedilemedi ve eklenmedi.</translation>
+    </message>
+    <message>
+        <source>%1 of the devices found could not be saved on this computer and were not added.</source>
+        <translation>Bulunan cihazlardan %1 tanesi bu bilgisayara kaydedilemedi ve eklenmedi.</translation>
+    </message>
+    <message>
         <source>More features</source>
         <translation>Diğer işlevler</translation>
     </message>

@@ -3925,6 +3925,14 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The devices found could not be saved on this computer and were not added.</source>
+        <translation>搜索到的设备无法保存在此电脑上，未添加。</translation>
+    </message>
+    <message>
+        <source>%1 of the devices found could not be saved on this computer and were not added.</source>
+        <translation>搜索到的设备中有 %1 台无法保存在此电脑上，未添加。</translation>
+    </message>
+    <message>
         <source>More features</source>
         <translation>更多功能</translation>
     </message>

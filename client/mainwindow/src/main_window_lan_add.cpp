@@ -192,18 +192,35 @@ int MainWindow::collectSearchedDevices(ORV_DEV_INFO** records, int* count) {
   return 1;
 }
 
-int MainWindow::saveDevicesToDatabase(const ORV_DEV_INFO* records, int count) {
+int MainWindow::saveDevicesToDatabase(ORV_DEV_INFO* records, int count) {
   if (!records || count < 1) return -1;
   // A record that was refused (negative storage result) gets no row.
   std::vector<DbDevInfo> rows;
+  std::vector<int> of;
   for (int i = 0; i < count; ++i) {
     if (!isCloudDevice(&records[i]) && records[i].dbState < 0) continue;
     rows.emplace_back();
     std::memset(&rows.back(), 0, sizeof(DbDevInfo));
     devInfoToRow(records[i], &rows.back());
+    of.push_back(i);
   }
+  if (rows.empty()) return 0;
   const char* owner = isCloudDevice(&records[0]) ? g_cloudUserName : g_localUserName;
-  if (!rows.empty()) cms_db_saveDevices(owner, rows.data(), static_cast<int>(rows.size()), 0);
+  const int rc = cms_db_saveDevices(owner, rows.data(), static_cast<int>(rows.size()), 0);
+  // Each record learns its row's outcome: the new row's id, or why it has
+  // none (the whole batch refused, or a row of that key and device ID is
+  // stored already, which leaves the device as it is).
+  for (size_t j = 0; j < rows.size(); ++j) {
+    ORV_DEV_INFO& r = records[of[j]];
+    if (rc == CMS_DB_OK && rows[j].status == CMS_DB_OK) {
+      r.dbId = rows[j].id;
+    } else {
+      r.dbState = rows[j].status < 0 ? rows[j].status : rc;
+    }
+  }
+  if (rc != CMS_DB_OK)
+    qCWarning(lcMainWindow, "MainWindow: %d searched devices were not stored (error %d)",
+              static_cast<int>(rows.size()), rc);
   return 0;
 }
 
@@ -276,12 +293,34 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
       records[i].dbState = -1;
     }
   }
-  onDevicesAdded(records, count);
+  // Stored first: only a device whose row is written joins the live view
+  // (with its row id), so the tree never shows one the next start lacks.
+  std::vector<bool> offered(static_cast<size_t>(count));
+  int offeredCount = 0;
+  for (int i = 0; i < count; ++i) {
+    offered[static_cast<size_t>(i)] = records[i].dbState >= 0;
+    if (records[i].dbState >= 0) ++offeredCount;
+  }
   saveDevicesToDatabase(records, count);
-  int keptCount = 0;
-  for (int i = 0; i < count; ++i)
-    if (records[i].dbState >= 0) ++keptCount;
+  int keptCount = 0, refused = 0;
+  for (int i = 0; i < count; ++i) {
+    if (records[i].dbState >= 0)
+      ++keptCount;
+    else if (offered[static_cast<size_t>(i)] && records[i].dbState != CMS_DB_ERR_DUPLICATE)
+      ++refused;
+  }
+  if (keptCount > 0) onDevicesAdded(records, count);
   *addedCount = keptCount;
+  if (refused > 0) {
+    const QString text = refused == offeredCount
+                             ? tr("The devices found could not be saved on this computer and were not added.")
+                             : tr("%1 of the devices found could not be saved on this computer and were not added.")
+                                   .arg(refused);
+    if (factories().infoBox)
+      factories().infoBox(this, tr("Hint"), text);
+    else
+      QMessageBox::information(this, tr("Hint"), text, QMessageBox::Ok);
+  }
   if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->refreshDevList();
   if (LiveViewPageIf* lv = liveView()) lv->setTreeEnabled(false);
   m_groupPreviewName = group;

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 
 #include "app/client_config.h"
+#include "clienttesting/refused_table.h"
 #include "core/net_utils.h"
 #include "devsim_process.h"
 
@@ -118,6 +119,51 @@ TEST_F(LanAdd, TheFlowAddsSavesAndPreviewsTheGroup) {
   EXPECT_TRUE(log_.has("setTreeEnabled:1"));
 }
 
+// A device joins the live view only once its row is stored: with the device
+// table refusing writes (a full disk, a copy the client cannot write) the
+// tree stays as the database is and the user reads why; a later run with
+// room adds them. A device found again that is stored already keeps its
+// record as it stands (name, login).
+TEST_F(LanAdd, OnlyStoredDevicesJoinAndARefusalIsTold) {
+  answer("CAM1", "IPC-100", "192.168.1.20");
+  answer("NVR1", "NVR-8", "192.168.1.21");
+  MainWindow::setSearchWait([](QWidget*) { return true; });
+  int added = 7;
+  {
+    clienttesting::RefusedTable refused(ClientConfig::getInstance()->databasePath(), "devices");
+    ASSERT_TRUE(refused.ok());
+    EXPECT_FALSE(w_->autoAddLanDevices(&added));
+  }
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(reg_->devInfo("192.168.1.20"), nullptr);
+  EXPECT_EQ(reg_->devInfo("192.168.1.21"), nullptr);
+  EXPECT_FALSE(log_.has("addDeviceItem:192.168.1.20"));
+  EXPECT_EQ(rows(), 0);
+  EXPECT_TRUE(log_.has("box:The devices found could not be saved on this computer and were not added."))
+      << log_.calls.join(" | ").toStdString();
+
+  log_.calls.clear();
+  ASSERT_TRUE(w_->autoAddLanDevices(&added));
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(rows(), 2);
+  DevInfoPtr cam = reg_->devInfo("192.168.1.20");
+  ASSERT_NE(cam, nullptr);
+  EXPECT_GT(cam->dbId, 0) << "the record carries its row's id";
+  EXPECT_FALSE(log_.calls.join(" ").contains("box:"));
+
+  // The user named the camera and gave it its login; a second one-click add
+  // finds it again.
+  fitText(cam->devName, "Door");
+  fitText(cam->password, "own-secret");
+  log_.calls.clear();
+  EXPECT_FALSE(w_->autoAddLanDevices(&added)) << "nothing new";
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(fieldText(cam->devName), "Door");
+  EXPECT_EQ(fieldText(cam->password), "own-secret");
+  EXPECT_EQ(rows(), 2);
+  EXPECT_FALSE(log_.calls.join(" ").contains("box:")) << "a device stored already is no refusal";
+}
+
 // Devices on this host (the loopback address, the adapter's own address) are
 // added where they are: no question about another segment, no new address.
 TEST_F(LanAdd, DevicesOnThisHostAreNeverAnotherSegment) {
@@ -199,7 +245,9 @@ TEST_F(LanAdd, ConflictsAndOtherSegmentsGoThroughTheAddressChange) {
   MainWindow::setSearchWait([](QWidget*) { return true; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DeviceRegistry::DevInfoPtrMap known;  // each case starts without devices
+    DeviceRegistry::DevInfoPtrMap known;  // each case starts without devices, stored or not
+    static int run = 0;
+    setOwnerKey(g_localUserName, sizeof g_localUserName, QString("lanc%1").arg(++run).toUtf8().constData());
     reg_->getDevInfoPtrMap(&known, false);
     for (const QString& key : known.keys()) reg_->delDevInfo(key);
     Global::getInstance()->removeAllDevices(false);

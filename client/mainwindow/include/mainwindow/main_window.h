@@ -298,7 +298,9 @@ class MainWindow : public QMainWindow {
   // ---- automatic adding of LAN devices ----
   bool autoAddLanDevices(int* addedCount);
   int collectSearchedDevices(ORV_DEV_INFO** records, int* count);
-  int saveDevicesToDatabase(const ORV_DEV_INFO* records, int count);
+  // Writes one row per record in one call; each record then holds its row's
+  // id, or in dbState why it has none (negative: refused, or stored already).
+  int saveDevicesToDatabase(ORV_DEV_INFO* records, int count);
   // The search's wait (true when it ran to its end) and the choice from a
   // list (group, recording strategy; true with the chosen text); tests
   // replace them.

@@ -1,0 +1,70 @@
+// A database file that refuses the client's writes, the way another program
+// opening the same file can make it: its own connection either puts triggers
+// on one table that abort every insert, update and delete there (as a full
+// disk or a read-only copy refuses them; reads go on and answer at once), or
+// holds the file's write lock in an open transaction (a write then waits out
+// the layer's busy time and fails). Either is taken away when the object goes.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+
+namespace clienttesting {
+
+class RefusedTable {
+ public:
+  RefusedTable(std::string dbPath, std::string table) : m_path(std::move(dbPath)), m_table(std::move(table)) {
+    std::string sql;
+    for (const char* op : {"insert", "update", "delete"})
+      sql += "CREATE TRIGGER refuse_" + std::string(op) + "_" + m_table + " BEFORE " + op + " ON " + m_table +
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    m_ok = exec(m_path, sql.c_str());
+  }
+  ~RefusedTable() {
+    std::string sql;
+    for (const char* op : {"insert", "update", "delete"})
+      sql += "DROP TRIGGER IF EXISTS refuse_" + std::string(op) + "_" + m_table + ";";
+    exec(m_path, sql.c_str());
+  }
+  RefusedTable(const RefusedTable &) = delete;
+  RefusedTable &operator=(const RefusedTable &) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  static bool exec(const std::string &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return done;
+  }
+  std::string m_path;
+  std::string m_table;
+  bool m_ok = false;
+};
+
+class LockedDatabase {
+ public:
+  explicit LockedDatabase(const std::string &dbPath) {
+    if (sqlite3_open_v2(dbPath.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      m_ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~LockedDatabase() {
+    if (m_ok) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+  }
+  LockedDatabase(const LockedDatabase &) = delete;
+  LockedDatabase &operator=(const LockedDatabase &) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  sqlite3 *m_db = nullptr;
+  bool m_ok = false;
+};
+
+}  // namespace clienttesting
