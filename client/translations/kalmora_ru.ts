@@ -12001,4 +12001,11 @@ All other settings are kept.</source>
         <translation>Стратегии записи: %1</translation>
     </message>
 </context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>Не удалось сохранить имя.</translation>
+    </message>
+</context>
 </TS>

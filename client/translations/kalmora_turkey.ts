@@ -12001,4 +12001,11 @@ Diğer tüm ayarlar korundu.</translation>
         <translation>Kayıt stratejileri: %1</translation>
     </message>
 </context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>Ad kaydedilemedi.</translation>
+    </message>
+</context>
 </TS>

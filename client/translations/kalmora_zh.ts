@@ -12002,4 +12002,11 @@ All other settings are kept.</source>
         <translation>录像策略：%1</translation>
     </message>
 </context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>无法保存名称。</translation>
+    </message>
+</context>
 </TS>

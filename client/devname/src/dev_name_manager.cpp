@@ -406,7 +406,10 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
                             QString::fromUtf8(fieldBytes(dev->devId))};
       g_clientFunction->modifyNVRChannelName(info);
     }
-    if (cms_db_saveNVRChannelName(&row) != 0) return;
+    if (cms_db_saveNVRChannelName(&row) != 0) {
+      emit signalRenameFailed(name, tr("The name could not be saved."));
+      return;
+    }
   }
   fitText(copy->devName, name);
   sendDevicesChanged(copy.get());
@@ -444,7 +447,10 @@ void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
     DbDevInfo stored, changed;
     devInfoToDbRow(dev, &stored, &changed);
     fitText(changed.name, sizeof changed.name, name.toUtf8());
-    if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) != 0) return;
+    if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) != 0) {
+      emit signalRenameFailed(name, tr("The name could not be saved."));
+      return;
+    }
   }
   publishDeviceName(dev, name);
 }

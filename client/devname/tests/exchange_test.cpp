@@ -9,7 +9,9 @@
 
 #include <cstring>
 
+#include "app/client_config.h"
 #include "cloud_fixture.h"  // platform/orvalink/tests
+#include "clienttesting/refused_table.h"
 #include "core/device_registry.h"
 #include "devname/dev_name_management.h"
 #include "devname/edit_channel_name_dlg.h"
@@ -303,6 +305,69 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
     EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Old"));
     EXPECT_TRUE(sink->renames.empty());
     expectNoStoredName("Dock");
+  }
+}
+
+// A rename the device took but the database refused (the file locked by
+// another program, a full disk) is told, with the reason, and the client's
+// name stays the stored one: the tree is not sent a name the next start
+// would not have.
+TEST_F(DevsimExchange, ARenameTheDatabaseRefusesIsTold) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  setDeviceAnswerDeadlineMs(400);
+  QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
+  struct Case {
+    const char* what;
+    const char* table;  // where the name is stored
+    int kind, channelNo;
+    std::string id;
+  } cases[] = {{"NVR channel", "channel_names", 1, 2, "NVR1"}, {"camera", "devices", 0, 0, "CAM1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    failed.clear();
+    sink->renames.clear();
+    DevInfoPtr d = record(c.kind, c.id, c.kind == 1 ? nvrHandle : camHandle, c.channelNo, "Old");
+    if (c.channelNo > 0) {
+      storeChannelName(c.channelNo, "Old");
+    } else {
+      DbDevInfo row{};
+      fitText(row.key, fieldBytes(d->key));
+      fitText(row.devId, fieldBytes(d->devId));
+      fitText(row.name, "Old");
+      DbDevInfo earlier = row;  // a row an earlier run left
+      cms_db_delDevices("admin", &earlier, 1);
+      ASSERT_EQ(cms_db_saveDevices("admin", &row, 1, 0), 0);
+      ASSERT_EQ(row.status, 0);
+    }
+    {
+      clienttesting::RefusedTable refused(ClientConfig::getInstance()->databasePath(), c.table);
+      ASSERT_TRUE(refused.ok());
+      if (c.channelNo > 0)
+        coord->renameChannel(d.get(), QStringLiteral("Dock"));
+      else
+        coord->renameDevice(d.get(), QStringLiteral("Dock"));
+      ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }, 5000));
+      settle(50);
+    }
+    ASSERT_EQ(failed.count(), 1) << "a rename the database refused ended without a word";
+    EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Dock"));
+    EXPECT_EQ(failed.at(0).at(1).toString(), QStringLiteral("The name could not be saved."));
+    EXPECT_TRUE(sink->renames.empty());
+    if (c.channelNo > 0) {
+      expectNoStoredName("Dock");
+    } else {
+      DbDevInfo rows[16] = {};
+      int count = 16;
+      ASSERT_EQ(cms_db_getDevices("admin", rows, &count, 0), 0);
+      for (int i = 0; i < count; ++i) EXPECT_NE(std::string(rows[i].name), "Dock");
+      DbDevInfo made{};
+      fitText(made.key, fieldBytes(d->key));
+      fitText(made.devId, fieldBytes(d->devId));
+      cms_db_delDevices("admin", &made, 1);
+    }
   }
 }
 

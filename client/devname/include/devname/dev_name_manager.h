@@ -62,9 +62,10 @@ class DevNameManager : public QObject {
  signals:
   void signalFinished(QString requestId);
   // A rename asked with setChannelName / setDeviceName that did not become
-  // the device's: the device refused it or did not answer within the
-  // window, or the request could not be sent; reason, when known, is the
-  // peer's own text. The name is not stored then.
+  // the client's: the device refused it or did not answer within the
+  // window, the request could not be sent, or the device took it and the
+  // database refused to store it; reason, when known, is the peer's own
+  // text or the database's refusal. The name is not stored then.
   void signalRenameFailed(QString name, QString reason);
 
  public slots:
