@@ -3924,6 +3924,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
+        <translation>Не удалось прочитать сохранённый список устройств, поэтому устройства не показаны. Сохранённые устройства остаются без изменений.</translation>
+    </message>
+    <message>
         <source>The devices found could not be saved on this computer and were not added.</source>
         <translation>Найденные устройства не удалось сохранить на этом компьютере, они не добавлены.</translation>
     </message>

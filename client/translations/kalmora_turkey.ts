@@ -3924,6 +3924,10 @@ Geçerli plan:</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
+        <translation>Kayıtlı cihaz listesi okunamadı, bu nedenle hiçbir cihaz gösterilmiyor. Kayıtlı cihazlar olduğu gibi korunuyor.</translation>
+    </message>
+    <message>
         <source>The devices found could not be saved on this computer and were not added.</source>
         <translation>Bulunan cihazlar bu bilgisayara kaydedilemedi ve eklenmedi.</translation>
     </message>

@@ -3925,6 +3925,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
+        <translation>无法读取已保存的设备列表，因此不显示任何设备。已保存的设备保持原样。</translation>
+    </message>
+    <message>
         <source>The devices found could not be saved on this computer and were not added.</source>
         <translation>搜索到的设备无法保存在此电脑上，未添加。</translation>
     </message>

@@ -104,6 +104,7 @@ void DeviceRegistry::loadDevInfos(bool cloud) {
   std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
   int count = kMaxDeviceRows;
   const int ret = cms_db_getDevices(deviceOwner(cloud), rows.data(), &count, 0);
+  m_rowsUnread[cloud ? 1 : 0] = ret != 0;
   if (ret != 0) {
     writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
     return;

@@ -373,6 +373,14 @@ void MainWindow::onLoginTimer(bool autoPlay) {
   DeviceRegistry::DevInfoPtrMap map;
   reg->getDevInfoPtrMap(&map, false);
   if (map.isEmpty()) {
+    // No device because the stored ones could not be read is no first start:
+    // the user is told, and no search adds devices in their place.
+    if (reg->deviceRowsUnread(false)) {
+      qCWarning(lcMainWindow, "MainWindow: the stored device list could not be read; no LAN search");
+      infoBox(tr("Hint"), tr("The stored device list could not be read, so no devices are shown. The stored devices "
+                             "are kept as they are."));
+      return;
+    }
     if (g_isLocalLogin && !g_isCloudLogin) {
       int added = 0;
       autoAddLanDevices(&added);

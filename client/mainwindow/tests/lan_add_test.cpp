@@ -9,6 +9,10 @@
 
 #include <arpa/inet.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
 #include "app/client_config.h"
 #include "clienttesting/refused_table.h"
 #include "core/net_utils.h"
@@ -162,6 +166,59 @@ TEST_F(LanAdd, OnlyStoredDevicesJoinAndARefusalIsTold) {
   EXPECT_EQ(fieldText(cam->password), "own-secret");
   EXPECT_EQ(rows(), 2);
   EXPECT_FALSE(log_.calls.join(" ").contains("box:")) << "a device stored already is no refusal";
+}
+
+// A device list the database cannot read (a damaged page of the device
+// table; the file itself opens) is no first start: the user is told, and no
+// search adds devices over the stored ones.
+TEST_F(LanAdd, AStoredListThatCannotBeReadIsToldAndNotSearchedOver) {
+  const std::string original = ClientConfig::getInstance()->databasePath();
+  struct Reopen {
+    std::string path;
+    ~Reopen() { EXPECT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0); }
+  } reopen{original};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("Kalmora.db").toStdString();
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
+  DbDevInfo row{};
+  fitText(row.key, "192.168.1.30");
+  fitText(row.devId, "STORED1");
+  ASSERT_EQ(cms_db_saveDevices(g_localUserName, &row, 1, 0), 0);
+  ASSERT_EQ(cms_db_uninit(), 0);
+  // The device table's page, overwritten.
+  int page = 0, pageSize = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                     "WHERE name='devices'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    page = sqlite3_column_int(st, 0);
+    pageSize = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(page, 1);
+  {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(static_cast<qint64>(page - 1) * pageSize));
+    ASSERT_EQ(f.write(QByteArray(pageSize, '\xff')), pageSize);
+  }
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0) << "the file itself opens";
+  reg_->load(false);
+  ASSERT_TRUE(reg_->deviceRowsUnread(false));
+
+  answer("CAM1", "IPC-100", "192.168.1.20");
+  MainWindow::setSearchWait([](QWidget*) { return true; });
+  w_->onLoginTimer(true);
+  EXPECT_EQ(sdk_.count("stop search"), 0) << "no first-start search: " << sdk_.take().join(" | ").toStdString();
+  EXPECT_EQ(reg_->devInfo("192.168.1.20"), nullptr);
+  EXPECT_TRUE(log_.has("box:The stored device list could not be read, so no devices are shown. The stored devices "
+                       "are kept as they are."))
+      << log_.calls.join(" | ").toStdString();
 }
 
 // Devices on this host (the loopback address, the adapter's own address) are

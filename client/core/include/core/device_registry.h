@@ -73,6 +73,10 @@ class DeviceRegistry {
   void load(bool cloud);         // loadGroups, then loadDevInfos
   void loadGroups(bool cloud);
   void loadDevInfos(bool cloud);
+  // True while the last loadDevInfos of that side could not read the stored
+  // rows (the database answered an error): the registry then holds none of
+  // them, which is not the same as having none stored.
+  bool deviceRowsUnread(bool cloud) const { return m_rowsUnread[cloud ? 1 : 0]; }
 
   // 0 added; -1 null record; -2 key already taken (the record is not registered).
   int addDevInfo(const QString& key, DevInfoPtr dev);
@@ -225,4 +229,5 @@ class DeviceRegistry {
   // The first cached row of a key (size bytes); null when none.
   static const DbDevInfo* cachedRow(const RowCache& c, const char* key, size_t size);
   QHash<QByteArray, RowCache> m_rowCache;
+  bool m_rowsUnread[2] = {false, false};  // local, cloud: see deviceRowsUnread
 };
