@@ -2006,6 +2006,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
 <context>
     <name>DeviceManageWidget</name>
     <message>
+        <source>The new channel layout of %1 could not be saved.</source>
+        <translation>Не удалось сохранить новую раскладку каналов устройства %1.</translation>
+    </message>
+    <message>
         <source>The maximum number of device management has been reached</source>
         <translation>Достигнут предел числа устройств</translation>
     </message>

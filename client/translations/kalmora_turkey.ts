@@ -2006,6 +2006,10 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
 <context>
     <name>DeviceManageWidget</name>
     <message>
+        <source>The new channel layout of %1 could not be saved.</source>
+        <translation>%1 cihazının yeni kanal düzeni kaydedilemedi.</translation>
+    </message>
+    <message>
         <source>The maximum number of device management has been reached</source>
         <translation>Yönetilebilecek en fazla cihaz sayısına ulaşıldı</translation>
     </message>

@@ -2006,6 +2006,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
 <context>
     <name>DeviceManageWidget</name>
     <message>
+        <source>The new channel layout of %1 could not be saved.</source>
+        <translation>%1 的新通道布局无法保存。</translation>
+    </message>
+    <message>
         <source>The maximum number of device management has been reached</source>
         <translation>已达到设备管理数量上限</translation>
     </message>

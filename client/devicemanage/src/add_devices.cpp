@@ -284,23 +284,21 @@ void DeviceManageWidget::removeDevWithSameId(const ORV_SEARCH_DEV_INFO* dev, QSt
   if (name) *name = searchText(dev->ip);
   const QString id = searchText(dev->deviceId);
   if (id.isEmpty()) return;
-  bool removed = false;
-  for (int r = 0; r < m_addedModel->rowCount();) {
+  QList<int> rows;
+  for (int r = 0; r < m_addedModel->rowCount(); ++r) {
     QStandardItem* sn = m_addedModel->item(r, 2);
-    if (sn && sn->text() == id) {
-      m_addedModel->removeRow(r);
-      removed = true;
-    } else {
-      ++r;
-    }
+    if (sn && sn->text() == id) rows.prepend(r);
   }
-  if (!removed) return;
+  if (rows.isEmpty()) return;
   DeviceRegistry* reg = registry();
   DevInfoPtr old = reg ? reg->devInfoByDevId(id.toUtf8().constData()) : nullptr;
-  if (!old) return;
-  if (name && fieldBytes(old->devName) != fieldBytes(old->key)) *name = fieldText(old->devName);
-  if (group) *group = fieldText(old->groupName);
-  deleteDeviceRecord(old.get());
+  if (old) {
+    if (name && fieldBytes(old->devName) != fieldBytes(old->key)) *name = fieldText(old->devName);
+    if (group) *group = fieldText(old->groupName);
+    // A device whose row could not be deleted stays, in the table too.
+    if (!deleteDeviceRecord(old.get())) return;
+  }
+  for (int r : rows) m_addedModel->removeRow(r);  // last first
 }
 
 void DeviceManageWidget::onAddDevBtnClicked() {

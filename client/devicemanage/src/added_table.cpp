@@ -13,6 +13,7 @@
 
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/log_categories.h"
 #include "device/playback/global.h"
 #include "devicemanage/batch_maintenance_hook.h"
 #include "devicemanage/device_manage_widget.h"
@@ -171,13 +172,18 @@ void DeviceManageWidget::copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* ds
   row->channelMode = rowChannelMode(src);
 }
 
-void DeviceManageWidget::deleteDeviceRecord(ORV_DEV_INFO* dev) {
-  if (!dev) return;
+bool DeviceManageWidget::deleteDeviceRecord(ORV_DEV_INFO* dev) {
+  if (!dev) return false;
   ORV_DEV_INFO copy;
   DbDevInfo row;
   copyDevRecord(dev, &copy, &row);
-  if (cms_db_delDevices(g_localUserName, &row, 1) != 0) return;
-  sendToMainWindow(EVENT_DEVICES_REMOVED, reinterpret_cast<qint64>(&copy), 1);
+  if (cms_db_delDevices(g_localUserName, &row, 1) != 0) return false;
+  announceRemoved(&copy);
+  return true;
+}
+
+void DeviceManageWidget::announceRemoved(ORV_DEV_INFO* copy) {
+  sendToMainWindow(EVENT_DEVICES_REMOVED, reinterpret_cast<qint64>(copy), 1);
   m_addedAllChk->setCheckState(Qt::Unchecked);
 }
 
@@ -316,13 +322,15 @@ int DeviceManageWidget::onDeviceResponse(const TDevMessageInfo* answer) {
   }
   if (!several && dev->channelCount != 2) return 0;
   // The device's channel layout changed: it is made again with the new one.
-  const QString key = fieldText(dev->key);
-  for (int r = m_addedModel->rowCount() - 1; r >= 0; --r)
-    if (QStandardItem* ip = m_addedModel->item(r, 1); ip && ip->text() == key) m_addedModel->removeRow(r);
+  // Its row takes the new layout in one write (keeping its id and place);
+  // only once that is stored do the table and the main window let the old
+  // device go, so a refused write leaves the device everywhere as it was.
   std::unique_ptr<ORV_DEV_INFO[]> fresh(new ORV_DEV_INFO[1]);
   DbDevInfo row;
   copyDevRecord(dev.get(), &fresh[0], &row);
-  deleteDeviceRecord(dev.get());
+  ORV_DEV_INFO old;
+  DbDevInfo stored;
+  copyDevRecord(dev.get(), &old, &stored);
   if (several) {
     fresh[0].feature |= 1;
     fresh[0].channelCount = 2;
@@ -331,7 +339,23 @@ int DeviceManageWidget::onDeviceResponse(const TDevMessageInfo* answer) {
     fresh[0].channelCount = 0;
   }
   row.channelMode = several ? 2 : 1;
-  if (cms_db_saveDevices(g_localUserName, &row, 1, 0) != 0) return 0;
+  int rc = cms_db_modifyDevice(g_localUserName, &stored, &row, 0);
+  if (rc == CMS_DB_ERR_NOT_FOUND) {
+    // No row yet (the device was never stored): it gets one.
+    rc = cms_db_saveDevices(g_localUserName, &row, 1, 0);
+    if (rc == CMS_DB_OK && row.status < 0) rc = row.status;
+    if (rc == CMS_DB_OK) fresh[0].dbId = row.id;
+  }
+  if (rc != CMS_DB_OK) {
+    qCWarning(lcDeviceManage, "DeviceManageWidget: the new channel layout of %s was not stored (error %d)",
+              fieldBytes(dev->key).constData(), rc);
+    showHint(tr("The new channel layout of %1 could not be saved.").arg(fieldText(dev->key)));
+    return 0;
+  }
+  const QString key = fieldText(dev->key);
+  for (int r = m_addedModel->rowCount() - 1; r >= 0; --r)
+    if (QStandardItem* ip = m_addedModel->item(r, 1); ip && ip->text() == key) m_addedModel->removeRow(r);
+  announceRemoved(&old);
   addAddedDevRow(&fresh[0], false);
   sendToMainWindow(EVENT_DEVICES_ADDED, reinterpret_cast<qint64>(fresh.release()), 1);
   return 0;

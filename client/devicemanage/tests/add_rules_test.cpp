@@ -16,6 +16,7 @@
 
 #include "device/device_request.h"
 #include "devicemanage/add_client_dev_dlg.h"
+#include "clienttesting/refused_table.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
 #include "testenv/refusing_port.h"
@@ -214,6 +215,35 @@ INSTANTIATE_TEST_SUITE_P(Rules, AddRulesTable, ::testing::ValuesIn(addCases()),
 
 // A batch whose entries do not all connect is no success: the hint waits for
 // every first connection answer and names the entries that failed.
+// A searched device whose ID an added device has at another address takes
+// that device's place; when the old row cannot be deleted the old device
+// stays, in the table too, and nothing is added.
+TEST_F(AddRules, ADeviceMovedToANewAddressReplacesTheOldOnlyOnceItsRowIsDeleted) {
+  addKnownDevice("127.0.0.70", "MOVED");
+  FakeLan::get().results = {answer("MOVED", "127.0.0.71")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  ASSERT_EQ(page->addedModel()->rowCount(), 1);
+  {
+    clienttesting::RefusedTable refused((dir.path() + "/Kalmora.db").toStdString(), "devices");
+    ASSERT_TRUE(refused.ok());
+    page->addSearchedDevices({0});
+  }
+  EXPECT_EQ(page->hintBox()->text(), "Add device failure");
+  ASSERT_EQ(page->addedModel()->rowCount(), 1) << "the old device left the table";
+  EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.70");
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 0);
+  ASSERT_EQ(storedRows().size(), 1u);
+  EXPECT_STREQ(storedRows()[0].key, "127.0.0.70");
+
+  page->addSearchedDevices({0});
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  ASSERT_EQ(storedRows().size(), 1u);
+  EXPECT_STREQ(storedRows()[0].key, "127.0.0.71");
+  ASSERT_EQ(page->addedModel()->rowCount(), 1);
+  EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.71");
+}
+
 TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
   FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12")};
   makePage();

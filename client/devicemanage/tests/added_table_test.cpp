@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "clienttesting/refused_table.h"
 #include "devicemanage/edit_client_dev_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
@@ -128,6 +129,41 @@ TEST_F(AddedTable, TypeAnswerWithAnotherChannelLayoutMakesTheDeviceAgain) {
   answer.text = nullptr;
   EXPECT_EQ(page->onDeviceResponse(&answer), -1);
   EXPECT_EQ(page->onDeviceResponse(nullptr), -1);
+}
+
+// The new layout the database refuses (another program holds the file, the
+// disk is full): the device stays as it was, in the table, the main window
+// and the database, and the page says so; with room again the answer is
+// taken.
+TEST_F(AddedTable, ANewChannelLayoutTheDatabaseRefusesLeavesTheDeviceAsItWas) {
+  addKnownDevice("127.0.0.61", "TWO");
+  DevInfoPtr dev = registry->devInfo("127.0.0.61");
+  registry->setLoginHandle(dev.get(), 78);
+  makePage();
+  char text[] = "<RESPONSE_PARAM Feature=\"1\"/>";
+  TDevMessageInfo answer{};
+  answer.loginHandle = 78;
+  answer.code = 1030;
+  answer.text = text;
+  const int storedMode = storedRows().at(0).channelMode;
+  {
+    clienttesting::RefusedTable refused((dir.path() + "/Kalmora.db").toStdString(), "devices");
+    ASSERT_TRUE(refused.ok());
+    EXPECT_EQ(page->onDeviceResponse(&answer), 0);
+  }
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 0);
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 0);
+  EXPECT_EQ(page->addedModel()->rowCount(), 1) << "the device left the table";
+  ASSERT_EQ(storedRows().size(), 1u) << "the device left the database";
+  EXPECT_EQ(storedRows()[0].channelMode, storedMode);
+  EXPECT_EQ(page->hintBox()->text(), "The new channel layout of 127.0.0.61 could not be saved.");
+
+  EXPECT_EQ(page->onDeviceResponse(&answer), 0);
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  EXPECT_EQ(mainWindow->count(EVENT_DEVICES_ADDED), 1);
+  ASSERT_EQ(storedRows().size(), 1u);
+  EXPECT_EQ(storedRows()[0].channelMode, 2);
+  EXPECT_EQ(page->addedModel()->rowCount(), 1);
 }
 
 TEST_F(AddedTable, RestoreReportsEveryResult) {

@@ -79,7 +79,11 @@ class DeviceManageWidget : public QWidget {
   int addDevRow(ORV_DEV_INFO* dev, bool noSearchUpdate) { return addAddedDevRow(dev, noSearchUpdate); }
   void removeDevRow(ORV_DEV_INFO* devs, int count);
   void removeFromSearchTable(ORV_DEV_INFO* devs, int count);
-  void deleteDeviceRecord(ORV_DEV_INFO* dev);
+  // Deletes the device's row; once it is gone, the main window is told to
+  // remove the device. False (nothing told) when the row could not be deleted.
+  bool deleteDeviceRecord(ORV_DEV_INFO* dev);
+  // Tells the main window to remove the device of this copy (EVENT_DEVICES_REMOVED).
+  void announceRemoved(ORV_DEV_INFO* copy);
   void copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* dst, DbDevInfo* row);
   int updateDevConnectState(ORV_DEV_INFO* dev);
   int updateDevVersion(ORV_DEV_INFO* dev);
