@@ -271,13 +271,19 @@ int DeviceManageWidget::updateDeviceId(const char* devId, const char* key) {
     stored.devPort = dev->devPort;
     stored.rtspPort = dev->rtspPort;
     stored.channelMode = rowChannelMode(dev.get());
-    for (int j = 1; j <= dev->channelCount && j <= 256; ++j) {
-      DevInfoPtr ch = reg->devInfo(QStringLiteral("%1-CH-%2").arg(keyText).arg(j));
-      if (ch) reg->setDevId(ch.get(), newId);
-    }
     DbDevInfo changed = stored;
     fitText(changed.devId, newId);
-    if (cms_db_modifyDevice(g_localUserName, &stored, &changed, 0) == 0) {
+    // The records take the new ID once the row holds it: a refused write
+    // leaves the device and its channels under the ID still stored.
+    const int rc = cms_db_modifyDevice(g_localUserName, &stored, &changed, 0);
+    if (rc != CMS_DB_OK)
+      qCWarning(lcDeviceManage, "DeviceManageWidget: the serial number of %s was not stored (error %d)",
+                keyText.toUtf8().constData(), rc);
+    if (rc == CMS_DB_OK) {
+      for (int j = 1; j <= dev->channelCount && j <= 256; ++j) {
+        DevInfoPtr ch = reg->devInfo(QStringLiteral("%1-CH-%2").arg(keyText).arg(j));
+        if (ch) reg->setDevId(ch.get(), newId);
+      }
       Global::getInstance()->updateDeviceId(dev.get(), newId.toStdString());
       reg->setDevId(dev.get(), newId);
       if (QStandardItem* sn = m_addedModel->item(r, 2)) {

@@ -86,6 +86,8 @@ TEST_F(AddedTable, RowRemovalRules) {
   EXPECT_EQ(page->m_lbSearchDevNum->text(), "1");
 }
 
+// A serial number answer changes the device's ID in its row, then in the
+// records and the table.
 TEST_F(AddedTable, NewDeviceIdReachesTheRowTheChannelsAndTheDatabase) {
   addKnownDevice("127.0.0.50", "OLD");
   registry->devInfo("127.0.0.50")->channelCount = 1;
@@ -96,6 +98,15 @@ TEST_F(AddedTable, NewDeviceIdReachesTheRowTheChannelsAndTheDatabase) {
   registry->addDevInfo(DeviceRegistry::channelMapKey("127.0.0.50", 1), ch);
   makePage();
   EXPECT_EQ(page->updateDeviceId(nullptr, "x"), -1);
+  {
+    // Refused by the database: the device and its channels keep the stored ID.
+    clienttesting::RefusedTable refused((dir.path() + "/Kalmora.db").toStdString(), "devices");
+    ASSERT_TRUE(refused.ok());
+    EXPECT_EQ(page->updateDeviceId("NEWSERIAL", "127.0.0.50"), 0);
+    EXPECT_STREQ(registry->devInfo("127.0.0.50")->devId, "OLD");
+    EXPECT_STREQ(ch->devId, "OLD") << "the channel took an ID its device's row does not hold";
+    EXPECT_EQ(page->addedModel()->item(0, 2)->text(), "OLD");
+  }
   EXPECT_EQ(page->updateDeviceId("NEWSERIAL", "127.0.0.50"), 0);
   EXPECT_STREQ(registry->devInfo("127.0.0.50")->devId, "NEWSERIAL");
   EXPECT_STREQ(ch->devId, "NEWSERIAL");
