@@ -3928,6 +3928,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The automatic login could not be turned off, so the next start may log in again.</source>
+        <translation>Не удалось отключить автоматический вход, поэтому при следующем запуске вход может выполниться снова.</translation>
+    </message>
+    <message>
         <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
         <translation>Не удалось прочитать сохранённый список устройств, поэтому устройства не показаны. Сохранённые устройства остаются без изменений.</translation>
     </message>

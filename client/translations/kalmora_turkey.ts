@@ -3928,6 +3928,10 @@ Geçerli plan:</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The automatic login could not be turned off, so the next start may log in again.</source>
+        <translation>Otomatik oturum açma kapatılamadı, bu nedenle bir sonraki başlatmada yeniden oturum açılabilir.</translation>
+    </message>
+    <message>
         <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
         <translation>Kayıtlı cihaz listesi okunamadı, bu nedenle hiçbir cihaz gösterilmiyor. Kayıtlı cihazlar olduğu gibi korunuyor.</translation>
     </message>

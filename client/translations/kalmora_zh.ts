@@ -3929,6 +3929,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The automatic login could not be turned off, so the next start may log in again.</source>
+        <translation>无法关闭自动登录，下次启动时可能会再次自动登录。</translation>
+    </message>
+    <message>
         <source>The stored device list could not be read, so no devices are shown. The stored devices are kept as they are.</source>
         <translation>无法读取已保存的设备列表，因此不显示任何设备。已保存的设备保持原样。</translation>
     </message>

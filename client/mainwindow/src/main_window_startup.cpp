@@ -44,11 +44,12 @@ namespace {
 
 // Sets "AutoLogin" false in the named objects of "SystemConfig"/"LoginConfig".
 // With createWhenMissing a missing or empty document becomes a new one.
-void clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissing) {
+// False when the database refused the document.
+bool clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissing) {
   QMutexLocker lock(&systemConfigMutex());  // the login dialog and the cloud session edit the same document
   std::string stored;
   const bool loaded = cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty();
-  if (!loaded && !createWhenMissing) return;
+  if (!loaded && !createWhenMissing) return true;
   QJsonObject top = loaded ? QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object() : QJsonObject();
   QJsonObject login = top.value(QStringLiteral("LoginConfig")).toObject();
   for (const char* name : who) {
@@ -57,7 +58,9 @@ void clearAutoLogin(std::initializer_list<const char*> who, bool createWhenMissi
     login.insert(QLatin1String(name), user);
   }
   top.insert(QStringLiteral("LoginConfig"), login);
-  cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
+  const long rc = cms_db_saveJsonData("SystemConfig", QJsonDocument(top).toJson(QJsonDocument::Indented).toStdString());
+  if (rc != 0) qCWarning(lcMainWindow, "MainWindow: the automatic login could not be turned off (error %ld)", rc);
+  return rc == 0;
 }
 
 QString readPasswordFile(const QString& path) {
@@ -473,7 +476,8 @@ void MainWindow::initAfterLogin() {
 // Change of user, cloud logout, a second login
 
 void MainWindow::onActChangeUser() {
-  clearAutoLogin({"LocalUser", "CloudUser", "ScanCodeUser"}, false);
+  // Told before the restart: it would log the same user in again.
+  if (!clearAutoLogin({"LocalUser", "CloudUser", "ScanCodeUser"}, false)) tellAutoLoginKept();
   emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
 }
 
@@ -491,9 +495,13 @@ void MainWindow::onActLogoutCloud() {
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
-  clearAutoLogin({"CloudUser", "ScanCodeUser"}, true);
+  if (!clearAutoLogin({"CloudUser", "ScanCodeUser"}, true)) tellAutoLoginKept();
   if (auto* sc = builtPage<SystemConfigPageIf>(PAGE_SYS_SETTING)) sc->updateLoginModeView();
   setCloudUserButton(false);
+}
+
+void MainWindow::tellAutoLoginKept() {
+  infoBox(tr("Hint"), tr("The automatic login could not be turned off, so the next start may log in again."));
 }
 
 void MainWindow::onLoginAnother() {

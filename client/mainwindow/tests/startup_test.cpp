@@ -26,6 +26,7 @@
 #include "app/client_config.h"
 #include "core/module_signal_ctrl.h"
 #include "core/sys_utils.h"
+#include "clienttesting/refused_table.h"
 #include "hub_fixture.h"
 #include "login/login_config.h"
 #include "login/login_globals.h"
@@ -506,6 +507,39 @@ TEST_F(Startup, CloudLogoutKeepsTheLocalLogin) {
       QJsonDocument::fromJson(QByteArray::fromStdString(stored)).object().value("LoginConfig").toObject();
   EXPECT_TRUE(login.value("LocalUser").toObject().value("AutoLogin").toBool());
   EXPECT_FALSE(login.value("CloudUser").toObject().value("AutoLogin").toBool(true));
+}
+
+// A change of user or a cloud logout whose switch-off of the automatic
+// login the database refuses (the file locked by another program, a full
+// disk) says so: the next start would log in again.
+TEST_F(Startup, ARefusedSwitchOffOfTheAutomaticLoginIsTold) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  w_->createPages();
+  QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
+  const QString told = "box:The automatic login could not be turned off, so the next start may log in again.";
+  for (const char* action : {"onActChangeUser", "onActLogoutCloud"}) {
+    SCOPED_TRACE(action);
+    ASSERT_EQ(cms_db_saveJsonData("SystemConfig", R"({"LoginConfig":{"CloudUser":{"AutoLogin":true}}})"), 0);
+    log_.calls.clear();
+    g_isLocalLogin = true;
+    g_isCloudLogin = true;
+    {
+      clienttesting::RefusedTable refused(ClientConfig::getInstance()->databasePath(), "json_data");
+      ASSERT_TRUE(refused.ok());
+      QMetaObject::invokeMethod(w_.get(), action);
+    }
+    EXPECT_TRUE(log_.has(told)) << log_.calls.join(" | ").toStdString();
+    // With room the switch-off is stored and nothing is said.
+    log_.calls.clear();
+    g_isCloudLogin = true;
+    QMetaObject::invokeMethod(w_.get(), action);
+    EXPECT_FALSE(log_.has(told));
+    std::string stored;
+    ASSERT_EQ(cms_db_loadJsonData("SystemConfig", stored), 0);
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(stored))
+                     .object().value("LoginConfig").toObject().value("CloudUser").toObject().value("AutoLogin")
+                     .toBool(true));
+  }
 }
 
 TEST_F(Startup, CloseEndsTheEventLoopWithZeroOrTheRestartCode) {

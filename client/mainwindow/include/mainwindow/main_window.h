@@ -468,6 +468,8 @@ class MainWindow : public QMainWindow {
   void removeDeviceByKey(const QString& key, bool cloud);
   ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
   void infoBox(const QString& title, const QString& text);
+  // The box saying the automatic login stays on (its switch-off was refused).
+  void tellAutoLoginKept();
   bool chooseFromList(const QString& title, const QString& prompt, const QStringList& items, QString* chosen);
   class DeviceMutexGuard;
 
