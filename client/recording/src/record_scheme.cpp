@@ -318,6 +318,9 @@ int RecordSchemeList::loadRecordSchemes() {
   loaded.reserve(count);
   for (int i = 0; i < count; ++i) loaded.append(rows[i]);
 
+  // No strategy because none could be read is not an empty list: the
+  // default is then made for this run only, never written over a stored one.
+  const bool unread = rc != 0;
   if (loaded.isEmpty()) {
     RecordScheme def;
     initRecordScheme(&def);
@@ -330,7 +333,7 @@ int RecordSchemeList::loadRecordSchemes() {
     def.iRecordAudio = 1;
     def.iReserved4 = 0;
     def.iDevCount = 0;
-    logDbResult("loadRecordSchemes", def, cms_db_saveRecordScheme(who.constData(), &def, 1));
+    if (!unread) logDbResult("loadRecordSchemes", def, cms_db_saveRecordScheme(who.constData(), &def, 1));
     loaded.append(def);
   }
   QMutexLocker l(&m_mutex);
