@@ -69,6 +69,9 @@ QSslConfiguration pushSslConfiguration() {
 WebSocketClient::WebSocketClient(KalmoraClientFunction* core) : QObject(nullptr) {
   heartbeat = new TTimer(kHeartbeatMs, this);
   socket = new QWebSocket(QString(), QWebSocketProtocol::Version13, nullptr);
+  // A longer message ends the connection (close code 1009) before it is held.
+  socket->setMaxAllowedIncomingFrameSize(kMaxPushMessageBytes);
+  socket->setMaxAllowedIncomingMessageSize(kMaxPushMessageBytes);
   connect(socket, &QWebSocket::connected, this, &WebSocketClient::slotWebSocketConnected);
   connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketClient::slotWebSocketTextMessageReceived);
   connect(socket, &QWebSocket::binaryMessageReceived, this, &WebSocketClient::slotWebSocketBinaryMessageReceived);
@@ -280,9 +283,16 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
                             QString::fromUtf8(payload);
   QString msgId;
   QByteArray bodyBytes;
-  decodeFrame(payload, &msgId, nullptr, &bodyBytes);
   QJsonObject body;
   QString fault;
+  if (!decodeFrame(payload, &msgId, nullptr, &bodyBytes)) {
+    // What a frame cut short or garbled yields is not the server's message.
+    qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient: a push message of %1 bytes dropped, "
+                                                                "it is no MessageData frame")
+                                                     .arg(payload.size());
+    flushPending();
+    return;
+  }
   if (!parsePushJson(bodyBytes, &body, &fault)) {
     qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient: push message ") + msgId +
                                 QStringLiteral(" dropped, its body is not usable JSON (") + fault +
@@ -374,6 +384,13 @@ void WebSocketClient::slotWebSocketHeartBeatTimeout() {
 
 void WebSocketClient::slotWebSocketDisconnected() {
   qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketDisconnected");
+  // A link the server refused or ended says why (a token it did not take, a
+  // message past the bound); the next low-power tick opens it again.
+  if (socket && socket->closeCode() != QWebSocketProtocol::CloseCodeNormal)
+    qCWarning(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient: the push link closed (code %1: %2)")
+                                                     .arg(static_cast<int>(socket->closeCode()))
+                                                     .arg(socket->closeReason().isEmpty() ? socket->errorString()
+                                                                                          : socket->closeReason());
   Close();
   m_reconn = 1;
   // No answer comes for what went out on the lost connection.

@@ -397,6 +397,74 @@ TEST_F(PushTest, PurchaseNoticeReachesTheHub) {
   EXPECT_EQ(bought.at(1).at(0).toString(), "SN1003");
 }
 
+// What the server sends is taken only as a whole frame within the link's
+// bound: a frame that does not parse (its notice read whole, a field after
+// it cut short) and a message past kMaxPushMessageBytes bring nothing; the
+// one past the bound ends the connection, which the next tick opens anew.
+TEST_F(PushTest, OnlyWholeFramesWithinTheBoundAreTaken) {
+  QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  core->lowPowerTimer()->stop();
+  ASSERT_TRUE(connectLink());
+  auto notice = [](const QString& sn, const QString& pad) {
+    QJsonObject data{{"deviceSn", sn}, {"deviceId", "1003"}};
+    if (!pad.isEmpty()) data.insert("pad", pad);
+    return QJsonDocument(QJsonObject{{"biz", "pc_flow_commodity_purchase_notice"}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+  };
+  // Field 1 announced with 100 bytes, three of them sent.
+  const QByteArray cut = WebSocketClient::encodeFrame("id-1", 1, notice("SN-CUT", QString())) + QByteArray("\x0a\x64" "abc", 5);
+  env->controlPost("/_control/push/send", QJsonObject{{"client", -1}, {"raw", QString::fromLatin1(cut.toBase64())}});
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN-WHOLE"}, {"deviceId", "1003"}});
+  auto serials = [&] {
+    QStringList out;
+    for (const QList<QVariant>& a : bought) out << a.at(0).toString();
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] { return serials().contains("SN-WHOLE"); }));
+  EXPECT_EQ(serials(), QStringList{"SN-WHOLE"}) << "the frame cut short was taken";
+
+  bought.clear();
+  const QString pad(WebSocketClient::kMaxPushMessageBytes, QLatin1Char('x'));
+  env->controlPost("/_control/push/send",
+                   QJsonObject{{"client", -1},
+                               {"raw", QString::fromLatin1(WebSocketClient::encodeFrame("id-2", 1, notice("SN-HUGE", pad)).toBase64())}});
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid() || bought.count() > 0; }, 15000));
+  EXPECT_TRUE(serials().isEmpty()) << "a message past the bound was taken";
+  EXPECT_FALSE(link->isValid());
+  // Just within the bound still comes through on the next connection.
+  ASSERT_TRUE(connectLink());
+  const QString fits(WebSocketClient::kMaxPushMessageBytes - 200, QLatin1Char('x'));
+  env->controlPost("/_control/push/send",
+                   QJsonObject{{"client", -1},
+                               {"raw", QString::fromLatin1(WebSocketClient::encodeFrame("id-3", 1, notice("SN-FITS", fits)).toBase64())}});
+  ASSERT_TRUE(waitUntil([&] { return bought.count() > 0; }, 15000)) << "link up: " << link->isValid();
+  EXPECT_EQ(serials(), QStringList{"SN-FITS"});
+}
+
+// A link the server refuses (a connection token it does not know) says why
+// in a warning: the close code and the server's reason.
+TEST_F(PushTest, ARefusedLinkSaysWhy) {
+  core->lowPowerTimer()->stop();
+  ASSERT_TRUE(connectLink());
+  const QUrl url = link->lastUrl();
+  link->Close();
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
+  g_lines.clear();
+  QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+  struct Restore {
+    QtMessageHandler h;
+    ~Restore() { qInstallMessageHandler(h); }
+  } restore{previous};
+  ASSERT_TRUE(link->Open(url.host(), url.port(), "not-a-token-of-this-cloud", nullptr));
+  auto said = [&] {
+    for (const QString& l : g_lines)
+      if (l.contains("1008") && l.contains("bad token")) return true;
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(said, 15000)) << "lines: " << g_lines.join(" | ").toStdString();
+  for (const QString& l : g_lines) EXPECT_FALSE(l.contains("not-a-token-of-this-cloud")) << l.toStdString();
+}
+
 TEST_F(PushTest, LogoutSignsTheLinkOut) {
   ASSERT_TRUE(connectLink());
   QString msg;

@@ -38,6 +38,7 @@
 #include <QUrl>
 
 #include "function/client_types.h"
+#include "function/push_limits.h"
 
 class KalmoraClientFunction;
 class QWebSocket;
@@ -50,6 +51,7 @@ class WebSocketClient : public QObject {
   enum MsgType { PING = 0, MSG = 1 };
   static constexpr int kHeartbeatMs = 10000;
   static constexpr int kAnswerTimeoutMs = 30000;
+  static constexpr int kMaxPushMessageBytes = ::kMaxPushMessageBytes;
 
   explicit WebSocketClient(KalmoraClientFunction* core);
   ~WebSocketClient() override;
