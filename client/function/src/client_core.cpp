@@ -644,6 +644,16 @@ bool KalmoraClientFunction::postToMainWindow(int type, qint64 param1, qint64 par
   return ::postToMainWindow(new KalmoraEvent(type, param1, param2));
 }
 
+bool KalmoraClientFunction::postSessionAnswer(uint64_t generation, int type, qint64 param1, qint64 param2,
+                                              bool evenWhileExiting) {
+  QMutexLocker lock(&m_sessionMutex);
+  if (generation != m_sessionGeneration.load()) {
+    qInfo("cloud session: an answer (event %d) of an ended session dropped", type);
+    return false;
+  }
+  return postToMainWindow(type, param1, param2, evenWhileExiting);
+}
+
 void KalmoraClientFunction::closePushLink() {
   WebSocketClient* link = m_pWebSocketClient;
   if (!link) return;

@@ -36,6 +36,7 @@ QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonD
 
 int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (partial) *partial = false;
+  const uint64_t generation = m_sessionGeneration.load();
   QJsonArray collected;
   orvalink::cloud::DeviceListPager pager(100, 1000);
   int result = 0;
@@ -95,7 +96,8 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
     const QByteArray text = compact(collected);
     TAuxResponseInfo* info =
         makeAuxResponseInfo(whole ? AUX_CLOUD_DEVICE_LIST : AUX_CLOUD_DEVICE_LIST_PARTIAL, text.constData(), text.size());
-    if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
+    if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
+      freeAuxResponseInfo(info);
   }
   if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
   return result;
@@ -110,6 +112,7 @@ static QJsonObject strictObject(const QByteArray& json) {
 }
 
 int KalmoraClientFunction::getDevGroupList(QString& msg) {
+  const uint64_t generation = m_sessionGeneration.load();
   QByteArray answer;
   const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/group/list", "", &answer);
   if (!hasAnswer(answer)) return r;
@@ -119,12 +122,13 @@ int KalmoraClientFunction::getDevGroupList(QString& msg) {
   if (root.contains(QLatin1String("msg"))) msg = root.value(QLatin1String("msg")).toString();
   if (code == 200 && g_mainWindow) {
     auto* groups = new QJsonArray(root.value(QLatin1String("data")).toArray());
-    if (!postToMainWindow(EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true)) delete groups;
+    if (!postSessionAnswer(generation, EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true)) delete groups;
   }
   return code;
 }
 
 int KalmoraClientFunction::getSharePermission(QString& msg) {
+  const uint64_t generation = m_sessionGeneration.load();
   QByteArray answer;
   const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/share/permission", "", &answer);
   if (!hasAnswer(answer)) return r;
@@ -135,7 +139,8 @@ int KalmoraClientFunction::getSharePermission(QString& msg) {
   if (mayPost()) {
     const QByteArray text = compact(root.value(QLatin1String("data")).toArray());
     TAuxResponseInfo* info = makeAuxResponseInfo(AUX_SHARE_PERMISSION, text.constData(), text.size());
-    if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
+    if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
+      freeAuxResponseInfo(info);
   }
   return 0;
 }
@@ -165,6 +170,7 @@ void KalmoraClientFunction::refreshCloudDevices() {
 // Low-power devices, 4G data service, purchase codes
 
 int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
+  const uint64_t generation = m_sessionGeneration.load();
   const QList<int> ids = m_pDeviceRegistry ? m_pDeviceRegistry->getLowPowerCloudIds() : QList<int>();
   if (ids.isEmpty()) {
     postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
@@ -190,7 +196,10 @@ int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
   }
   if (code == 200) {
     auto* status = new QJsonArray(root.value(QLatin1String("data")).toArray());
-    if (!postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true)) delete status;
+    if (!postSessionAnswer(generation, EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true)) {
+      delete status;
+      postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
+    }
   } else {
     postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
   }
@@ -219,6 +228,7 @@ int KalmoraClientFunction::wakeLowPowerDevices(QList<int> devIds, QString& msg) 
 }
 
 void KalmoraClientFunction::fetch4GService(QString devSn) {
+  const uint64_t generation = m_sessionGeneration.load();
   QByteArray answer;
   request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-mall/device/va_service",
           (QStringLiteral("type=4g&devSn=") + encoded(devSn)).toUtf8(), &answer);
@@ -230,7 +240,8 @@ void KalmoraClientFunction::fetch4GService(QString devSn) {
   if (!mayPost()) return;
   const QByteArray text = compact(root.value(QLatin1String("data")).toObject());
   TAuxResponseInfo* info = makeAuxResponseInfo(AUX_4G_SERVICE, text.constData(), text.size());
-  if (!postToMainWindow(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false)) freeAuxResponseInfo(info);
+  if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
+    freeAuxResponseInfo(info);
 }
 
 void KalmoraClientFunction::getPurchaseQRCode(QString devSn) {

@@ -213,13 +213,14 @@ int KalmoraClientFunction::takeRenewedToken(const char* answer, uint64_t generat
 }
 
 QByteArray KalmoraClientFunction::endSessionLocally() {
-  // From here on, answers of the session that ends are not taken.
-  ++m_sessionGeneration;
   QJsonObject body;
   const int method = m_loginMethod.load();
   if (method != LoginQRCode && method != LoginRefreshToken) body.insert(QStringLiteral("refreshToken"), refreshToken());
   {
     QMutexLocker lock(&m_sessionMutex);
+    // From here on, answers of the session that ends are not taken (the
+    // worker posts them under this lock: what it posted is queued already).
+    ++m_sessionGeneration;
     m_strAccessToken.clear();
     m_strRefreshToken.clear();
     m_strBizDomain.clear();

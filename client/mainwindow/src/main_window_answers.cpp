@@ -207,6 +207,19 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
   LiveViewPageIf* lv = liveView();
 
   switch (type) {
+    case AUX_CLOUD_DEVICE_LIST:
+    case AUX_CLOUD_DEVICE_LIST_PARTIAL:
+    case AUX_4G_SERVICE:
+    case AUX_SHARE_PERMISSION:
+      // Queued before a sign-out: the signed-out account's.
+      if (m_signOutMarks > 0) {
+        qCInfo(lcMainWindow, "MainWindow: a cloud answer (%d) of the signed-out account dropped", type);
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  switch (type) {
     case 3804:
     case 3805:
     case 3811: {

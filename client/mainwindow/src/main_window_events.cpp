@@ -123,7 +123,7 @@ void MainWindow::customEvent(QEvent* event) {
     case EVENT_CLOUD_ONLINE_STATUS: {
       QJsonArray* list = eventPayload<QJsonArray>(e);
       m_cloudOnlineStatusReceived = true;
-      if (e->param2() == 1)
+      if (e->param2() == 1 && m_signOutMarks == 0)
         onCloudOnlineStatus(list);  // frees the list
       else
         delete list;
@@ -131,7 +131,7 @@ void MainWindow::customEvent(QEvent* event) {
     }
     case EVENT_CLOUD_GROUPS: {
       QJsonArray* groups = eventPayload<QJsonArray>(e);
-      if (e->param2() == 1 && groups) {
+      if (e->param2() == 1 && groups && m_signOutMarks == 0) {
         m_cloudGroups = *groups;
         if (liveView()) onCloudGroupList(m_cloudGroups);
       }

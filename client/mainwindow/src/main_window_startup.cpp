@@ -492,6 +492,14 @@ void MainWindow::onActLogoutCloud() {
   OL_CloudLogout();
   // Signed out once the session ended here; the worker tells the server.
   if (g_clientFunction) g_clientFunction->signOut();
+  // The session's answers still queued here (the core posts none after the
+  // sign-out) are dropped up to this mark; those kept for pages not made yet
+  // go now.
+  ++m_signOutMarks;
+  QMetaObject::invokeMethod(this, [this] { --m_signOutMarks; }, Qt::QueuedConnection);
+  m_cloudGroups = QJsonArray();
+  m_pendingCloudDevList.clear();
+  m_pendingSharePermission.clear();
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <iterator>
 
 #include "core/dev_info_row.h"
@@ -617,6 +618,74 @@ TEST_F(CloudList, PendingAnswersAreAppliedOnceTheLiveViewExists) {
   DevInfoPtr cam = reg_->devInfo("1001");
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(fieldText(cam->sharePermission), "003") << "the kept permissions are applied after the kept list";
+}
+
+// The cloud's answers to the account signed out, queued when the user signs
+// out (the worker posted them first): none is taken, neither a list nor the
+// groups, share permissions, data plans or online states; an answer queued
+// after the sign-out is taken again.
+TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
+  const bool localLogin = g_isLocalLogin;
+  g_isLocalLogin = true;  // the cloud logout keeps the local login
+  struct Restore {
+    bool v;
+    ~Restore() { g_isLocalLogin = v; }
+  } restore{localLogin};
+  const QByteArray list = QJsonDocument(QJsonArray{device(1001, "Cam", 7, "Home"), device(1003, "Late", 8, "Garden")})
+                              .toJson(QJsonDocument::Compact);
+  auto aux = [](int type, const QByteArray& text) {
+    return new KalmoraEvent(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(cloudAnswer(type, text)), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<QEvent*()> answer;
+    std::function<bool(MainWindow*, DeviceRegistry*)> taken;
+  };
+  const Case cases[] = {
+      {"list", [&] { return aux(AUX_CLOUD_DEVICE_LIST, list); },
+       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1003") != nullptr || Global::getInstance()->findDevice("1001"); }},
+      {"partial list", [&] { return aux(AUX_CLOUD_DEVICE_LIST_PARTIAL, list); },
+       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1003") != nullptr || Global::getInstance()->findDevice("1001"); }},
+      {"share permissions", [&] { return aux(AUX_SHARE_PERMISSION, R"([{"devId":1001,"sharePermission":"003"}])"); },
+       [](MainWindow*, DeviceRegistry* r) { return fieldText(r->devInfo("1001")->sharePermission) == "003"; }},
+      {"data plan", [&] { return aux(AUX_4G_SERVICE, R"({"devSn":"SN1001","vaService":{"comboType":5,"remind":3}})"); },
+       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->comboType == 5; }},
+      {"groups",
+       [] {
+         return new KalmoraEvent(EVENT_CLOUD_GROUPS,
+                                 payloadParam(new QJsonArray({QJsonObject{{"groupName", "Garden"}, {"seq", 2}}})), 1);
+       },
+       [](MainWindow* w, DeviceRegistry*) { return !w->cloudGroups().isEmpty(); }},
+      {"online states",
+       [] {
+         return new KalmoraEvent(EVENT_CLOUD_ONLINE_STATUS,
+                                 payloadParam(new QJsonArray({QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 7}}})), 1);
+       },
+       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->onlineStatus4g == 7; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_isCloudLogin = true;
+    apply({device(1001, "Cam", 7, "Home")});
+    ASSERT_NE(reg_->devInfo("1001"), nullptr);
+    ASSERT_NE(Global::getInstance()->findDevice("1001"), nullptr);
+    QCoreApplication::postEvent(w_.get(), c.answer());
+    const int signOutAt = log_.calls.size();
+    QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud", Qt::DirectConnection);
+    ASSERT_FALSE(g_isCloudLogin);
+    QCoreApplication::processEvents();
+    const QStringList after = log_.calls.mid(signOutAt);
+    EXPECT_FALSE(c.taken(w_.get(), reg_)) << after.join(' ').toStdString();
+    EXPECT_TRUE(after.filter("addDeviceItem").isEmpty()) << after.join(' ').toStdString();
+    EXPECT_TRUE(after.filter("addGroupItem").isEmpty()) << after.join(' ').toStdString();
+    // Once the mark is through, the answers are the next account's.
+    QCoreApplication::postEvent(w_.get(), c.answer());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c.taken(w_.get(), reg_)) << "an answer after the sign-out";
+    QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud", Qt::DirectConnection);
+    QCoreApplication::processEvents();
+    clearCloudDevices();
+  }
 }
 
 }  // namespace

@@ -166,4 +166,48 @@ TEST_F(CloudE2E, SignOutAsksTheCloudOffTheGuiThread) {
   EXPECT_FALSE(g_isCloudLogin);
 }
 
+// The cloud's answer to a refresh asked before the sign-out comes after it
+// (the cloud answers late): the signed-out account's groups and devices stay
+// out of the tree and the playback registry.
+class LateAnswerAfterSignOut : public CloudE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LateAnswerAfterSignOut, LeavesTheSignedOutAccountOut) {
+  const std::string path = GetParam();
+  w_->runLoginSequence();
+  ASSERT_TRUE(g_isCloudLogin);
+  ASSERT_TRUE(waitUntil([this] { return Global::getInstance()->findDevice("1002") != nullptr; }, 15000))
+      << "the first list";
+  ASSERT_EQ(sim_.Post("/_control/script", "{\"method\":\"GET\",\"path\":\"" + path +
+                                              "\",\"action\":\"delay\",\"delayMs\":1500,\"times\":1}")
+                .status,
+            200);
+  sim_.Delete("/_control/requests");
+  int signedOut = 0;
+  QObject::connect(g_clientFunction, &KalmoraClientFunction::signalSignOutAnswered, w_.get(),
+                   [&](int, const QString&) { ++signedOut; });
+  g_clientFunction->refreshCloudDataNow();
+  auto asked = [&] {
+    const auto r = sim_.Get("/_control/requests?path=" + path);
+    return !QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object().value("requests").toArray().isEmpty();
+  };
+  ASSERT_TRUE(waitUntil(asked, 15000)) << "the refresh never asked " << path;
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  ASSERT_FALSE(g_isCloudLogin);
+  const int signOutAt = log_.calls.size();
+  // The worker tells the cloud of the sign-out after the refresh step that
+  // waited for the late answer: by then that answer has been posted.
+  ASSERT_TRUE(waitUntil([&] { return signedOut > 0; }, 15000)) << "no sign-out answered";
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QStringList after = log_.calls.mid(signOutAt);
+  EXPECT_FALSE(after.contains("addDeviceItem:1001")) << after.join(' ').toStdString();
+  EXPECT_FALSE(after.contains("addGroupItem:Home/1/cloud")) << after.join(' ').toStdString();
+  EXPECT_EQ(Global::getInstance()->findDevice("1001"), nullptr);
+  EXPECT_EQ(Global::getInstance()->findDevice("1002"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CloudE2E, LateAnswerAfterSignOut,
+                         ::testing::Values("/kalmora-member-device/device/group/list",
+                                           "/kalmora-member-device/device/list"));
+
 }  // namespace

@@ -241,6 +241,11 @@ class KalmoraClientFunction : public QObject {
   void sendPendingSignOuts();
   // False when nothing was posted: the caller still owns a payload in param1.
   bool postToMainWindow(int type, qint64 param1, qint64 param2, bool evenWhileExiting);
+  // postToMainWindow for an answer to a request made in the session of
+  // generation: false, with nothing posted, once that session has ended.
+  // Posted under the session lock, so nothing of an ended session is posted
+  // after the window signed out.
+  bool postSessionAnswer(uint64_t generation, int type, qint64 param1, qint64 param2, bool evenWhileExiting);
   bool mayPost() const;
 
   QWidget* m_pMainWnd = nullptr;

@@ -534,6 +534,9 @@ class MainWindow : public QMainWindow {
   RemoteConfigDialogIf* m_remoteConfigDlg = nullptr;
   bool m_remoteConfigOpen = false;
   QJsonArray m_cloudGroups;
+  // Sign-outs whose mark has not come through the event queue yet: the cloud
+  // answers queued before it are the signed-out session's and are dropped.
+  int m_signOutMarks = 0;
   QStringList m_staleCloudGroups;
   QString m_pendingCloudDevList;
   bool m_pendingCloudDevListWhole = true;
