@@ -38,14 +38,17 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (partial) *partial = false;
   const uint64_t generation = m_sessionGeneration.load();
   QJsonArray collected;
-  orvalink::cloud::DeviceListPager pager(100, 1000);
+  // Pages of kPageSize records; a page of more is not the page asked for
+  // (it fails), so a list holds at most the pager's pages of them.
+  constexpr int kPageSize = 100;
+  orvalink::cloud::DeviceListPager pager(kPageSize, 1000);
   int result = 0;
   int failure = 0;  // the first failed page's result
   bool ended = false;
   for (;;) {
     QByteArray answer;
     result = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/list",
-                     QStringLiteral("current=%1&size=100").arg(pager.page()).toUtf8(), &answer);
+                     QStringLiteral("current=%1&size=%2").arg(pager.page()).arg(kPageSize).toUtf8(), &answer);
     if (!hasAnswer(answer)) break;
     int code = 0;
     QJsonObject root;
@@ -58,14 +61,19 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
     long long pages = 0, total = 0;
     bool haveTotal = false;
     int records = 0;
-    if (code == 200) {
+    const QJsonObject data = root.value(QLatin1String("data")).toObject();
+    const QJsonArray page = data.value(QLatin1String("records")).toArray();
+    if (code == 200 && page.size() > kPageSize) {
+      qWarning("cloud device list: page %d holds %d records, more than the %d asked for; taken as failed", pager.page(),
+               static_cast<int>(page.size()), kPageSize);
+      result = -200;
+      if (failure == 0) failure = -200;
+    } else if (code == 200) {
       result = 0;
       ok = true;
-      const QJsonObject data = root.value(QLatin1String("data")).toObject();
       pages = json::integer<long long>(data.value(QLatin1String("pages")));
       const QJsonValue totalValue = data.value(QLatin1String("total"));
       haveTotal = json::readInteger(totalValue, &total);
-      const QJsonArray page = data.value(QLatin1String("records")).toArray();
       records = page.size();
       for (const QJsonValue& r : page) collected.append(r);
     } else if (failure == 0) {

@@ -410,6 +410,11 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     for (int id : ids) a.append(QJsonObject{{"devId", id}});
     return a;
   };
+  auto many = [](int first, int n) {
+    QJsonArray a;
+    for (int id = first; id < first + n; ++id) a.append(QJsonObject{{"devId", id}});
+    return a;
+  };
   // What is posted: nothing, the whole list, or a partial one (which the
   // window never takes as the account's list: it removes nothing).
   enum Posted { None, Whole, Partial };
@@ -438,6 +443,14 @@ TEST_F(CloudTest, DeviceListPagingTable) {
       {"a total beyond 64 bits is none",
        {withNumber(page(2, recs({1})), "total", 1e300), withNumber(page(2, recs({2})), "total", -1e300)}, 2, 0, Whole,
        {1, 2}},
+      {"a page of more records than asked fails", {page(3, recs({1})), page(3, many(2, 101)), page(3, recs({300}))}, 3,
+       -200, Partial, {1, 300}},
+      {"a single page of more records than asked", {page(1, many(1, 101))}, 1, -200, None, {}},
+      {"a page of as many records as asked", {page(1, many(1, 100))}, 1, 0, Whole, [] {
+         std::vector<int> ids;
+         for (int id = 1; id <= 100; ++id) ids.push_back(id);
+         return ids;
+       }()},
   };
   signIn();
   for (const Row& row : rows) {
