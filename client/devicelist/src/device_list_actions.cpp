@@ -570,14 +570,27 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
     fitText(row.devId, getDevIdWithoutChannel(dev->devId).toUtf8());
     row.channel = dev->channelNo;
     fitText(row.name, name.toUtf8());
+    if (dev->type == DEV_KIND_CLOUD_NVR) {
+      // A cloud NVR's channel names are the account's: the name is kept and
+      // shown once the cloud took it (over the push link); the item keeps its
+      // old text until then.
+      KalmoraClientFunction* core = g_clientFunction;
+      const QString key = keyText(dev);
+      const TNVR_ChannelInfo info{key, name, QString::fromUtf8(fieldBytes(dev->devSn)),
+                                  QString::fromUtf8(fieldBytes(dev->devId))};
+      const bool asked = core && core->renameNVRChannel(info, this, [this, key, row](bool taken, const QString& msg) {
+                           takeCloudChannelRename(key, row, taken, msg);
+                         });
+      if (!asked) {
+        showNotice(tr("Error"), tr("The name could not be saved."));
+        return -3;
+      }
+      return 1;
+    }
     if (cms_db_saveNVRChannelName(&row) != 0) {
       showNotice(tr("Error"), tr("The name could not be saved."));
       return -3;
     }
-    // A cloud NVR's channel names are the account's too.
-    if (dev->type == DEV_KIND_CLOUD_NVR && g_clientFunction)
-      g_clientFunction->modifyNVRChannelName(TNVR_ChannelInfo{keyText(dev), name, QString::fromUtf8(fieldBytes(dev->devSn)),
-                                                              QString::fromUtf8(fieldBytes(dev->devId))});
     fitText(dev->devName, fieldBytes(row.name));
     updateDeviceNameRow(dev);
     return 0;
@@ -626,6 +639,24 @@ void MainviewDeviceList::applyDeviceName(ORV_DEV_INFO* dev, const char* cut) {
     fitText(dev->devName, cut);
     updateDeviceNameRow(dev);
   }
+}
+
+void MainviewDeviceList::takeCloudChannelRename(const QString& key, const DbChannelName& row, bool taken,
+                                                const QString& msg) {
+  if (!taken) {
+    qCWarning(lcDeviceList).noquote() << "the cloud did not rename the channel" << key << msg;
+    showNotice(tr("Error"), msg.isEmpty() ? tr("The name could not be saved.") : msg);
+    return;
+  }
+  if (cms_db_saveNVRChannelName(&row) != 0) {
+    showNotice(tr("Error"), tr("The name could not be saved."));
+    return;
+  }
+  // The channel may have gone while the cloud answered.
+  DevInfoPtr dev = registry() ? registry()->devInfo(key) : nullptr;
+  if (!dev) return;
+  fitText(dev->devName, fieldBytes(row.name));
+  updateDeviceNameRow(dev.get());
 }
 
 void MainviewDeviceList::takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg) {

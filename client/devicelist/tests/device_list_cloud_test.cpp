@@ -21,8 +21,10 @@
 #include "devname/dev_name_management.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
+#include "function/websocket_client.h"
 #include "nvrconfig/nvr_config.h"
 #include "orvalink/wire.h"
+#include "ostradb/cms_db.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "ptz/ptz_preset_widget.h"
 #include "ptz/ptz_texts.h"
@@ -256,6 +258,86 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
   std::lock_guard<std::mutex> l(m);
   EXPECT_TRUE(onGui.isEmpty()) << "on the GUI thread: " << onGui.join(' ').toStdString();
   EXPECT_EQ(offGui.count("/kalmora-member-device/device/modify/name"), 2) << offGui.join(' ').toStdString();
+}
+
+// A cloud NVR's channel renamed in the tree is named in the account over the
+// push link: the tree shows the new name, and the database keeps it, only
+// once the cloud took it; a refusal, or a link that stays down until the
+// answer is overdue, keeps the old name and says why.
+TEST_F(DeviceListCloud, ACloudNvrChannelRenamedInTheTreeWaitsForTheCloud) {
+  DevInfoPtr nvr = makeDevInfo();
+  nvr->type = DEV_KIND_CLOUD_NVR;
+  fitText(nvr->key, "1002");
+  fitText(nvr->devId, "1002");
+  fitText(nvr->devSn, "SN1002");
+  fitText(nvr->devName, "Yard");
+  fitText(nvr->groupName, "Home");
+  nvr->isBinder = 1;
+  nvr->devIsOnline = 1;
+  nvr->channelCount = 4;
+  ASSERT_EQ(registry.addDevInfo("1002", nvr), 0);
+  registry.createChannelDevInfos(nvr.get());
+  list->addDeviceRow(nvr.get());
+  ORV_DEV_INFO* ch = nullptr;
+  registry.getDevInfo(DeviceRegistry::channelMapKey("1002", 1), &ch);
+  ASSERT_NE(ch, nullptr);
+  fitText(ch->devName, "Gate");
+  WebSocketClient* link = core->webSocketClient();
+  ASSERT_NE(link, nullptr);
+  link->setAnswerTimeoutMs(500);
+  // cloudsim serves the push link as plain WebSocket here.
+  ASSERT_EQ(OL_SetCloudSetting("push.plain_ws", "1"), 0);
+  struct PlainOff {
+    ~PlainOff() { OL_SetCloudSetting("push.plain_ws", "0"); }
+  } plainOff;
+  auto stored = [&] {
+    DbChannelName rows[8];
+    int count = 8;
+    if (cms_db_getNVRChannelName(g_cloudOwnerText, "1002", rows, &count) != 0) return QString("?");
+    for (int i = 0; i < count; ++i)
+      if (rows[i].channel == 1) return QString::fromUtf8(rows[i].name);
+    return QString();
+  };
+  struct Row {
+    const char* name;
+    bool linkUp;
+    int cloudCode;
+    const char* typed;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"the push link down until the answer is overdue", false, 200, "Drive", false},
+      {"the cloud refuses", true, 500, "Porch", false},
+      {"the cloud takes it", true, 200, "Garden", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(cloud.Post("/_control/push/config", "{\"modifyCode\":" + std::to_string(row.cloudCode) + "}").status, 200);
+    if (row.linkUp && !link->isValid()) {
+      QString msg;
+      ASSERT_EQ(core->connectPushServer(msg), 200) << msg.toStdString();
+      ASSERT_TRUE(waitUntil([&] { return link->isValid(); }, 10000))
+          << "the push link never came up: " << link->lastUrl().toString(QUrl::RemoveQuery).toStdString() << " "
+          << cloud.Get("/_control/push/clients").body;
+    }
+    ASSERT_EQ(link->isValid(), row.linkUp);
+    const QString before = QString::fromUtf8(ch->devName);
+    prompts->infos.clear();
+    EXPECT_EQ(list->renameDevice(ch, row.typed), 1) << "asked, not done";
+    EXPECT_EQ(QString::fromUtf8(ch->devName), before) << "shown before the cloud answered";
+    if (row.taken) {
+      ASSERT_TRUE(waitUntil([&] { return QString::fromUtf8(ch->devName) == row.typed; }, 10000))
+          << prompts->infos.join("; ").toStdString();
+      EXPECT_EQ(stored(), row.typed);
+      EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
+      if (QStandardItem* item = list->deviceItem(ch)) EXPECT_EQ(item->text(), row.typed);
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return !prompts->infos.isEmpty(); }, 10000)) << "the failure was never told";
+      EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
+      EXPECT_EQ(QString::fromUtf8(ch->devName), before);
+      EXPECT_NE(stored(), row.typed);
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <memory>
+
 #include "cloud_request.h"
 #include "core/device_registry.h"
 #include "core/ttimer.h"
@@ -319,6 +321,30 @@ void KalmoraClientFunction::requestNVRChannelNames(const QStringList& deviceIds)
 
 void KalmoraClientFunction::modifyNVRChannelName(const TNVR_ChannelInfo& info) {
   if (m_pWebSocketClient) m_pWebSocketClient->modifyDeviceChannelInfo(info);
+}
+
+bool KalmoraClientFunction::renameNVRChannel(const TNVR_ChannelInfo& info, QObject* context, ChannelRenameDone done) {
+  if (!m_pWebSocketClient || !context || !done) return false;
+  // The link answers every change it was handed (the cloud's answer, or a
+  // failure when the link drops or the answer is overdue), with the change's
+  // own fields: the first outcome of these fields is this change's.
+  // Queued: done runs after the caller returned, even for a failure the
+  // link tells at once.
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  auto ended = std::make_shared<bool>(false);
+  *connection = connect(
+      m_pWebSocketClient, &WebSocketClient::signalModifyNVRChannelNameResult, context,
+      [connection, ended, info, done](TNVR_ChannelInfo answered, bool taken, QString msg) {
+        if (*ended || answered.deviceId != info.deviceId || answered.name != info.name ||
+            answered.cloudId != info.cloudId)
+          return;
+        *ended = true;
+        QObject::disconnect(*connection);
+        done(taken, msg);
+      },
+      Qt::QueuedConnection);
+  modifyNVRChannelName(info);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,8 @@
 #include "liveview/device_tree_node.h"
 #include "liveview/live_view_device_list.h"
 
+struct DbChannelName;
+
 class DeviceRegistry;
 class LoginButtonDelegate;
 class MainviewPTZWidget;
@@ -121,6 +123,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void applyDeviceName(ORV_DEV_INFO* dev, const char* cut);
   // The cloud's answer to a rename of the device under key.
   void takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg);
+  // The cloud's outcome of a cloud NVR channel's rename (row: the name to keep).
+  void takeCloudChannelRename(const QString& key, const DbChannelName& row, bool taken, const QString& msg);
   void sortGroupRows(bool cloud);
   // Cloud: removes the cloud login row. Local: removes the local login row
   // and loads the local groups and devices.

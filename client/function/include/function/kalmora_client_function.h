@@ -150,6 +150,12 @@ class KalmoraClientFunction : public QObject {
   int connectPushServer(QString& msg);
   void requestNVRChannelNames(const QStringList& deviceIds);
   void modifyNVRChannelName(const TNVR_ChannelInfo& info);
+  // modifyNVRChannelName whose outcome reaches done on context's thread:
+  // true once the cloud took the name; false with the reason when it refused,
+  // the link dropped or no answer came in time. False, with nothing sent,
+  // without a push link.
+  using ChannelRenameDone = std::function<void(bool taken, const QString& msg)>;
+  bool renameNVRChannel(const TNVR_ChannelInfo& info, QObject* context, ChannelRenameDone done);
 
   // ---- read access ----
   const ClientInfo& clientInfo() const { return m_clientInfo; }
