@@ -658,9 +658,9 @@ void KalmoraClientFunction::closePushLink() {
   WebSocketClient* link = m_pWebSocketClient;
   if (!link) return;
   if (QThread::currentThread() == link->thread())
-    link->Close();
+    link->endSession();
   else
-    QMetaObject::invokeMethod(link, "Close", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(link, "endSession", Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------

@@ -190,6 +190,22 @@ void WebSocketClient::Close() {
   }
 }
 
+void WebSocketClient::endSession() {
+  Close();
+  QList<TNVR_ChannelInfo> failed = m_pendingModifications;
+  for (auto it = m_awaitingModifications.cbegin(); it != m_awaitingModifications.cend(); ++it) failed.append(it.value());
+  m_pendingModifications.clear();
+  m_pendingModificationSince.clear();
+  m_awaitingModifications.clear();
+  m_awaitingSince.clear();
+  m_pendingChannelIds.clear();
+  m_askedChannelIds.clear();
+  m_answeredIds.clear();
+  armExpiry();
+  for (const TNVR_ChannelInfo& info : failed)
+    emit signalModifyNVRChannelNameResult(info, false, tr("websocket invalid,modify failed"));
+}
+
 QByteArray WebSocketClient::encodeFrame(const QString& msgId, int msgType, const QByteArray& body) {
   MessageData frame;
   frame.set_msgid(msgId.toStdString());

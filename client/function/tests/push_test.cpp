@@ -465,6 +465,43 @@ TEST_F(PushTest, ARefusedLinkSaysWhy) {
   for (const QString& l : g_lines) EXPECT_FALSE(l.contains("not-a-token-of-this-cloud")) << l.toStdString();
 }
 
+// Channel-name requests still queued at the sign-out are the signed-out
+// account's: none goes out on the next account's link, and a queued change
+// fails at the sign-out.
+TEST_F(PushTest, RequestsQueuedAtTheSignOutDoNotReachTheNextSession) {
+  core->lowPowerTimer()->stop();
+  ASSERT_FALSE(link->isValid());
+  QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
+  core->requestNVRChannelNames({"1002"});
+  core->modifyNVRChannelName(TNVR_ChannelInfo{"1002-CH-1", "Signed out", "SN1002", "1002"});
+  ASSERT_EQ(link->pendingChannelIds(), QStringList{"1002"});
+  ASSERT_EQ(link->pendingModificationCount(), 1);
+  QString msg;
+  core->logout(msg);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(result.count(), 1) << "the queued change was not told at the sign-out";
+  if (!result.isEmpty()) EXPECT_FALSE(result.at(0).at(1).toBool());
+  EXPECT_TRUE(link->pendingChannelIds().isEmpty());
+  EXPECT_TRUE(link->askedChannelIds().isEmpty());
+  EXPECT_EQ(link->pendingModificationCount(), 0);
+
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+  core->lowPowerTimer()->stop();
+  seq = lastSeq();
+  ASSERT_TRUE(connectLink());
+  // A frame from the server runs the flush too.
+  push("pc_flow_commodity_purchase_notice", QJsonObject{{"deviceSn", "SN1003"}});
+  QMetaObject::invokeMethod(link, "slotWebSocketHeartBeatTimeout");
+  ASSERT_TRUE(waitUntil([&] {
+    int pings = 0;
+    for (const QJsonValue& v : frames()) pings += v.toObject().value("msgType").toInt() == 0 ? 1 : 0;
+    return pings > 0;
+  }));
+  EXPECT_TRUE(framesOf("req_get_device_channel_info").isEmpty());
+  EXPECT_TRUE(framesOf("req_modify_device_channel_info").isEmpty());
+  EXPECT_EQ(result.count(), 1);
+}
+
 TEST_F(PushTest, LogoutSignsTheLinkOut) {
   ASSERT_TRUE(connectLink());
   QString msg;

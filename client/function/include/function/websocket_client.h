@@ -23,7 +23,9 @@
 //    with false) when the link drops or when the answer time-out passes; one
 //    queued while unconnected fails when the time-out passes before it could
 //    be sent;
-//  - the access token never appears in a debug line (URL or login frame).
+//  - the access token never appears in a debug line (URL or login frame);
+//  - the sign-out (endSession) ends the session's requests: queued ones are
+//    not sent on the link of the account signed in next.
 //
 // All of it runs on the GUI thread.
 #include <QAbstractSocket>
@@ -58,6 +60,10 @@ class WebSocketClient : public QObject {
 
   bool Open(const QString& host, int port, const QString& token, const ClientInfo* info);
   Q_INVOKABLE void Close();
+  // Close at the account's sign-out: what was asked in the session goes with
+  // it (queued and awaited changes fail, queued and asked keys are
+  // forgotten), so nothing of it goes out on the next session's link.
+  Q_INVOKABLE void endSession();
   bool isValid() const;
 
   QString sendMsg2Sever(int msgType, const QJsonObject& body);
