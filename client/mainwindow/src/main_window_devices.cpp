@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonObject>
+#include <QSet>
 #include <QtConcurrent/QtConcurrent>
 
 #include <cstring>
@@ -587,12 +588,16 @@ int MainWindow::onCloudOnlineStatus(QJsonArray* list) {
   DeviceRegistry* reg = registry();
   if (!list || !reg) return 0;
   LiveViewPageIf* lv = liveView();
+  // A device the answer names again is taken once (its first entry): each
+  // entry may send the device a wake-up.
+  QSet<const ORV_DEV_INFO*> seen;
   for (const QJsonValue& v : *list) {
     const QJsonObject o = v.toObject();
     const QByteArray sn = o.value(QStringLiteral("devSn")).toString().toUtf8();
     if (sn.isEmpty()) continue;
     DevInfoPtr dev = reg->devInfoBySerial(sn.constData());
-    if (!dev) continue;
+    if (!dev || seen.contains(dev.get())) continue;
+    seen.insert(dev.get());
     dev->onlineStatus4g = o.value(QStringLiteral("onlineStatus4g")).toInt();
     refreshDeviceStatusViews(dev.get());
     if (isMultiChannelDevice(dev.get())) {

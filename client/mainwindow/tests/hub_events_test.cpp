@@ -100,13 +100,23 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
   DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
   reg_->setSerial(cam.get(), "SN1001");
   cam->devIsOnline = 0;
+  // The cloud names the battery camera three times: it is woken once.
   auto* list = new QJsonArray({QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
                                QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 1}},
-                               QJsonObject{{"devSn", "unknown"}, {"onlineStatus4g", 0}}});
+                               QJsonObject{{"devSn", "unknown"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}}});
   post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(list), 1);
   EXPECT_EQ(cam->onlineStatus4g, 1);
   EXPECT_TRUE(log_.has("updateDeviceStatus:1003"));
-  EXPECT_TRUE(waitUntil([this] { return sdk_.count("wake 1003") == 1; }));
+  EXPECT_TRUE(waitUntil([this] { return sdk_.count("wake 1003") >= 1; }));
+  // A later answer's wake-up starts after the first answer's.
+  DevInfoPtr other = addRecord("1005", DEV_KIND_CLOUD);
+  reg_->setSerial(other.get(), "SN1005");
+  other->devIsOnline = 0;
+  post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(new QJsonArray({QJsonObject{{"devSn", "SN1005"}, {"onlineStatus4g", 0}}})), 1);
+  EXPECT_TRUE(waitUntil([this] { return sdk_.count("wake 1005") == 1; }));
+  EXPECT_EQ(sdk_.count("wake 1003"), 1) << "a device named again in one answer was woken again";
   EXPECT_FALSE(onGuiThread) << "the wake request never blocks the GUI thread";
   EXPECT_EQ(sdk_.count("wake 1001"), 0);
 }
