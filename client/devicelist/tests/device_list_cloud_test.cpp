@@ -322,6 +322,8 @@ TEST_F(DeviceListCloud, ACloudNvrChannelRenamedInTheTreeWaitsForTheCloud) {
     }
     ASSERT_EQ(link->isValid(), row.linkUp);
     const QString before = QString::fromUtf8(ch->devName);
+    ASSERT_NE(list->deviceItem(ch), nullptr);
+    const QString shown = list->deviceItem(ch)->text();
     prompts->infos.clear();
     EXPECT_EQ(list->renameDevice(ch, row.typed), 1) << "asked, not done";
     EXPECT_EQ(QString::fromUtf8(ch->devName), before) << "shown before the cloud answered";
@@ -330,11 +332,12 @@ TEST_F(DeviceListCloud, ACloudNvrChannelRenamedInTheTreeWaitsForTheCloud) {
           << prompts->infos.join("; ").toStdString();
       EXPECT_EQ(stored(), row.typed);
       EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
-      if (QStandardItem* item = list->deviceItem(ch)) EXPECT_EQ(item->text(), row.typed);
+      EXPECT_EQ(list->deviceItem(ch)->text(), row.typed);
     } else {
       ASSERT_TRUE(waitUntil([&] { return !prompts->infos.isEmpty(); }, 10000)) << "the failure was never told";
       EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
       EXPECT_EQ(QString::fromUtf8(ch->devName), before);
+      EXPECT_EQ(list->deviceItem(ch)->text(), shown);
       EXPECT_NE(stored(), row.typed);
     }
   }
