@@ -4174,6 +4174,10 @@ Current scheme:</source>
         <translation>Список устройств получен не полностью; устройства, которых в нём нет, сохранены</translation>
     </message>
     <message>
+        <source>The device list could not be refreshed; the devices shown are kept</source>
+        <translation>Не удалось обновить список устройств; показанные устройства сохранены</translation>
+    </message>
+    <message>
         <source>The device list could not be saved on this computer</source>
         <translation>Список устройств не удалось сохранить на этом компьютере</translation>
     </message>

@@ -4174,6 +4174,10 @@ Geçerli plan:</translation>
         <translation>Cihaz listesi tam okunamadı; listede olmayan cihazlar korundu</translation>
     </message>
     <message>
+        <source>The device list could not be refreshed; the devices shown are kept</source>
+        <translation>Cihaz listesi yenilenemedi; gösterilen cihazlar korundu</translation>
+    </message>
+    <message>
         <source>The device list could not be saved on this computer</source>
         <translation>Cihaz listesi bu bilgisayara kaydedilemedi</translation>
     </message>

@@ -4175,6 +4175,10 @@ Current scheme:</source>
         <translation>未能完整读取设备列表；列表中没有的设备已保留</translation>
     </message>
     <message>
+        <source>The device list could not be refreshed; the devices shown are kept</source>
+        <translation>未能刷新设备列表；已保留当前显示的设备</translation>
+    </message>
+    <message>
         <source>The device list could not be saved on this computer</source>
         <translation>无法在此电脑上保存设备列表</translation>
     </message>

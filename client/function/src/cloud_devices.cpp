@@ -95,7 +95,16 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (!whole) {
     if (result == 0) result = failure != 0 ? failure : -200;
     if (collected.isEmpty()) {
-      if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
+      if (m_inRefreshStep) {
+        // The window tells that the devices it shows were not refreshed.
+        qWarning("cloud device list: not read (result %d)", result);
+        if (mayPost()) {
+          TAuxResponseInfo* info = makeAuxResponseInfo(AUX_CLOUD_DEVICE_LIST_FAILED, nullptr, -1);
+          if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
+            freeAuxResponseInfo(info);
+        }
+        emit signalUpdateDevListResult(result, msg);
+      }
       return result;
     }
     qWarning("cloud device list: partial (result %d, %d devices); no device is removed for it", result,

@@ -103,6 +103,30 @@ TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
   EXPECT_EQ(updated.count(), 1);
 }
 
+// A refresh that reads no device at all is told to the window (a partial
+// one posts what it read); a fetch outside the refresh step, as a sign-in's,
+// is its caller's to tell.
+TEST_F(CloudTest, ARefreshThatReadNothingIsPosted) {
+  signIn();
+  QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
+  sink->clear();
+  env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
+  core->refreshCloudDataNow();
+  ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
+  EXPECT_EQ(updated.at(0).at(0).toInt(), 500);
+  ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty(); }))
+      << "the failed refresh was not posted";
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty());
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_PARTIAL).isEmpty());
+
+  sink->clear();
+  env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
+  QString msg;
+  EXPECT_EQ(core->getCloudDevList(msg), 500);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty());
+}
+
 TEST_F(CloudTest, WrongPasswordGivesTheServiceCodeAndMessage) {
   QString msg;
   EXPECT_EQ(core->login(LoginPassword, kDemoUser, "wrong", msg), 10040101);

@@ -209,6 +209,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
   switch (type) {
     case AUX_CLOUD_DEVICE_LIST:
     case AUX_CLOUD_DEVICE_LIST_PARTIAL:
+    case AUX_CLOUD_DEVICE_LIST_FAILED:
     case AUX_4G_SERVICE:
     case AUX_SHARE_PERMISSION:
       // Queued before a sign-out: the signed-out account's.
@@ -247,6 +248,11 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
           m_pendingCloudDevListWhole = type == AUX_CLOUD_DEVICE_LIST;
         }
       }
+      break;
+    case AUX_CLOUD_DEVICE_LIST_FAILED:
+      // A refresh that read no device: the devices shown stay as they are.
+      qCWarning(lcMainWindow, "MainWindow: the cloud device list could not be refreshed; the devices shown are kept");
+      if (lv) lv->showHint(tr("The device list could not be refreshed; the devices shown are kept"));
       break;
     case AUX_WATCH_ANSWER:
       if (lv && answer->data) lv->repaintDevicePane(QString::fromUtf8(answer->data));

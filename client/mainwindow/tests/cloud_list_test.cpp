@@ -620,6 +620,19 @@ TEST_F(CloudList, PendingAnswersAreAppliedOnceTheLiveViewExists) {
   EXPECT_EQ(fieldText(cam->sharePermission), "003") << "the kept permissions are applied after the kept list";
 }
 
+// A refresh that read no device keeps the devices shown and says so.
+TEST_F(CloudList, ARefreshThatReadNothingKeepsTheDevicesAndSaysSo) {
+  apply({device(1001, "Cam", 7, "Home"), device(1002, "Gate", 7, "Home")});
+  ASSERT_NE(reg_->devInfo("1002"), nullptr);
+  log_.calls.clear();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST_FAILED, QByteArray()));
+  EXPECT_TRUE(log_.has("showHint:The device list could not be refreshed; the devices shown are kept"))
+      << log_.calls.join(' ').toStdString();
+  EXPECT_NE(reg_->devInfo("1001"), nullptr);
+  EXPECT_NE(reg_->devInfo("1002"), nullptr);
+  EXPECT_TRUE(log_.calls.filter("removeDeviceItem").isEmpty()) << log_.calls.join(' ').toStdString();
+}
+
 // The cloud's answers to the account signed out, queued when the user signs
 // out (the worker posted them first): none is taken, neither a list nor the
 // groups, share permissions, data plans or online states; an answer queued
@@ -633,6 +646,7 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
   } restore{localLogin};
   const QByteArray list = QJsonDocument(QJsonArray{device(1001, "Cam", 7, "Home"), device(1003, "Late", 8, "Garden")})
                               .toJson(QJsonDocument::Compact);
+  int hintsBefore = 0;
   auto aux = [](int type, const QByteArray& text) {
     return new KalmoraEvent(EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(cloudAnswer(type, text)), 0);
   };
@@ -650,6 +664,10 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
        [](MainWindow*, DeviceRegistry* r) { return fieldText(r->devInfo("1001")->sharePermission) == "003"; }},
       {"data plan", [&] { return aux(AUX_4G_SERVICE, R"({"devSn":"SN1001","vaService":{"comboType":5,"remind":3}})"); },
        [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->comboType == 5; }},
+      {"failed refresh", [&] { return aux(AUX_CLOUD_DEVICE_LIST_FAILED, QByteArray()); },
+       [this, &hintsBefore](MainWindow*, DeviceRegistry*) {
+         return log_.calls.filter("could not be refreshed").size() > hintsBefore;
+       }},
       {"groups",
        [] {
          return new KalmoraEvent(EVENT_CLOUD_GROUPS,
@@ -665,6 +683,7 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    hintsBefore = log_.calls.filter("could not be refreshed").size();
     g_isCloudLogin = true;
     apply({device(1001, "Cam", 7, "Home")});
     ASSERT_NE(reg_->devInfo("1001"), nullptr);
@@ -679,6 +698,7 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
     EXPECT_TRUE(after.filter("addDeviceItem").isEmpty()) << after.join(' ').toStdString();
     EXPECT_TRUE(after.filter("addGroupItem").isEmpty()) << after.join(' ').toStdString();
     // Once the mark is through, the answers are the next account's.
+    hintsBefore = log_.calls.filter("could not be refreshed").size();
     QCoreApplication::postEvent(w_.get(), c.answer());
     QCoreApplication::processEvents();
     EXPECT_TRUE(c.taken(w_.get(), reg_)) << "an answer after the sign-out";

@@ -109,6 +109,9 @@ enum CloudAuxType : int {
   AUX_CLOUD_DEVICE_LIST = 8195,
   // A list of which some pages failed: it adds and updates, never removes.
   AUX_CLOUD_DEVICE_LIST_PARTIAL = 8194,
+  // A refresh that read no device (no data: the first failed page's result
+  // is the refresh's signalUpdateDevListResult).
+  AUX_CLOUD_DEVICE_LIST_FAILED = 8193,
   AUX_WATCH_ANSWER = 8196,
   AUX_4G_SERVICE = 8243,
   AUX_SHARE_PERMISSION = 8261,
