@@ -143,7 +143,9 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
     // was: what is left is the empty mount point of a drive that went away.
     auto it = job->rootVolumes.find(root);
     if (it != job->rootVolumes.end() && it->second != volume) return false;
-    if (!QDir(root).mkdir(QString::fromLatin1(recfolder::kRecordFolder))) return false;
+    // Another strategy's job on the same root may make it between the look
+    // and the mkdir: a folder that is there now is as good as one made here.
+    if (!QDir(root).mkdir(QString::fromLatin1(recfolder::kRecordFolder)) && !QFileInfo(record).isDir()) return false;
     if (!folderIdentity(record, &id)) return false;
   }
   job->rootVolumes[root] = volume;
