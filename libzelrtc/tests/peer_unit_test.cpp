@@ -669,15 +669,7 @@ TEST_F(Reliable, ASegmentWithRoomForItsHeadersLeavesAsOnePiece) {
     } else {
       EXPECT_EQ(toRx.placed, 0u) << c.what;
     }
-    for (int round = 0; round < 1000 && !p.IsFinished(); ++round) {
-      std::vector<std::vector<unsigned char>> segments, acks;
-      segments.swap(toRx.sent);
-      for (const auto& s : segments) u.Input(s.data(), unsigned(s.size()), &toTx);
-      u.FlushAck(&toTx);
-      acks.swap(toTx.sent);
-      for (const auto& a : acks) p.Feedback(a.data(), unsigned(a.size()));
-      p.Retransmit(&toRx);
-    }
+    Exchange(p, u, toRx, toTx);
     ASSERT_TRUE(p.IsFinished()) << c.what;
     ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
     EXPECT_TRUE(rx.delivered[0] == d) << c.what;

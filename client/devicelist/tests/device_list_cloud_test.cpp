@@ -105,6 +105,24 @@ class DeviceListCloud : public cloudtest::CloudFixture {
     return d;
   }
 
+  // A bound, online cloud NVR (the account's 1002) of four channels, with
+  // its channel records; its row is the caller's to add.
+  DevInfoPtr cloudNvr(const char* sn = "", const char* name = "") {
+    DevInfoPtr nvr = makeDevInfo();
+    nvr->type = DEV_KIND_CLOUD_NVR;
+    fitText(nvr->key, "1002");
+    fitText(nvr->devId, "1002");
+    fitText(nvr->devSn, sn);
+    fitText(nvr->devName, name);
+    fitText(nvr->groupName, "Home");
+    nvr->isBinder = 1;
+    nvr->devIsOnline = 1;
+    nvr->channelCount = 4;
+    EXPECT_EQ(registry.addDevInfo("1002", nvr), 0);
+    registry.createChannelDevInfos(nvr.get());
+    return nvr;
+  }
+
   // Hands the PTZ answers that arrived to the list as the main window does
   // with AUX answer 8197, until pred holds.
   bool pumpUntil(const std::function<bool()>& pred) {
@@ -178,16 +196,7 @@ TEST_F(DeviceListCloud, ACloudCamerasPresetListReachesThePanel) {
 }
 
 TEST_F(DeviceListCloud, ACloudNvrChannelsListReachesThatChannelOnly) {
-  DevInfoPtr nvr = makeDevInfo();
-  nvr->type = DEV_KIND_CLOUD_NVR;
-  fitText(nvr->key, "1002");
-  fitText(nvr->devId, "1002");
-  fitText(nvr->groupName, "Home");
-  nvr->isBinder = 1;
-  nvr->devIsOnline = 1;
-  nvr->channelCount = 4;
-  ASSERT_EQ(registry.addDevInfo("1002", nvr), 0);
-  registry.createChannelDevInfos(nvr.get());
+  DevInfoPtr nvr = cloudNvr();
   ORV_DEV_INFO* ch[5] = {};
   for (int c : {2, 3}) {
     registry.getDevInfo(DeviceRegistry::channelMapKey("1002", c), &ch[c]);
@@ -265,18 +274,7 @@ TEST_F(DeviceListCloud, ACloudDeviceRenamedInTheTreeIsRenamedInTheAccount) {
 // once the cloud took it; a refusal, or a link that stays down until the
 // answer is overdue, keeps the old name and says why.
 TEST_F(DeviceListCloud, ACloudNvrChannelRenamedInTheTreeWaitsForTheCloud) {
-  DevInfoPtr nvr = makeDevInfo();
-  nvr->type = DEV_KIND_CLOUD_NVR;
-  fitText(nvr->key, "1002");
-  fitText(nvr->devId, "1002");
-  fitText(nvr->devSn, "SN1002");
-  fitText(nvr->devName, "Yard");
-  fitText(nvr->groupName, "Home");
-  nvr->isBinder = 1;
-  nvr->devIsOnline = 1;
-  nvr->channelCount = 4;
-  ASSERT_EQ(registry.addDevInfo("1002", nvr), 0);
-  registry.createChannelDevInfos(nvr.get());
+  DevInfoPtr nvr = cloudNvr("SN1002", "Yard");
   list->addDeviceRow(nvr.get());
   ORV_DEV_INFO* ch = nullptr;
   registry.getDevInfo(DeviceRegistry::channelMapKey("1002", 1), &ch);

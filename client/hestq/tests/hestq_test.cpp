@@ -36,6 +36,21 @@ QByteArray resource(int size) {
   return b;
 }
 
+// The first 400 bytes of resource(1000) already on disk at path: a
+// download that resumes from there.
+void leaveAPartialFile(const QString &path) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(resource(1000).left(400));
+  f.close();
+}
+
+// The download ended as a file error, never as a finished file.
+void expectAFileError(const Outcome &o) {
+  EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+  EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+}
+
 struct ExchangeCase {
   const char *name;
   // The server's answer; attempts counts the requests it saw.
@@ -152,10 +167,7 @@ const ExchangeCase kExchanges[] = {
     {"downloadResumesWithRange206",
      [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/part.bin",
      [](HttpRequest &r, const QString &dir) {
-       QFile f(dir + "/part.bin");
-       f.open(QIODevice::WriteOnly);
-       f.write(resource(1000).left(400));
-       f.close();
+       leaveAPartialFile(dir + "/part.bin");
        r.download(dir + "/part.bin");
      },
      [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
@@ -174,10 +186,7 @@ const ExchangeCase kExchanges[] = {
      },
      "/whole.bin",
      [](HttpRequest &r, const QString &dir) {
-       QFile f(dir + "/whole.bin");
-       f.open(QIODevice::WriteOnly);
-       f.write(resource(1000).left(400));
-       f.close();
+       leaveAPartialFile(dir + "/whole.bin");
        r.download(dir + "/whole.bin");
      },
      [](const Outcome &, const TestHttpServer &, const QString &dir) {
@@ -251,10 +260,7 @@ const ExchangeCase kExchanges[] = {
      },
      "/resume.bin",
      [](HttpRequest &r, const QString &dir) {
-       QFile f(dir + "/resume.bin");
-       f.open(QIODevice::WriteOnly);
-       f.write(resource(1000).left(400));
-       f.close();
+       leaveAPartialFile(dir + "/resume.bin");
        r.retry(1).download(dir + "/resume.bin");
      },
      [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
@@ -276,15 +282,11 @@ const ExchangeCase kExchanges[] = {
      },
      "/offset.bin",
      [](HttpRequest &r, const QString &dir) {
-       QFile f(dir + "/offset.bin");
-       f.open(QIODevice::WriteOnly);
-       f.write(resource(1000).left(400));
-       f.close();
+       leaveAPartialFile(dir + "/offset.bin");
        r.download(dir + "/offset.bin");
      },
      [](const Outcome &o, const TestHttpServer &, const QString &dir) {
-       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
-       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       expectAFileError(o);
        QFile f(dir + "/offset.bin");
        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
        EXPECT_EQ(f.readAll(), resource(1000).left(400));  // the partial file as it was
@@ -300,15 +302,11 @@ const ExchangeCase kExchanges[] = {
      },
      "/part.bin",
      [](HttpRequest &r, const QString &dir) {
-       QFile f(dir + "/part.bin");
-       f.open(QIODevice::WriteOnly);
-       f.write(resource(1000).left(400));
-       f.close();
+       leaveAPartialFile(dir + "/part.bin");
        r.download(dir + "/part.bin");
      },
      [](const Outcome &o, const TestHttpServer &, const QString &dir) {
-       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
-       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       expectAFileError(o);
        EXPECT_EQ(QFileInfo(dir + "/part.bin").size(), 400);
      }},
     {"redirectNotFollowedIsNoFile",
@@ -321,8 +319,7 @@ const ExchangeCase kExchanges[] = {
        r.download(dir + "/moved.bin").attribute(QNetworkRequest::FollowRedirectsAttribute, false);
      },
      [](const Outcome &o, const TestHttpServer &, const QString &dir) {
-       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
-       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       expectAFileError(o);
        EXPECT_FALSE(QFileInfo::exists(dir + "/moved.bin"));
      }},
     {"connectionLostBeforeTheProbedSizeIsNoFinishedFile",
@@ -339,8 +336,7 @@ const ExchangeCase kExchanges[] = {
      "/cut.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/cut.bin"); },
      [](const Outcome &o, const TestHttpServer &s, const QString &) {
        ASSERT_EQ(s.requests().size(), 2);
-       EXPECT_FALSE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
-       EXPECT_TRUE(o.events.contains("fileError")) << o.events.join(',').toStdString();
+       expectAFileError(o);
      }},
 };
 
