@@ -1,6 +1,7 @@
 // The NVR channel answer: each channel record's access protocol and name.
 #include <QDomDocument>
 #include <QStandardItem>
+#include <QTextCodec>
 
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "devicelist/mainview_device_list.h"
+#include "devname/title_text.h"
 #include "ostradb/cms_db.h"
 
 namespace {
@@ -77,7 +79,9 @@ int MainviewDeviceList::applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xm
     const QByteArray deviceName = decodeHexName(e.attribute(QStringLiteral("ChannnelName")));
     QByteArray name;
     if (useDeviceNames && !deviceName.isEmpty()) {
-      name = deviceName;
+      // The NVR writes its names in its legacy code page; the record holds
+      // UTF-8 (fitText below cuts it at a character's end).
+      name = legacyTitleCodec()->toUnicode(deviceName).toUtf8();
     } else {
       name = QStringLiteral("CH_%1").arg(n, 2, 10, QLatin1Char('0')).toUtf8();
       for (int i = 0; i < count; ++i) {

@@ -739,6 +739,29 @@ TEST_F(DeviceListTest, NvrChannelAnswersSetProtocolsAndNames) {
   EXPECT_EQ(list->onCloudNvrChannelInfo("<DevId></DevId>"), -1);
 }
 
+// An NVR writes its channel names in its legacy code page (GBK): the tree
+// shows them as text, cut to the record's 263 bytes at a character's end.
+TEST_F(DeviceListTest, NvrChannelNamesInTheLegacyCodePageShowAsText) {
+  addGroup("Default");
+  DevInfoPtr nvr = addDevice("nvr", "NVR", DEV_KIND_LOCAL_NVR, "Default", 3);
+  // 127 characters: the 254 GBK bytes a name may have, 381 bytes in UTF-8.
+  const QString longName(127, QChar(0x95E8));
+  const QString xml = "<ChannelInfo ChannelId=\"1\" ChannnelName=\"b4f3ccfc\"/>"
+                      "<ChannelInfo ChannelId=\"2\" ChannnelName=\"" +
+                      QString(QByteArray("\xc3\xc5").repeated(127).toHex()) +
+                      "\"/>"
+                      "<ChannelInfo ChannelId=\"3\" ChannnelName=\"48616C6C\"/>";
+  ASSERT_EQ(list->onLocalNvrChannelInfo(nvr->loginHandle, xml, true), 0);
+  struct Case {
+    int n;
+    QString name;
+  } cases[] = {{1, QString::fromUtf8("\xe5\xa4\xa7\xe5\x8e\x85")}, {2, longName.left(87)}, {3, "Hall"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list->deviceItem(channel(nvr, c.n))->text(), c.name) << c.n;
+    EXPECT_EQ(QString::fromUtf8(fieldBytes(channel(nvr, c.n)->devName)), c.name) << c.n;
+  }
+}
+
 TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
   addGroup("Default");
   DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");

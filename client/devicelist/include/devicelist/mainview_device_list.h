@@ -143,7 +143,8 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
 
   // ---- NVR channel answers (3803) ----
   // A local NVR's answer (found by login handle): protocols and, with
-  // useDeviceNames, the NVR's own channel names; else "CH_nn" or the stored
+  // useDeviceNames, the NVR's own channel names (its legacy code page, GBK,
+  // taken as text and cut to the record's 263 bytes); else "CH_nn" or the stored
   // name of that channel. 0, or -1 when no NVR has the handle.
   int onLocalNvrChannelInfo(int loginHandle, const QString& xml, bool useDeviceNames) override;
   // A cloud NVR's answer ("<DevId>..</DevId><ChannelInfo .../>..."): the
