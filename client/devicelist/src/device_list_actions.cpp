@@ -524,7 +524,10 @@ int MainviewDeviceList::switchDeviceGroup(ORV_DEV_INFO* dev, const QString& grou
   if (group == QString::fromUtf8(fieldBytes(dev->groupName))) return 0;
   const char* owner = ownerOf(isCloudDevice(dev));
   DbDevInfo stored;
-  if (!storedRow(owner, dev, &stored)) return -2;
+  if (!storedRow(owner, dev, &stored)) {
+    showNotice(tr("Error"), tr("The device could not be moved."));
+    return -2;
+  }
   DbDevInfo updated = stored;
   fitText(updated.groupName, group.toUtf8());
   if (cms_db_modifyDevice(owner, &stored, &updated, 0) != 0) {
@@ -600,7 +603,10 @@ int MainviewDeviceList::renameDevice(ORV_DEV_INFO* dev, const QString& typed) {
   char cut[64];
   fitText(cut, name.toUtf8());  // 63 bytes, whole characters
   if (!isCloudDevice(dev)) {
-    if (!storedRow(owner, dev, &stored)) return -2;
+    if (!storedRow(owner, dev, &stored)) {
+      showNotice(tr("Error"), tr("The name could not be saved."));
+      return -2;
+    }
     DbDevInfo updated = stored;
     fitText(updated.name, cut);
     if (cms_db_modifyDevice(owner, &stored, &updated, 0) != 0) {

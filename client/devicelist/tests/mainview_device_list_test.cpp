@@ -500,6 +500,33 @@ TEST_F(DeviceListTest, SwitchAndRenameDeviceKeepTheRestOfTheRow) {
   EXPECT_STREQ(storedDevices()[0].groupName, "Default");
 }
 
+// A device whose stored row is not found (its row went from the database
+// meanwhile) is neither renamed nor moved, and the user is told so.
+TEST_F(DeviceListTest, ARenameOrSwitchWithoutTheStoredRowIsTold) {
+  addGroup("Default");
+  addGroup("Yard");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  std::vector<DbDevInfo> rows = storedDevices();
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(cms_db_delDevices(g_localUserName, rows.data(), 1), 0);
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+    const char* told;
+  } cases[] = {
+      {"rename", [&] { return list->renameDevice(cam.get(), "Porch"); }, "Error|The name could not be saved."},
+      {"switch", [&] { return list->switchDeviceGroup(cam.get(), "Yard"); }, "Error|The device could not be moved."},
+  };
+  for (const Case& c : cases) {
+    prompts->infos.clear();
+    EXPECT_LT(c.run(), 0) << c.name;
+    EXPECT_EQ(prompts->infos, QStringList{c.told}) << c.name << ": failed without a word";
+  }
+  EXPECT_EQ(list->deviceItem(cam.get())->text(), "Cam");
+  EXPECT_EQ(list->deviceItem(cam.get())->parent(), list->groupItem("Default", false));
+  EXPECT_TRUE(sink.types.empty());
+}
+
 // A rename taken over by the name synchronisation is told as failed when
 // the device did not take it; the row keeps its name.
 TEST_F(DeviceListTest, ARenameTheDeviceDidNotTakeIsToldAndTheRowKeepsItsName) {
