@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include <cstring>
+#include <vector>
 #include <memory>
 
 #include "core/device_registry.h"
@@ -360,29 +361,43 @@ void MainviewDeviceList::startEditor(QStandardItem* item, int maxLength, bool se
 // ---------------------------------------------------------------------------
 // Groups
 
-int MainviewDeviceList::saveGroupRow(QStandardItem* group) {
-  DeviceTreeNode* n = nodeOf(group);
-  if (!n) return -1;
+namespace {
+DevGroupInfo groupRowOf(const DeviceTreeNode* n) {
   DevGroupInfo row;
   std::memset(&row, 0, sizeof row);
   std::memcpy(row.name, n->name, sizeof row.name);
   row.isAllRecording = n->isAllRecording ? 1 : 0;
   row.isAllPreviewing = n->isAllPreviewing ? 1 : 0;
+  return row;
+}
+}  // namespace
+
+int MainviewDeviceList::saveGroupRow(QStandardItem* group) {
+  DeviceTreeNode* n = nodeOf(group);
+  if (!n) return -1;
+  const DevGroupInfo row = groupRowOf(n);
   return cms_db_saveDeviceGroup(ownerOf(n->nodeType == NODE_CLOUD_GROUP), &row, 1);
 }
 
+// Each owner's groups in one write: with the database busy (another program
+// holding it) the window waits out the busy time once per owner, not once per
+// group.
 void MainviewDeviceList::saveGroupFlags() {
-  for (bool cloud : {false, true})
-    for (QStandardItem* g : groupMap(cloud)) saveGroupRow(g);
+  for (bool cloud : {false, true}) {
+    std::vector<DevGroupInfo> rows;
+    for (QStandardItem* g : groupMap(cloud))
+      if (const DeviceTreeNode* n = nodeOf(g)) rows.push_back(groupRowOf(n));
+    if (rows.empty()) continue;
+    const int rc = cms_db_saveDeviceGroup(ownerOf(cloud), rows.data(), static_cast<int>(rows.size()));
+    if (rc != 0) qCWarning(lcDeviceList, "the flags of %zu groups were not stored (%d)", rows.size(), rc);
+  }
 }
 
 void MainviewDeviceList::clearGroupPreviewFlags() {
-  for (bool cloud : {false, true}) {
-    for (QStandardItem* g : groupMap(cloud)) {
+  for (bool cloud : {false, true})
+    for (QStandardItem* g : groupMap(cloud))
       if (DeviceTreeNode* n = nodeOf(g)) n->isAllPreviewing = 0;
-      saveGroupRow(g);
-    }
-  }
+  saveGroupFlags();
 }
 
 int MainviewDeviceList::finishAddGroup(const QString& typed) {

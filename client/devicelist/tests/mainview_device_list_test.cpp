@@ -898,3 +898,38 @@ TEST_F(DeviceListTest, RemoteConfigurationWaitsForASleepingCameraToWake) {
   EXPECT_EQ(list->remoteConfig(cam.get()), 0);
   EXPECT_EQ(commandNames(), (std::vector<std::string>{"getConfig:2001"}));
 }
+
+namespace {
+
+// Leaving the live view stores every group's flags, and "Stop all" clears
+// the open-all flag of every group in the database, in one write per owner.
+TEST_F(DeviceListTest, TheGroupFlagsOfEveryGroupAreStored) {
+  addGroup("Gate");
+  addGroup("Hall");
+  addGroup("Yard");
+  for (const char* name : {"Gate", "Hall", "Yard"}) {
+    QStandardItem* g = list->groupItem(name, false);
+    ASSERT_NE(g, nullptr) << name;
+    list->nodeOf(g)->isAllPreviewing = 1;
+    list->nodeOf(g)->isAllRecording = std::strcmp(name, "Hall") == 0 ? 1 : 0;
+  }
+  auto storedFlags = [] {
+    std::vector<DevGroupInfo> rows(8);
+    int n = 8;
+    EXPECT_EQ(cms_db_loadDeviceGroup(g_localUserName, rows.data(), &n), 0);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+      out << QString("%1:%2%3").arg(QString::fromUtf8(rows[i].name)).arg(rows[i].isAllPreviewing).arg(rows[i].isAllRecording);
+    out.sort();
+    return out.join(' ').toStdString();
+  };
+  list->saveGroupFlags();
+  EXPECT_EQ(storedFlags(), "Gate:10 Hall:11 Yard:10");
+  list->clearGroupPreviewFlags();
+  EXPECT_EQ(storedFlags(), "Gate:00 Hall:01 Yard:00");
+  for (const char* name : {"Gate", "Hall", "Yard"}) {
+    EXPECT_EQ(list->nodeOf(list->groupItem(name, false))->isAllPreviewing, 0) << name;
+  }
+}
+
+}  // namespace
