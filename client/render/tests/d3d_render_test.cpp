@@ -205,6 +205,29 @@ TEST_F(D3DFixture, SnapshotsByFileSuffix) {
   EXPECT_EQ(1, captured.count()) << "one snapshot per request";
 }
 
+// A snapshot is taken of the next picture. A pane stopped before one came
+// (its stream paused, then the pane given another device) answers the request
+// as not taken, and the next stream's first picture is not written for it.
+TEST_F(D3DFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &D3DRender::captured);
+  pane->viewIndex = 3;
+  const QString path = dir.path() + "/waiting.png";
+  pane->capture(path.toUtf8().constData());
+  pane->setStopRender(true);
+  ASSERT_EQ(1, captured.count());
+  EXPECT_FALSE(captured.at(0).at(0).toBool());
+  EXPECT_EQ(path, captured.at(0).at(1).toString());
+  EXPECT_EQ(3, captured.at(0).at(2).toInt());
+  pane->setStopRender(false);
+  rt::TestPicture pic(64, 48, false, rt::kRed, rt::kRed);
+  EXPECT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));
+  EXPECT_EQ(1, captured.count());
+  EXPECT_FALSE(QFileInfo::exists(path)) << "the next stream's picture was taken for the old request";
+  pane->setStopRender(true);
+  EXPECT_EQ(1, captured.count()) << "a stop with no request waiting says nothing";
+}
+
 TEST_F(D3DFixture, DigitalZoomPresentsThePart) {
   rt::TestPicture pic(64, 48, false, rt::kRed, rt::kBlue);
   pane->displayMode = 3;

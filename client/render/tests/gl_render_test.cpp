@@ -293,6 +293,35 @@ TEST_F(GlFixture, SnapshotsAndOverlaysBurntIn) {
   EXPECT_GT(qGreen(mask), 150) << std::hex << mask;
 }
 
+// A snapshot is taken of the next picture. A pane stopped before one came
+// answers the request as not taken, in both modes, and the next stream's
+// first picture is not written for it.
+TEST_F(GlFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &OpenglRender::captured);
+  pane->viewIndex = 2;
+  rt::TestPicture pic(128, 96, false, rt::kRed, rt::kRed);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    captured.clear();
+    const QString path = dir.path() + QString("/waiting%1.png").arg(mode);
+    pane->capture(path.toUtf8().constData());
+    pane->setStopRender(true);
+    ASSERT_EQ(1, captured.count());
+    EXPECT_FALSE(captured.at(0).at(0).toBool());
+    EXPECT_EQ(path, captured.at(0).at(1).toString());
+    EXPECT_EQ(2, captured.at(0).at(2).toInt());
+    pane->setStopRender(false);
+    draw(pic.frame(), 1);
+    EXPECT_EQ(1, captured.count());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the next stream's picture was taken for the old request";
+    pane->setStopRender(true);
+    EXPECT_EQ(1, captured.count()) << "a stop with no request waiting says nothing";
+    pane->setStopRender(false);
+  }
+}
+
 // A pane far smaller than its picture keeps only the pixels it can show, and
 // still knows the picture's size; a snapshot asked for is of the whole picture.
 TEST_F(GlFixture, ASmallPaneKeepsWhatItShowsAndSnapshotsTheWholePicture) {

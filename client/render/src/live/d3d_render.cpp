@@ -1,5 +1,6 @@
 #include "render/live/d3d_render.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
@@ -218,6 +219,8 @@ bool D3DRender::isWaitHidden() const { return waitLabel->isHidden(); }
 
 void D3DRender::setStopRender(bool stop) {
   realPlaying = false;
+  bool unanswered = false;
+  QString unansweredPath;
   {
     std::lock_guard<std::recursive_mutex> guard(presenter.lock);
     stopped = stop;
@@ -225,12 +228,19 @@ void D3DRender::setStopRender(bool stop) {
       presenter.forgetFormat();
       paintOnScreenSet = false;
       ClearWindowImage(windowHandle);
+      // A snapshot is taken of the next picture; a pane stopped before one
+      // came took none. The request is answered now, so that it is neither
+      // lost for the one who asked nor taken later of the next stream's picture.
+      unanswered = captureRequested.exchange(false);
+      unansweredPath = capturePath;
     }
   }
   if (stop) {
     hideWait();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
+  if (unanswered && QFileInfo(unansweredPath).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
+    emit captured(false, unansweredPath, viewIndex);
   repaint();
 }
 

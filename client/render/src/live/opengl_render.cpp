@@ -467,7 +467,18 @@ void OpenglRender::setStopRender(bool stop) {
   }
   frameSlot.clearNew();
   storeReady(nullptr, QImage(), false);
+  if (stop) answerPendingCapture();
   update();
+}
+
+void OpenglRender::answerPendingCapture() {
+  // A snapshot is taken of the next picture; a pane stopped before one came
+  // took none. Its request is answered now, so that it is neither lost for
+  // the one who asked nor taken later of the next stream's picture.
+  if (!captureRequested.exchange(false)) return;
+  const QString path = capturePath;
+  if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0) return;
+  emit captured(false, path, viewIndex);
 }
 
 void OpenglRender::startWaiting() {
@@ -495,6 +506,7 @@ void OpenglRender::cleanup() {
   frameWidth = 0;
   frameHeight = 0;
   stopped = true;
+  answerPendingCapture();
   if (glReady) {
     clearToBlack();
     GlYuvConverter::instance().forget(this);

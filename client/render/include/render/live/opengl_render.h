@@ -144,6 +144,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   void drawLastPicture(QPainter& painter);
   void drawPlaced(QPainter& painter);
   void saveCapture(QPainter& painter, const FrameBufferPtr& picture);
+  // Answers a snapshot request no picture came for (the pane stopped) as not taken.
+  void answerPendingCapture();
   void clearToBlack();
   void drawOverlays(QPainter& painter);
   // The image of a picture for the current mode, made now on this thread.
