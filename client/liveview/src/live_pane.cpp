@@ -1131,6 +1131,13 @@ QString LivePane::snapshotFileName() const {
 int LivePane::snapShot(bool hintResult) {
   if (!m_device) return -1;
   if (dataPlanGate(m_device)) return -1;
+  if (m_noVideoShown) {
+    // The pane says no video comes from the device: a snapshot would wait for
+    // a picture that does not come (the one under the message is old). It is
+    // not taken, and the one who asked is told.
+    if (hintResult) emitCaptured(false, QString(), m_viewIndex, true);
+    return -1;
+  }
   m_hintSnapShotResult = hintResult;
   const QString folder = snapshotFolder();
   if (!makeDir(folder.toUtf8().constData())) {

@@ -198,6 +198,62 @@ TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   EXPECT_TRUE(p.isRealPlay());
 }
 
+// A camera that changes its picture size mid-stream (a new media header, then
+// pictures of the new size): the pane goes on drawing, at the new size, and a
+// change back is followed as well.
+TEST_F(PaneDevsimTest, APictureSizeChangedMidStreamIsDrawnAtTheNewSize) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  const auto shownAt = [&](int w, int h) {
+    return waitUntil([&] {
+      const long long drawn = p.framesDrawn.load();
+      return p.presenter.surfaceWidth() == w && p.presenter.surfaceHeight() == h &&
+             waitUntil([&] { return p.framesDrawn.load() > drawn + 3; }, 3000);
+    }, 15000);
+  };
+  ASSERT_TRUE(shownAt(320, 240));
+  for (const auto& size : {std::make_pair(640, 360), std::make_pair(176, 144), std::make_pair(320, 240)}) {
+    const std::string wxh = std::to_string(size.first) + "x" + std::to_string(size.second);
+    ASSERT_NE(sim.control("resolution CAM1 0 0 " + wxh).find("true"), std::string::npos) << wxh;
+    EXPECT_TRUE(shownAt(size.first, size.second)) << wxh;
+    EXPECT_FALSE(p.showsNoVideo()) << wxh;
+  }
+  EXPECT_TRUE(p.isRealPlaying());
+}
+
+// A snapshot of a pane that says no video comes from the device: there is no
+// picture to take (the one it held is old), so the snapshot is refused at
+// once and told as a failure; no file is written, then or once pictures
+// come back.
+TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
+  struct Silence {
+    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
+    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
+  } silence;
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return p.showsNoVideo(); }, 15000));
+  QSignalSpy captured(&p, &VideoForm_D3D::sigCaptured);
+  EXPECT_EQ(p.snapShot(true), -1);
+  ASSERT_EQ(captured.count(), 1) << "the user was told nothing";
+  EXPECT_FALSE(captured.at(0).at(0).toBool());
+  EXPECT_TRUE(captured.at(0).at(3).toBool());
+  EXPECT_EQ(p.snapShot(false), -1);
+  EXPECT_EQ(captured.count(), 1) << "a silent request is refused by its return alone";
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  const long long drawn = p.framesDrawn.load();
+  ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > drawn + 3; }, 15000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(captured.count(), 1);
+  const QStringList shots =
+      QDir(dir.path()).entryList({"Capture*"}, QDir::Files | QDir::NoDotAndDotDot) +
+      QDir(dir.path() + "/picture").entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_TRUE(shots.isEmpty()) << shots.join(",").toStdString();
+}
+
 // A manual recording whose device goes offline and comes back: the file of
 // before is finished and reported, the recording goes on in a new file with
 // its red dot and start time, and its stop reports again; both files play.
