@@ -1131,13 +1131,15 @@ QString LivePane::snapshotFileName() const {
 int LivePane::snapShot(bool hintResult) {
   if (!m_device) return -1;
   if (dataPlanGate(m_device)) return -1;
-  if (m_noVideoShown) {
-    // The pane says no video comes from the device: a snapshot would wait for
-    // a picture that does not come (the one under the message is old). It is
-    // not taken, and the one who asked is told.
+  // A snapshot is taken of the next picture. A pane that says no video comes
+  // from the device, or whose stream is stopped (the device offline), would
+  // wait for one that does not come: the snapshot is not taken, and the one
+  // who asked is told.
+  const auto refuse = [&] {
     if (hintResult) emitCaptured(false, QString(), m_viewIndex, true);
     return -1;
-  }
+  };
+  if (m_noVideoShown || renderIsStopped()) return refuse();
   m_hintSnapShotResult = hintResult;
   const QString folder = snapshotFolder();
   if (!makeDir(folder.toUtf8().constData())) {
@@ -1146,7 +1148,7 @@ int LivePane::snapShot(bool hintResult) {
     return -1;
   }
   const QString path = folder + snapshotFileName();
-  return renderCapture(path) ? 1 : -1;
+  return renderCapture(path) ? 1 : refuse();
 }
 
 void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {

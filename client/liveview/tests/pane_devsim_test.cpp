@@ -222,10 +222,10 @@ TEST_F(PaneDevsimTest, APictureSizeChangedMidStreamIsDrawnAtTheNewSize) {
   EXPECT_TRUE(p.isRealPlaying());
 }
 
-// A snapshot of a pane that says no video comes from the device: there is no
-// picture to take (the one it held is old), so the snapshot is refused at
-// once and told as a failure; no file is written, then or once pictures
-// come back.
+// A snapshot of a pane that says no video comes from the device, or whose
+// device went offline: there is no picture to take (the one it held is old),
+// so the snapshot is refused at once and told as a failure; no file is
+// written, then or once pictures come back.
 TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
   struct Silence {
     Silence() { OL_SetSetting("stream.silence_ms", "800"); }
@@ -252,6 +252,19 @@ TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
       QDir(dir.path()).entryList({"Capture*"}, QDir::Files | QDir::NoDotAndDotDot) +
       QDir(dir.path() + "/picture").entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot);
   EXPECT_TRUE(shots.isEmpty()) << shots.join(",").toStdString();
+  // The device goes offline: the stream is closed and the pane waits for it.
+  cam->devIsOnline = 0;
+  ASSERT_EQ(p.checkPlayState(), -302);
+  ASSERT_TRUE(p.renderStopped());
+  EXPECT_EQ(p.snapShot(true), -1);
+  ASSERT_EQ(captured.count(), 2) << "the user was told nothing";
+  EXPECT_FALSE(captured.at(1).at(0).toBool());
+  cam->devIsOnline = 1;
+  EXPECT_EQ(p.checkPlayState(), 0);
+  const long long again = p.framesDrawn.load();
+  ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > again + 3; }, 15000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(captured.count(), 2) << "a picture of the stream started again was taken for the refused request";
 }
 
 // A manual recording whose device goes offline and comes back: the file of

@@ -226,6 +226,13 @@ TEST_F(D3DFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
   EXPECT_FALSE(QFileInfo::exists(path)) << "the next stream's picture was taken for the old request";
   pane->setStopRender(true);
   EXPECT_EQ(1, captured.count()) << "a stop with no request waiting says nothing";
+  // A stopped pane refuses the request: no picture comes to it.
+  const QString late = dir.path() + "/stopped.png";
+  EXPECT_FALSE(pane->capture(late.toUtf8().constData()));
+  pane->setStopRender(false);
+  EXPECT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));
+  EXPECT_EQ(1, captured.count());
+  EXPECT_FALSE(QFileInfo::exists(late));
 }
 
 TEST_F(D3DFixture, DigitalZoomPresentsThePart) {

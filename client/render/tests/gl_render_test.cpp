@@ -318,7 +318,13 @@ TEST_F(GlFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
     EXPECT_FALSE(QFileInfo::exists(path)) << "the next stream's picture was taken for the old request";
     pane->setStopRender(true);
     EXPECT_EQ(1, captured.count()) << "a stop with no request waiting says nothing";
+    // A stopped pane refuses the request: no picture comes to it.
+    const QString late = dir.path() + QString("/stopped%1.png").arg(mode);
+    EXPECT_FALSE(pane->capture(late.toUtf8().constData()));
     pane->setStopRender(false);
+    draw(pic.frame(), 1);
+    EXPECT_EQ(1, captured.count());
+    EXPECT_FALSE(QFileInfo::exists(late));
   }
 }
 

@@ -251,6 +251,8 @@ void D3DRender::setChecked(bool v) {
 
 bool D3DRender::capture(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
+  // A stopped pane gets no picture to take.
+  if (stopped) return false;
   capturePath = path ? QString::fromUtf8(path) : QString();
   captureRequested = true;
   return true;

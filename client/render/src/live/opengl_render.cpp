@@ -497,6 +497,8 @@ void OpenglRender::setChecked(bool v) {
 }
 
 bool OpenglRender::capture(const char* path) {
+  // A stopped pane gets no picture to take.
+  if (stopped) return false;
   capturePath = path ? QString::fromUtf8(path) : QString();
   captureRequested = true;
   return true;
