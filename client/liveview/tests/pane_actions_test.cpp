@@ -241,6 +241,7 @@ TEST_F(PaneActionsTest, CaptureResultCarriesTheHintReadAtDelivery) {
   QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
   DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
   pane->setDevice(cam.get());
+  pane->setStopRender(false);  // the pane draws a stream (a stopped one takes no picture)
   QTemporaryDir dir;
   g_appDirPath = dir.path();
   pane->snapShot(true);

@@ -304,6 +304,7 @@ TEST_F(PaneTest, SnapshotRequestMakesTheFolderAndGatesTheDataPlan) {
   TestClock clock;
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
   pane->setDevice(d.get());
+  pane->setStopRender(false);  // the pane draws a stream (a stopped one takes no picture)
   EXPECT_EQ(pane->snapShot(false), 1);
   EXPECT_FALSE(pane->hintSnapShotResult());
   EXPECT_TRUE(QDir(pane->snapshotFolder()).exists());
