@@ -267,6 +267,39 @@ TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
   EXPECT_EQ(captured.count(), 2) << "a picture of the stream started again was taken for the refused request";
 }
 
+// A camera that opens the stream and gives no picture from the start: its
+// encoder sends nothing, or a media header the client cannot use (codec data
+// longer than the header holds). The pane says no video comes from the device
+// while the stream is opened again, and the message goes with the first
+// picture once the camera sends.
+TEST_F(PaneDevsimTest, AStreamWithoutAPictureFromItsStartIsToldInThePane) {
+  struct Silence {
+    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
+    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
+  } silence;
+  struct Case {
+    const char* fault;
+    const char* mend;
+  };
+  for (const Case& c : {Case{"pause-stream CAM1 0 0", "resume-stream CAM1 0 0"},
+                        Case{"bad-header CAM1 on", "bad-header CAM1 off"}}) {
+    SCOPED_TRACE(c.fault);
+    VideoForm_D3D& p = *panes[0];
+    ASSERT_NE(sim.control(c.fault).find("true"), std::string::npos);
+    const long long opened = sim.stat("CAM1", "streams_opened");
+    ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+    ASSERT_TRUE(waitUntil([&] { return p.showsNoVideo(); }, 15000))
+        << "streams opened " << sim.stat("CAM1", "streams_opened") - opened << ", pictures " << p.framesDrawn.load();
+    bool told = false;
+    for (QLabel* l : p.findChildren<QLabel*>()) told = told || (l->isVisible() && l->text() == "no video from the device");
+    EXPECT_TRUE(told);
+    ASSERT_NE(sim.control(c.mend).find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > 3; }, 15000));
+    EXPECT_TRUE(p.isRealPlay());
+    ASSERT_EQ(p.stopRealPlay(1), 0);
+  }
+}
+
 // A manual recording whose device goes offline and comes back: the file of
 // before is finished and reported, the recording goes on in a new file with
 // its red dot and start time, and its stop reports again; both files play.

@@ -122,6 +122,11 @@ void MediaStream::run() {
     SteadyClock::time_point lastFrameAt = SteadyClock::now();
     double lastTimeStamp = 0;
     bool framesDelivered = false;  // since the last gap was told
+    // A live stream no frame came from since it was asked for (its encoder
+    // sends nothing, or only a header that is refused) is told once, as
+    // silence, when that has lasted the silence time over its reopenings.
+    SteadyClock::time_point quietSince = lastFrameAt;
+    bool quietTold = false;
     while (!stopping_) {
         int status = 0;
         DeviceInfo info;
@@ -221,6 +226,7 @@ void MediaStream::run() {
                         lastFrameAt = SteadyClock::now();
                         lastTimeStamp = f.timeStamp;
                         framesDelivered = true;
+                        quietTold = true;  // frames came: later gaps are told after them
                     }
                     if (!stopping_) sink_->onFrame(f);
                 } else if (h.type == MEDIA_HEADER) {
@@ -262,6 +268,16 @@ void MediaStream::run() {
         if (stopping_) break;
         if (!error.empty()) logf(1, "%s %s:%d channel %d: %s", what, ep_.host.c_str(), ep_.port, req_.channel,
                                  error.c_str());
+        const long long quietMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - quietSince).count();
+        if (!req_.replay && !framesDelivered && !quietTold && opened &&
+            quietMs >= settings().streamSilenceMs.load()) {
+            OL_STREAM_GAP gap{};
+            gap.reason = OL_GAP_SILENCE;
+            gap.silentMs = static_cast<int32_t>(std::min<long long>(INT32_MAX, quietMs));
+            quietTold = true;
+            sink_->onGap(gap);
+        }
         if (!req_.replay && framesDelivered) {
             // Told once per gap: a stream that stays silent is opened again
             // and again, but only the first end came after frames.

@@ -173,6 +173,37 @@ TEST_F(LiveStreamTest, ASilentStreamIsToldOnceAndOpenedAgain) {
     EXPECT_EQ(c.gapCount(), 1);
 }
 
+// A stream that gives no frame from its start (its encoder sends nothing, or
+// a header that is refused) is told once as silence, however often it is
+// opened again, and not again when its frames come.
+TEST_F(LiveStreamTest, AStreamWithoutFramesFromItsStartIsToldOnce) {
+    struct Silence {
+        Silence() { OL_SetSetting("stream.silence_ms", "700"); }
+        ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
+    } silence;
+    for (const char *fault : {"pause-stream CAM2 0 0", "bad-header CAM2 on"}) {
+        SCOPED_TRACE(fault);
+        sim.control(fault);
+        const int lh = login("CAM2");
+        StreamCollector c;
+        const long long sessions = sim.stat("CAM2", "streams_opened");
+        const int handle = play(lh, c, 0);
+        ASSERT_GT(handle, 0);
+        ASSERT_TRUE(waitUntil([&] { return c.gapCount() >= 1; })) << "opened " << sim.stat("CAM2", "streams_opened") - sessions;
+        ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM2", "streams_opened") >= sessions + 3; }));
+        EXPECT_EQ(c.gapCount(), 1);
+        EXPECT_EQ(c.gap().reason, OL_GAP_SILENCE);
+        EXPECT_GE(c.gap().silentMs, 700);
+        EXPECT_EQ(c.videoCount(), 0);
+        sim.control("resume-stream CAM2 0 0");
+        sim.control("bad-header CAM2 off");
+        ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 10; }));
+        EXPECT_EQ(c.gapCount(), 1);
+        OL_Loc_StopRealPlay(handle);
+        OL_Loc_Logout(lh);
+    }
+}
+
 TEST_F(LiveStreamTest, ResolutionChangeSendsANewHeader) {
     const int lh = login("CAM2");
     StreamCollector c;
