@@ -169,6 +169,30 @@ TEST_F(FaultTest, RefusedLoginsBackOffAndALockedAccountIsReported) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(good, OL_EVENT_LOGGED_IN); }));
 }
 
+// A password refused while a live stream plays: the stream's connection,
+// refused like the login's, waits as long before it tries again, so the two
+// refusals stay below the device's lock (after 3) and the stream comes back
+// once the password is taken again.
+TEST_F(FaultTest, ALiveStreamRefusedItsLoginWaitsAndDoesNotLockTheAccount) {
+    const int h = loggedIn();
+    StreamCollector c;
+    ASSERT_GT(play(h, c), 0);
+    ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 3; }));
+    OL_SetSetting("reconnect.refused_ms", "4000");
+    sim.control("lock-after CAM1 3 600000");
+    sim.control("refuse-password CAM1 on");
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_REFUSED); }));
+    // Without the wait the stream would try again about every 300 ms (reconnect.max_ms).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // a counting window
+    EXPECT_EQ(sim.stat("CAM1", "logins_locked"), 0);
+    sim.control("refuse-password CAM1 off");
+    const int at = c.videoCount();
+    EXPECT_TRUE(waitUntil([&] { return c.videoCount() >= at + 10; }, 15000)) << "frames: " << c.videoCount();
+    EXPECT_EQ(sim.stat("CAM1", "logins_locked"), 0);
+    EXPECT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(h) == 1; }));
+}
+
 TEST_F(FaultTest, FaultCommandsAreChecked) {
     for (const char *bad : {"loss CAM1 101", "loss CAM1", "bandwidth CAM1 fast", "corrupt-frames CAM1 -1",
                             "time-jump CAM1 x", "lock-after CAM1 2 soon", "corrupt-answers CAM1 maybe", "loss NOPE 5"})
