@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <chrono>
+#include <climits>
 
 #include "core.h"
 
@@ -11,6 +12,25 @@ using namespace wire;
 bool validChannelCount(long long count) { return count >= 0 && count <= OL_MAX_CHANNELS; }
 
 bool validChannelStates(const std::string &states) { return states.size() <= OL_MAX_CHANNELS; }
+
+bool layerOwnEvent(int code) {
+    switch (code) {
+    case OL_EVENT_ONLINE:
+    case OL_EVENT_OFFLINE:
+    case OL_EVENT_LOGGED_IN:
+    case OL_EVENT_LOGGED_OUT:
+    case OL_EVENT_FILE_SENT:
+    case OL_EVENT_FILE_SEND_FAILED:
+    case OL_EVENT_FILE_RECEIVED:
+    case OL_EVENT_FILE_RECEIVE_FAILED:
+    case OL_EVENT_REFUSED:
+    case OL_EVENT_DOWNLOAD_PROGRESS:
+    case OL_EVENT_DOWNLOAD_END:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *purpose, int channelArg, int onvif,
                       int &status, DeviceInfo &info, bool &reachable, std::string &error) {
@@ -147,7 +167,21 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
             logf(1, "login %s:%d: malformed event ignored", ep_.host.c_str(), ep_.port);
             return;
         }
-        const int code = static_cast<int>(j.getInt("code", -1));
+        const long long wide = j.getInt("code", -1);
+        if (wide < 0 || wide > INT32_MAX) {
+            logf(1, "login %s:%d: event without a usable code ignored", ep_.host.c_str(), ep_.port);
+            return;
+        }
+        const int code = static_cast<int>(wide);
+        // The connection's state and the transfers' outcomes are this layer's
+        // to tell: a device that sends one would have the caller take a
+        // connected device for gone (and its requests for failed), or a file
+        // never written for received.
+        if (layerOwnEvent(code)) {
+            logf(1, "login %s:%d: the device sent event %d, which only this side reports; ignored", ep_.host.c_str(),
+                 ep_.port, code);
+            return;
+        }
         const std::string text = j.getString("text");
         if (code == OL_EVENT_CHANNEL_COUNT) {
             char *end = nullptr;

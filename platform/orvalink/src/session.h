@@ -108,5 +108,8 @@ private:
 // Checks a channel count or channel-state text a device reported.
 bool validChannelCount(long long count);
 bool validChannelStates(const std::string &states);
+// Whether an event code is one the layer itself reports (the connection's
+// state, a transfer's outcome): never taken from a device.
+bool layerOwnEvent(int code);
 
 }  // namespace orvalink

@@ -135,6 +135,27 @@ TEST_F(LoginTest, ChannelCountsAboveTheCapAreDropped) {
     EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_CHANNEL_STATES), 1);
 }
 
+// The connection's state and the transfers' outcomes are told by the layer
+// alone: a device that sends such an event (a connected device "gone", a
+// file "received" that was never asked for) is not heard; its own events are.
+TEST_F(LoginTest, EventsOnlyTheLayerReportsAreNotTakenFromTheDevice) {
+    const int h = login("CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    const size_t before = Recorder::instance().events(h).size();
+    for (int code : {OL_EVENT_ONLINE, OL_EVENT_OFFLINE, OL_EVENT_LOGGED_IN, OL_EVENT_LOGGED_OUT, OL_EVENT_FILE_SENT,
+                     OL_EVENT_FILE_SEND_FAILED, OL_EVENT_FILE_RECEIVED, OL_EVENT_FILE_RECEIVE_FAILED, OL_EVENT_REFUSED,
+                     OL_EVENT_DOWNLOAD_PROGRESS, OL_EVENT_DOWNLOAD_END})
+        sim.control("event CAM1 " + std::to_string(code) + " -301");
+    // Sent after them on the same connection: once it is here, they were read.
+    sim.control("event CAM1 21 <PTZ_ANSWER/>");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_PTZ_ANSWER); }));
+    const auto ev = Recorder::instance().events(h);
+    std::vector<int> after;
+    for (size_t i = before; i < ev.size(); ++i) after.push_back(ev[i].code);
+    EXPECT_EQ(after, (std::vector<int>{OL_EVENT_PTZ_ANSWER}));
+    EXPECT_EQ(OL_Loc_IsLoggedIn(h), 1);
+}
+
 TEST_F(LoginTest, LogoutStopsEventsAndForgetsTheHandle) {
     const int h = login("CAM1");
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
