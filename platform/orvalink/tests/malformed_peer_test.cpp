@@ -248,6 +248,23 @@ TEST(LoginChannelCount, IsJudgedBeforeItIsNarrowed) {
     OL_Cleanup();
 }
 
+// An event code is judged before it is narrowed: 2^32 + 21 is no PTZ answer
+// (21), and no code of the device's at all.
+TEST(DeviceEventCode, IsJudgedBeforeItIsNarrowed) {
+    fastSettings();
+    Recorder::instance().install();
+    FakePeer peer([&](int fd, int) {
+        loggedIn(fd);
+        sendMsg(fd, EVENT, Json().set("code", 4294967317LL).set("text", "").dump());
+        sendMsg(fd, EVENT, Json().set("code", 99).set("text", "after").dump());
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, 99); }));
+    EXPECT_EQ(Recorder::instance().codes(h), (std::vector<int>{OL_EVENT_ONLINE, OL_EVENT_LOGGED_IN, 99}));
+    OL_Loc_Logout(h);
+    OL_Cleanup();
+}
+
 // A peer on the LAN that answers each search probe as many devices, more
 // than the layer keeps: the results stop at the limit (every device kept is
 // one that answered), and the search goes on and ends as usual.
