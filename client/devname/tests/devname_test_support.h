@@ -63,6 +63,10 @@ class HubSink : public QWidget {
       freeDevMessageInfo(info);
       return true;
     }
+    if (t == EVENT_CLOUD_DEVICE_AUX_RESPONSE) {  // the cloud core's answers (a refresh's failure among them)
+      freeAuxResponseInfo(eventPayload<TAuxResponseInfo>(static_cast<KalmoraEvent*>(e)));
+      return true;
+    }
     if (t == EVENT_NVR_CHANNELS) {  // device events: not this test's, but their payloads are ours to free
       freeDevEventInfo(eventPayload<TDevEventInfo>(static_cast<KalmoraEvent*>(e)));
       return true;
