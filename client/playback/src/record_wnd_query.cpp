@@ -198,6 +198,9 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   }
   if (!took && v >= 0 && v != m_curViewIndex) setViewChecked(m_curViewIndex, false);
   if (!viewWidget(v)) return;
+  // The calendar's marks were the previous device's: the new one's come from
+  // its own month search (or its cache).
+  if (dev != m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
   m_curDevice = dev;
   dev->viewIndex.store(v);
   dev->isReplay.store(false);
@@ -686,6 +689,12 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
     case 1021: onArchiveQueryAnswer(static_cast<int>(ev->result), lh, text); break;
     case 3001:
     case 3017: {
+      // An answer for a day the entry no longer shows (asked before another
+      // day was chosen) is not this search's: the search waits on.
+      if (PlayerDevicePtr named = entryForAnswer(dev, text)) {
+        const QString day = responseRoot(text).attribute("Time").left(8);
+        if (!day.isEmpty() && day.toStdString() != named->currentDay) break;
+      }
       // The answer names its channel; one that cannot be read (or a
       // refusal) is taken for the oldest search out on this login.
       PlayerDevicePtr entry = r == 0 ? entryForAnswer(dev, text) : nullptr;
@@ -838,7 +847,17 @@ void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text) {
   if (!e) return;
   const QByteArray m = month.left(6).toLatin1(), f = flags.toLatin1();
   e->setMonthRecordFlags(m.constData(), f.constData());
-  if (e == m_curDevice) m_calendar->setRecordMarks(m.toStdString(), f.toStdString());
+  if (e == m_curDevice && isShownMonth(m)) m_calendar->setRecordMarks(m.toStdString(), f.toStdString());
+}
+
+bool RecordWnd::isShownMonth(const QByteArray &month) const {
+  // A month's answer that comes after the page moved on is kept for its
+  // month; the marks of the page shown stay.
+  const QByteArray shown = QString("%1%2")
+                               .arg(m_calendar->yearShown(), 4, 10, QChar('0'))
+                               .arg(m_calendar->monthShown(), 2, 10, QChar('0'))
+                               .toLatin1();
+  return month.left(6) == shown;
 }
 
 void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
@@ -943,7 +962,7 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
   if (!d) return;
   d->setMonthRecordFlags(month.constData(), flags.constData());
-  if (d == m_curDevice) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+  if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
 }
 
 // ---------------------------------------------------------------------------

@@ -654,3 +654,94 @@ TEST_P(RecordWndEndOfDay, EverySpeedStopsWithTheNoticeAtTheEndOfTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndEndOfDay, ::testing::Values(0, 1, 2));
+
+// Searches and their answers on a slow device (every answer 1.5 s late):
+// which day, month and device an answer is taken for.
+class RecordWndSlowAnswers : public RecordWndDevsim {
+ protected:
+  // CAM1 logged in and shown, its day and this month searched.
+  PlayerDevicePtr showCamera() {
+    addLoggedIn("CAM1", DEV_KIND_LOCAL);
+    PlayerDevicePtr cam = g->findDevice("CAM1");
+    if (!cam || !waitUntil([&] { return cam->online; })) return nullptr;
+    return cam;
+  }
+  void slow(const char *dev) { ASSERT_NE(sim.control(std::string("delay ") + dev + " 1500").find("\"ok\":true"), std::string::npos); }
+  static QString dayOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).date().toString("yyyyMMdd"); }
+};
+
+TEST_F(RecordWndSlowAnswers, TheAnswerForTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
+  PlayerDevicePtr cam = showCamera();
+  ASSERT_TRUE(cam);
+  slow("CAM1");
+  wnd->clickDevice(cam);
+  // Today's search goes out at the end of the query delay; its answer is
+  // still on its way when the user picks yesterday.
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; })) << wnd->pendingQueryTimers() << " timers";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  const QString want = yesterday.toString("yyyyMMdd");
+  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  ASSERT_EQ(cam->currentDay, want.toStdString());
+  // Until yesterday plays, nothing of another day is listed, drawn or played.
+  QString wrong;
+  const bool played = waitUntil(
+      [&] {
+        for (const ArchiveRecordPtr &r : cam->getDayRecords())
+          if (dayOf(r->startTime) != want) wrong = "the day list holds a recording of " + dayOf(r->startTime);
+        for (const ArchiveRecordPtr &r : wnd->timeLine()->records())
+          if (dayOf(r->startTime) != want) wrong = "the time line shows a recording of " + dayOf(r->startTime);
+        if (ArchiveRecordPtr r = cam->getCurrentRecord())
+          if (dayOf(r->startTime) != want) wrong = "the replay's recording is of " + dayOf(r->startTime);
+        return cam->playState.load() == 0 && cam->pictureShown.load() && dayOf(cam->getPlayTime()) == want;
+      },
+      20000);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+  ASSERT_TRUE(played) << "play time " << dayOf(cam->getPlayTime()).toStdString() << ", state " << cam->playState.load();
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+  EXPECT_FALSE(wnd->findChild<QMessageBox *>("record_search_failed"));
+}
+
+TEST_F(RecordWndSlowAnswers, AMonthAnsweredAfterThePageMovedOnLeavesTheShownMonthsMarks) {
+  PlayerDevicePtr cam = showCamera();
+  ASSERT_TRUE(cam);
+  ASSERT_TRUE(clickAndPlay(cam));
+  const QDate today = QDate::currentDate();
+  const std::string month = today.toString("yyyyMM").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; })) << wnd->calendar()->month();
+  slow("CAM1");
+  // Last month is asked for; the user is back on this month (from the cache)
+  // before its answer comes.
+  const QDate prev = today.addMonths(-1);
+  const std::string prevKey = prev.toString("yyyyMM").toStdString();
+  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
+  wnd->calendar()->setCurrentPage(today.year(), today.month());
+  ASSERT_EQ(wnd->calendar()->month(), month);
+  ASSERT_TRUE(waitUntil([&] { return !cam->getMonthRecordFlags(prevKey.c_str()).empty(); }, 10000))
+      << "last month was never answered";
+  settle(50);
+  EXPECT_EQ(wnd->calendar()->month(), month);
+  EXPECT_TRUE(wnd->calendar()->isMarked(today));
+  // Shown again, last month comes from what was kept of its answer.
+  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
+  EXPECT_EQ(wnd->calendar()->month(), prevKey);
+}
+
+TEST_F(RecordWndSlowAnswers, TheCalendarShowsNoMarksOfThePreviousDeviceForTheNextOne) {
+  PlayerDevicePtr cam = showCamera();
+  ASSERT_TRUE(cam);
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  ASSERT_TRUE(ch);
+  ASSERT_TRUE(clickAndPlay(cam));
+  const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; })) << wnd->calendar()->month();
+  slow("NVR1");
+  wnd->clickDevice(ch);
+  ASSERT_EQ(wnd->currentDevice(), ch);
+  EXPECT_TRUE(wnd->calendar()->month().empty()) << "the camera's marks stand for the channel";
+  // The channel's own month comes with its answer.
+  EXPECT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month && !ch->getMonthRecordFlags(month.c_str()).empty(); },
+                        15000))
+      << wnd->calendar()->month();
+}

@@ -521,11 +521,17 @@ int OrvalinkTask::parseTimeSlice(const QString &day, const QString &slice, qint6
   return 0;
 }
 
+// A day answer names the day it was asked for; one for another day (a search
+// asked before the day was changed) leaves the entry's list alone.
+static bool answersCurrentDay(const PlayerDevice &e, const QString &time) {
+  return time.isEmpty() || time.left(8).toStdString() == e.currentDay;
+}
+
 int OrvalinkTask::parseDayMinuteMap(int loginHandle, const char *xml) {
   if (stopped() || !xml) return -1;
   QMap<QString, QString> attrs;
   PlayerDevicePtr e = entryForDayAnswer(loginHandle, QByteArray(xml), &attrs);
-  if (!e) return -1;
+  if (!e || !answersCurrentDay(*e, attrs.value("Time"))) return -1;
   const QByteArray map = attrs.value("Stream").toLatin1();
   if (map.size() < 1440) return -1;
   return applyMinuteMap(e, map, dayStartMs(attrs.value("Time")));
@@ -535,7 +541,7 @@ int OrvalinkTask::parseDaySlices(int loginHandle, const char *xml) {
   if (stopped() || !xml) return -1;
   QMap<QString, QString> attrs;
   PlayerDevicePtr e = entryForDayAnswer(loginHandle, QByteArray(xml), &attrs);
-  if (!e) return -1;
+  if (!e || !answersCurrentDay(*e, attrs.value("Time"))) return -1;
   return applySlices(e, attrs.value("Time"), attrs.value("TimeSliceInfo"));
 }
 

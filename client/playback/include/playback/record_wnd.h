@@ -373,6 +373,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onArchiveQueryAnswer(int result, int loginHandle, const QString &text);
   void onDaySearchAnswer(int loginHandle, const QString &text);
   void onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text);
+  bool isShownMonth(const QByteArray &month) const;
   void onDiskAnswer(PlayerDevicePtr dev, const QString &text);
   void onCloudDiskAnswer(const QString &text);
   void onMonthRecordFlags(const QByteArray &payload);
