@@ -490,7 +490,7 @@ void LocalVideoReplayWnd::customEvent(QEvent *e) {
   if (!ev) return;
   const QString devId = ev->attributes.value("devId").toString();
   if (ev->context == 2 && ev->param2 == 0) {
-    onDayAnswer(devId);
+    onDayAnswer(devId, ev->data1.toString());
   } else if (ev->context == 2) {
     onMonthAnswer(devId, ev->data1.toString());
   } else if (ev->context == 3) {
@@ -498,9 +498,12 @@ void LocalVideoReplayWnd::customEvent(QEvent *e) {
   }
 }
 
-void LocalVideoReplayWnd::onDayAnswer(const QString &devId) {
-  setSearchControlsEnabled(true);
+void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scannedDay) {
   PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(devId.toUtf8().constData());
+  // The scan of a day asked before another: the later search's answer is
+  // the one the controls wait for.
+  if (dev && dev == m_currentDev && !scannedDay.isEmpty() && scannedDay.toStdString() != dev->currentDay) return;
+  setSearchControlsEnabled(true);
   if (!dev || dev != m_currentDev) return;
   const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
   m_timeLine->setRecords(dev->getDayRecords(), day);

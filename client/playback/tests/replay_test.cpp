@@ -331,3 +331,41 @@ TEST_F(LocalReplay, AnNvrChannelsDayFolderIsFoundAfterTheNvrIdBecomesItsSerial) 
     wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/local_playback_nvr_channel.png");
   }
 }
+
+namespace {
+
+// The local scan's answer as the playback module delivers it, naming its day.
+void deliverDayAnswer(QObject *to, const std::string &devId, const QString &day) {
+  QOrvalinkEvent e(QOrvalinkEvent::kPlaybackRequest);
+  e.context = 2;
+  e.param2 = 0;
+  e.data1 = day;
+  e.attributes["devId"] = QString::fromStdString(devId);
+  QCoreApplication::sendEvent(to, &e);
+}
+
+}  // namespace
+
+// Yesterday asked, then today before yesterday's scan was answered: the
+// scan of yesterday is not taken for today (today's list, still being read,
+// was shown as the whole day, or "No record!" while today has recordings).
+TEST_F(LocalReplay, TheScanOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
+  PlayerDevicePtr cam = addCamera("CAMD", 9304);
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(8, 0, 0), 50).isEmpty());
+  wnd->calendar()->setSelectedDate(today);
+  wnd->onTreeDeviceClicked("CAMD");  // today's scan is asked for
+  ASSERT_EQ(cam->currentDay, today.toString("yyyyMMdd").toStdString());
+  // Yesterday's answer, late, before today's (which is not handled before
+  // the event loop runs again).
+  deliverDayAnswer(wnd.get(), "CAMD", today.addDays(-1).toString("yyyyMMdd"));
+  EXPECT_EQ(wnd->hintText().toStdString(), "") << "nothing is said of today from yesterday's scan";
+  EXPECT_FALSE(wnd->tree()->isEnabled()) << "the controls wait for today's answer";
+  // Today's own answer plays today's recording.
+  ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; }))
+      << "state " << cam->playState.load();
+  ASSERT_TRUE(cam->getCurrentRecord());
+  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(cam->getCurrentRecord()->startTime).date(), today);
+  EXPECT_EQ(wnd->timeLine()->records().size(), 1u);
+  EXPECT_EQ(wnd->hintText().toStdString(), "");
+}

@@ -401,7 +401,9 @@ int OrvalinkImpl::searchMonthRecords(PlayerDevicePtr dev, const char *month) {
 
 int OrvalinkImpl::searchLocalDayRecords(PlayerDevicePtr dev) {
   if (!dev) return -1;
-  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 0, 0, nullptr);
+  // The day goes with the request (and comes back with its answer): the
+  // entry's day may change before the scan runs.
+  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 0, 0, dev->currentDay.c_str());
   return 0;
 }
 

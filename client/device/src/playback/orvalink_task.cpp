@@ -590,18 +590,19 @@ int OrvalinkTask::handlePlaybackRequest(int kind, const char *devId, int param2,
     impl->onRecordConfigChange();
   } else if (kind == 2) {
     if (param2 == 0)
-      searchLocalDay(devId);
+      searchLocalDay(devId, text);
     else
       searchLocalMonth(devId, text);
   }
   return 0;
 }
 
-int OrvalinkTask::searchLocalDay(const char *devId) {
+int OrvalinkTask::searchLocalDay(const char *devId, const char *day) {
   if (stopped() || !devId) return -1;
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
   if (!entry) return -1;
-  return scanLocalDay(devId, entry->currentDay.c_str());
+  const std::string which = day && *day ? std::string(day) : entry->currentDay;
+  return scanLocalDay(devId, which.c_str());
 }
 
 int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {

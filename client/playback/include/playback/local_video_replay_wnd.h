@@ -151,7 +151,7 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void setSearchControlsEnabled(bool on);
   void showCaption(const PlayerDevicePtr &dev);
   void elideCaption();
-  void onDayAnswer(const QString &devId);
+  void onDayAnswer(const QString &devId, const QString &scannedDay);
   void onMonthAnswer(const QString &devId, const QString &firstDay);
   int chooseView(const PlayerDevicePtr &dev);
   void clearOsd(const PlayerDevicePtr &dev);

@@ -91,7 +91,7 @@ class OrvalinkTask : public QObject {
   int parseCloudDayMinuteMap(const char *record, int length);
   int parseCloudDaySlices(const char *record, int length);
   static int parseTimeSlice(const QString &day, const QString &slice, qint64 *start, qint64 *length);
-  int searchLocalDay(const char *devId);
+  int searchLocalDay(const char *devId, const char *day = nullptr);
   int scanLocalDay(const char *devId, const char *day);
   int searchLocalMonth(const char *devId, const char *firstDay);
 
