@@ -206,6 +206,37 @@ TEST_F(CalendarTest, SlicesAndChannelSelection) {
   EXPECT_EQ(second->getDayRecords().size(), 1u);
 }
 
+// A slice's times come from the device: one that cannot be read as a time
+// of the day, or that ends where it starts or before, is no recording.
+TEST(TimeSliceTest, OnlySlicesWithinTheDayAreRead) {
+  struct Case {
+    const char *slice;
+    int result;
+    qint64 startMin, lengthMin;
+  };
+  const Case cases[] = {
+      {"000000-013000-A", 0, 0, 90},
+      {"230000-240000-D", 0, 23 * 60, 60},
+      {"120000-110000-B", -1, 0, 0},  // ends before it starts
+      {"120000-120000-B", -1, 0, 0},  // no length
+      {"250000-260000-A", -1, 0, 0},  // no time of a day
+      {"1200-1300-A", -1, 0, 0},
+      {"xx0000-130000-A", -1, 0, 0},
+      {"120000-24000x-A", -1, 0, 0},
+      {"-130000-A", -1, 0, 0},
+  };
+  const qint64 midnight = QDateTime(QDate(2024, 1, 5), QTime(0, 0)).toMSecsSinceEpoch();
+  for (const Case &c : cases) {
+    qint64 start = -7, length = -7;
+    EXPECT_EQ(OrvalinkTask::parseTimeSlice("20240105", c.slice, &start, &length), c.result) << c.slice;
+    if (c.result != 0) continue;
+    EXPECT_EQ(start, midnight + c.startMin * 60000) << c.slice;
+    EXPECT_EQ(length, c.lengthMin * 60000) << c.slice;
+  }
+  qint64 start = 0, length = 0;
+  EXPECT_EQ(OrvalinkTask::parseTimeSlice("2024010", "000000-013000-A", &start, &length), -1) << "no day";
+}
+
 TEST_F(CalendarTest, CloudRecordsAreCheckedAgainstTheirLength) {
   DevInfoPtr rec = makeRecord("C1", DEV_KIND_CLOUD, 0, "pw");
   g->addDevice(rec.get());

@@ -512,10 +512,16 @@ int OrvalinkTask::parseTimeSlice(const QString &day, const QString &slice, qint6
   if (day.isEmpty() || slice.isEmpty()) return -1;
   const QStringList parts = slice.split('-');
   if (parts.size() < 3) return -1;
-  const QDate d = QDate::fromString(day, "yyyyMMdd");
-  const qint64 s = QDateTime(d, QTime::fromString(parts[0], "hhmmss")).toMSecsSinceEpoch();
-  const qint64 e = parts[1] == "240000" ? QDateTime(d.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()
-                                        : QDateTime(d, QTime::fromString(parts[1], "hhmmss")).toMSecsSinceEpoch();
+  // The times are the device's: a slice lies within the day and runs forward,
+  // or it is no recording.
+  const QDate d = QDate::fromString(day.left(8), "yyyyMMdd");
+  const QTime from = QTime::fromString(parts[0], "hhmmss");
+  const bool toMidnight = parts[1] == "240000";
+  const QTime to = toMidnight ? QTime(0, 0) : QTime::fromString(parts[1], "hhmmss");
+  if (!d.isValid() || !from.isValid() || !to.isValid()) return -1;
+  const qint64 s = QDateTime(d, from).toMSecsSinceEpoch();
+  const qint64 e = QDateTime(toMidnight ? d.addDays(1) : d, to).toMSecsSinceEpoch();
+  if (e <= s) return -1;
   *start = s;
   *length = e - s;
   return 0;
