@@ -152,6 +152,7 @@ public:
     std::atomic<bool> badHeader{false};
     std::atomic<bool> flood{false};
     std::atomic<int> replayFailStatus{0};
+    std::atomic<int> replayRefuseStatus{0};  // a replay's start refused with it (0: off)
     // Record downloads and their faults; the disk count of the disk check (-1: the configured one).
     DownloadModel download;
     std::atomic<int> diskCount{-1};

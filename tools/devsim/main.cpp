@@ -44,7 +44,8 @@
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
-//   replay-fail DEV STATUS | wake DEV | sleep DEV | release DEV |
+//   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
+//   refused at their start with STATUS, 0: off) | wake DEV | sleep DEV | release DEV |
 //   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
 //   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
 //   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -136,7 +137,8 @@ Control port (one command a line, one JSON line back):
   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
-  replay-fail DEV STATUS | wake DEV | sleep DEV | release DEV |
+  replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
+  refused at their start with STATUS, 0: off) | wake DEV | sleep DEV | release DEV |
   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -708,6 +710,10 @@ std::string handleControl(const std::string &line) {
     }
     if (cmd == "replay-fail") {
         d->replayFailStatus = std::atoi(v.c_str());
+        return ok();
+    }
+    if (cmd == "replay-refuse") {
+        d->replayRefuseStatus = std::atoi(v.c_str());
         return ok();
     }
     return err("unknown command '" + cmd + "'");

@@ -579,6 +579,10 @@ bool StreamSession::handleClientMessage() {
 
 void StreamSession::run() {
     if (refuseIfUnavailable()) return;
+    if (replay_ && dev_.replayRefuseStatus.load() != 0) {
+        refuse(dev_.replayRefuseStatus.load());
+        return;
+    }
     if (replay_) {
         const int sec = secondsOfDay(openTime_);
         const std::string day = openTime_.substr(0, std::min<size_t>(8, openTime_.size()));

@@ -711,7 +711,12 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       }
       break;
     }
-    case 3002: replayStartFailure(dev, r); break;
+    case 3002:
+      // A start the device refused has been told and stopped where it
+      // returned; its answer comes after, maybe after the next search or
+      // start, and must not stop that one.
+      if (dev->playState.load() == 0) replayStartFailure(dev, r);
+      break;
     case 3010:
       if (r != 0)
         onReplayStreamFailed(dev, text, r);

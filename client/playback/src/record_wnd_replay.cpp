@@ -135,6 +135,12 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
     dev->viewIndex.store(-1);
     dev->playState.store(7);
     onUpdatePlayButtons();
+    // The device refused the replay (or never opened it): the view is free
+    // and the page says so.
+    qCWarning(lcPlayback, "replay of %s at %s refused: %d", dev->id.c_str(), t.constData(), r);
+    QString msg = replayFailureText(dev, r);
+    if (msg.isEmpty()) msg = tr("Replay failed, unknown reasons");
+    showHint(tr("Hint"), msg);
     return;
   }
   bindViewDevice(view, dev);

@@ -745,3 +745,39 @@ TEST_F(RecordWndSlowAnswers, TheCalendarShowsNoMarksOfThePreviousDeviceForTheNex
                         15000))
       << wnd->calendar()->month();
 }
+
+// A replay the device refuses at its start: the view is freed and the page
+// says why (it went black without a word unless the device's answer had a
+// text of its own).
+class RecordWndRefusedReplay : public RecordWndDevsim, public ::testing::WithParamInterface<FailingReplay> {};
+
+TEST_P(RecordWndRefusedReplay, TheViewIsFreedAndThePageSaysWhy) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-3");
+  ASSERT_TRUE(ch);
+  ASSERT_NE(sim.control("replay-refuse NVR1 " + std::to_string(GetParam().status)).find("\"ok\":true"),
+            std::string::npos);
+  wnd->clickDevice(ch);
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == QString::fromUtf8(GetParam().hint); }, 15000))
+      << "hint \"" << wnd->hintText().toStdString() << "\", state " << ch->playState.load() << ", time line "
+      << wnd->timeLine()->records().size();
+  EXPECT_EQ(ch->playState.load(), 7);
+  EXPECT_FALSE(wnd->viewDevice(0));
+  EXPECT_FALSE(wnd->button("btn_play")->isChecked());
+  EXPECT_TRUE(wnd->button("btn_query")->isEnabled());
+
+  ASSERT_NE(sim.control("replay-refuse NVR1 0").find("\"ok\":true"), std::string::npos);
+  wnd->hideHint();
+  wnd->onBtnQueryClicked();
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000))
+      << "state " << ch->playState.load() << ", view 0 "
+      << (wnd->viewDevice(0) ? wnd->viewDevice(0)->id : std::string("none")) << ", hint "
+      << wnd->hintText().toStdString() << ", time line " << wnd->timeLine()->records().size();
+  EXPECT_TRUE(wnd->hintText().isEmpty()) << wnd->hintText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndRefusedReplay,
+                         ::testing::Values(FailingReplay{-1, "Replay failed, unknown reasons"},
+                                           FailingReplay{-20, "Replay failed, unknown reasons"},
+                                           FailingReplay{-8, "The device support simultaneous playback channels "
+                                                             "number is full"}));
