@@ -37,6 +37,15 @@
 
 using namespace pt;
 
+// A stream is taken as silent after 800 ms without a frame (5 s otherwise)
+// while this lives.
+namespace {
+struct ShortSilence {
+  ShortSilence() { OL_SetSetting("stream.silence_ms", "800"); }
+  ~ShortSilence() { OL_SetSetting("stream.silence_ms", "5000"); }
+};
+}  // namespace
+
 class PaneDevsimTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -177,10 +186,7 @@ TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
 // says so while the device layer opens the stream again, and the message goes
 // with the first picture after it.
 TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
-  struct Silence {
-    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
-    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
-  } silence;
+  ShortSilence silence;
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
   ASSERT_TRUE(playing(p));
@@ -227,10 +233,7 @@ TEST_F(PaneDevsimTest, APictureSizeChangedMidStreamIsDrawnAtTheNewSize) {
 // so the snapshot is refused at once and told as a failure; no file is
 // written, then or once pictures come back.
 TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
-  struct Silence {
-    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
-    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
-  } silence;
+  ShortSilence silence;
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
   ASSERT_TRUE(playing(p));
@@ -273,10 +276,7 @@ TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
 // while the stream is opened again, and the message goes with the first
 // picture once the camera sends.
 TEST_F(PaneDevsimTest, AStreamWithoutAPictureFromItsStartIsToldInThePane) {
-  struct Silence {
-    Silence() { OL_SetSetting("stream.silence_ms", "800"); }
-    ~Silence() { OL_SetSetting("stream.silence_ms", "5000"); }
-  } silence;
+  ShortSilence silence;
   struct Case {
     const char* fault;
     const char* mend;
