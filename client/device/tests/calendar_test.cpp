@@ -29,6 +29,10 @@ class CalendarTest : public ::testing::Test {
     setOrvalinkCalls(c);
     g_cmds.clear();
     g = Global::getInstance();
+    // Its own folder: init() makes the data folders in the application
+    // folder, which would otherwise be the one an earlier test set and removed.
+    ASSERT_TRUE(appDir.isValid());
+    g->setAppDir(appDir.path().toStdString());
     g->setRecordWnd(&page);
     g->setLocalVideoReplayWnd(&localPage);
     g->init();
@@ -50,6 +54,7 @@ class CalendarTest : public ::testing::Test {
     g->addDevice(rec.get());
     return g->findDevice(id);
   }
+  QTemporaryDir appDir;
   std::shared_ptr<Global> g;
   FakePage page, localPage;
   OrvalinkTask *task() { return g->firstTask(); }
