@@ -45,8 +45,11 @@ std::atomic<IotMain*> g_made{nullptr};
 
 IotMain* IotMain::Instance() {
   // Process lifetime: the engine keeps a pointer to it as its handler.
-  static IotMain* m = new IotMain;
-  g_made = m;
+  static IotMain* m = [] {
+    auto* made = new IotMain;
+    g_made = made;
+    return made;
+  }();
   return m;
 }
 

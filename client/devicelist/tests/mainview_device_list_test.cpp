@@ -899,10 +899,8 @@ TEST_F(DeviceListTest, RemoteConfigurationWaitsForASleepingCameraToWake) {
   EXPECT_EQ(commandNames(), (std::vector<std::string>{"getConfig:2001"}));
 }
 
-namespace {
-
 // Leaving the live view stores every group's flags, and "Stop all" clears
-// the open-all flag of every group in the database, in one write per owner.
+// the open-all flag of every group in the database.
 TEST_F(DeviceListTest, TheGroupFlagsOfEveryGroupAreStored) {
   addGroup("Gate");
   addGroup("Hall");
@@ -931,5 +929,3 @@ TEST_F(DeviceListTest, TheGroupFlagsOfEveryGroupAreStored) {
     EXPECT_EQ(list->nodeOf(list->groupItem(name, false))->isAllPreviewing, 0) << name;
   }
 }
-
-}  // namespace

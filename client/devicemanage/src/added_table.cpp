@@ -276,10 +276,10 @@ int DeviceManageWidget::updateDeviceId(const char* devId, const char* key) {
     // The records take the new ID once the row holds it: a refused write
     // leaves the device and its channels under the ID still stored.
     const int rc = cms_db_modifyDevice(g_localUserName, &stored, &changed, 0);
-    if (rc != CMS_DB_OK)
+    if (rc != CMS_DB_OK) {
       qCWarning(lcDeviceManage, "DeviceManageWidget: the serial number of %s was not stored (error %d)",
                 keyText.toUtf8().constData(), rc);
-    if (rc == CMS_DB_OK) {
+    } else {
       for (int j = 1; j <= dev->channelCount && j <= 256; ++j) {
         DevInfoPtr ch = reg->devInfo(QStringLiteral("%1-CH-%2").arg(keyText).arg(j));
         if (ch) reg->setDevId(ch.get(), newId);

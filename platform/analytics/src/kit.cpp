@@ -249,9 +249,8 @@ bool Kit::Flush() {
     // later flush.
     std::vector<std::string> prepared;
     if (!staging->PrepareRemoval(batch, limits.lockTimeoutMs, &prepared)) {
-      staging->DiscardRemoval();
       if (log)
-        sink("analytics: no room to record an upload; " + std::to_string(records.size() - start) +
+        sink("analytics: the upload could not be recorded in the staging file (no room, or not readable); " + std::to_string(records.size() - start) +
              " records stay staged, none sent");
       return false;
     }

@@ -267,7 +267,7 @@ void LoginSession::run() {
             }
             // A wrong password or a locked account is not retried at once:
             // every refused try counts towards the device's lock.
-            const bool credentials = answered && reachable && (status == -301 || status == -104);
+            const bool credentials = answered && reachable && credentialsRefused(status);
             if (waitStop(credentials ? settings().reconnectRefusedMs.load() : backoff)) break;
             backoff = std::min(backoff * 2, settings().reconnectMaxMs.load());
             continue;

@@ -107,6 +107,9 @@ private:
 
 // Checks a channel count or channel-state text a device reported.
 bool validChannelCount(long long count);
+// A login refused for its credentials (a wrong password, a locked account):
+// every refused try counts towards the device's lock, so it is not retried at once.
+inline bool credentialsRefused(int status) { return status == -301 || status == -104; }
 bool validChannelStates(const std::string &states);
 // Whether an event code is one the layer itself reports (the connection's
 // state, a transfer's outcome): never taken from a device.

@@ -137,7 +137,7 @@ void MediaStream::run() {
         bool opened = false;
         // A wrong password or a locked account: every refused try counts
         // towards the device's lock, as the control connection's do.
-        const bool credentialsRefused = fd >= 0 && (status == -301 || status == -104);
+        const bool refusedCredentials = fd >= 0 && credentialsRefused(status);
         if (fd >= 0 && status == 0) {
             {
                 std::lock_guard<std::mutex> l(m_);
@@ -297,7 +297,7 @@ void MediaStream::run() {
             if (opened && !endedByDevice) sink_->onEnded(-1, "");
             break;
         }
-        if (waitStop(credentialsRefused ? settings().reconnectRefusedMs.load() : backoff)) break;
+        if (waitStop(refusedCredentials ? settings().reconnectRefusedMs.load() : backoff)) break;
         backoff = std::min(backoff * 2, settings().reconnectMaxMs.load());
     }
 }
