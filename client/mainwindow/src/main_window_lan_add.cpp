@@ -316,10 +316,7 @@ bool MainWindow::autoAddLanDevices(int* addedCount) {
                              ? tr("The devices found could not be saved on this computer and were not added.")
                              : tr("%1 of the devices found could not be saved on this computer and were not added.")
                                    .arg(refused);
-    if (factories().infoBox)
-      factories().infoBox(this, tr("Hint"), text);
-    else
-      QMessageBox::information(this, tr("Hint"), text, QMessageBox::Ok);
+    infoBox(tr("Hint"), text);
   }
   if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->refreshDevList();
   if (LiveViewPageIf* lv = liveView()) lv->setTreeEnabled(false);
