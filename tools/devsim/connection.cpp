@@ -164,6 +164,21 @@ void Connection::answer(int code, int status, const std::string &text, uint32_t 
     });
 }
 
+// A talk-back answer (an event), talk-delay late; one due after the
+// connection ended is not sent.
+void Connection::talkAnswer(int code, const std::string &text) {
+    const std::string body = Json().set("code", code).set("text", text).dump();
+    const int delay = dev_.talkDelayMs.load();
+    if (delay <= 0) {
+        send(EVENT, body);
+        return;
+    }
+    std::weak_ptr<Connection> self = shared_from_this();
+    dev_.scheduler.after(std::chrono::milliseconds(delay), [self, body] {
+        if (auto c = self.lock()) c->send(EVENT, body);
+    });
+}
+
 // The day and month searches (family "search", codes 3001, 3017 and 3016)
 // under answer-fail: true when the fault answered (or left unanswered) the search.
 bool Connection::searchFaulted(int code, uint32_t requestId) {
@@ -486,8 +501,9 @@ void Connection::controlLoop() {
             const int verdictMs = dev_.upload.verdictDelay();
             const bool stalled = dev_.upload.verdictStall();
             const int configFault = dev_.upload.configFault();
+            const int configVerdictMs = dev_.upload.configVerdictDelay();
             std::weak_ptr<Connection> self = shared_from_this();
-            hooks.send = [this, self, verdictMs, stalled, configFault](const UploadModel::Status &st) {
+            hooks.send = [this, self, verdictMs, stalled, configFault, configVerdictMs](const UploadModel::Status &st) {
                 const bool config = st.kind == "config" || st.kind == "config-tgz";
                 if (st.outcome && config && configFault == UploadModel::kStall) return;
                 const int status = st.outcome && config && configFault < 0 ? configFault : st.status;
@@ -498,14 +514,13 @@ void Connection::controlLoop() {
                                              .set("text", st.text)
                                              .set("outcome", st.outcome)
                                              .dump();
-                if (st.outcome && st.kind == "firmware") {
-                    if (stalled) return;
-                    if (verdictMs > 0) {
-                        dev_.scheduler.after(std::chrono::milliseconds(verdictMs), [self, body] {
-                            if (auto c = self.lock()) c->send(UPLOAD_STATUS, body);
-                        });
-                        return;
-                    }
+                if (st.outcome && st.kind == "firmware" && stalled) return;
+                const int lateMs = !st.outcome ? 0 : st.kind == "firmware" ? verdictMs : config ? configVerdictMs : 0;
+                if (lateMs > 0) {
+                    dev_.scheduler.after(std::chrono::milliseconds(lateMs), [self, body] {
+                        if (auto c = self.lock()) c->send(UPLOAD_STATUS, body);
+                    });
+                    return;
                 }
                 send(UPLOAD_STATUS, body);
             };
@@ -541,14 +556,13 @@ void Connection::controlLoop() {
         case TALK_START:
             dev_.counters.talkStarts++;
             if (cfg.audio)
-                send(EVENT,
-                     Json().set("code", 6).set("text", "audiotype=0,samplerate=8000,bits=16,channels=1,").dump());
+                talkAnswer(6, "audiotype=0,samplerate=8000,bits=16,channels=1,");
             else
-                send(EVENT, Json().set("code", 7).set("text", "").dump());
+                talkAnswer(7, "");
             break;
         case TALK_STOP:
             dev_.counters.talkStops++;
-            send(EVENT, Json().set("code", 8).set("text", "").dump());
+            talkAnswer(8, "");
             break;
         case REBOOT: dev_.restart(); return;
         case RESTORE: dev_.restoreFactory(); break;

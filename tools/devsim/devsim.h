@@ -153,6 +153,8 @@ public:
     std::atomic<bool> flood{false};
     std::atomic<int> replayFailStatus{0};
     std::atomic<int> replayRefuseStatus{0};  // a replay's start refused with it (0: off)
+    std::atomic<int> liveRefuseStatus{0};    // a live stream's open refused with it (0: off)
+    std::atomic<int> talkDelayMs{0};         // the talk-back answers (events 6-9) sent this late
     // Record downloads and their faults; the disk count of the disk check (-1: the configured one).
     DownloadModel download;
     std::atomic<int> diskCount{-1};
@@ -293,6 +295,7 @@ private:
     void handleCommand(const orvalink::wire::Json &j, uint32_t requestId);
     bool searchFaulted(int code, uint32_t requestId);
     void answer(int code, int status, const std::string &text, uint32_t requestId);
+    void talkAnswer(int code, const std::string &text);
 
     Device &dev_;
     int fd_;

@@ -45,7 +45,9 @@
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
 //   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
-//   refused at their start with STATUS, 0: off) | wake DEV | sleep DEV | release DEV |
+//   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
+//   stream opens refused with STATUS, 0: off) | talk-delay DEV MS (the talk-back
+//   answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
 //   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
 //   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
 //   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -66,7 +68,8 @@
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
 //   code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
-//   STATUS, or never answered) | answer-fail DEV FAMILY CODE
+//   STATUS, or never answered) | config-verdict-ms DEV MS (the verdict on an
+//   uploaded configuration comes MS late) | answer-fail DEV FAMILY CODE
 //   refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd, or search for
 //   the day searches 3001/3017 and the month search 3016: that code's
 //   command is not carried out and is answered with result -1, with a text
@@ -138,7 +141,9 @@ Control port (one command a line, one JSON line back):
   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
-  refused at their start with STATUS, 0: off) | wake DEV | sleep DEV | release DEV |
+  refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
+  stream opens refused with STATUS, 0: off) | talk-delay DEV MS (the talk-back
+  answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
   corrupt-frames DEV [N] (bytes flipped in the next N video frames, 1) |
@@ -159,7 +164,8 @@ Control port (one command a line, one JSON line back):
   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
   code refused with STATUS, or never answered) | config-fail DEV
   STATUS|stall|off (configuration uploads and downloads refused with
-  STATUS, or never answered) | download-rate DEV X (media ms of a record
+  STATUS, or never answered) | config-verdict-ms DEV MS (the verdict on an
+  uploaded configuration comes MS late) | download-rate DEV X (media ms of a record
   download sent per real ms, 16; 0 as fast as the link takes) |
   download-stall DEV MS (after MS of media the download stops sending, its
   connection kept; 0 off) | download-fail DEV STATUS [MS] (refused at its
@@ -563,6 +569,13 @@ std::string handleControl(const std::string &line) {
         d->upload.setVerdictDelay(static_cast<int>(ms));
         return ok();
     }
+    if (cmd == "config-verdict-ms") {
+        char *end = nullptr;
+        const long ms = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || ms < 0 || ms > 3600000) return err("usage: config-verdict-ms DEV MS");
+        d->upload.setConfigVerdictDelay(static_cast<int>(ms));
+        return ok();
+    }
     if (cmd == "upload-ms") {
         char *end = nullptr;
         const long ms = std::strtol(v.c_str(), &end, 10);
@@ -714,6 +727,18 @@ std::string handleControl(const std::string &line) {
     }
     if (cmd == "replay-refuse") {
         d->replayRefuseStatus = std::atoi(v.c_str());
+        return ok();
+    }
+    if (cmd == "live-refuse" || cmd == "talk-delay") {
+        char *end = nullptr;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        if (cmd == "live-refuse") {
+            if (v.empty() || *end || n > 0 || n < -1000) return err("usage: live-refuse DEV STATUS (negative, 0 off)");
+            d->liveRefuseStatus = static_cast<int>(n);
+        } else {
+            if (v.empty() || *end || n < 0 || n > 600000) return err("usage: talk-delay DEV MS (0 to 600000)");
+            d->talkDelayMs = static_cast<int>(n);
+        }
         return ok();
     }
     return err("unknown command '" + cmd + "'");

@@ -583,6 +583,10 @@ void StreamSession::run() {
         refuse(dev_.replayRefuseStatus.load());
         return;
     }
+    if (!replay_ && dev_.liveRefuseStatus.load() != 0) {
+        refuse(dev_.liveRefuseStatus.load());
+        return;
+    }
     if (replay_) {
         const int sec = secondsOfDay(openTime_);
         const std::string day = openTime_.substr(0, std::min<size_t>(8, openTime_.size()));

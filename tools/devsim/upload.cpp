@@ -217,6 +217,16 @@ int UploadModel::configFault() const {
     return configFault_;
 }
 
+void UploadModel::setConfigVerdictDelay(int delayMs) {
+    std::lock_guard<std::mutex> l(m_);
+    configVerdictMs_ = delayMs < 0 ? 0 : delayMs;
+}
+
+int UploadModel::configVerdictDelay() const {
+    std::lock_guard<std::mutex> l(m_);
+    return configVerdictMs_;
+}
+
 void UploadModel::setCommandFault(int code, int fault) {
     std::lock_guard<std::mutex> l(m_);
     if (fault == 0)

@@ -66,6 +66,9 @@ public:
     // status, or never come (kStall). 0 clears.
     void setConfigFault(int fault);
     int configFault() const;
+    // The verdict on an uploaded configuration comes after delayMs (0: at once).
+    void setConfigVerdictDelay(int delayMs);
+    int configVerdictDelay() const;
     void setCommandFault(int code, int fault);
     int commandFault(int code) const;
     std::string stateJson() const;
@@ -93,6 +96,7 @@ private:
     bool verdictStall_ = false;
     std::map<int, int> commandFaults_;
     int configFault_ = 0;
+    int configVerdictMs_ = 0;
 };
 
 }  // namespace devsim
