@@ -119,7 +119,7 @@ LivePane::~LivePane() {
 
 int LivePane::takePicture(const VideoPicture& picture) {
   displayFrame(picture.frame, picture.format);
-  if (m_noVideo.exchange(false)) {
+  if (m_noVideo.exchange(StreamNote::None) != StreamNote::None) {
     QWidget* w = widget();
     QMetaObject::invokeMethod(w, [this] { updateNoVideoMessage(); }, Qt::QueuedConnection);
   }
@@ -152,20 +152,23 @@ void LivePane::resumeManualRecord() {
 }
 
 void LivePane::streamStateChanged(VideoStreamState state) {
-  if (state != VideoStreamState::NoVideo) return;
+  if (state != VideoStreamState::NoVideo && state != VideoStreamState::Refused) return;
   // The stream's thread, under its sink list's lock: the message goes up on
   // the GUI thread. The pane outlives this call (it detaches first when it
   // goes), and a queued call dies with its widget.
-  m_noVideo.store(true);
+  m_noVideo.store(state == VideoStreamState::Refused ? StreamNote::Refused : StreamNote::NoVideo);
   QMetaObject::invokeMethod(widget(), [this] { updateNoVideoMessage(); }, Qt::QueuedConnection);
 }
 
 void LivePane::updateNoVideoMessage() {
-  const bool want = m_noVideo.load() && m_realPlay && m_device;
-  if (want == m_noVideoShown) return;
-  m_noVideoShown = want;
-  if (want)
+  const StreamNote want = m_realPlay && m_device ? m_noVideo.load() : StreamNote::None;
+  if (want == m_noteShown) return;
+  m_noteShown = want;
+  if (want == StreamNote::NoVideo)
     showMonitorMessage(QCoreApplication::translate(debugName(), "no video from the device"));
+  else if (want == StreamNote::Refused)
+    showMonitorMessage(
+        QCoreApplication::translate(debugName(), "the device refused to open the stream; it is asked again"));
   else
     hideMonitorMessage();
 }
@@ -535,8 +538,8 @@ int LivePane::setRealPlay(bool on) {
   m_realPlay = on;
   m_lblMonitorMessage->clear();
   m_lblMonitorMessage->hide();
-  m_noVideo.store(false);
-  m_noVideoShown = false;
+  m_noVideo.store(StreamNote::None);
+  m_noteShown = StreamNote::None;
   if (!on) m_recordResumes.store(false);
   if (!on) {
     if (m_grid) m_grid->stopIdleMonitor(widget());
@@ -1139,7 +1142,7 @@ int LivePane::snapShot(bool hintResult) {
     if (hintResult) emitCaptured(false, QString(), m_viewIndex, true);
     return -1;
   };
-  if (m_noVideoShown || renderIsStopped()) return refuse();
+  if (showsNoVideo() || renderIsStopped()) return refuse();
   m_hintSnapShotResult = hintResult;
   const QString folder = snapshotFolder();
   if (!makeDir(folder.toUtf8().constData())) {

@@ -204,6 +204,24 @@ TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   EXPECT_TRUE(p.isRealPlay());
 }
 
+// A camera that refuses to open the stream (its login stands, the open is
+// refused): the pane says so while the device layer asks again, and the
+// message goes with the first picture once the camera opens it.
+TEST_F(PaneDevsimTest, AStreamTheDeviceRefusesToOpenIsToldInThePane) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_NE(sim.control("live-refuse CAM1 -20").find("true"), std::string::npos);
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return p.showsStreamRefused(); }, 15000)) << "pictures " << p.framesDrawn.load();
+  bool told = false;
+  for (QLabel* l : p.findChildren<QLabel*>())
+    told = told || (l->isVisible() && l->text() == "the device refused to open the stream; it is asked again");
+  EXPECT_TRUE(told);
+  EXPECT_EQ(p.framesDrawn.load(), 0);
+  ASSERT_NE(sim.control("live-refuse CAM1 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > 3; }, 15000));
+  EXPECT_TRUE(p.isRealPlay());
+}
+
 // A camera that changes its picture size mid-stream (a new media header, then
 // pictures of the new size): the pane goes on drawing, at the new size, and a
 // change back is followed as well.

@@ -106,6 +106,10 @@ public:
         OL_FRAME_INFO info{0, gap.lastTimeStamp, user_, channel_ < 0 ? 0 : channel_};
         cb_(handle_, OL_DATA_STREAM_GAP, &gap, static_cast<int>(sizeof gap), &info);
     }
+    void onRefused(const OL_STREAM_REFUSAL &refusal) override {
+        OL_FRAME_INFO info{0, 0.0, user_, channel_ < 0 ? 0 : channel_};
+        cb_(handle_, OL_DATA_STREAM_REFUSED, &refusal, static_cast<int>(sizeof refusal), &info);
+    }
 
     int startRecord(const std::string &path, int maxSeconds) {
         std::lock_guard<std::mutex> l(m_);

@@ -127,6 +127,9 @@ void MediaStream::run() {
     // silence, when that has lasted the silence time over its reopenings.
     SteadyClock::time_point quietSince = lastFrameAt;
     bool quietTold = false;
+    // The status of the last refused open told (0: none told since the
+    // stream was asked for, or since frames last came).
+    int refusalTold = 0;
     while (!stopping_) {
         int status = 0;
         DeviceInfo info;
@@ -135,6 +138,7 @@ void MediaStream::run() {
         int fd = openAuthenticated(ep_, cred_, "stream", channelArg_, 0, status, info, reachable, error);
         bool endedByDevice = false;
         bool opened = false;
+        bool refusedOpen = false;  // the device answered the open with a non-zero status
         // A wrong password or a locked account: every refused try counts
         // towards the device's lock, as the control connection's do.
         const bool refusedCredentials = fd >= 0 && credentialsRefused(status);
@@ -163,6 +167,7 @@ void MediaStream::run() {
                 status = j.valid() ? static_cast<int>(j.getInt("status", OL_ERR_REFUSED)) : OL_ERR_REFUSED;
                 if (req_.replay && !stopping_) sink_->onOpened(status, j.getString("answer"));
                 if (status != 0) error = "device refused the " + std::string(what) + " (" + std::to_string(status) + ")";
+                refusedOpen = status != 0;
                 opened = status == 0;
             }
             setRecvTimeout(fd, 0);
@@ -230,6 +235,7 @@ void MediaStream::run() {
                         lastTimeStamp = f.timeStamp;
                         framesDelivered = true;
                         quietTold = true;  // frames came: later gaps are told after them
+                        refusalTold = 0;
                     }
                     if (!stopping_) sink_->onFrame(f);
                 } else if (h.type == MEDIA_HEADER) {
@@ -297,7 +303,17 @@ void MediaStream::run() {
             if (opened && !endedByDevice) sink_->onEnded(-1, "");
             break;
         }
-        if (waitStop(refusedCredentials ? settings().reconnectRefusedMs.load() : backoff)) break;
+        const int waitMs = refusedCredentials ? settings().reconnectRefusedMs.load() : backoff;
+        // The device answered the open with a refusal: the caller hears why
+        // no picture comes (told once per status, not at every try).
+        if (refusedOpen && status != refusalTold) {
+            refusalTold = status;
+            OL_STREAM_REFUSAL refusal{};
+            refusal.status = status;
+            refusal.retryMs = waitMs;
+            sink_->onRefused(refusal);
+        }
+        if (waitStop(waitMs)) break;
         backoff = std::min(backoff * 2, settings().reconnectMaxMs.load());
     }
 }

@@ -38,6 +38,9 @@ public:
     // A live stream that had delivered frames stopped (silence or a lost
     // connection); it is opened again after this returns.
     virtual void onGap(const OL_STREAM_GAP &gap) {}
+    // A live stream whose open the device refused; it is asked again after
+    // this returns (see OL_DATA_STREAM_REFUSED for when it is told).
+    virtual void onRefused(const OL_STREAM_REFUSAL &refusal) {}
 };
 
 // Builds the fixed-layout header from the device's description; false (and

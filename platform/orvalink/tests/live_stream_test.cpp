@@ -106,16 +106,34 @@ TEST_F(LiveStreamTest, StreamsOfSeveralDevicesAndNvrChannels) {
     EXPECT_EQ(n3.channels.front(), 3);
 }
 
-TEST_F(LiveStreamTest, OfflineNvrChannelDeliversNothing) {
+// An open the device refuses (an NVR channel offline) delivers no frame and
+// is told to the caller once with the device's status, however often it is
+// asked again; once the channel is back its frames come, and a refusal after
+// them is told again.
+TEST_F(LiveStreamTest, ARefusedOpenIsToldOnceAndAskedAgain) {
     const int ln = login("NVR1");
     StreamCollector c;
     ASSERT_GT(play(ln, c, 2 | OL_STREAM_CODE_NVR), 0);  // states 1101: channel 2 is offline
-    ASSERT_TRUE(waitUntil([&] {
+    const auto refusedInLog = [] {
+        int n = 0;
         for (auto &l : Recorder::instance().logs())
-            if (l.find("refused the stream (-11)") != std::string::npos) return true;
-        return false;
-    }));
+            if (l.find("refused the stream (-11)") != std::string::npos) ++n;
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return c.refusalCount() >= 1; })) << "refusals logged " << refusedInLog();
+    EXPECT_EQ(c.refusal().status, -11);
+    EXPECT_GT(c.refusal().retryMs, 0);
+    ASSERT_TRUE(waitUntil([&] { return refusedInLog() >= 3; })) << "the open is asked again";
+    EXPECT_EQ(c.refusalCount(), 1);
     EXPECT_EQ(c.headerCount(), 0);
+    sim.control("states NVR1 1111");
+    ASSERT_TRUE(waitUntil([&] { return c.videoCount() >= 5; }));
+    sim.control("states NVR1 1101");
+    sim.control("drop NVR1");
+    ASSERT_TRUE(waitUntil([&] { return c.refusalCount() == 2; })) << "gaps " << c.gapCount();
+    std::lock_guard<std::mutex> l(c.m);
+    EXPECT_EQ(c.order.front(), 'R');
+    EXPECT_EQ(c.order.back(), 'R');
 }
 
 TEST_F(LiveStreamTest, BadStreamArgumentsGiveNoHandle) {

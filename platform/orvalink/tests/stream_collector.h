@@ -69,8 +69,20 @@ public:
             std::memcpy(&lastGap, data, sizeof lastGap);
             gaps++;
             order.push_back('G');
+        } else if (dataType == OL_DATA_STREAM_REFUSED && length == static_cast<int>(sizeof(OL_STREAM_REFUSAL))) {
+            std::memcpy(&lastRefusal, data, sizeof lastRefusal);
+            refusals++;
+            order.push_back('R');
         }
         return 0;
+    }
+    int refusalCount() {
+        std::lock_guard<std::mutex> l(m);
+        return refusals;
+    }
+    OL_STREAM_REFUSAL refusal() {
+        std::lock_guard<std::mutex> l(m);
+        return lastRefusal;
     }
     int gapCount() {
         std::lock_guard<std::mutex> l(m);
@@ -108,6 +120,8 @@ public:
     std::mutex m;
     int gaps = 0;
     OL_STREAM_GAP lastGap{};
+    int refusals = 0;
+    OL_STREAM_REFUSAL lastRefusal{};
     int headers = 0, video = 0, audio = 0, keyFrames = 0, lastHandle = 0;
     long long audioBytes = 0, videoBytes = 0;
     std::vector<int> handles;  // every stream that delivered here

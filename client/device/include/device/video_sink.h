@@ -48,6 +48,8 @@ enum class VideoStreamState {
   Left,    // the sink was taken off its stream; no picture of it follows
   NoVideo, // the device sent no picture for a while; the layer opens the
            // stream again, and the next picture shows it is back
+  Refused, // the device refused to open the stream; the layer asks again,
+           // and the next picture shows it was opened
 };
 
 class VideoSink {

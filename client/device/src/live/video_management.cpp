@@ -608,6 +608,19 @@ int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const v
       }
       return 0;
     }
+    case OL_DATA_STREAM_REFUSED: {
+      if (length < static_cast<int>(sizeof(OL_STREAM_REFUSAL))) return -1;
+      OL_STREAM_REFUSAL refusal;
+      std::memcpy(&refusal, data, sizeof refusal);
+      writeLog(0, "funRealDataCallBack() the device refused to open the stream, dev=%s, stream=%d, status=%d, "
+                  "asked again in %d ms\n",
+               fieldBytes(dev->key).constData(), idx, refusal.status, refusal.retryMs);
+      QMutexLocker l(&s.mtxStreamWnd);
+      VideoSink *const hold = engineHold();
+      for (const VideoSinkRef &sink : qAsConst(s.lstStreamWnd))
+        if (sink.sink != hold) VideoSink::deliverState(sink, VideoStreamState::Refused);
+      return 0;
+    }
     default:
       return 0;
   }

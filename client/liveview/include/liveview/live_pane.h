@@ -82,11 +82,15 @@ class LivePane : public VideoSink {
   // detachSink() on the first line of their destructors.
   VideoSink* streamWindow() { return this; }
   int takePicture(const VideoPicture& picture) final;
-  // The device stopped sending pictures (the device layer opens the stream
-  // again): the pane says so until the next picture.
+  // The device stopped sending pictures, or refused to open the stream (the
+  // device layer opens or asks again): the pane says so until the next
+  // picture.
   void streamStateChanged(VideoStreamState state) override;
-  // Whether the pane tells of a stream without pictures now (GUI thread).
-  bool showsNoVideo() const { return m_noVideoShown; }
+  // Whether the pane tells of a stream without pictures now, for either
+  // reason (GUI thread).
+  bool showsNoVideo() const { return m_noteShown != StreamNote::None; }
+  // Whether what it tells is the device's refusal to open the stream.
+  bool showsStreamRefused() const { return m_noteShown == StreamNote::Refused; }
   virtual void displayFrame(YuvFrameInfo* frame, int yuvStyle) = 0;
   virtual bool isDirect3D() const = 0;
 
@@ -340,10 +344,12 @@ class LivePane : public VideoSink {
   bool m_streamJobQueued = false;
   std::function<void()> m_streamJob;
   QMetaObject::Connection m_driveAwayConnection;
-  // Set on the stream's thread when it went silent, cleared by the next
-  // picture; m_noVideoShown is the GUI thread's (the message is up).
-  std::atomic<bool> m_noVideo{false};
-  bool m_noVideoShown = false;
+  // Set on the stream's thread when it went silent or its open was refused,
+  // cleared by the next picture; m_noteShown is the GUI thread's (the
+  // message that is up).
+  enum class StreamNote { None, NoVideo, Refused };
+  std::atomic<StreamNote> m_noVideo{StreamNote::None};
+  StreamNote m_noteShown = StreamNote::None;
   void updateNoVideoMessage();
   // A manual recording cut by an outage (the device went offline): its file
   // was finished and listed, and the recording goes on in a new file at the

@@ -108,6 +108,12 @@ extern "C" {
 #define OL_DATA_STREAM_GAP 3
 #define OL_GAP_SILENCE 1    /* no frame for the silence limit on an open connection */
 #define OL_GAP_CONNECTION 2 /* the connection ended */
+/* The device refused to open a live stream (its login was taken, the open
+ * itself was refused: a channel offline or out of range, no encoder): data is
+ * an OL_STREAM_REFUSAL. The layer asks again with its reconnect backoff (up to
+ * reconnect.max_ms); the refusal is told once, again when the device gives
+ * another status, and again after frames came in between. */
+#define OL_DATA_STREAM_REFUSED 4
 
 /* Replay control codes of OL_Loc_ControlReplay. */
 #define OL_REPLAY_RESUME 1
@@ -206,6 +212,12 @@ typedef struct OL_STREAM_GAP {
     int32_t silentMs;  /* ms since the stream's last frame */
     double lastTimeStamp; /* the time stamp of the last frame before the gap (ms), 0 when none */
 } OL_STREAM_GAP;
+
+/* The data of OL_DATA_STREAM_REFUSED. */
+typedef struct OL_STREAM_REFUSAL {
+    int32_t status;   /* the device's status for the open (negative) */
+    int32_t retryMs;  /* the wait before the next open */
+} OL_STREAM_REFUSAL;
 
 /* Frame information of the watch-data (cloud) callback. */
 typedef struct OL_WATCH_FRAME_INFO {
