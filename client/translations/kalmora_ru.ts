@@ -12024,4 +12024,11 @@ All other settings are kept.</source>
         <translation>Не удалось сохранить имя.</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>Соединение с устройством прервалось до его ответа.</translation>
+    </message>
+</context>
 </TS>

@@ -12024,4 +12024,11 @@ Diğer tüm ayarlar korundu.</translation>
         <translation>Ad kaydedilemedi.</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
+    </message>
+</context>
 </TS>

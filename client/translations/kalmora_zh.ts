@@ -12025,4 +12025,11 @@ All other settings are kept.</source>
         <translation>无法保存名称。</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>设备应答前连接已断开。</translation>
+    </message>
+</context>
 </TS>

@@ -177,7 +177,9 @@ void AnswerRouter::deliver(const DeviceAnswer& answer) {
   std::stable_sort(hits.begin(), hits.end(), [](const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) {
     return a->stage < b->stage;
   });
-  bool offered = answer.event;
+  // Events reach the requests too (the loss of a connection ends those
+  // awaiting an answer over it), before any page hears of them.
+  bool offered = false;
   for (const std::shared_ptr<Entry>& e : hits) {
     if (!offered && e->stage != AnswerStage::Records) {
       offered = true;

@@ -12,6 +12,7 @@
 
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
+#include "orvalink/orvalink.h"
 
 namespace {
 int g_deadlineMs = 0;
@@ -77,8 +78,29 @@ struct RequestBook {
   }
   static void offer(const DeviceAnswer& answer) { instance().take(answer); }
 
+  // The control connection of a device reached by address was lost: the
+  // answers still awaited went with it. Each request ends now, in sending
+  // order (a holder may drop others from its function: each is looked up
+  // again).
+  void connectionLost(const QString& device) {
+    for (;;) {
+      auto it = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.device == device; });
+      if (it == places.end()) return;
+      DeviceRequest* owner = it->owner;
+      remove(owner);
+      RequestOutcome o;
+      o.kind = RequestOutcome::NoAnswer;
+      o.connectionLost = true;
+      owner->finish(std::move(o));
+    }
+  }
+
   void take(const DeviceAnswer& answer) {
-    if (answer.event || answer.device.isEmpty()) return;
+    if (answer.device.isEmpty()) return;
+    if (answer.event) {
+      if (answer.code == OL_EVENT_OFFLINE && !answer.cloud) connectionLost(answer.device);
+      return;
+    }
     auto match = places.end();
     // The oldest waiting request whose identity the road did not hand over,
     // and the oldest of all.
@@ -511,9 +533,13 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
       if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
       return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
     case RequestOutcome::Garbled: return reasons.garbled;
-    case RequestOutcome::NoAnswer: return reasons.noAnswer;
+    case RequestOutcome::NoAnswer: return o.connectionLost ? RequestOutcome::connectionLostText() : reasons.noAnswer;
   }
   return QString();
+}
+
+QString RequestOutcome::connectionLostText() {
+  return QCoreApplication::translate("DeviceRequest", "The connection to the device was lost before it answered.");
 }
 
 void PageExchange::setPresenter(ExchangePresenter* presenter, const Reasons& reasons) {

@@ -5,6 +5,7 @@
 // whose ID the device echoed: the late answer of a request the client
 // stopped waiting for is no later request's.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ struct Shown : ExchangePresenter {
   std::string text() const { return messages.isEmpty() ? " none" : messages.join(QStringLiteral(" | ")).toStdString(); }
 };
 
+// As the client core hands the loss of a connection (event 2) to the router.
+int routeEvent(int handle, int code, const void* data, void*) {
+  if (code == OL_EVENT_OFFLINE)
+    AnswerRouter::instance().postDeviceEvent(handle, code, data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
+  return 0;
+}
+
 class LocalRequestRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +54,7 @@ class LocalRequestRoad : public ::testing::Test {
                                            oltest::passwordFile(password)}));
     oltest::fastSettings();
     OL_SetDevMessageCallBack(&routeMessage, nullptr);
+    OL_SetDevEventCallBack(&routeEvent, nullptr);
     const int port = sim.port("CAMR");
     handle_ = OL_Loc_LoginEx("127.0.0.1", port, "admin", password.c_str(), 0, nullptr, -1);
     ASSERT_GT(handle_, 0);
@@ -57,6 +66,7 @@ class LocalRequestRoad : public ::testing::Test {
   void TearDown() override {
     if (handle_ > 0) OL_Loc_Logout(handle_);
     OL_SetDevMessageCallBack(nullptr, nullptr);
+    OL_SetDevEventCallBack(nullptr, nullptr);
     setDeviceAnswerDeadlineMs(0);
     // Answers still queued for the GUI thread go to no request of a later test.
     QCoreApplication::processEvents();
@@ -133,4 +143,46 @@ TEST_F(LocalRequestRoad, EachReadTakesTheAnswerItsRequestIdNames) {
   EXPECT_NE(ids[0], 0u);
   EXPECT_NE(ids[1], 0u);
   EXPECT_NE(ids[0], ids[1]);
+}
+
+// The camera's connection drops while two reads and a save await their
+// answers (the camera holds them back): all end at the loss, not at the
+// deadline, and the save's message says the connection was lost. A request
+// sent once the camera is back is answered as usual.
+TEST_F(LocalRequestRoad, RequestsCutOffByALostConnectionEndAtTheLoss) {
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"7\"/>"));
+  ASSERT_TRUE(control("delay CAMR 60000"));
+  PageExchange io;
+  io.setSavesNeedRead(false);
+  Shown shown;
+  io.setPresenter(&shown, {QStringLiteral("refused (error %1)"), QStringLiteral("not the answer"),
+                           QStringLiteral("no answer"), QString()});
+  requesttest::Heard read;
+  auto r = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), read.fn());
+  bool lost = false;
+  auto lostSeen = [&lost](const RequestOutcome& o) { lost = o.connectionLost; };
+  auto watched = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), lostSeen);
+  ASSERT_EQ(io.saveSet(cam_.get(), 224, -1, "<SystemLogConfig MaxDay=\"9\"/>",
+                       {QStringLiteral("Error"), QStringLiteral("Configuration failed"), QStringLiteral("Done"),
+                        QStringLiteral("Configuration successful")}),
+            0);
+  ASSERT_TRUE(waitUntil([&] { return sim.received("CAMR", "set", 224) == 1; }, 5000));
+  QElapsedTimer since;
+  since.start();
+  ASSERT_TRUE(control("drop CAMR"));
+  ASSERT_TRUE(waitUntil([&] { return !r->pending() && !watched->pending() && !io.saving(); }, 5000))
+      << "read: " << read.text() << "; shown:" << shown.text();
+  EXPECT_LT(since.elapsed(), deviceAnswerDeadlineMs() / 2);
+  EXPECT_EQ(read.text(), "no answer/0/");
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(shown.messages.value(0).toStdString(),
+            "Error: Configuration failed\n" + RequestOutcome::connectionLostText().toStdString());
+
+  ASSERT_TRUE(control("delay CAMR 0"));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle_) == 1; }, 10000));
+  requesttest::Heard again;
+  auto r2 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), again.fn());
+  ASSERT_TRUE(waitUntil([&] { return !r2->pending(); }, 8000));
+  // (The camera had carried the save out: only its answer was lost.)
+  EXPECT_EQ(again.text(), "taken/0/<SystemLogConfig MaxDay=\"9\"/>");
 }

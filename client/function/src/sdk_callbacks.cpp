@@ -115,8 +115,9 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
     }
   }
   if (!post(EVENT_NVR_CHANNELS, info)) freeDevEventInfo(info);
-  // The PTZ panel hears its results (event 21) from the router.
-  if (eventCode == 21)
+  // The PTZ panel hears its results (event 21) from the router, and the
+  // requests awaiting an answer the loss of the connection (event 2).
+  if (eventCode == 21 || eventCode == OL_EVENT_OFFLINE)
     AnswerRouter::instance().postDeviceEvent(loginHandle, eventCode,
                                              data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
   return 0;

@@ -22,7 +22,8 @@
 // answer being delivered.
 //
 // Device events that answer a page's request (the PTZ result, event 21, of
-// a device reached by address) take the same road, as DeviceAnswers with
+// a device reached by address) and the loss of its control connection
+// (event 2) take the same road, as DeviceAnswers with
 // event set and the event code as their code; they reach only the
 // subscriptions made with subscribeEvents, and answers never reach those.
 //
@@ -32,7 +33,9 @@
 // answer it hears.
 //
 // Between the two stages each answer is offered to the requests awaiting
-// their answer (device/device_request.h), which take it by identity.
+// their answer (device/device_request.h), which take it by identity; so is
+// each event (before the pages hear it: the loss of a control connection,
+// event 2, ends the requests awaiting an answer over it).
 //
 // Subscribing and delivery are GUI-thread only; post*() may be called from
 // any thread.

@@ -11,7 +11,11 @@
 //             leave: result is then the send call's, and the outcome runs
 //             before send returns),
 //   Garbled   the device answered, but the text is not the page's answer,
-//   NoAnswer  no answer came within deviceAnswerDeadlineMs().
+//   NoAnswer  no answer came within deviceAnswerDeadlineMs(), or the
+//             control connection of a device reached by address was lost
+//             while the request awaited its answer (connectionLost: the
+//             answer went with the connection, so the request ends at the
+//             loss instead of at its deadline).
 //
 // Which answer belongs to which request is decided by identity, never by the
 // page. An answer is only ever a request's of its device and answer code;
@@ -33,7 +37,9 @@
 //   oldest request of that device and code still awaiting its answer.
 // A request that its holder drops (the page goes, the window changes
 // device) leaves the book and runs nothing; so does one whose deadline
-// passed, after its NoAnswer.
+// passed, after its NoAnswer. The loss of a device's control connection
+// (its device event 2, in order with its answers) ends every request of that
+// device still awaiting its answer as NoAnswer with connectionLost.
 //
 // DeviceRequestGroup: a save sent as several requests, with one outcome:
 // Taken when every request was taken (the texts in sending order), else the
@@ -77,7 +83,10 @@ struct RequestOutcome {
   bool sent = true;  // false: the request never left (Refused with the send's result)
   QByteArray text;   // the answer's text (Taken, Garbled)
   QList<QByteArray> texts;  // a group's texts, in sending order (Taken)
+  bool connectionLost = false;  // NoAnswer: the connection was lost before the answer came
   bool taken() const { return kind == Taken; }
+  // The reason told for a request whose connection was lost.
+  static QString connectionLostText();
 };
 
 class DeviceRequest {
@@ -322,6 +331,8 @@ class PageExchange {
     QString garbled;
     QString noAnswer;
     QString notSent;   // empty: refused's text
+    // A request whose connection was lost always says so
+    // (RequestOutcome::connectionLostText), whatever noAnswer says.
   };
   static QString reasonOf(const RequestOutcome& outcome, const Reasons& reasons);
 
