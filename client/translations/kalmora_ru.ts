@@ -4568,6 +4568,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>The connection to the device was lost; the talkback ended.</source>
+        <translation>Соединение с устройством потеряно; переговоры завершены.</translation>
+    </message>
+    <message>
         <source>Sign in to the cloud to play this channel</source>
         <translation>Войдите в облако, чтобы смотреть этот канал</translation>
     </message>

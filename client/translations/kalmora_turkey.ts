@@ -4568,6 +4568,10 @@ lütfen bekleyin.</translation>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>The connection to the device was lost; the talkback ended.</source>
+        <translation>Cihazla bağlantı koptu; konuşma sona erdi.</translation>
+    </message>
+    <message>
         <source>Sign in to the cloud to play this channel</source>
         <translation>Bu kanalı oynatmak için buluta giriş yapın</translation>
     </message>

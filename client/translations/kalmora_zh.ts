@@ -4569,6 +4569,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>The connection to the device was lost; the talkback ended.</source>
+        <translation>与设备的连接已断开，对讲已结束。</translation>
+    </message>
+    <message>
         <source>Sign in to the cloud to play this channel</source>
         <translation>登录云平台后才能播放此通道</translation>
     </message>

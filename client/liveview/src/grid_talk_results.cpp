@@ -18,6 +18,7 @@
 #include "render/audio/audio_input.h"
 
 namespace {
+constexpr int kCodeConnectionLost = 2;
 constexpr int kCodeTalkOpened = 6;
 constexpr int kCodeTalkOpenFailed = 7;
 constexpr int kCodeTalkClosed = 8;
@@ -77,6 +78,10 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
   if (dev == nullptr || event == nullptr) return -1;
   const int code = event->eventCode;
   const char* data = static_cast<const char*>(event->data);
+  if (code == kCodeConnectionLost) {
+    endTalksOfLostConnection(dev);
+    return 0;
+  }
   if (code >= kCodeTalkOpened && code <= kCodeTalkCloseFailed) {
     // Every code is searched in all 64 panes: a talk answer for a pane beyond
     // the current layout's count must not leave its device opening for good.
@@ -153,6 +158,25 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
     }
   }
   return 0;
+}
+
+void MainviewVideoWidget::endTalksOfLostConnection(ORV_DEV_INFO* dev) {
+  // The talk went with the control connection: no answer to a request or a
+  // close comes, and the device's side is closed. A talk under way or asked
+  // for ends here and says why; a close under way just ends.
+  bool told = false;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = existingPane(i);
+    ORV_DEV_INFO* P = p ? p->device() : nullptr;
+    if (P == nullptr || P->loginHandle != dev->loginHandle || P->talkState == 0) continue;
+    const bool tell = P->talkState == 2 || P->talkState == 3;
+    if (P->talkState == 3) m_services->stopTalkCapture(m_audioInput);
+    p->setTalkStatus(false);
+    if (tell && !told) {
+      showMessage(tr("The connection to the device was lost; the talkback ended."));
+      told = true;
+    }
+  }
 }
 
 int MainviewVideoWidget::onCloudTalkResponse(const TAuxResponseInfo* response) {

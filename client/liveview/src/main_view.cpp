@@ -781,9 +781,9 @@ void MainView::repaintVisiblePanes() {
 bool MainView::firstPicturePending() {
   return m_videoWidget && m_videoWidget->getRealPlayCount() > 0 && m_videoWidget->getRenderingPaneCount() == 0;
 }
-void MainView::onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) {
+void MainView::onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode, const char* text) {
   if (!m_videoWidget || !dev) return;
-  DeviceEventRecord record{dev->loginHandle, eventCode, nullptr, 0};
+  DeviceEventRecord record{dev->loginHandle, eventCode, const_cast<char*>(text), 0};
   m_videoWidget->onDeviceEvent(dev, &record);
 }
 void MainView::replayDevicePane(const QString& key) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -275,6 +276,47 @@ TEST_F(GridDevsim, IntercomWithoutAMicrophoneIsClosedAndSaysSo) {
     grid->setGeometry(0, 0, 800, 600);
     AudioBackend::setDefaultBackend(nullptr);
   }
+}
+
+// The NVR's connection drops while a pane talks to one of its channels, or
+// waits for its talk to open: the talk ends with the connection (no answer
+// and no close can come over it), the capture stops and the grid says why.
+TEST_F(GridDevsim, ATalkCutByALostConnectionEndsAndSaysSo) {
+  GridEvents::get().grid = grid;
+  GridEvents::get().registry = &registry;
+  OL_SetDevEventCallBack(&GridEvents::onEvent, nullptr);
+  struct Case {
+    const char* name;
+    int answerDelayMs;  // the NVR's talk answers come this late
+    int stateBeforeLoss;
+  };
+  for (const Case& c : {Case{"talking", 0, 3}, Case{"waiting for the talk to open", 60000, 2}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(sim.control("talk-delay NVR1 " + std::to_string(c.answerDelayMs)).find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 10000));
+    GridEvents::get().codes.clear();
+    ORV_DEV_INFO* ch = chans[0];
+    auto* pane = dynamic_cast<VideoForm_D3D*>(grid->pane(0)->widget());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->startRealPlay(ch, 1), 0);
+    ASSERT_EQ(pane->startTalk(), 0);
+    ASSERT_TRUE(waitUntil([&] { return ch->talkState == c.stateBeforeLoss; }, 10000)) << "state " << ch->talkState;
+    grid->messageBox()->setText(QString());
+    const int stops = services->captureStops;
+    ASSERT_NE(sim.control("drop NVR1").find("true"), std::string::npos);
+    const auto& codes = GridEvents::get().codes;
+    ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_OFFLINE) >= 1; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ch->talkState, 0);
+    EXPECT_FALSE(grid->isAnyTalking());
+    EXPECT_TRUE(pane->recordStatus()->m_lbStatus_Talk->isHidden()) << "the pane's talk mark is on";
+    EXPECT_EQ(grid->messageBox()->text(), "The connection to the device was lost; the talkback ended.");
+    EXPECT_EQ(services->captureStops, stops + (c.stateBeforeLoss == 3 ? 1 : 0));
+    EXPECT_FALSE(pane->talkTimer()->isActive());
+    grid->stopAllPreview(QString(), 1);
+  }
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  GridEvents::get().grid = nullptr;
 }
 
 }  // namespace

@@ -520,6 +520,8 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
     case 2:
     case 3:
     case 5:
+      // A talk under way went with the connection: the grid ends it.
+      if (code == 2 && lv) lv->onDeviceTalkEvent(dev.get(), code, nullptr);
       dev->versionText[0] = '\0';
       dev->fileSystemId[0] = '\0';
       dev->deviceIdentify[0] = '\0';
@@ -571,7 +573,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
     case 9:
     case 24:
     case 76:
-      if (lv) lv->onDeviceTalkEvent(dev.get(), code);
+      if (lv) lv->onDeviceTalkEvent(dev.get(), code, text);
       break;
     // 21 (a PTZ result): the live view's PTZ panel hears it from the answer router.
     default: break;

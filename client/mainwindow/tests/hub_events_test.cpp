@@ -359,10 +359,16 @@ TEST_F(HubEvents, DeviceEventTable) {
     EXPECT_EQ(cam->devChannelStates, c.states) << c.code;
     if (c.stateAfter == 0) EXPECT_EQ(cam->versionText[0], '\0');
   }
-  // Talk results go to the grid (PTZ results reach the PTZ panel from the
-  // answer router).
+  // Talk results go to the grid with their text (the talk-opened answer's is
+  // the format the capture runs with; PTZ results reach the PTZ panel from
+  // the answer router), and so does the loss of the connection, which ends
+  // a talk under way.
   post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 7, nullptr)));
   EXPECT_TRUE(log_.has("onDeviceTalkEvent:10.3.3.3/7"));
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 6, "audiotype=0,samplerate=8000,bits=16,channels=1,")));
+  EXPECT_TRUE(log_.has("onDeviceTalkEvent:10.3.3.3/6/audiotype=0,samplerate=8000,bits=16,channels=1,"));
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(61, 2, nullptr)));
+  EXPECT_TRUE(log_.has("onDeviceTalkEvent:10.3.3.3/2"));
 }
 
 TEST_F(HubEvents, NvrChannelCountsAndStatesAreBounded) {

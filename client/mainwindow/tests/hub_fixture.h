@@ -105,8 +105,9 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   }
   void repaintVisiblePanes() override { m_log->add("repaintVisiblePanes"); }
   bool firstPicturePending() override { return picturePending; }
-  void onDeviceTalkEvent(ORV_DEV_INFO* d, int code) override {
-    m_log->add("onDeviceTalkEvent", keyText(d) + "/" + QString::number(code));
+  void onDeviceTalkEvent(ORV_DEV_INFO* d, int code, const char* text) override {
+    m_log->add("onDeviceTalkEvent", keyText(d) + "/" + QString::number(code) +
+                                        (text ? QStringLiteral("/") + QString::fromUtf8(text) : QString()));
   }
   void replayDevicePane(const QString& k) override { m_log->add("replayDevicePane", k); }
   void togglePatrol() override {

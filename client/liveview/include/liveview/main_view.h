@@ -153,7 +153,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override;
   void repaintVisiblePanes() override;
   bool firstPicturePending() override;
-  void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) override;
+  void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode, const char* text) override;
   void replayDevicePane(const QString& key) override;
   void togglePatrol() override;
   void setPatrolRunningFlag(bool running) override;

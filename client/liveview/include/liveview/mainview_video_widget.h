@@ -279,6 +279,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // A talk the device opened that cannot run here: the capture is stopped,
   // the device's side closed, the pane's talk turned off and text shown.
   void endTalkThatCannotRun(GridPane* pane, const QString& text);
+  // The control connection of dev's login was lost (device event 2): every
+  // pane of that login that talks, or waits for its talk to open or close,
+  // ends its talk; one that talked or waited to talk says why.
+  void endTalksOfLostConnection(ORV_DEV_INFO* dev);
 
   friend class PlayStatusSaveThread;
   friend class VideoFormPaneAccess;

@@ -95,7 +95,11 @@ class LiveViewPageIf {
   // True while panes were started and none shows a picture yet (the main
   // window makes its other pages once the first picture is there).
   virtual bool firstPicturePending() { return false; }
-  virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode) = 0;
+  // A device event the grid handles (talk-back answers 6 to 9, stream events
+  // 24 and 76, the loss of the connection 2), with the event's text (null
+  // when it has none): the talk-opened answer's text is the format the
+  // capture runs with.
+  virtual void onDeviceTalkEvent(ORV_DEV_INFO* dev, int eventCode, const char* text) = 0;
   virtual void replayDevicePane(const QString& key) = 0;
   // (The NVR configuration window and the NVR channel manager the grid holds
   // hear their NVR's answers from the answer router.)
