@@ -935,6 +935,10 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>BatchOperationDlg</name>
     <message>
+        <source>The device has not answered the last configuration file yet; please try again later</source>
+        <translation>Устройство ещё не ответило на последний файл конфигурации; повторите попытку позже</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
@@ -11262,6 +11266,14 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>Устройство ещё не ответило на последний запрос переговоров; повторите попытку чуть позже.</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>устройство отказалось открыть поток; запрос повторяется</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>Подсказка</translation>
     </message>
@@ -11371,6 +11383,14 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>Устройство ещё не ответило на последний запрос переговоров; повторите попытку чуть позже.</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>устройство отказалось открыть поток; запрос повторяется</translation>
+    </message>
     <message>
         <source>Hint</source>
         <translation>Подсказка</translation>

@@ -935,6 +935,10 @@ hedef alanın dört köşesine tıklayın</translation>
 <context>
     <name>BatchOperationDlg</name>
     <message>
+        <source>The device has not answered the last configuration file yet; please try again later</source>
+        <translation>Cihaz son yapılandırma dosyasına henüz yanıt vermedi; lütfen daha sonra tekrar deneyin</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Kapat</translation>
     </message>
@@ -11262,6 +11266,14 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>Cihaz son interkom isteğine henüz yanıt vermedi; lütfen birazdan tekrar deneyin.</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>cihaz akışı açmayı reddetti; yeniden isteniyor</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>İpucu</translation>
     </message>
@@ -11371,6 +11383,14 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>Cihaz son interkom isteğine henüz yanıt vermedi; lütfen birazdan tekrar deneyin.</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>cihaz akışı açmayı reddetti; yeniden isteniyor</translation>
+    </message>
     <message>
         <source>Hint</source>
         <translation>İpucu</translation>

@@ -935,6 +935,10 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>BatchOperationDlg</name>
     <message>
+        <source>The device has not answered the last configuration file yet; please try again later</source>
+        <translation>设备尚未应答上一个配置文件，请稍后再试</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
@@ -11263,6 +11267,14 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>设备尚未应答上一次对讲请求，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>设备拒绝打开视频流，正在重新请求</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>提示</translation>
     </message>
@@ -11372,6 +11384,14 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
+        <translation>设备尚未应答上一次对讲请求，请稍后再试。</translation>
+    </message>
+    <message>
+        <source>the device refused to open the stream; it is asked again</source>
+        <translation>设备拒绝打开视频流，正在重新请求</translation>
+    </message>
     <message>
         <source>Hint</source>
         <translation>提示</translation>

@@ -909,7 +909,11 @@ void BatchOperationDlg::onUploadBtnClicked() {
     }
     return rc;
   };
-  if (startOnRows(fitting, upload, tr("Config file upload..."), tr("Upload config file failed"))) uploading = true;
+  // A device whose verdict on the last file has not come yet takes no new
+  // one (its verdict would be taken for the new file's).
+  if (startOnRows(fitting, upload, tr("Config file upload..."), tr("Upload config file failed"),
+                  tr("The device has not answered the last configuration file yet; please try again later")))
+    uploading = true;
 }
 
 void BatchOperationDlg::endTransfer(QSet<QString> *keys, bool *busy, const QString &key) {
@@ -918,16 +922,17 @@ void BatchOperationDlg::endTransfer(QSet<QString> *keys, bool *busy, const QStri
 }
 
 bool BatchOperationDlg::startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start,
-                                    const QString &running, const QString &failed) {
+                                    const QString &running, const QString &failed, const QString &busy) {
   bool started = false;
   for (int r : rows) {
     ORV_DEV_INFO *d = deviceOfRow(r);
     if (!d) continue;
-    if (start(d) == 0) {
+    const int rc = start(d);
+    if (rc == 0) {
       setRowStatus(d->loginHandle, running);
       started = true;
     } else {
-      setRowStatus(d->loginHandle, failed);
+      setRowStatus(d->loginHandle, rc == OL_ERR_STATE && !busy.isEmpty() ? busy : failed);
     }
   }
   if (rows.isEmpty()) inform(tr("Please select the device for this operation"));

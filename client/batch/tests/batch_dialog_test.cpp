@@ -39,7 +39,9 @@ struct FakeLayer {
     return 0;
   }
   static int getProgress(int h) { return self->progress.value(h, -2); }
+  int busyHandle = -1;  // its layer still awaits the verdict on the last file
   static int uploadConfig(int h, const char *) {
+    if (h == self->busyHandle) return OL_ERR_STATE;
     self->configs << h;
     return 0;
   }
@@ -521,6 +523,19 @@ TEST_F(BatchDialogTest, AConfigurationRunEndsWithItsLastDevice) {
   answerOf(13, 0, 1001);
   EXPECT_FALSE(dlg->isUploading());
   EXPECT_EQ(status("10.0.0.1"), "Upload failed");
+}
+
+// A device whose verdict on the last file has not come (its upload timed out
+// here) takes no new file: its row says why; the others are sent as usual.
+TEST_F(BatchDialogTest, AnUploadHeldBackForAnAwaitedVerdictSaysWhy) {
+  layer.busyHandle = 12;
+  tickAll();
+  dlg->uploadFileBox()->setEditText(writeFile(dir.filePath("cfg.xml"), "<DeviceConfig/>\n"));
+  QMetaObject::invokeMethod(dlg.get(), "onUploadBtnClicked");
+  EXPECT_EQ(layer.configs, (QList<int>{11, 13}));
+  EXPECT_EQ(status("10.0.0.2"), "The device has not answered the last configuration file yet; please try again later");
+  EXPECT_EQ(status("10.0.0.1"), "Config file upload...");
+  EXPECT_TRUE(dlg->isUploading());
 }
 
 // A package whose body is cut short never reaches the device: its row says

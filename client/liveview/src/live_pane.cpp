@@ -99,6 +99,8 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "The recording time is too short. Please stop after 10 seconds"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The recording time is too short. Please stop after 10 seconds"),
     QT_TRANSLATE_NOOP("VideoForm", "Device wake up failure"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Device wake up failure"),
     QT_TRANSLATE_NOOP("VideoForm", "no video from the device"), QT_TRANSLATE_NOOP("VideoForm_D3D", "no video from the device"),
+    QT_TRANSLATE_NOOP("VideoForm", "The device has not answered the last intercom request yet; please try again in a moment."), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device has not answered the last intercom request yet; please try again in a moment."),
+    QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
 };
 
@@ -996,6 +998,15 @@ int LivePane::startTalk() {
     // A device that never answers must not keep the talk-back requested.
     m_talkTimer->start(kTalkOpenTimeoutMs);
     return 0;
+  }
+  if (r == OL_ERR_STATE && !isCloudDevice(rec)) {
+    // The device has not answered an earlier request yet (one this pane gave
+    // up on): its answer names no request, so none is sent until it comes.
+    qCWarning(lcLiveView, "OL_Loc_StartSpeak: the device has not answered the last talk-back request");
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "The device has not answered the last intercom request yet; "
+                                                      "please try again in a moment."));
+    return r;
   }
   speakStop(rec);
   setTalkStatus(false);

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/client_config.h"
@@ -547,6 +548,42 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   ASSERT_EQ(panes[1]->startTalk(), 0);
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   panes[1]->setTalkStatus(false);
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  TalkEvents::get().pane = nullptr;
+}
+
+// A device that answers a talk-back request after the pane gave up on it:
+// a new request waits for that answer (it names no request and would be
+// taken for the new one's), and the pane says why; the late answer does not
+// turn the pane to talking, and once it came the user can talk again.
+TEST_F(PaneDevsimTest, ALateTalkAnswerDoesNotConfirmTheNextRequest) {
+  TalkEvents::get().codes.clear();
+  TalkEvents::get().pane = panes[0].get();
+  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_NE(sim.control("talk-delay CAM1 2000").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_EQ(cam->talkState, 2);
+  p.talkTimer()->start(0);  // the pane gives up before the answer comes
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
+  p.messageBox()->hide();
+  EXPECT_EQ(p.startTalk(), OL_ERR_STATE);
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_TRUE(p.messageBox()->isVisible());
+  EXPECT_EQ(p.messageBox()->text().toStdString(),
+            "The device has not answered the last intercom request yet; please try again in a moment.");
+  const auto& codes = TalkEvents::get().codes;
+  ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_TALK_OPENED) == 1; }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cam->talkState, 0) << "the late answer was taken for a request";
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
+  ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
+  p.setTalkStatus(false);
   OL_SetDevEventCallBack(nullptr, nullptr);
   TalkEvents::get().pane = nullptr;
 }

@@ -22,11 +22,31 @@ namespace {
 thread_local uint32_t t_lastControlId = 0;
 thread_local uint32_t t_answerRequestId = 0;
 
+// The talk-back requests of a login awaiting the device's answer. The
+// answers (event 6 or 7 to a start, 8 or 9 to a stop) name no request, so
+// one request of each kind at a time is out on a connection: a second is
+// refused (OL_ERR_STATE) until the first is answered or the connection is
+// lost (its answer goes with it). A start the caller gave up on is thus never
+// confirmed by the late answer it gets.
+struct TalkRequests {
+    std::mutex m;
+    bool start = false;
+    bool stop = false;
+};
+
 // Delivers a login's events and answers to the registered callbacks.
 class LocListener : public SessionListener {
 public:
-    explicit LocListener(int handle) : handle_(handle) {}
+    LocListener(int handle, std::shared_ptr<TalkRequests> talk) : handle_(handle), talk_(std::move(talk)) {}
     void onDeviceEvent(int code, const std::string &text) override {
+        {
+            std::lock_guard<std::mutex> l(talk_->m);
+            if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED || code == OL_EVENT_OFFLINE)
+                talk_->start = false;
+            if (code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED || code == OL_EVENT_OFFLINE)
+                talk_->stop = false;
+        }
+        if (code == OL_EVENT_OFFLINE) fileTransferConnectionLost(handle_);
         const char *data = text.empty() ? nullptr : text.c_str();
         callbacks().devEvent.call(0, [&](OL_DevEventCallBack fn, void *user) { return fn(handle_, code, data, user); });
     }
@@ -48,11 +68,13 @@ public:
 
 private:
     const int handle_;
+    const std::shared_ptr<TalkRequests> talk_;
 };
 
 struct LoginObj {
     int handle = 0;
     std::shared_ptr<LoginSession> session;
+    std::shared_ptr<TalkRequests> talk = std::make_shared<TalkRequests>();
 };
 
 // Live stream: delivers to the caller's data callback with the stream handle.
@@ -283,7 +305,7 @@ int startLogin(const char *address, int port, const char *user, const char *pass
     const int h = handles().allocate(HandleKind::Login, obj);
     obj->handle = h;
     obj->session = std::make_shared<LoginSession>(ep, Credentials{user, password}, channelArg, onvif,
-                                                  std::make_shared<LocListener>(h));
+                                                  std::make_shared<LocListener>(h, obj->talk));
     logf(2, "login %s:%d as user '%s': handle %d", ep.host.c_str(), ep.port, user, h);
     obj->session->start();
     return h;
@@ -562,16 +584,34 @@ int OL_Loc_RestoreFactory(int loginHandle) {
     return login->session->send(RESTORE, "{}");
 }
 
+namespace {
+// Sends a talk request unless one of its kind awaits its answer. The lock is
+// held across the send: the answer, read on the session's thread, clears
+// the mark only once it is set.
+int sendTalkRequest(LoginObj &login, bool start, int arg) {
+    std::lock_guard<std::mutex> l(login.talk->m);
+    bool &pending = start ? login.talk->start : login.talk->stop;
+    if (pending) {
+        logf(1, "login %d: the device has not answered the last talk-back %s yet", login.handle,
+             start ? "start" : "stop");
+        return OL_ERR_STATE;
+    }
+    const int r = login.session->send(start ? TALK_START : TALK_STOP, Json().set("arg", arg).dump());
+    if (r == OL_OK) pending = true;
+    return r;
+}
+}  // namespace
+
 int OL_Loc_StartSpeak(int loginHandle, int arg) {
     auto login = findLogin(loginHandle);
     if (!login) return OL_ERR_ARG;
-    return login->session->send(TALK_START, Json().set("arg", arg).dump());
+    return sendTalkRequest(*login, true, arg);
 }
 
 int OL_Loc_StopSpeak(int loginHandle, int arg) {
     auto login = findLogin(loginHandle);
     if (!login) return OL_ERR_ARG;
-    return login->session->send(TALK_STOP, Json().set("arg", arg).dump());
+    return sendTalkRequest(*login, false, arg);
 }
 
 int OL_Loc_SendTalkData(int loginHandle, OL_TALK_FRAME frame) {

@@ -78,6 +78,13 @@ public:
             auto it = uploads_.find(handle);
             if (it != uploads_.end()) {
                 if (it->second->sending) return OL_ERR_STATE;
+                // The device's verdict names no upload: while one is awaited
+                // on this connection, it would be taken for the new one's.
+                if (it->second->awaitingVerdict) {
+                    logf(1, "upload to login %d: the device has not given its verdict on the last %s yet", handle,
+                         it->second->kind.c_str());
+                    return OL_ERR_STATE;
+                }
                 old = it->second;
             }
             up->kind = kind;
@@ -115,6 +122,12 @@ public:
             downloads_.erase(handle);
         }
         return r;
+    }
+
+    void connectionLost(int handle) {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = uploads_.find(handle);
+        if (it != uploads_.end()) it->second->awaitingVerdict = false;
     }
 
     void message(int handle, uint16_t type, const std::vector<uint8_t> &body) {
@@ -254,6 +267,8 @@ namespace orvalink {
 void fileTransferMessage(int loginHandle, uint16_t type, const std::vector<uint8_t> &body) {
     transfers().message(loginHandle, type, body);
 }
+
+void fileTransferConnectionLost(int loginHandle) { transfers().connectionLost(loginHandle); }
 
 }  // namespace orvalink
 

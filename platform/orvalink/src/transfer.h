@@ -16,5 +16,8 @@ class LoginSession;
 std::shared_ptr<LoginSession> locLoginSession(int loginHandle);
 // A transfer message of the login's control session.
 void fileTransferMessage(int loginHandle, uint16_t type, const std::vector<uint8_t> &body);
+// The login's control connection was lost: a verdict awaited on it went
+// with it, so a new upload may start.
+void fileTransferConnectionLost(int loginHandle);
 
 }  // namespace orvalink

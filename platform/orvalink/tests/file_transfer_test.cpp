@@ -150,6 +150,38 @@ TEST_F(FileTransferTest, ConfigurationFaultsOfTheControlPort) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
 }
 
+// The verdict on a configuration names no upload: while the device has not
+// given it, the next upload on the connection is refused at once (it would
+// take that verdict for its own). The verdict, or a lost connection, frees it.
+TEST_F(FileTransferTest, AVerdictStillAwaitedHoldsTheNextUpload) {
+    const std::string xml = "<DeviceConfig>\n</DeviceConfig>\n";
+    const std::string path = writeFile(dir, "c.xml", xml);
+    sim.control("config-verdict-ms CAM1 1500");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    // The second file would be refused by the device; the first's verdict,
+    // which comes while it waits, is the first file's.
+    sim.control("config-fail CAM1 -3");
+    EXPECT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([&] { return !answers(1001).empty(); }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[0].packed), 0);
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return answers(1001).size() == 2; }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[1].packed), -1);
+    // No verdict ever comes; the connection goes, and the wait with it.
+    sim.control("config-verdict-ms CAM1 0");
+    sim.control("config-fail CAM1 stall");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_FILE_SENT) == 3; }));
+    EXPECT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_ERR_STATE);
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
+    sim.control("config-fail CAM1 off");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return answers(1001).size() == 3; }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[2].packed), 0);
+}
+
 TEST_F(FileTransferTest, MaintenanceCommandsAndTheirFaults) {
     // Time sync: the device clock takes the given wall-clock time.
     ASSERT_EQ(OL_Loc_SendCommand(h, 1005, 0, "<REQUEST_PARAM\r\nTime=\"20300101 12:00:00\"\r\nTimeZone=\"4800\"\r\n/>", -1),

@@ -489,6 +489,33 @@ TEST_F(ServicesTest, TalkBackFramesReachTheDeviceInOrder) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_TALK_CLOSED); }));
 }
 
+// Talk answers name no request: a start (or stop) whose answer has not come
+// holds the next of its kind back (refused at once), so a late answer never
+// confirms a later request. The answer, or a lost connection, frees it.
+TEST_F(ServicesTest, ATalkRequestAwaitingItsAnswerHoldsTheNextOfItsKind) {
+    const int h = login("CAM1");
+    ASSERT_NE(sim.control("talk-delay CAM1 1500").find("true"), std::string::npos);
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    EXPECT_EQ(OL_Loc_StartSpeak(h, 0), OL_ERR_STATE);
+    // A stop is of another kind: its answer is told apart by its code.
+    ASSERT_EQ(OL_Loc_StopSpeak(h, 0), 0);
+    EXPECT_EQ(OL_Loc_StopSpeak(h, 0), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_stops") >= 1; }));
+    EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
+    EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return Recorder::instance().hasEvent(h, OL_EVENT_TALK_OPENED) &&
+               Recorder::instance().hasEvent(h, OL_EVENT_TALK_CLOSED);
+    }));
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    EXPECT_EQ(OL_Loc_StartSpeak(h, 0), OL_ERR_STATE);
+    // The connection goes, and the answer with it.
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
+    EXPECT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_starts") == 3; })) << sim.stat("CAM1", "talk_starts");
+}
+
 struct SearchSink {
     static int cb(void *user, int index) {
         auto *s = static_cast<SearchSink *>(user);

@@ -202,10 +202,11 @@ class BatchOperationDlg : public DropShadowWidget {
   ORV_DEV_INFO *deviceOfKey(const QString &key) const;
   QList<int> checkedRows() const;
   // Runs start (0: taken) for the device of each row and shows running or
-  // failed in its status; whether any device took it. No rows: the user is
-  // told to select devices.
+  // failed in its status (busy, when given, for a start refused because the
+  // device has not answered the last one yet); whether any device took it.
+  // No rows: the user is told to select devices.
   bool startOnRows(const QList<int> &rows, const std::function<int(ORV_DEV_INFO *)> &start, const QString &running,
-                   const QString &failed);
+                   const QString &failed, const QString &busy = QString());
   void startUpgradeTimers();
   void stopUpgradeTimers();
   // Marks the first uploading entry of the device as failed.

@@ -346,7 +346,10 @@ int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int
 
 /* ---- firmware and configuration files ------------------------------------
  * Each starts a transfer that goes on after the call returns (one per login
- * at a time; OL_ERR_STATE while one runs). Paths are UTF-8. The outcome comes
+ * at a time; OL_ERR_STATE while one runs, and while the device's verdict on
+ * the last upload is awaited on the same control connection: the verdict
+ * names no upload, so it would be taken for the next one's; a lost
+ * connection ends that wait). Paths are UTF-8. The outcome comes
  * as device events and answers of the login:
  *  - the file was sent: event 14, else event 15 (and a failed progress);
  *  - then the device's verdict as an answer: code 1009 for firmware, 1001
@@ -383,7 +386,11 @@ int OL_Loc_RestoreFactory(int loginHandle);
 
 /* ---- talk-back ------------------------------------------------------------ */
 /* Asks the device to open talk-back; event 6 (text "audiotype=0,samplerate=8000,
- * bits=16,channels=1,") or 7 follows. */
+ * bits=16,channels=1,") or 7 follows. The stop is answered by event 8 or 9.
+ * These answers name no request, so while a start (or a stop) awaits its
+ * answer a second one is refused with OL_ERR_STATE, until the answer comes
+ * or the control connection is lost (event 2): a late answer is never taken
+ * for a later request's. */
 int OL_Loc_StartSpeak(int loginHandle, int arg);
 int OL_Loc_StopSpeak(int loginHandle, int arg);
 int OL_Loc_SendTalkData(int loginHandle, OL_TALK_FRAME frame);
