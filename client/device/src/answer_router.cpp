@@ -12,6 +12,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
+#include "device/live/ptz_control.h"
 #include "orvalink/orvalink.h"
 
 int answerOutcome(const DeviceAnswer& answer) {
@@ -116,6 +117,9 @@ void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray te
 }
 
 void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text) {
+  // The PTZ list requests still waiting went with the connection (in order:
+  // an answer that came before the loss was taken already).
+  if (eventCode == OL_EVENT_OFFLINE) PtzRequestLog::instance().forgetTarget(PtzRequestLog::localTarget(loginHandle));
   DeviceAnswer a;
   a.event = true;
   a.loginHandle = loginHandle;

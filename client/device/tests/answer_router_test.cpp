@@ -12,6 +12,8 @@
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "device/live/ptz_control.h"
+#include "orvalink/orvalink.h"
 
 namespace {
 
@@ -244,6 +246,27 @@ TEST_F(AnswerRouterTest, EventsAndAnswersTakeSeparateLanes) {
   QCoreApplication::processEvents();
   EXPECT_EQ(heard, (QStringList{"event 127.0.0.1:7001 21 <PTZ/>", "answer 127.0.0.1:7001 21",
                                 "event 127.0.0.1:7002 21 <P2/>"}));
+}
+
+// A login's connection drops while a PTZ preset list it asked for channel 2
+// of its NVR waits: that request went with the connection, so the answer to
+// the list asked for channel 3 after the loss is taken for channel 3 (the
+// lost request took it, and the panel filled channel 3's list into channel
+// 2's). Another login's requests stay.
+TEST_F(AnswerRouterTest, ALostConnectionForgetsItsPtzRequests) {
+  PtzRequestLog& log = PtzRequestLog::instance();
+  log.clear();
+  const std::string nvr = PtzRequestLog::localTarget(11), other = PtzRequestLog::localTarget(12);
+  const char* ask = "<xml>\n<cmd>GetPresetList</cmd>\n</xml>";
+  const char* list = "<GetPresetList>\n1^7^\n</GetPresetList>";
+  log.noteSent(nvr, ask, 2);
+  log.noteSent(other, ask, 1);
+  AnswerRouter::instance().deliverDeviceEvent(11, OL_EVENT_OFFLINE, QByteArray());
+  log.noteSent(nvr, ask, 3);
+  EXPECT_EQ(log.takeChannel(nvr, list), 3);
+  EXPECT_EQ(log.takeChannel(nvr, list), -1);
+  EXPECT_EQ(log.takeChannel(other, list), 1);
+  log.clear();
 }
 
 }  // namespace

@@ -95,6 +95,12 @@ int PtzRequestLog::takeChannel(const std::string &target, const char *answer) {
   return channel;
 }
 
+void PtzRequestLog::forgetTarget(const std::string &target) {
+  std::lock_guard<std::mutex> l(m_);
+  for (auto it = waiting_.begin(); it != waiting_.end();)
+    it = it->first.first == target ? waiting_.erase(it) : std::next(it);
+}
+
 void PtzRequestLog::clear() {
   std::lock_guard<std::mutex> l(m_);
   waiting_.clear();

@@ -67,6 +67,9 @@ class PtzRequestLog {
   // Forgets them: a request that went unanswered past its caller's deadline
   // (the device answers in order, so the older ones are unanswered too).
   void dropWaiting(const std::string &target, Kind kind);
+  // Forgets every request of target: its connection was lost, and their
+  // answers with it (they would claim the answers to requests sent after).
+  void forgetTarget(const std::string &target);
   void clear();
   // Tests: another clock (null: the steady clock).
   void setClock(Clock clock);
