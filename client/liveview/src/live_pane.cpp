@@ -1003,6 +1003,7 @@ int LivePane::startTalk() {
     // The device has not answered an earlier request yet (one this pane gave
     // up on): its answer names no request, so none is sent until it comes.
     qCWarning(lcLiveView, "OL_Loc_StartSpeak: the device has not answered the last talk-back request");
+    setTalkStatus(false);
     showHint(QCoreApplication::translate(debugName(), "Hint"),
              QCoreApplication::translate(debugName(), "The device has not answered the last intercom request yet; "
                                                       "please try again in a moment."));
