@@ -401,10 +401,9 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
   row.channel = dev->channelNo;
   fitText(row.name, sizeof row.name, name.toUtf8());
   if (m_bSaveName) {
-    if (dev->type == 3 && g_clientFunction) {
-      TNVR_ChannelInfo info{QString::fromUtf8(fieldBytes(dev->key)), name, QString::fromUtf8(fieldBytes(dev->devSn)),
-                            QString::fromUtf8(fieldBytes(dev->devId))};
-      g_clientFunction->modifyNVRChannelName(info);
+    if (dev->type == DEV_KIND_CLOUD_NVR) {
+      saveCloudChannelName(dev, row, name);
+      return;
     }
     if (cms_db_saveNVRChannelName(&row) != 0) {
       emit signalRenameFailed(name, tr("The name could not be saved."));
@@ -413,6 +412,40 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
   }
   fitText(copy->devName, name);
   sendDevicesChanged(copy.get());
+}
+
+void DevNameManager::saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name) {
+  // A cloud NVR's channel names are the account's: the name is stored and
+  // shown once the cloud took it over the push link (the device list's own
+  // rename waits the same way). The cloud answers after this exchange has
+  // ended and its manager is gone: the coordinator, which stays, hears the
+  // outcome and tells a refusal, a link that dropped or an overdue answer.
+  KalmoraClientFunction* core = g_clientFunction;
+  DevNameManagement* names = DevNameManagement::getInstance();
+  const QString key = QString::fromUtf8(fieldBytes(dev->key));
+  const TNVR_ChannelInfo info{key, name, QString::fromUtf8(fieldBytes(dev->devSn)),
+                              QString::fromUtf8(fieldBytes(dev->devId))};
+  const bool asked =
+      core && core->renameNVRChannel(info, names, [names, key, row, name](bool taken, const QString& msg) {
+        if (!taken) {
+          qCWarning(lcDevName).noquote() << "the cloud did not rename the channel" << key << msg;
+          emit names->signalRenameFailed(name, msg.isEmpty() ? tr("The name could not be saved.") : msg);
+          return;
+        }
+        DbChannelName stored = row;
+        if (cms_db_saveNVRChannelName(&stored) != 0) {
+          emit names->signalRenameFailed(name, tr("The name could not be saved."));
+          return;
+        }
+        // The channel may have gone while the cloud answered.
+        DeviceRegistry* reg = registry();
+        DevInfoPtr d = reg ? reg->devInfo(key) : nullptr;
+        if (!d) return;
+        DevInfoPtr copy = copyForEvent(d.get());
+        fitText(copy->devName, name);
+        sendDevicesChanged(copy.get());
+      });
+  if (!asked) emit names->signalRenameFailed(name, tr("The name could not be saved."));
 }
 
 void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {

@@ -26,6 +26,7 @@
 class TTimer;
 struct ORV_DEV_INFO;
 struct OsdOverlayInfo;
+struct DbChannelName;
 
 class DevNameManager : public QObject {
   Q_OBJECT
@@ -76,6 +77,9 @@ class DevNameManager : public QObject {
   void onMediaAnswer(const QByteArray& text);
   void onChannelOsdAnswer(const QByteArray& text);
   void onSetAnswer();
+  // saveChannelName of a cloud NVR's channel: asks the cloud, and stores and
+  // shows the name once the cloud took it.
+  void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
   QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
   void finish();
   // Asks dev for its channel titles and, once it answers, writes name as the
