@@ -622,6 +622,14 @@ DevInfoPtr DeviceRegistry::devInfoBySerial(const char* serial) {
   return firstWithTextLocked(serial, sizeof(ORV_DEV_INFO::devSn), pred);
 }
 
+DevInfoPtr DeviceRegistry::cloudDevInfoBySerial(const char* serial) {
+  if (!serial || serial[0] == '\0') return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return firstWithTextLocked(serial, sizeof(ORV_DEV_INFO::devSn), [&](const ORV_DEV_INFO* d) {
+    return isCloudDevice(d) && d->channelNo == 0 && !isChannelDevId(d->key) && fieldEquals(d->devSn, serial);
+  });
+}
+
 int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
   if (out) *out = nullptr;
   DevInfoPtr d = devInfoBySerial(serial);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <QWidget>
 
@@ -30,6 +31,16 @@ namespace {
 
 QByteArray compact(const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact); }
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+// A cloud device ID of an answer (a number, or its decimal text); 0 when it
+// is neither.
+int cloudIdOf(const QJsonValue& v) {
+  int id = 0;
+  if (json::readInteger(v, &id)) return id > 0 ? id : 0;
+  bool ok = false;
+  id = v.toString().toInt(&ok);
+  return ok && id > 0 ? id : 0;
+}
 
 }  // namespace
 
@@ -214,7 +225,19 @@ int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
     return -200;
   }
   if (code == 200) {
-    auto* status = new QJsonArray(root.value(QLatin1String("data")).toArray());
+    // The answer of this request: only the devices it asked about, each once
+    // (an entry naming another device, or one already named, is not taken).
+    QSet<int> asked(ids.cbegin(), ids.cend());
+    asked.remove(0);
+    QSet<int> named;
+    auto* status = new QJsonArray;
+    for (const QJsonValue& v : root.value(QLatin1String("data")).toArray()) {
+      const QJsonObject o = v.toObject();
+      const int id = cloudIdOf(o.value(QLatin1String("devId")));
+      if (!asked.contains(id) || named.contains(id)) continue;
+      named.insert(id);
+      status->append(o);
+    }
     if (!postSessionAnswer(generation, EVENT_CLOUD_ONLINE_STATUS, payloadParam(status), 1, true)) {
       delete status;
       postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
@@ -257,7 +280,14 @@ void KalmoraClientFunction::fetch4GService(QString devSn) {
   QJsonObject root;
   if (!judgeCloudAnswer(answer.constData(), &code, &msg, &root) || code != 200) return;
   if (!mayPost()) return;
-  const QByteArray text = compact(root.value(QLatin1String("data")).toObject());
+  // The plan of the device asked about: one that names another serial is not
+  // this request's answer.
+  const QJsonObject data = root.value(QLatin1String("data")).toObject();
+  if (data.value(QLatin1String("devSn")).toString() != devSn) {
+    qWarning("data plan: the answer names another device than the one asked about; dropped");
+    return;
+  }
+  const QByteArray text = compact(data);
   TAuxResponseInfo* info = makeAuxResponseInfo(AUX_4G_SERVICE, text.constData(), text.size());
   if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
     freeAuxResponseInfo(info);

@@ -700,6 +700,37 @@ TEST_F(CloudTest, LowPowerStatusAndWake) {
   EXPECT_EQ(msg, "who");
 }
 
+// The online-status answer is passed on for the devices it asked about only,
+// each once: an entry naming another device of the account, or the asked one
+// again, is not this request's.
+TEST_F(CloudTest, TheOnlineStatusNamesOnlyTheDevicesAskedAbout) {
+  signIn();
+  DevInfoPtr d = makeDevInfo();
+  d->type = DEV_KIND_CLOUD;
+  d->feature = DEV_FEATURE_BATTERY;
+  d->NetWorkMode = 2;
+  fitText(d->key, "1003");
+  fitText(d->devId, "1003");
+  fitText(d->devSn, "SN1003");
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo("1003", d), 0);
+  const QString path = "/kalmora-member-device/device/low/power/online/status";
+  env->script(path, QJsonObject{{"code", 200},
+                                {"msg", "ok"},
+                                {"data", QJsonArray{QJsonObject{{"devId", 1001}, {"devSn", "SN1001"}, {"onlineStatus4g", 0}},
+                                                    QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                                                    QJsonObject{{"devId", 1003}, {"devSn", "SN1003"}, {"onlineStatus4g", 1}},
+                                                    QJsonObject{{"devId", "1003"}, {"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                                                    QJsonObject{{"devId", 1003}, {"devSn", "SN1003"}, {"onlineStatus4g", 0}}}}});
+  QString msg;
+  EXPECT_EQ(core->getLowPowerStatus(msg), 200);
+  EXPECT_EQ(lastRequest(path).value("query").toString(), "devIds=1003");
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_ONLINE_STATUS).size() == 1; }));
+  const ReceivedEvent status = sink->ofType(EVENT_CLOUD_ONLINE_STATUS).first();
+  ASSERT_EQ(status.array.size(), 1) << QJsonDocument(status.array).toJson().constData();
+  EXPECT_EQ(status.array.at(0).toObject().value("devId").toInt(), 1003);
+  EXPECT_EQ(status.array.at(0).toObject().value("onlineStatus4g").toInt(), 1) << "the first entry of the device";
+}
+
 TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
   signIn();
   core->query4GService({"SN1003", "SN1003", "SN1001"});
@@ -712,6 +743,23 @@ TEST_F(CloudTest, DataPlanQueriesAndPurchaseCodes) {
       QJsonDocument::fromJson(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).first().data).object();
   EXPECT_EQ(first.value("devSn").toString(), "SN1003");
   EXPECT_EQ(first.value("vaService").toObject().value("remind").toInt(), 2);
+
+  // An answer naming another device than the one asked about is not passed
+  // on; the query after it is (the worker asks in order).
+  sink->clear();
+  env->script("/kalmora-mall/device/va_service",
+              QJsonObject{{"code", 200},
+                          {"msg", "ok"},
+                          {"data", QJsonObject{{"devSn", "SN1001"}, {"vaService", QJsonObject{{"comboType", 9}}}}}});
+  core->query4GService({"SN1003", "SN1001"});
+  ASSERT_TRUE(waitUntil([&] { return env->requests("/kalmora-mall/device/va_service").size() == 4; }));
+  ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).isEmpty(); }));
+  QCoreApplication::processEvents();
+  const QList<ReceivedEvent> plans = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE);
+  ASSERT_EQ(plans.size(), 1);
+  EXPECT_NE(QJsonDocument::fromJson(plans.first().data).object().value("vaService").toObject().value("comboType").toInt(),
+            9)
+      << "the plan the cloud gave for the query of SN1003 was taken";
 
   // The queue is bounded.
   QStringList many;

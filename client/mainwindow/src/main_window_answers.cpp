@@ -358,8 +358,10 @@ void MainWindow::onDataPlanServiceAnswer(const TAuxResponseInfo* answer) {
   const QString sn = o.value(QStringLiteral("devSn")).toString();
   if (sn.isEmpty()) return;
   DeviceRegistry* reg = registry();
-  DevInfoPtr dev = reg ? reg->devInfoBySerial(sn.toUtf8().constData()) : nullptr;
-  if (!dev || isChannelDevId(dev->key)) return;
+  // The plan of the account's device asked about, not of a device on the
+  // local network that has the same serial.
+  DevInfoPtr dev = reg ? reg->cloudDevInfoBySerial(sn.toUtf8().constData()) : nullptr;
+  if (!dev) return;
   const QJsonObject va = o.value(QStringLiteral("vaService")).toObject();
   auto apply = [&va](ORV_DEV_INFO* d) {
     d->comboType = va.value(QStringLiteral("comboType")).toInt();

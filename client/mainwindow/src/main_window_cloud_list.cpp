@@ -882,10 +882,17 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
     auto global = Global::getInstance();
     for (const QJsonValue& v : list) {
       const QJsonObject o = v.toObject();
-      const QByteArray id = QByteArray::number(o.value(QStringLiteral("devId")).toInt());
-      DevInfoPtr dev = reg->devInfoByDevId(id.constData());
-      if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromUtf8(id));
-      if (!dev) continue;
+      const int number = o.value(QStringLiteral("devId")).toInt();
+      if (number <= 0) continue;
+      // The account's devices and their channel records only: a device on
+      // the local network of the same ID keeps its own rights.
+      const QString id = QString::number(number);
+      DevInfoPtr dev = reg->devInfo(id);
+      if (!dev || !isCloudDevice(dev.get()) || dev->channelNo != 0) continue;
+      auto channel = [&](int c) {
+        DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(id, c));
+        return ch && isCloudDevice(ch.get()) ? ch : nullptr;
+      };
       fitText(dev->sharePermission, o.value(QStringLiteral("sharePermission")).toString().left(127));
       const int typeId = o.value(QStringLiteral("devTypeId")).toInt();
       if (typeId == 200 || typeId == 201) {
@@ -894,7 +901,7 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
                                                              kMaxChannels),
                                     perms.size());
         for (int i = 0; i < n; ++i) {
-          DevInfoPtr ch = reg->devInfoByDevIdAndChannel(id.constData(), i + 1);
+          DevInfoPtr ch = channel(i + 1);
           if (!ch) continue;
           if (perms.at(i) == QLatin1Char('1'))
             fitText(ch->sharePermission, fieldBytes(dev->sharePermission));
@@ -904,7 +911,7 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
         }
       } else if (isMultiChannelDevice(dev.get())) {
         for (int i = 0; i < 2; ++i)
-          if (DevInfoPtr ch = reg->devInfoByDevIdAndChannel(id.constData(), i + 1)) {
+          if (DevInfoPtr ch = channel(i + 1)) {
             fitText(ch->sharePermission, fieldBytes(dev->sharePermission));
             global->updateSharePermission(ch.get(), i);
           }

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "core/globals.h"
+#include "core/json_number.h"
 #include "core/log_writer.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
@@ -597,8 +598,16 @@ int MainWindow::onCloudOnlineStatus(QJsonArray* list) {
     const QJsonObject o = v.toObject();
     const QByteArray sn = o.value(QStringLiteral("devSn")).toString().toUtf8();
     if (sn.isEmpty()) continue;
-    DevInfoPtr dev = reg->devInfoBySerial(sn.constData());
-    if (!dev || seen.contains(dev.get())) continue;
+    // The account's device of the entry's ID and serial (the core passes on
+    // only the IDs it asked about): never a device on the local network
+    // with that serial, nor another cloud device.
+    const QJsonValue idValue = o.value(QStringLiteral("devId"));
+    qint64 number = 0;
+    const QString id = json::readInteger(idValue, &number) ? (number > 0 ? QString::number(number) : QString())
+                                                           : idValue.toString();
+    DevInfoPtr dev = id.isEmpty() ? nullptr : reg->devInfo(id);
+    if (!dev || !isCloudDevice(dev.get()) || dev->channelNo != 0 || fieldBytes(dev->devSn) != sn) continue;
+    if (seen.contains(dev.get())) continue;
     seen.insert(dev.get());
     dev->onlineStatus4g = o.value(QStringLiteral("onlineStatus4g")).toInt();
     refreshDeviceStatusViews(dev.get());

@@ -593,15 +593,19 @@ TEST_F(CloudList, SharePermissionsReachDevicesAndChannels) {
   apply({nvr});
   ASSERT_NE(reg_->devInfo("1002-CH-4"), nullptr);
   fitText(reg_->devInfo("1002-CH-3")->sharePermission, "keep");
+  // A device on the local network whose device ID is a cloud ID keeps its own rights.
+  DevInfoPtr lan = addRecord("10.0.0.9:6000", DEV_KIND_LOCAL);
+  reg_->setDevId(lan.get(), "1005");
   const QByteArray perms =
       R"([{"devId":1002,"sharePermission":"003,004","devTypeId":200,"devChannelCount":4,"channelPermissions":"10"},)"
-      R"({"devId":4242,"sharePermission":"x"}])";
+      R"({"devId":4242,"sharePermission":"x"},{"devId":1005,"sharePermission":"001"}])";
   EXPECT_FALSE(w_->liveViewRestored());
   w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_SHARE_PERMISSION, perms));
   EXPECT_EQ(fieldText(reg_->devInfo("1002")->sharePermission), "003,004");
   EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-1")->sharePermission), "003,004");
   EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-2")->sharePermission), "");
   EXPECT_EQ(fieldText(reg_->devInfo("1002-CH-3")->sharePermission), "keep") << "beyond the permission text";
+  EXPECT_EQ(fieldText(lan->sharePermission), "") << "the account's rights reached a device on the local network";
   EXPECT_NE(w_->restoreTimerId(), 0) << "permissions before the restore start it";
 }
 
@@ -677,7 +681,7 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
       {"online states",
        [] {
          return new KalmoraEvent(EVENT_CLOUD_ONLINE_STATUS,
-                                 payloadParam(new QJsonArray({QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 7}}})), 1);
+                                 payloadParam(new QJsonArray({QJsonObject{{"devId", 1001}, {"devSn", "SN1001"}, {"onlineStatus4g", 7}}})), 1);
        },
        [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->onlineStatus4g == 7; }},
   };

@@ -101,11 +101,11 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
   reg_->setSerial(cam.get(), "SN1001");
   cam->devIsOnline = 0;
   // The cloud names the battery camera three times: it is woken once.
-  auto* list = new QJsonArray({QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
-                               QJsonObject{{"devSn", "SN1001"}, {"onlineStatus4g", 1}},
-                               QJsonObject{{"devSn", "unknown"}, {"onlineStatus4g", 0}},
-                               QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}},
-                               QJsonObject{{"devSn", "SN1003"}, {"onlineStatus4g", 0}}});
+  auto* list = new QJsonArray({QJsonObject{{"devId", 1003}, {"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devId", 1001}, {"devSn", "SN1001"}, {"onlineStatus4g", 1}},
+                               QJsonObject{{"devId", 1009}, {"devSn", "unknown"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devId", 1003}, {"devSn", "SN1003"}, {"onlineStatus4g", 0}},
+                               QJsonObject{{"devId", 1003}, {"devSn", "SN1003"}, {"onlineStatus4g", 0}}});
   post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(list), 1);
   EXPECT_EQ(cam->onlineStatus4g, 1);
   EXPECT_TRUE(log_.has("updateDeviceStatus:1003"));
@@ -114,11 +114,50 @@ TEST_F(HubEvents, CloudOnlineStatusWakesSleepingDevicesOffTheGuiThread) {
   DevInfoPtr other = addRecord("1005", DEV_KIND_CLOUD);
   reg_->setSerial(other.get(), "SN1005");
   other->devIsOnline = 0;
-  post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(new QJsonArray({QJsonObject{{"devSn", "SN1005"}, {"onlineStatus4g", 0}}})), 1);
+  post(EVENT_CLOUD_ONLINE_STATUS,
+       payloadParam(new QJsonArray({QJsonObject{{"devId", 1005}, {"devSn", "SN1005"}, {"onlineStatus4g", 0}}})), 1);
   EXPECT_TRUE(waitUntil([this] { return sdk_.count("wake 1005") == 1; }));
   EXPECT_EQ(sdk_.count("wake 1003"), 1) << "a device named again in one answer was woken again";
   EXPECT_FALSE(onGuiThread) << "the wake request never blocks the GUI thread";
   EXPECT_EQ(sdk_.count("wake 1001"), 0);
+}
+
+// An online-status entry reaches the account's device of its ID and serial
+// only: not a device on the local network with that serial, nor another
+// cloud device whose serial the entry gives.
+TEST_F(HubEvents, CloudOnlineStatusReachesOnlyTheAccountsDeviceOfItsIdAndSerial) {
+  DevInfoPtr lan = addRecord("10.0.0.7:6000", DEV_KIND_LOCAL);
+  reg_->setSerial(lan.get(), "SN2001");
+  DevInfoPtr other = addRecord("1006", DEV_KIND_CLOUD);
+  reg_->setSerial(other.get(), "SN1006");
+  DevInfoPtr bat = addRecord("1003", DEV_KIND_CLOUD);
+  reg_->setSerial(bat.get(), "SN1003");
+  for (const DevInfoPtr& d : {lan, other, bat}) d->devIsOnline = 0;
+  auto* list = new QJsonArray({QJsonObject{{"devId", 2001}, {"devSn", "SN2001"}, {"onlineStatus4g", 1}},
+                               QJsonObject{{"devId", 1005}, {"devSn", "SN1006"}, {"onlineStatus4g", 1}},
+                               QJsonObject{{"devSn", "SN1006"}, {"onlineStatus4g", 1}},
+                               QJsonObject{{"devId", "1003"}, {"devSn", "SN1003"}, {"onlineStatus4g", 1}}});
+  post(EVENT_CLOUD_ONLINE_STATUS, payloadParam(list), 1);
+  EXPECT_EQ(lan->onlineStatus4g, 0) << "a device on the local network took the account's status";
+  EXPECT_EQ(other->onlineStatus4g, 0) << "another device took an entry by its serial";
+  EXPECT_EQ(bat->onlineStatus4g, 1);
+}
+
+// A data plan reaches the account's device of its serial, not a device on
+// the local network with the same serial.
+TEST_F(HubEvents, ADataPlanReachesOnlyTheAccountsDevice) {
+  DevInfoPtr lan = addRecord("10.0.0.7:6000", DEV_KIND_LOCAL);
+  reg_->setSerial(lan.get(), "SN1003");
+  DevInfoPtr cam = addRecord("1003", DEV_KIND_CLOUD);
+  reg_->setSerial(cam.get(), "SN1003");
+  DevInfoPtr lanOnly = addRecord("10.0.0.8:6000", DEV_KIND_LOCAL);
+  reg_->setSerial(lanOnly.get(), "SN2002");
+  for (const char* sn : {"SN1003", "SN2002"})
+    w_->onCloudDeviceAuxResponse(
+        cloudAnswer(AUX_4G_SERVICE, QByteArray(R"({"devSn":")") + sn + R"(","vaService":{"comboType":5,"remind":3}})"));
+  EXPECT_EQ(cam->comboType, 5);
+  EXPECT_EQ(lan->comboType, 0);
+  EXPECT_EQ(lanOnly->comboType, 0);
 }
 
 TEST_F(HubEvents, WhileClosingEveryEventIsDroppedAndItsPayloadFreed) {
