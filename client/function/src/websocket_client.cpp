@@ -328,12 +328,15 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
     } else if (biz == QLatin1String("res_get_device_channel_info")) {
       if (!data.isEmpty()) {
         QList<TNVR_ChannelInfo> list;
+        // A channel the answer names again is taken once (its first entry).
+        QSet<QString> named;
         for (const QJsonValue& v : data.value(QLatin1String("deviceChannels")).toArray()) {
           const QJsonObject o = v.toObject();
           TNVR_ChannelInfo info;
           info.deviceId = o.value(QLatin1String("devId")).toString();
           info.name = o.value(QLatin1String("devChName")).toString();
-          if (!wasAsked(info.deviceId)) continue;
+          if (named.contains(info.deviceId) || !wasAsked(info.deviceId)) continue;
+          named.insert(info.deviceId);
           list.append(info);
         }
         if (!list.isEmpty()) emit signalGetNVRChannelNameResult(list);

@@ -306,6 +306,19 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   ASSERT_EQ(later.size(), 1);
   EXPECT_EQ(later.at(0).name, "Back");
   EXPECT_TRUE(link->askedChannelIds().isEmpty());
+
+  // A channel the answer names twice is taken once (its first entry).
+  core->requestNVRChannelNames({"1002"});
+  ASSERT_TRUE(waitUntil([&] { return framesOf("req_get_device_channel_info").size() == 3; }));
+  push("res_get_device_channel_info",
+       QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}},
+                                                 QJsonObject{{"devId", "1002-CH-4"}, {"devChName", "Shed"}},
+                                                 QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Again"}}}}});
+  ASSERT_TRUE(waitUntil([&] { return names.count() == 3; }));
+  const QList<TNVR_ChannelInfo> repeated = names.at(2).at(0).value<QList<TNVR_ChannelInfo>>();
+  ASSERT_EQ(repeated.size(), 2);
+  EXPECT_EQ(repeated.at(0).name, "Back");
+  EXPECT_EQ(repeated.at(1).name, "Shed");
 }
 
 // Changes and name requests that get no answer end: a dropped link fails the

@@ -15,7 +15,8 @@
 //    they go out even when the server never sends anything;
 //  - a channel-name answer is accepted only for device keys that were asked
 //    for (the key itself or its channel records "<key>-CH-n"); a forged or
-//    stale frame cannot rename other devices. A key stays asked for until an
+//    stale frame cannot rename other devices; a key the answer names again
+//    is taken once (its first entry). A key stays asked for until an
 //    answer naming it has been handled, the answer time-out passes after the
 //    request went out, or the link drops before an answer came (keys still
 //    queued stay asked for and go out on the next connection);
