@@ -4185,6 +4185,10 @@ Current scheme:</source>
         <source>The device list could not be saved on this computer</source>
         <translation>Список устройств не удалось сохранить на этом компьютере</translation>
     </message>
+    <message>
+        <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
+        <translation>Устройства, которых больше нет в учётной записи, не удалось удалить с этого компьютера; следующий список устройств попробует снова</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

@@ -4185,6 +4185,10 @@ Geçerli plan:</translation>
         <source>The device list could not be saved on this computer</source>
         <translation>Cihaz listesi bu bilgisayara kaydedilemedi</translation>
     </message>
+    <message>
+        <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
+        <translation>Artık hesapta olmayan cihazlar bu bilgisayardan kaldırılamadı; sonraki cihaz listesi yeniden deneyecek</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

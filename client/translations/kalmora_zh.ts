@@ -4186,6 +4186,10 @@ Current scheme:</source>
         <source>The device list could not be saved on this computer</source>
         <translation>无法在此电脑上保存设备列表</translation>
     </message>
+    <message>
+        <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
+        <translation>已不在账户中的设备无法从此电脑移除；下一次设备列表会再次尝试</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

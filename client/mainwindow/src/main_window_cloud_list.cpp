@@ -686,7 +686,7 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
   std::vector<Applied> applied;
   applied.reserve(list.size());
   QStringList nvrKeys, serials;
-  bool added = false, removed = false, renamed = false;
+  bool added = false, removed = false, renamed = false, kept = false;
   // A list applied while this one is (a nested event loop) has a batch of
   // its own and hands this one back at its end.
   StatusViewBatch batch;
@@ -851,9 +851,14 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
       continue;
     DevInfoPtr dev = reg->devInfoByDevId(id.c_str());
     if (!dev) continue;
-    removeCloudDevice(keyOf(dev.get()));
-    removed = true;
+    if (removeCloudDevice(keyOf(dev.get())))
+      removed = true;
+    else
+      kept = true;
   }
+  if (kept && lv)
+    lv->showHint(tr("Devices no longer in the account could not be removed from this computer; the next device list "
+                    "tries again"));
   // Devices this list did not name are no longer noted.
   settleCloudListApplied(pass);
   m_cloudListRegistryVersion = reg->version();
@@ -863,15 +868,21 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
   }
 }
 
-void MainWindow::removeCloudDevice(const QString& key) {
+bool MainWindow::removeCloudDevice(const QString& key) {
   DeviceRegistry* reg = registry();
   DevInfoPtr dev = reg ? reg->devInfo(key) : nullptr;
-  if (!dev) return;
+  if (!dev) return true;
   DbDevInfo row{};
   devInfoToRow(*dev, &row);
   row.playStatus = 0;
-  cms_db_delDevices(g_cloudUserName, &row, 1);
+  const int rc = cms_db_delDevices(g_cloudUserName, &row, 1);
+  if (rc != 0) {
+    qCWarning(lcMainWindow, "MainWindow: the cloud device %s could not be removed from the database (error %d); it stays",
+              qPrintable(key), rc);
+    return false;
+  }
   removeDeviceByKey(key, true);
+  return true;
 }
 
 void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <iterator>
 
+#include "app/client_config.h"
+#include "clienttesting/refused_table.h"
 #include "core/dev_info_row.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
@@ -271,6 +273,31 @@ TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
   EXPECT_EQ(storedRows(), 2) << "its database row goes too";
   EXPECT_TRUE(log_.has("removeGroupItem:Old")) << "stale cloud groups are dropped after a merge";
   EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
+}
+
+// A device the account no longer lists whose row the database refuses to
+// delete stays (tree, playback module, row) and the window says so; the next
+// whole list removes it.
+TEST_F(CloudList, ARemovalTheDatabaseRefusesKeepsTheDeviceAndSaysSo) {
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
+  ASSERT_EQ(storedRows(), 2);
+  log_.calls.clear();
+  {
+    clienttesting::RefusedTable refused(ClientConfig::getInstance()->databasePath(), "devices");
+    ASSERT_TRUE(refused.ok());
+    apply({device(1001, "Front door", 7, "Home")});
+  }
+  EXPECT_NE(reg_->devInfo("1002"), nullptr) << "removed while its row stays";
+  EXPECT_NE(Global::getInstance()->findDevice("1002"), nullptr);
+  EXPECT_FALSE(log_.has("removeDeviceItem:1002"));
+  EXPECT_EQ(storedRows(), 2);
+  EXPECT_FALSE(log_.calls.filter("showHint:Devices no longer in the account could not be removed").isEmpty())
+      << log_.calls.join(' ').toStdString();
+
+  apply({device(1001, "Front door", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1002"), nullptr);
+  EXPECT_EQ(Global::getInstance()->findDevice("1002"), nullptr);
+  EXPECT_EQ(storedRows(), 1);
 }
 
 // A list the cloud did not send whole (a page failed) adds and updates, and

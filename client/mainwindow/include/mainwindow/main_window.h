@@ -288,7 +288,10 @@ class MainWindow : public QMainWindow {
   void onCloudSharePermission(const TAuxResponseInfo* answer);
   DevInfoPtr createCloudDevInfo(const QJsonObject& obj);
   DevInfoPtr addCloudDevice(DevInfoPtr record, QStringList& serials4G);
-  void removeCloudDevice(const QString& key);
+  // A device the account no longer lists leaves the database, then the
+  // views; false, and the device stays, when the database refused (the next
+  // whole list tries again).
+  bool removeCloudDevice(const QString& key);
   void handCloudListToSdk(const QByteArray& text, bool whole);
   void notePartialCloudList();
   // The lists' device rows the database's writer has not stored yet (their
