@@ -630,6 +630,14 @@ DevInfoPtr DeviceRegistry::cloudDevInfoBySerial(const char* serial) {
   });
 }
 
+DevInfoPtr DeviceRegistry::cloudDevInfoByDevId(const char* devId) {
+  if (!devId || devId[0] == '\0') return DevInfoPtr();
+  QMutexLocker lock(&m_mapMutex);
+  return firstWithTextLocked(devId, sizeof(ORV_DEV_INFO::devId), [&](const ORV_DEV_INFO* d) {
+    return isCloudDevice(d) && d->channelNo == 0 && !isChannelDevId(d->key) && fieldEquals(d->devId, devId);
+  });
+}
+
 int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
   if (out) *out = nullptr;
   DevInfoPtr d = devInfoBySerial(serial);

@@ -576,8 +576,7 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       // for that look-up.
       if (added && added->type == DEV_KIND_CLOUD) {
         char idBytes[16];
-        DevInfoPtr found = reg->devInfoByDevId(numberText(number, idBytes));
-        if (found && isChannelDevId(found->key)) found = reg->devInfo(QString::fromLatin1(idBytes));
+        DevInfoPtr found = reg->cloudDevInfoByDevId(numberText(number, idBytes));
         if (found == added) noteCloudListApplied(number, added, v.fingerprint(seed), pass);
       }
     }
@@ -738,8 +737,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
       }
     }
     if (!dev) {
-      dev = reg->devInfoByDevId(idBytes);
-      if (dev && isChannelDevId(dev->key)) dev = reg->devInfo(QString::fromLatin1(idBytes));
+      // The account's record of the ID, never a device on the local network
+      // that has the same device ID.
+      dev = reg->cloudDevInfoByDevId(idBytes);
       if (dev && sameEntry && sameRecord(noted->record, dev) && untouched(dev)) {
         noted->pass = pass;
         continue;
@@ -849,7 +849,7 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
          numberText(number, idBytes) == id) ||
         isChannelDevId(id.c_str()))
       continue;
-    DevInfoPtr dev = reg->devInfoByDevId(id.c_str());
+    DevInfoPtr dev = reg->cloudDevInfoByDevId(id.c_str());
     if (!dev) continue;
     if (removeCloudDevice(keyOf(dev.get())))
       removed = true;

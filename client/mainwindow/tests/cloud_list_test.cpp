@@ -300,6 +300,29 @@ TEST_F(CloudList, ARemovalTheDatabaseRefusesKeepsTheDeviceAndSaysSo) {
   EXPECT_EQ(storedRows(), 1);
 }
 
+// A device on the local network whose device ID is one of the account's IDs
+// is not the account's device: a later list neither writes the account's
+// name and credentials into it nor leaves the account's device unchanged,
+// and a list without the ID removes the account's device, not it.
+TEST_F(CloudList, AListNeverTakesADeviceOnTheLocalNetworkForTheAccountsDevice) {
+  DevInfoPtr lan = addRecord("10.0.0.9:6000", DEV_KIND_LOCAL);
+  reg_->setDevId(lan.get(), "1001");
+  fitText(lan->devName, "Lan cam");
+  fitText(lan->password, "lan-pw");
+  apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
+  ASSERT_NE(reg_->devInfo("1001"), nullptr);
+  QJsonObject renamed = device(1001, "Front gate", 7, "Home");
+  renamed["devLoginPassword"] = "cloud-pw";
+  apply({renamed, device(1002, "Yard", 7, "Home")});
+  EXPECT_EQ(fieldText(lan->devName), "Lan cam");
+  EXPECT_EQ(fieldText(lan->password), "lan-pw");
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->devName), "Front gate");
+  EXPECT_EQ(fieldText(reg_->devInfo("1001")->password), "cloud-pw");
+  apply({device(1002, "Yard", 7, "Home")});
+  EXPECT_EQ(reg_->devInfo("1001"), nullptr) << "the account's device stayed";
+  EXPECT_EQ(reg_->devInfo("10.0.0.9:6000"), lan);
+}
+
 // A list the cloud did not send whole (a page failed) adds and updates, and
 // removes nothing: no database row, no tree item, no pane, and the SDK keeps
 // its records; the window says so. The next whole list removes as usual.

@@ -118,8 +118,10 @@ class DeviceRegistry {
   uint64_t version() const { return m_version.load(std::memory_order_acquire); }
   DevInfoPtr devInfoByDevIdAndChannel(const char* devId, int channel);
   DevInfoPtr devInfoBySerial(const char* serial);
-  // The cloud account's device (not a channel record) of that serial.
+  // The cloud account's device (not a channel record) of that serial, or of
+  // that device ID.
   DevInfoPtr cloudDevInfoBySerial(const char* serial);
+  DevInfoPtr cloudDevInfoByDevId(const char* devId);
   int getDevInfoPtrMap(DevInfoPtrMap* out, bool cloud);
 
   bool isValidDevInfo(const ORV_DEV_INFO* dev);
