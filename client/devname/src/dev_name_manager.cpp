@@ -92,13 +92,19 @@ QString throughLegacy(const QString& name) {
 }
 }  // namespace
 
-int devNameHandleOf(const ORV_DEV_INFO* dev) {
-  if (!dev) return -1;
-  if (!isCloudDevice(dev)) return dev->loginHandle;
-  const QByteArray id = fieldBytes(dev->devId);
+namespace {
+// The number a cloud device ID begins with (at most nine digits); -1 without one.
+int handleOfCloudId(const QByteArray& id) {
   int n = 0;
   while (n < id.size() && n < 9 && isdigit(static_cast<unsigned char>(id.at(n)))) ++n;
   return n ? id.left(n).toInt() : -1;
+}
+}  // namespace
+
+int devNameHandleOf(const ORV_DEV_INFO* dev) {
+  if (!dev) return -1;
+  if (!isCloudDevice(dev)) return dev->loginHandle;
+  return handleOfCloudId(fieldBytes(dev->devId));
 }
 
 int DevNameManager::responseWindowMs() {
@@ -190,11 +196,14 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
       // for a channel) or by its device ID.
       if (id.compare(key, Qt::CaseInsensitive) != 0 && id.compare(devId, Qt::CaseInsensitive) != 0) return;
     } else {
-      if (m_devHandle < 0 || !id.contains(QString::number(m_devHandle))) return;
+      if (m_devHandle < 0) return;
+      const QStringList parts = id.split(QStringLiteral("-CH-"));
+      // The device the page wrote to: its ID names that device (another
+      // device whose ID merely holds the number is not it).
+      if (handleOfCloudId(parts.at(0).toUtf8()) != m_devHandle) return;
       DeviceRegistry* reg = registry();
       if (!reg) return;
       ORV_DEV_INFO* found = nullptr;
-      const QStringList parts = id.split(QStringLiteral("-CH-"));
       int channel = 0;
       if (parts.size() == 2) {
         channel = parts.at(1).toInt();

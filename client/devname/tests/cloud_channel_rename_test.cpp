@@ -1,7 +1,9 @@
-// A cloud NVR channel renamed while the names follow the devices' titles:
-// the name is the account's too, so it is stored and shown only once the
-// cloud took it over cloudsim's push link; a refusal, or a link down until
-// the answer is overdue, is told and leaves the old name.
+// Names of a cloud NVR's channels while they follow the devices' titles. A
+// channel renamed in the client: the name is the account's too, so it is
+// stored and shown only once the cloud took it over cloudsim's push link; a
+// refusal, or a link down until the answer is overdue, is told and leaves the
+// old name. Titles a page wrote: only the written NVR's answer makes them the
+// channels' names.
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ using namespace dnt;
 
 namespace {
 
-class CloudChannelRename : public cloudtest::CloudFixture {
+class CloudNvrNames : public cloudtest::CloudFixture {
  protected:
   void SetUp() override {
     sink = new HubSink();
@@ -83,7 +85,7 @@ class CloudChannelRename : public cloudtest::CloudFixture {
   DevInfoPtr nvr, ch;
 };
 
-TEST_F(CloudChannelRename, TheNameIsStoredAndShownOnlyOnceTheCloudTookIt) {
+TEST_F(CloudNvrNames, TheNameIsStoredAndShownOnlyOnceTheCloudTookIt) {
   struct Row {
     const char* name;
     bool titleWrite;  // the channel's title is written first (the configuration right)
@@ -145,6 +147,29 @@ TEST_F(CloudChannelRename, TheNameIsStoredAndShownOnlyOnceTheCloudTookIt) {
       EXPECT_EQ(stored(), before);
     }
   }
+}
+
+// A page wrote a title to the NVR 1002: the answer of another cloud NVR
+// whose ID holds that number (11002) is not the page's, and names nothing.
+TEST_F(CloudNvrNames, TitlesAPageWroteWaitForTheirOwnNvrsAnswer) {
+  DevInfoPtr other = makeDevInfo();
+  other->type = DEV_KIND_CLOUD_NVR;
+  fitText(other->key, "11002");
+  fitText(other->devId, "11002");
+  other->devIsOnline = 1;
+  other->channelCount = 4;
+  ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo("11002", other), 0);
+  core->m_pDeviceRegistry->createChannelDevInfos(other.get());
+  DevNameManager m(QStringLiteral("page"), true);
+  m.awaitSetAnswer(devNameHandleOf(nvr.get()), {{1, QStringLiteral("Lane")}}, 525);
+  m.slotDeviceAUXResponse(-1, 525, "<DevId>11002-CH-1</DevId>");
+  EXPECT_TRUE(m.waitsForSetAnswer()) << "another NVR's answer taken for the page's";
+  EXPECT_TRUE(sink->renames.empty());
+  m.slotDeviceAUXResponse(-1, 525, "<DevId>1002-CH-1</DevId>");
+  EXPECT_FALSE(m.waitsForSetAnswer());
+  ASSERT_EQ(sink->renames.size(), 1u);
+  EXPECT_EQ(sink->renames[0].key, "1002-CH-1");
+  EXPECT_EQ(sink->renames[0].name, QStringLiteral("Lane"));
 }
 
 }  // namespace
