@@ -388,6 +388,12 @@ bool WebSocketClient::wasAsked(const QString& channelKey) {
   if (!m_askedChannelIds.contains(key)) {
     const int ch = channelKey.indexOf(QStringLiteral("-CH-"));
     if (ch <= 0) return false;
+    // A channel the client can have: its number from 1 to the bound, in
+    // plain digits.
+    const QStringRef number = channelKey.midRef(ch + 4);
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (!ok || n < 1 || n > kMaxPushChannelsPerDevice || number.toString() != QString::number(n)) return false;
     key = channelKey.left(ch);
     if (!m_askedChannelIds.contains(key)) return false;
   }

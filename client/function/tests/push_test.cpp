@@ -307,13 +307,16 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
   EXPECT_EQ(later.at(0).name, "Back");
   EXPECT_TRUE(link->askedChannelIds().isEmpty());
 
-  // A channel the answer names twice is taken once (its first entry).
+  // A channel the answer names twice is taken once (its first entry); a
+  // channel number the client cannot have is no channel of the key.
   core->requestNVRChannelNames({"1002"});
   ASSERT_TRUE(waitUntil([&] { return framesOf("req_get_device_channel_info").size() == 3; }));
-  push("res_get_device_channel_info",
-       QJsonObject{{"deviceChannels", QJsonArray{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}},
-                                                 QJsonObject{{"devId", "1002-CH-4"}, {"devChName", "Shed"}},
-                                                 QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Again"}}}}});
+  QJsonArray channels{QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Back"}}};
+  for (const char* beyond : {"1002-CH-0", "1002-CH-257", "1002-CH-03", "1002-CH-", "1002-CH-2x"})
+    channels.append(QJsonObject{{"devId", beyond}, {"devChName", "Beyond"}});
+  channels.append(QJsonObject{{"devId", "1002-CH-4"}, {"devChName", "Shed"}});
+  channels.append(QJsonObject{{"devId", "1002-CH-3"}, {"devChName", "Again"}});
+  push("res_get_device_channel_info", QJsonObject{{"deviceChannels", channels}});
   ASSERT_TRUE(waitUntil([&] { return names.count() == 3; }));
   const QList<TNVR_ChannelInfo> repeated = names.at(2).at(0).value<QList<TNVR_ChannelInfo>>();
   ASSERT_EQ(repeated.size(), 2);

@@ -16,7 +16,9 @@
 //  - a channel-name answer is accepted only for device keys that were asked
 //    for (the key itself or its channel records "<key>-CH-n"); a forged or
 //    stale frame cannot rename other devices; a key the answer names again
-//    is taken once (its first entry). A key stays asked for until an
+//    is taken once (its first entry), and a channel's number is 1 to
+//    kMaxPushChannelsPerDevice (push_limits.h), so an answer hands on a
+//    bounded number of names for each key asked for. A key stays asked for until an
 //    answer naming it has been handled, the answer time-out passes after the
 //    request went out, or the link drops before an answer came (keys still
 //    queued stay asked for and go out on the next connection);
