@@ -18,6 +18,13 @@ inline VideoManagement* videoManagement() {
 }
 
 inline QString keyOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBytes(dev->key)); }
+// The cloud account's record under key (a device on the local network under
+// the same key is not it); null without one.
+inline DevInfoPtr cloudRecord(DeviceRegistry* reg, const QString& key) {
+  ORV_DEV_INFO* raw = nullptr;
+  if (!reg || reg->findDevInfo(key, &raw, true) != 0 || !raw) return nullptr;
+  return reg->acquireDevInfo(raw);
+}
 inline QString devIdOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBytes(dev->devId)); }
 
 // A parent record: an NVR or a multi-channel device, not itself a channel.

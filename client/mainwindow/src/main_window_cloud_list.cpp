@@ -898,12 +898,9 @@ void MainWindow::onCloudSharePermission(const TAuxResponseInfo* answer) {
       // The account's devices and their channel records only: a device on
       // the local network of the same ID keeps its own rights.
       const QString id = QString::number(number);
-      DevInfoPtr dev = reg->devInfo(id);
-      if (!dev || !isCloudDevice(dev.get()) || dev->channelNo != 0) continue;
-      auto channel = [&](int c) {
-        DevInfoPtr ch = reg->devInfo(DeviceRegistry::channelMapKey(id, c));
-        return ch && isCloudDevice(ch.get()) ? ch : nullptr;
-      };
+      DevInfoPtr dev = hub::cloudRecord(reg, id);
+      if (!dev || dev->channelNo != 0) continue;
+      auto channel = [&](int c) { return hub::cloudRecord(reg, DeviceRegistry::channelMapKey(id, c)); };
       fitText(dev->sharePermission, o.value(QStringLiteral("sharePermission")).toString().left(127));
       const int typeId = o.value(QStringLiteral("devTypeId")).toInt();
       if (typeId == 200 || typeId == 201) {

@@ -605,8 +605,8 @@ int MainWindow::onCloudOnlineStatus(QJsonArray* list) {
     qint64 number = 0;
     const QString id = json::readInteger(idValue, &number) ? (number > 0 ? QString::number(number) : QString())
                                                            : idValue.toString();
-    DevInfoPtr dev = id.isEmpty() ? nullptr : reg->devInfo(id);
-    if (!dev || !isCloudDevice(dev.get()) || dev->channelNo != 0 || fieldBytes(dev->devSn) != sn) continue;
+    DevInfoPtr dev = id.isEmpty() ? nullptr : hub::cloudRecord(reg, id);
+    if (!dev || dev->channelNo != 0 || fieldBytes(dev->devSn) != sn) continue;
     if (seen.contains(dev.get())) continue;
     seen.insert(dev.get());
     dev->onlineStatus4g = o.value(QStringLiteral("onlineStatus4g")).toInt();

@@ -61,8 +61,9 @@ class DevNameManagement : public QObject {
 
  signals:
   // A rename of renameDevice / renameChannel did not become the device's
-  // (DevNameManager::signalRenameFailed), or the cloud refused a cloud
-  // device's new name (reason: the cloud's text); the page that asked says so.
+  // (DevNameManager::signalRenameFailed), or the cloud did not take a cloud
+  // device's or a cloud NVR channel's new name (reason: the cloud's or the
+  // push link's text); the page that asked says so.
   void signalRenameFailed(QString name, QString reason);
 
  public slots:
