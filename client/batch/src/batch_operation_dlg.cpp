@@ -577,7 +577,12 @@ int BatchOperationDlg::removeDevRow(ORV_DEV_INFO *device) {
     if (QItemSelectionModel *sel = m_DevTableView->selectionModel(); sel && sel->isRowSelected(r, QModelIndex()))
       m_selectedKeyGone = key;
     deviceModel->removeRow(r);
-    upgrading = false;
+    // A device gone ends its own part of an upgrade run, not the others':
+    // an upload it had not finished broke off; a file it was checking may
+    // still be taken (it restarts with it), so that check goes on.
+    if (UpgradeStateInfo *e = currentEntry(device->loginHandle); e && e->state == UPGRADE_UPLOADING)
+      e->state = UPGRADE_UPLOAD_FAILED;
+    endRunWhenSettled();
     // A device gone ends its own transfers, not the others'.
     endTransfer(&m_uploadKeys, &uploading, key);
     endTransfer(&m_downloadKeys, &downloading, key);
@@ -591,11 +596,6 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
   ORV_DEV_INFO *device = nullptr;
   if (!reg || reg->getDevInfoByHandle(record->loginHandle, &device) != 0 || !device) return;
   const int h = device->loginHandle;
-  auto firstEntry = [this, h]() -> UpgradeStateInfo * {
-    for (UpgradeStateInfo &e : upgradeStates)
-      if (e.loginHandle == h) return &e;
-    return nullptr;
-  };
   switch (record->eventCode) {
     case 2:
     case 3:
@@ -604,7 +604,8 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       restarting = false;
       break;
     case 4: {
-      if (UpgradeStateInfo *e = firstEntry()) e->state = UPGRADE_UPLOADING;
+      // Its entry keeps how its upgrade ended: a device back from the
+      // restart is no upload of the run still going.
       addDevRow(device);
       restarting = false;
       const int awaited = m_awaitingReturn.take(keyOf(device));
@@ -620,7 +621,7 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
           std::memset(device->fileSystemId, 0, sizeof device->fileSystemId);
           std::memset(device->deviceIdentify, 0, sizeof device->deviceIdentify);
         }
-        if (UpgradeStateInfo *e = firstEntry()) {
+        if (UpgradeStateInfo *e = currentEntry(h)) {
           e->state = UPGRADE_CHECKING;
           e->tick = m_tick();
         }
@@ -670,9 +671,13 @@ int BatchOperationDlg::updateDevVersion(ORV_DEV_INFO *device) {
   cell->setText(version);
   cell->setData(version, Qt::UserRole);
   if (isNvrKind(device->type)) {
-    if (upgrading)
-      upgrading = false;
-    else if (checkTimerId) {
+    // An NVR back from its upgrade tells its version: that ends its own
+    // check, not the run of the other devices.
+    if (upgrading) {
+      if (UpgradeStateInfo *e = currentEntry(device->loginHandle); e && e->state == UPGRADE_CHECKING)
+        e->state = UPGRADE_REBOOTING;
+      endRunWhenSettled();
+    } else if (checkTimerId) {
       killTimer(checkTimerId);
       checkTimerId = 0;
     }
@@ -988,10 +993,11 @@ int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {
   const int8_t result = static_cast<int8_t>((static_cast<quint32>(packed) >> 24) & 0xFF);
   const int code = result < 0 ? -static_cast<int>(static_cast<quint32>(packed) & 0xFFFFFF) : packed;
   const int h = device->loginHandle;
+  // The answering device's own entry, while it checks the file; its verdict
+  // ends its part of the run, and the run ends with the last device's.
   auto checking = [this, h]() -> UpgradeStateInfo * {
-    for (UpgradeStateInfo &e : upgradeStates)
-      if (e.loginHandle == h && e.state == UPGRADE_CHECKING) return &e;
-    return nullptr;
+    UpgradeStateInfo *e = currentEntry(h);
+    return e && e->state == UPGRADE_CHECKING ? e : nullptr;
   };
   switch (code) {
     case 1001:
@@ -1009,21 +1015,26 @@ int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {
         e->state = UPGRADE_REBOOTING;
         e->tick = 0;
       }
-      upgrading = false;
       restarting = true;
+      endRunWhenSettled();
       break;
     case -1009:
       setRowStatus(h, tr("The file can not upgrade"));
       if (UpgradeStateInfo *e = checking()) e->state = UPGRADE_CHECK_TIMEOUT;
-      upgrading = false;
+      endRunWhenSettled();
       break;
     case -1022:
       if (isNvrKind(device->type)) {
         setRowStatus(h, tr("The file can not upgrade"));
-        if (checkTimerId) {
+        // Its refusal ends its own check; the other devices' checks go on.
+        if (UpgradeStateInfo *e = currentEntry(h);
+            e && (e->state == UPGRADE_UPLOADING || e->state == UPGRADE_CHECKING))
+          e->state = UPGRADE_CHECK_TIMEOUT;
+        if (!upgrading && checkTimerId) {
           killTimer(checkTimerId);
           checkTimerId = 0;
         }
+        endRunWhenSettled();
       }
       break;
     default: break;
@@ -1237,6 +1248,12 @@ void BatchOperationDlg::checkUpgradeTimeouts() {
     }
   }
   endRunWhenSettled();
+}
+
+UpgradeStateInfo *BatchOperationDlg::currentEntry(int loginHandle) {
+  for (int i = upgradeStates.size() - 1; i >= 0; --i)
+    if (upgradeStates[i].loginHandle == loginHandle) return &upgradeStates[i];
+  return nullptr;
 }
 
 void BatchOperationDlg::markUploadFailed(int loginHandle) {

@@ -2,6 +2,8 @@
 // layer and a test clock, and the busy, refusal and confirmation rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
@@ -213,7 +215,7 @@ TEST_F(BatchDialogTest, FileUpgradeFollowsProgressCheckingAndVerdict) {
   event(11, 4);  // back in its place, with the outcome; the entry is uploading again
   EXPECT_EQ(dlg->rowOfKey("10.0.0.1"), 0);
   EXPECT_EQ(status("10.0.0.1"), QString("Upgrade success"));
-  EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_UPLOADING));
+  EXPECT_EQ(dlg->upgradeStateList().value(0).state, int(UPGRADE_REBOOTING)) << "back, it is no upload of a run";
   EXPECT_FALSE(dlg->isRestarting());
 }
 
@@ -426,6 +428,58 @@ TEST_F(BatchDialogTest, AFailedUpgradeRunEndsItsState) {
     EXPECT_EQ(status("10.0.0.3"), QString("Firmware Uploading..."));
     EXPECT_FALSE(layer.uploads.isEmpty());
     EXPECT_TRUE(dlg->isUpgrading());
+  }
+}
+
+// One device's end of its upgrade (its verdict, its restart, its going
+// offline, an NVR's refusal or its version once back) is no end of the
+// others': the device still uploading is followed through its check to its
+// own outcome, here the check's time-out, and other operations wait for it.
+TEST_F(BatchDialogTest, OneDevicesEndOfItsUpgradeLeavesTheOthersFollowed) {
+  ORV_DEV_INFO *nvr = nullptr, *camera = nullptr;
+  ASSERT_EQ(registry.findDevInfo("10.0.0.3", &nvr, false), 0);
+  ASSERT_EQ(registry.findDevInfo("10.0.0.1", &camera, false), 0);
+  const struct {
+    const char *name;
+    int first;  // the device that ends first (the other one: still uploading)
+    std::function<void()> end;
+  } cases[] = {
+      {"the camera takes the file", 11, [&] { event(11, 14); answerOf(11, 0, 1009); }},
+      {"the camera refuses the file", 11, [&] { event(11, 14); answerOf(11, -1, 1009); }},
+      {"the camera takes it and restarts", 11, [&] { event(11, 14); answerOf(11, 0, 1009); event(11, 2); event(11, 4); }},
+      {"the camera goes offline while uploading", 11, [&] { event(11, 2); }},
+      {"the NVR refuses the file", 13, [&] { event(13, 14); answerOf(13, -1, 1022); }},
+      {"the NVR tells its version once back", 13, [&] { event(13, 14); dlg->updateDevVersion(nvr); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // The camera's upload-finished event of an earlier case emptied its
+    // version texts, as it does for a camera that takes a file.
+    std::strncpy(camera->fileSystemId, "IPC_M1_A", sizeof camera->fileSystemId - 1);
+    makeDialog();
+    dlg->setRowChecked(0, true);  // the camera, handle 11
+    dlg->setRowChecked(2, true);  // the NVR, handle 13
+    upgradeWith(zelPackage("IPC_M1_A"));
+    ASSERT_TRUE(dlg->isUpgrading());
+    const int other = c.first == 11 ? 13 : 11;
+    const char *otherKey = other == 11 ? "10.0.0.1" : "10.0.0.3";
+    c.end();
+    EXPECT_TRUE(dlg->isUpgrading()) << "the other device still uploads";
+    informed.clear();
+    QMetaObject::invokeMethod(dlg.get(), "OnbtnRestartClicked");
+    EXPECT_EQ(informed.value(0), QString("Upgrading..."));
+
+    event(other, 14);
+    EXPECT_EQ(status(otherKey), QString("Upload finish"));
+    tick += 3000;
+    dlg->checkUpgradeTimeouts();
+    EXPECT_EQ(status(otherKey), QString("Checking file3(s)"));
+    EXPECT_TRUE(dlg->checkTimerRunning());
+    tick += 260000;
+    dlg->checkUpgradeTimeouts();
+    EXPECT_EQ(status(otherKey), QString("Checking file timeout, upgrade failed"));
+    EXPECT_FALSE(dlg->isUpgrading()) << "the run ended with its last device";
+    EXPECT_FALSE(dlg->progressTimerRunning());
   }
 }
 

@@ -26,6 +26,10 @@
 //    dialog busy until each device's own transfer ended: an upload with the
 //    device's answer (or unanswered at the device answer deadline after its
 //    file left), a download with its file, either when the device went;
+//  - an upgrade run ends with its last device: one device's verdict (1009,
+//    -1009, an NVR's -1022 or its version once back) or its going offline
+//    ends its own part only, so the other devices' uploads and checks are
+//    still followed (and time out) and other operations wait for them;
 //  - paths whose UTF-8 form exceeds 259 bytes are refused;
 //  - restart, reset and time synchronisation are device requests: a row
 //    tells the device's answer, not only that the command left. A refused
@@ -209,6 +213,9 @@ class BatchOperationDlg : public DropShadowWidget {
                    const QString &failed, const QString &busy = QString());
   void startUpgradeTimers();
   void stopUpgradeTimers();
+  // The device's entry of the run: its last one (a cloud run appends an
+  // entry per upload without emptying the list). Null when it has none.
+  UpgradeStateInfo *currentEntry(int loginHandle);
   // Marks the first uploading entry of the device as failed.
   void markUploadFailed(int loginHandle);
   // Ends the run (upgrading off, timers stopped) once none of its entries is
