@@ -7713,6 +7713,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
         <translation>Форматирование сотрёт все данные выбранного раздела. Форматировать?</translation>
     </message>
+    <message>
+        <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
+        <translation>Не удалось прочитать список дисков NVR. Откройте страницу снова, чтобы повторить.</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

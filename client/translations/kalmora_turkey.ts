@@ -7713,6 +7713,10 @@ rakam ve harf içermeli (özel simge kullanılamaz)</translation>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
         <translation>Biçimlendirme seçili bölümdeki tüm verileri siler. Biçimlendirilsin mi?</translation>
     </message>
+    <message>
+        <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
+        <translation>NVR'ın disk listesi okunamadı. Yeniden denemek için sayfayı tekrar açın.</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

@@ -7714,6 +7714,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
         <translation>格式化将清除所选分区中的全部数据，确定要格式化吗？</translation>
     </message>
+    <message>
+        <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
+        <translation>无法读取NVR的磁盘列表。请重新打开此页面重试。</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

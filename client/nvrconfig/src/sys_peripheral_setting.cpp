@@ -12,6 +12,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "core/dev_info.h"
@@ -164,13 +165,34 @@ void QSysCnfPeripheralSetting::stopFormatWatch() {
   m_bFormatWatch = false;
 }
 
-void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) {
+void QSysCnfPeripheralSetting::onDiskStatusResponse(const char* xml) { takeDiskList(xml, true); }
+
+void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
   if (!m_host || !m_host->nvrDevice()) return;
+  nvrxml::Answer answer(xml);
+  // A torn answer names only the disks before the tear: it is no list of
+  // the NVR's disks. The poll of a format keeps the rows it had (and goes
+  // on); the page's read lists nothing and says so.
+  bool blank = true;
+  for (const char* p = xml; p && *p && blank; ++p) blank = std::isspace(static_cast<unsigned char>(*p)) != 0;
+  // So is a list shorter than the count of disks its root names.
+  bool partial = false;
+  if (const TiXmlElement* root = answer.ok() ? answer.element() : nullptr; root && root->Attribute("DiskNum")) {
+    int listed = 0;
+    for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++listed;
+    partial = nvrxml::cInt(root->Attribute("DiskNum")) > listed;
+  }
+  if ((!answer.ok() && !blank) || partial) {
+    if (!pageRead) return;
+    while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
+    m_diskInfoMap.clear();
+    nvrShowHint(m_host, tr("Hint"), tr("The NVR's disk list could not be read. Open the page again to retry."));
+    return;
+  }
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
   m_TableWidget->clearContents();
   m_diskInfoMap.clear();
 
-  nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
   if (root && nvrxml::hasChildNodes(root)) {
     int formatting = 0;
@@ -429,6 +451,6 @@ void QSysCnfPeripheralSetting::endFormat(bool unanswered) {
 void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
   if (!nvrLoggedIn(m_host)) return;
   m_statusReads.send(m_host->nvrDevice(), nvrCommand(3500), [this](const RequestOutcome& o) {
-    if (o.taken()) onDiskStatusResponse(o.text.isNull() ? nullptr : o.text.constData());
+    if (o.taken()) takeDiskList(o.text.isNull() ? nullptr : o.text.constData(), false);
   });
 }

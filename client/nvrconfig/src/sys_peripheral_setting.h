@@ -38,6 +38,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
 
   void initPage() {}
   void updateFormatButton(ORV_DEV_INFO* nvr);
+  // The NVR's disk list as the page's read brings it (answer 3500).
   void onDiskStatusResponse(const char* xml);
   void onStoragePolicyResponse(const char* xml);
 
@@ -82,6 +83,9 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
 
  private:
   void setupUi();
+  // The disk list of an answer 3500: the page's read's (pageRead) or a
+  // format poll's.
+  void takeDiskList(const char* xml, bool pageRead);
   void stopFormatWatch();
   void sendNextFormat();    // the next format command, or the end of the sends
   void endFormatSends();

@@ -90,12 +90,75 @@ TEST_F(DiskPage, TableFromTheAnswer) {
   EXPECT_EQ(row(0), QStringList({"", "", "100MB", "Mount point exception"}));
   EXPECT_EQ(table()->item(0, 0)->checkState(), Qt::Unchecked);
 
-  for (const char* empty : {"<R/>", "", "not xml"}) {
+  for (const char* empty : {"<R/>", ""}) {
     page.onDiskStatusResponse(kTwoDisks);
     page.onDiskStatusResponse(empty);
     EXPECT_EQ(table()->rowCount(), 0) << empty;
     EXPECT_TRUE(page.disks().isEmpty()) << empty;
+    EXPECT_EQ(host.takeMessage(), "") << empty;
   }
+}
+
+// A disk list read partly (an answer torn after its first disk, one the NVR
+// garbled, one shorter than the count of disks it names) is no list of the
+// NVR's disks: the page lists none, so that none of them can be formatted
+// for the whole, and says why. A format poll's partial answer keeps the rows
+// and the watch.
+TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
+  const QString notRead = "The NVR's disk list could not be read. Open the page again to retry.";
+  const QByteArray whole(kTwoDisks);
+  const struct {
+    const char* name;
+    QByteArray text;
+  } cases[] = {
+      {"torn after the first disk", whole.left(whole.indexOf("<Disk DevIndex=\"2\"") + 40) + "\xff\xfe<&\x01"},
+      {"garbled", "<RESPONSE_PARAM Result=\"0\" \xff\xfe<&\x01"},
+      {"fewer disks than its count", QByteArray(kTwoDisks).replace("DiskNum=\"2\"", "DiskNum=\"3\"")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.onDiskStatusResponse(kTwoDisks);
+    ASSERT_EQ(table()->rowCount(), 2);
+    page.onDiskStatusResponse(c.text.constData());
+    EXPECT_EQ(table()->rowCount(), 0);
+    EXPECT_TRUE(page.disks().isEmpty());
+    EXPECT_EQ(host.takeMessage(), notRead);
+    requests.sent.clear();
+    page.onFormatBtnClicked();
+    for (const auto& sent : requests.sent) EXPECT_NE(sent.code, 3501);
+    host.takeMessage();
+  }
+
+  // During a format's watch: the poll's partial answer changes nothing.
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);
+  page.onFormatBtnClicked();
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  ASSERT_TRUE(page.isFormatWatchRunning());
+  const char* const formatting =
+      "<RESPONSE_PARAM DiskNum=\"2\">"
+      "<Disk DevIndex=\"4\" DevName=\"usb-1\" Used=\"512\" Total=\"2048\" Status=\"0\" VerifyMark=\"41\"/>"
+      "<Disk DevIndex=\"2\" DevName=\"sda-1\" Used=\"0\" Total=\"2097152\" Status=\"7\" VerifyMark=\"21\"/>"
+      "</RESPONSE_PARAM>";
+  auto poll = [&](const QByteArray& answer) {
+    requests.sent.clear();
+    page.OnGetDiskStatusTimer();
+    ASSERT_EQ(requests.sent.size(), 1u);
+    nvrAnswers(host.dev.get(), 3500, 0, answer.constData());
+  };
+  poll(formatting);
+  ASSERT_EQ(table()->rowCount(), 2);
+  EXPECT_EQ(row(0).value(3), "Formating");
+  const QByteArray cut = QByteArray(formatting).left(QByteArray(formatting).indexOf("<Disk DevIndex=\"2\"")) + "<Di";
+  poll(cut);  // only the disk that is not formatting
+  EXPECT_EQ(table()->rowCount(), 2);
+  EXPECT_EQ(row(0).value(3), "Formating");
+  EXPECT_TRUE(page.isFormatWatchRunning()) << "the formatting disk was not in the answer";
+  EXPECT_EQ(host.takeMessage(), "");
+  poll(QByteArray(formatting).replace("Status=\"7\"", "Status=\"8\""));
+  EXPECT_EQ(row(0).value(3), "Formation finished");
+  EXPECT_FALSE(page.isFormatWatchRunning());
 }
 
 TEST_F(DiskPage, SortedRowsFormatTheirOwnDisk) {
