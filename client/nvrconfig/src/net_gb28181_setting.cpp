@@ -32,6 +32,9 @@ const char* const kIpv4 =
 
 const QColor kGreen(28, 169, 54), kOrange(236, 108, 0);
 
+// More alarm inputs than any NVR has are not trusted.
+constexpr int kMaxAlarmInputs = 256;
+
 void setTextColor(QLabel* label, const QColor& color) {
   QPalette p = label->palette();
   p.setColor(QPalette::Active, QPalette::WindowText, color);
@@ -350,6 +353,19 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
     return;
   }
   const QDomElement root = doc.documentElement();
+  // The alarm input table counts as read only when it holds every input its
+  // count names, and no more of them than an NVR has: Apply writes back the
+  // count and each ID, so a cut table would be saved as the whole one.
+  if (m_bAlarmInput) {
+    const QDomElement inputs = root.firstChildElement(QStringLiteral("AlarmInputID"));
+    const int count = inputs.isNull() ? 0 : inputs.attribute(QStringLiteral("AlarmInputIDNum")).toInt();
+    bool whole = count <= kMaxAlarmInputs;
+    for (int n = 1; whole && n <= count; ++n) whole = inputs.hasAttribute(QString::asprintf("AlarmIn_%d", n));
+    if (!whole) {
+      m_guard->markUnread();
+      return;
+    }
+  }
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString tag = c.tagName();
     auto text = [&c](const char* name) { return c.attribute(QLatin1String(name)); };
@@ -381,8 +397,7 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
         fillTable(m_TableWidgetChn, m_chnSipIds, m_chnNum, c, "ch%d_SipDeviceID", "ch_SipDeviceReport", true);
     } else if (tag == QLatin1String("AlarmInputID") && m_bAlarmInput) {
       m_labelAlarmInput->show();
-      int count = text("AlarmInputIDNum").toInt();
-      if (count > 256) count = 256;  // more inputs than any NVR has are not trusted
+      const int count = text("AlarmInputIDNum").toInt();  // at most kMaxAlarmInputs, each one listed
       m_alarmInNum = count > 0 ? count : 0;
       m_TableWidgetInput->clearContents();
       m_TableWidgetInput->setRowCount(0);

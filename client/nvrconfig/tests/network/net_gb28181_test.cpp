@@ -266,6 +266,45 @@ TEST_F(NvrGbAlarmPage, AlarmInputsTabAndSave) {
   EXPECT_TRUE(sent.lines.isEmpty());
 }
 
+// Apply writes back the input count and every input's ID: a table that does
+// not hold every input its count names (a cut answer, or more inputs than an
+// NVR has) is no table of the NVR's inputs. The page says it could not read
+// the settings and offers no save.
+TEST_F(NvrGbAlarmPage, AnAlarmInputTableNotWholeIsNotRead) {
+  auto inputs = [](int count, int listed) {
+    QString s = QString("<AlarmInputID AlarmInputIDNum=\"%1\"").arg(count);
+    for (int n = 1; n <= listed; ++n) s += QString(" AlarmIn_%1=\"340200000013400%2\"").arg(n).arg(n, 5, 10, QChar('0'));
+    return (s + "/>").toUtf8();
+  };
+  const QString notRead =
+      "Hint|The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.";
+  const struct {
+    const char* name;
+    int count, listed;
+    bool read;
+  } cases[] = {
+      {"every input listed", 3, 3, true},
+      {"a count larger than the inputs listed", 3, 2, false},
+      {"more inputs than an NVR has", 300, 300, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.hideBox();
+    const QByteArray alarm = inputs(c.count, c.listed);
+    enter(gbAnswer("1", ids(4), alarm.constData()));
+    EXPECT_EQ(gb->m_btnSave->isEnabled(), c.read);
+    EXPECT_EQ(w.box(), c.read ? QString() : notRead);
+    Sent sent;
+    apply();
+    if (c.read) {
+      EXPECT_EQ(gb->alarmInputCount(), c.count);
+      EXPECT_TRUE(sent.texts.value(0).contains(QString("AlarmInputIDNum=\"%1\"").arg(c.count)));
+    } else {
+      EXPECT_TRUE(sent.lines.isEmpty()) << sent.texts.value(0).left(200).toStdString();
+    }
+  }
+}
+
 TEST_F(NvrGbPage, AlarmInputsIgnoredWithoutTheCapability) {
   enter(gbAnswer("1", ids(4), R"(<AlarmInputID AlarmInputIDNum="2" AlarmIn_1="a" AlarmIn_2="b"/>)"));
   EXPECT_TRUE(gb->m_labelAlarmInput->isHidden());
