@@ -187,9 +187,44 @@ TEST_F(BatchPeersTest, ThreeCamerasAndAnNvrFromOneFile) {
     EXPECT_NE(sim.control(std::string("upgrade ") + id).find("V9.1.0"), std::string::npos) << id;
 }
 
+// Two cameras upgraded at once: the first takes its file and restarts while
+// the second still uploads. The second's upload is still followed: its check
+// is shown and, since that camera never gives a verdict, ends in the check's
+// time-out; until then the run is busy.
+TEST_F(BatchPeersTest, ACameraDoneFirstLeavesTheOthersUpgradeFollowed) {
+  // The first camera judges its file at once; the second reads its upload
+  // slowly (a file larger than the link's buffers, so that its sending ends
+  // only as the camera reads it) and never judges it.
+  ASSERT_NE(sim.control("upgrade-check-ms CAM1 0").find("\"ok\":true"), std::string::npos);
+  ASSERT_NE(sim.control("upload-ms CAM2 6000").find("\"ok\":true"), std::string::npos);
+  ASSERT_NE(sim.control("upgrade-stall CAM2 on").find("\"ok\":true"), std::string::npos);
+  quint32 tick = 5000;
+  dlg->setTickSource([&] { return tick; });
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM2"]), true);
+  dlg->upgradeFileBox()->setEditText(writeFile(dir.filePath("fw.bin"), zelPackage("IPC_A1_Z", "V9.2.0", 8 << 20)));
+  QMetaObject::invokeMethod(dlg.get(), "onOneUpgradeBtnClicked");
+  ASSERT_TRUE(dlg->isUpgrading());
+  const QStringList &first = seen[keys["CAM1"]], &second = seen[keys["CAM2"]];
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.contains("Rebooting devices......"); }, 15000))
+      << first.join(" | ").toStdString();
+  EXPECT_FALSE(second.contains("Upload finish")) << "the second camera was to be still uploading";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.contains("Upload finish") && first.contains("Upgrade success"); },
+                              15000))
+      << first.join(" | ").toStdString() << " / " << second.join(" | ").toStdString();
+  EXPECT_TRUE(dlg->isUpgrading()) << "the second camera checks its file";
+  dlg->checkUpgradeTimeouts();
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["CAM2"]), 6), QString("Checking file0(s)"));
+  tick += 260000;
+  dlg->checkUpgradeTimeouts();
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["CAM2"]), 6), QString("Checking file timeout, upgrade failed"));
+  EXPECT_FALSE(dlg->isUpgrading());
+  EXPECT_NE(sim.control("upgrade CAM1").find("V9.2.0"), std::string::npos);
+}
+
 TEST_F(BatchPeersTest, CamerasFromAFolderAndTheNvrLeftOut) {
   QDir(dir.path()).mkpath("fw");
-  writeFile(dir.filePath("fw/X_A1_V9.2.0.0_a.bin"), zelPackage("IPC_A1_Z", "V9.2.0", 1 << 20));
+  writeFile(dir.filePath("fw/X_A1_V9.2.0.0_a.bin"), zelPackage("IPC_A1_Z", "V9.2.0", 8 << 20));
   writeFile(dir.filePath("fw/X_A1_V9.1.0.0_a.bin"), zelPackage("IPC_A1_Z", "V9.1.0"));
   dlg->takeFirmwareFolder(dir.filePath("fw"));
   tickAll();
