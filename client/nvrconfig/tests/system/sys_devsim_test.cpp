@@ -233,6 +233,28 @@ TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
   EXPECT_NE(stored.find("StorageCapSet=\\\"0,1,2\\\""), std::string::npos) << stored;
 }
 
+// The NVR's disk list torn in the middle (devsim's corrupt-answers) lists no
+// disk and says so; whole again, it lists both.
+TEST_F(SystemPagesDevsim, ATornDiskListIsNotShown) {
+  QSysCnfPeripheralSetting page(16, nullptr, &host);
+  auto* table = child<QTableWidget>(&page, "m_TableWidget");
+  struct Corrupt {
+    Corrupt() { EXPECT_NE(sim->control("corrupt-answers NVRS on").find("\"ok\":true"), std::string::npos); }
+    ~Corrupt() { sim->control("corrupt-answers NVRS off"); }
+  };
+  {
+    Corrupt corrupt;
+    const std::string torn = ask("cmd", 3500);
+    ASSERT_NE(torn.find("<RESPONSE_PARAM"), std::string::npos) << torn;
+    page.onDiskStatusResponse(torn.c_str());
+  }
+  EXPECT_EQ(table->rowCount(), 0);
+  EXPECT_EQ(host.takeMessage(), "The NVR's disk list could not be read. Open the page again to retry.");
+  page.onDiskStatusResponse(ask("cmd", 3500).c_str());
+  EXPECT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(host.takeMessage(), "");
+}
+
 TEST_F(SystemPagesDevsim, RebootScheduleAndSystemInformation) {
   QSynCnfMaintainSetting page(14, nullptr, &host);
   page.parseMaintainConfig(ask("cmd", 3020).c_str());
