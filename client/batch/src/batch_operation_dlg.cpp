@@ -1380,18 +1380,22 @@ void BatchOperationDlg::handleLatestVersionInfo(const LatestFirmwareVersionInfo 
     if (d && info.identities.contains(identifyOf(d)))
       setRowStatus(d->loginHandle, info.result == 0 ? info.device_identify : info.message);
   }
+  // The answer is the asked text's (its first identity), whatever text its
+  // req_identify attribute names: an offer naming another device's text
+  // never takes that device's place in the map.
+  const QString asked = info.identities.value(0, info.req_identify);
   bool merged = false;
   for (auto it = latestVersions.begin(); it != latestVersions.end(); ++it) {
     if (it.value().device_identify == info.device_identify) {
       LatestFirmwareVersionInfo copy = it.value();
-      copy.identities.append(info.req_identify);
+      copy.identities.append(asked);
       it.value() = copy;
       merged = true;
       break;
     }
   }
-  if (!merged) latestVersions.insert(info.req_identify, info);
-  pendingIdentities.removeAll(info.req_identify);
+  if (!merged) latestVersions.insert(asked, info);
+  pendingIdentities.removeAll(asked);
   if (continuation && cloudPassWaiting && pendingIdentities.isEmpty()) continueCloudPass();
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 
 #include "batch/batch_operation_dlg.h"
 #include "batch/check_box_header.h"
+#include "batch/cloud_firmware.h"
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_request.h"
@@ -481,6 +484,45 @@ TEST_F(BatchDialogTest, OneDevicesEndOfItsUpgradeLeavesTheOthersFollowed) {
     EXPECT_FALSE(dlg->isUpgrading()) << "the run ended with its last device";
     EXPECT_FALSE(dlg->progressTimerRunning());
   }
+}
+
+// The update server's answer to one device's check that names another
+// device's identify text in its req_identify is still the asked device's: it
+// does not replace the other device's own offer, which that device's cloud
+// upgrade then uses.
+TEST_F(BatchDialogTest, ACloudAnswerNamingAnotherDeviceKeepsToTheAskedOne) {
+  ORV_DEV_INFO *camera = nullptr, *nvr = nullptr;
+  ASSERT_EQ(registry.findDevInfo("10.0.0.1", &camera, false), 0);
+  ASSERT_EQ(registry.findDevInfo("10.0.0.3", &nvr, false), 0);
+  std::strncpy(camera->deviceIdentify, "DEVID-A", sizeof camera->deviceIdentify - 1);
+  std::strncpy(nvr->deviceIdentify, "NVR-X", sizeof nvr->deviceIdentify - 1);
+  const QByteArray fw = zelPackage("IPC_M1_A");
+  const QString folder = dir.filePath("cloudFirmware");
+  QDir().mkpath(folder);
+  writeFile(folder + "/FW-A.bin", fw);
+  dlg->setCloudFirmwareDir(folder);
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(fw, QCryptographicHash::Md5).toHex());
+  auto offer = [](const char *req, const char *device, const QString &sum) {
+    return QString("<r><ret>0</ret><update><param req_identify=\"%1\" device_identify=\"%2\" "
+                   "file_url=\"http://127.0.0.1:1/%2.bin\" file_md5=\"%3\"/></update></r>")
+        .arg(req, device, sum);
+  };
+  dlg->handleLatestVersionInfo(parseLatestVersionInfo(offer("DEVID-A", "FW-A", md5), "DEVID-A"), false);
+  // The answer to the NVR's check names the camera's text.
+  dlg->handleLatestVersionInfo(parseLatestVersionInfo(offer("DEVID-A", "FW-N", QString(32, '0')), "NVR-X"), false);
+  ASSERT_TRUE(dlg->latestVersionMap().contains("DEVID-A"));
+  EXPECT_EQ(dlg->latestVersionMap().value("DEVID-A").device_identify, QString("FW-A"));
+  EXPECT_EQ(dlg->latestVersionMap().value("DEVID-A").identities, QStringList{"DEVID-A"});
+  EXPECT_EQ(dlg->latestVersionMap().value("NVR-X").device_identify, QString("FW-N"));
+
+  dlg->setRowChecked(0, true);  // the camera
+  QMetaObject::invokeMethod(dlg.get(), "onCloudUpgradeBtnClicked");
+  EXPECT_EQ(status("10.0.0.1"), QString("Firmware Uploading..."));
+  ASSERT_EQ(layer.uploads.size(), 1);
+  EXPECT_TRUE(layer.uploads[0].startsWith("11:")) << layer.uploads[0].toStdString();
+  informed.clear();
+  EXPECT_FALSE(dlg->canStartOperation()) << "the camera's upload runs";
+  EXPECT_EQ(informed.value(0), QString("Upgrading..."));
 }
 
 QByteArray gzipped(const QByteArray &plain) {

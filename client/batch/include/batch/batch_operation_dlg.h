@@ -19,6 +19,9 @@
 //  - a cloud pass ends also when its last check fails or times out (the
 //    devices waiting for it are counted with the error shown), and the
 //    continuation looks only at the answers of the devices it waited for;
+//  - a check's answer is stored for the identify text that was asked,
+//    whatever text its req_identify attribute names, so an answer naming
+//    another device's text never replaces that device's own answer;
 //  - a device is handed to at most one upload per cloud pass;
 //  - the first outcome of a download is the one reported;
 //  - a downloaded file that fails its MD5 is deleted;
