@@ -13,6 +13,7 @@
 #include "core/text_utils.h"
 #include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
+#include "nvrconfig/nvr_limits.h"
 
 void MainChannelManageWidget::onSearchDevBtnClicked() {
   m_searchModel->removeRows(0, m_searchModel->rowCount());
@@ -77,6 +78,9 @@ int MainChannelManageWidget::onSearchDevResponse(int loginHandle, const char* xm
     updateSearchTableRow(r->ipAddress, r->osdName, r->ipcVer);
     return 0;
   }
+  // A search lists at most so many cameras: an NVR that names ever more
+  // never grows the list (nor keeps the search going) without end.
+  if (m_searchRecords.size() >= kNvrMaxSearchRecords) return -1;
   auto* copy = new SearchDevInfo(found);
   copy->addState = SEARCH_FREE;
   m_searchRecords.append(copy);

@@ -22,6 +22,7 @@
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
 #include "device/remote_cfg_request.h"
+#include "nvrconfig/nvr_limits.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -31,9 +32,6 @@ const char* const kIpv4 =
     "\\d\\d?|2[0-4]\\d|25[0-5])$";
 
 const QColor kGreen(28, 169, 54), kOrange(236, 108, 0);
-
-// More alarm inputs than any NVR has are not trusted.
-constexpr int kMaxAlarmInputs = 256;
 
 void setTextColor(QLabel* label, const QColor& color) {
   QPalette p = label->palette();
@@ -359,7 +357,7 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
   if (m_bAlarmInput) {
     const QDomElement inputs = root.firstChildElement(QStringLiteral("AlarmInputID"));
     const int count = inputs.isNull() ? 0 : inputs.attribute(QStringLiteral("AlarmInputIDNum")).toInt();
-    bool whole = count <= kMaxAlarmInputs;
+    bool whole = count <= kNvrMaxAlarmInputs;
     for (int n = 1; whole && n <= count; ++n) whole = inputs.hasAttribute(QString::asprintf("AlarmIn_%d", n));
     if (!whole) {
       m_guard->markUnread();
@@ -397,7 +395,7 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
         fillTable(m_TableWidgetChn, m_chnSipIds, m_chnNum, c, "ch%d_SipDeviceID", "ch_SipDeviceReport", true);
     } else if (tag == QLatin1String("AlarmInputID") && m_bAlarmInput) {
       m_labelAlarmInput->show();
-      const int count = text("AlarmInputIDNum").toInt();  // at most kMaxAlarmInputs, each one listed
+      const int count = text("AlarmInputIDNum").toInt();  // at most kNvrMaxAlarmInputs, each one listed
       m_alarmInNum = count > 0 ? count : 0;
       m_TableWidgetInput->clearContents();
       m_TableWidgetInput->setRowCount(0);

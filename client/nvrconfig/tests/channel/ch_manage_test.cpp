@@ -22,6 +22,7 @@
 #include "ch_test_support.h"
 #include "ch_text.h"
 #include "devname/edit_channel_name_dlg.h"
+#include "nvrconfig/nvr_limits.h"
 #include "nvrconfig/nvr_page_guard.h"
 #include "testenv/wait_until.h"
 
@@ -224,6 +225,29 @@ TEST_F(ManageTest, SearchStartsEndsAndShowsUnboundCamerasSorted) {
   EXPECT_EQ(searchColumn().first(), "10.0.0.9");
 }
 
+
+// An NVR that names ever more cameras in one search neither grows the list
+// past its limit nor keeps the search going: past the limit its answers are
+// refused, and the search ends at the next receive check.
+TEST_F(ManageTest, ASearchListsNoMoreCamerasThanItsLimit) {
+  open();
+  widget->onSearchDevBtnClicked();
+  auto address = [](int n) { return QString("10.%1.%2.%3").arg(n / 65536).arg(n / 256 % 256).arg(n % 256); };
+  for (int n = 0; n < kNvrMaxSearchRecords; ++n)
+    ASSERT_EQ(widget->onSearchDevResponse(0, searchAnswer(address(n)).toUtf8().constData()), 0) << n;
+  widget->OnDevSearchTimer();
+  widget->OnCheckDevSearchRecvFinshTimer();  // new records since the start: goes on
+  EXPECT_TRUE(widget->searchFinishTimer()->isActive());
+  for (int n = kNvrMaxSearchRecords; n < kNvrMaxSearchRecords + 5; ++n)
+    EXPECT_EQ(widget->onSearchDevResponse(0, searchAnswer(address(n)).toUtf8().constData()), -1) << n;
+  // A camera already listed is still brought up to date.
+  EXPECT_EQ(widget->onSearchDevResponse(0, searchAnswer(address(7)).toUtf8().constData()), 0);
+  EXPECT_EQ(widget->searchRecords().size(), kNvrMaxSearchRecords);
+  widget->OnCheckDevSearchRecvFinshTimer();
+  EXPECT_FALSE(widget->searchFinishTimer()->isActive()) << "the search ended";
+  EXPECT_EQ(widget->searchModel()->rowCount(), kNvrMaxSearchRecords);
+  EXPECT_TRUE(widget->m_AddDevBtn->isEnabled());
+}
 TEST_F(ManageTest, SearchMergesOneRecordPerAddressPreferringTheMakersProtocol) {
   open();
   widget->onSearchDevBtnClicked();
