@@ -1322,6 +1322,10 @@ corners of the target area in the line drawing area</source>
         <source>The device did not confirm the configuration file</source>
         <translation>Устройство не подтвердило файл конфигурации</translation>
     </message>
+    <message>
+        <source>The device did not send its configuration file</source>
+        <translation>Устройство не прислало файл конфигурации</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

@@ -1322,6 +1322,10 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>The device did not confirm the configuration file</source>
         <translation>Cihaz yapılandırma dosyasını onaylamadı</translation>
     </message>
+    <message>
+        <source>The device did not send its configuration file</source>
+        <translation>Cihaz yapılandırma dosyasını göndermedi</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

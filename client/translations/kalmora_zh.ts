@@ -1322,6 +1322,10 @@ corners of the target area in the line drawing area</source>
         <source>The device did not confirm the configuration file</source>
         <translation>设备未确认配置文件</translation>
     </message>
+    <message>
+        <source>The device did not send its configuration file</source>
+        <translation>设备未发送其配置文件</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>

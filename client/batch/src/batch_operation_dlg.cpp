@@ -978,7 +978,18 @@ void BatchOperationDlg::onDownloadBtnClicked() {
     if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
     const QByteArray target = sdkPath(folder + QLatin1Char('/') + name + ext);
     const int rc = target.isEmpty() ? -1 : ol().locDownloadConfigFile(d->loginHandle, target.constData());
-    if (rc == 0) m_downloadKeys.insert(keyOf(d));
+    if (rc == 0) {
+      // The device's file ends the download, or nothing by the device
+      // answer deadline: a device that never sends it holds no run.
+      const QString key = keyOf(d);
+      m_downloadKeys.insert(key);
+      const int run = ++m_downloadRuns[key];
+      QTimer::singleShot(deviceAnswerDeadlineMs(), this, [this, key, run] {
+        if (!m_downloadKeys.contains(key) || m_downloadRuns.value(key) != run) return;
+        setStatusOfKey(key, tr("The device did not send its configuration file"));
+        endTransfer(&m_downloadKeys, &downloading, key);
+      });
+    }
     return rc;
   };
   if (startOnRows(rows, download, tr("Config file download..."), tr("Download config file failed"))) downloading = true;

@@ -283,6 +283,29 @@ TEST_F(BatchPeersTest, ConfigurationUploadAndDownload) {
   EXPECT_EQ(informed.value(0), QString("The configuration file path is abnormal, Please check!"));
 }
 
+// A device that never sends its configuration file (devsim's config-fail
+// stall) ends its download at the device answer deadline, saying so: the
+// dialog was busy ("Config file download...") for as long as it stayed open.
+TEST_F(BatchPeersTest, ADownloadTheDeviceNeverSendsEndsAtItsDeadline) {
+  setDeviceAnswerDeadlineMs(1500);
+  ASSERT_NE(sim.control("config-fail NVR1 stall").find("\"ok\":true"), std::string::npos);
+  dlg->setRowChecked(dlg->rowOfKey(keys["CAM1"]), true);
+  dlg->setRowChecked(dlg->rowOfKey(keys["NVR1"]), true);
+  QDir(dir.path()).mkpath("out");
+  dlg->downloadPathBox()->setEditText(dir.filePath("out"));
+  QMetaObject::invokeMethod(dlg.get(), "onDownloadBtnClicked");
+  ASSERT_TRUE(dlg->isDownloading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM1"]].contains("Download finish"); }, 10000))
+      << seen[keys["CAM1"]].join(" | ").toStdString();
+  EXPECT_TRUE(dlg->isDownloading()) << "the NVR's file has not come";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isDownloading(); }, 10000))
+      << "the NVR's row: " << dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6).toStdString();
+  EXPECT_EQ(dlg->rowText(dlg->rowOfKey(keys["NVR1"]), 6), QString("The device did not send its configuration file"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("out/" + keys["NVR1"] + ".xml")));
+  informed.clear();
+  EXPECT_TRUE(dlg->canStartOperation()) << informed.join("|").toStdString();
+}
+
 // A run of configuration uploads is busy until every device of it has ended
 // its own: the first device's answer does not free the dialog while the NVR
 // still takes its file.

@@ -28,7 +28,8 @@
 //  - a configuration file upload or download to several devices keeps the
 //    dialog busy until each device's own transfer ended: an upload with the
 //    device's answer (or unanswered at the device answer deadline after its
-//    file left), a download with its file, either when the device went;
+//    file left), a download with its file (or none by that deadline), either
+//    when the device went;
 //  - an upgrade run ends with its last device: one device's verdict (1009,
 //    -1009, an NVR's -1022 or its version once back) or its going offline
 //    ends its own part only, so the other devices' uploads and checks are
@@ -279,6 +280,7 @@ class BatchOperationDlg : public DropShadowWidget {
   QSet<QString> m_uploadKeys;
   QSet<QString> m_downloadKeys;
   QMap<QString, int> m_uploadRuns;  // uploads started per device (a deadline knows its own)
+  QMap<QString, int> m_downloadRuns;  // downloads started per device, likewise
   int cloudHandledCount = 0;
   QSet<QString> cloudCountedKeys;  // devices of the pass already counted
   QSet<QString> cloudHandedOver;   // devices of the pass given an upload
