@@ -605,7 +605,12 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       break;
     case 4: {
       // Its entry keeps how its upgrade ended: a device back from the
-      // restart is no upload of the run still going.
+      // restart is no upload of the run still going. One that was checking
+      // the file came back without a verdict: its check ends there.
+      if (UpgradeStateInfo *e = currentEntry(h); e && e->state == UPGRADE_CHECKING) {
+        e->state = UPGRADE_CHECK_TIMEOUT;
+        endRunWhenSettled();
+      }
       addDevRow(device);
       restarting = false;
       const int awaited = m_awaitingReturn.take(keyOf(device));

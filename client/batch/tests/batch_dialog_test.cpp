@@ -451,6 +451,7 @@ TEST_F(BatchDialogTest, OneDevicesEndOfItsUpgradeLeavesTheOthersFollowed) {
       {"the camera refuses the file", 11, [&] { event(11, 14); answerOf(11, -1, 1009); }},
       {"the camera takes it and restarts", 11, [&] { event(11, 14); answerOf(11, 0, 1009); event(11, 2); event(11, 4); }},
       {"the camera goes offline while uploading", 11, [&] { event(11, 2); }},
+      {"the camera restarts without a verdict", 11, [&] { event(11, 14); event(11, 2); event(11, 4); }},
       {"the NVR refuses the file", 13, [&] { event(13, 14); answerOf(13, -1, 1022); }},
       {"the NVR tells its version once back", 13, [&] { event(13, 14); dlg->updateDevVersion(nvr); }},
   };
