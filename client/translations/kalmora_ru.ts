@@ -12067,4 +12067,15 @@ All other settings are kept.</source>
         <translation>Соединение с устройством прервалось до его ответа.</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>Не удалось сохранить группу устройств по умолчанию: база данных отказала. Она показывается только в этом сеансе.</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>Не удалось прочитать сохранённые группы устройств; они хранятся как есть.</translation>
+    </message>
+</context>
 </TS>

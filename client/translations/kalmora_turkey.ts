@@ -12067,4 +12067,15 @@ Diğer tüm ayarlar korundu.</translation>
         <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>Varsayılan cihaz grubu kaydedilemedi: veritabanı reddetti. Yalnızca bu oturumda gösteriliyor.</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>Kayıtlı cihaz grupları okunamadı; oldukları gibi saklanıyorlar.</translation>
+    </message>
+</context>
 </TS>

@@ -12068,4 +12068,15 @@ All other settings are kept.</source>
         <translation>设备应答前连接已断开。</translation>
     </message>
 </context>
+<context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>无法保存默认设备分组：数据库拒绝了此操作。它仅在本次会话中显示。</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>无法读取已保存的设备分组；它们保持原样。</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,10 @@
 #include "core/dev_info_row.h"
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "core/store_notices.h"
+#include "core/stored_rows.h"
+
+#include <QCoreApplication>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -74,46 +78,65 @@ void DeviceRegistry::load(bool cloud) {
 }
 
 void DeviceRegistry::loadGroups(bool cloud) {
-  std::vector<DevGroupInfo> rows(kMaxGroupRows);
-  std::memset(rows.data(), 0, rows.size() * sizeof(DevGroupInfo));
-  int count = kMaxGroupRows;
+  std::vector<DevGroupInfo> rows;
   const char* owner = deviceOwner(cloud);
-  if (cms_db_loadDeviceGroup(owner, rows.data(), &count) != 0) return;
-  if (count < 0) count = 0;
-  if (count > kMaxGroupRows) count = kMaxGroupRows;
-  if (count == 0) {
+  const storedrows::ReadResult read = storedrows::readAllRows(
+      [owner](DevGroupInfo* out, int* count) { return cms_db_loadDeviceGroup(owner, out, count); }, &rows,
+      storedrows::kMaxGroupRows);
+  if (read.rc != 0) {
+    // No group because none could be read is no first start: no default
+    // group is stored over them, and the user hears of it.
+    writeLog(0, "cms_db_loadDeviceGroup return error code=%d", read.rc);
+    noteStoreNotice(QCoreApplication::translate(
+        "DeviceRegistry", "The stored device groups could not be read; they are kept as they are."));
+    return;
+  }
+  if (!read.whole)
+    writeLog(0, "loadGroups: more than %d groups are stored; the first are shown", storedrows::kMaxGroupRows);
+  if (rows.empty()) {
     DevGroupInfo group;
     std::memset(&group, 0, sizeof(group));
     fitText(group.name, coreConfig()->defaultGroupName().toUtf8());
-    if (cms_db_saveDeviceGroup(owner, &group, 1) == 0) addGroup(group, cloud);
+    // The default group is listed also when the database refuses it (every
+    // start makes it again), and the user is told that it is not stored.
+    const int rc = cms_db_saveDeviceGroup(owner, &group, 1);
+    if (rc != 0) {
+      writeLog(0, "cms_db_saveDeviceGroup of the default group return error code=%d", rc);
+      noteStoreNotice(QCoreApplication::translate(
+          "DeviceRegistry", "The default device group could not be saved: the database refused it. It is shown for "
+                            "this session only."));
+    }
+    addGroup(group, cloud);
     return;
   }
-  for (int i = 0; i < count; ++i) {
+  for (const DevGroupInfo& row : rows) {
     DevGroupInfo group;
     std::memset(&group, 0, sizeof(group));
-    group.nodeType = rows[i].nodeType;
-    fitText(group.name, QByteArray(rows[i].name, static_cast<int>(strnlen(rows[i].name, sizeof(rows[i].name)))));
-    group.isAllRecording = rows[i].isAllRecording;
-    group.isAllPreviewing = rows[i].isAllPreviewing;
+    group.nodeType = row.nodeType;
+    fitText(group.name, QByteArray(row.name, static_cast<int>(strnlen(row.name, sizeof(row.name)))));
+    group.isAllRecording = row.isAllRecording;
+    group.isAllPreviewing = row.isAllPreviewing;
     addGroup(group, cloud);
   }
 }
 
 void DeviceRegistry::loadDevInfos(bool cloud) {
-  std::vector<DbDevInfo> rows(kMaxDeviceRows);
-  std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
-  int count = kMaxDeviceRows;
-  const int ret = cms_db_getDevices(deviceOwner(cloud), rows.data(), &count, 0);
-  m_rowsUnread[cloud ? 1 : 0] = ret != 0;
-  if (ret != 0) {
-    writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
+  std::vector<DbDevInfo> rows;
+  const char* owner = deviceOwner(cloud);
+  const storedrows::ReadResult read = storedrows::readAllRows(
+      [owner](DbDevInfo* out, int* count) { return cms_db_getDevices(owner, out, count, 0); }, &rows,
+      storedrows::kMaxDeviceRows);
+  m_rowsUnread[cloud ? 1 : 0] = read.rc != 0;
+  if (read.rc != 0) {
+    writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
     return;
   }
-  if (count > kMaxDeviceRows) count = kMaxDeviceRows;
+  if (!read.whole)
+    writeLog(0, "loadDevInfos: more than %d devices are stored; the first are shown", storedrows::kMaxDeviceRows);
   const QString defaultGroup = coreConfig()->defaultGroupName();
-  for (int i = 0; i < count; ++i) {
+  for (const DbDevInfo& row : rows) {
     DevInfoPtr dev = makeDevInfo();
-    devInfoFromRow(rows[i], dev.get(), defaultGroup);
+    devInfoFromRow(row, dev.get(), defaultGroup);
     // A second row of the same key is refused and its record released here.
     addDevInfo(QString::fromUtf8(fieldBytes(dev->key)), dev);
   }
@@ -237,19 +260,15 @@ int DeviceRegistry::addOwnDevInfo(const DevInfoPtr& d) {
 int DeviceRegistry::createChannelDevInfos(ORV_DEV_INFO* dev) {
   if (!dev || !(isNVRDevice(dev) || (dev->feature & DEV_FEATURE_MULTI_CHANNEL))) return -1;
 
-  std::vector<DbChannelName> rows(kMaxChannelNameRows);
-  std::memset(rows.data(), 0, rows.size() * sizeof(DbChannelName));
-  int count = kMaxChannelNameRows;
+  std::vector<DbChannelName> rows;
   const char* owner = isCloudDevice(dev) ? g_cloudOwnerText : g_localUserName;
   char devId[sizeof(dev->devId)];
   fitText(devId, fieldBytes(dev->devId));
-  const int ret = cms_db_getNVRChannelName(owner, devId, rows.data(), &count);
-  if (ret != 0) {
-    writeLog(0, "cms_db_getNVRChannelName return error code=%d,iCount=%d", ret, count);
-    count = 0;
-  }
-  if (count < 0) count = 0;
-  if (count > kMaxChannelNameRows) count = kMaxChannelNameRows;
+  const storedrows::ReadResult read = storedrows::readAllRows(
+      [owner, &devId](DbChannelName* out, int* n) { return cms_db_getNVRChannelName(owner, devId, out, n); }, &rows,
+      storedrows::kMaxChannelNameRows, 256);
+  if (read.rc != 0) writeLog(0, "cms_db_getNVRChannelName return error code=%d", read.rc);
+  const int count = static_cast<int>(rows.size());
 
   const QString parentKey = QString::fromUtf8(fieldBytes(dev->key));
   const bool cloud = isCloudDevice(dev);
@@ -759,18 +778,20 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
   const QByteArray owner = QByteArray::fromRawData(ownerName, static_cast<int>(std::strlen(ownerName)));
   auto cached = m_rowCache.find(owner);
   if (cached == m_rowCache.end()) {
-    std::vector<DbDevInfo> rows(kMaxDeviceRows);
-    std::memset(rows.data(), 0, rows.size() * sizeof(DbDevInfo));
-    int count = kMaxDeviceRows;
-    const int ret = cms_db_getDevices(ownerName, rows.data(), &count, 0);
-    if (ret != 0) {
-      writeLog(0, "cms_db_getDevices return error code=%d,iCount=%d", ret, count);
+    // Every stored row of the owner: a list restores the state of each of
+    // its devices, not only of those among the first rows.
+    std::vector<DbDevInfo> rows;
+    const storedrows::ReadResult read = storedrows::readAllRows(
+        [ownerName](DbDevInfo* out, int* count) { return cms_db_getDevices(ownerName, out, count, 0); }, &rows,
+        storedrows::kMaxDeviceRows);
+    if (read.rc != 0) {
+      writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
       m_rowCache.insert(QByteArray(ownerName), RowCache());  // no rows until released
       return;
     }
-    if (count < 0) count = 0;
-    if (count > kMaxDeviceRows) count = kMaxDeviceRows;
-    rows.resize(static_cast<size_t>(count));
+    if (!read.whole)
+      writeLog(0, "loadRecentPlayStatus: more than %d devices are stored; the first are restored",
+               storedrows::kMaxDeviceRows);
     RowCache c;
     c.rows = std::move(rows);
     c.byKey.reserve(c.rows.size());

@@ -1,7 +1,10 @@
 #include "core/device_registry.h"
 
+#include "clienttesting/refused_table.h"
 #include "core/dev_info_row.h"
 #include "core/globals.h"
+#include "core/store_notices.h"
+#include "core/unread_rows_notice.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,7 +55,11 @@ class Registry : public ::testing::Test {
     setOwnerKey(g_cloudUserName, sizeof(g_cloudUserName), "alice@cloud");
     setOwnerKey(g_cloudOwnerText, sizeof(g_cloudOwnerText), "owner-text");
   }
-  void TearDown() override { cms_db_uninit(); }
+  void TearDown() override {
+    cms_db_uninit();
+    clearStoreNotices();
+  }
+  std::string dbPath() const { return (dir.path() + "/Kalmora.db").toStdString(); }
   void save(const char* owner, std::vector<DbDevInfo> rows) {
     ASSERT_EQ(cms_db_saveDevices(owner, rows.data(), static_cast<int>(rows.size()), 0), 0);
   }
@@ -123,6 +130,82 @@ TEST_F(Registry, DefaultGroupIsMadeOnceAndSaved) {
   EXPECT_TRUE(reg.getGroupInfo("Garage", &out, true));
   EXPECT_EQ(out.isAllRecording, 1);
   EXPECT_FALSE(reg.getGroupInfo("Garage", &out, false));
+}
+
+// A first start whose database refuses writes: the tree still has its
+// default group (every start makes it again), and the notice after the
+// login says it is not stored. Groups that cannot be read get no default
+// group over them, and are told as well.
+TEST_F(Registry, ADefaultGroupTheDatabaseRefusesIsListedAndTold) {
+  const QString refusedText = "The default device group could not be saved: the database refused it. It is shown for "
+                              "this session only.";
+  {
+    clienttesting::RefusedTable refused(dbPath(), "device_groups");
+    ASSERT_TRUE(refused.ok());
+    reg.loadGroups(false);
+    reg.loadGroups(false);  // a second load lists and tells it once
+  }
+  QStringList names;
+  reg.getGroupNames(&names, false);
+  EXPECT_EQ(names, QStringList{"Default"});
+  DevGroupInfo rows[4];
+  int count = 4;
+  ASSERT_EQ(cms_db_loadDeviceGroup("alice", rows, &count), 0);
+  EXPECT_EQ(count, 0) << "nothing was stored";
+  EXPECT_EQ(unreadRowsNotice(), refusedText);
+
+  clearStoreNotices();
+  cms_db_uninit();
+  DeviceRegistry unread;
+  unread.loadGroups(true);
+  names.clear();
+  unread.getGroupNames(&names, true);
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_EQ(unreadRowsNotice().toStdString(), "The stored device groups could not be read; they are kept as they are.");
+  ASSERT_EQ(cms_db_init(dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
+}
+
+// More rows than the first read holds: the load registers every device, the
+// play state of a device far down the cloud list is restored, and a stored
+// channel name past the 128th is found.
+TEST_F(Registry, ReadsTakeEveryStoredRowNotTheFirstThousand) {
+  constexpr int kRows = 1500;
+  std::vector<DbDevInfo> local, cloud;
+  for (int i = 0; i < kRows; ++i) {
+    local.push_back(row(("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250)).c_str(),
+                        ("L" + std::to_string(i)).c_str(), 0));
+    DbDevInfo c = row(std::to_string(20000 + i).c_str(), std::to_string(20000 + i).c_str(), 2);
+    c.playStatus = 7000 + i;
+    fitText(c.playStatusText, sizeof(c.playStatusText), ("text-" + std::to_string(i)).c_str());
+    cloud.push_back(c);
+  }
+  save("alice", local);
+  save("alice@cloud", cloud);
+  reg.loadDevInfos(false);
+  EXPECT_EQ(reg.count(), kRows);
+  ORV_DEV_INFO* last = nullptr;
+  EXPECT_EQ(reg.getDevInfo("10.1.5.249", &last), 0);
+  EXPECT_NE(last, nullptr);
+
+  for (int i : {0, 1023, 1024, kRows - 1}) {
+    DevInfoPtr d = device(DEV_KIND_CLOUD, std::to_string(20000 + i).c_str());
+    reg.loadRecentPlayStatus(d.get());
+    EXPECT_EQ(d->playStatus, 7000 + i) << i;
+    EXPECT_EQ(d->playStatusText, "text-" + std::to_string(i)) << i;
+  }
+
+  for (int c = 1; c <= 200; ++c) {
+    const DbChannelName n = channelName("alice", "NVR256", c, ("Gate " + std::to_string(c)).c_str());
+    ASSERT_EQ(cms_db_saveNVRChannelName(&n), 0);
+  }
+  DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "10.0.0.50", "NVR256");
+  nvr->channelCount = 200;
+  reg.addDevInfo("10.0.0.50", nvr);
+  ASSERT_EQ(reg.createChannelDevInfos(nvr.get()), 0);
+  ORV_DEV_INFO* ch = nullptr;
+  reg.getDevInfo("10.0.0.50-CH-200", &ch);
+  ASSERT_NE(ch, nullptr);
+  EXPECT_STREQ(ch->devName, "Gate 200");
 }
 
 TEST_F(Registry, GroupListOperations) {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/device_registry.h"
+#include "core/stored_rows.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "device/live/ptz_control.h"
@@ -65,12 +66,14 @@ void copyForEvent(ORV_DEV_INFO* out, const ORV_DEV_INFO* in) {
 
 // The stored row of a device, found by key (and device ID); false when none.
 bool storedRow(const char* owner, const ORV_DEV_INFO* dev, DbDevInfo* out) {
-  std::vector<DbDevInfo> rows(DeviceRegistry::kMaxDeviceRows);
-  int n = static_cast<int>(rows.size());
-  if (cms_db_getDevices(owner, rows.data(), &n, 0) != 0) return false;
-  for (int i = 0; i < n; ++i) {
-    if (std::strncmp(rows[i].key, dev->key, sizeof rows[i].key) == 0) {
-      *out = rows[i];
+  std::vector<DbDevInfo> rows;
+  const storedrows::ReadResult read = storedrows::readAllRows(
+      [owner](DbDevInfo* buf, int* n) { return cms_db_getDevices(owner, buf, n, 0); }, &rows,
+      storedrows::kMaxDeviceRows);
+  if (read.rc != 0) return false;
+  for (const DbDevInfo& row : rows) {
+    if (std::strncmp(row.key, dev->key, sizeof row.key) == 0) {
+      *out = row;
       return true;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/device_registry.h"
+#include "core/stored_rows.h"
 #include "core/globals.h"
 #include "devicelist/mainview_device_list.h"
 #include "devname/title_text.h"
@@ -59,11 +60,13 @@ int MainviewDeviceList::applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xm
   QDomDocument doc;
   if (!doc.setContent(QStringLiteral("<MESSAGE_BODY>") + xml + QStringLiteral("</MESSAGE_BODY>"))) return 0;
   // Stored names, looked up by their channel number.
-  std::vector<DbChannelName> rows(DeviceRegistry::kMaxChannelNameRows);
-  int count = static_cast<int>(rows.size());
+  std::vector<DbChannelName> rows;
   const bool cloud = isCloudDevice(nvr);
-  const int rc = cms_db_getNVRChannelName(cloud ? g_cloudOwnerText : g_localUserName, nvr->devId, rows.data(), &count);
-  if (rc != 0) count = 0;
+  const char* owner = cloud ? g_cloudOwnerText : g_localUserName;
+  storedrows::readAllRows(
+      [owner, nvr](DbChannelName* buf, int* n) { return cms_db_getNVRChannelName(owner, nvr->devId, buf, n); }, &rows,
+      storedrows::kMaxChannelNameRows, 256);
+  const int count = static_cast<int>(rows.size());
   const QString parentKey = QString::fromUtf8(fieldBytes(nvr->key));
   for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("ChannelInfo")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("ChannelInfo"))) {

@@ -10,6 +10,7 @@
 
 #include "core/dev_info.h"
 #include "core/device_registry.h"
+#include "core/stored_rows.h"
 #include "core/globals.h"
 #include "core/system_config_doc.h"
 #include "liveview/grid_layout.h"
@@ -276,12 +277,13 @@ void MainviewVideoWidget::showCloudSignInNotes(const QList<QByteArray>& owners) 
   const QString note = tr("Sign in to the cloud to play this channel");
   for (const QByteArray& owner : owners) {
     if (owner.isEmpty()) continue;
-    std::vector<DbDevInfo> rows(DeviceRegistry::kMaxDeviceRows);
-    int count = static_cast<int>(rows.size());
-    if (cms_db_getDevices(owner.constData(), rows.data(), &count, 0) != 0) continue;
-    count = std::max(0, std::min(count, static_cast<int>(rows.size())));
-    for (int i = 0; i < count; ++i) {
-      const DbDevInfo& row = rows[static_cast<size_t>(i)];
+    std::vector<DbDevInfo> rows;
+    const char* key = owner.constData();
+    if (storedrows::readAllRows([key](DbDevInfo* buf, int* n) { return cms_db_getDevices(key, buf, n, 0); }, &rows,
+                                storedrows::kMaxDeviceRows)
+            .rc != 0)
+      continue;
+    for (const DbDevInfo& row : rows) {
       const QByteArray text(row.playStatusText, static_cast<int>(strnlen(row.playStatusText, sizeof row.playStatusText)));
       for (int index : play_status::savedPanes(row.playStatus, text)) {
         GridPane* p = pane(index);

@@ -13,6 +13,7 @@
 
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/store_notices.h"
 #include "core/unread_rows_notice.h"
 #include "ostradb/cms_db.h"
 #include "recording/record_scheme.h"
@@ -86,6 +87,7 @@ TEST(UnreadRows, ADataRootWithADamagedRowOfEachTableIsToldAndNothingIsWrittenOve
 
   // The login's loads.
   ASSERT_EQ(cms_db_init(db.c_str(), CMS_DB_MODE_ATTACH), CMS_DB_OK);
+  clearStoreNotices();  // what other cases' loads noted
   EXPECT_EQ(unreadRowsNotice(), QString());
   DeviceRegistry registry;
   registry.load(false);

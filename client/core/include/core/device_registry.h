@@ -37,7 +37,8 @@
 //   key gives -2 and the record is not registered);
 // - a handle of 0 means "no handle" and never matches;
 // - stored channel names are matched by their channel number, not by position;
-// - the row cache of loadRecentPlayStatus is kept per owner key.
+// - the row cache of loadRecentPlayStatus is kept per owner key and holds
+//   every stored row of that owner.
 #include "core/dev_info.h"
 #include "core/slot_index.h"
 
@@ -69,8 +70,13 @@ class DeviceRegistry {
   // The map key of channel c of the device with key text parentKey.
   static QString channelMapKey(const QString& parentKey, int channel);
 
-  // Loading from the local database (owner keys from globals.h).
+  // Loading from the local database (owner keys from globals.h); each load
+  // reads every stored row of its owner (stored_rows.h).
   void load(bool cloud);         // loadGroups, then loadDevInfos
+  // With no group stored the default group is made and stored; it is listed
+  // also when the database refuses it (every start makes it again). That
+  // refusal, and groups that could not be read (then no default group is
+  // made), are noted for the notice after the login (store_notices.h).
   void loadGroups(bool cloud);
   void loadDevInfos(bool cloud);
   // True while the last loadDevInfos of that side could not read the stored
@@ -155,10 +161,6 @@ class DeviceRegistry {
 
   // Number of registered records (both maps).
   int count();
-
-  static constexpr int kMaxDeviceRows = 1024;
-  static constexpr int kMaxGroupRows = 1024;
-  static constexpr int kMaxChannelNameRows = 128;
 
  private:
   // What a registered record was indexed under, and where it stands in the
