@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QMutexLocker>
+#include <QtGlobal>
 
 #include <string>
 
@@ -17,7 +18,15 @@ bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit) {
   QMutexLocker lock(&systemConfigMutex());
   std::string stored;
   QJsonObject root;
-  if (cms_db_loadJsonData("SystemConfig", stored) == 0 && !stored.empty()) {
+  const long rc = cms_db_loadJsonData("SystemConfig", stored);
+  // A document that is stored but cannot be read now (the file cannot be
+  // read, the key file does not open it) is no missing one: the edit alone
+  // is not stored over the other owners' members.
+  if (rc != CMS_DB_OK && rc != CMS_DB_ERR_NOT_FOUND) {
+    qWarning("SystemConfig could not be read (%ld); the change is not stored", rc);
+    return false;
+  }
+  if (rc == CMS_DB_OK && !stored.empty()) {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
     if (!doc.isObject()) return false;
     root = doc.object();

@@ -19,9 +19,10 @@ QMutex& systemConfigMutex();
 
 // Loads the document under the lock, lets edit change its root object and
 // stores the result (indented JSON). A missing or empty document gives edit
-// an empty object. Nothing is stored when edit returns false, or when the
-// stored text is not a JSON object (it is left as it is rather than
-// replaced by the edit alone). True when a changed document was stored.
+// an empty object. Nothing is stored when edit returns false, when the
+// stored text is not a JSON object, or when the stored document cannot be
+// read (it is left as it is rather than replaced by the edit alone). True
+// when a changed document was stored.
 bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit);
 
 // The cloud session's token refresh after a QR-code login: the new access
