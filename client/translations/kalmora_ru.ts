@@ -9186,6 +9186,10 @@ get the device ID</source>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
+        <translation>Не удалось прочитать сохранённые стратегии записи (ошибка %1). Они хранятся как есть. В списке показана стратегия по умолчанию только для этого сеанса, и никакие изменения стратегий нельзя сохранить, пока их снова не удастся прочитать.</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>Подсказка</translation>
     </message>

@@ -9186,6 +9186,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
+        <translation>Kayıtlı kayıt stratejileri okunamadı (hata %1). Oldukları gibi saklanıyorlar. Liste yalnızca bu oturum için varsayılan bir strateji gösteriyor ve stratejiler yeniden okunabilene kadar hiçbir değişiklik kaydedilemez.</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>İpucu</translation>
     </message>

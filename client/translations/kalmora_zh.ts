@@ -9187,6 +9187,10 @@ get the device ID</source>
 <context>
     <name>RecordSchedule</name>
     <message>
+        <source>The stored recording strategies could not be read (error %1). They are kept as they are. The list shows a default strategy for this session only, and no change of the strategies can be saved until they can be read again.</source>
+        <translation>无法读取已保存的录像策略（错误 %1）。它们保持原样。列表仅为本次会话显示一个默认策略，在能够再次读取之前，对策略的任何更改都无法保存。</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>提示</translation>
     </message>

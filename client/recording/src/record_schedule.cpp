@@ -273,6 +273,12 @@ void RecordSchedule::setupUi() {
   m_btnDelSchedule->setObjectName("m_btnDelSchedule");
   horizontalLayout_3->addWidget(m_btnDelSchedule);
   verticalLayout_2->addLayout(horizontalLayout_3);
+  m_lblUnread = new QLabel(widget);
+  m_lblUnread->setObjectName("m_lblUnread");
+  m_lblUnread->setWordWrap(true);
+  m_lblUnread->setStyleSheet(QStringLiteral("color: #d43030;"));
+  m_lblUnread->hide();
+  verticalLayout_2->addWidget(m_lblUnread);
   m_treeRecordSchedule = new QTreeView(widget);
   m_treeRecordSchedule->setObjectName("m_treeRecordSchedule");
   verticalLayout_2->addWidget(m_treeRecordSchedule);
@@ -296,6 +302,16 @@ void RecordSchedule::retranslateUi() {
       tr("This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it "
          "was made. Click \"Configuration\" to add a folder to record to.")
           .arg(kMinDefaultFreeGB));
+}
+
+void RecordSchedule::updateUnreadHint() {
+  const int rc = schemes().unreadResult();
+  m_lblUnread->setVisible(rc != 0);
+  if (rc == 0) return;
+  m_lblUnread->setText(tr("The stored recording strategies could not be read (error %1). They are kept as they are. "
+                          "The list shows a default strategy for this session only, and no change of the strategies "
+                          "can be saved until they can be read again.")
+                           .arg(rc));
 }
 
 void RecordSchedule::updateStorageHint() {
@@ -431,6 +447,7 @@ QStandardItem *RecordSchedule::addSchemeItem(const QString &name) {
 void RecordSchedule::loadSchemes() {
   QList<RecordScheme> list;
   schemes().getRecordSchemeList(list);
+  updateUnreadHint();
   strategyRoot->removeRows(0, strategyRoot->rowCount());  // a second load shows each strategy once
   for (const RecordScheme &s : list) addSchemeItem(schemeName(s));
   m_treeRecordSchedule->expandAll();

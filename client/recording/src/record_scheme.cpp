@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/log_writer.h"
 #include "core/record_folders.h"
+#include "core/stored_rows.h"
 #include "core/sys_utils.h"
 
 namespace recscheme {
@@ -304,15 +305,15 @@ int RecordSchemeList::initRecordScheme(RecordScheme *scheme) const {
 
 int RecordSchemeList::loadRecordSchemes() {
   const QByteArray who = owner();
-  constexpr int kCapacity = 256;
-  std::unique_ptr<RecordScheme[]> rows(new RecordScheme[kCapacity]());
-  int count = kCapacity;
-  const int rc = cms_db_getRecordScheme(who.constData(), rows.get(), &count);
-  if (rc != 0) {
-    writeLog(0, "loadRecordSchemes, db error, rc=%d", rc);
-    count = 0;
-  }
-  count = std::min(std::max(count, 0), kCapacity);
+  std::vector<RecordScheme> rows;
+  const storedrows::ReadResult read = storedrows::readAllRows(
+      [&who](RecordScheme *out, int *n) { return cms_db_getRecordScheme(who.constData(), out, n); }, &rows,
+      storedrows::kMaxSchemeRows, 64);
+  const int rc = read.rc;
+  if (rc != 0) writeLog(0, "loadRecordSchemes, db error, rc=%d", rc);
+  if (rc == 0 && !read.whole)
+    writeLog(0, "loadRecordSchemes, more than %d strategies stored", storedrows::kMaxSchemeRows);
+  const int count = static_cast<int>(rows.size());
 
   QList<RecordScheme> loaded;
   loaded.reserve(count);
@@ -338,6 +339,10 @@ int RecordSchemeList::loadRecordSchemes() {
   }
   QMutexLocker l(&m_mutex);
   m_schemes = loaded;
+  // A list that is not the stored one holds every write back: it would
+  // write over strategies nobody has seen (the default over the stored
+  // default, a deletion of a name stored twice).
+  m_unreadRc = unread ? rc : read.whole ? 0 : CMS_DB_ERR_UNREAD;
   // What a refused save goes back to. The default strategy counts as stored
   // also when the database refused it here: every start makes it again.
   m_stored.clear();
@@ -354,7 +359,7 @@ int RecordSchemeList::addRecordScheme(const QString &schName) {
     return -1;
   }
   QMutexLocker saving(&m_saveMutex);
-  const int rc = cms_db_saveRecordScheme(owner().constData(), &rec, 1);
+  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &rec, 1);
   logDbResult("addRecordScheme", rec, rc);
   if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
@@ -403,7 +408,7 @@ int RecordSchemeList::saveRecordScheme(const RecordScheme *scheme) {
   if (!scheme) return -1;
   const RecordScheme copy = *scheme;  // scheme may be the caller's, changing meanwhile
   QMutexLocker saving(&m_saveMutex);
-  const int rc = cms_db_saveRecordScheme(owner().constData(), &copy, 1);
+  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &copy, 1);
   logDbResult("saveRecordScheme", copy, rc);
   settleSave(copy, rc, true);
   return rc == 0 ? 0 : kDbRefused;
@@ -418,7 +423,7 @@ int RecordSchemeList::saveAllRecordSchemes() {
   getRecordSchemeList(copy);
   bool refused = false;
   for (const RecordScheme &s : copy) {
-    const int rc = cms_db_saveRecordScheme(who.constData(), &s, 1);
+    const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(who.constData(), &s, 1);
     logDbResult("saveAllRecordSchemes", s, rc);
     settleSave(s, rc, false);
     refused = refused || rc != 0;
@@ -435,7 +440,7 @@ int RecordSchemeList::delRecordScheme(const QString &schName) {
     if (i < 0) return -1;
     victim = m_schemes[i];
   }
-  const int rc = cms_db_delRecordScheme(owner().constData(), &victim, 1);
+  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_delRecordScheme(owner().constData(), &victim, 1);
   logDbResult("delRecordScheme", victim, rc);
   if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
@@ -491,11 +496,18 @@ int RecordSchemeList::saveCurrentRecordScheme(const RecordScheme *scheme) {
   QMutexLocker saving(&m_saveMutex);
   RecordScheme cur;
   if (getRecordScheme(schemeName(*scheme), &cur) != 0) return -2;
-  const int rc = cms_db_saveRecordScheme(owner().constData(), &cur, 1);
+  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &cur, 1);
   logDbResult("saveCurrentRecordScheme", cur, rc);
   settleSave(cur, rc, false);
   return rc == 0 ? 0 : kDbRefused;
 }
+
+int RecordSchemeList::unreadResult() const {
+  QMutexLocker l(&m_mutex);
+  return m_unreadRc;
+}
+
+bool RecordSchemeList::writesHeld() const { return unreadResult() != 0; }
 
 int RecordSchemeList::size() const {
   QMutexLocker l(&m_mutex);

@@ -2,6 +2,7 @@
 // modes, the channel table, starting and stopping, the strategy and channel
 // edits, a removed device, group recording and the forced stop.
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include "recording/record_advance_config_dlg.h"
 #include "widgets/time_range_ctrl.h"
 #include "record_schedule_test_support.h"
+#include "refusing_database.h"
 
 using namespace rst;
 using namespace recscheme;
@@ -254,6 +256,48 @@ TEST_F(SchedulePage, AStrategyWithoutAStoragePathSaysWhyItRecordsNothing) {
   schemes().updateRecordScheme(&s);
   clickStrategy("Small disk");
   EXPECT_FALSE(hint->isVisible());
+}
+
+// Strategies that cannot be read are said so above the tree, where they
+// would be listed, in a text that shows whole; a list that reads again
+// takes the text away.
+TEST_F(SchedulePage, StrategiesThatCannotBeReadAreToldAboveTheTree) {
+  addScheme("Night");
+  makePage();
+  ASSERT_NE(page->unreadHint(), nullptr);
+  EXPECT_FALSE(page->unreadHint()->isVisibleTo(page.get()));
+  page.reset();
+  const std::string path = dir.filePath("Kalmora.db").toStdString();
+  ASSERT_EQ(cms_db_uninit(), 0);
+  QFile::copy(QString::fromStdString(path), dir.filePath("whole.db"));
+  ASSERT_TRUE(damageLastSchemeRow(path));
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
+  schemes().loadRecordSchemes();
+  {
+    ModalAnswerer answer;
+    makePage();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    EXPECT_TRUE(answer.texts.isEmpty()) << "told on the page, without a box";
+  }
+  QLabel *hint = page->unreadHint();
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().startsWith("The stored recording strategies could not be read"))
+      << hint->text().toStdString();
+  EXPECT_TRUE(hint->text().contains("default strategy for this session only")) << hint->text().toStdString();
+  EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the whole text shows";
+  EXPECT_EQ(page->rootItem()->rowCount(), 1);
+
+  // A new login reads the strategies again, whole this time.
+  ASSERT_EQ(cms_db_uninit(), 0);
+  QFile::remove(QString::fromStdString(path));
+  QFile::remove(QString::fromStdString(path) + "-wal");
+  QFile::remove(QString::fromStdString(path) + "-shm");
+  ASSERT_TRUE(QFile::copy(dir.filePath("whole.db"), QString::fromStdString(path)));
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
+  page->reloadStrategies();
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(page->rootItem()->rowCount(), 2);
 }
 
 // The default strategy's tree item shows its name in the user's language; the

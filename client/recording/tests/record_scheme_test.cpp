@@ -17,9 +17,6 @@
 #include "core/globals.h"
 #include "refusing_database.h"
 
-#include <QFile>
-#include <functional>
-#include <sqlite3.h>
 
 using namespace recscheme;
 using rst::LockedDatabase;
@@ -158,7 +155,8 @@ TEST_F(SchemeListTest, FirstLoadOnAnEmptyDatabaseMakesAndStoresDefaultStrategyOn
 
 // Strategies that cannot be read (a damaged page of one of them) are no
 // empty list: the default made for the run is not written over the stored
-// default strategy.
+// default strategy, neither by the load nor by a change the user saves, and
+// the list says that it is not the stored one.
 TEST_F(SchemeListTest, AListThatCannotBeReadIsNotWrittenOverByTheDefault) {
   RecordScheme def = named("Default Strategy");
   def.iTurnOn = 1;
@@ -168,34 +166,11 @@ TEST_F(SchemeListTest, AListThatCannotBeReadIsNotWrittenOverByTheDefault) {
   RecordScheme night = named("Night");
   ASSERT_EQ(cms_db_saveRecordScheme("alice", &def, 1), 0);
   ASSERT_EQ(cms_db_saveRecordScheme("alice", &night, 1), 0);
+  ASSERT_EQ(list.loadRecordSchemes(), 0);
+  EXPECT_EQ(list.unreadResult(), 0) << "read whole";
   ASSERT_EQ(cms_db_uninit(), 0);
   const std::string path = dir.filePath("Kalmora.db").toStdString();
-  auto query = [&path](const char *sql, const std::function<void(sqlite3_stmt *)> &bind, QByteArray *out) {
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    sqlite3_stmt *st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
-    if (ok && bind) bind(st);
-    ok = ok && sqlite3_step(st) == SQLITE_ROW;
-    if (ok) *out = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ok;
-  };
-  // The first overflow page of the last row (Night) points past the file.
-  QByteArray where;
-  ASSERT_TRUE(query("SELECT CAST(pageno AS TEXT) || ' ' || CAST((SELECT page_size FROM pragma_page_size) AS TEXT) "
-                    "FROM dbstat WHERE name='record_schemes' AND pagetype='overflow' AND path LIKE '%+000000' "
-                    "ORDER BY path DESC LIMIT 1",
-                    nullptr, &where));
-  const QList<QByteArray> parts = where.split(' ');
-  ASSERT_EQ(parts.size(), 2);
-  {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((parts[0].toLongLong() - 1) * parts[1].toLongLong()));
-    ASSERT_EQ(f.write("\x7f\xff\xff\xff", 4), 4);
-  }
+  ASSERT_TRUE(rst::damageLastSchemeRow(path));
   ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
   std::vector<RecordScheme> rows(16);
   int count = 16;
@@ -203,18 +178,50 @@ TEST_F(SchemeListTest, AListThatCannotBeReadIsNotWrittenOverByTheDefault) {
 
   list.loadRecordSchemes();
   EXPECT_EQ(list.getRecordSchemeNames(), QStringList{"Default Strategy"}) << "the run still has a strategy";
+  EXPECT_NE(list.unreadResult(), 0) << "the pages cannot tell the run's default from the stored list";
+  RecordScheme made;
+  ASSERT_EQ(list.getRecordScheme("Default Strategy", &made), 0);
+
+  // What the user does on the page with the run's default is refused, and
+  // the list stays as the run made it.
+  RecordScheme changed = made;
+  changed.iTimeFile = 60;
+  ASSERT_EQ(list.updateRecordScheme(&changed), 0);
+  EXPECT_EQ(list.saveRecordScheme(&changed), RecordSchemeList::kDbRefused);
+  EXPECT_EQ(list.saveAllRecordSchemes(), RecordSchemeList::kDbRefused);
+  EXPECT_EQ(list.saveCurrentRecordScheme(&made), RecordSchemeList::kDbRefused);
+  EXPECT_EQ(list.addRecordScheme("Night"), RecordSchemeList::kDbRefused);
+  EXPECT_EQ(list.delRecordScheme("Default Strategy"), RecordSchemeList::kDbRefused);
+  RecordScheme now;
+  ASSERT_EQ(list.getRecordScheme("Default Strategy", &now), 0);
+  EXPECT_EQ(std::memcmp(&now, &made, sizeof now), 0);
+  EXPECT_EQ(list.getRecordSchemeNames(), QStringList{"Default Strategy"});
+
   ASSERT_EQ(cms_db_uninit(), 0);
-  QByteArray stored;
-  ASSERT_TRUE(query("SELECT row FROM record_schemes WHERE owner=CAST('alice' AS BLOB) AND "
-                    "name=CAST('Default Strategy' AS BLOB)",
-                    nullptr, &stored));
+  const QByteArray stored = rst::queryBlob(path,
+                                           "SELECT row FROM record_schemes WHERE owner=CAST('alice' AS BLOB) AND "
+                                           "name=CAST('Default Strategy' AS BLOB)");
   ASSERT_EQ(stored.size(), static_cast<int>(sizeof(RecordScheme)));
   RecordScheme kept;
   std::memcpy(&kept, stored.constData(), sizeof kept);
   EXPECT_EQ(kept.iTurnOn, 1) << "the stored default strategy was written over";
+  EXPECT_EQ(kept.iTimeFile, 30);
   EXPECT_EQ(kept.iDevCount, 1);
   EXPECT_STREQ(kept.devs[0].devId, "CAM1");
+  EXPECT_EQ(rst::queryBlob(path, "SELECT CAST(COUNT(*) AS TEXT) FROM record_schemes"), QByteArray("2"))
+      << "a strategy was added or deleted";
   ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);  // for TearDown
+}
+
+// More strategies than one read of the first size holds are all listed.
+TEST_F(SchemeListTest, EveryStoredStrategyIsListed) {
+  std::vector<RecordScheme> many;
+  for (int i = 0; i < 300; ++i) many.push_back(named(("S" + std::to_string(i)).c_str()));
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", many.data(), static_cast<int>(many.size())), 0);
+  ASSERT_EQ(list.loadRecordSchemes(), 0);
+  EXPECT_EQ(list.size(), 300);
+  EXPECT_TRUE(list.hasRecordScheme("S299"));
+  EXPECT_EQ(list.unreadResult(), 0);
 }
 
 TEST_F(SchemeListTest, AnyStoredSchemeMeansNoDefaultIsMade) {

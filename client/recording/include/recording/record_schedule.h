@@ -12,6 +12,9 @@
 // strategy on or off is stored and then starts or stops it instead of
 // notifying. runningSchemes is the page's own view of what it started.
 //
+// Strategies that could not be read are said so above the tree (the list
+// then shows the default strategy of this run and stores no change).
+//
 // A change the database refuses (locked, read-only, disk full) is not made:
 // the page tells the user with a notice and shows the strategy as stored
 // again (a strategy that could not be stored switched on is not started, one
@@ -130,6 +133,8 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QPushButton *onButton() const { return m_btnOn; }
   // Says why the shown strategy cannot record when it has no storage path.
   QLabel *storageHint() const { return m_lblNoStorage; }
+  // Says, above the tree, that the stored strategies could not be read.
+  QLabel *unreadHint() const { return m_lblUnread; }
   QPushButton *timeSaveButton() const { return m_btnSaveTime; }
   QStandardItem *rootItem() const { return strategyRoot; }
 
@@ -173,6 +178,7 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   void setupUi();
   void retranslateUi();
   void updateStorageHint();
+  void updateUnreadHint();
   void buildTimeTable();
   void initStrategyTree();
   void setDeviceColumnWidths();
@@ -219,6 +225,7 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QTableWidget *m_tableDevice = nullptr;
   QLabel *m_lblSchTime = nullptr;
   QLabel *m_lblNoStorage = nullptr;
+  QLabel *m_lblUnread = nullptr;
   QWidget *m_tableTime = nullptr;
   QLabel *m_lblSchDevice = nullptr;
   QWidget *widget = nullptr;

@@ -185,7 +185,16 @@ class RecordSchemeList {
   // Reads the owner's strategies; with none stored, the default strategy is
   // made and stored (kept in memory also when the database refuses it, as
   // every start makes it again). Returns 0.
+  //
+  // Strategies that cannot be read (the database answers an error) are no
+  // empty list: the default strategy is then made for this run only, and
+  // until a load reads them the list writes nothing (every add, save and
+  // delete is refused, -3), so that nothing is written over strategies that
+  // are stored but not listed. unreadResult() says so for the pages.
   int loadRecordSchemes();
+  // 0 when the last load read the stored strategies; else the database's
+  // error (CMS_DB_ERR_UNREAD when more were stored than a load holds).
+  int unreadResult() const;
   // A new strategy with the defaults, stored first: on a refusal it is not
   // added (-3).
   int addRecordScheme(const QString &schName);
@@ -225,6 +234,7 @@ class RecordSchemeList {
 
  private:
   int indexOfLocked(const QByteArray &name) const;
+  bool writesHeld() const;
   QByteArray owner() const;
   // After a database write of scheme (rc its result), under m_saveMutex:
   // records what the database took, or puts the list's copy back to it.
@@ -240,4 +250,5 @@ class RecordSchemeList {
   QHash<QByteArray, RecordScheme> m_stored;
   OwnerProvider m_owner;
   StorageProvider m_storage;
+  int m_unreadRc = 0;  // see unreadResult
 };
