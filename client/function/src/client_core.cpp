@@ -223,7 +223,10 @@ void KalmoraClientFunction::buildClientInfo() {
       }
       if (m_strIotClientId.isEmpty()) {
         m_strIotClientId = newHexId();
-        cms_db_saveSiotClientId(m_strIotClientId.toUtf8().constData());
+        // A refused save leaves the ID this run's only: the worker stores it
+        // again, and no token is stored without it.
+        m_iotClientIdUnsaved = true;
+        saveIotPairLocked();
       }
     }
     copyClientInfoText(m_clientInfo.clientId, m_strIotClientId);
@@ -233,6 +236,65 @@ void KalmoraClientFunction::buildClientInfo() {
   const Hosts hosts = currentHosts();
   copyClientInfoText(m_clientInfo.authHost, hosts.auth);
   copyClientInfoText(m_clientInfo.authHostBackup, hosts.authBackup);
+}
+
+// ---------------------------------------------------------------------------
+// IoT token pair
+
+namespace {
+
+std::atomic<int>& iotRetryMs() {
+  static std::atomic<int> ms{30000};
+  return ms;
+}
+
+int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void KalmoraClientFunction::setIotSaveRetryMs(int ms) { iotRetryMs() = ms > 0 ? ms : 30000; }
+
+int KalmoraClientFunction::saveIotPairLocked() {
+  int rc = 0;
+  if (m_iotClientIdUnsaved) {
+    rc = cms_db_saveSiotClientId(m_strIotClientId.toUtf8().constData());
+    if (rc == 0) {
+      m_iotClientIdUnsaved = false;
+    } else {
+      qCWarning(lcFunction, "the IoT client ID could not be stored (%d); it is stored again later", rc);
+    }
+  }
+  if (rc == 0 && !m_iotTokenUnsaved.isEmpty()) {
+    rc = cms_db_saveSiotToken(m_iotTokenUnsaved.reveal().toUtf8().constData());
+    if (rc == 0)
+      m_iotTokenUnsaved = LogSecret();
+    else
+      qCWarning(lcFunction, "the IoT token could not be stored (%d); it is stored again later", rc);
+  }
+  const bool pending = m_iotClientIdUnsaved || !m_iotTokenUnsaved.isEmpty();
+  m_iotSavePending = pending;
+  if (pending) m_iotNextTryMs = steadyMs() + iotRetryMs().load();
+  return rc;
+}
+
+int KalmoraClientFunction::storeIotToken(const char* token) {
+  if (!token || !*token) return CMS_DB_ERR_PARAM;
+  QMutexLocker lock(&m_sessionMutex);
+  m_strIotToken = LogSecret(QString::fromUtf8(token));
+  m_iotTokenUnsaved = m_strIotToken;
+  return saveIotPairLocked();
+}
+
+bool KalmoraClientFunction::iotSavePending() const { return m_iotSavePending.load(); }
+
+void KalmoraClientFunction::retryIotSave(bool now) {
+  if (!m_iotSavePending.load()) return;
+  QMutexLocker lock(&m_sessionMutex);
+  if (!now && steadyMs() < m_iotNextTryMs) return;
+  saveIotPairLocked();
 }
 
 // ---------------------------------------------------------------------------
@@ -493,6 +555,7 @@ void KalmoraClientFunction::workThread() {
     // request raised while the step runs is served by the next pass.
     const std::function<void()> steps[] = {
         [this] { sendPendingSignOuts(); },
+        [this] { retryIotSave(false); },
         [this] { runQueuedJobs(); },
         [this] {
           if (m_bGetSharePermission.exchange(false) && hasCloudSession()) {
@@ -592,6 +655,8 @@ void KalmoraClientFunction::workThread() {
   }
   // A sign-out of the closing window still goes out (the destructor waits).
   sendPendingSignOuts();
+  // And a pending IoT pair gets its last try before the next start needs it.
+  retryIotSave(true);
   m_bWorkThreadRunning = false;
 }
 

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,8 +26,10 @@
 #include "device/live/play_management.h"
 #include "core/net_utils.h"
 #include "function/kalmora_client_function.h"
+#include "clienttesting/refused_table.h"
 #include "ostradb/cms_db.h"
 #include "test_support.h"
+#include "testenv/wait_until.h"
 #include "vidaplay/vidaplay.h"
 
 namespace {
@@ -250,6 +257,61 @@ TEST_F(CoreTest, ClientDescription) {
   for (const char* name : {"LoginMethod", "TLocalIPInfo", "TUpgradeInfo", "FrameBufferPtr", "TNVR_ChannelInfo",
                            "ScanQRCodeStatus", "QVector<TLocalIPInfo>", "QList<TNVR_ChannelInfo>"})
     EXPECT_NE(QMetaType::type(name), 0) << name;
+}
+
+// The IoT pair while the database refuses it: the core keeps the client ID
+// and the token for its run and stores them once the database takes them
+// (its worker tries again), the client ID before the token; a core that
+// ends first makes its last try then. Nothing is taken as stored before it is.
+TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
+  const std::string db = (qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString();
+  auto storedPair = [] {
+    DbSiotTokenInfo info;
+    std::memset(&info, 0, sizeof info);
+    cms_db_getSiotTokenInfo(&info);
+    return std::make_pair(QString::fromUtf8(info.clientId), QString::fromUtf8(info.token));
+  };
+  auto forget = [&db] {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    sqlite3_busy_timeout(h, 5000);
+    EXPECT_EQ(sqlite3_exec(h, "DELETE FROM siot", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+  };
+  struct Case {
+    const char* what;
+    bool endFirst;  // the core ends before its worker tries again: its last try
+  };
+  for (const Case c : {Case{"the worker tries again", false}, Case{"the last try at the end", true}}) {
+    SCOPED_TRACE(c.what);
+    KalmoraClientFunction::setIotSaveRetryMs(c.endFirst ? 3600 * 1000 : 20);
+    forget();
+    auto refused = std::make_unique<clienttesting::RefusedTable>(db, "siot");
+    ASSERT_TRUE(refused->ok());
+    auto* core = new KalmoraClientFunction(sink);
+    const QString clientId = FIELD(core->clientInfo(), clientId);
+    ASSERT_FALSE(clientId.isEmpty());
+    EXPECT_TRUE(core->iotSavePending());
+    EXPECT_NE(core->storeIotToken("iot-token-1"), 0);
+    EXPECT_EQ(storedPair(), std::make_pair(QString(), QString())) << "nothing is stored yet";
+    if (c.endFirst) {
+      refused.reset();
+      EXPECT_TRUE(core->iotSavePending()) << "no try before its time";
+      delete core;
+    } else {
+      refused.reset();
+      ASSERT_TRUE(waitUntil([core] { return !core->iotSavePending(); }, 10000))
+          << "the pair is still pending";
+      delete core;
+    }
+    EXPECT_EQ(storedPair(), std::make_pair(clientId, QString("iot-token-1")));
+    // The next start uses the stored pair.
+    core = new KalmoraClientFunction(sink);
+    EXPECT_EQ(FIELD(core->clientInfo(), clientId), clientId);
+    EXPECT_FALSE(core->iotSavePending());
+    delete core;
+  }
+  KalmoraClientFunction::setIotSaveRetryMs(0);
 }
 
 TEST_F(CoreTest, HostsPerEnvironmentAndOverrides) {

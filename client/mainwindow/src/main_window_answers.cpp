@@ -382,7 +382,9 @@ void MainWindow::onDataPlanServiceAnswer(const TAuxResponseInfo* answer) {
 }
 
 void MainWindow::saveIotToken(const TAuxResponseInfo* answer) {
-  if (answer && answer->data) cms_db_saveSiotToken(answer->data);
+  // The core keeps the token for the session and stores it (again, when the
+  // database refuses it now) with its client ID.
+  if (answer && answer->data && g_clientFunction) g_clientFunction->storeIotToken(answer->data);
 }
 
 // ---------------------------------------------------------------------------

@@ -120,6 +120,19 @@ class KalmoraClientFunction : public QObject {
   int takeRenewedToken(const char* answer, uint64_t generation);
   int getUserInfo(const QString& user, QString& msg);
 
+  // ---- IoT token pair ----
+  // The IoT token the SDK fetched for this client ID: the session's from now
+  // on, and stored with the client ID for the next start. 0 when both are
+  // stored; else the database's refusal, and the pair stays pending: the
+  // worker stores it again (every iotSaveRetryMs, and once more at the end),
+  // the client ID first, since a token is only stored with its client ID.
+  int storeIotToken(const char* token);
+  // True while the client ID or the token waits to be stored.
+  bool iotSavePending() const;
+  // Milliseconds between the worker's tries of a pending IoT save (30 s;
+  // tests shorten it).
+  static void setIotSaveRetryMs(int ms);
+
   // ---- QR-code login (worker steps) ----
   void getLoginQRCode();
   void checkScanQRCode(const QString& token);
@@ -271,6 +284,15 @@ class KalmoraClientFunction : public QObject {
   LogSecret m_strIotToken;
   QString m_strIotInstanceId;
   QString m_strIotClientId;
+  // The IoT pair as the database holds it (m_sessionMutex): the client ID
+  // made at start is not stored yet; a token waits to be stored.
+  bool m_iotClientIdUnsaved = false;
+  LogSecret m_iotTokenUnsaved;
+  std::atomic<bool> m_iotSavePending{false};
+  int64_t m_iotNextTryMs = 0;  // the worker's own clock (steady ms)
+  // Stores what is pending (any thread; the database calls are serialised).
+  int saveIotPairLocked();
+  void retryIotSave(bool now);
   std::atomic<int> m_loginMethod{0};
   std::atomic<int> m_refreshPeriod{1800};
 
