@@ -287,6 +287,8 @@ TEST_F(SchedulePage, StrategiesThatCannotBeReadAreToldAboveTheTree) {
   EXPECT_TRUE(hint->text().contains("default strategy for this session only")) << hint->text().toStdString();
   EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << "the whole text shows";
   EXPECT_EQ(page->rootItem()->rowCount(), 1);
+  if (qEnvironmentVariableIsSet("GRAB_DIR"))  // for a look by eye
+    page->grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/schedule_unread.png"));
 
   // A new login reads the strategies again, whole this time.
   ASSERT_EQ(cms_db_uninit(), 0);
