@@ -125,7 +125,7 @@ void DeviceRegistry::loadDevInfos(bool cloud) {
   const char* owner = deviceOwner(cloud);
   const storedrows::ReadResult read = storedrows::readAllRows(
       [owner](DbDevInfo* out, int* count) { return cms_db_getDevices(owner, out, count, 0); }, &rows,
-      storedrows::kMaxDeviceRows);
+      storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
   m_rowsUnread[cloud ? 1 : 0] = read.rc != 0;
   if (read.rc != 0) {
     writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
@@ -783,7 +783,7 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
     std::vector<DbDevInfo> rows;
     const storedrows::ReadResult read = storedrows::readAllRows(
         [ownerName](DbDevInfo* out, int* count) { return cms_db_getDevices(ownerName, out, count, 0); }, &rows,
-        storedrows::kMaxDeviceRows);
+        storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(ownerName));
     if (read.rc != 0) {
       writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
       m_rowCache.insert(QByteArray(ownerName), RowCache());  // no rows until released

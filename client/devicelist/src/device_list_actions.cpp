@@ -69,7 +69,7 @@ bool storedRow(const char* owner, const ORV_DEV_INFO* dev, DbDevInfo* out) {
   std::vector<DbDevInfo> rows;
   const storedrows::ReadResult read = storedrows::readAllRows(
       [owner](DbDevInfo* buf, int* n) { return cms_db_getDevices(owner, buf, n, 0); }, &rows,
-      storedrows::kMaxDeviceRows);
+      storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
   if (read.rc != 0) return false;
   for (const DbDevInfo& row : rows) {
     if (std::strncmp(row.key, dev->key, sizeof row.key) == 0) {

@@ -280,7 +280,7 @@ void MainviewVideoWidget::showCloudSignInNotes(const QList<QByteArray>& owners) 
     std::vector<DbDevInfo> rows;
     const char* key = owner.constData();
     if (storedrows::readAllRows([key](DbDevInfo* buf, int* n) { return cms_db_getDevices(key, buf, n, 0); }, &rows,
-                                storedrows::kMaxDeviceRows)
+                                storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(key))
             .rc != 0)
       continue;
     for (const DbDevInfo& row : rows) {

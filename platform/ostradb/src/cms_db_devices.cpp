@@ -60,6 +60,24 @@ extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count,
   return rc;
 }
 
+extern "C" int cms_db_countDevices(const char* owner, int* count) {
+  if (count == nullptr) return CMS_DB_ERR_PARAM;
+  *count = 0;
+  int rc = checkOwner(owner);
+  if (rc != CMS_DB_OK) return rc;
+  Session session;
+  if (session.error()) return session.error();
+  DbState& s = session.db();
+  Stmt q(s, "SELECT COUNT(*) FROM devices WHERE owner=?1");
+  if (!q.ok()) return sqliteError(q.prepareError());
+  q.bindKey(1, owner);
+  const int step = q.step();
+  if (step != SQLITE_ROW) return sqliteError(step);
+  const sqlite3_int64 n = q.colInt(0);
+  *count = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
+  return CMS_DB_OK;
+}
+
 extern "C" int cms_db_saveDevices(const char* owner, DbDevInfo* rows, int count, int reserved) {
   int rc = checkRowsIn(rows, count);
   if (rc == CMS_DB_OK) rc = checkOwner(owner);

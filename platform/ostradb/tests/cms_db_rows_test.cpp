@@ -321,6 +321,15 @@ TEST_F(DbTest, ReadsStopAtTheCapacityAndCountTheRowsWritten) {
   ASSERT_EQ(cms_db_getDevices("alice", nullptr, &count, 0), CMS_DB_OK);
   EXPECT_EQ(count, 0);
 
+  // The count says how large a buffer the whole read needs, per owner.
+  int stored = -1;
+  ASSERT_EQ(cms_db_countDevices("alice", &stored), CMS_DB_OK);
+  EXPECT_EQ(stored, 1025);
+  ASSERT_EQ(cms_db_countDevices("nobody", &stored), CMS_DB_OK);
+  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(cms_db_countDevices(nullptr, &stored), CMS_DB_ERR_PARAM);
+  EXPECT_EQ(cms_db_countDevices("alice", nullptr), CMS_DB_ERR_PARAM);
+
   // The same rule for the other row reads.
   for (int i = 0; i < 3; ++i) {
     DevGroupInfo g = group("G" + std::to_string(i));

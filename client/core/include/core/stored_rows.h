@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ostradb/cms_db.h"
+
 namespace storedrows {
 
 // Ceilings of what one read holds in memory. A cloud account's list of tens
@@ -50,6 +52,15 @@ ReadResult readAllRows(Read&& read, std::vector<Row>* rows, int maxRows, int fir
     }
     capacity = capacity > ceiling / 2 ? ceiling : capacity * 2;
   }
+}
+
+// The first buffer for a read of the owner's device rows: one more than are
+// stored, so that a list of tens of thousands is read once, not again and
+// again at twice the size (1024 when the count is not known).
+inline int deviceReadCapacity(const char* owner) {
+  int stored = 0;
+  if (cms_db_countDevices(owner, &stored) != 0) return 1024;
+  return std::min(stored, kMaxDeviceRows) + 1;
 }
 
 }  // namespace storedrows

@@ -281,6 +281,10 @@ int cms_db_forgetUnreadRow(const char *table, const char *owner, const char *nam
    `reserved` must be 0. */
 int cms_db_getDevices(const char *owner, DbDevInfo *rows, int *count, int reserved);
 
+/* The number of device rows stored for the owner (those a read would leave
+   out as damaged included): the capacity a read of them all needs, less one. */
+int cms_db_countDevices(const char *owner, int *count);
+
 /* Adds count rows to the owner's devices in one transaction; `reserved` must
    be 0. Every row's `status` is written: 0 stored (its `id` then holds the
    new row id), CMS_DB_ERR_DUPLICATE when the owner already has a row of the
