@@ -13,7 +13,10 @@ QMutex& systemConfigMutex() {
   return mutex;
 }
 
-bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit) {
+bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit, long* dbResult) {
+  long unused = 0;
+  long& result = dbResult ? *dbResult : unused;
+  result = 0;
   if (!edit) return false;
   QMutexLocker lock(&systemConfigMutex());
   std::string stored;
@@ -24,6 +27,7 @@ bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit) {
   // is not stored over the other owners' members.
   if (rc != CMS_DB_OK && rc != CMS_DB_ERR_NOT_FOUND) {
     qWarning("SystemConfig could not be read (%ld); the change is not stored", rc);
+    result = rc;
     return false;
   }
   if (rc == CMS_DB_OK && !stored.empty()) {
@@ -32,10 +36,11 @@ bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit) {
     root = doc.object();
   }
   if (!edit(root)) return false;
-  return cms_db_saveJsonData("SystemConfig", QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString()) == 0;
+  result = cms_db_saveJsonData("SystemConfig", QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString());
+  return result == 0;
 }
 
-bool storeRefreshedScanTokens(const QString& accessToken, const QString& refreshToken) {
+bool storeRefreshedScanTokens(const QString& accessToken, const QString& refreshToken, long* dbResult) {
   return updateSystemConfig([&](QJsonObject& root) {
     QJsonObject loginConfig = root.value(QLatin1String("LoginConfig")).toObject();
     QJsonObject scanUser = loginConfig.value(QLatin1String("ScanCodeUser")).toObject();
@@ -45,5 +50,5 @@ bool storeRefreshedScanTokens(const QString& accessToken, const QString& refresh
     loginConfig.insert(QStringLiteral("ScanCodeUser"), scanUser);
     root.insert(QStringLiteral("LoginConfig"), loginConfig);
     return true;
-  });
+  }, dbResult);
 }

@@ -27,6 +27,7 @@
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "core/net_utils.h"
+#include "core/system_config_doc.h"
 #include "core/ttimer.h"
 #include "device/device_host.h"
 #include "device/device_record_answers.h"
@@ -255,7 +256,7 @@ int64_t steadyMs() {
 
 }  // namespace
 
-void KalmoraClientFunction::setIotSaveRetryMs(int ms) { iotRetryMs() = ms > 0 ? ms : 30000; }
+void KalmoraClientFunction::setPendingSaveRetryMs(int ms) { iotRetryMs() = ms > 0 ? ms : 30000; }
 
 int KalmoraClientFunction::saveIotPairLocked() {
   int rc = 0;
@@ -290,11 +291,37 @@ int KalmoraClientFunction::storeIotToken(const char* token) {
 
 bool KalmoraClientFunction::iotSavePending() const { return m_iotSavePending.load(); }
 
-void KalmoraClientFunction::retryIotSave(bool now) {
-  if (!m_iotSavePending.load()) return;
-  QMutexLocker lock(&m_sessionMutex);
-  if (!now && steadyMs() < m_iotNextTryMs) return;
-  saveIotPairLocked();
+void KalmoraClientFunction::keepScanTokens(const QString& access, const QString& refresh) {
+  QMutexLocker lock(&m_scanSaveMutex);
+  m_scanAccessUnsaved = LogSecret(access);
+  m_scanRefreshUnsaved = LogSecret(refresh);
+  saveScanTokensLocked();
+}
+
+void KalmoraClientFunction::saveScanTokensLocked() {
+  long rc = 0;
+  // False with 0: nothing to change (no QR-code sign-in is kept).
+  const bool stored = storeRefreshedScanTokens(m_scanAccessUnsaved.reveal(), m_scanRefreshUnsaved.reveal(), &rc);
+  if (!stored && rc != 0) {
+    qCWarning(lcFunction, "the refreshed sign-in tokens could not be stored (%ld); they are stored again later", rc);
+    m_scanNextTryMs = steadyMs() + iotRetryMs().load();
+    m_scanSavePending = true;
+    return;
+  }
+  m_scanAccessUnsaved.clear();
+  m_scanRefreshUnsaved.clear();
+  m_scanSavePending = false;
+}
+
+void KalmoraClientFunction::retryPendingSaves(bool now) {
+  if (m_iotSavePending.load()) {
+    QMutexLocker lock(&m_sessionMutex);
+    if (now || steadyMs() >= m_iotNextTryMs) saveIotPairLocked();
+  }
+  if (m_scanSavePending.load()) {
+    QMutexLocker lock(&m_scanSaveMutex);
+    if (m_scanSavePending.load() && (now || steadyMs() >= m_scanNextTryMs)) saveScanTokensLocked();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -555,7 +582,7 @@ void KalmoraClientFunction::workThread() {
     // request raised while the step runs is served by the next pass.
     const std::function<void()> steps[] = {
         [this] { sendPendingSignOuts(); },
-        [this] { retryIotSave(false); },
+        [this] { retryPendingSaves(false); },
         [this] { runQueuedJobs(); },
         [this] {
           if (m_bGetSharePermission.exchange(false) && hasCloudSession()) {
@@ -655,8 +682,9 @@ void KalmoraClientFunction::workThread() {
   }
   // A sign-out of the closing window still goes out (the destructor waits).
   sendPendingSignOuts();
-  // And a pending IoT pair gets its last try before the next start needs it.
-  retryIotSave(true);
+  // And what waits to be stored gets its last try before the next start
+  // needs it.
+  retryPendingSaves(true);
   m_bWorkThreadRunning = false;
 }
 

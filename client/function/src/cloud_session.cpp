@@ -137,7 +137,8 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
     }
   }
 
-  if (m_loginMethod.load() == LoginRefreshToken) storeRefreshedScanTokens(access, refresh);
+  // Kept for the next automatic sign-in; a refused store is made again later.
+  if (m_loginMethod.load() == LoginRefreshToken) keepScanTokens(access, refresh);
   return result;
 }
 
@@ -227,6 +228,13 @@ QByteArray KalmoraClientFunction::endSessionLocally() {
     m_strBizDomainBackup.clear();
     m_strBizIp.clear();
     m_strBizIpBackup.clear();
+  }
+  {
+    // Tokens of the session that ends are not stored after it.
+    QMutexLocker lock(&m_scanSaveMutex);
+    m_scanAccessUnsaved.clear();
+    m_scanRefreshUnsaved.clear();
+    m_scanSavePending = false;
   }
   m_bRefreshCloud = false;
   if (m_pRefreshTimer) m_pRefreshTimer->stop();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clienttesting/refused_table.h"
 #include "core/device_registry.h"
 #include "core/ttimer.h"
 #include "function/kalmora_client_function.h"
@@ -219,6 +220,48 @@ TEST_F(CloudTest, RefreshTokenLoginRewritesTheScanCodeUser) {
   EXPECT_EQ(user.value("refreshToken").toString(), core->refreshToken());
   EXPECT_NE(user.value("AccessToken").toString(), "old");
   EXPECT_EQ(user.value("userName").toString(), kDemoUser);
+  cms_db_saveJsonData("SystemConfig", "{}");
+}
+
+// The tokens of a refresh-token sign-in that the database refuses to store
+// stay pending, and the worker stores them once it takes them: the next
+// automatic sign-in gets the newest refresh token, not the one used up here.
+TEST_F(CloudTest, RefreshedScanTokensTheDatabaseRefusesAreStoredLater) {
+  signIn();
+  const QString refresh = core->refreshToken();
+  delete core;
+  KalmoraClientFunction::setPendingSaveRetryMs(20);
+  core = new KalmoraClientFunction(sink);
+  const QJsonObject doc{{"LoginConfig", QJsonObject{{"ScanCodeUser", QJsonObject{{"userName", kDemoUser},
+                                                                               {"AccessToken", "old"},
+                                                                               {"refreshToken", "old"}}}}}};
+  const std::string text = QJsonDocument(doc).toJson().toStdString();
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", text), 0);
+  auto storedScanUser = [] {
+    std::string stored;
+    cms_db_loadJsonData("SystemConfig", stored);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(stored))
+        .object()
+        .value("LoginConfig")
+        .toObject()
+        .value("ScanCodeUser")
+        .toObject();
+  };
+  {
+    clienttesting::RefusedTable refused((qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString(),
+                                        "json_data");
+    ASSERT_TRUE(refused.ok());
+    QString msg;
+    ASSERT_EQ(core->login(LoginRefreshToken, QString(), refresh, msg), 0) << msg.toStdString();
+    EXPECT_TRUE(core->scanTokensSavePending());
+    EXPECT_EQ(storedScanUser().value("refreshToken").toString(), "old");
+  }
+  ASSERT_TRUE(waitUntil([this] { return !core->scanTokensSavePending(); })) << "the tokens are still pending";
+  const QJsonObject user = storedScanUser();
+  EXPECT_EQ(user.value("refreshToken").toString(), core->refreshToken());
+  EXPECT_NE(user.value("AccessToken").toString(), "old");
+  EXPECT_EQ(user.value("userName").toString(), kDemoUser);
+  KalmoraClientFunction::setPendingSaveRetryMs(0);
   cms_db_saveJsonData("SystemConfig", "{}");
 }
 

@@ -284,7 +284,7 @@ TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
   };
   for (const Case c : {Case{"the worker tries again", false}, Case{"the last try at the end", true}}) {
     SCOPED_TRACE(c.what);
-    KalmoraClientFunction::setIotSaveRetryMs(c.endFirst ? 3600 * 1000 : 20);
+    KalmoraClientFunction::setPendingSaveRetryMs(c.endFirst ? 3600 * 1000 : 20);
     forget();
     auto refused = std::make_unique<clienttesting::RefusedTable>(db, "siot");
     ASSERT_TRUE(refused->ok());
@@ -311,7 +311,7 @@ TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
     EXPECT_FALSE(core->iotSavePending());
     delete core;
   }
-  KalmoraClientFunction::setIotSaveRetryMs(0);
+  KalmoraClientFunction::setPendingSaveRetryMs(0);
 }
 
 TEST_F(CoreTest, HostsPerEnvironmentAndOverrides) {

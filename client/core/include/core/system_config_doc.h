@@ -22,11 +22,14 @@ QMutex& systemConfigMutex();
 // an empty object. Nothing is stored when edit returns false, when the
 // stored text is not a JSON object, or when the stored document cannot be
 // read (it is left as it is rather than replaced by the edit alone). True
-// when a changed document was stored.
-bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit);
+// when a changed document was stored. dbResult, when given, is the
+// database's answer: 0, or the error of the read or of the store (so a
+// caller tells "nothing to change" from "the database refused it").
+bool updateSystemConfig(const std::function<bool(QJsonObject& root)>& edit, long* dbResult = nullptr);
 
 // The cloud session's token refresh after a QR-code login: the new access
 // and refresh tokens replace those of "LoginConfig"/"ScanCodeUser", so the
 // next automatic login uses them. Only an existing "ScanCodeUser" member is
-// changed (nothing is written without one). True when stored.
-bool storeRefreshedScanTokens(const QString& accessToken, const QString& refreshToken);
+// changed (nothing is written without one). True when stored; dbResult as
+// for updateSystemConfig.
+bool storeRefreshedScanTokens(const QString& accessToken, const QString& refreshToken, long* dbResult = nullptr);

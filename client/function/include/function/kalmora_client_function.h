@@ -129,9 +129,13 @@ class KalmoraClientFunction : public QObject {
   int storeIotToken(const char* token);
   // True while the client ID or the token waits to be stored.
   bool iotSavePending() const;
-  // Milliseconds between the worker's tries of a pending IoT save (30 s;
-  // tests shorten it).
-  static void setIotSaveRetryMs(int ms);
+  // True while the tokens a refresh-token sign-in got wait to be stored for
+  // the next automatic QR-code sign-in (the database refused them; the
+  // worker stores the newest again, as it does the IoT pair).
+  bool scanTokensSavePending() const { return m_scanSavePending.load(); }
+  // Milliseconds between the worker's tries of a pending save (30 s; tests
+  // shorten it).
+  static void setPendingSaveRetryMs(int ms);
 
   // ---- QR-code login (worker steps) ----
   void getLoginQRCode();
@@ -292,7 +296,19 @@ class KalmoraClientFunction : public QObject {
   int64_t m_iotNextTryMs = 0;  // the worker's own clock (steady ms)
   // Stores what is pending (any thread; the database calls are serialised).
   int saveIotPairLocked();
-  void retryIotSave(bool now);
+  // The worker's tries of what waits to be stored: when its time has come,
+  // or now.
+  void retryPendingSaves(bool now);
+  // The tokens of a refresh-token sign-in into "ScanCodeUser", or pending.
+  void keepScanTokens(const QString& access, const QString& refresh);
+  void saveScanTokensLocked();
+  // Orders the stores of the refreshed scan tokens (taken before the
+  // document's own lock, never with m_sessionMutex held).
+  QMutex m_scanSaveMutex;
+  LogSecret m_scanAccessUnsaved;   // m_scanSaveMutex
+  LogSecret m_scanRefreshUnsaved;  // m_scanSaveMutex
+  std::atomic<bool> m_scanSavePending{false};
+  int64_t m_scanNextTryMs = 0;     // m_scanSaveMutex
   std::atomic<int> m_loginMethod{0};
   std::atomic<int> m_refreshPeriod{1800};
 
