@@ -240,11 +240,11 @@ void KalmoraClientFunction::buildClientInfo() {
 }
 
 // ---------------------------------------------------------------------------
-// IoT token pair
+// What waits to be stored: the IoT token pair, the refreshed sign-in tokens
 
 namespace {
 
-std::atomic<int>& iotRetryMs() {
+std::atomic<int>& pendingSaveRetryMs() {
   static std::atomic<int> ms{30000};
   return ms;
 }
@@ -256,7 +256,7 @@ int64_t steadyMs() {
 
 }  // namespace
 
-void KalmoraClientFunction::setPendingSaveRetryMs(int ms) { iotRetryMs() = ms > 0 ? ms : 30000; }
+void KalmoraClientFunction::setPendingSaveRetryMs(int ms) { pendingSaveRetryMs() = ms > 0 ? ms : 30000; }
 
 int KalmoraClientFunction::saveIotPairLocked() {
   int rc = 0;
@@ -277,7 +277,7 @@ int KalmoraClientFunction::saveIotPairLocked() {
   }
   const bool pending = m_iotClientIdUnsaved || !m_iotTokenUnsaved.isEmpty();
   m_iotSavePending = pending;
-  if (pending) m_iotNextTryMs = steadyMs() + iotRetryMs().load();
+  if (pending) m_iotNextTryMs = steadyMs() + pendingSaveRetryMs().load();
   return rc;
 }
 
@@ -304,7 +304,7 @@ void KalmoraClientFunction::saveScanTokensLocked() {
   const bool stored = storeRefreshedScanTokens(m_scanAccessUnsaved.reveal(), m_scanRefreshUnsaved.reveal(), &rc);
   if (!stored && rc != 0) {
     qCWarning(lcFunction, "the refreshed sign-in tokens could not be stored (%ld); they are stored again later", rc);
-    m_scanNextTryMs = steadyMs() + iotRetryMs().load();
+    m_scanNextTryMs = steadyMs() + pendingSaveRetryMs().load();
     m_scanSavePending = true;
     return;
   }

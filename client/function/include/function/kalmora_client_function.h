@@ -124,7 +124,7 @@ class KalmoraClientFunction : public QObject {
   // The IoT token the SDK fetched for this client ID: the session's from now
   // on, and stored with the client ID for the next start. 0 when both are
   // stored; else the database's refusal, and the pair stays pending: the
-  // worker stores it again (every iotSaveRetryMs, and once more at the end),
+  // worker stores it again (every setPendingSaveRetryMs interval, and once more at the end),
   // the client ID first, since a token is only stored with its client ID.
   int storeIotToken(const char* token);
   // True while the client ID or the token waits to be stored.
