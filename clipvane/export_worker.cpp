@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ struct ExportState {
   // The open file is written under partPath and takes finalPath once closed,
   // so a file under an export's own name is always a finished one.
   QString partPath, finalPath;
+  QString wantedPath;  // finalPath before any number was added
   int lastVideoFrameType = 0;
   int writeFailedCount = 0;    // frames refused in a row
   int lastProgressTime = 0;
@@ -227,30 +229,28 @@ void finish(int type, int param2 = 0, int param1 = 0) {
 
 const char kPartSuffix[] = ".part";
 
-// True when neither the name nor its part file exists.
-bool nameIsFree(const QString& path) { return !QFile::exists(path) && !QFile::exists(path + kPartSuffix); }
-
-// A free export name: the wanted one, else the first numbered one, so a file
-// of an earlier export (or its unfinished part) is never written over.
-QString freeExportName(const QString& wanted) {
-  if (nameIsFree(wanted)) return wanted;
-  const int dot = wanted.lastIndexOf('.');
-  const QString base = dot >= 0 ? wanted.left(dot) : wanted;
-  for (int n = 1;; ++n) {
-    const QString candidate = base + QString("(%1)").arg(n) + ".mp4";
-    if (nameIsFree(candidate)) return candidate;
-  }
+// True when something is at path (a dangling link too: the exclusive create
+// and the no-replace rename refuse it as well).
+bool entryExists(const QString& path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 // Moves the closed part file to its export name, never over another file
-// (another export may have taken the name meanwhile: the next free one).
-void publishFile(const QString& part, QString target) {
+// (another export may have taken the name meanwhile: the next free one of the
+// name the file was wanted under). False when the file keeps its part name.
+bool publishFile(const QString& part, QString target, const QString& wanted) {
   const QByteArray from = QFile::encodeName(part);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QByteArray to = QFile::encodeName(target);
     int r = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (r != 0 && (errno == EINVAL || errno == ENOSYS) && !QFile::exists(target))
-      r = ::rename(from.constData(), to.constData());  // a file system without the no-replace rename
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system without the no-replace rename: the name is looked at first.
+      if (entryExists(target))
+        errno = EEXIST;
+      else
+        r = ::rename(from.constData(), to.constData());
+    }
     if (r == 0) {
       // The new name is on the disk before the export is called done.
       const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
@@ -259,25 +259,27 @@ void publishFile(const QString& part, QString target) {
         ::fsync(fd);
         ::close(fd);
       }
-      return;
+      return true;
     }
-    if (errno == ENOENT) return;  // nothing playable was written: the writer removed it
+    if (errno == ENOENT && !entryExists(part)) return true;  // nothing playable was written: the writer removed it
     if (errno != EEXIST) break;
-    target = freeExportName(target);
+    ClipvaneThreadWorkFunc::GetUniqueFileName(wanted, target);
   }
   LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), cannot rename %s: %s",
            part.toUtf8().constData(), std::strerror(errno));
+  return false;
 }
 
 // Closes the open file and gives it its export name. False when it could not
-// be finished: the writer has then cut it back to its last whole fragment.
+// be finished (the writer has then cut it back to its last whole fragment) or
+// could not take its name.
 bool closeFile() {
   if (!g_state.mp4Created) return true;
   g_state.mp4Created = false;
   const bool ok = g_mp4->close() == 0;
   if (!ok) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
-  publishFile(g_state.partPath, g_state.finalPath);
-  return ok;
+  const bool named = publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath);
+  return ok && named;
 }
 
 // The end of the range: the last file closed, then success only when every
@@ -327,16 +329,20 @@ bool ClipvaneThreadWorkFunc::IsKeyFrame(const RecFrameInfo* f) {
          (f->iFrameType == 2 && (f->iFrameSubType == 1 || f->iFrameSubType == 2));
 }
 
+// A name is taken by a file or by the part file of an export still writing
+// it, so an export never writes over a file of an earlier one, nor a second
+// export the one running.
 void ClipvaneThreadWorkFunc::GetUniqueFileName(QString path, QString& result) {
-  if (!QFile::exists(path)) {
+  const auto isFree = [](const QString& name) { return !entryExists(name) && !entryExists(name + kPartSuffix); };
+  if (isFree(path)) {
     result = path;
     return;
   }
   const int dot = path.lastIndexOf('.');
   const QString base = dot >= 0 ? path.left(dot) : path;
   for (int n = 1;; ++n) {
-    QString candidate = base + QString("(%1)").arg(n) + ".mp4";
-    if (!QFile::exists(candidate)) {
+    const QString candidate = base + QString("(%1)").arg(n) + ".mp4";
+    if (isFree(candidate)) {
       result = candidate;
       return;
     }
@@ -474,12 +480,18 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
       int vcodec = 0, acodec = 0;
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0)
         audio.codec[0] = 0;  // a segment without sound gets no audio track
-      QString name = s.saveDir + s.prefix +
+      s.wantedPath = s.saveDir + s.prefix +
                      QDateTime::fromSecsSinceEpoch(f->iShowTime).toString("yyyyMMdd_hhmmss") + ".mp4";
-      const QString path = freeExportName(name);
-      s.finalPath = path;
-      s.partPath = path + kPartSuffix;
-      if (g_mp4->create(QFile::encodeName(s.partPath).constData(), video, audio) < 0) {
+      // The part file is created exclusively. Another export into the folder
+      // (another Clipvane) may take the free name first: the next one then.
+      bool created = false;
+      for (int attempt = 0; attempt < 100 && !created; ++attempt) {
+        GetUniqueFileName(s.wantedPath, s.finalPath);
+        s.partPath = s.finalPath + kPartSuffix;
+        created = g_mp4->create(QFile::encodeName(s.partPath).constData(), video, audio) >= 0;
+        if (!created && !entryExists(s.partPath) && !entryExists(s.finalPath)) break;  // not a name taken
+      }
+      if (!created) {
         LogPrint(LOG_LEVEL_ALLLOG, "ClipvaneThreadWorkFunc:: ExporCallBackFunc(), MP4 create failed");
         finish(MYEVENT_CREATE_FAILED);
         return;

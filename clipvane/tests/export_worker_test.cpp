@@ -9,12 +9,16 @@
 #include <QProcess>
 #include <QThread>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <mutex>
 
@@ -250,9 +254,28 @@ TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
   start(kT0, kT0 + 11, 1800);
   ASSERT_TRUE(runToEnd());
   EXPECT_EQ(files(), QStringList({name(kT0).replace(".mp4", "(1).mp4"), name(kT0).replace(".mp4", "(2).mp4"), name(kT0)}));
-  QString r;
-  ClipvaneThreadWorkFunc::GetUniqueFileName(QDir(out).filePath("fresh.mp4"), r);
-  EXPECT_EQ(r, QDir(out).filePath("fresh.mp4"));
+}
+
+// A name is taken by a file, or by the part file of an export writing it; the
+// numbers always start again from the name asked for.
+TEST_F(ExportWorker, AFreeNameSkipsFilesAndPartFiles) {
+  const QDir d(out);
+  for (const char* taken : {"a.mp4", "b.mp4.part", "c.mp4", "c(1).mp4.part", "d(1).mp4"}) {
+    QFile f(d.filePath(taken));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << taken;
+  }
+  ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(d.filePath("e.mp4")).constData()), 0);
+  const struct {
+    const char *wanted, *result;
+  } cases[] = {
+      {"fresh.mp4", "fresh.mp4"}, {"a.mp4", "a(1).mp4"}, {"b.mp4", "b(1).mp4"}, {"c.mp4", "c(2).mp4"},
+      {"d(1).mp4", "d(1)(1).mp4"}, {"e.mp4", "e(1).mp4"},  // a link to nothing is a name taken too
+  };
+  for (const auto& c : cases) {
+    QString r;
+    ClipvaneThreadWorkFunc::GetUniqueFileName(d.filePath(c.wanted), r);
+    EXPECT_EQ(r.toStdString(), d.filePath(c.result).toStdString());
+  }
 }
 
 TEST_F(ExportWorker, NothingToExportIsReportedAsNoDataNotSuccess) {
@@ -634,6 +657,116 @@ TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
   QFile f(leftover);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("torn"));
+}
+
+// Another Clipvane exporting the same range into the same folder at the same
+// moment: it takes a name between this export's choice and its exclusive
+// create, or its finished file takes the name before this one is closed. This
+// export then goes on under the next number; the other's file is untouched.
+namespace {
+std::function<void(const char* path)> g_beforeCreate;
+std::function<void()> g_afterClose;
+int racedCreate(const char* path, VideoMediaHeader v, AudioMediaHeader a) {
+  if (g_beforeCreate) g_beforeCreate(path);
+  return countedCreate(path, v, a);
+}
+int racedClose() {
+  const int r = countedClose();
+  if (g_afterClose) g_afterClose();  // before the file is given its name
+  return r;
+}
+const Mp4Api kRacedApi = {&racedCreate, &countedWrite, &racedClose, &countedWriteVideo};
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << path.toStdString();
+  f.write(bytes);
+}
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+}  // namespace
+
+TEST_F(ExportWorker, AnotherExportTakingTheNameAtTheSameMomentMovesThisOneToTheNextNumber) {
+  struct Case {
+    const char* what;
+    QStringList takenAtCreate;  // the other export's part files, made just before this one's create
+    QString takenAtClose;       // the other export's finished file, made just before this one is named
+    QString ours;
+  };
+  const QString x = name(kT0), x1 = name(kT0).replace(".mp4", "(1).mp4"), x2 = name(kT0).replace(".mp4", "(2).mp4");
+  const Case cases[] = {
+      {"the other's part file comes first", {x + ".part"}, QString(), x1},
+      {"the other two take the name and the next one", {x + ".part", x1 + ".part"}, QString(), x2},
+      {"the other's file is finished first", {}, x, x1},
+  };
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  SetMp4ApiForTest(&kRacedApi);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    receiver.events.clear();
+    resetCounted();
+    int creates = 0;
+    g_beforeCreate = [&](const char*) {
+      if (creates < c.takenAtCreate.size()) writeFile(QDir(out).filePath(c.takenAtCreate[creates]), "theirs");
+      ++creates;
+    };
+    g_afterClose = [&] {
+      if (!c.takenAtClose.isEmpty() && !QFile::exists(QDir(out).filePath(c.takenAtClose)))
+        writeFile(QDir(out).filePath(c.takenAtClose), "theirs");
+    };
+    start(kT0, kT0 + 11, 1800);
+    const bool ended = runToEnd();
+    g_beforeCreate = nullptr;
+    g_afterClose = nullptr;
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(receiver.has(MYEVENT_CREATE_FAILED));
+    EXPECT_TRUE(receiver.has(MYEVENT_END));
+    EXPECT_EQ(videoFrames(c.ours), 120);
+    for (const QString& theirs : c.takenAtCreate + QStringList(c.takenAtClose))
+      if (!theirs.isEmpty()) EXPECT_EQ(contents(QDir(out).filePath(theirs)), "theirs") << theirs.toStdString();
+    QStringList expected = QStringList(c.ours);
+    if (!c.takenAtClose.isEmpty()) expected << c.takenAtClose;
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+  }
+}
+
+// A file that cannot take its name (the folder refuses the rename) keeps its
+// part name: the export fails, it is not shown as a success.
+TEST_F(ExportWorker, AFileThatCannotTakeItsNameIsNoSuccess) {
+  const QByteArray folder = QFile::encodeName(QDir(out).absolutePath());
+  const auto setImmutable = [&](bool on) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  };
+  if (!setImmutable(true) || !setImmutable(false))
+    GTEST_SKIP() << "the folder cannot be made immutable here (needs root on a file system that has the flag)";
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  resetCounted();
+  SetMp4ApiForTest(&kRacedApi);
+  g_afterClose = [&] { setImmutable(true); };
+  start(kT0, kT0 + 11, 1800);
+  const bool ended = runToEnd();
+  g_afterClose = nullptr;
+  ASSERT_TRUE(setImmutable(false));
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_EQ(QDir(out).entryList({"*.part"}, QDir::Files), QStringList({name(kT0) + ".part"}));
 }
 
 // Every event names its export: the first export's events carry 1, the next
