@@ -5,7 +5,8 @@
 // itself, so whatever the shell that started it holds:
 //  - KALMORA_HOME and KALMORA_LOCK_DIR are folders of this process (removed
 //    when it ends): its database, ini, logs, instance guard and socket are its
-//    own;
+//    own; a run of the program that it starts itself (a death test's) keeps
+//    its folder inside this one's (KALMORA_TEST_RUN_DIR, KALMORA_TEST_RUN_PID);
 //  - the LAN search has no target (ORVALINK_SEARCH_TARGETS empty): a test that
 //    searches names its own devsim's search port;
 //  - the cloud, upgrade and analytics hosts are a closed port of 127.0.0.1
@@ -36,13 +37,32 @@ void removeRunDir() {
   ::nftw(g_runDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// A test program started by another one (gtest's "threadsafe" death tests
+// run the program again for the case) makes its folder inside the starting
+// program's: such a child ends with _exit and never removes its own, the
+// starting program's removal takes it along. Only the folder of the process
+// that started this one is taken, never one a shell passed on.
+std::string runDirIn(const char* parent, const char* parentPid) {
+  if (!parent || *parent != '/' || !parentPid || std::atol(parentPid) != long(::getppid())) return std::string();
+  struct stat st {};
+  if (::stat(parent, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return std::string();
+  std::string pattern = std::string(parent) + "/kalmora-test-XXXXXX";
+  return ::mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
 struct HermeticEnvironment {
   HermeticEnvironment() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/kalmora-test-XXXXXX";
-    if (::mkdtemp(&pattern[0])) {
-      g_runDir = pattern;
+    std::string made = runDirIn(std::getenv("KALMORA_TEST_RUN_DIR"), std::getenv("KALMORA_TEST_RUN_PID"));
+    if (made.empty()) {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/kalmora-test-XXXXXX";
+      if (::mkdtemp(&pattern[0])) made = pattern;
+    }
+    if (!made.empty()) {
+      g_runDir = made;
       g_owner = ::getpid();
+      ::setenv("KALMORA_TEST_RUN_DIR", g_runDir.c_str(), 1);
+      ::setenv("KALMORA_TEST_RUN_PID", std::to_string(long(g_owner)).c_str(), 1);
       const std::string home = g_runDir + "/home", locks = g_runDir + "/locks";
       ::mkdir(home.c_str(), 0700);
       ::mkdir(locks.c_str(), 0700);

@@ -2,11 +2,14 @@
 // rank order around the application object, and the one wait delivers the
 // events of the waiting thread.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -53,6 +56,28 @@ TEST(TestMain, TheWaitEndsAtItsDeadline) {
   std::thread t([&] { done = true; });
   EXPECT_TRUE(waitUntil([&] { return done.load(); }, 2000));
   t.join();
+}
+
+// gtest's "threadsafe" death test starts the program again for the case, and
+// that run ends with _exit (its own removal never runs): its run folder is made
+// inside this program's, which is removed with everything in it at the end.
+TEST(TestEnvDeathTest, ARunOfTheProgramStartedForADeathTestKeepsItsFolderInsideThisOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* own = std::getenv("KALMORA_TEST_RUN_DIR");
+  ASSERT_TRUE(own && *own);
+  const QString runDir = QString::fromLocal8Bit(own);
+  EXPECT_EXIT(
+      {
+        // The started run's own folder lies in a run folder, not in the temp folder.
+        const QFileInfo mine(QString::fromLocal8Bit(std::getenv("KALMORA_TEST_RUN_DIR")));
+        const bool nested = mine.fileName().startsWith("kalmora-test-") &&
+                            QFileInfo(mine.path()).fileName().startsWith("kalmora-test-") &&
+                            qEnvironmentVariable("KALMORA_HOME").startsWith(mine.filePath() + "/");
+        std::_Exit(nested ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const QStringList left = QDir(runDir).entryList({"kalmora-test-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_FALSE(left.isEmpty()) << "the started run's folder is not in " << runDir.toStdString();
 }
 
 }  // namespace
