@@ -1162,12 +1162,31 @@ int LivePane::snapShot(bool hintResult) {
              QCoreApplication::translate(debugName(), "Failed to create file directory"));
     return -1;
   }
-  const QString path = folder + snapshotFileName();
-  return renderCapture(path) ? 1 : refuse();
+  QString name = snapshotFileName();
+  if (name != m_lastSnapshotName) {
+    m_lastSnapshotName = name;
+    m_sameSnapshotNames = 0;
+  } else {
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    name = name.left(dot) + QStringLiteral("_%1").arg(++m_sameSnapshotNames) + name.mid(dot);
+  }
+  const QString path = folder + name;
+  // A raw dump is never answered (the renderer sends no result for it).
+  const bool answered = QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0;
+  if (answered) m_snapshotHints.insert(path, hintResult);
+  if (renderCapture(path)) return 1;
+  m_snapshotHints.remove(path);
+  return refuse();
 }
 
 void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {
-  emitCaptured(success, path, viewIndex, m_hintSnapShotResult);
+  const auto it = m_snapshotHints.find(path);
+  bool hint = m_hintSnapShotResult;  // not asked for by this pane: the latest hint
+  if (it != m_snapshotHints.end()) {
+    hint = it.value();
+    m_snapshotHints.erase(it);
+  }
+  emitCaptured(success, path, viewIndex, hint);
 }
 
 int LivePane::manualRecord(bool start, QString* outPath, bool hint) {

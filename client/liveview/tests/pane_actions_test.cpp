@@ -2,12 +2,15 @@
 // over between panes, with a fake grid and recorded device commands.
 #include <QDialog>
 #include <QLabel>
+#include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <memory>
+#include <vector>
 
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -20,6 +23,7 @@
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "pane_test_support.h"
+#include "vidaplay/vidaplay.h"
 
 using namespace pt;
 
@@ -237,20 +241,55 @@ TEST_F(PaneActionsTest, NoAuthorityResultShowsItsPictureAndKeepsRetrying) {
   pane->setDevice(nullptr);
 }
 
-TEST_F(PaneActionsTest, CaptureResultCarriesTheHintReadAtDelivery) {
+// Snapshot requests asked before the next picture (a recording's silent one,
+// the user's, a one-click capture's, all within one millisecond): each gets its
+// own file of that picture and its own answer, with the hint it was asked
+// with. Requests a stop leaves without a picture are each answered as not taken.
+TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer) {
+  TestClock clock;
   QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
   DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
   pane->setDevice(cam.get());
   pane->setStopRender(false);  // the pane draws a stream (a stopped one takes no picture)
   QTemporaryDir dir;
   g_appDirPath = dir.path();
-  pane->snapShot(true);
-  emit static_cast<D3DRender*>(pane.get())->captured(true, "/x/Capture4_1.jpg", 3);
-  pane->snapShot(false);  // a newer request before the result is delivered
-  ASSERT_TRUE(waitUntil([&] { return spy.count() == 1; }, 2000));
-  EXPECT_EQ(spy.at(0).at(1).toString(), "/x/Capture4_1.jpg");
-  EXPECT_EQ(spy.at(0).at(2).toInt(), 3);
-  EXPECT_FALSE(spy.at(0).at(3).toBool());
+  const bool hints[] = {false, true, false};
+  for (bool hint : hints) ASSERT_EQ(pane->snapShot(hint), 1);
+  // A grey 32x32 picture in three planes.
+  std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
+  YuvFrameInfo frame{};
+  frame.width = frame.height = 32;
+  frame.mediaKind = VP_MEDIA_VIDEO;
+  frame.pitch[0] = 32;
+  frame.pitch[1] = frame.pitch[2] = 16;
+  frame.plane[0] = luma.data();
+  frame.plane[1] = frame.plane[2] = chroma.data();
+  frame.yuvStyle = 1;
+  pane->DisplayYuvBuffer(&frame, 1);
+  ASSERT_TRUE(waitUntil([&] { return spy.count() >= 3; }, 5000)) << spy.count() << " answers";
+  QSet<QString> paths;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(spy.at(i).at(0).toBool());
+    const QString path = spy.at(i).at(1).toString();
+    EXPECT_EQ(QImage(path).size(), QSize(32, 32)) << path.toStdString();
+    EXPECT_EQ(spy.at(i).at(3).toBool(), hints[i]);
+    paths.insert(path);
+  }
+  EXPECT_EQ(paths.size(), 3) << "two requests were given one file";
+  pane->DisplayYuvBuffer(&frame, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spy.count(), 3) << "one answer per request";
+
+  spy.clear();
+  ASSERT_EQ(pane->snapShot(true), 1);
+  ASSERT_EQ(pane->snapShot(false), 1);
+  pane->setStopRender(true);
+  ASSERT_TRUE(waitUntil([&] { return spy.count() >= 2; }, 5000)) << spy.count() << " answers";
+  EXPECT_FALSE(spy.at(0).at(0).toBool());
+  EXPECT_TRUE(spy.at(0).at(3).toBool());
+  EXPECT_FALSE(spy.at(1).at(0).toBool());
+  EXPECT_FALSE(spy.at(1).at(3).toBool());
   g_appDirPath.clear();
   pane->setDevice(nullptr);
 }

@@ -235,6 +235,39 @@ TEST_F(D3DFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
   EXPECT_FALSE(QFileInfo::exists(late));
 }
 
+// Several requests before the next picture: each gets its own file of it and
+// its own answer, in the order asked (a raw dump none); a stop answers every
+// request still waiting.
+TEST_F(D3DFixture, EverySnapshotAskedBeforeAPictureGetsItsOwnFile) {
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &D3DRender::captured);
+  rt::TestPicture pic(64, 48, false, rt::kRed, rt::kRed);
+  const QStringList paths = {dir.path() + "/a.png", dir.path() + "/b.jpg", dir.path() + "/c.yuv", dir.path() + "/d.png"};
+  for (const QString& path : paths) ASSERT_TRUE(pane->capture(path.toUtf8().constData()));
+  pane->DisplayYuvBuffer(pic.frame(), 1);
+  ASSERT_EQ(captured.count(), 3);
+  const QStringList answered = {paths[0], paths[1], paths[3]};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(captured.at(i).at(0).toBool()) << i;
+    EXPECT_EQ(captured.at(i).at(1).toString(), answered[i]);
+    const QImage img(answered[i]);
+    EXPECT_EQ(img.size(), QSize(64, 48)) << answered[i].toStdString();
+    EXPECT_TRUE(rt::isRedish(img.pixel(5, 5))) << answered[i].toStdString();
+  }
+  EXPECT_EQ(QFileInfo(paths[2]).size(), 64 * 48 * 3 / 2);
+
+  captured.clear();
+  const QStringList waiting = {dir.path() + "/e.png", dir.path() + "/f.png"};
+  for (const QString& path : waiting) ASSERT_TRUE(pane->capture(path.toUtf8().constData()));
+  pane->setStopRender(true);
+  ASSERT_EQ(captured.count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(captured.at(i).at(0).toBool()) << i;
+    EXPECT_EQ(captured.at(i).at(1).toString(), waiting[i]);
+    EXPECT_FALSE(QFileInfo::exists(waiting[i]));
+  }
+}
+
 TEST_F(D3DFixture, DigitalZoomPresentsThePart) {
   rt::TestPicture pic(64, 48, false, rt::kRed, rt::kBlue);
   pane->displayMode = 3;

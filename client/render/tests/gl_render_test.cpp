@@ -328,6 +328,41 @@ TEST_F(GlFixture, ASnapshotNoPictureCameForIsAnsweredAtTheStop) {
   }
 }
 
+// Several requests before the next picture: each gets its own file of it and
+// its own answer, in the order asked, in both modes; a stop answers every
+// request still waiting.
+TEST_F(GlFixture, EverySnapshotAskedBeforeAPictureGetsItsOwnFile) {
+  QTemporaryDir dir;
+  QSignalSpy captured(pane.get(), &OpenglRender::captured);
+  rt::TestPicture pic(128, 96, false, rt::kRed, rt::kRed);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    captured.clear();
+    const QStringList paths = {dir.path() + QString("/a%1.png").arg(mode), dir.path() + QString("/b%1.jpg").arg(mode)};
+    for (const QString& path : paths) ASSERT_TRUE(pane->capture(path.toUtf8().constData()));
+    draw(pic.frame(), 1);
+    ASSERT_EQ(captured.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(captured.at(i).at(0).toBool()) << i;
+      EXPECT_EQ(captured.at(i).at(1).toString(), paths[i]);
+      const QImage shot(paths[i]);
+      EXPECT_EQ(shot.size(), QSize(128, 96)) << paths[i].toStdString();
+      EXPECT_TRUE(rt::isRedish(shot.pixel(10, 10))) << paths[i].toStdString();
+    }
+    captured.clear();
+    const QStringList waiting = {dir.path() + QString("/c%1.png").arg(mode), dir.path() + QString("/d%1.png").arg(mode)};
+    for (const QString& path : waiting) ASSERT_TRUE(pane->capture(path.toUtf8().constData()));
+    pane->setStopRender(true);
+    ASSERT_EQ(captured.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(captured.at(i).at(0).toBool()) << i;
+      EXPECT_EQ(captured.at(i).at(1).toString(), waiting[i]);
+    }
+    pane->setStopRender(false);
+  }
+}
+
 // A pane far smaller than its picture keeps only the pixels it can show, and
 // still knows the picture's size; a snapshot asked for is of the whole picture.
 TEST_F(GlFixture, ASmallPaneKeepsWhatItShowsAndSnapshotsTheWholePicture) {

@@ -34,6 +34,7 @@
 //
 // GUI thread only.
 #include <QMetaObject>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -320,7 +321,14 @@ class LivePane : public VideoSink {
   bool m_soundOn = false;
   int m_talkChannel = 0;
   bool m_doubleClickArmed = true;
-  bool m_hintSnapShotResult = true;
+  bool m_hintSnapShotResult = true;  // the latest request's
+  // Snapshot requests waiting for their answer: each answer carries the hint
+  // of its own request (several may wait for the same picture).
+  QHash<QString, bool> m_snapshotHints;
+  // Requests within one millisecond share a time stamp: the later ones get a
+  // number, so that each has its own file.
+  QString m_lastSnapshotName;
+  int m_sameSnapshotNames = 0;
   DriveAwayManager* m_driveAwayManager = nullptr;
   bool m_driveAwayChanged = false;
   VideoFormConsole* m_console = nullptr;

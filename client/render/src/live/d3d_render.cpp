@@ -93,13 +93,16 @@ void D3DRender::setScreenPainting(bool on) {
 
 void D3DRender::takeCapture(const YuvFrameInfo* frame) {
   captureRequested = false;
-  const QString path = capturePath;
+  const QStringList paths = capturePaths;
+  capturePaths.clear();
   FrameBuffer picture;
   picture.copyFrame(frame, yuvStyleOf(frame));
-  bool raw = false;
-  const bool ok = saveSnapshot(picture, path, &raw);
+  for (const QString& path : paths) {
+    bool raw = false;
+    const bool ok = saveSnapshot(picture, path, &raw);
+    if (!raw) emit captured(ok, path, viewIndex);
+  }
   picture.releaseData();
-  if (!raw) emit captured(ok, path, viewIndex);
 }
 
 int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
@@ -219,8 +222,7 @@ bool D3DRender::isWaitHidden() const { return waitLabel->isHidden(); }
 
 void D3DRender::setStopRender(bool stop) {
   realPlaying = false;
-  bool unanswered = false;
-  QString unansweredPath;
+  QStringList unanswered;
   {
     std::lock_guard<std::recursive_mutex> guard(presenter.lock);
     stopped = stop;
@@ -231,16 +233,17 @@ void D3DRender::setStopRender(bool stop) {
       // A snapshot is taken of the next picture; a pane stopped before one
       // came took none. The request is answered now, so that it is neither
       // lost for the one who asked nor taken later of the next stream's picture.
-      unanswered = captureRequested.exchange(false);
-      unansweredPath = capturePath;
+      captureRequested = false;
+      unanswered.swap(capturePaths);
     }
   }
   if (stop) {
     hideWait();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
-  if (unanswered && QFileInfo(unansweredPath).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
-    emit captured(false, unansweredPath, viewIndex);
+  for (const QString& path : unanswered)
+    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
+      emit captured(false, path, viewIndex);
   repaint();
 }
 
@@ -253,7 +256,7 @@ bool D3DRender::capture(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  capturePath = path ? QString::fromUtf8(path) : QString();
+  capturePaths.append(path ? QString::fromUtf8(path) : QString());
   captureRequested = true;
   return true;
 }

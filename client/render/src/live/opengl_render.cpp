@@ -404,21 +404,26 @@ void OpenglRender::drawLastPicture(QPainter& painter) {
 void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
   const FrameBuffer& picture = *held;
   captureRequested = false;
-  bool raw = false;
-  const QString path = capturePath;
-  if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0) {
-    saveSnapshot(picture, path, &raw);
-    return;
-  }
-  if (renderFrameImage) {
-    const bool ok = saveSnapshot(picture, path, &raw);
+  const QStringList paths = capturePaths;
+  capturePaths.clear();
+  QImage image;  // the shader's own picture, read back once for every request
+  for (const QString& path : paths) {
+    bool raw = false;
+    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0) {
+      saveSnapshot(picture, path, &raw);
+      continue;
+    }
+    if (renderFrameImage) {
+      const bool ok = saveSnapshot(picture, path, &raw);
+      emit captured(ok, path, viewIndex);
+      continue;
+    }
+    // The shader's own picture at the picture's size, read back.
+    if (image.isNull())
+      image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
+    const bool ok = saveImageWhole(image, path);
     emit captured(ok, path, viewIndex);
-    return;
   }
-  // The shader's own picture at the picture's size, read back.
-  const QImage image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
-  const bool ok = saveImageWhole(image, path);
-  emit captured(ok, path, viewIndex);
 }
 
 void OpenglRender::drawOverlays(QPainter& painter) {
@@ -475,10 +480,12 @@ void OpenglRender::answerPendingCapture() {
   // A snapshot is taken of the next picture; a pane stopped before one came
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
-  if (!captureRequested.exchange(false)) return;
-  const QString path = capturePath;
-  if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0) return;
-  emit captured(false, path, viewIndex);
+  captureRequested = false;
+  QStringList unanswered;
+  unanswered.swap(capturePaths);
+  for (const QString& path : unanswered)
+    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
+      emit captured(false, path, viewIndex);
 }
 
 void OpenglRender::startWaiting() {
@@ -499,7 +506,7 @@ void OpenglRender::setChecked(bool v) {
 bool OpenglRender::capture(const char* path) {
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  capturePath = path ? QString::fromUtf8(path) : QString();
+  capturePaths.append(path ? QString::fromUtf8(path) : QString());
   captureRequested = true;
   return true;
 }

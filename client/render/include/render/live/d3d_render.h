@@ -20,6 +20,7 @@
 //  - the motion grid is burnt into the pane's own surface copy, never into
 //    the decoder's picture (which the decoder may still use as a reference).
 #include <QMutex>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -71,7 +72,9 @@ class D3DRender : public QWidget, public OverlayEditors {
   std::atomic<bool> stopped{true};
   std::atomic<bool> paneChecked{false};
   std::atomic<bool> captureRequested{false};
-  QString capturePath;  // written by capture() before captureRequested is set
+  // The snapshot requests waiting for the next picture, in the order asked
+  // (under presenter.lock); each gets its own file of that picture.
+  QStringList capturePaths;
   std::atomic<qint64> lastFrameMs{0};
   std::atomic<bool> realPlaying{false};
   std::atomic<bool> paintOnScreenSet{false};

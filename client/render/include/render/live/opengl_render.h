@@ -33,6 +33,7 @@
 #include <QOpenGLFunctions>
 #include <QImage>
 #include <QMutex>
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -89,7 +90,9 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   int yuvStyle = 1;
   bool paneChecked = false;  // the selected pane (the signal checked() announces a selecting click)
   std::atomic<bool> captureRequested{false};  // read by the decoder threads
-  QString capturePath;
+  // The snapshot requests waiting for the next picture, in the order asked
+  // (GUI thread); each gets its own file of that picture.
+  QStringList capturePaths;
   qint64 lastFrameMs = 0;
   bool realPlaying = false;
   bool glInitialized = false;
