@@ -23,6 +23,11 @@
 //    reports "no data" (1005), never success.
 //  - A reader that cannot be opened reports 1005, so the window leaves its
 //    exporting state.
+//  - A file is written as <name>.mp4.part, created exclusively, and renamed
+//    without replacing once closed. A name taken by a file or by another
+//    export's part file (another Clipvane exporting into the folder) moves
+//    the file to the next number of GetUniqueFileName, at the create and at
+//    the rename alike; a file that cannot take its name fails the export.
 #include <QObject>
 #include <QString>
 

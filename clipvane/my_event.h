@@ -26,4 +26,8 @@ class MyEvent : public QEvent {
   // (1 for the worker's first), so the window never takes an event of an
   // export it stopped for one of the next export. 0 for other events.
   int m_exportId = 0;
+  // The preview worker's events: the number of the preview they belong to
+  // (1 for the first start), so the window never takes the end or error of a
+  // preview it stopped for the next one's.
+  int m_playId = 0;
 };

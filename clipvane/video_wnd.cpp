@@ -28,7 +28,17 @@ int s_lastVideoFrameType = 0;
 uint64_t s_lastFramePts = 0;
 std::atomic<int> s_lastPlayTime{0};
 std::atomic<bool> s_playEnded{false};
+// The number of the running preview (its worker's count of starts), which
+// the events carry.
+std::atomic<int> s_playNumber{0};
 VideoWnd* s_videoWnd = nullptr;
+
+void postToWindow(int type) {
+  if (!s_videoWnd) return;
+  auto* ev = new MyEvent(type, 0, 0);
+  ev->m_playId = s_playNumber;
+  QCoreApplication::postEvent(s_videoWnd, ev, 0);
+}
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -91,10 +101,11 @@ void PlayThreadWorkFunc::ReleasePlayHandle() {
 void PlayThreadWorkFunc::OnStartPlay(long start, long end) {
   LogPrint(LOG_LEVEL_DEBUG, "PlayThreadWorkFunc:: OnStartPlay() Enter");
   if (m_playHandle) OnStopPlay();
+  s_playNumber = ++m_playCount;  // no callback of the previous reader runs any more
   if (CreatePlayHandle(start, end) != 0) {
     LogPrint(LOG_LEVEL_ERROR, "PlayThreadWorkFunc:: OnStartPlay() Exit, ret = %d", -1);
     // The window must not keep showing a preview that never started.
-    if (s_videoWnd) QCoreApplication::postEvent(s_videoWnd, new MyEvent(MYEVENT_DATA_ERROR, 0, 0), 0);
+    postToWindow(MYEVENT_DATA_ERROR);
     return;
   }
   m_startSeekTime = start;
@@ -164,13 +175,13 @@ int PlayThreadWorkFunc::PlayCallBackFunc(RecReaderHandle hDataPopper, const RecF
   if (status == ZELREC_CB_END) {
     LogPrint(LOG_LEVEL_ALLLOG, "PlayThreadWorkFunc:: PlayCallBackFunc(), Play end");
     s_playEnded = true;
-    if (s_videoWnd) QCoreApplication::postEvent(s_videoWnd, new MyEvent(MYEVENT_END, 0, 0), 0);
+    postToWindow(MYEVENT_END);
     return 0;
   }
   if (status != ZELREC_CB_FRAME || !f) {
     LogPrint(LOG_LEVEL_ALLLOG, "PlayThreadWorkFunc:: PlayCallBackFunc(), Play error");
     s_playEnded = true;
-    if (s_videoWnd) QCoreApplication::postEvent(s_videoWnd, new MyEvent(MYEVENT_DATA_ERROR, 0, 0), 0);
+    postToWindow(MYEVENT_DATA_ERROR);
     return 0;
   }
   LogPrint(LOG_LEVEL_ALLLOG,
@@ -294,6 +305,7 @@ VideoWnd::~VideoWnd() {
 void VideoWnd::StartPlay(long s, long e) {
   LogPrint(LOG_LEVEL_DEBUG, "VideoWnd:: StartPlay() Enter");
   m_videoWidget->setPaused(false);
+  ++m_playNumber;
   emit sig_StartPlay(s, e);
   m_controlWidget->SetPlayTime(int(s));
   m_controlWidget->SetPlayButtonStatus(true);
@@ -386,6 +398,10 @@ void VideoWnd::AdjustLayout() {
 }
 
 void VideoWnd::customEvent(QEvent* e) {
+  if (e->type() != QEvent::Type(MYEVENT_END) && e->type() != QEvent::Type(MYEVENT_DATA_ERROR)) return;
+  // The end or error of a preview stopped meanwhile (the window is busy while
+  // it changes the day) is stale, also once the next preview runs.
+  if (!m_isPlaying || static_cast<MyEvent*>(e)->m_playId != m_playNumber) return;
   if (e->type() == QEvent::Type(MYEVENT_END)) {
     m_playEndTimer->start(300);
   } else if (e->type() == QEvent::Type(MYEVENT_DATA_ERROR)) {

@@ -46,6 +46,7 @@ class PlayThreadWorkFunc : public QObject {
   RecReaderHandle m_playHandle = nullptr;
   long m_startSeekTime = 0;
   long m_endSeekTime = 0;
+  int m_playCount = 0;  // previews started, the window's count alike
 };
 
 class VideoWnd : public QWidget {
@@ -70,6 +71,8 @@ class VideoWnd : public QWidget {
   static void ComputeLayout(int w, int h, QRect* bar, QRect* picture);
 
   bool isPlaying() const { return m_isPlaying; }
+  int playNumber() const { return m_playNumber; }  // previews started
+  QTimer* playEndTimer() const { return m_playEndTimer; }  // pauses the picture after an end or error
   VideoWidget_RGB* videoWidget() const { return m_videoWidget; }
   VideoControlWidget* controlWidget() const { return m_controlWidget; }
 
@@ -107,4 +110,5 @@ class VideoWnd : public QWidget {
   bool m_isFullScreen = false;
   QTimer* m_fullShowTimer = nullptr;
   bool m_isPlaying = false;
+  int m_playNumber = 0;  // previews started, the worker's count alike
 };

@@ -375,6 +375,36 @@ TEST_F(MainWindow, AFailedPreviewIsReportedNotShownAsPlaying) {
   ASSERT_TRUE(waitUntil([&] { return !w->m_videoWnd->controlWidget()->m_btn_Play->isChecked(); }, 5000));
 }
 
+// The end or error of a preview that was stopped, arriving once the next
+// preview runs (the window is busy while it changes the day), is not taken for
+// the new preview's: it is neither paused nor reported as failed for it.
+TEST_F(MainWindow, TheEndOrErrorOfAStoppedPreviewIsNotTakenForTheNextOne) {
+  makeCard(1, kCardDay);
+  ASSERT_TRUE(load(cardDir()));
+  w->OnCalendarClicked(kCardDay);
+  w->OnCalendarClicked(kCardDay);  // the day again: the first preview is stopped, the next one runs
+  VideoWnd* v = w->m_videoWnd;
+  ASSERT_TRUE(v->isPlaying());
+  const int running = v->playNumber();
+  QSignalSpy error(v, &VideoWnd::sig_PlayError);
+  auto post = [&](int type, int playId) {
+    auto* ev = new MyEvent(type, 0, 0);
+    ev->m_playId = playId;
+    QCoreApplication::postEvent(v, ev);
+    QCoreApplication::sendPostedEvents(v);
+  };
+  messages.clear();
+  post(MYEVENT_DATA_ERROR, running - 1);
+  post(MYEVENT_END, running - 1);
+  EXPECT_EQ(error.count(), 0);
+  EXPECT_TRUE(messages.empty()) << texts().join(" | ").toStdString();
+  EXPECT_FALSE(v->playEndTimer()->isActive()) << "the new preview is to pause for the old one's end";
+  EXPECT_TRUE(v->controlWidget()->m_btn_Play->isChecked());
+  post(MYEVENT_DATA_ERROR, running);  // its own error is taken
+  EXPECT_EQ(error.count(), 1);
+  ASSERT_TRUE(waitUntil([&] { return !v->controlWidget()->m_btn_Play->isChecked(); }, 5000));
+}
+
 // An event of a stopped export that arrives once the next export runs is not
 // taken for the new one's: no success, no seek, no failure for it.
 TEST_F(MainWindow, EventsOfAStoppedExportAreNotTakenForTheNextOne) {
