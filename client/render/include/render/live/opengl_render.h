@@ -66,7 +66,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   bool drewPictureWithin(int ms) const;
   void setChecked(bool v);
   bool isChecked() const { return paneChecked; }
-  // The next drawn picture is saved to path (".yuv": raw planes, no signal).
+  // The next drawn picture is saved to path (".yuv": raw planes, no signal);
+  // every request waiting for it gets it in a file of its own.
   bool capture(const char* path);
   // What the pane shows now (painted afresh).
   QImage grabFramebuffer();
