@@ -169,6 +169,9 @@ int main(int argc, char* argv[]) {
       // The running instance gave way: this one owns the data root now.
       initClientConfig(dataRoot);
     }
+    // A settings file that cannot be used or is damaged is told about
+    // before the start writes it (a damaged one is copied aside first).
+    if (config) checkSettingsFile(config->iniPath());
     // A database that cannot be used is told about before anything runs on
     // it; the stored record is never replaced by defaults meanwhile.
     if (config && !settleDatabase(config, dataRoot)) return kStartFailedExitCode;

@@ -12041,6 +12041,38 @@ All other settings are kept.</source>
         <source>a file of that name is in the way</source>
         <translation>мешает файл с таким же именем</translation>
     </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>это не файл</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>Не удаётся открыть базу данных %1: диск, на котором она находится, заполнен.
+Освободите на нём место и выберите «Повторить».</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>Проблема с файлом настроек</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>Файл настроек %1 нельзя использовать: %2.
+Программа запускается со значениями по умолчанию для хранящихся в нём настроек, и их изменения не сохраняются, пока файл нельзя использовать.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
+Настройки, которые удалось прочитать, сохранены. Копия повреждённого файла сохранена как %2.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
+Настройки, которые удалось прочитать, сохранены. Копию повреждённого файла сохранить не удалось: %2.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

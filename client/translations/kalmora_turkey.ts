@@ -12041,6 +12041,38 @@ Diğer tüm ayarlar korundu.</translation>
         <source>a file of that name is in the way</source>
         <translation>aynı adda bir dosya engel oluyor</translation>
     </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>bir dosya değil</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>%1 veritabanı açılamıyor: bulunduğu disk dolu.
+Diskte biraz yer açın, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>Ayar Dosyası Sorunu</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>%1 ayar dosyası kullanılamıyor: %2.
+Program bu dosyadaki ayarların varsayılan değerleriyle başlar ve dosya kullanılabilir olana kadar bu ayarlardaki değişiklikler kaydedilmez.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
+Okunabilen ayarlar korunur. Hasarlı dosyanın bir kopyası %2 olarak saklandı.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
+Okunabilen ayarlar korunur. Hasarlı dosyanın kopyası saklanamadı: %2.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

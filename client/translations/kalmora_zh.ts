@@ -12042,6 +12042,38 @@ All other settings are kept.</source>
         <source>a file of that name is in the way</source>
         <translation>已有同名文件</translation>
     </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>无法打开数据库 %1：它所在的磁盘已满。
+请释放该磁盘上的一些空间，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>设置文件问题</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>无法使用设置文件 %1：%2。
+程序将以其中各项设置的默认值启动，在该文件可以使用之前，对这些设置的更改不会被保存。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>设置文件 %1 已损坏：其中部分行无法读取。
+可以读取的设置均已保留。损坏文件的副本已保存为 %2。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>设置文件 %1 已损坏：其中部分行无法读取。
+可以读取的设置均已保留。无法保存损坏文件的副本：%2。</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

@@ -4,10 +4,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +75,19 @@ QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>&
   return byAnswer.value(answer, fallback);
 }
 
+// The free space below which a database cannot take its write-ahead log and
+// shared memory file, nor its next pages: the disk counts as full.
+constexpr unsigned long long kDatabaseRoomBytes = 1024 * 1024;
+
+// True when the folder holding path has less room for this user than a
+// database needs.
+bool diskFullAt(const QString& path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  struct statvfs fs {};
+  if (::statvfs(folder.constData(), &fs) != 0) return false;
+  return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kDatabaseRoomBytes;
+}
+
 }  // namespace
 
 QString startFailedTitle() { return tr("Startup Failed"); }
@@ -82,6 +103,7 @@ QString translatedReason(const QString& reason) {
   static const Known fixed[] = {
       {"it is a symbolic link", QT_TRANSLATE_NOOP("StartProblem", "it is a symbolic link")},
       {"it is not a folder", QT_TRANSLATE_NOOP("StartProblem", "it is not a folder")},
+      {"it is not a file", QT_TRANSLATE_NOOP("StartProblem", "it is not a file")},
       {"other users have access to it", QT_TRANSLATE_NOOP("StartProblem", "other users have access to it")},
       {"it is not an absolute path", QT_TRANSLATE_NOOP("StartProblem", "it is not an absolute path")},
       {"it cannot be written", QT_TRANSLATE_NOOP("StartProblem", "it cannot be written")},
@@ -149,6 +171,12 @@ void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
 }
 
 QString databaseProblemText(int error, const QString& path) {
+  // The database layer reports a disk that cannot take its writes as an I/O
+  // error: a full disk is named, since freeing space is the remedy.
+  if (error == CMS_DB_ERR_IO && diskFullAt(path))
+    return tr("The database %1 cannot be opened: the disk that holds it is full.\n"
+              "Free some space on it, then choose Retry.")
+        .arg(path);
   switch (error) {
     case CMS_DB_ERR_BUSY:
       return tr("The database %1 is locked by another program.\n"
@@ -227,6 +255,116 @@ void tellRepairedSettings(const QStringList& fields) {
   toStandardError(title, text);
   if (!displayPresent()) return;
   QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+  box.setButtonText(QMessageBox::Ok, tr("OK"));
+  runBox(box, {}, nullptr);
+}
+
+bool holdsUnreadableIniLines(const QByteArray& text) {
+  if (text.contains('\0')) return true;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+    if (line.startsWith('[') ? line.endsWith(']') : line.contains('=')) continue;
+    return true;
+  }
+  return false;
+}
+
+QString settingsFileUnusableText(const QString& path, const QString& problem) {
+  return tr("The settings file %1 cannot be used: %2.\n"
+            "The program starts with the defaults of the settings it holds, and changes to them are not saved "
+            "until the file can be used.")
+      .arg(path, translatedReason(problem));
+}
+
+QString settingsFileDamagedText(const QString& path, const QString& keptAs) {
+  return tr("The settings file %1 is damaged: some of its lines cannot be read.\n"
+            "The settings that can be read are kept. A copy of the damaged file is kept as %2.")
+      .arg(path, keptAs);
+}
+
+QString settingsFileDamagedUncopiedText(const QString& path, const QString& problem) {
+  return tr("The settings file %1 is damaged: some of its lines cannot be read.\n"
+            "The settings that can be read are kept. No copy of the damaged file could be kept: %2.")
+      .arg(path, translatedReason(problem));
+}
+
+namespace {
+
+// What keeps the settings file from being read and written; empty when
+// nothing does. *text receives what it holds.
+QString settingsFileProblem(const QString& path, QByteArray* text) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return QStringLiteral("it is not a file");
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  QFile file;
+  const bool read = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  if (read) *text = file.readAll();
+  if (!read || file.error() != QFileDevice::NoError) return QString::fromLocal8Bit(std::strerror(EIO));
+  if (::access(name.constData(), W_OK) != 0) return QStringLiteral("it cannot be written");
+  return QString();
+}
+
+// Copies the damaged file beside itself; the copy's path, or empty with
+// *problem saying why none was made.
+QString keepDamagedCopy(const QString& path, const QByteArray& text, QString* problem) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString kept = path + QStringLiteral(".damaged-") + stamp;
+  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+    kept = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+  const QByteArray name = QFile::encodeName(kept);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *problem = QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+  }
+  qint64 done = 0;
+  int error = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += n;
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    // A copy cut short is no copy: it is not left to be taken for one.
+    ::unlink(name.constData());
+    *problem = QString::fromLocal8Bit(std::strerror(error));
+    return QString();
+  }
+  return kept;
+}
+
+}  // namespace
+
+void checkSettingsFile(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || (!info.exists() && !info.isSymLink())) return;  // a first start makes it
+  QByteArray text;
+  const QString problem = settingsFileProblem(path, &text);
+  QString message;
+  if (!problem.isEmpty()) {
+    message = settingsFileUnusableText(path, problem);
+  } else if (holdsUnreadableIniLines(text)) {
+    QString copyProblem;
+    const QString kept = keepDamagedCopy(path, text, &copyProblem);
+    message = kept.isEmpty() ? settingsFileDamagedUncopiedText(path, copyProblem) : settingsFileDamagedText(path, kept);
+  } else {
+    return;
+  }
+  const QString title = tr("Settings File Problem");
+  toStandardError(title, message);
+  writeLog(0, "%s", message.toUtf8().constData());
+  if (!displayPresent()) return;
+  QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok);
   box.setButtonText(QMessageBox::Ok, tr("OK"));
   runBox(box, {}, nullptr);
 }

@@ -332,6 +332,103 @@ TEST_F(KalmoraStartProblemsTest, ANewDatabaseKeepsTheDamagedOneBesideIt) {
   EXPECT_EQ(RawDb(db()).row().size(), static_cast<int>(sizeof(DbSystemConfig))) << "the new database holds a record";
 }
 
+// A settings file that cannot be used, or is damaged, is told about and the
+// start goes on with the stored record; a damaged file is kept beside it as
+// it was, and the settings it held that could be read stay in it.
+TEST_F(KalmoraStartProblemsTest, ASettingsFileThatCannotBeUsedOrIsDamagedIsToldAndKept) {
+  const QByteArray damaged = QByteArray("[UI_CONFIG]\nInstall=true\nLanguageType=1\nAppTitle=Site North\n"
+                                        "[DataAcq\xff\xfe torn\nRecordApp") +
+                             QByteArray(600, '\0');
+  struct Case {
+    const char* name;
+    std::function<void(const QString& ini)> spoil;
+    bool withoutOverride;
+    bool keptBeside;  // a damaged file: copied aside, its readable settings kept
+  } cases[] = {
+      {"a folder", [](const QString& ini) { ASSERT_TRUE(QFile::remove(ini) && QDir().mkpath(ini)); }, false, false},
+      {"unreadable", [](const QString& ini) { ASSERT_EQ(::chmod(ini.toUtf8().constData(), 0), 0); }, true, false},
+      {"torn", [&](const QString& ini) { ASSERT_TRUE(writeFileBytes(ini, damaged)); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    again();
+    storeUsersRecord(true);
+    const QString ini = home.qpath() + "/kalmora.ini";
+    c.spoil(ini);
+    const QByteArray stored = RawDb(db()).row();
+
+    QProcess* p = start(env("ok"), c.withoutOverride);
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_TRUE(err.contains(": Settings File Problem: The settings file " + ini.toUtf8())) << err.toStdString();
+    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-')), 1);
+    stop(p);
+    EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+    ::chmod(ini.toUtf8().constData(), 0600);
+
+    const QStringList kept = QDir(home.qpath()).entryList({"kalmora.ini.damaged-*"}, QDir::Files);
+    if (!c.keptBeside) {
+      EXPECT_TRUE(kept.isEmpty()) << kept.join(' ').toStdString();
+      continue;
+    }
+    ASSERT_EQ(kept.size(), 1) << err.toStdString();
+    EXPECT_TRUE(readFileBytes(home.qpath() + "/" + kept[0]) == damaged) << "the copy is not the damaged file";
+    EXPECT_TRUE(err.contains(kept[0].toUtf8())) << err.toStdString();
+    QSettings after(ini, QSettings::IniFormat);
+    EXPECT_EQ(after.value("UI_CONFIG/AppTitle").toString(), QStringLiteral("Site North"));
+    EXPECT_TRUE(after.value("UI_CONFIG/Install").toBool());
+  }
+}
+
+// A database on a full disk: the start names the full disk (the database
+// layer reports only an I/O error), and quitting leaves the file as it was.
+// The disk is a small memory file system filled up, in a mount namespace of
+// the start's own.
+TEST_F(KalmoraStartProblemsTest, ADatabaseOnAFullDiskIsToldAsSuchAndLeftAlone) {
+  QProcess probe;
+  probe.start("unshare", {"-rm", "true"});
+  if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    GTEST_SKIP() << "no mount namespace of our own here: " << probe.readAllStandardError().toStdString();
+  storeUsersRecord(true);
+  TempDir mount;
+  // The disk: the user's data root copied onto it, then every byte left taken.
+  const char* script =
+      "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 90\n"
+      "mkdir -m 700 \"$1/home\" && cp -p \"$2\"/Kalmora.db \"$2\"/Kalmora.key \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
+      "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+      "\"$3\"; rc=$?\n"
+      "cmp -s \"$2/Kalmora.db\" \"$1/home/Kalmora.db\" && echo 'database unchanged' >&2\n"
+      "exit $rc\n";
+  QProcessEnvironment e = env("quit");
+  e.insert("KALMORA_HOME", mount.qpath() + "/home");
+  processes.emplace_back(new QProcess);
+  QProcess* p = processes.back().get();
+  p->setProcessEnvironment(e);
+  p->start("unshare", {"-rm", "sh", "-c", script, "sh", mount.qpath(), home.qpath(), kProgram});
+  ASSERT_TRUE(p->waitForStarted(5000));
+  EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+  EXPECT_FALSE(out.contains("running")) << out.toStdString();
+  EXPECT_TRUE(err.contains(mount.qpath().toUtf8() + "/home/Kalmora.db cannot be opened: the disk that holds it is full"))
+      << err.toStdString();
+  EXPECT_TRUE(err.contains("database unchanged")) << err.toStdString();
+  EXPECT_EQ(shotsTaken("full-disk"), 1);
+}
+
+// Only lines the ini reader cannot take (which its next rewrite drops) count
+// as damage; what Qt itself writes, comments and blank lines do not.
+TEST(SettingsFileLines, OnlyLinesTheReaderCannotTakeCountAsDamage) {
+  const struct {
+    QByteArray text;
+    bool damaged;
+  } cases[] = {
+      {"", false},
+      {"[UI_CONFIG]\nInstall=true\n\n; a comment\n# another\r\n[DataAcquision]\nVersion=x = y\n", false},
+      {"[UI_CONFIG]\nInstall=true\nno value here\n", true},
+      {"[UI_CONFIG\nInstall=true\n", true},
+      {QByteArray("[UI_CONFIG]\nInstall=true\n") + QByteArray(3, '\0'), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(holdsUnreadableIniLines(c.text), c.damaged) << c.text.toStdString();
+}
+
 // A lock folder or data root that cannot be used ends the start at once,
 // with a message naming the folder and a non-zero exit status.
 TEST_F(KalmoraStartProblemsTest, AnUnusableLockFolderOrDataRootEndsTheStart) {

@@ -50,6 +50,21 @@ bool newDatabaseOffered(int error);
 // object must exist.
 DatabaseAnswer askAboutDatabase(int error, const QString& path);
 
+// Looks at the settings file (kalmora.ini) before anything writes it and
+// tells the user when it cannot be read or written, or when it holds lines
+// its reader cannot take (a torn or garbled file), which its next rewrite
+// would drop: such a file is first copied beside it as
+// "<file>.damaged-<yyyyMMdd-HHmmss>". The start goes on (the database holds
+// the user's settings). The application object must exist.
+void checkSettingsFile(const QString& path);
+// The messages of that check.
+QString settingsFileUnusableText(const QString& path, const QString& problem);
+QString settingsFileDamagedText(const QString& path, const QString& keptAs);
+QString settingsFileDamagedUncopiedText(const QString& path, const QString& problem);
+// True when text holds a line that is neither blank, a comment, a [section]
+// nor a key=value line (or holds a zero byte).
+bool holdsUnreadableIniLines(const QByteArray& text);
+
 // Tells the user that the named stored settings were damaged and have been
 // put back to their defaults, the others kept.
 void tellRepairedSettings(const QStringList& fields);
