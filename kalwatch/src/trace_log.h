@@ -4,7 +4,11 @@
 // appending and closed again for every message. Messages of a level above the
 // threshold are dropped (the default threshold 0 keeps level-0 messages only).
 // When the file cannot be opened, "Kalwatch Open logCrash.txt failured!" goes
-// to the standard output instead. Past 1 MiB the file is moved to
+// to the standard output instead. A line the file does not take (it cannot be
+// opened, or the disk is full) goes to the standard error, the first of a run
+// of them with the file's path and the reason; the file never keeps part of a
+// line, and once it takes lines again its first one counts those it missed.
+// Past 1 MiB the file is moved to
 // "Kalcrash.txt.1" (one old copy kept), so it cannot grow without bound.
 #include <cstdarg>
 #include <string>
@@ -23,8 +27,11 @@ class TraceLog {
   static const long kMaxBytes = 1024 * 1024;
 
  private:
+  void lost(const char* line, int error);
+
   std::string path_;
   int threshold_;
+  long lostLines_ = 0;  // lines the file has not taken since it last did
 };
 
 }  // namespace kalwatch

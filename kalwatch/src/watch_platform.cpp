@@ -133,6 +133,14 @@ bool PosixWatchPlatform::endedOnPurpose(pid_t pid) {
   return sig == SIGTERM || sig == SIGINT || sig == SIGHUP;
 }
 
+bool PosixWatchPlatform::childStatus(pid_t pid, int* status) {
+  reapChildren();
+  auto it = ended_.find(pid);
+  if (it == ended_.end()) return false;
+  *status = it->second;
+  return true;
+}
+
 HeartbeatProbe::HeartbeatProbe(std::string path) : path_(std::move(path)) {}
 
 int64_t HeartbeatProbe::silentForMs(pid_t pid, int64_t nowMs) {

@@ -44,6 +44,13 @@ class WatchPlatform {
   // true when pid is a child of ours that was ended by SIGTERM, SIGINT or
   // SIGHUP: the user or the system ended it, it did not fail.
   virtual bool endedOnPurpose(pid_t pid) = 0;
+  // The wait status of pid when it is a child of ours that has ended; false
+  // when it is not known (not our child, or not ended).
+  virtual bool childStatus(pid_t pid, int* status) {
+    (void)pid;
+    (void)status;
+    return false;
+  }
   // Waits ms milliseconds. false when a stop was asked for (SIGTERM, SIGINT,
   // SIGHUP); stopSignal() then names it.
   virtual bool sleepFor(int64_t ms) = 0;
@@ -104,6 +111,7 @@ class PosixWatchPlatform : public WatchPlatform {
   pid_t spawn(const std::string& exePath, int* error) override;
   void reapChildren() override;
   bool endedOnPurpose(pid_t pid) override;
+  bool childStatus(pid_t pid, int* status) override;
   bool sleepFor(int64_t ms) override;
   int stopSignal() const override { return stopSignal_; }
   int64_t nowMs() override;

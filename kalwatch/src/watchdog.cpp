@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
@@ -87,11 +88,28 @@ bool Watchdog::check() {
       stopping_ = true;
       return false;
     }
+    // A client that was gone before it was ever seen running failed at once.
+    failedAtOnce_ = awaitingFirstCheck_ ? failedAtOnce_ + 1 : 0;
+    awaitingFirstCheck_ = false;
+    int status = 0;
+    if (last > 0 && platform_->childStatus(last, &status)) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == kClientStartRefusedStatus)
+        trace_->write(0, "Kalwatch the process id:%d refused to start (exit status %d): its log says why!\n",
+                      static_cast<int>(last), kClientStartRefusedStatus);
+      else if (WIFEXITED(status))
+        trace_->write(0, "Kalwatch the process id:%d ended with exit status %d!\n", static_cast<int>(last),
+                      WEXITSTATUS(status));
+      else if (WIFSIGNALED(status))
+        trace_->write(0, "Kalwatch the process id:%d was ended by signal %d!\n", static_cast<int>(last),
+                      WTERMSIG(status));
+    }
     reporter_(kReasonGone, kReportCrash | kReportEnd);
     trace_->write(0, "Kalwatch First restartProcess!\n");
     return false;
   }
   const pid_t pid = client_.pid;
+  awaitingFirstCheck_ = false;
+  failedAtOnce_ = 0;
   // The client's heartbeat decides when it has one: a client that beats is
   // alive however old its ini is (a full data root keeps the ini from being
   // rewritten, not the heartbeat). Without a heartbeat the ini's age decides.
@@ -142,6 +160,7 @@ int Watchdog::restartProcess() {
     trace_->write(0, "Kalwatch restartProcess failured _access lastError:%d path:%s!\n", access, path.c_str());
     expectedPid_ = 0;
     resolved_ = false;
+    awaitingFirstCheck_ = true;  // the next check finds it gone: a start that failed at once
     return -2;
   }
   int error = 0;
@@ -151,13 +170,21 @@ int Watchdog::restartProcess() {
     trace_->write(0, "Kalwatch restartProcess failured CreateProcess lastError:%d path:%s!\n", error, path.c_str());
     expectedPid_ = 0;
     resolved_ = false;
+    awaitingFirstCheck_ = true;
     return -1;
   }
   // The client started now is the one watched from the next check on.
   expectedPid_ = pid;
   resolved_ = false;
+  awaitingFirstCheck_ = true;
   trace_->write(0, "Kalwatch restartProcess success retAC:%d retCP:%d path:%s!\n", 0, 1, path.c_str());
   return 0;
+}
+
+int64_t Watchdog::startDelayMs() const {
+  if (failedAtOnce_ < 2) return 0;
+  const int64_t spacing = failedAtOnce_ - 1 >= 3 ? kMaxStartSpacing : int64_t(1) << (failedAtOnce_ - 1);
+  return options_.firstWaitMs * (spacing - 1);
 }
 
 int Watchdog::run() {
@@ -171,6 +198,13 @@ int Watchdog::run() {
     if (stopping_) {
       trace_->write(0, "Kalwatch stop daemon: its client was ended on purpose!\n");
       return 0;
+    }
+    // A program that fails at once is not started again and again at the
+    // usual pace: the time between starts grows, and the trace says so.
+    if (const int64_t delay = startDelayMs()) {
+      trace_->write(0, "Kalwatch the program failed at once %d times in a row: the next start waits %lld s more!\n",
+                    failedAtOnce_, static_cast<long long>(delay / 1000));
+      if (!platform_->sleepFor(delay)) break;
     }
     restartProcess();
     trace_->write(1, "Sleep 40s\n");

@@ -2,12 +2,16 @@
 // kills, restarts and waits, and the trace lines they leave.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -86,6 +90,13 @@ class FakePlatform : public kalwatch::WatchPlatform {
   }
   void reapChildren() override {}
   bool endedOnPurpose(pid_t pid) override { return endedByTerm.count(pid) > 0; }
+  std::map<pid_t, int> statuses;  // wait status of children that ended
+  bool childStatus(pid_t pid, int* status) override {
+    auto it = statuses.find(pid);
+    if (it == statuses.end()) return false;
+    *status = it->second;
+    return true;
+  }
   bool sleepFor(int64_t ms) override {
     calls.push_back("sleep " + std::to_string(ms));
     now += ms;
@@ -424,6 +435,138 @@ TEST(ProgramName, OnlyPlainNamesAreWatched) {
       {"..", false},       {std::string(255, 'k'), true}, {std::string(256, 'k'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(kalwatch::isAcceptableProgramName(c.name), c.ok) << c.name;
+}
+
+// A program that fails at once (the client refusing its start, say, on a
+// data root it cannot use) is not started again every 40 s for ever without
+// a word: the trace says how each one ended, and the time between starts
+// doubles with each failure in a row, up to eight times the first wait. A
+// client that runs puts the pace back.
+TEST_F(WatchdogTest, AProgramThatFailsAtOnceIsStartedLessOftenAndTheTraceSaysHow) {
+  const int refused = 2 << 8;  // exit status 2
+  const int segv = 11;         // ended by SIGSEGV
+  std::set<pid_t> lasting;     // started clients that keep running
+  // Every client started ends before the next check, with the status given.
+  std::map<pid_t, int> endsWith = {{4242, refused}, {4243, refused}, {4244, refused}, {4245, refused},
+                                   {4246, refused}, {4248, segv}};
+  platform_.onSleep = [&] {
+    for (auto it = platform_.running.begin(); it != platform_.running.end();) {
+      auto end = endsWith.find(it->first);
+      if (end == endsWith.end()) {
+        ++it;
+        continue;
+      }
+      platform_.statuses[it->first] = end->second;
+      it = platform_.running.erase(it);
+    }
+  };
+  // 4247 runs through one check, then crashes.
+  platform_.atSleep[10] = [&] { endsWith[4247] = segv; };
+  platform_.sleepsLeft = 13;
+  EXPECT_EQ(run(), 0);
+
+  std::vector<std::string> sleeps;
+  for (const std::string& call : platform_.calls)
+    if (call.compare(0, 6, "sleep ") == 0 || call.compare(0, 6, "spawn ") == 0) sleeps.push_back(call.substr(0, 5) == "spawn" ? "spawn" : call);
+  const std::vector<std::string> expected = {
+      "sleep 40000",                  // the first wait; no client runs
+      "spawn", "sleep 40000",         // 4242
+      "spawn", "sleep 40000",         // 4243: one failure at once, the usual pace
+      "sleep 40000", "spawn", "sleep 40000",   // 4244: two in a row, 80 s between starts
+      "sleep 120000", "spawn", "sleep 40000",  // 4245: 160 s
+      "sleep 280000", "spawn", "sleep 40000",  // 4246: 320 s, the most
+      "sleep 280000", "spawn", "sleep 40000",  // 4247 runs
+      "sleep 5000",                   // seen running: the pace is put back
+      "spawn", "sleep 40000",         // 4248 after its crash, at once
+      "spawn", "sleep 40000"};        // 4249 after one failure at once
+  EXPECT_EQ(sleeps, expected);
+
+  const std::vector<std::string> lines = messages(trace_path_);
+  auto count = [&](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Kalwatch the process id:4242 refused to start (exit status 2): its log says why!"), 1) << lines.size();
+  EXPECT_EQ(count("refused to start (exit status 2)"), 5);
+  EXPECT_EQ(count("Kalwatch the process id:4247 was ended by signal 11!"), 1);
+  EXPECT_EQ(count("Kalwatch the program failed at once 2 times in a row: the next start waits 40 s more!"), 1);
+  EXPECT_EQ(count("Kalwatch the program failed at once 4 times in a row: the next start waits 280 s more!"), 1);
+  EXPECT_EQ(count("Kalwatch the program failed at once 5 times in a row: the next start waits 280 s more!"), 1);
+  EXPECT_EQ(count("failed at once"), 4);
+}
+
+// A start that cannot even be made (the file went, or the system refused)
+// counts as a failure at once too.
+TEST_F(WatchdogTest, StartsThatCannotBeMadeAreSpacedOutToo) {
+  platform_.spawnError = EAGAIN;
+  platform_.sleepsLeft = 6;
+  EXPECT_EQ(run(), 0);
+  std::vector<std::string> sleeps;
+  for (const std::string& call : platform_.calls)
+    if (call.compare(0, 6, "sleep ") == 0) sleeps.push_back(call);
+  const std::vector<std::string> expected = {"sleep 40000", "sleep 40000", "sleep 40000", "sleep 40000",
+                                             "sleep 40000", "sleep 120000", "sleep 40000"};
+  EXPECT_EQ(sleeps, expected);
+}
+
+// A trace line the file does not take (a full disk) is not lost without a
+// word: it goes to the standard error, the first of a run with the file and
+// the reason. Nor is part of it left in the file, and the file's next line
+// counts what it missed.
+TEST(TraceLogTest, ALineTheFileDoesNotTakeGoesToTheStandardErrorNeverInPart) {
+  {
+    kalwatch::TraceLog full("/dev/full");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    full.write(0, "Kalwatch First restartProcess!\n");
+    full.write(0, "Kalwatch restartProcess success\n");
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kalwatch: the trace file /dev/full cannot be written (" + std::string(std::strerror(ENOSPC)) + ")"),
+              std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot be written"), err.rfind("cannot be written")) << "told more than once: " << err;
+    EXPECT_NE(err.find("Kalwatch First restartProcess!"), std::string::npos) << err;
+    EXPECT_NE(err.find("Kalwatch restartProcess success"), std::string::npos) << err;
+  }
+
+  char tmpl[] = "/tmp/kalwatch-trace-full-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl);
+  const std::string path = dir + "/Kalcrash.txt";
+  kalwatch::TraceLog trace(path);
+  trace.write(0, "Kalwatch start daemon!\n");
+  const std::string before = readFile(path);
+  ASSERT_FALSE(before.empty());
+  // A disk with room for a few bytes only: the file size limit of a child.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = before.size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    trace.write(0, "Kalwatch First restartProcess!\n");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(readFile(path), before) << "a line was left in part";
+
+  // The file takes lines again: the first one it takes is followed by the
+  // count of those it missed.
+  kalwatch::TraceLog later(dir + "/later/Kalcrash.txt");
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  later.write(0, "one\n");
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(::mkdir((dir + "/later").c_str(), 0700), 0);
+  later.write(0, "two\n");
+  const std::vector<std::string> taken = messages(dir + "/later/Kalcrash.txt");
+  const std::vector<std::string> expected = {
+      "two", "Kalwatch 1 trace lines could not be written to this file; they went to the standard error!"};
+  EXPECT_EQ(taken, expected);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST(TraceLogTest, LinesAreStampedCutAndFiltered) {
