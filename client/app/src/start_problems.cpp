@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,8 @@
 
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "os/data_root.h"
+#include "os/heartbeat.h"
 #include "ostradb/cms_db.h"
 
 namespace {
@@ -59,12 +62,28 @@ void toStandardError(const QString& title, const QString& text) {
   std::fflush(stderr);
 }
 
+// How often a start question beats the heartbeat while it waits.
+constexpr int kQuestionBeatMs = 1000;
+
 // Shows box and returns the button taken: the person's, or the test hook's
-// (matched by the button's role name) without waiting.
+// (matched by the button's role name) without waiting. A box of the data
+// root's own instance (beats) keeps its heartbeat going while the person
+// reads it: the watchdog, which restarts a client that crashed, would
+// otherwise take a start waiting on its question for a hung one, kill it and
+// put up the question anew.
 QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>& byAnswer,
-                        QAbstractButton* fallback) {
+                        QAbstractButton* fallback, bool beats = true) {
   const QString answer = nextTestAnswer();
   if (answer.isNull()) {
+    static os::HeartbeatWriter writer;
+    const std::string root = beats ? os::dataRoot() : std::string();
+    QTimer beat;
+    if (!root.empty()) {
+      const std::string path = os::heartbeatPath(root);
+      QObject::connect(&beat, &QTimer::timeout, [path] { writer.beat(path); });
+      writer.beat(path);
+      beat.start(kQuestionBeatMs);
+    }
     box.exec();
     return box.clickedButton() ? box.clickedButton() : fallback;
   }
@@ -164,7 +183,9 @@ void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
     box.setButtonText(QMessageBox::Ok, tr("OK"));
-    runBox(box, {}, nullptr);
+    // The refusal may come before this process is known to own the data
+    // root: another instance's heartbeat is not written over.
+    runBox(box, {}, nullptr, false);
   }
   std::fflush(nullptr);
   std::exit(kStartFailedExitCode);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -330,6 +331,59 @@ TEST_F(KalmoraStartProblemsTest, ANewDatabaseKeepsTheDamagedOneBesideIt) {
   ASSERT_EQ(kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$")).size(), 1) << kept.join(' ').toStdString();
   EXPECT_TRUE(readFileBytes(home.qpath() + "/" + kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$"))[0]) == damaged);
   EXPECT_EQ(RawDb(db()).row().size(), static_cast<int>(sizeof(DbSystemConfig))) << "the new database holds a record";
+}
+
+// A start waiting on its question (here: the database is locked) while the
+// watchdog watches it is not taken for a hung client: the question keeps the
+// heartbeat going, so the watchdog neither kills the start nor puts the
+// question up anew. The question is left unanswered; the case ends both.
+TEST_F(KalmoraStartProblemsTest, AStartWaitingOnItsQuestionIsNotKilledAsHung) {
+  storeUsersRecord(true);
+  RawDb holder(db());
+  ASSERT_TRUE(holder.exec("PRAGMA journal_mode=WAL"));
+  ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
+  QProcessEnvironment e = env(QString());
+  e.remove("KALMORA_TEST_START_ANSWER");
+  QProcess* p = start(e);
+  ASSERT_TRUE(waitOutput(p, databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8(), true, 30000))
+      << err.toStdString();
+
+  // A client the watchdog starts in this one's place is this data root's
+  // too: it is ended with the case, whatever the case's outcome.
+  struct EndRestarted {
+    QString home;
+    QProcess* watchdog = nullptr;
+    ~EndRestarted() {
+      if (watchdog && watchdog->state() != QProcess::NotRunning) {
+        watchdog->kill();
+        watchdog->waitForFinished(3000);
+      }
+      const QByteArray mark = "KALMORA_HOME=" + home.toUtf8();
+      for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFileInfo("/proc/" + pid + "/exe").symLinkTarget() != kProgram) continue;
+        if (readFileBytes("/proc/" + pid + "/environ").split('\0').contains(mark)) ::kill(pid.toInt(), SIGKILL);
+      }
+    }
+  } endRestarted{home.qpath()};
+  // The watchdog as the client starts it, with a hang time far below the
+  // question's wait.
+  processes.emplace_back(new QProcess);
+  QProcess* watchdog = processes.back().get();
+  endRestarted.watchdog = watchdog;
+  watchdog->setProcessEnvironment(e);
+  watchdog->start(QStringLiteral(KALMORA_BIN_DIR "/kalwatch"),
+                  {"--first-wait-ms", "200", "--check-ms", "200", "--hang-ms", "3000", "--pid",
+                   QString::number(p->processId()), "kalmora"});
+  ASSERT_TRUE(watchdog->waitForStarted(5000));
+  const QString trace = home.qpath() + "/Kalcrash.txt";
+  // Three hang times: the watchdog has checked the start again and again.
+  const bool killed = waitUntil([&] { return p->state() == QProcess::NotRunning; }, 9000);
+  EXPECT_FALSE(killed) << "the start was ended while it waited on its question: "
+                       << readFileBytes(trace).toStdString();
+  EXPECT_FALSE(readFileBytes(trace).contains("forceKillProcess")) << readFileBytes(trace).toStdString();
+  EXPECT_TRUE(readFileBytes(trace).contains("Kalwatch start daemon")) << readFileBytes(trace).toStdString();
+  ::kill(static_cast<pid_t>(watchdog->processId()), SIGTERM);
+  EXPECT_TRUE(watchdog->waitForFinished(10000));
 }
 
 // A settings file that cannot be used, or is damaged, is told about and the
