@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/device_registry.h"
+#include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/net_utils.h"
 #include "device/lan_search.h"
@@ -125,6 +126,16 @@ void DeviceManageWidget::setSearchCount() {
 void DeviceManageWidget::slotSDKSearchDeviceCallback(int devIdx) {
   ORV_SEARCH_DEV_INFO info;
   if (lan::searchResult(devIdx, &info) != 0) return;
+  // A partial answer is not a device: a row of it (or its refresh of a row)
+  // would show, add and change a device at no address.
+  if (!searchAnswerIsWhole(info)) {
+    qCWarning(lcDeviceManage,
+              "DeviceManageWidget: LAN search answer %d ignored: it names no whole address (id \"%s\", ip \"%s\", "
+              "mask \"%s\")",
+              devIdx, qPrintable(searchText(info.deviceId)), qPrintable(searchText(info.ip)),
+              qPrintable(searchText(info.mask)));
+    return;
+  }
   if (DeviceRegistry* reg = registry()) {
     DeviceRegistry::DevInfoPtrMap map;
     reg->getDevInfoPtrMap(&map, false);

@@ -68,6 +68,14 @@ bool ownPort(const ORV_SEARCH_DEV_INFO& info) {
 }
 }  // namespace
 
+bool searchAnswerIsWhole(const ORV_SEARCH_DEV_INFO& info) {
+  auto dotted = [](const QString& text) {
+    in_addr a{};
+    return !text.isEmpty() && ::inet_pton(AF_INET, text.toLatin1().constData(), &a) == 1;
+  };
+  return !searchText(info.deviceId).isEmpty() && dotted(searchText(info.ip)) && dotted(searchText(info.mask));
+}
+
 QString searchDeviceKey(const ORV_SEARCH_DEV_INFO& info) {
   const QString ip = searchText(info.ip);
   return ownPort(info) ? QStringLiteral("%1:%2").arg(ip).arg(info.devicePort) : ip;

@@ -111,6 +111,31 @@ TEST_F(SearchTable, ResultsBecomeRowsAndARepeatRefreshesInPlace) {
   EXPECT_STREQ(page->searchRecordAt(1)->info.ip, "127.0.0.21");
 }
 
+// An answer that names its device only in part (no address, or no mask, or
+// not as dotted IPv4 addresses) is not listed: its row would add and change
+// a device at no address. Nor does one refresh the row of a whole answer.
+TEST_F(SearchTable, PartialAnswersAreNotListedNorRefreshARow) {
+  auto& lan = FakeLan::get();
+  lan.results = {answer("NO-IP", ""),
+                 answer("SHORT-IP", "127.0.0"),
+                 answer("NO-MASK", "127.0.0.8", "IPC-SIM", ""),
+                 answer("BAD-MASK", "127.0.0.9", "IPC-SIM", "255.0"),
+                 answer("WHOLE", "127.0.0.10"),
+                 answer("", "127.0.0.11")};
+  makePage();
+  for (int i = 0; i < static_cast<int>(lan.results.size()); ++i) report(i);
+  QStandardItemModel* m = page->searchModel();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->item(0, 3)->text(), "WHOLE");
+  EXPECT_EQ(page->m_lbSearchDevNum->text(), "1");
+  // The same device answers again, in part: its row stays as it was.
+  lan.results[4].ip[0] = '\0';
+  report(4);
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->item(0, 0)->text(), "127.0.0.10:8091");
+  EXPECT_STREQ(page->searchRecordAt(0)->info.ip, "127.0.0.10");
+}
+
 TEST_F(SearchTable, ResultsOfDevicesTheClientHasAreHidden) {
   auto& lan = FakeLan::get();
   lan.results = {answer("KNOWN", "127.0.0.5"), answer("OTHER", "127.0.0.5"), answer("ONV", "127.0.0.6", "ONVIF_IPNC"),
@@ -133,14 +158,15 @@ TEST_F(SearchTable, ResultsOfDevicesTheClientHasAreHidden) {
 
 TEST_F(SearchTable, SortToggleAndCheckBoxes) {
   auto& lan = FakeLan::get();
-  lan.results = {answer("A", "127.0.0.9"), answer("B", "127.0.0.10"), answer("C", "not-an-address")};
+  lan.results = {answer("A", "127.0.0.9"), answer("B", "127.0.0.10"), answer("C", "127.0.0.200")};
   makePage();
   for (int i = 0; i < 3; ++i) report(i);
   QStandardItemModel* m = page->searchModel();
-  EXPECT_EQ(m->item(2, 0)->text(), "not-an-address:8091");  // all ones: after every address
-  page->onSearchDevTableViewSort(0);                   // ascending, toggle to 1
-  page->onSearchDevTableViewSort(0);                   // descending
-  EXPECT_EQ(m->item(0, 0)->text(), "not-an-address:8091");
+  ASSERT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->item(2, 0)->text(), "127.0.0.200:8091");  // by address as a number
+  page->onSearchDevTableViewSort(0);                     // ascending, toggle to 1
+  page->onSearchDevTableViewSort(0);                     // descending
+  EXPECT_EQ(m->item(0, 0)->text(), "127.0.0.200:8091");
   // Checks: a click on column 0 when every row is checked sets the header box.
   for (int r = 0; r < 3; ++r) m->item(r, 0)->setCheckState(Qt::Checked);
   page->SearchViewTableItemClicked(m->index(1, 1));

@@ -102,6 +102,11 @@ QString searchedDevName(const ORV_SEARCH_DEV_INFO& info, bool syncOsd);
 // one (555 for NVRs, 8091 otherwise; several devices behind one address),
 // as the main window's automatic add names it. ONVIF devices keep the address.
 QString searchDeviceKey(const ORV_SEARCH_DEV_INFO& info);
+// True when the answer names the device whole: its ID, and its address and
+// network mask as dotted IPv4 addresses. A partial answer names no address
+// the page could add the device at, compare with an adapter's network or
+// change.
+bool searchAnswerIsWhole(const ORV_SEARCH_DEV_INFO& info);
 // The device port the client logs in on: the answer's own port when the key
 // names it, else the kind's standard one (ONVIF: the answer's port).
 int searchDevicePort(const ORV_SEARCH_DEV_INFO& info);
