@@ -467,7 +467,8 @@ TEST_F(WatchdogTest, AProgramThatFailsAtOnceIsStartedLessOftenAndTheTraceSaysHow
 
   std::vector<std::string> sleeps;
   for (const std::string& call : platform_.calls)
-    if (call.compare(0, 6, "sleep ") == 0 || call.compare(0, 6, "spawn ") == 0) sleeps.push_back(call.substr(0, 5) == "spawn" ? "spawn" : call);
+    if (call.compare(0, 6, "sleep ") == 0 || call.compare(0, 6, "spawn ") == 0)
+      sleeps.push_back(call.compare(0, 5, "spawn") == 0 ? "spawn" : call);
   const std::vector<std::string> expected = {
       "sleep 40000",                  // the first wait; no client runs
       "spawn", "sleep 40000",         // 4242
@@ -483,9 +484,10 @@ TEST_F(WatchdogTest, AProgramThatFailsAtOnceIsStartedLessOftenAndTheTraceSaysHow
 
   const std::vector<std::string> lines = messages(trace_path_);
   auto count = [&](const std::string& text) {
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
   };
-  EXPECT_EQ(count("Kalwatch the process id:4242 refused to start (exit status 2): its log says why!"), 1) << lines.size();
+  EXPECT_EQ(count("Kalwatch the process id:4242 refused to start (exit status 2): its log says why!"), 1);
   EXPECT_EQ(count("refused to start (exit status 2)"), 5);
   EXPECT_EQ(count("Kalwatch the process id:4247 was ended by signal 11!"), 1);
   EXPECT_EQ(count("Kalwatch the program failed at once 2 times in a row: the next start waits 40 s more!"), 1);
@@ -521,8 +523,8 @@ TEST(TraceLogTest, ALineTheFileDoesNotTakeGoesToTheStandardErrorNeverInPart) {
     full.write(0, "Kalwatch restartProcess success\n");
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("kalwatch: the trace file /dev/full cannot be written (" + std::string(std::strerror(ENOSPC)) + ")"),
-              std::string::npos) << err;
+    const std::string told = "kalwatch: the trace file /dev/full cannot be written (" + std::string(std::strerror(ENOSPC));
+    EXPECT_NE(err.find(told + ")"), std::string::npos) << err;
     EXPECT_EQ(err.find("cannot be written"), err.rfind("cannot be written")) << "told more than once: " << err;
     EXPECT_NE(err.find("Kalwatch First restartProcess!"), std::string::npos) << err;
     EXPECT_NE(err.find("Kalwatch restartProcess success"), std::string::npos) << err;

@@ -447,7 +447,8 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseOnAFullDiskIsToldAsSuchAndLeftAlone) {
   // The disk: the user's data root copied onto it, then every byte left taken.
   const char* script =
       "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 90\n"
-      "mkdir -m 700 \"$1/home\" && cp -p \"$2\"/Kalmora.db \"$2\"/Kalmora.key \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
+      "mkdir -m 700 \"$1/home\" || exit 91\n"
+      "cp -p \"$2\"/Kalmora.db \"$2\"/Kalmora.key \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
       "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
       "\"$3\"; rc=$?\n"
       "cmp -s \"$2/Kalmora.db\" \"$1/home/Kalmora.db\" && echo 'database unchanged' >&2\n"
@@ -461,8 +462,8 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseOnAFullDiskIsToldAsSuchAndLeftAlone) {
   ASSERT_TRUE(p->waitForStarted(5000));
   EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
   EXPECT_FALSE(out.contains("running")) << out.toStdString();
-  EXPECT_TRUE(err.contains(mount.qpath().toUtf8() + "/home/Kalmora.db cannot be opened: the disk that holds it is full"))
-      << err.toStdString();
+  const QByteArray told = mount.qpath().toUtf8() + "/home/Kalmora.db cannot be opened: the disk that holds it is full";
+  EXPECT_TRUE(err.contains(told)) << err.toStdString();
   EXPECT_TRUE(err.contains("database unchanged")) << err.toStdString();
   EXPECT_EQ(shotsTaken("full-disk"), 1);
 }
