@@ -304,7 +304,15 @@ int ClientConfig::init(const std::string& dataDir) {
       b.devNameSynOSD = (static_cast<uint32_t>(m_record.devNameSynOSD) & 1u) != 0;
       b.synchronousReplay = m_record.synchronousReplay != 0;
 
-      if (!readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
+      // The document that tells a stored choice from a default: one that
+      // cannot be read leaves the record's choices as they are stored.
+      QJsonObject defaults;
+      const int defaultsRead = loadDefaultConfigLocked(&defaults);
+      const bool defaultsKnown = defaultsRead == 0 || defaultsRead == CMS_DB_ERR_NOT_FOUND;
+      if (!defaultsKnown)
+        writeLog(0, "The stored document %s cannot be read (error %d): the stored settings are kept as they are.",
+                 kDefaultConfigDoc, defaultsRead);
+      if (defaultsKnown && !readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
         b.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
         setBasicLocked(&b, true);
       }
@@ -319,7 +327,7 @@ int ClientConfig::init(const std::string& dataDir) {
         t.syncInterval = 60;
         t.maxTimeError = 10;
       }
-      if (!t.enable && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
+      if (!t.enable && defaultsKnown && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
         t.enable = true;
         t.syncInterval = 60;
         t.maxTimeError = 10;
@@ -727,14 +735,21 @@ bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) 
     if (out) *out = m_pendingDefaults.value(key);
     return true;
   }
-  std::string text;
-  if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) return false;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
-  if (!doc.isObject()) return false;
-  const QJsonObject obj = doc.object();
-  if (!obj.contains(key)) return false;
+  QJsonObject obj;
+  if (loadDefaultConfigLocked(&obj) != 0 || !obj.contains(key)) return false;
   if (out) *out = obj.value(key);
   return true;
+}
+
+int ClientConfig::loadDefaultConfigLocked(QJsonObject* obj) {
+  std::string text;
+  const long loaded = cms_db_loadJsonData(kDefaultConfigDoc, text);
+  if (loaded != 0) return static_cast<int>(loaded);
+  if (text.empty()) return CMS_DB_ERR_NOT_FOUND;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+  if (!doc.isObject()) return CMS_DB_ERR_FORMAT;
+  *obj = doc.object();
+  return 0;
 }
 
 int ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
@@ -742,22 +757,13 @@ int ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue&
     m_pendingDefaults.insert(key, value);
     return 0;
   }
-  std::string text;
-  QByteArray newText;
-  if (cms_db_loadJsonData(kDefaultConfigDoc, text) != 0 || text.empty()) {
-    QJsonObject obj;
-    obj.insert(key, value);
-    newText = QJsonDocument(obj).toJson(QJsonDocument::Compact);
-  } else {
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
-    if (doc.isObject()) {
-      QJsonObject obj = doc.object();
-      obj.insert(key, value);
-      newText = QJsonDocument(obj).toJson(QJsonDocument::Indented);
-    } else {
-      newText = QByteArray::fromStdString(text);  // not ours to repair: kept as stored
-    }
-  }
+  QJsonObject obj;
+  const int loaded = loadDefaultConfigLocked(&obj);
+  // What cannot be read is not ours to replace: it is kept as stored.
+  if (loaded != 0 && loaded != CMS_DB_ERR_NOT_FOUND) return loaded;
+  obj.insert(key, value);
+  const QByteArray newText =
+      QJsonDocument(obj).toJson(loaded == CMS_DB_ERR_NOT_FOUND ? QJsonDocument::Compact : QJsonDocument::Indented);
   return static_cast<int>(cms_db_saveJsonData(kDefaultConfigDoc, newText.toStdString()));
 }
 

@@ -547,6 +547,61 @@ TEST_F(ClientConfigTest, DefaultConfigThatIsNotAnObjectIsKept) {
   EXPECT_EQ(v.toInt(), 1);
 }
 
+// The document that tells the user's choices from defaults (the time
+// synchronisation switched off, the name synchronisation) cannot be read: a
+// text that is no object, or one whose sealed bytes were damaged. The start
+// keeps the stored choices instead of taking the defaults for them and
+// storing those, and the document is never written over.
+TEST_F(ClientConfigTest, AnUnreadableDefaultConfigKeepsTheStoredChoices) {
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    long load;  // what the database answers for the document
+  } cases[] = {
+      {"not an object", [] { ASSERT_EQ(cms_db_saveJsonData("DefaultConfig", "[1,2]"), 0); }, 0},
+      {"damaged seal",
+       [this] {
+         sqlite3* raw = nullptr;
+         ASSERT_EQ(sqlite3_open(dir.file("Kalmora.db").c_str(), &raw), SQLITE_OK);
+         sqlite3_busy_timeout(raw, 5000);
+         const char* damage =
+             "UPDATE json_data SET secret=zeroblob(length(secret)) WHERE jkey=CAST('DefaultConfig' AS BLOB)";
+         EXPECT_EQ(sqlite3_exec(raw, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+         EXPECT_EQ(sqlite3_changes(raw), 1);
+         sqlite3_close(raw);
+       },
+       CMS_DB_ERR_CRYPTO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DbSystemConfig r = defaultsRecord();
+    r.timeSyncEnable = 0;
+    r.timeSyncWord = (30 << 12) | 3;
+    r.devNameSynOSD = 1;
+    storeRecord(r);
+    ASSERT_EQ(cms_db_saveJsonData("DefaultConfig", "{\"DevNameSyn_OSD\":true,\"SetSynTime\":false}"), 0);
+    c.spoil();
+    setIni("DEFAULT_CONFIG/DevNameSyn_OSD", 0);
+    std::string before;
+    ASSERT_EQ(cms_db_loadJsonData("DefaultConfig", before), c.load);
+
+    EXPECT_EQ(restart(), 0);
+    TimeSyncConfig t{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
+    EXPECT_TRUE(sameTime(t, TimeSyncConfig{false, 30, 3})) << t.enable << " " << t.syncInterval;
+    EXPECT_TRUE(cfg->isDevNameSynOSD());
+    const DbSystemConfig after = stored();
+    EXPECT_EQ(std::memcmp(&after, &r, sizeof r), 0) << "the stored record was written over";
+    // A save of the name synchronisation says the document was not stored.
+    BasicConfig b{};
+    ASSERT_EQ(getConfigItem(CFG_ITEM_BASIC, &b), 0);
+    EXPECT_NE(cfg->setBasicConfig(&b, true), 0);
+    std::string now;
+    EXPECT_EQ(cms_db_loadJsonData("DefaultConfig", now), c.load) << "the document was written over";
+    EXPECT_EQ(now, before) << "the document was written over";
+  }
+}
+
 TEST_F(ClientConfigTest, StoredFoldersReachThePathsReceiver) {
   start();
   ClientConfigPaths p{};

@@ -288,7 +288,13 @@ class ClientConfig {
   void fillDefaultPathsLocked();
   void copyRecordPathsToConfigLocked();
   bool readDefaultConfigLocked(const QString& key, QJsonValue* out);
-  // 0, or the database's error when the document could not be stored.
+  // The stored DefaultConfig document: 0 and *obj; CMS_DB_ERR_NOT_FOUND when
+  // none (or an empty one) is stored; else the load's error, or
+  // CMS_DB_ERR_FORMAT for a text that is no JSON object. A document that
+  // cannot be read is neither taken for an empty one nor written over.
+  int loadDefaultConfigLocked(QJsonObject* obj);
+  // 0, or the database's error when the document could not be stored (also
+  // when the stored one cannot be read: it is kept as it is).
   int writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
   void resetLocked();
 
