@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -124,6 +126,35 @@ TEST(MiniDumperTest, EarlierFaultsReachTheCallbackOnce) {
 
   dumper->setCrashCallback(nullptr);
   EXPECT_EQ(dumper->crashCallback(), nullptr);
+}
+
+// A crash folder that cannot be made (a file of its name is in the way)
+// leaves the handlers in place, and says in the log that a crash of this run
+// would leave no report.
+std::vector<QString> g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages.push_back(text); }
+
+TEST(MiniDumperTest, ACrashFolderThatCannotBeMadeIsSaidInTheLog) {
+  TempDir dir;
+  ASSERT_TRUE(writeFileBytes(dir.qpath() + "/CrashDir", "in the way"));
+  MiniDumper* dumper = TSingleton<MiniDumper>::getInstance();
+  g_messages.clear();
+  const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+  const bool installed = dumper->setDumpRoot(dir.qpath());
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(installed);
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(g_messages[0], "The crash folder " + dir.qpath() + "/CrashDir cannot be made or written (" +
+                               QString::fromLocal8Bit(std::strerror(ENOTDIR)) +
+                               "): a crash of this run leaves no report.");
+
+  // A folder that can be made says nothing.
+  TempDir good;
+  g_messages.clear();
+  qInstallMessageHandler(keepMessage);
+  EXPECT_TRUE(dumper->setDumpRoot(good.qpath()));
+  qInstallMessageHandler(before);
+  EXPECT_TRUE(g_messages.empty());
 }
 
 }  // namespace

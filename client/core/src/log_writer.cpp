@@ -318,6 +318,7 @@ struct LogFile {
   std::string folder;
   int fd = -1;
   long long size = 0;
+  bool failing = false;  // the last line did not reach the file (told once on standard error)
 };
 
 LogFile& logFile() {
@@ -344,14 +345,27 @@ int levelOf(QtMsgType type) {
   }
 }
 
-void writeAll(int fd, const std::string& s) {
+// 0 when all of s was written, else the errno of the write that stopped.
+int writeAll(int fd, const std::string& s) {
   size_t done = 0;
   while (done < s.size()) {
     const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     done += static_cast<size_t>(n);
   }
+  return 0;
+}
+
+// A log file that does not take the lines is said once on standard error
+// (which still gets every line), with the file and the reason; it is said
+// again after the file took lines once more. Lock held by the caller.
+void tellLogFileFailing(LogFile& f, int error) {
+  if (f.failing) return;
+  f.failing = true;
+  const std::string note = "The log file " + f.folder + "/kalmora.log cannot be written (" + std::strerror(error) +
+                           "): messages go to the standard error only.\n";
+  writeAll(STDERR_FILENO, note);
 }
 
 // Lock held by the caller.
@@ -375,14 +389,28 @@ void closeLocked(LogFile& f) {
 void appendToFile(const std::string& line) {
   LogFile& f = logFile();
   std::lock_guard<std::mutex> g(f.lock);
-  if (!openLocked(f)) return;
+  if (f.folder.empty()) return;
+  if (!openLocked(f)) {
+    tellLogFileFailing(f, errno);
+    return;
+  }
   if (f.size > 0 && f.size + static_cast<long long>(line.size()) > kLogFileLimit) {
     const std::string path = f.folder + "/kalmora.log";
     closeLocked(f);
     ::rename(path.c_str(), (path + ".1").c_str());
-    if (!openLocked(f)) return;
+    if (!openLocked(f)) {
+      tellLogFileFailing(f, errno);
+      return;
+    }
   }
-  writeAll(f.fd, line);
+  if (const int error = writeAll(f.fd, line)) {
+    // A line the disk took in part is taken back: the file holds whole lines.
+    const int takenBack = ::ftruncate(f.fd, f.size);
+    (void)takenBack;
+    tellLogFileFailing(f, error);
+    return;
+  }
+  f.failing = false;
   f.size += static_cast<long long>(line.size());
 }
 

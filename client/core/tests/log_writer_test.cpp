@@ -3,7 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +20,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -393,6 +398,42 @@ TEST_F(LogHandler, FolderThatCannotBeWrittenLeavesStandardError) {
   ASSERT_TRUE(QDir(dir.path()).mkpath("missing/folder"));
   captureFd(2, [] { qCWarning(lcCore, "now written"); });
   EXPECT_NE(readFile(dir.filePath("missing/folder/kalmora.log")).find("now written"), std::string::npos);
+}
+
+// A log file that does not take the lines (it cannot be made, the disk is
+// full) is said once on standard error, with the file and the reason, and
+// never keeps part of a line.
+TEST_F(LogHandler, ALogFileThatTakesNoLinesIsToldOnceAndKeepsWholeLines) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("kalmora.log"));  // a folder where the file should be
+  std::string err = captureFd(2, [] {
+    qCWarning(lcCore, "one");
+    qCWarning(lcCore, "two");
+  });
+  const std::string told = "The log file " + logPath().toStdString() + " cannot be written (" +
+                           std::strerror(EISDIR) + "): messages go to the standard error only.";
+  EXPECT_NE(err.find(told), std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot be written"), err.rfind("cannot be written")) << "told more than once: " << err;
+  EXPECT_NE(err.find("kalmora.core: two"), std::string::npos) << err;
+
+  // A full disk: room for a few bytes only (the file size limit of a child).
+  ASSERT_TRUE(QDir(logPath()).removeRecursively());
+  captureFd(2, [] { qCWarning(lcCore, "whole"); });
+  const std::string before = readFile(logPath());
+  ASSERT_NE(before.find("whole"), std::string::npos);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = before.size() + 10;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    qCWarning(lcCore, "a line the disk takes only in part");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(readFile(logPath()), before) << "a line was left in part";
 }
 
 TEST(LogPort, DefaultIs3000) {
