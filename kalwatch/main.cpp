@@ -17,7 +17,8 @@
 // One watchdog runs per data root (its lock is named after the root), and it
 // watches that root's client only. Ends cleanly on SIGTERM, SIGINT or SIGHUP,
 // and when its client was ended on purpose. Exit codes: 0 after a stop signal
-// or such an end, -1 (255) when another instance runs for the data root, 2 for
+// or such an end, -1 (255) when another instance runs for the data root, 1
+// when it cannot start (no data root, or its lock file cannot be used), 2 for
 // bad arguments.
 #include <signal.h>
 
@@ -172,7 +173,18 @@ int main(int argc, char* argv[]) {
   options.dataRoot = dataRoot;
   // One watchdog per data root: two clients of two roots each have their own.
   os::InstanceLock lock(os::dataRootLockName("Kalwatch", options.dataRoot));
-  if (!lock.tryLock()) {
+  if (!lock.tryLock() && lock.lastError() != EWOULDBLOCK) {
+    // Not another watchdog: the lock file cannot be made or opened (the lock
+    // folder cannot be used, a full disk). Said as it is, not as a second start.
+    const os::LockFolder folder = os::InstanceLock::folder();
+    const std::string where = lock.path().empty() ? folder.path : lock.path();
+    const std::string why = lock.path().empty() && !folder.problem.empty() ? folder.problem
+                                                                          : std::strerror(lock.lastError());
+    trace.write(0, "Kalwatch cannot use its lock file %s: %s!\n", where.c_str(), why.c_str());
+    std::fprintf(stderr, "kalwatch: the lock file %s cannot be used: %s\n", where.c_str(), why.c_str());
+    return 1;
+  }
+  if (!lock.isLocked()) {
     trace.write(0, "Kalwatch is already started!\n");
     std::printf("Kalwatch is already started!\n");
     std::fflush(stdout);

@@ -74,7 +74,12 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
   out.uploaded = kit.Flush();
   kit.Shutdown();
   if (!out.uploaded && trace) trace->write(0, "Kalwatch report upload failed, events stay staged!\n");
-  ini.writeInt("DataAcquision", "RecordAppCrash", 1);
+  // The mark keeps the next check from reporting this run again: one that
+  // cannot be written (a full disk) is said, since that may follow.
+  out.marked = ini.writeInt("DataAcquision", "RecordAppCrash", 1);
+  if (!out.marked && trace)
+    trace->write(0, "Kalwatch RecordAppCrash could not be written to %s: this run may be reported again!\n",
+                 ini.path().c_str());
   return out;
 }
 

@@ -31,6 +31,7 @@ struct ReportOutcome {
   bool skippedNoStartTime = false;      // AppStartTime empty: nothing done
   bool tracked = false;
   bool uploaded = false;
+  bool marked = false;                  // RecordAppCrash = 1 reached the ini
   double runSeconds = 0;
 };
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "os/data_root.h"
 #include "os/process.h"
 #include "testenv/wait_until.h"
 
@@ -411,6 +412,36 @@ TEST_F(KalwatchTest, ADataRootThatCannotBeMadeEndsTheWatchdogSayingWhy) {
   EXPECT_NE(said.find("kalwatch: no folder for the data root: " + bad + ": "), std::string::npos) << said;
   EXPECT_EQ(starts(), 0);
   EXPECT_EQ(trace().find("Kalwatch start daemon"), std::string::npos) << trace();
+}
+
+// A lock file that cannot be made is no second watchdog: the start ends
+// saying which file and why, and not that another instance runs.
+TEST_F(KalwatchTest, ALockFileThatCannotBeMadeEndsTheWatchdogSayingWhy) {
+  const std::string file = dir_ + "/a-file";
+  std::ofstream(file) << "x";
+  const struct {
+    const char* name;
+    std::string lockDir;
+    std::string named;  // what the message names
+  } cases[] = {
+      {"lock folder below a file", file + "/locks", file + "/locks"},
+      {"a folder in the lock file's place", dir_ + "/lock", dir_ + "/lock/" + os::dataRootLockName("Kalwatch", dir_)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.lockDir == dir_ + "/lock") ASSERT_TRUE(std::filesystem::create_directories(c.named + ".lock"));
+    const std::string err = dir_ + "/stderr.txt";
+    ::setenv("KALMORA_LOCK_DIR", c.lockDir.c_str(), 1);
+    const int rc = std::system(("timeout 20 '" + dir_ + "/kalwatch' Kalmora > /dev/null 2> '" + err + "'").c_str());
+    ::setenv("KALMORA_LOCK_DIR", (dir_ + "/lock").c_str(), 1);
+    ASSERT_TRUE(WIFEXITED(rc)) << rc;
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string said = readFile(err);
+    EXPECT_NE(said.find("kalwatch: the lock file " + c.named), std::string::npos) << said;
+    EXPECT_EQ(trace().find("already started"), std::string::npos) << trace();
+    EXPECT_NE(trace().find("Kalwatch cannot use its lock file " + c.named), std::string::npos) << trace();
+    EXPECT_EQ(starts(), 0);
+  }
 }
 
 TEST_F(KalwatchTest, PidOptionMustNameAProcess) {

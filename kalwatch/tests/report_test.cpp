@@ -1,6 +1,9 @@
 // The crash and hang report against cloudsim's analytics endpoint.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -173,6 +176,40 @@ TEST_F(ReportTest, DeadEndpointCostsBoundedTimeKeepsEventsAndStillMarksTheRun) {
   std::vector<std::string> staged;
   ASSERT_TRUE(sensors_analytics::StagingFile(settings_.stagingFile).Load(&staged, 1000));
   EXPECT_EQ(staged.size(), 2u);
+}
+
+// The mark that keeps the next check from reporting the run again cannot be
+// written (a full disk: here a file size limit of 0 in a child): the trace,
+// which then goes to the standard error as well, says so.
+TEST_F(ReportTest, AMarkTheIniDoesNotTakeIsSaid) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    kalwatch::TraceLog trace(dir_ + "/Kalcrash.txt");
+    kalwatch::IniFile ini(ini_path_);
+    const kalwatch::ReportOutcome out = kalwatch::reportAppEvent(ini, settings_, "gone", kalwatch::kReportEnd, &trace);
+    ::_exit(out.marked ? 3 : 0);
+  }
+  ::close(pipeFds[1]);
+  std::string err;
+  char buf[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the mark was taken as written";
+  EXPECT_NE(err.find("Kalwatch RecordAppCrash could not be written to " + ini_path_), std::string::npos) << err;
+  EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "0");
 }
 
 TEST(RunTime, ParsesTheClientsStartTime) {
