@@ -88,9 +88,8 @@ bool Watchdog::check() {
       stopping_ = true;
       return false;
     }
-    // A client that was gone before it was ever seen running failed at once.
-    failedAtOnce_ = awaitingFirstCheck_ ? failedAtOnce_ + 1 : 0;
-    awaitingFirstCheck_ = false;
+    // How the client ended, so that one failing at each start is not only
+    // started again and again without a word.
     int status = 0;
     if (last > 0 && platform_->childStatus(last, &status)) {
       if (WIFEXITED(status) && WEXITSTATUS(status) == kClientStartRefusedStatus)
@@ -108,8 +107,6 @@ bool Watchdog::check() {
     return false;
   }
   const pid_t pid = client_.pid;
-  awaitingFirstCheck_ = false;
-  failedAtOnce_ = 0;
   // The client's heartbeat decides when it has one: a client that beats is
   // alive however old its ini is (a full data root keeps the ini from being
   // rewritten, not the heartbeat). Without a heartbeat the ini's age decides.
@@ -160,7 +157,6 @@ int Watchdog::restartProcess() {
     trace_->write(0, "Kalwatch restartProcess failured _access lastError:%d path:%s!\n", access, path.c_str());
     expectedPid_ = 0;
     resolved_ = false;
-    awaitingFirstCheck_ = true;  // the next check finds it gone: a start that failed at once
     return -2;
   }
   int error = 0;
@@ -170,21 +166,13 @@ int Watchdog::restartProcess() {
     trace_->write(0, "Kalwatch restartProcess failured CreateProcess lastError:%d path:%s!\n", error, path.c_str());
     expectedPid_ = 0;
     resolved_ = false;
-    awaitingFirstCheck_ = true;
     return -1;
   }
   // The client started now is the one watched from the next check on.
   expectedPid_ = pid;
   resolved_ = false;
-  awaitingFirstCheck_ = true;
   trace_->write(0, "Kalwatch restartProcess success retAC:%d retCP:%d path:%s!\n", 0, 1, path.c_str());
   return 0;
-}
-
-int64_t Watchdog::startDelayMs() const {
-  if (failedAtOnce_ < 2) return 0;
-  const int64_t spacing = failedAtOnce_ - 1 >= 3 ? kMaxStartSpacing : int64_t(1) << (failedAtOnce_ - 1);
-  return options_.firstWaitMs * (spacing - 1);
 }
 
 int Watchdog::run() {
@@ -198,13 +186,6 @@ int Watchdog::run() {
     if (stopping_) {
       trace_->write(0, "Kalwatch stop daemon: its client was ended on purpose!\n");
       return 0;
-    }
-    // A program that fails at once is not started again and again at the
-    // usual pace: the time between starts grows, and the trace says so.
-    if (const int64_t delay = startDelayMs()) {
-      trace_->write(0, "Kalwatch the program failed at once %d times in a row: the next start waits %lld s more!\n",
-                    failedAtOnce_, static_cast<long long>(delay / 1000));
-      if (!platform_->sleepFor(delay)) break;
     }
     restartProcess();
     trace_->write(1, "Sleep 40s\n");

@@ -56,14 +56,6 @@ class Watchdog {
   // Runs until a stop signal or until the client was ended on purpose; returns 0 then.
   int run();
 
-  // How long the next start waits beyond the usual wait: nothing after a
-  // client that ran, and after the first start that failed at once (the
-  // client it started was gone by the next check, or could not be started);
-  // each further failure in a row doubles the time between starts, up to
-  // kMaxStartSpacing times the first wait.
-  int64_t startDelayMs() const;
-  static constexpr int kMaxStartSpacing = 8;
-
   // One check of a running client, as the loop does it: true when it is still
   // fine; false when it has gone or hangs (reported, killed when hung), or was
   // ended on purpose (stopping() then).
@@ -92,8 +84,6 @@ class Watchdog {
   bool resolved_ = false;       // client_ holds the result of that look-up
   int64_t watchedSinceMs_ = 0;  // when the watched client was looked up
   bool stopping_ = false;
-  bool awaitingFirstCheck_ = false;  // the client started last has not been seen running yet
-  int failedAtOnce_ = 0;             // starts in a row that failed at once
 };
 
 // The exit status of a client that refused its start (a data root, lock

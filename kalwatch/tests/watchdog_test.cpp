@@ -438,17 +438,14 @@ TEST(ProgramName, OnlyPlainNamesAreWatched) {
 }
 
 // A program that fails at once (the client refusing its start, say, on a
-// data root it cannot use) is not started again every 40 s for ever without
-// a word: the trace says how each one ended, and the time between starts
-// doubles with each failure in a row, up to eight times the first wait. A
-// client that runs puts the pace back.
-TEST_F(WatchdogTest, AProgramThatFailsAtOnceIsStartedLessOftenAndTheTraceSaysHow) {
+// data root it cannot use) is started again at the usual pace, but not
+// without a word: the trace says how each one ended.
+TEST_F(WatchdogTest, TheTraceSaysHowEachClientEnded) {
   const int refused = 2 << 8;  // exit status 2
+  const int exited = 3 << 8;   // exit status 3
   const int segv = 11;         // ended by SIGSEGV
-  std::set<pid_t> lasting;     // started clients that keep running
   // Every client started ends before the next check, with the status given.
-  std::map<pid_t, int> endsWith = {{4242, refused}, {4243, refused}, {4244, refused}, {4245, refused},
-                                   {4246, refused}, {4248, segv}};
+  std::map<pid_t, int> endsWith = {{4242, refused}, {4243, refused}, {4244, exited}, {4245, segv}};
   platform_.onSleep = [&] {
     for (auto it = platform_.running.begin(); it != platform_.running.end();) {
       auto end = endsWith.find(it->first);
@@ -460,54 +457,22 @@ TEST_F(WatchdogTest, AProgramThatFailsAtOnceIsStartedLessOftenAndTheTraceSaysHow
       it = platform_.running.erase(it);
     }
   };
-  // 4247 runs through one check, then crashes.
-  platform_.atSleep[10] = [&] { endsWith[4247] = segv; };
-  platform_.sleepsLeft = 13;
+  platform_.sleepsLeft = 5;
   EXPECT_EQ(run(), 0);
 
-  std::vector<std::string> sleeps;
-  for (const std::string& call : platform_.calls)
-    if (call.compare(0, 6, "sleep ") == 0 || call.compare(0, 6, "spawn ") == 0)
-      sleeps.push_back(call.compare(0, 5, "spawn") == 0 ? "spawn" : call);
-  const std::vector<std::string> expected = {
-      "sleep 40000",                  // the first wait; no client runs
-      "spawn", "sleep 40000",         // 4242
-      "spawn", "sleep 40000",         // 4243: one failure at once, the usual pace
-      "sleep 40000", "spawn", "sleep 40000",   // 4244: two in a row, 80 s between starts
-      "sleep 120000", "spawn", "sleep 40000",  // 4245: 160 s
-      "sleep 280000", "spawn", "sleep 40000",  // 4246: 320 s, the most
-      "sleep 280000", "spawn", "sleep 40000",  // 4247 runs
-      "sleep 5000",                   // seen running: the pace is put back
-      "spawn", "sleep 40000",         // 4248 after its crash, at once
-      "spawn", "sleep 40000"};        // 4249 after one failure at once
-  EXPECT_EQ(sleeps, expected);
-
-  const std::vector<std::string> lines = messages(trace_path_);
-  auto count = [&](const std::string& text) {
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
-  };
-  EXPECT_EQ(count("Kalwatch the process id:4242 refused to start (exit status 2): its log says why!"), 1);
-  EXPECT_EQ(count("refused to start (exit status 2)"), 5);
-  EXPECT_EQ(count("Kalwatch the process id:4247 was ended by signal 11!"), 1);
-  EXPECT_EQ(count("Kalwatch the program failed at once 2 times in a row: the next start waits 40 s more!"), 1);
-  EXPECT_EQ(count("Kalwatch the program failed at once 4 times in a row: the next start waits 280 s more!"), 1);
-  EXPECT_EQ(count("Kalwatch the program failed at once 5 times in a row: the next start waits 280 s more!"), 1);
-  EXPECT_EQ(count("failed at once"), 4);
-}
-
-// A start that cannot even be made (the file went, or the system refused)
-// counts as a failure at once too.
-TEST_F(WatchdogTest, StartsThatCannotBeMadeAreSpacedOutToo) {
-  platform_.spawnError = EAGAIN;
-  platform_.sleepsLeft = 6;
-  EXPECT_EQ(run(), 0);
   std::vector<std::string> sleeps;
   for (const std::string& call : platform_.calls)
     if (call.compare(0, 6, "sleep ") == 0) sleeps.push_back(call);
-  const std::vector<std::string> expected = {"sleep 40000", "sleep 40000", "sleep 40000", "sleep 40000",
-                                             "sleep 40000", "sleep 120000", "sleep 40000"};
-  EXPECT_EQ(sleeps, expected);
+  EXPECT_EQ(sleeps, std::vector<std::string>(6, "sleep 40000")) << "the usual pace between starts";
+
+  const std::vector<std::string> lines = messages(trace_path_);
+  auto count = [&](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Kalwatch the process id:4242 refused to start (exit status 2): its log says why!"), 1) << lines.size();
+  EXPECT_EQ(count("Kalwatch the process id:4243 refused to start (exit status 2): its log says why!"), 1);
+  EXPECT_EQ(count("Kalwatch the process id:4244 ended with exit status 3!"), 1);
+  EXPECT_EQ(count("Kalwatch the process id:4245 was ended by signal 11!"), 1);
 }
 
 // A trace line the file does not take (a full disk) is not lost without a
