@@ -22,6 +22,7 @@
 #include <thread>
 #include <mutex>
 
+#include "testenv/file_size_limit.h"
 #include "cv_test_util.h"
 #include "export_worker.h"
 #include "globals.h"
@@ -564,24 +565,20 @@ TEST_F(ExportWorker, ADiskThatFillsEndsTheExportWithAWriteFailureAndAWholeFile) 
   QDir().mkpath(out);
   receiver.events.clear();
 
-  struct rlimit before {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit small = before;
-  small.rlim_cur = rlim_t(whole * 2 / 3);
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const rlim_t limit = rlim_t(whole * 2 / 3);
+  testenv::FileSizeLimit small(limit);
+  ASSERT_TRUE(small.active());
   start(kT0, kT0 + 69, 1800);
   const bool ended = waitUntil([this] { return receiver.finished(); }, 60000);
   stop();
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  small.lift();
   ASSERT_TRUE(ended);
   EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
   EXPECT_FALSE(receiver.has(MYEVENT_END));
   EXPECT_FALSE(receiver.has(MYEVENT_END_INCOMPLETE));
   ASSERT_EQ(files().size(), 1);
   const QString f = files()[0];
-  EXPECT_LE(QFileInfo(QDir(out).filePath(f)).size(), qint64(small.rlim_cur));
+  EXPECT_LE(QFileInfo(QDir(out).filePath(f)).size(), qint64(limit));
   const int frames = videoFrames(f);  // readable to its end, time running forwards
   EXPECT_GT(frames, 0);
   EXPECT_LT(frames, wholeFrames);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "testenv/file_size_limit.h"
 #include "analytics/staging_file.h"
 #include "app_report.h"
 #include "cloudsim/testing/cloudsim_process.h"
@@ -184,30 +185,22 @@ TEST_F(ReportTest, DeadEndpointCostsBoundedTimeKeepsEventsAndStillMarksTheRun) {
 TEST_F(ReportTest, AMarkTheIniDoesNotTakeIsSaid) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  // The child's standard error goes to the pipe (what it writes there is a
+  // few lines, well within the pipe's room, read once it has ended).
+  const int marked = testenv::inChildWithFileSizeLimit(0, [&] {
     ::dup2(pipeFds[1], 2);
     ::close(pipeFds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     kalwatch::TraceLog trace(dir_ + "/Kalcrash.txt");
     kalwatch::IniFile ini(ini_path_);
     const kalwatch::ReportOutcome out = kalwatch::reportAppEvent(ini, settings_, "gone", kalwatch::kReportEnd, &trace);
-    ::_exit(out.marked ? 3 : 0);
-  }
+    return out.marked ? 3 : 0;
+  });
   ::close(pipeFds[1]);
   std::string err;
   char buf[512];
   for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<size_t>(n));
   ::close(pipeFds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the mark was taken as written";
+  EXPECT_EQ(marked, 0) << "the mark was taken as written";
   EXPECT_NE(err.find("Kalwatch RecordAppCrash could not be written to " + ini_path_), std::string::npos) << err;
   EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "0");
 }

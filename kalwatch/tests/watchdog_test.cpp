@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "testenv/file_size_limit.h"
 #include "os/heartbeat.h"
 #include "trace_log.h"
 #include "watchdog.h"
@@ -503,19 +504,12 @@ TEST(TraceLogTest, ALineTheFileDoesNotTakeGoesToTheStandardErrorNeverInPart) {
   const std::string before = readFile(path);
   ASSERT_FALSE(before.empty());
   // A disk with room for a few bytes only: the file size limit of a child.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = before.size() + 10;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    trace.write(0, "Kalwatch First restartProcess!\n");
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(testenv::inChildWithFileSizeLimit(before.size() + 10,
+                                              [&] {
+                                                trace.write(0, "Kalwatch First restartProcess!\n");
+                                                return 0;
+                                              }),
+            0);
   EXPECT_EQ(readFile(path), before) << "a line was left in part";
 
   // The file takes lines again: the first one it takes is followed by the

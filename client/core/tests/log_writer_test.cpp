@@ -1,3 +1,4 @@
+#include "testenv/file_size_limit.h"
 #include "core/log_writer.h"
 
 #include <arpa/inet.h>
@@ -420,19 +421,12 @@ TEST_F(LogHandler, ALogFileThatTakesNoLinesIsToldOnceAndKeepsWholeLines) {
   captureFd(2, [] { qCWarning(lcCore, "whole"); });
   const std::string before = readFile(logPath());
   ASSERT_NE(before.find("whole"), std::string::npos);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = before.size() + 10;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    qCWarning(lcCore, "a line the disk takes only in part");
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(testenv::inChildWithFileSizeLimit(before.size() + 10,
+                                              [] {
+                                                qCWarning(lcCore, "a line the disk takes only in part");
+                                                return 0;
+                                              }),
+            0);
   EXPECT_EQ(readFile(logPath()), before) << "a line was left in part";
 }
 

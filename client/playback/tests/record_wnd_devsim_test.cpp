@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <memory>
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStandardItem>
 
+#include "testenv/file_size_limit.h"
 #include "devicelist/device_tree.h"
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
@@ -415,17 +417,11 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
     SCOPED_TRACE(c.name);
     sim.control(c.fault ? c.fault : "download-fail NVR1 0");
     wnd->hideHint();
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    if (!c.fault) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit small = old;
-      small.rlim_cur = 200 * 1024;
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    }
+    std::unique_ptr<testenv::FileSizeLimit> small(c.fault ? nullptr : new testenv::FileSizeLimit(200 * 1024));
+    if (small) ASSERT_TRUE(small->active());
     wnd->onBtnStartDownloadClicked();
     const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
-    setrlimit(RLIMIT_FSIZE, &old);
+    small.reset();
     ASSERT_TRUE(ended);
     EXPECT_EQ(wnd->hintText(), c.hint);
     EXPECT_EQ(wnd->lastDownloadReason(), c.reason);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testenv/file_size_limit.h"
 #include "orvalink/orvalink_record.h"
 #include "recording_test_support.h"
 #include "quillmp4/mp4_reader.h"
@@ -203,19 +204,12 @@ TEST_F(RecordWriterTest, AWriteErrorStopsTheRecordingAtOnce) {
   struct stat st {};
   ASSERT_EQ(0, stat(path.c_str(), &st));
 
-  struct rlimit old {};
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
-  struct sigaction ignore {}, oldAction {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit full = old;
-  full.rlim_cur = static_cast<rlim_t>(st.st_size + 2000);  // room for about one more fragment
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &full));
+  testenv::FileSizeLimit full(static_cast<rlim_t>(st.st_size + 2000));  // room for about one more fragment
+  ASSERT_TRUE(full.active());
   std::vector<int> results = feed(w, 100);
   char open[512] = {};
   OL_Loc_GetRecordStreamFile(w, open, sizeof open);
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &oldAction, nullptr);
+  full.lift();
 
   const auto firstRefused = std::find(results.begin(), results.end(), OL_ERR_IO);
   ASSERT_NE(firstRefused, results.end()) << "the limit was never reached";

@@ -10,6 +10,7 @@
 
 #include <csignal>
 
+#include "testenv/file_size_limit.h"
 #include "render/frame_slot.h"
 #include "render/placement.h"
 #include "render/render_switches.h"
@@ -156,19 +157,14 @@ TEST(Snapshot, AFullDiskLeavesNoFileAndReportsTheFailure) {
     QFile f(kept);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  struct rlimit before {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  struct rlimit small = before;
-  small.rlim_cur = 64;  // less than any picture or plane dump
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testenv::FileSizeLimit small(64);  // less than any picture or plane dump
+  ASSERT_TRUE(small.active());
   bool raw = false;
   const bool png = saveSnapshot(*copy, dir.path() + "/Capture1_x.png", &raw);
   const bool jpg = saveSnapshot(*copy, dir.path() + "/Capture1_y.jpg", &raw);
   const bool yuv = saveSnapshot(*copy, dir.path() + "/Capture1_z.yuv", &raw);
   const bool over = saveSnapshot(*copy, kept, &raw);
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  small.lift();
   EXPECT_FALSE(png);
   EXPECT_FALSE(jpg);
   EXPECT_FALSE(yuv);

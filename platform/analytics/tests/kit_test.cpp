@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "testenv/file_size_limit.h"
 #include "analytics/sensors_analytics.h"
 #include "analytics/staging_file.h"
 #include "analytics/upload.h"
@@ -416,22 +417,6 @@ TEST_F(KitTest, UnreadableStagingIsKeptAsideNotLost) {
 
 namespace {
 
-// Runs fn in a child whose files may not grow past limit bytes (a full disk
-// as the kit meets it: the write that would pass it fails); the child's exit
-// code is fn's result.
-int inChildWithFileLimit(rlim_t limit, const std::function<int()>& fn) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl {limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(90);
-    ::_exit(fn());
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -448,7 +433,7 @@ TEST_F(KitTest, AFullDiskLosesNothingAlreadyStaged) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(kit.Track("E", indexed(i)));
   }
   const std::string before = readAll(staging_);
-  const int r = inChildWithFileLimit(before.size() + 16, [this] {
+  const int r = testenv::inChildWithFileSizeLimit(before.size() + 16, [this] {
     Kit kit;
     if (!kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200)) return 4;
     return kit.Track("E", indexed(3)) ? 1 : 0;
@@ -468,7 +453,7 @@ TEST_F(KitTest, ADamagedEntryThatCannotBeSetAsideStaysStaged) {
   std::ofstream(staging_) << "[\n{\"event\":\"Old\",\"_track_id\":7},\n{damaged entry\n]\n";
   const rlim_t limit = 64 * 1024;
   std::ofstream(staging_ + ".corrupt") << std::string(limit, 'x');  // no room left in it
-  const int r = inChildWithFileLimit(limit, [this] {
+  const int r = testenv::inChildWithFileSizeLimit(limit, [this] {
     Kit kit;
     if (!kit.Init(staging_, "http://127.0.0.1:1/sa", "id", false, 200)) return 4;
     return kit.Track("New", PropertiesNode()) ? 1 : 0;
@@ -494,7 +479,7 @@ TEST_F(KitTest, ADamagedEntryThatCannotBeSetAsideStaysStaged) {
 TEST_F(KitTest, AFullDiskDuringAFlushSendsNoBatchTwice) {
   startCloud();
   const std::string u = url();
-  const int r = inChildWithFileLimit(RLIM_INFINITY, [&] {
+  const int r = testenv::inChildWithFileSizeLimit(RLIM_INFINITY, [&] {
     // A small file system of its own, seen by this child only.
     if (::unshare(CLONE_NEWNS) != 0) return 77;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;

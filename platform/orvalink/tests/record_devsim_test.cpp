@@ -21,6 +21,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "testenv/file_size_limit.h"
 #include "devsim_process.h"
 #include "orvalink/orvalink.h"
 #include "../../quillmp4/tests/mp4_test_support.h"
@@ -217,17 +218,10 @@ TEST_F(RecordDevsimTest, AFullDiskStopsTheManualRecordingAndSaysWhy) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
 
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct sigaction ignore {}, oldAction {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction);
-    struct rlimit full = old;
-    full.rlim_cur = static_cast<rlim_t>(st.st_size + 4096);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    testenv::FileSizeLimit full(static_cast<rlim_t>(st.st_size + 4096));
+    ASSERT_TRUE(full.active());
     const bool stopped = waitUntil([&] { return OL_Loc_GetRecordState(sh, why, sizeof why) == OL_ERR_IO; }, 20000);
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &oldAction, nullptr);
+    full.lift();
 
     ASSERT_TRUE(stopped);
     EXPECT_NE(std::string(why).find("mp4 write"), std::string::npos) << why;

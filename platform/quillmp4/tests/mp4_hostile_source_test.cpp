@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "testenv/file_size_limit.h"
 #include "media.h"  // tools/devsim: the camera-like encoder
 #include "mp4_test_support.h"
 #include "quillmp4/mp4_reader.h"
@@ -399,18 +400,11 @@ TEST(Mp4HostileSource, AWriteErrorLeavesAFilePlayableToItsEnd) {
   Mp4Writer w;
   ASSERT_TRUE(w.open(path, videoParams(VideoCodec::H264), audioParams(AudioCodec::G711A)));
 
-  struct rlimit old {};
-  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
-  struct sigaction ignore {}, oldAction {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit small = old;
-  small.rlim_cur = static_cast<rlim_t>(wholeStat.st_size / 2);
-  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  testenv::FileSizeLimit small(static_cast<rlim_t>(wholeStat.st_size / 2));
+  ASSERT_TRUE(small.active());
   writeAll(w, &refused);
   const bool closed = w.close();
-  setrlimit(RLIMIT_FSIZE, &old);
-  sigaction(SIGXFSZ, &oldAction, nullptr);
+  small.lift();
 
   ASSERT_GT(refused, 0) << "the limit was never reached";
   EXPECT_TRUE(w.failed());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testenv/file_size_limit.h"
 #include "mp4_test_support.h"
 #include "quillmp4/mp4_writer.h"
 #include "quillmp4/quillmp4.h"
@@ -136,28 +137,6 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
   return out;
 }
 
-// Limits the size of files this process writes (a full disk) while alive.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(off_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &oldAction_);
-    struct rlimit small = old_;
-    small.rlim_cur = rlim_t(bytes);
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    sigaction(SIGXFSZ, &oldAction_, nullptr);
-  }
-
- private:
-  struct rlimit old_ {};
-  struct sigaction oldAction_ {};
-};
-
 }  // namespace
 
 TEST(Mp4Prepared, FramesMadeReadyElsewhereGiveTheSameFile) {
@@ -198,7 +177,7 @@ TEST(Mp4Prepared, FramesMadeReadyElsewhereGiveTheSameFile) {
       Mp4Writer w;
       ASSERT_TRUE(w.open(paths[form], videoParams(c.codec), g711()));
       {
-        std::unique_ptr<FileSizeLimit> full(c.diskFills ? new FileSizeLimit(limit) : nullptr);
+        std::unique_ptr<testenv::FileSizeLimit> full(c.diskFills ? new testenv::FileSizeLimit(limit) : nullptr);
         results[form] = writeClip(w, c.frames, form == 0 ? kAnnexB : preparedForm(c.codec));
         closed[form] = w.close();
       }
