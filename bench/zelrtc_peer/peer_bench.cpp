@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -113,10 +114,36 @@ long long SteadyUs() {
       .count();
 }
 
-// With rounds > 1 the sender sends the same transfer rounds times on the
-// one connection, each after the receiver answered the one before with a
-// byte: only the last round is timed (a warmed connection).
-int TcpServe(const char* ip, int port, int rounds) {
+// The bytes of a message of n bytes for the TCP reference, made before the
+// connection (as the hosts make theirs before a timed transfer): the sender
+// writes them, the receiver compares what it read with them, as the hosts
+// of the tunnel do with their test bytes.
+std::vector<unsigned char> MessageBytes(size_t n) {
+  std::vector<unsigned char> v(n);
+  uint64_t x = uint64_t(n) ^ 0x9e3779b97f4a7c15ull;
+  for (size_t i = 0; i < n; i += 8) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    memcpy(v.data() + i, &x, n - i < 8 ? n - i : 8);
+  }
+  return v;
+}
+
+// A transfer is count messages of size bytes, each written from the
+// message's own bytes (as a host hands the tunnel its message) and read
+// into a buffer of the message's size, then compared with the bytes it
+// should hold (as the receiving host checks each message in its data
+// callback). With rounds > 1 the sender sends the same transfer rounds
+// times on the one connection, each after the receiver answered the one
+// before with a byte: only the last round is timed (a warmed connection).
+int TcpServe(const char* ip, int port, int rounds, long long size, int count) {
+  const std::vector<unsigned char> want = MessageBytes(size_t(size));
+  // New memory, as the tunnel receiver's buffer for a call's first message;
+  // warmed by the first round on a warmed connection, as the tunnel's by the
+  // message before.
+  const size_t msgSize = static_cast<size_t>(size);
+  std::unique_ptr<unsigned char[]> msg(new unsigned char[msgSize]);  // not touched here
   const int l = socket(AF_INET, SOCK_STREAM, 0);
   const int one = 1;
   setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -130,53 +157,60 @@ int TcpServe(const char* ip, int port, int rounds) {
   printf("{\"listening\":%u}\n", unsigned(ntohs(a.sin_port)));
   fflush(stdout);
   const int c = accept(l, nullptr, nullptr);
-  long long total = 0, want = -1;
-  char buf[65536];
+  long long total = 0, arrived = 0;
+  bool intact = true;
   for (int round = 0; round < rounds; ++round) {
     total = 0;
-    want = -1;
-    for (;;) {
-      const ssize_t n = read(c, buf, sizeof buf);
-      if (n <= 0) break;
-      if (want < 0 && n >= 8) memcpy(&want, buf, 8);
-      total += n;
-      if (want > 0 && total >= want + 8) break;
+    for (int k = 0; k < count; ++k) {
+      size_t got = 0;
+      while (got < msgSize) {
+        const ssize_t n = read(c, msg.get() + got, msgSize - got);
+        if (n <= 0) goto out;
+        got += size_t(n);
+      }
+      total += (long long)got;
+      // The last byte's arrival by the steady clock, which the sender's
+      // first write is read on too (network namespaces share it), before
+      // its message is checked (as the host's arrival is taken).
+      arrived = SteadyUs();
+      if (memcmp(msg.get(), want.data(), msgSize) != 0) intact = false;
     }
     if (round + 1 < rounds && write(c, "r", 1) != 1) break;
   }
-  // The last byte's arrival by the steady clock, which the sender's first
-  // write is read on too (network namespaces share it).
-  printf("{\"received\":%lld,\"us\":%lld}\n", total - 8, SteadyUs());
+out:
+  printf("{\"received\":%lld,\"us\":%lld,\"intact\":%s}\n", total, arrived,
+         intact ? "true" : "false");
   fflush(stdout);
   return 0;
 }
 
-int TcpSend(const char* ip, int port, long long bytes, int rounds) {
+int TcpSend(const char* ip, int port, long long size, int count, int rounds) {
+  const std::vector<unsigned char> bytes = MessageBytes(size_t(size));
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(uint16_t(port));
   inet_pton(AF_INET, ip, &a.sin_addr);
   if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
-  std::vector<char> buf(65536, 'x');
   for (int round = 0; round < rounds; ++round) {
-    memcpy(buf.data(), &bytes, 8);
-    long long left = bytes + 8;
     // The last round is timed from here, as the tunnel is timed from the
     // host's first send call.
     if (round + 1 == rounds) {
       printf("{\"first_write_us\":%lld}\n", SteadyUs());
       fflush(stdout);
     }
-    while (left > 0) {
-      const ssize_t n = write(fd, buf.data(), size_t(std::min<long long>(left, long(buf.size()))));
-      if (n <= 0) break;
-      left -= n;
-      memset(buf.data(), 'x', 8);
+    for (int k = 0; k < count; ++k) {
+      size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) goto out;
+        done += size_t(n);
+      }
     }
     char r;
     if (round + 1 < rounds && read(fd, &r, 1) != 1) break;
   }
+out:
   shutdown(fd, SHUT_WR);
   char c;
   while (read(fd, &c, 1) > 0) {
@@ -185,24 +219,28 @@ int TcpSend(const char* ip, int port, long long bytes, int rounds) {
   return 0;
 }
 
-// A TCP transfer of bytes from a sender (in nsFrom) to a receiver listening
-// on listenIp:listenPort (in nsTo; port 0 picks a free one), reached at
-// connectIp (and the listening port, or connectPort when given); Mbit/s.
-// warm: the same transfer goes once before on the same connection, untimed.
+// A TCP transfer of count messages of size bytes from a sender (in nsFrom)
+// to a receiver listening on listenIp:listenPort (in nsTo; port 0 picks a
+// free one), reached at connectIp (and the listening port, or connectPort
+// when given); Mbit/s. warm: the same transfer goes once before on the same
+// connection, untimed.
 double TcpReference(const std::string& self, const std::string& nsFrom, const std::string& nsTo,
                     const std::string& listenIp, int listenPort, const std::string& connectIp,
-                    int connectPort, long long bytes, bool warm = false) {
+                    int connectPort, long long size, int count, bool warm = false) {
   const std::string rounds = warm ? "2" : "1";
+  const long long bytes = size * count;
   Child srv;
-  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort), rounds}));
+  srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort), rounds,
+                               std::to_string(size), std::to_string(count)}));
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return -1;
   const long port = connectPort > 0 ? connectPort : srv.Number("listening");
   Child snd;
   snd.Start(InNamespace(nsFrom, {self, "--tcp-send", connectIp, std::to_string(port),
-                                 std::to_string(bytes), rounds}));
+                                 std::to_string(size), std::to_string(count), rounds}));
   if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("received") && snd.Has("first_write_us"); },
                  60000))
     return -1;
+  if (srv.Number("received") != bytes || !srv.Has("\"intact\":true")) return -1;
   const double ms =
       double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
       1000.0;
@@ -733,10 +771,12 @@ void MediaCpu(bool p2p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--tcp-serve")
-    return TcpServe(argv[2], argc >= 4 ? atoi(argv[3]) : 0, argc >= 5 ? std::max(1, atoi(argv[4])) : 1);
-  if (argc >= 5 && std::string(argv[1]) == "--tcp-send")
-    return TcpSend(argv[2], atoi(argv[3]), atoll(argv[4]), argc >= 6 ? std::max(1, atoi(argv[5])) : 1);
+  if (argc >= 7 && std::string(argv[1]) == "--tcp-serve")
+    return TcpServe(argv[2], atoi(argv[3]), std::max(1, atoi(argv[4])), std::max(1ll, atoll(argv[5])),
+                    std::max(1, atoi(argv[6])));
+  if (argc >= 7 && std::string(argv[1]) == "--tcp-send")
+    return TcpSend(argv[2], atoi(argv[3]), std::max(1ll, atoll(argv[4])), std::max(1, atoi(argv[5])),
+                   std::max(1, atoi(argv[6])));
   if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
   if (argc >= 7 && std::string(argv[1]) == "--tcp-lat-send")
     return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
@@ -831,7 +871,7 @@ int main(int argc, char** argv) {
         recvBusy.push_back(g_recvBusy);
         sendCpu.push_back(g_sendCpuPerMiB);
         recvCpu.push_back(g_recvCpuPerMiB);
-        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first);
+        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first, 1);
         if (r <= 0 || t <= 0) continue;
         ps.push_back(r);
         ts.push_back(t);
@@ -854,7 +894,7 @@ int main(int argc, char** argv) {
           sendCpu.push_back(g_sendCpuPerMiB);
           recvCpu.push_back(g_recvCpuPerMiB);
           const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
-                                        z.count * (z.mib << 20), true);
+                                        z.mib << 20, z.count, true);
           if (r <= 0 || t <= 0) continue;
           ps.push_back(r);
           ts.push_back(t);
@@ -895,10 +935,9 @@ int main(int argc, char** argv) {
             continue;
           }
           for (const Size& z : kSizes) {
-            const long long bytes = z.count * (z.mib << 20);
             const double r = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
             const double t = TcpReference(self, lab.a, lab.b, "192.168.20.2", Lab::kTcpPort,
-                                          "203.0.113.20", Lab::kTcpPort, bytes);
+                                          "203.0.113.20", Lab::kTcpPort, z.mib << 20, z.count);
             printf("reliable data over P2P through NATs, %d%% loss, %2lld MiB messages x %d: "
                    "%.1f Mbit/s; plain TCP same path and loss, one packet per skb: %.1f Mbit/s "
                    "(%.2fx)\n",
@@ -917,7 +956,7 @@ int main(int argc, char** argv) {
                   const double ru = ReliableGoodput(alice, bob, all, z.count, z.mib << 20);
                   const double tu = TcpReference(self, lab.a, lab.b, "192.168.20.2",
                                                  Lab::kTcpPort, "203.0.113.20", Lab::kTcpPort,
-                                                 bytes);
+                                                 z.mib << 20, z.count);
                   if (ru == -2) ++damaged;
                   if (ru <= 0 || tu <= 0) continue;
                   ps.push_back(ru);
