@@ -95,6 +95,7 @@ int DataPack::Input(std::shared_ptr<FillingBytes>& bytes, ReliableLink* transpor
   stride_ = kSegmentPayload + gap_;
   room_ = gap_ ? filling_->base : nullptr;
   placedLink_ = nullptr;
+  readyKnown_ = 0;
   Start(filling_->length, transport);
   return 0;
 }
@@ -111,9 +112,16 @@ bool DataPack::PieceReady(uint32_t i) {
   if (!filling_) return true;
   const uint32_t off = i * kSegmentPayload;
   const uint32_t n = length_ - off < kSegmentPayload ? length_ - off : kSegmentPayload;
-  const uint32_t end = filling_->StoredOffset(off) + n;
+  // Where the piece ends in the store, from this sender's own copy of the
+  // layout: the host's thread writes the filling's fields beside it while it
+  // copies, and reading them for every piece took that memory from it each
+  // time (as reading its count of bytes in did: that is read again only
+  // once the count last read falls short).
+  const uint32_t end = uint32_t(Payload(i) - base_) + n;
+  if (readyKnown_ >= end) return true;
+  readyKnown_ = filling_->Ready();
   // Not in yet: the host wakes the engine with its next piece.
-  return filling_->Ready() >= end || filling_->Wait(end);
+  return readyKnown_ >= end || filling_->Wait(end);
 }
 
 void DataPack::Start(uint32_t length, ReliableLink* transport) {

@@ -260,6 +260,7 @@ class DataPack {
   ReliableHost* host_;
   std::vector<unsigned char> data_;     // the message in flight ...
   std::shared_ptr<FillingBytes> filling_;  // ... or the one being copied in
+  uint32_t readyKnown_ = 0;                // stored bytes of it last seen in
   const unsigned char* base_ = nullptr;    // its bytes
   // Where piece i lies: base_ + i * stride_ + gap_ (the gap_ bytes before it
   // are free for the datagram's headers when gap_ is not 0).

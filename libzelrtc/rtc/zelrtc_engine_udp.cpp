@@ -31,11 +31,19 @@ void udp_recv_handler(const struct sa* src, struct mbuf* mb, void* arg) {
 // UDP GRO may be handed several datagrams of one sender in one buffer (the
 // control message names their size): they are cut apart again here, so the
 // receiver sees each datagram as sent. The socket is read until it is
-// empty (at most 8 reads); then the receiver's batchEnd runs (a place to
+// empty (at most kMaxReads messages); then the receiver's batchEnd runs (a place to
 // answer once for all of it).
 constexpr unsigned kBatch = 32;
 constexpr unsigned kDatagram = 8192;
 constexpr unsigned kGroBuffer = 65536;
+// The datagrams of one read land in kBatchBytes, which stay in the
+// processor's cache from one read to the next: with 32 GRO buffers of 64 KiB
+// (2 MiB) each read's bytes came from memory the reads before had evicted,
+// and the receiver's copy into the message read them from there. A socket
+// with GRO takes 4 buffers a read, one without it 32 datagrams; a batch
+// makes at most kMaxReads of those messages (256, as 8 reads of 32 did).
+constexpr unsigned kBatchBytes = 256u * 1024u;
+constexpr unsigned kMaxReads = 256;
 
 void udp_batch_read(int flags, void* arg) {
   EngineUdp* r = static_cast<EngineUdp*>(arg);
@@ -43,7 +51,7 @@ void udp_batch_read(int flags, void* arg) {
   const int fd = udp_sock_fd(r->sock, AF_INET);
   if (fd < 0) return;
   struct Batch {
-    unsigned char data[kBatch][kGroBuffer];
+    unsigned char data[kBatchBytes];
     struct sockaddr_storage from[kBatch];
     struct iovec iov[kBatch];
     struct mmsghdr msgs[kBatch];
@@ -53,11 +61,13 @@ void udp_batch_read(int flags, void* arg) {
   if (!batch) batch.reset(new Batch);
   Batch* b = batch.get();
   const bool gro = r->gro;
+  const unsigned size = gro ? kGroBuffer : kDatagram;
+  const unsigned count = kBatchBytes / size < kBatch ? kBatchBytes / size : kBatch;
   bool any = false;
-  for (int round = 0; round < 8; ++round) {
-    for (unsigned i = 0; i < kBatch; ++i) {
-      b->iov[i].iov_base = b->data[i];
-      b->iov[i].iov_len = gro ? kGroBuffer : kDatagram;
+  for (unsigned done = 0; done < kMaxReads; done += count) {
+    for (unsigned i = 0; i < count; ++i) {
+      b->iov[i].iov_base = b->data + size_t(i) * size;
+      b->iov[i].iov_len = size;
       b->msgs[i].msg_hdr = msghdr{};
       b->msgs[i].msg_hdr.msg_name = &b->from[i];
       b->msgs[i].msg_hdr.msg_namelen = sizeof b->from[i];
@@ -68,7 +78,7 @@ void udp_batch_read(int flags, void* arg) {
         b->msgs[i].msg_hdr.msg_controllen = sizeof b->control[i];
       }
     }
-    const int n = recvmmsg(fd, b->msgs, kBatch, MSG_DONTWAIT, nullptr);
+    const int n = recvmmsg(fd, b->msgs, count, MSG_DONTWAIT, nullptr);
     if (n <= 0) break;
     any = true;
     for (int i = 0; i < n; ++i) {
@@ -89,7 +99,7 @@ void udp_batch_read(int flags, void* arg) {
       }
       for (unsigned off = 0; off < total && r->recv; off += segment) {
         const unsigned len = total - off < segment ? total - off : segment;
-        r->recv(&src, b->data[i] + off, len, r->arg);
+        r->recv(&src, static_cast<unsigned char*>(b->iov[i].iov_base) + off, len, r->arg);
         if (!fd_is_registered(fd, &udp_batch_read, r)) return;
       }
     }
@@ -164,8 +174,14 @@ struct SendBatch {
   int fd = -1;
   struct udp_sock* sock = nullptr;  // referenced while count > 0
   unsigned char data[kSendBatch][kSendDatagram];
+  // The destinations of the batch, each once for the datagrams in a row
+  // that go to it: a datagram names its entry. Copying the address for every
+  // datagram touched a line of memory each, which the copies of the payloads
+  // had evicted since the batch before.
   struct sockaddr_storage to[kSendBatch];
   socklen_t toLen[kSendBatch];
+  unsigned destinations = 0;
+  uint16_t dest[kSendBatch];
   unsigned length[kSendBatch];  // of each datagram
   // Each datagram as two pieces: what was copied into data (all of it, or
   // the head of one whose payload was lent), and the lent payload (empty
@@ -196,9 +212,7 @@ SendBatch& send_batch() {
   return *t_sendBatch;
 }
 
-bool same_destination(const SendBatch& b, unsigned i, unsigned j) {
-  return b.toLen[i] == b.toLen[j] && memcmp(&b.to[i], &b.to[j], b.toLen[i]) == 0;
-}
+bool same_destination(const SendBatch& b, unsigned i, unsigned j) { return b.dest[i] == b.dest[j]; }
 
 // Groups the batch into runs (one message each) from datagram first on.
 unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
@@ -221,8 +235,8 @@ unsigned build_runs(SendBatch& b, unsigned first, bool gso) {
     // ones queued, whether a payload was lent or copied.
     struct msghdr& h = b.msgs[runs].msg_hdr;
     h = msghdr{};
-    h.msg_name = &b.to[i];
-    h.msg_namelen = b.toLen[i];
+    h.msg_name = &b.to[b.dest[i]];
+    h.msg_namelen = b.toLen[b.dest[i]];
     struct iovec* out = b.runIov + pieces;
     unsigned k = 0;
     for (unsigned j = 2 * i; j < 2 * (i + n); ++j) {
@@ -290,6 +304,7 @@ void flush_batch(SendBatch& b) {
     ++done;
   }
   b.count = 0;
+  b.destinations = 0;
   b.fd = -1;
   b.sock = static_cast<struct udp_sock*>(mem_deref(b.sock));
 }
@@ -345,8 +360,13 @@ int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsign
     if (headLength) memcpy(b.data[i], head, headLength);
     const bool lent = lend && payloadLength;
     if (payloadLength && !lent) memcpy(b.data[i] + headLength, payload, payloadLength);
-    memcpy(&b.to[i], &to->u.sa, to->len);
-    b.toLen[i] = to->len;
+    const unsigned last = b.destinations - 1;
+    if (!b.destinations || b.toLen[last] != to->len || memcmp(&b.to[last], &to->u.sa, to->len) != 0) {
+      memcpy(&b.to[b.destinations], &to->u.sa, to->len);
+      b.toLen[b.destinations] = to->len;
+      ++b.destinations;
+    }
+    b.dest[i] = uint16_t(b.destinations - 1);
     b.length[i] = length;
     b.iov[2 * i].iov_base = b.data[i];
     b.iov[2 * i].iov_len = lent ? headLength : length;
