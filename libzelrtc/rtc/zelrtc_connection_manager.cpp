@@ -104,7 +104,9 @@ bool RtcConnectionManager::EngineThreadProc(void* arg) {
   RtcConnectionManager* m = static_cast<RtcConnectionManager*>(arg);
   // A wake-up of the engine (a datagram, a host's call) is served at once,
   // not after the slice of whatever runs on the processor (a few ms).
-  const bool shortSlices = Thread::RequestShortSlices(kEngineSliceNs);
+  // A large reliable message sent or reassembled meanwhile holds the
+  // default slice (SliceHold).
+  const bool shortSlices = Thread::TakeShortSlices(kEngineSliceNs);
   dbg_printf(DBG_LV_INFO, "RTCMGR: Engine time slices of %llu us %s", kEngineSliceNs / 1000,
              shortSlices ? "taken" : "not available");
   const int r = zelrtc_engine_init(&RtcConnectionManager::InitApp,

@@ -133,6 +133,7 @@ void DataPack::Start(uint32_t length, ReliableLink* transport) {
   handingOver_ = false;
   length_ = length;
   count_ = k;
+  if (k > kBulkSegments) bulk_.Take();
   acked_ = 0;
   nextNew_ = 0;
   inflight_ = 0;
@@ -446,6 +447,7 @@ void DataPack::Finish() {
              host_->ReliableConnId(), messageSeq_ - 1, count_, (unsigned long long)resends_,
              unsigned(cwnd_), srtt_, (unsigned long long)TimeoutFor(0));
   busy_ = false;
+  bulk_.Release();
   handingOver_ = false;
   order_.clear();
   orderHead_ = 0;
@@ -547,6 +549,7 @@ DataUnPack::DataUnPack(ReliableHost* host) : host_(host) {}
 DataUnPack::~DataUnPack() { ClearBuffer(); }
 
 void DataUnPack::Reset() {
+  bulk_.Release();
   bits_.clear();
   held_ = 0;
   prefix_ = 0;
@@ -667,6 +670,7 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
       return -1;
     }
     shaped_ = true;
+    if (K > DataPack::kBulkSegments) bulk_.Take();
     count_ = K;
     total_ = T;
     firstSegment_ = first;

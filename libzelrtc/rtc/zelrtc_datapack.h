@@ -97,6 +97,7 @@
 
 #include "mem.h"
 #include "zelrtc_filling_bytes.h"
+#include "zelrtc_thread.h"
 
 namespace zelrtc {
 
@@ -177,6 +178,10 @@ class DataPack {
   static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
   static constexpr uint32_t kMaxMessage = 64u * 1024u * 1024u;
+  // A message of more segments than this (more than goes in one window's
+  // burst at first) is sent, and reassembled, holding the engine thread's
+  // default time slice (SliceHold).
+  static constexpr uint32_t kBulkSegments = kInitialWindow;
 
   DataPack(ReliableHost* host, uint32_t bufferSize);
   virtual ~DataPack();
@@ -253,6 +258,7 @@ class DataPack {
   // The message's bytes lie one piece after the other from bytes.
   void Plain(const unsigned char* bytes);
   bool lent_ = false;  // sends with lent payloads may still be queued
+  SliceHold bulk_;     // while a message of more than kBulkSegments is in flight
   void GiveUp();
   // The message is dropped, counted and reported lost.
   void Drop();
@@ -375,6 +381,7 @@ class DataUnPack {
   void FreeBuffer();
   uint32_t expected_ = 0;
   std::vector<uint64_t> bits_;  // pieces held of the expected message
+  SliceHold bulk_;              // while a message of more than kBulkSegments is reassembled
   uint32_t held_ = 0;
   uint32_t prefix_ = 0;   // pieces 0..prefix_-1 are all held
   uint32_t highest_ = 0;  // highest piece held + 1

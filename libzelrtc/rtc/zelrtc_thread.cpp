@@ -97,7 +97,9 @@ struct SchedAttr {
 constexpr uint64_t kResetOnFork = 0x01;
 }  // namespace
 
-bool Thread::RequestShortSlices(unsigned long long ns) {
+namespace {
+// ns 0: the kernel's default slice.
+bool set_slice(unsigned long long ns) {
 #if defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
   SchedAttr a;
   memset(&a, 0, sizeof a);
@@ -106,14 +108,60 @@ bool Thread::RequestShortSlices(unsigned long long ns) {
   a.size = sizeof a;
   a.flags &= kResetOnFork;
   a.runtime = ns;  // the slice of a normal thread (its nice value is kept)
-  if (syscall(SYS_sched_setattr, 0, &a, 0u) != 0) return false;
+  return syscall(SYS_sched_setattr, 0, &a, 0u) == 0;
+#else
+  (void)ns;
+  return false;
+#endif
+}
+}  // namespace
+
+bool Thread::RequestShortSlices(unsigned long long ns) {
+#if defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
+  if (!ns || !set_slice(ns)) return false;
   // A kernel without slice requests accepts the call and ignores the value.
+  SchedAttr a;
   memset(&a, 0, sizeof a);
   return syscall(SYS_sched_getattr, 0, &a, unsigned(sizeof a), 0u) == 0 && a.runtime == ns;
 #else
   (void)ns;
   return false;
 #endif
+}
+
+// A thread's short slice and the holds taken on it; shared with the holds,
+// which may be released after the thread ended.
+struct SliceHold::State {
+  unsigned long long ns = 0;  // 0: no short slices on this thread
+  std::atomic<unsigned> holds{0};
+};
+
+namespace {
+std::shared_ptr<SliceHold::State>& thread_slices() {
+  static thread_local std::shared_ptr<SliceHold::State> s = std::make_shared<SliceHold::State>();
+  return s;
+}
+}  // namespace
+
+bool Thread::TakeShortSlices(unsigned long long ns) {
+  if (!RequestShortSlices(ns)) return false;
+  thread_slices()->ns = ns;
+  return true;
+}
+
+void SliceHold::Take() {
+  if (state_) return;
+  const std::shared_ptr<State>& s = thread_slices();
+  if (!s->ns) return;
+  state_ = s;
+  if (s->holds.fetch_add(1) == 0) set_slice(0);
+}
+
+void SliceHold::Release() {
+  if (!state_) return;
+  std::shared_ptr<State> s = std::move(state_);
+  state_.reset();
+  if (s->holds.fetch_sub(1) == 1 && s == thread_slices()) set_slice(s->ns);
 }
 
 bool Thread::IsCurrentThread() const { return id_.load() == std::this_thread::get_id(); }

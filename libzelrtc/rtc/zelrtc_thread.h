@@ -8,6 +8,7 @@
 // is what the engine uses.
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -38,6 +39,9 @@ class Thread {
   // of waiting for that slice to end. False where the kernel does not take
   // the request (the thread's scheduling is left as it was).
   static bool RequestShortSlices(unsigned long long ns);
+  // The same, remembered for the calling thread: a SliceHold taken on it
+  // then gives it the default slice until the hold is released.
+  static bool TakeShortSlices(unsigned long long ns);
   // True when called on this Thread's own system thread.
   bool IsCurrentThread() const;
   const std::string& Name() const { return name_; }
@@ -53,6 +57,32 @@ class Thread {
   std::atomic<bool> running_{false};
   std::thread thread_;
   std::atomic<std::thread::id> id_{};
+};
+
+// Held by what carries a large transfer on a thread that took short time
+// slices (Thread::TakeShortSlices): while any hold is taken there, the thread
+// runs with the kernel's default slice, and gets its short one back when the
+// last is released. With short slices each wake-up of such a thread (a run of
+// datagrams arriving, an acknowledgement) took the processor from whatever
+// ran there at once, the other end of the transfer too when both share a
+// processor: the two then took turns for every run of datagrams instead of
+// running side by side. Taken on a thread without short slices it does
+// nothing. A hold released on another thread than its own leaves that
+// thread's slice as it is until its next hold ends there.
+class SliceHold {
+ public:
+  SliceHold() = default;
+  ~SliceHold() { Release(); }
+  SliceHold(const SliceHold&) = delete;
+  SliceHold& operator=(const SliceHold&) = delete;
+  // On the calling thread (again while taken: nothing).
+  void Take();
+  void Release();
+  bool Taken() const { return state_ != nullptr; }
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace zelrtc

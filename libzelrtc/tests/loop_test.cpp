@@ -22,6 +22,7 @@
 #include "dbg.h"
 #include "main.h"
 #include "mem.h"
+#include "thread_slice_test.h"
 #include "tmr.h"
 #include "zelrtc_thread.h"
 
@@ -492,13 +493,54 @@ TEST(ThreadSlices, AShortSliceIsTakenAndTheNiceValueKept) {
     if (setpriority(PRIO_PROCESS, 0, niceBefore) != 0) return;
     taken = Thread::RequestShortSlices(100000);
     niceAfter = getpriority(PRIO_PROCESS, 0);
-    std::ifstream f("/proc/thread-self/sched");
-    for (std::string line; std::getline(f, line);)
-      if (line.compare(0, 8, "se.slice") == 0) slice = atoll(line.c_str() + line.find(':') + 1);
+    slice = ThreadSlice();
   }).join();
   if (!taken) GTEST_SKIP() << "this kernel takes no time slice request";
   EXPECT_EQ(niceAfter, niceBefore);
   if (slice >= 0) EXPECT_EQ(slice, 100000);
+}
+
+// A large transfer holds the default slice on a thread that took short
+// ones, until the last of its holds is released; on a thread without short
+// slices a hold changes nothing.
+TEST(ThreadSlices, AHoldGivesTheDefaultSliceUntilTheLastIsReleased) {
+  bool taken = false;
+  long long start = -1, held = -1, stillHeld = -1, released = -1, again = -1;
+  std::thread([&] {
+    taken = Thread::TakeShortSlices(100000);
+    if (!taken) return;
+    start = ThreadSlice();
+    SliceHold a, b;
+    a.Take();
+    held = ThreadSlice();
+    b.Take();
+    b.Take();  // taken already: nothing more
+    a.Release();
+    stillHeld = ThreadSlice();
+    b.Release();
+    released = ThreadSlice();
+    {
+      SliceHold c;
+      c.Take();
+    }  // released by its end
+    again = ThreadSlice();
+  }).join();
+  if (!taken) GTEST_SKIP() << "this kernel takes no time slice request";
+  if (start < 0) GTEST_SKIP() << "this kernel does not report a thread's slice";
+  EXPECT_EQ(start, 100000);
+  EXPECT_GT(held, 100000) << "a hold kept the short slice";
+  EXPECT_EQ(stillHeld, held) << "the first release gave the short slice back while one was held";
+  EXPECT_EQ(released, 100000);
+  EXPECT_EQ(again, 100000);
+
+  long long before = -1, with = -1;
+  std::thread([&] {
+    before = ThreadSlice();
+    SliceHold h;
+    h.Take();
+    with = ThreadSlice();
+  }).join();
+  EXPECT_EQ(with, before) << "a hold on a thread without short slices changed its slice";
 }
 
 // The faulter only maps pages in: what the owner writes meanwhile, before

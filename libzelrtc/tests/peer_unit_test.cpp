@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_clock_test.h"
@@ -21,6 +23,8 @@
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_rtp_stream.h"
+#include "thread_slice_test.h"
+#include "zelrtc_thread.h"
 #include "zelrtc_utils.h"
 #include "vidaplay/test_source.h"
 
@@ -373,6 +377,60 @@ void Exchange(DataPack& p, DataUnPack& u, Link& toRx, Link& toTx) {
     for (const auto& a : acks) p.Feedback(a.data(), unsigned(a.size()));
     p.Retransmit(&toRx);
   }
+}
+
+// On an engine thread with short time slices, a message of more than
+// kBulkSegments is sent and reassembled with the default slice, which both
+// ends give back when it is through; a smaller one leaves the short slice.
+TEST_F(Reliable, ALargeMessageHoldsTheDefaultSliceUntilItIsThrough) {
+  const unsigned long long kShort = 100000;
+  bool taken = false;
+  long long small = -1, smallDone = -1, sending = -1, bothHold = -1, done = -1;
+  long long receiving = -1, received = -1;
+  std::vector<unsigned char> got;
+  std::thread([&] {
+    taken = Thread::TakeShortSlices(kShort);
+    if (!taken) return;
+    Host rx;
+    DataPack p(&host, 262144);
+    DataUnPack u(&rx);
+    Link toRx, toTx;
+    const auto few = Bytes(DataPack::kBulkSegments * 1280);
+    p.Input(few.data(), unsigned(few.size()), &toRx);
+    small = ThreadSlice();
+    Exchange(p, u, toRx, toTx);
+    smallDone = ThreadSlice();
+    const auto many = Bytes((DataPack::kBulkSegments + 1) * 1280, 7);
+    p.Input(many.data(), unsigned(many.size()), &toRx);
+    sending = ThreadSlice();
+    // The receiver takes its first segment: both hold it now.
+    u.Input(toRx.sent[0].data(), unsigned(toRx.sent[0].size()), &toTx);
+    toRx.sent.erase(toRx.sent.begin());
+    bothHold = ThreadSlice();
+    Exchange(p, u, toRx, toTx);
+    done = ThreadSlice();
+    if (rx.delivered.size() == 2) got = rx.delivered[1];
+    // The receiver alone, with a segment of a large message; a later
+    // message's segment drops what is held of it.
+    DataUnPack alone(&rx);
+    const uint16_t k = uint16_t(DataPack::kBulkSegments + 1);
+    auto first = Segment(12, 1280, 0, k, k * 1280u, 0, 0);
+    alone.Input(first.data(), unsigned(first.size()), &toTx);
+    receiving = ThreadSlice();
+    auto later = Segment(13, 100, 0, 1, 100, 1, 500);
+    alone.Input(later.data(), unsigned(later.size()), &toTx);
+    received = ThreadSlice();
+  }).join();
+  if (!taken) GTEST_SKIP() << "this kernel takes no time slice request";
+  if (small < 0) GTEST_SKIP() << "this kernel does not report a thread's slice";
+  EXPECT_EQ(small, (long long)kShort) << "a message of kBulkSegments took the default slice";
+  EXPECT_EQ(smallDone, (long long)kShort);
+  EXPECT_GT(sending, (long long)kShort) << "the sender of a large message kept the short slice";
+  EXPECT_EQ(bothHold, sending);
+  EXPECT_EQ(done, (long long)kShort) << "the short slice did not come back";
+  EXPECT_EQ(got, Bytes((DataPack::kBulkSegments + 1) * 1280, 7));
+  EXPECT_GT(receiving, (long long)kShort) << "the receiver of a large message kept the short slice";
+  EXPECT_EQ(received, (long long)kShort);
 }
 
 TEST_F(Reliable, TheSenderHandsTheBufferOfALargeMessageToItsHost) {
