@@ -13,7 +13,8 @@
 //     namespaces and nftables, which needs root; without root only the
 //     loss-free loopback figures are printed); both are timed from the
 //     sending host's first call (send call, or write) to the last byte's
-//     arrival at the receiving host;
+//     arrival at the receiving host; the TCP reference writes each message
+//     from its own bytes and checks each one it read, as the hosts do;
 //   - media with 64 streams over the relay and over P2P: frames lost and CPU
 //     time per packet of the receiving and the sending host.
 //
@@ -454,15 +455,16 @@ double CpuSeconds(pid_t pid, const char* thread);
 
 // The engine threads' CPU time over the last ReliableGoodput's wall time
 // (1.0 a whole core busy), and per MiB sent (ms), sender and receiver. The
-// receiver's includes the host's data callback (the test host copies the
-// message there).
+// receiver's includes the host's data callback (the test host compares the
+// message with its test bytes there).
 double g_sendBusy = 0, g_recvBusy = 0, g_sendCpuPerMiB = 0, g_recvCpuPerMiB = 0;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
                        long long size) {
-  // Both hosts make their test bytes first: the sender's and the
-  // receiver's check are not part of the transfer.
+  // Both hosts make their test bytes first (making them is not part of the
+  // transfer; the receiver's check of each message against them is, but for
+  // the last one's, as in the TCP reference).
   const int ready = alice.Count("\"ev\":\"prepared\"") + bob.Count("\"ev\":\"prepared\"");
   alice.Send("prepare " + std::to_string(size));
   bob.Send("prepare " + std::to_string(size));
@@ -486,8 +488,8 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   // From the sending host's first send call to the last message's arrival
   // at the receiving host (both by the steady clock the two hosts share),
   // as the TCP reference is timed from its first write to its last byte:
-  // neither the commands to the hosts nor the receiver's check of the bytes
-  // is part of the transfer.
+  // neither the commands to the hosts nor the receiver's check of the last
+  // message is part of the transfer.
   auto us = [](const std::string& l) {
     const size_t at = l.find("\"us\":");
     return at == std::string::npos ? -1.0 : atof(l.c_str() + at + 5);
