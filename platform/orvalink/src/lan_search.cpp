@@ -277,7 +277,7 @@ int requestDevice(int index, uint16_t type, uint16_t ackType, Json &&body) {
             h.type != ackType || h.requestId != req || h.bodyLength != static_cast<uint32_t>(n) - kHeaderSize)
             continue;
         Json j = Json::parse(buf.data() + kHeaderSize, h.bodyLength);
-        result = j.valid() ? static_cast<int>(j.getInt("status", OL_ERR_REFUSED)) : OL_ERR_REFUSED;
+        result = j.valid() ? j.getInt32("status", OL_ERR_REFUSED, OL_ERR_REFUSED) : OL_ERR_REFUSED;
         // A device that took the change hands out the token of the next one.
         std::vector<uint8_t> next;
         if (result == OL_OK && j.valid() && fromHex(j.getString("token"), next) && next.size() == 16) {

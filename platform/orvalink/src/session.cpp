@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 
 #include "core.h"
 
@@ -31,6 +32,20 @@ bool layerOwnEvent(int code) {
         return false;
     }
 }
+
+namespace {
+// The packed code of an answer: one 32-bit value, signed or in its unsigned
+// spelling (absent: 0); false for anything else, which would be narrowed into
+// another code or status (2^32 + 1009 into a firmware answer that succeeded).
+bool packedCode(const Json &j, int &out) {
+    out = 0;
+    if (!j.has("packed")) return true;
+    const double d = j.getDouble("packed", std::nan(""));
+    if (!(d >= INT32_MIN && d <= UINT32_MAX) || d != std::floor(d)) return false;
+    out = static_cast<int>(static_cast<uint32_t>(static_cast<long long>(d)));
+    return true;
+}
+}  // namespace
 
 int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *purpose, int channelArg, int onvif,
                       int &status, DeviceInfo &info, bool &reachable, std::string &error) {
@@ -88,7 +103,7 @@ int openAuthenticated(const Endpoint &ep, const Credentials &cred, const char *p
         closeFd(fd);
         return -1;
     }
-    status = static_cast<int>(result.getInt("status", OL_ERR_REFUSED));
+    status = result.getInt32("status", OL_ERR_REFUSED, OL_ERR_REFUSED);
     // Judged before it is narrowed: 2^32 + 4 is no count of 4 (-1 is refused below).
     const long long channels = result.getInt("channels", 0);
     info.channels = validChannelCount(channels) ? static_cast<int>(channels) : -1;
@@ -211,8 +226,12 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
             logf(1, "login %s:%d: malformed answer ignored", ep_.host.c_str(), ep_.port);
             return;
         }
-        if (!stopping_ && listener_)
-            listener_->onDeviceAnswer(h.requestId, static_cast<int>(j.getInt("packed", 0)), j.getString("text"));
+        int packed = 0;
+        if (!packedCode(j, packed)) {
+            logf(1, "login %s:%d: answer with a code of no 32 bits ignored", ep_.host.c_str(), ep_.port);
+            return;
+        }
+        if (!stopping_ && listener_) listener_->onDeviceAnswer(h.requestId, packed, j.getString("text"));
         return;
     }
     case UPLOAD_STATUS:

@@ -164,7 +164,7 @@ void MediaStream::run() {
                 status = OL_ERR_UNREACHABLE;
             } else {
                 Json j = Json::parse(body.data(), body.size());
-                status = j.valid() ? static_cast<int>(j.getInt("status", OL_ERR_REFUSED)) : OL_ERR_REFUSED;
+                status = j.valid() ? j.getInt32("status", OL_ERR_REFUSED, OL_ERR_REFUSED) : OL_ERR_REFUSED;
                 if (req_.replay && !stopping_) sink_->onOpened(status, j.getString("answer"));
                 if (status != 0) error = "device refused the " + std::string(what) + " (" + std::to_string(status) + ")";
                 refusedOpen = status != 0;
@@ -258,7 +258,7 @@ void MediaStream::run() {
                     Json j = Json::parse(body.data(), body.size());
                     endedByDevice = true;
                     if (!stopping_)
-                        sink_->onEnded(j.valid() ? static_cast<int>(j.getInt("status", 0)) : 0,
+                        sink_->onEnded(j.valid() ? j.getInt32("status", 0, OL_ERR_REFUSED) : 0,
                                        j.valid() ? j.getString("answer") : std::string());
                     break;
                 } else if (h.type == PONG) {

@@ -200,7 +200,7 @@ private:
             if (it != uploads_.end()) up = it->second;
         }
         if (!up) return;
-        const int status = static_cast<int>(j.getInt("status", 0));
+        const int status = j.getInt32("status", 0, -1);
         const bool outcome = j.getBool("outcome");
         const int code = up->kind == "firmware" ? kFirmwareAnswer : kConfigAnswer;
         if (outcome) {
@@ -235,7 +235,7 @@ private:
             downloads_.erase(it);
         }
         std::vector<uint8_t> data;
-        bool ok = j.getInt("status", 0) == 0 && fromHex(j.getString("data"), data) && !data.empty() &&
+        bool ok = j.getInt32("status", 0, -1) == 0 && fromHex(j.getString("data"), data) && !data.empty() &&
                   data.size() <= kMaxConfigBytes &&
                   constantTimeEqual(sha256Hex(data.data(), data.size()), j.getString("sha256"));
         if (ok) {

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -529,6 +530,15 @@ long long Json::getInt(const char *key, long long fallback) const {
     double d = i->valuedouble;
     if (d > 9.0e15 || d < -9.0e15) return fallback;
     return static_cast<long long>(d);
+}
+
+int Json::getInt32(const char *key, int fallback, int invalid) const {
+    cJSON *i = item(p_, key);
+    if (!i) return fallback;
+    if (!cJSON_IsNumber(i)) return invalid;
+    const double d = i->valuedouble;
+    if (!(d >= INT32_MIN && d <= INT32_MAX) || d != std::floor(d)) return invalid;
+    return static_cast<int>(d);
 }
 
 double Json::getDouble(const char *key, double fallback) const {

@@ -265,6 +265,52 @@ TEST(DeviceEventCode, IsJudgedBeforeItIsNarrowed) {
     OL_Cleanup();
 }
 
+// A device's login status and an answer's packed code are judged before they
+// are narrowed: a status of 2^32 (or 0.5) is no 0, and 2^32 + 1009 is no
+// firmware answer that succeeded.
+TEST(DeviceStatus, IsJudgedBeforeItIsNarrowed) {
+    fastSettings();
+    Recorder::instance().install();
+    struct Case {
+        const char *status;  // as the device spells it in its login answer
+        bool loggedIn;
+    };
+    const Case cases[] = {{"0", true}, {"4294967296", false}, {"0.5", false}, {"-4294967297", false}};
+    for (const Case &c : cases) {
+        FakePeer peer([&](int fd, int) {
+            hello(fd);
+            expectMessage(fd);
+            sendMsg(fd, LOGIN_RESULT, std::string("{\"status\":") + c.status + "}");
+        });
+        const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+        ASSERT_TRUE(waitUntil([&] {
+            return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN) ||
+                   Recorder::instance().hasEvent(h, OL_EVENT_REFUSED);
+        })) << c.status;
+        EXPECT_EQ(Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN), c.loggedIn) << c.status;
+        EXPECT_EQ(Recorder::instance().hasEvent(h, OL_EVENT_REFUSED), !c.loggedIn) << c.status;
+        OL_Loc_Logout(h);
+    }
+
+    FakePeer peer([&](int fd, int index) {
+        if (index != 0) return;
+        loggedIn(fd);
+        sendMsg(fd, RESPONSE, "{\"packed\":4294968305,\"text\":\"wide\"}");   // 2^32 + 1009
+        sendMsg(fd, RESPONSE, "{\"packed\":1009.5,\"text\":\"half\"}");
+        sendMsg(fd, RESPONSE, "{\"packed\":4278191089,\"text\":\"unsigned\"}");  // 0xFF0003F1: 1009 refused
+        sendMsg(fd, RESPONSE, "{\"packed\":1012,\"text\":\"last\"}");
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, 1012).empty(); }));
+    std::string got;
+    for (const Message &m : Recorder::instance().messages(h))
+        got += "[" + std::to_string(OL_STATUS_OF(m.packed)) + " " + std::to_string(OL_CODE_OF(m.packed)) + " " +
+               m.text + "]";
+    EXPECT_EQ(got, "[-1 1009 unsigned][0 1012 last]");
+    OL_Loc_Logout(h);
+    OL_Cleanup();
+}
+
 // A peer on the LAN that answers each search probe as many devices, more
 // than the layer keeps: the results stop at the limit (every device kept is
 // one that answered), and the search goes on and ends as usual.

@@ -120,6 +120,35 @@ TEST(Wire, HeaderChecks) {
     EXPECT_FALSE(decodeHeader(bad, 1000, out, error));
 }
 
+// A device's status is one int: a value no int holds, or no whole number,
+// is not narrowed into another (2^32 into 0, which is success).
+TEST(Wire, AStatusIsJudgedBeforeItIsNarrowed) {
+    struct Case {
+        const char *body;
+        int expected;
+    };
+    const Case cases[] = {
+        {"{\"status\":0}", 0},
+        {"{\"status\":-301}", -301},
+        {"{\"status\":2147483647}", 2147483647},
+        {"{\"status\":-2147483648}", -2147483647 - 1},
+        {"{}", 7},                              // absent: the fallback
+        {"{\"status\":4294967296}", -9},      // 2^32: no 0
+        {"{\"status\":-4294967301}", -9},     // -2^32 - 5: no -5
+        {"{\"status\":2147483648}", -9},
+        {"{\"status\":0.5}", -9},
+        {"{\"status\":-0.9}", -9},
+        {"{\"status\":1e300}", -9},
+        {"{\"status\":\"0\"}", -9},
+        {"{\"status\":null}", -9},
+    };
+    for (const Case &c : cases) {
+        const Json j = Json::parse(c.body, std::strlen(c.body));
+        ASSERT_TRUE(j.valid()) << c.body;
+        EXPECT_EQ(j.getInt32("status", 7, -9), c.expected) << c.body;
+    }
+}
+
 TEST(Wire, MediaAndTalkBodiesAreLengthChecked) {
     std::vector<uint8_t> body(kMediaFrameHead + 10);
     MediaFrame f;

@@ -204,6 +204,10 @@ public:
     bool valid() const { return p_ != nullptr; }
     bool has(const char *key) const;
     long long getInt(const char *key, long long fallback = 0) const;
+    // A status or code that must be one int: fallback when absent, invalid
+    // when it is there but no whole number within 32 signed bits (2^32 is no
+    // 0, 0.5 no 0, "0" no number).
+    int getInt32(const char *key, int fallback, int invalid) const;
     double getDouble(const char *key, double fallback = 0) const;
     // true for a JSON true or a non-zero number.
     bool getBool(const char *key, bool fallback = false) const;
