@@ -541,16 +541,19 @@ void Connection::controlLoop() {
         case CONFIG_REQUEST: {
             const int fault = dev_.upload.configFault();
             if (fault == UploadModel::kStall) break;
+            // The file answers its request by the request's ID.
             if (fault < 0) {
-                send(CONFIG_FILE, Json().set("status", fault).dump());
+                send(CONFIG_FILE, Json().set("status", fault).dump(), h.requestId);
                 break;
             }
             std::string xml = UploadModel::configXml(dev_.paramStore());
             if (j.getString("kind") == "config-tgz") xml = gzipText(xml);
-            send(CONFIG_FILE, Json()
-                                  .set("data", toHex(reinterpret_cast<const uint8_t *>(xml.data()), xml.size()))
-                                  .set("sha256", sha256Hex(xml.data(), xml.size()))
-                                  .dump());
+            send(CONFIG_FILE,
+                 Json()
+                     .set("data", toHex(reinterpret_cast<const uint8_t *>(xml.data()), xml.size()))
+                     .set("sha256", sha256Hex(xml.data(), xml.size()))
+                     .dump(),
+                 h.requestId);
             break;
         }
         case TALK_START:

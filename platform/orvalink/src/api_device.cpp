@@ -62,8 +62,8 @@ public:
         onDeviceMessage(packed, text);
         t_answerRequestId = outer;
     }
-    void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) override {
-        fileTransferMessage(handle_, type, body);
+    void onOtherMessage(uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) override {
+        fileTransferMessage(handle_, type, requestId, body);
     }
 
 private:
@@ -433,7 +433,7 @@ int OL_Loc_Logout(int loginHandle) {
     for (int h : streamsOfLogin(loginHandle)) OL_Loc_StopRealPlay(h);
     for (int h : replaysOfLogin(loginHandle)) stopReplayHandle(h);
     orvalink::stopDownloadsOfLogin(loginHandle);
-    obj->session->stop();
+    orvalink::stopTransfersOfLogin(loginHandle, *obj->session);
     logf(2, "logout of handle %d", loginHandle);
     return OL_OK;
 }

@@ -71,6 +71,7 @@ bool applySetting(const std::string &key, const std::string &value) {
         {"answer.timeout_ms", &s.answerTimeoutMs, 10, 600000},
         {"stream.silence_ms", &s.streamSilenceMs, 100, 600000},
         {"control.answer_ms", &s.controlAnswerMs, 10, 600000},
+        {"config.answer_ms", &s.configAnswerMs, 10, 600000},
         {"search.interval_ms", &s.searchIntervalMs, 10, 600000},
         {"search.duration_ms", &s.searchDurationMs, 10, 3600000},
     };

@@ -32,6 +32,9 @@ struct Settings {
     // How long a cloud device's control request waits for its answer (queued
     // until the login, then sent) before it is answered as timed out.
     std::atomic<int> controlAnswerMs{20000};
+    // How long a configuration file asked of a device waits for it before
+    // the download ends as failed.
+    std::atomic<int> configAnswerMs{20000};
     std::atomic<int> searchIntervalMs{1000};
     std::atomic<int> searchDurationMs{10000};
     std::mutex mutex;

@@ -148,11 +148,23 @@ namespace {
 std::atomic<uint32_t> g_nextRequest{1};
 }  // namespace
 
-int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId) {
+uint32_t LoginSession::newRequestId() {
     uint32_t id = g_nextRequest++;
     if (id == 0) id = g_nextRequest++;  // 0 is "no request"
+    return id;
+}
+
+int LoginSession::sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId) {
+    const uint32_t id = newRequestId();
     if (requestId) *requestId = id;
-    auto msg = buildMessage(type, id, body.data(), body.size());
+    return sendMessage(buildMessage(type, id, body.data(), body.size()));
+}
+
+int LoginSession::sendWithId(uint16_t type, const std::string &json, uint32_t requestId) {
+    return sendMessage(buildMessage(type, requestId, json));
+}
+
+int LoginSession::sendMessage(const std::vector<uint8_t> &msg) {
     std::lock_guard<std::mutex> w(writeMutex_);
     int fd;
     {
@@ -236,7 +248,7 @@ void LoginSession::handleMessage(const Header &h, const std::vector<uint8_t> &bo
     }
     case UPLOAD_STATUS:
     case CONFIG_FILE:
-        if (!stopping_ && listener_) listener_->onOtherMessage(h.type, body);
+        if (!stopping_ && listener_) listener_->onOtherMessage(h.type, h.requestId, body);
         return;
     default:
         logf(3, "login %s:%d: message type %u ignored", ep_.host.c_str(), ep_.port, h.type);

@@ -42,8 +42,9 @@ public:
         (void)requestId;
         onDeviceMessage(packedCode, text);
     }
-    // Messages of other types (file transfer statuses); ignored by default.
-    virtual void onOtherMessage(uint16_t type, const std::vector<uint8_t> &body) {}
+    // Messages of other types (file transfer statuses, a configuration
+    // file), with the request ID the device echoed (0: none); ignored by default.
+    virtual void onOtherMessage(uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) {}
 };
 
 // What a device said about itself at login.
@@ -81,6 +82,11 @@ public:
     // echoes in its answer.
     int send(uint16_t type, const std::string &json, uint32_t *requestId = nullptr);
     int sendBinary(uint16_t type, const std::vector<uint8_t> &body, uint32_t *requestId = nullptr);
+    // The same with an ID taken before (newRequestId), for a caller that must
+    // know which answer is its own before the message leaves.
+    int sendWithId(uint16_t type, const std::string &json, uint32_t requestId);
+    // A request ID no message of any login carried (never 0).
+    static uint32_t newRequestId();
 
     const Endpoint &endpoint() const { return ep_; }
     const Credentials &credentials() const { return cred_; }
@@ -91,6 +97,7 @@ public:
 
 private:
     void run();
+    int sendMessage(const std::vector<uint8_t> &message);
     void emit(int code, const std::string &text);
     void handleMessage(const wire::Header &h, const std::vector<uint8_t> &body);
 

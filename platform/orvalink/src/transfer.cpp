@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,6 +32,8 @@ struct Upload {
     std::atomic<int> progress{-2};
     std::atomic<bool> sending{false};
     std::atomic<bool> awaitingVerdict{false};
+    // Set at the login's logout: the thread stops telling.
+    std::atomic<bool> cancelled{false};
     std::thread worker;
     // The device's verdict is told after event 14, never before it.
     std::mutex m;
@@ -39,9 +43,13 @@ struct Upload {
     std::string heldText;
 };
 
+// A configuration file asked of a device: taken from the answer that
+// echoes its request ID, or failed at its deadline.
 struct Download {
     std::string target;
     std::string kind;
+    uint32_t requestId = 0;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 class Transfers {
@@ -51,9 +59,38 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             all.swap(uploads_);
+            stopping_ = true;
         }
+        cv_.notify_all();
+        if (watcher_.joinable()) watcher_.join();
         for (auto &u : all)
             if (u.second->worker.joinable()) u.second->worker.join();
+    }
+
+    void stopLogin(int handle, LoginSession &session) {
+        std::shared_ptr<Upload> up;
+        {
+            std::unique_lock<std::mutex> l(m_);
+            downloads_.erase(handle);
+            // A deadline being told for this login is let finish (unless it
+            // is told to the caller on the watcher itself).
+            if (std::this_thread::get_id() != watcher_.get_id())
+                cv_.wait(l, [&] { return tellingHandle_ != handle; });
+            auto it = uploads_.find(handle);
+            if (it != uploads_.end()) {
+                up = it->second;
+                uploads_.erase(it);
+            }
+        }
+        if (up) up->cancelled = true;
+        session.stop();
+        if (!up) return;
+        if (up->worker.joinable()) {
+            if (up->worker.get_id() == std::this_thread::get_id())
+                up->worker.detach();  // the logout came from its own event
+            else
+                up->worker.join();
+        }
     }
 
     int startUpload(int handle, const char *path, const std::string &kind, bool lock) {
@@ -111,15 +148,27 @@ public:
         if (!session->loggedIn()) return OL_ERR_NOT_LOGGED_IN;
         const std::string t(target);
         const bool tgz = t.size() >= 4 && t.compare(t.size() - 4, 4, ".tgz") == 0;
+        // The ID is known before the request leaves, so that an answer that
+        // comes at once finds it.
+        const uint32_t id = LoginSession::newRequestId();
         {
             std::lock_guard<std::mutex> l(m_);
-            // A request the device never answered is replaced.
-            downloads_[handle] = Download{t, tgz ? "config-tgz" : "config"};
+            // A request the device never answered is replaced; its answer,
+            // should it come late, is no answer to this one.
+            Download d;
+            d.target = t;
+            d.kind = tgz ? "config-tgz" : "config";
+            d.requestId = id;
+            d.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings().configAnswerMs.load());
+            downloads_[handle] = d;
+            if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
         }
-        const int r = session->send(CONFIG_REQUEST, Json().set("kind", tgz ? "config-tgz" : "config").dump());
+        cv_.notify_all();
+        const int r = session->sendWithId(CONFIG_REQUEST, Json().set("kind", tgz ? "config-tgz" : "config").dump(), id);
         if (r != OL_OK) {
             std::lock_guard<std::mutex> l(m_);
-            downloads_.erase(handle);
+            auto it = downloads_.find(handle);
+            if (it != downloads_.end() && it->second.requestId == id) downloads_.erase(it);
         }
         return r;
     }
@@ -130,11 +179,11 @@ public:
         if (it != uploads_.end()) it->second->awaitingVerdict = false;
     }
 
-    void message(int handle, uint16_t type, const std::vector<uint8_t> &body) {
+    void message(int handle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) {
         Json j = Json::parse(body.data(), body.size());
         if (!j.valid()) return;
         if (type == UPLOAD_STATUS) return uploadStatus(handle, j);
-        if (type == CONFIG_FILE) return configFile(handle, j);
+        if (type == CONFIG_FILE) return configFile(handle, requestId, j);
     }
 
 private:
@@ -167,6 +216,11 @@ private:
         // The verdict may come before send returns: it is awaited from here.
         if (ok) up->awaitingVerdict = true;
         if (ok) ok = session->send(UPLOAD_END, "{}") == OL_OK;
+        if (up->cancelled) {
+            up->awaitingVerdict = false;
+            up->sending = false;
+            return;  // the login is gone: nothing more is told of it
+        }
         if (ok) {
             up->progress = 100;
             up->sending = false;
@@ -225,12 +279,21 @@ private:
         }
     }
 
-    void configFile(int handle, const Json &j) {
+    void configFile(int handle, uint32_t requestId, const Json &j) {
         Download d;
         {
             std::lock_guard<std::mutex> l(m_);
             auto it = downloads_.find(handle);
-            if (it == downloads_.end()) return;
+            if (it == downloads_.end()) {
+                logf(1, "login %d: a configuration file nothing waits for ignored", handle);
+                return;
+            }
+            // A device that echoes no ID (0) is taken at its word.
+            if (requestId != 0 && requestId != it->second.requestId) {
+                logf(1, "login %d: the configuration file of an earlier request (%u, now %u) ignored", handle,
+                     requestId, it->second.requestId);
+                return;
+            }
             d = it->second;
             downloads_.erase(it);
         }
@@ -250,9 +313,48 @@ private:
         event(handle, ok ? OL_EVENT_FILE_RECEIVED : OL_EVENT_FILE_RECEIVE_FAILED);
     }
 
+    // Ends the downloads whose deadline passed, as failed.
+    void watch() {
+        std::unique_lock<std::mutex> l(m_);
+        while (!stopping_) {
+            const auto now = std::chrono::steady_clock::now();
+            auto next = std::chrono::steady_clock::time_point::max();
+            int expired = 0;
+            std::string target;
+            for (auto &e : downloads_) {
+                if (e.second.deadline <= now) {
+                    expired = e.first;
+                    target = e.second.target;
+                    break;
+                }
+                next = std::min(next, e.second.deadline);
+            }
+            if (expired) {
+                downloads_.erase(expired);
+                tellingHandle_ = expired;
+                l.unlock();
+                logf(1, "configuration download of login %d into %s: the device did not answer in time", expired,
+                     target.c_str());
+                event(expired, OL_EVENT_FILE_RECEIVE_FAILED);
+                l.lock();
+                tellingHandle_ = 0;
+                cv_.notify_all();
+                continue;
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                cv_.wait(l);
+            else
+                cv_.wait_until(l, next);
+        }
+    }
+
     std::mutex m_;
+    std::condition_variable cv_;
     std::map<int, std::shared_ptr<Upload>> uploads_;
     std::map<int, Download> downloads_;
+    std::thread watcher_;
+    bool stopping_ = false;
+    int tellingHandle_ = 0;  // the login whose deadline the watcher tells now
 };
 
 Transfers &transfers() {
@@ -264,11 +366,13 @@ Transfers &transfers() {
 
 namespace orvalink {
 
-void fileTransferMessage(int loginHandle, uint16_t type, const std::vector<uint8_t> &body) {
-    transfers().message(loginHandle, type, body);
+void fileTransferMessage(int loginHandle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) {
+    transfers().message(loginHandle, type, requestId, body);
 }
 
 void fileTransferConnectionLost(int loginHandle) { transfers().connectionLost(loginHandle); }
+
+void stopTransfersOfLogin(int loginHandle, LoginSession &session) { transfers().stopLogin(loginHandle, session); }
 
 }  // namespace orvalink
 

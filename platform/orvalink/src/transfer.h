@@ -14,10 +14,16 @@ class LoginSession;
 
 // The session of a login handle (null when unknown).
 std::shared_ptr<LoginSession> locLoginSession(int loginHandle);
-// A transfer message of the login's control session.
-void fileTransferMessage(int loginHandle, uint16_t type, const std::vector<uint8_t> &body);
 // The login's control connection was lost: a verdict awaited on it went
 // with it, so a new upload may start.
 void fileTransferConnectionLost(int loginHandle);
+// A transfer message of the login's control session, with the request ID the
+// device echoed (0: none).
+void fileTransferMessage(int loginHandle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body);
+// Stops the login's session at its logout with its transfers: an upload
+// tells nothing more from the call on (its thread, which the stop wakes from a
+// blocked send, is waited for) and a configuration download still out is
+// dropped. No event of them follows once it returns.
+void stopTransfersOfLogin(int loginHandle, LoginSession &session);
 
 }  // namespace orvalink

@@ -5,6 +5,7 @@
 // control port's faults.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -180,6 +181,29 @@ TEST_F(FileTransferTest, AVerdictStillAwaitedHoldsTheNextUpload) {
     ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
     ASSERT_TRUE(waitUntil([&] { return answers(1001).size() == 3; }));
     EXPECT_EQ(OL_STATUS_OF(answers(1001)[2].packed), 0);
+}
+
+// A configuration file the device never sends ends the download as failed
+// at its deadline, with no file; it waited for ever, and the batch dialog
+// stayed busy with "Config file download..." until the device went.
+TEST_F(FileTransferTest, AConfigurationFileNeverSentEndsAtItsDeadline) {
+    struct Restore {
+        ~Restore() { OL_SetSetting("config.answer_ms", "20000"); }
+    } restore;
+    ASSERT_EQ(OL_SetSetting("config.answer_ms", "300"), OL_OK);
+    sim.control("config-fail CAM1 stall");
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/never.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED); }));
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/never.xml"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/never.xml.part"));
+    // The next request, answered, is taken.
+    sim.control("config-fail CAM1 off");
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/next.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/next.xml"));
 }
 
 TEST_F(FileTransferTest, MaintenanceCommandsAndTheirFaults) {

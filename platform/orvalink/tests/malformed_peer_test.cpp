@@ -7,7 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "devsim_process.h"
@@ -308,6 +311,89 @@ TEST(DeviceStatus, IsJudgedBeforeItIsNarrowed) {
                m.text + "]";
     EXPECT_EQ(got, "[-1 1009 unsigned][0 1012 last]");
     OL_Loc_Logout(h);
+    OL_Cleanup();
+}
+
+// A configuration file is taken from the answer to its own request: the late
+// answer of a request that a new one replaced is not written into the new
+// request's file (an .xml into the .tgz), and the new one's answer is taken.
+TEST(ConfigurationDownload, ALateAnswerOfAReplacedRequestIsNotTaken) {
+    fastSettings();
+    Recorder::instance().install();
+    const std::string dir = scratchDir("ol-late-config");
+    const std::string first = "<DeviceConfig>first</DeviceConfig>";
+    const std::string second = "\x1f\x8b" + std::string("second");
+    FakePeer peer([&](int fd, int index) {
+        if (index != 0) return;
+        loggedIn(fd);
+        std::vector<uint32_t> ids;
+        while (ids.size() < 2) {
+            Header h;
+            std::vector<uint8_t> body;
+            std::string error;
+            if (waitReadable(fd, 5000) <= 0 || !readMessage(fd, kMaxControlBody, h, body, error)) return;
+            if (h.type == CONFIG_REQUEST) ids.push_back(h.requestId);
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string &data = i == 0 ? first : second;
+            const auto m = buildMessage(CONFIG_FILE, ids[i],
+                                        Json()
+                                            .set("data", toHex(reinterpret_cast<const uint8_t *>(data.data()), data.size()))
+                                            .set("sha256", sha256Hex(data.data(), data.size()))
+                                            .dump());
+            sendAll(fd, m.data(), m.size());
+        }
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/a.xml").c_str()), OL_OK);
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/a.tgz").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+    std::ifstream in(dir + "/a.tgz", std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, second);
+    EXPECT_TRUE(waitUntil([&] {
+        for (auto &l : Recorder::instance().logs())
+            if (l.find("configuration file of an earlier request") != std::string::npos) return true;
+        return false;
+    })) << "the first answer was not told apart";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/a.xml"));
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_FILE_RECEIVED), 1);
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED));
+    OL_Loc_Logout(h);
+    OL_Cleanup();
+}
+
+// A logout while a firmware file is still going out (the device reads
+// nothing, so the sender is blocked): the upload tells nothing of itself once
+// the logout is called; it told "transfer failed" for a login already gone.
+TEST(FirmwareUpload, TellsNothingAfterItsLoginLoggedOut) {
+    fastSettings();
+    Recorder::instance().install();
+    const std::string dir = scratchDir("ol-upload-logout");
+    const std::string fw = dir + "/fw.bin";
+    {
+        std::ofstream out(fw, std::ios::binary);
+        out << "KALMORA-FW * V1\n" << std::string(16u << 20, 'f');
+    }
+    std::atomic<bool> release{false};
+    FakePeer peer([&](int fd, int index) {
+        if (index != 0) return;
+        loggedIn(fd);
+        waitUntil([&] { return release.load(); }, 20000);  // reads nothing meanwhile
+    });
+    const int h = OL_Loc_LoginEx("127.0.0.1", peer.port, "admin", "pw", 0, "", -1);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, fw.c_str()), OL_OK);
+    // The socket's buffers fill and the sender blocks short of the end.
+    EXPECT_LT(waitStable([&] { return OL_Loc_GetUpgradeProgress(h); }, 200), 99);
+    ASSERT_EQ(OL_Loc_Logout(h), OL_OK);
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return peer.closedByClient >= 1; }));
+    usleep(300 * 1000);
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_SEND_FAILED));
+    EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT));
+    std::filesystem::remove(fw);
     OL_Cleanup();
 }
 

@@ -291,7 +291,9 @@ int OL_Cleanup(void);
  *   search.interval_ms (1000), search.duration_ms (10000),
  *   stream.silence_ms (5000: a live stream that gets no video frame for this
  *   long, or for three frame periods when that is longer, is closed and
- *   opened again, and its data callback gets OL_DATA_STREAM_GAP).
+ *   opened again, and its data callback gets OL_DATA_STREAM_GAP),
+ *   config.answer_ms (20000: how long a configuration download waits for
+ *   the device's file before it ends with event 17).
  *   0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
 /* Log lines at or below level (0 error .. 3 debug) reach cb; null clears. */
@@ -356,7 +358,11 @@ int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int
  *    for a configuration, result 0 (taken) or -1 (refused); a device that
  *    takes a firmware restarts (events 2, then 4 when it is back);
  *  - a download: event 16 once the target file is written (whole, by
- *    rename), else event 17.
+ *    rename), else event 17, also when the device sent no file within
+ *    config.answer_ms. A new download of the login replaces one still out;
+ *    the file the device sends for the replaced request is not taken;
+ *  - after OL_Loc_Logout has been called no event or answer of the login's
+ *    transfers comes.
  * OL_Loc_GetUpgradeProgress: 0..100 percent of the running or last upload,
  * -1 when it failed, -2 when nothing was uploaded on this login. */
 int OL_Loc_UpgradeFirmware(int loginHandle, const char *path);
