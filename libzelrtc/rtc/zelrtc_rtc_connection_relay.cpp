@@ -279,6 +279,14 @@ int RtcConnection::ChangeRelayConnection(const std::string& host, unsigned short
   const std::string t = token.empty() ? relayToken_ : token;
   const int k = token.empty() ? keyIndex_ : keyIndex;
   if (t.empty()) return -1;
+  // Each change the peer sends may name a new relay: past the bound of relay
+  // connections the connection holds, it is refused.
+  if (relays_.size() >= limits::kMaxRelayConnections) {
+    dbg_printf(DBG_LV_WARNING,
+               "RtcConnection: [%u] Relay change to %s:%u refused: %u relay connections held", id_,
+               host.c_str(), unsigned(port), unsigned(relays_.size()));
+    return -1;
+  }
   return ConnectToRelay(host, port, network, t, k) ? 0 : -1;
 }
 

@@ -272,6 +272,24 @@ TEST_F(PeerLimits, AnAnswerOpensAtMostTheBoundOfRelaysAndOnlyOnce) {
   EXPECT_EQ(rtc.RelayConnectionCount(), first);
 }
 
+// The peer's relay changes (each naming a new relay, with a token of its
+// own) open at most the bound of relay connections; the ones past it are
+// refused before a connect, and a change to a relay held opens none.
+TEST_F(PeerLimits, RelayChangesFromThePeerOpenAtMostTheBoundOfRelays) {
+  Listeners named(int(limits::kMaxRelayConnections) + 4);
+  ASSERT_EQ(named.nodes.size(), limits::kMaxRelayConnections + 4);
+  RtcConnection rtc(8, nullptr, nullptr, nullptr, nullptr, 0);
+  size_t opened = 0;
+  for (const RelayNode& n : named.nodes)
+    if (rtc.ChangeRelayConnection(n.host, n.port, 1, "peer-token", 0) == 0) ++opened;
+  EXPECT_EQ(opened, limits::kMaxRelayConnections);
+  EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxRelayConnections);
+  // A relay already held (its login not done yet) is no new connection.
+  EXPECT_EQ(rtc.ChangeRelayConnection(named.nodes[0].host, named.nodes[0].port, 1, "peer-token", 0),
+            -1);
+  EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxRelayConnections);
+}
+
 // The relays of one offer: the first ones of the list only, none twice.
 TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
   Listeners given(int(limits::kMaxAnswerRelays) + 4);
