@@ -211,6 +211,18 @@ public:
     }
 
     void onOpened(int status, const std::string &) override {
+        if (kind_ == kMain || kind_ == kSub) {
+            // A watch the device refuses (a channel it does not serve, no
+            // stream free) says why, once until a start succeeds; the stream
+            // goes on asking. It said nothing, and its pane waited.
+            if (status == 0) {
+                refusalReported_ = false;
+            } else if (!refusalReported_.exchange(true)) {
+                logf(1, "cloud watch of %s stream %d refused by the device: %d", target_.key.c_str(), kind_, status);
+                reportWatchFailure(status);
+            }
+            return;
+        }
         if (kind_ != kReplay || openedReported_.exchange(true)) return;
         const auto rec = answerRecord(target_.key, status, std::string());
         deliverGated(OL_AUX_REPLAY_START, rec.data(), rec.size());
@@ -258,13 +270,18 @@ private:
         }
         if (rc != 0) {
             logf(1, "cloud watch of %s stream %d: %d", target_.key.c_str(), kind_, rc);
-            OL_STREAM_START_INFO s;
-            std::memset(&s, 0, sizeof s);
-            std::memcpy(s.devId, target_.key.data(), std::min<size_t>(target_.key.size(), 31));
-            s.errorCode = rc;
-            s.video.streamIndex = kind_;
-            deliverGated(OL_AUX_STREAM_START, &s, sizeof s);
+            reportWatchFailure(rc);
         }
+    }
+
+    // An 8196 whose errorCode says why the watch did not start.
+    void reportWatchFailure(int code) {
+        OL_STREAM_START_INFO s;
+        std::memset(&s, 0, sizeof s);
+        std::memcpy(s.devId, target_.key.data(), std::min<size_t>(target_.key.size(), 31));
+        s.errorCode = code;
+        s.video.streamIndex = kind_;
+        deliverGated(OL_AUX_STREAM_START, &s, sizeof s);
     }
 
     // Delivers an answer unless the stream was stopped; a stop from another
@@ -333,6 +350,7 @@ private:
     std::atomic<std::thread::id> gateOwner_{};
     std::shared_ptr<MediaStream> media_;
     std::atomic<bool> openedReported_{false};
+    std::atomic<bool> refusalReported_{false};  // a watch's refusal, until a start succeeds
 
     std::mutex m_;  // guards the recorder and the header
     OL_MEDIA_HEADER header_{};

@@ -165,7 +165,7 @@ void MediaStream::run() {
             } else {
                 Json j = Json::parse(body.data(), body.size());
                 status = j.valid() ? j.getInt32("status", OL_ERR_REFUSED, OL_ERR_REFUSED) : OL_ERR_REFUSED;
-                if (req_.replay && !stopping_) sink_->onOpened(status, j.getString("answer"));
+                if (!stopping_) sink_->onOpened(status, j.getString("answer"));
                 if (status != 0) error = "device refused the " + std::string(what) + " (" + std::to_string(status) + ")";
                 refusedOpen = status != 0;
                 opened = status == 0;

@@ -31,7 +31,8 @@ public:
     virtual ~MediaSink() = default;
     virtual void onMediaHeader(const OL_MEDIA_HEADER &header) = 0;
     virtual void onFrame(const wire::MediaFrame &frame) = 0;
-    // The device's answer to the open (replay: the 3002 answer text).
+    // The device's answer to each open, live or replay (replay: the 3002
+    // answer text); a live stream is opened again after a refusal.
     virtual void onOpened(int status, const std::string &answer) {}
     // The stream ended (replay end, or a replay connection lost: status != 0).
     virtual void onEnded(int status, const std::string &answer) {}

@@ -130,6 +130,40 @@ TEST_F(CloudDevicesTest, AWatchThatCannotStartSaysWhy) {
     EXPECT_EQ(AuxLog::instance().videoCount("1002-CH-1", 0), 0);
 }
 
+// A watch the device refuses (an offline channel, one the NVR does not have)
+// says why with an 8196, once however often the stream is asked again, and
+// the channel back online starts with its 8196 as usual; the refusal said
+// nothing, and the pane waited.
+TEST_F(CloudDevicesTest, AWatchTheDeviceRefusesSaysWhyOnce) {
+    sim.control("states NVR9 1101");  // channel 3 offline
+    ASSERT_EQ(OL_AddWatch("1002-CH-3", 0, 0, 1), 0);
+    ASSERT_EQ(OL_AddWatch("1002-CH-9", 1, 0, 1), 0);  // the NVR has 4 channels
+    const auto starts = [](const char *key) { return AuxLog::instance().ofType(OL_AUX_STREAM_START, key); };
+    ASSERT_TRUE(waitUntil([&] { return !starts("1002-CH-3").empty() && !starts("1002-CH-9").empty(); }));
+    struct Case {
+        const char *key;
+        int errorCode;
+        int streamIndex;
+    };
+    for (const Case &c : {Case{"1002-CH-3", -11, 0}, Case{"1002-CH-9", -10, 1}}) {
+        OL_STREAM_START_INFO s;
+        std::memcpy(&s, starts(c.key)[0].data.data(), sizeof s);
+        EXPECT_EQ(s.errorCode, c.errorCode) << c.key;
+        EXPECT_EQ(s.video.streamIndex, c.streamIndex) << c.key;
+        EXPECT_STREQ(s.devId, c.key);
+    }
+    const long long opens = sim.stat("NVR9", "streams_opened");
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("NVR9", "streams_opened") >= opens + 4; }));
+    EXPECT_EQ(starts("1002-CH-3").size(), 1u);
+    EXPECT_EQ(starts("1002-CH-9").size(), 1u);
+    sim.control("states NVR9 1111");
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1002-CH-3", 0) >= 5; }));
+    ASSERT_EQ(starts("1002-CH-3").size(), 2u);
+    OL_STREAM_START_INFO s;
+    std::memcpy(&s, starts("1002-CH-3")[1].data.data(), sizeof s);
+    EXPECT_EQ(s.errorCode, 0);
+}
+
 TEST_F(CloudDevicesTest, AnNvrChannelIsWatchedByItsKey) {
     ASSERT_EQ(OL_AddWatch("1002-CH-3", 1, 0, 1), 0);
     ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1002-CH-3", 1) >= 10; }));

@@ -41,7 +41,9 @@
  * orvalink.h to it. What comes back:
  *  - OL_AddWatch: AUX 8196 (OL_STREAM_START_INFO) before the first frame of
  *    the stream, then the frames through the watch-data callbacks. A watch
- *    that cannot start gets an 8196 whose errorCode is not 0.
+ *    that cannot start gets an 8196 whose errorCode is not 0, also when the
+ *    device refuses the stream (its status; once until a start succeeds,
+ *    while the layer goes on asking).
  *  - OL_StartReplay: AUX 8227 (OL_CLOUD_ANSWER, the start result), 8218
  *    (OL_MEDIA_SOURCE_INFO) before the first frame, then the frames through
  *    the watch-data callbacks.
