@@ -423,8 +423,10 @@ struct Server {
 
 int Listen(int type, uint16_t port, uint16_t* chosen) {
   const int fd = socket(AF_INET, type, 0);
+  // A UDP socket bound to port 0 with SO_REUSEADDR can be handed a port
+  // another such socket holds: only a TCP port or one asked for is shared.
   int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (type == SOCK_STREAM || port != 0) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

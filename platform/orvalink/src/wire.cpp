@@ -360,8 +360,13 @@ static int bindSocket(int type, const std::string &host, int port, int &boundPor
         error = std::string("socket: ") + strerror(errno);
         return -1;
     }
+    // A listening port is taken again at once after a restart. A UDP socket
+    // bound to port 0 with SO_REUSEADDR, though, can be handed a port another
+    // such socket holds (another program's search socket, say), and datagrams
+    // meant for one then reach the other: only a port asked for by number is
+    // shared.
     int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (type == SOCK_STREAM || port != 0) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));

@@ -1,6 +1,9 @@
 // The layer's own pieces: handles, callback slots, frame checks, media headers.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -205,6 +208,37 @@ TEST(Wire, SplitHostPort) {
     EXPECT_EQ(host, "10.0.0.1");
     EXPECT_EQ(port, 8091);
     for (const char *bad : {"", ":80", "h:", "h:0", "h:70000", "h:8a"}) EXPECT_FALSE(splitHostPort(bad, host, port)) << bad;
+}
+
+// A UDP socket bound to port 0 (the LAN search's, a device request's) has
+// a port of its own: were it shared with another program's, the answers meant
+// for one would reach the other. With SO_REUSEADDR on such sockets the kernel
+// handed out held ports (about one in twenty of 3,000 sockets here).
+TEST(Wire, UdpSocketsBoundToAnyPortEachGetTheirOwn) {
+    struct rlimit files {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const size_t count = std::min<size_t>(2000, files.rlim_cur > 200 ? files.rlim_cur - 100 : 100);
+    std::vector<int> fds;
+    std::set<int> ports;
+    for (size_t i = 0; i < count; ++i) {
+        int port = 0;
+        std::string error;
+        const int fd = bindUdp("127.0.0.1", 0, port, error);
+        ASSERT_GE(fd, 0) << error;
+        fds.push_back(fd);
+        EXPECT_TRUE(ports.insert(port).second) << "port " << port << " handed out twice";
+    }
+    for (int fd : fds) ::close(fd);
+    // A listening TCP port is still taken again at once after its socket closed.
+    int port = 0;
+    std::string error;
+    int fd = listenTcp("127.0.0.1", 0, port, error);
+    ASSERT_GE(fd, 0) << error;
+    ::close(fd);
+    int again = 0;
+    fd = listenTcp("127.0.0.1", port, again, error);
+    EXPECT_GE(fd, 0) << error;
+    if (fd >= 0) ::close(fd);
 }
 
 Json videoDesc(size_t extraBytes) {
