@@ -66,7 +66,7 @@ inline void noteBadRow(const char*, const char*, const Row&) {}
 template <typename Row, typename Check>
 int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table,
              const char* owner = nullptr) {
-  int n = 0, step;
+  int n = 0, step = SQLITE_DONE;  // no room at all (capacity 0 or less): nothing read
   while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(0) != sizeof(Row)) {
       step = SQLITE_CORRUPT;
@@ -95,7 +95,7 @@ int readRows(Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, con
 template <typename Row, typename Check>
 int readSealedRows(DbState& s, Stmt& q, Row* rows, int* count, int capacity, Check&& checkRow, const char* table,
                    const char* owner = nullptr) {
-  int n = 0, step;
+  int n = 0, step = SQLITE_DONE;  // no room at all (capacity 0 or less): nothing read
   while (n < capacity && (step = q.step()) == SQLITE_ROW) {
     if (q.colBytes(1) != sizeof(Row)) {
       step = SQLITE_CORRUPT;
