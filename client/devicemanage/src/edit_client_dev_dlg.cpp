@@ -199,20 +199,10 @@ void EditClientDevDlg::onbtnOkClicked() {
   DbDevInfo stored;
   std::memset(&stored, 0, sizeof stored);
   stored.id = m_dev->dbId;
+  // The stored row is found by its key and device ID alone, and every other
+  // column of it is written from the new row: the old row needs no column
+  // read from the database (its display name there plays no part).
   fitText(stored.key, fieldBytes(m_dev->key));
-  // The name the database holds: read from the stored rows by device ID.
-  {
-    std::vector<DbDevInfo> rows(1024);
-    int count = static_cast<int>(rows.size());
-    if (cms_db_getDevices(g_localUserName, rows.data(), &count, 0) == 0) {
-      for (int i = 0; i < count && i < static_cast<int>(rows.size()); ++i)
-        if (std::strncmp(rows[static_cast<size_t>(i)].devId, m_dev->devId, sizeof stored.devId) == 0) {
-          std::memcpy(stored.name, rows[static_cast<size_t>(i)].name, sizeof stored.name);
-          stored.name[sizeof stored.name - 1] = 0;
-          break;
-        }
-    }
-  }
   fitText(stored.devId, fieldBytes(m_dev->devId));
   fitText(stored.groupName, fieldBytes(m_dev->groupName));
   stored.type = m_dev->type;

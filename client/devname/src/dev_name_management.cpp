@@ -3,18 +3,20 @@
 #include <QUuid>
 
 #include <cstring>
+#include <vector>
 
 #include "app/client_config.h"
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/log_writer.h"
+#include "core/stored_rows.h"
 #include "core/module_signal_ctrl.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
 #include "function/kalmora_client_function.h"
 
 namespace {
-constexpr int kMaxRows = 1024;
 // Stored channel names read per NVR: every channel the channel loops of the
 // client reach (256).
 constexpr int kChannelRows = 256;
@@ -228,13 +230,9 @@ void DevNameManagement::devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* store
 }
 
 void DevNameManagement::clearDevNameCache() {
-  delete[] m_localDevRows;
-  m_localDevRows = nullptr;
-  m_localDevCount = 0;
+  m_localDevNames.clear();
   m_localLoaded = false;
-  delete[] m_cloudDevRows;
-  m_cloudDevRows = nullptr;
-  m_cloudDevCount = 0;
+  m_cloudDevNames.clear();
   m_cloudLoaded = false;
   for (DbChannelName* rows : m_mapChannelNames) delete[] rows;
   m_mapChannelNames.clear();
@@ -245,21 +243,25 @@ void DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) 
   out[0] = 0;
   const bool cloud = isCloudDevice(dev);
   if (dev->channelNo <= 0) {
-    DbDevInfo*& rows = cloud ? m_cloudDevRows : m_localDevRows;
-    int& count = cloud ? m_cloudDevCount : m_localDevCount;
+    QHash<QByteArray, QByteArray>& names = cloud ? m_cloudDevNames : m_localDevNames;
     bool& loaded = cloud ? m_cloudLoaded : m_localLoaded;
     if (!loaded) {
       loaded = true;
-      rows = new DbDevInfo[kMaxRows]();
-      count = kMaxRows;
-      if (cms_db_getDevices(cloud ? g_cloudUserName : g_localUserName, rows, &count, 0) != 0) count = 0;
-      if (count < 0 || count > kMaxRows) count = 0;
-    }
-    for (int i = 0; i < count; ++i)
-      if (std::strncmp(rows[i].devId, dev->devId, sizeof rows[i].devId) == 0) {
-        boundedCopy(out, len, rows[i].name, sizeof rows[i].name);
-        return;
+      // Every stored row, not the first buffer's worth: a device listed past
+      // it has its stored name too. A failed read counts as no rows.
+      const char* owner = cloud ? g_cloudUserName : g_localUserName;
+      std::vector<DbDevInfo> rows;
+      const storedrows::ReadResult read = storedrows::readAllRows(
+          [owner](DbDevInfo* buf, int* n) { return cms_db_getDevices(owner, buf, n, 0); }, &rows,
+          storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
+      if (read.rc != 0) writeLog(0, "getDevNameFromDB: cms_db_getDevices return error code=%d", read.rc);
+      for (const DbDevInfo& row : rows) {
+        const QByteArray id = fieldBytes(row.devId);
+        if (!names.contains(id)) names.insert(id, fieldBytes(row.name));
       }
+    }
+    const auto found = names.constFind(fieldBytes(dev->devId));
+    if (found != names.constEnd()) boundedCopy(out, len, found->constData(), static_cast<size_t>(found->size()));
     return;
   }
   const QString devId = QString::fromUtf8(fieldBytes(dev->devId));

@@ -11,7 +11,10 @@
 #include "devname/title_text.h"
 #include "core/ttimer.h"
 #include "ostradb/cms_db.h"
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "devname_test_support.h"
 #include "function/kalmora_client_function.h"
 
@@ -187,6 +190,31 @@ TEST_F(Coordinator, SwitchingOffRestoresStoredNamesOfHighChannels) {
   for (const Rename& r : sink->renames)
     if (r.key == "10.0.0.12") restored[r.channel] = r.name;
   for (int n : channels) EXPECT_EQ(restored[n], QStringLiteral("Stored %1").arg(n)) << "channel " << n;
+}
+
+// The stored name of a device is found wherever its row is in the owner's
+// list, also past the first 1024 rows.
+TEST_F(Coordinator, StoredDeviceNamesAreFoundPastTheFirstBufferOfRows) {
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "many-rows-owner");
+  std::vector<DbDevInfo> rows(1100);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    DbDevInfo& r = rows[i];
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.key, sizeof r.key, "10.1.%zu.%zu", i / 250, i % 250 + 1);
+    std::snprintf(r.devId, sizeof r.devId, "many-%04zu", i);
+    std::snprintf(r.name, sizeof r.name, "Stored %zu", i);
+    fitText(r.user, "admin");
+  }
+  cms_db_delDevices(g_localUserName, rows.data(), static_cast<int>(rows.size()));  // an earlier run's rows
+  ASSERT_EQ(cms_db_saveDevices(g_localUserName, rows.data(), static_cast<int>(rows.size()), 0), 0);
+  for (const int i : {0, 1023, 1024, 1099}) {
+    DevInfoPtr d = makeDevInfo();
+    std::snprintf(d->devId, sizeof d->devId, "many-%04d", i);
+    char name[264] = {};
+    coord->getDevNameFromDB(d.get(), name, sizeof name);
+    EXPECT_EQ(std::string(name), "Stored " + std::to_string(i)) << "row " << i;
+  }
+  EXPECT_EQ(cms_db_delDevices(g_localUserName, rows.data(), static_cast<int>(rows.size())), 0);
 }
 
 TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {

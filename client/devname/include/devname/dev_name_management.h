@@ -14,6 +14,8 @@
 // at once (and a waiting channel of the same camera gets its turn), and
 // setNVRChannelTitles / setChannelTitle make no manager while the switch is
 // off.
+#include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -84,11 +86,11 @@ class DevNameManagement : public QObject {
   int m_checkInterval = 10000;
   QMap<QString, DevNameManager*> m_mapManager;
   QMap<QString, ORV_DEV_INFO*> m_mapChannelQueue;
-  int m_localDevCount = 0;
-  DbDevInfo* m_localDevRows = nullptr;
+  // The stored display name of each device ID (its first row's), per owner
+  // kind, read whole once until clearDevNameCache.
+  QHash<QByteArray, QByteArray> m_localDevNames;
   bool m_localLoaded = false;
-  int m_cloudDevCount = 0;
-  DbDevInfo* m_cloudDevRows = nullptr;
+  QHash<QByteArray, QByteArray> m_cloudDevNames;
   bool m_cloudLoaded = false;
   QMap<QString, DbChannelName*> m_mapChannelNames;
 };
