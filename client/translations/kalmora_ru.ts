@@ -4324,6 +4324,14 @@ Current scheme:</source>
         <translation>Не удалось сохранить группу.</translation>
     </message>
     <message>
+        <source>The group's preview state could not be saved.</source>
+        <translation>Не удалось сохранить состояние просмотра группы.</translation>
+    </message>
+    <message>
+        <source>The group's recording state could not be saved.</source>
+        <translation>Не удалось сохранить состояние записи группы.</translation>
+    </message>
+    <message>
         <source>This group already exists!</source>
         <translation>Такая группа уже есть!</translation>
     </message>

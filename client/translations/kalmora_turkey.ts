@@ -4324,6 +4324,14 @@ Geçerli plan:</translation>
         <translation>Grup kaydedilemedi.</translation>
     </message>
     <message>
+        <source>The group's preview state could not be saved.</source>
+        <translation>Grubun önizleme durumu kaydedilemedi.</translation>
+    </message>
+    <message>
+        <source>The group's recording state could not be saved.</source>
+        <translation>Grubun kayıt durumu kaydedilemedi.</translation>
+    </message>
+    <message>
         <source>This group already exists!</source>
         <translation>Bu grup zaten mevcut!</translation>
     </message>

@@ -4325,6 +4325,14 @@ Current scheme:</source>
         <translation>无法保存分组。</translation>
     </message>
     <message>
+        <source>The group's preview state could not be saved.</source>
+        <translation>无法保存分组的预览状态。</translation>
+    </message>
+    <message>
+        <source>The group's recording state could not be saved.</source>
+        <translation>无法保存分组的录像状态。</translation>
+    </message>
+    <message>
         <source>This group already exists!</source>
         <translation>该分组已存在！</translation>
     </message>

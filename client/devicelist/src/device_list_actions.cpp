@@ -754,7 +754,10 @@ void MainviewDeviceList::groupPreview(QStandardItem* group, bool open) {
     g->clearRecentlyPlayStatus(1, 3, name);
     n->isAllPreviewing = 0;
   }
-  saveGroupRow(group);
+  // The previews are as they are whatever the database does; a flag it
+  // refuses stays in the tree (the live view's end stores every group's flags
+  // again) and the user hears that it was not saved.
+  if (saveGroupRow(group) != 0) showNotice(tr("Error"), tr("The group's preview state could not be saved."));
   g->setPlayStateChanged();
 }
 
@@ -769,7 +772,7 @@ void MainviewDeviceList::groupRecord(QStandardItem* group, bool on) {
   } else {
     n->isAllRecording = 0;
   }
-  saveGroupRow(group);
+  if (saveGroupRow(group) != 0) showNotice(tr("Error"), tr("The group's recording state could not be saved."));
 }
 
 void MainviewDeviceList::deviceOpenAll(ORV_DEV_INFO* parent) {

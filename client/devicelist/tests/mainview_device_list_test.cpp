@@ -3,6 +3,8 @@
 // a fake grid, and status updates from other threads.
 #include "device_list_fixture.h"
 
+#include "clienttesting/refused_table.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,7 +20,9 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 using namespace dlt;
 
@@ -623,6 +627,54 @@ TEST_F(DeviceListTest, PreviewAndRecordingFromTheTree) {
     int channels, panes;
   } splits[] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {5, 6}, {7, 9}, {10, 16}, {17, 25}, {26, 36}, {37, 49}, {50, 64}, {128, 64}};
   for (const Split& s : splits) EXPECT_EQ(MainviewDeviceList::splitForChannels(s.channels), s.panes) << s.channels;
+}
+
+// A group flag the database refuses is told; the tree keeps what was done
+// (the live view's end stores the flags again) and the stored row is as it was.
+TEST_F(DeviceListTest, AGroupFlagTheDatabaseRefusesIsTold) {
+  addGroup("Default");
+  DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+  cam->devIsOnline = 1;
+  QStandardItem* group = list->groupItem("Default", false);
+  ASSERT_NE(group, nullptr);
+  auto storedFlags = [] {
+    std::vector<DevGroupInfo> rows(4);
+    int n = 4;
+    EXPECT_EQ(cms_db_loadDeviceGroup(g_localUserName, rows.data(), &n), 0);
+    EXPECT_EQ(n, 1);
+    return std::make_pair(rows[0].isAllPreviewing, rows[0].isAllRecording);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int previewing, recording;  // the tree's flags afterwards
+    const char* told;
+  } cases[] = {
+      {"open all previews", [&] { list->groupPreview(group, true); }, 1, 0, "preview state"},
+      {"close all previews", [&] { list->groupPreview(group, false); }, 0, 0, "preview state"},
+      {"open all recording", [&] { list->groupRecord(group, true); }, 0, 1, "recording state"},
+      {"close all recording", [&] { list->groupRecord(group, false); }, 0, 0, "recording state"},
+  };
+  for (const Case& c : cases) {
+    const auto before = storedFlags();
+    prompts->infos.clear();
+    {
+      clienttesting::RefusedTable refused((dir.path() + "/Kalmora.db").toStdString(), "device_groups");
+      ASSERT_TRUE(refused.ok()) << c.name;
+      c.act();
+    }
+    ASSERT_EQ(prompts->infos.size(), 1) << c.name << ": the refusal was not told";
+    EXPECT_TRUE(prompts->infos.last().startsWith("Error|")) << prompts->infos.last().toStdString();
+    EXPECT_TRUE(prompts->infos.last().contains(c.told)) << prompts->infos.last().toStdString();
+    EXPECT_EQ(list->nodeOf(group)->isAllPreviewing, c.previewing) << c.name;
+    EXPECT_EQ(list->nodeOf(group)->isAllRecording, c.recording) << c.name;
+    EXPECT_EQ(storedFlags(), before) << c.name;
+    // Taken, nothing is told.
+    prompts->infos.clear();
+    c.act();
+    EXPECT_TRUE(prompts->infos.isEmpty()) << c.name << ": " << prompts->infos.join("; ").toStdString();
+    EXPECT_EQ(storedFlags(), std::make_pair(c.previewing, c.recording)) << c.name;
+  }
 }
 
 TEST_F(DeviceListTest, CloudRightsAreWholeCodes) {
