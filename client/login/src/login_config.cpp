@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QtGlobal>
 
 #include <string>
 
@@ -74,10 +75,21 @@ LoginConfigRead loadLoginSettings(LoginSettings* out) {
 bool saveLoginSettings(const LoginSettings& s) {
   QMutexLocker lock(&systemConfigMutex());
   QJsonObject root;
-  QByteArray text;
-  if (loadText(&text)) {
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (!doc.isObject()) return false;
+  std::string stored;
+  const long rc = cms_db_loadJsonData(kDocKey, stored);
+  // Only a document that is not there starts empty: one that is stored but
+  // cannot be read now (a damaged value, a key file that does not open it)
+  // holds the other owners' members, which "LoginConfig" alone would replace.
+  if (rc != CMS_DB_OK && rc != CMS_DB_ERR_NOT_FOUND) {
+    qWarning("SystemConfig could not be read (%ld); the login choices are not stored", rc);
+    return false;
+  }
+  if (rc == CMS_DB_OK && !stored.empty()) {
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
+    if (!doc.isObject()) {
+      qWarning("SystemConfig is no JSON object; the login choices are not stored");
+      return false;
+    }
     root = doc.object();
   }
   root.insert(QStringLiteral("LoginConfig"), buildLoginConfig(s));

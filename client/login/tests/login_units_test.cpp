@@ -24,6 +24,8 @@
 #include "login/password_modify_dlg.h"
 #include "login_test_support.h"
 
+#include <sqlite3.h>
+
 TEST(LoginErrorText, EveryCodeHasItsText) {
   const struct {
     int code;
@@ -149,6 +151,41 @@ TEST_F(LoginConfigDoc, ATextThatIsNotAnObjectIsNeitherReadNorOverwritten) {
   EXPECT_TRUE(clearStoredAutoLogin("CloudUser", true));
   const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(storedDocument())).object();
   EXPECT_FALSE(root.value("LoginConfig").toObject().value("CloudUser").toObject().value("AutoLogin").toBool(true));
+}
+
+// A stored document that cannot be read now (its sealed value damaged) is no
+// missing one: the login choices are not stored over the other owners' members.
+TEST_F(LoginConfigDoc, ADocumentThatCannotBeReadIsNotWrittenOver) {
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", R"({"VideoPageConfig":{"page":3}})"), 0);
+  const std::string db = ClientConfig::getInstance()->databasePath();
+  auto sql = [&db](const char* text, std::string* blob) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(h, 5000);
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(h, text, -1, &st, nullptr) == SQLITE_OK;
+    const int step = ok ? sqlite3_step(st) : SQLITE_ERROR;
+    ok = ok && (step == SQLITE_ROW || step == SQLITE_DONE);
+    if (blob && step == SQLITE_ROW)
+      blob->assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return ok;
+  };
+  ASSERT_TRUE(sql("UPDATE json_data SET secret=CAST(zeroblob(64) AS BLOB) WHERE jkey=CAST('SystemConfig' AS BLOB)",
+                  nullptr));
+  std::string text, before, after;
+  const long rc = cms_db_loadJsonData("SystemConfig", text);
+  ASSERT_NE(rc, 0);
+  ASSERT_NE(rc, CMS_DB_ERR_NOT_FOUND);
+  const char kSealed[] = "SELECT secret FROM json_data WHERE jkey=CAST('SystemConfig' AS BLOB)";
+  ASSERT_TRUE(sql(kSealed, &before));
+  LoginSettings s;
+  s.localLastUser = "admin";
+  s.localAutoLogin = true;
+  EXPECT_FALSE(saveLoginSettings(s));
+  ASSERT_TRUE(sql(kSealed, &after));
+  EXPECT_EQ(after, before) << "the document was replaced by the login choices alone";
 }
 
 TEST_F(LoginConfigDoc, MissingMembersKeepTheirDefaults) {

@@ -41,8 +41,9 @@ LoginConfigRead loadLoginSettings(LoginSettings* out);
 // The same from a document text (for the reader of a loaded text).
 LoginConfigRead parseLoginSettings(const QString& text, LoginSettings* out);
 
-// Writes "LoginConfig" from s; a stored text that is not a JSON object is
-// left unchanged (false). Other members of the document stay.
+// Writes "LoginConfig" from s; a stored text that is not a JSON object, or a
+// stored document that cannot be read, is left unchanged (false). Other
+// members of the document stay.
 bool saveLoginSettings(const LoginSettings& s);
 
 // Sets "AutoLogin" false in one member ("LocalUser", "CloudUser" or
