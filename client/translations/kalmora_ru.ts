@@ -2230,6 +2230,18 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <translation>Эти устройства сохранили свой адрес: %1</translation>
     </message>
     <message>
+        <source>These devices did not open Full Netcom: %1</source>
+        <translation>Эти устройства не включили Full Netcom: %1</translation>
+    </message>
+    <message>
+        <source>These devices did not close Full Netcom: %1</source>
+        <translation>Эти устройства не выключили Full Netcom: %1</translation>
+    </message>
+    <message>
+        <source>These devices did not close DHCP: %1</source>
+        <translation>Эти устройства не выключили DHCP: %1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>Эти устройства добавлены, но не удалось подключиться: %1</translation>
     </message>
@@ -4324,11 +4336,11 @@ Current scheme:</source>
         <translation>Не удалось сохранить группу.</translation>
     </message>
     <message>
-        <source>The group's preview state could not be saved.</source>
+        <source>The group&apos;s preview state could not be saved.</source>
         <translation>Не удалось сохранить состояние просмотра группы.</translation>
     </message>
     <message>
-        <source>The group's recording state could not be saved.</source>
+        <source>The group&apos;s recording state could not be saved.</source>
         <translation>Не удалось сохранить состояние записи группы.</translation>
     </message>
     <message>

@@ -2230,6 +2230,18 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <translation>Bu cihazlar adreslerini korudu: %1</translation>
     </message>
     <message>
+        <source>These devices did not open Full Netcom: %1</source>
+        <translation>Bu cihazlar Full Netcom&apos;u açmadı: %1</translation>
+    </message>
+    <message>
+        <source>These devices did not close Full Netcom: %1</source>
+        <translation>Bu cihazlar Full Netcom&apos;u kapatmadı: %1</translation>
+    </message>
+    <message>
+        <source>These devices did not close DHCP: %1</source>
+        <translation>Bu cihazlar DHCP&apos;yi kapatmadı: %1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>Bu cihazlar eklendi ancak bağlanamadı: %1</translation>
     </message>
@@ -4324,11 +4336,11 @@ Geçerli plan:</translation>
         <translation>Grup kaydedilemedi.</translation>
     </message>
     <message>
-        <source>The group's preview state could not be saved.</source>
+        <source>The group&apos;s preview state could not be saved.</source>
         <translation>Grubun önizleme durumu kaydedilemedi.</translation>
     </message>
     <message>
-        <source>The group's recording state could not be saved.</source>
+        <source>The group&apos;s recording state could not be saved.</source>
         <translation>Grubun kayıt durumu kaydedilemedi.</translation>
     </message>
     <message>

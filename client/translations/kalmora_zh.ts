@@ -2230,6 +2230,18 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <translation>以下设备保留了原地址：%1</translation>
     </message>
     <message>
+        <source>These devices did not open Full Netcom: %1</source>
+        <translation>以下设备未开启全网通：%1</translation>
+    </message>
+    <message>
+        <source>These devices did not close Full Netcom: %1</source>
+        <translation>以下设备未关闭全网通：%1</translation>
+    </message>
+    <message>
+        <source>These devices did not close DHCP: %1</source>
+        <translation>以下设备未关闭DHCP：%1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>以下设备已添加但无法连接：%1</translation>
     </message>
@@ -4325,11 +4337,11 @@ Current scheme:</source>
         <translation>无法保存分组。</translation>
     </message>
     <message>
-        <source>The group's preview state could not be saved.</source>
+        <source>The group&apos;s preview state could not be saved.</source>
         <translation>无法保存分组的预览状态。</translation>
     </message>
     <message>
-        <source>The group's recording state could not be saved.</source>
+        <source>The group&apos;s recording state could not be saved.</source>
         <translation>无法保存分组的录像状态。</translation>
     </message>
     <message>

@@ -113,11 +113,19 @@ void DeviceManageWidget::onOpenAllNetBtnClicked() { setFullNetcom(true); }
 void DeviceManageWidget::onCloseAllNetBtnClicked() { setFullNetcom(false); }
 void DeviceManageWidget::slotCloseDHCPBtnClicked() { closeDHCP(); }
 
+namespace {
+// A searched device as a notice names it: its ID and the address it answers on.
+QString refusedName(const ORV_SEARCH_DEV_INFO& info) {
+  return QStringLiteral("%1 (%2)").arg(searchText(info.deviceId), searchText(info.ip));
+}
+}  // namespace
+
 void DeviceManageWidget::setFullNetcom(bool open) {
   QList<CheckedSearchDev> checked;
   getCheckedSearchDevs(&checked);
   if (checked.isEmpty()) return;
   pauseSearch();
+  QStringList refused;
   for (const CheckedSearchDev& c : checked) {
     ORV_SEARCH_DEV_INFO& info = c.dev->info;
     if (isFullNetcomExcludedModel(searchBytes(info.model)) || info.fullNetcomSupport != kFullNetcomSupported) continue;
@@ -132,10 +140,16 @@ void DeviceManageWidget::setFullNetcom(bool open) {
       }
     } else {
       info.fullNetcomOn = before;  // the device kept its state
+      refused << refusedName(info);
     }
   }
   resumeSearch();
   m_searchModel->setSortRole(Qt::UserRole);
+  // The cells of the devices that refused stay as they were; the user hears which ones.
+  if (!refused.isEmpty())
+    deviceManagePrompts()->tellYes((open ? tr("These devices did not open Full Netcom: %1")
+                                         : tr("These devices did not close Full Netcom: %1"))
+                                       .arg(refused.join(QStringLiteral(", "))));
 }
 
 void DeviceManageWidget::closeDHCP() {
@@ -143,6 +157,7 @@ void DeviceManageWidget::closeDHCP() {
   getCheckedSearchDevs(&checked);
   if (checked.isEmpty()) return;
   pauseSearch();
+  QStringList refused;
   for (const CheckedSearchDev& c : checked) {
     ORV_SEARCH_DEV_INFO& info = c.dev->info;
     if (info.dhcp == 0) continue;
@@ -154,10 +169,13 @@ void DeviceManageWidget::closeDHCP() {
       }
     } else {
       info.dhcp = 1;  // the device still takes its address by DHCP
+      refused << refusedName(info);
     }
   }
   resumeSearch();
   m_searchModel->setSortRole(Qt::UserRole);
+  if (!refused.isEmpty())
+    deviceManagePrompts()->tellYes(tr("These devices did not close DHCP: %1").arg(refused.join(QStringLiteral(", "))));
 }
 
 void DeviceManageWidget::slotGetFreeIPTimeout() {

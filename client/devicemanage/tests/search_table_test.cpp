@@ -136,6 +136,70 @@ TEST_F(SearchTable, PartialAnswersAreNotListedNorRefreshARow) {
   EXPECT_STREQ(page->searchRecordAt(0)->info.ip, "127.0.0.10");
 }
 
+// DHCP off and Full Netcom on or off for two checked devices, one refusing:
+// the one that took the change shows it, the one that refused keeps its cell
+// and is named to the user; with no refusal nothing is told.
+TEST_F(SearchTable, ANetworkSwitchADeviceRefusesNamesThatDevice) {
+  struct Case {
+    const char* name;
+    void (DeviceManageWidget::*press)();
+    int column;
+    const char* before;  // both cells before the press
+    const char* after;   // the cell of the device that took the change
+    const char* told;
+  } cases[] = {
+      {"close DHCP", &DeviceManageWidget::slotCloseDHCPBtnClicked, 5, "Open", "Close",
+       "These devices did not close DHCP: "},
+      {"open Full Netcom", &DeviceManageWidget::onOpenAllNetBtnClicked, 6, "Close", "Open",
+       "These devices did not open Full Netcom: "},
+      {"close Full Netcom", &DeviceManageWidget::onCloseAllNetBtnClicked, 6, "Open", "Close",
+       "These devices did not close Full Netcom: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLan::install();
+    auto& lan = FakeLan::get();
+    lan.results = {answer("NET-A", "127.0.0.41"), answer("NET-B", "127.0.0.42")};
+    for (OL_SEARCH_DEV_INFO& r : lan.results) {
+      r.dhcp = 1;
+      r.fullNetcomSupport = 255;
+      r.fullNetcomOn = std::strcmp(c.before, "Open") == 0 ? 1 : 0;
+    }
+    makePage();
+    report(0);
+    report(1);
+    QStandardItemModel* m = page->searchModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+      ASSERT_EQ(m->item(r, c.column)->text(), c.before);
+      m->item(r, 0)->setCheckState(Qt::Checked);
+    }
+    asked.clear();
+    lan.modifyAnswers = {0, -1};  // the first sent takes it, the second refuses
+    (page.get()->*c.press)();
+    ASSERT_EQ(lan.modifies.size(), 2u);
+    const int took = rowOf(m, 3, QString::fromUtf8(lan.results[static_cast<size_t>(lan.modifies[0].first)].deviceId));
+    const int kept = rowOf(m, 3, QString::fromUtf8(lan.results[static_cast<size_t>(lan.modifies[1].first)].deviceId));
+    ASSERT_GE(took, 0);
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(m->item(took, c.column)->text(), c.after);
+    EXPECT_EQ(m->item(kept, c.column)->text(), c.before);
+    const OL_SEARCH_DEV_INFO& refused = page->searchRecordAt(kept)->info;
+    EXPECT_EQ(c.column == 5 ? refused.dhcp : refused.fullNetcomOn, std::strcmp(c.before, "Open") == 0 ? 1 : 0);
+    ASSERT_EQ(asked.size(), 1u) << "the refusal was not told";
+    EXPECT_EQ(asked[0].text, std::string(c.told) + refused.deviceId + " (" + refused.ip + ")");
+
+    // Pressed again, the refusing device alone is sent the change; it takes it now.
+    asked.clear();
+    lan.modifies.clear();
+    (page.get()->*c.press)();
+    ASSERT_EQ(lan.modifies.size(), 1u);
+    EXPECT_EQ(m->item(kept, c.column)->text(), c.after);
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+    page.reset();
+  }
+}
+
 TEST_F(SearchTable, ResultsOfDevicesTheClientHasAreHidden) {
   auto& lan = FakeLan::get();
   lan.results = {answer("KNOWN", "127.0.0.5"), answer("OTHER", "127.0.0.5"), answer("ONV", "127.0.0.6", "ONVIF_IPNC"),
