@@ -999,10 +999,12 @@ int LivePane::startTalk() {
     m_talkTimer->start(kTalkOpenTimeoutMs);
     return 0;
   }
-  if (r == OL_ERR_STATE && !isCloudDevice(rec)) {
+  if (r == OL_ERR_STATE) {
     // The device has not answered an earlier request yet (one this pane gave
     // up on): its answer names no request, so none is sent until it comes.
-    qCWarning(lcLiveView, "OL_Loc_StartSpeak: the device has not answered the last talk-back request");
+    // Both roads hold it back, by address and by cloud ID alike.
+    qCWarning(lcLiveView, "%s: the device has not answered the last talk-back request",
+              isCloudDevice(rec) ? "OL_StartSpeak" : "OL_Loc_StartSpeak");
     setTalkStatus(false);
     showHint(QCoreApplication::translate(debugName(), "Hint"),
              QCoreApplication::translate(debugName(), "The device has not answered the last intercom request yet; "

@@ -135,6 +135,38 @@ TEST_F(TalkTest, RefusalsLeaveTheTalkIdle) {
   p.setDevice(nullptr);
 }
 
+// The device layer holds a talk-back start back while the device's answer to
+// an earlier one is awaited (it names no request): the pane says so, stays
+// idle and sends no stop, on both roads.
+TEST_F(TalkTest, AStartHeldBackForTheLastAnswerSaysWhy) {
+  DevInfoPtr cloudCam = device(DEV_KIND_CLOUD, "5006", "5006");
+  cloudCam->capAudioSupport = true;
+  cloudCam->isBinder = 1;
+  ASSERT_EQ(registry.addDevInfo(fieldText(cloudCam->key), cloudCam), 0);
+  struct Road {
+    ORV_DEV_INFO *dev;
+    const char *start, *stop;
+  } roads[] = {{cam.get(), "locStartSpeak", "locStopSpeak"}, {cloudCam.get(), "startSpeak", "stopSpeak"}};
+  VideoForm_D3D &p = *panes[0];
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.start);
+    p.setDevice(road.dev);
+    Commands::get().calls.clear();
+    Commands::get().speakResult = OL_ERR_STATE;
+    p.messageBox()->hide();
+    EXPECT_EQ(p.startTalk(), OL_ERR_STATE);
+    EXPECT_EQ(road.dev->talkState, 0);
+    EXPECT_FALSE(p.talkTimer()->isActive());
+    EXPECT_EQ(Commands::get().count(road.start), 1);
+    EXPECT_EQ(Commands::get().count(road.stop), 0);
+    EXPECT_TRUE(p.messageBox()->isVisible());
+    EXPECT_EQ(p.messageBox()->text().toStdString(),
+              "The device has not answered the last intercom request yet; please try again in a moment.");
+    Commands::get().speakResult = 0;
+    p.setDevice(nullptr);
+  }
+}
+
 TEST_F(TalkTest, NvrChannelTalksWithTheNvrRecord) {
   DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9200", "NVR1");
   nvr->loginHandle = 21;

@@ -73,25 +73,39 @@ public:
     int send(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue = true,
              uint32_t *identity = nullptr) {
         Failures failed;
-        int rc = OL_OK;
         const uint32_t control = newIdentity();
+        int rc;
         {
             std::lock_guard<std::mutex> l(m_);
-            if (closed_) return OL_ERR_STATE;
-            const Clock::time_point deadline = Clock::now() + answerTime();
-            if (session_ && session_->loggedIn() && pending_.empty()) {
-                uint32_t id = 0;
-                rc = session_->sendBinary(type, body, &id);
-                if (rc == OL_OK) {
-                    await(id, answerCode, key, control, deadline, failed);
-                    arm(deadline);
-                } else if (mayQueue) {
-                    rc = queue(type, std::move(body), answerCode, key, control, deadline);
-                }
-            } else if (!mayQueue) {
-                rc = OL_ERR_NOT_LOGGED_IN;
+            rc = take(type, std::move(body), answerCode, key, mayQueue, Talk::None, control, failed);
+        }
+        if (identity) *identity = rc == OL_OK ? control : 0;
+        deliver(failed);
+        return rc;
+    }
+
+    // A talk-back start or stop. Their answers (the device's events 6 or 7,
+    // 8 or 9) name no request, so one of each kind at a time is out to the
+    // device: a second is refused (OL_ERR_STATE) until the first is answered,
+    // dropped unsent, or the session ends (its answer goes with it). A start
+    // the caller gave up on is thus never confirmed by the late answer it gets.
+    int sendTalk(bool start, std::vector<uint8_t> body, const std::string &key, uint32_t *identity) {
+        Failures failed;
+        const uint32_t control = newIdentity();
+        int rc;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (closed_) {
+                rc = OL_ERR_STATE;
+            } else if (start ? talkStartOut_ : talkStopOut_) {
+                logf(1, "cloud device %s: the device has not answered the last talk-back %s yet", base_.c_str(),
+                     start ? "start" : "stop");
+                rc = OL_ERR_STATE;
             } else {
-                rc = queue(type, std::move(body), answerCode, key, control, deadline);
+                talkKey_ = key;
+                const Talk kind = start ? Talk::Start : Talk::Stop;
+                rc = take(start ? TALK_START : TALK_STOP, std::move(body), 0, key, true, kind, control, failed);
+                if (rc == OL_OK) (start ? talkStartOut_ : talkStopOut_) = true;
             }
         }
         if (identity) *identity = rc == OL_OK ? control : 0;
@@ -125,6 +139,7 @@ public:
             {
                 std::lock_guard<std::mutex> l(m_);
                 const int status = code == OL_EVENT_REFUSED ? OL_ERR_REFUSED : OL_ERR_UNREACHABLE;
+                talkStartOut_ = talkStopOut_ = false;
                 if (!pending_.empty() || !awaited_.empty())
                     logf(1, "cloud device %s: %s; %zu queued and %zu sent requests fail", base_.c_str(),
                          code == OL_EVENT_REFUSED ? "login refused" : "connection down", pending_.size(),
@@ -140,9 +155,11 @@ public:
             const std::string t = "<DevId>" + base_ + "</DevId>" + text;
             deliverAux(OL_AUX_PTZ_ANSWER, t.c_str(), t.size() + 1);
         } else if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED) {
+            talkAnswered(true);
             const OL_TALK_ANSWER t = talkAnswer(talkKey(), code == OL_EVENT_TALK_OPENED ? 0 : -1, text);
             deliverAux(OL_AUX_TALK_START, &t, sizeof t);
         } else if (code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED) {
+            talkAnswered(false);
             const OL_TALK_ANSWER t = talkAnswer(talkKey(), code == OL_EVENT_TALK_CLOSED ? 0 : -1, std::string());
             deliverAux(OL_AUX_TALK_STOP, &t, sizeof t);
         }
@@ -171,11 +188,6 @@ public:
         deliverAnswer(code, status, key, text, control);
     }
 
-    void setTalkKey(const std::string &k) {
-        std::lock_guard<std::mutex> l(m_);
-        talkKey_ = k;
-    }
-
     // Ends the session; no event of it follows. What it still owed is
     // answered as failed.
     void close() {
@@ -202,6 +214,7 @@ public:
             for (auto it = pending_.begin(); it != pending_.end();) {
                 if (it->deadline <= now) {
                     fail(it->answerCode, it->key, it->control, OL_ERR_TIMEOUT, failed);
+                    droppedUnsent(*it);
                     it = pending_.erase(it);
                 } else {
                     next = std::min(next, it->deadline);
@@ -225,7 +238,10 @@ public:
     }
 
 private:
+    // A request's part in the talk-back: none, a start or a stop.
+    enum class Talk { None, Start, Stop };
     struct Pending {
+        Talk talk;
         uint16_t type;
         std::vector<uint8_t> body;
         int answerCode;
@@ -249,10 +265,30 @@ private:
 
     static Clock::duration answerTime() { return std::chrono::milliseconds(settings().controlAnswerMs.load()); }
 
-    int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, uint32_t control,
-              Clock::time_point deadline) {
+    // Sends a request now when logged in, else queues it until the login
+    // (when mayQueue). Called with m_ held.
+    int take(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue,
+             Talk talk, uint32_t control, Failures &failed) {
+        if (closed_) return OL_ERR_STATE;
+        const Clock::time_point deadline = Clock::now() + answerTime();
+        if (session_ && session_->loggedIn() && pending_.empty()) {
+            uint32_t id = 0;
+            const int rc = session_->sendBinary(type, body, &id);
+            if (rc == OL_OK) {
+                await(id, answerCode, key, control, deadline, failed);
+                arm(deadline);
+                return OL_OK;
+            }
+            return mayQueue ? queue(type, std::move(body), answerCode, key, talk, control, deadline) : rc;
+        }
+        if (!mayQueue) return OL_ERR_NOT_LOGGED_IN;
+        return queue(type, std::move(body), answerCode, key, talk, control, deadline);
+    }
+
+    int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, Talk talk,
+              uint32_t control, Clock::time_point deadline) {
         if (pending_.size() >= kMaxPending) return OL_ERR_STATE;
-        pending_.push_back(Pending{type, std::move(body), answerCode, key, control, deadline});
+        pending_.push_back(Pending{talk, type, std::move(body), answerCode, key, control, deadline});
         arm(deadline);
         if (!session_ && !resolving_) {
             resolving_ = true;
@@ -274,7 +310,10 @@ private:
             if (rc != 0) {
                 if (!pending_.empty())
                     logf(1, "cloud device %s: not reachable; %zu requests fail", base_.c_str(), pending_.size());
-                for (const Pending &p : pending_) fail(p.answerCode, p.key, p.control, OL_ERR_UNREACHABLE, failed);
+                for (const Pending &p : pending_) {
+                    fail(p.answerCode, p.key, p.control, OL_ERR_UNREACHABLE, failed);
+                    droppedUnsent(p);
+                }
                 pending_.clear();
             } else {
                 s = std::make_shared<LoginSession>(e.ep, e.cred, -1, 0,
@@ -311,7 +350,20 @@ private:
         return found;
     }
 
+    // A talk-back request that never left answers nothing: the next of its
+    // kind may go.
+    void droppedUnsent(const Pending &p) {
+        if (p.talk == Talk::Start) talkStartOut_ = false;
+        if (p.talk == Talk::Stop) talkStopOut_ = false;
+    }
+
+    void talkAnswered(bool start) {
+        std::lock_guard<std::mutex> l(m_);
+        (start ? talkStartOut_ : talkStopOut_) = false;
+    }
+
     void failAll(int status, Failures &failed) {
+        talkStartOut_ = talkStopOut_ = false;
         for (const Pending &p : pending_) fail(p.answerCode, p.key, p.control, status, failed);
         for (const auto &a : awaited_) fail(a.second.code, a.second.key, a.second.control, status, failed);
         pending_.clear();
@@ -376,6 +428,9 @@ private:
     std::map<uint32_t, Awaited> awaited_;
     Clock::time_point armed_ = Clock::time_point::max();
     std::string talkKey_;
+    // A talk-back start or stop awaits the device's answer.
+    bool talkStartOut_ = false;
+    bool talkStopOut_ = false;
     bool resolving_ = false;
     bool closed_ = false;
 };
@@ -556,18 +611,16 @@ int OL_StartSpeak(const char *devId, int arg) {
     ControlCall call;
     Target t;
     if (!parseTarget(devId, -1, t)) return call(OL_ERR_ARG);
-    auto c = controlFor(t.base);
-    c->setTalkKey(t.key);
-    return call(c->send(TALK_START, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0, t.key, true,
-                        &call.identity));
+    return call(controlFor(t.base)->sendTalk(true, bytes(Json().set("arg", arg).set("channel", t.channel).dump()),
+                                             t.key, &call.identity));
 }
 
 int OL_StopSpeak(const char *devId, int arg) {
     ControlCall call;
     Target t;
     if (!parseTarget(devId, -1, t)) return call(OL_ERR_ARG);
-    return call(controlFor(t.base)->send(TALK_STOP, bytes(Json().set("arg", arg).set("channel", t.channel).dump()), 0,
-                                         t.key, true, &call.identity));
+    return call(controlFor(t.base)->sendTalk(false, bytes(Json().set("arg", arg).set("channel", t.channel).dump()),
+                                             t.key, &call.identity));
 }
 
 int OL_SendTalkData(const char *devId, OL_TALK_FRAME frame) {

@@ -475,6 +475,41 @@ TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
     EXPECT_EQ(OL_SendTalkData("1001", bad), OL_ERR_ARG);
 }
 
+// Talk answers name no request: a start (or stop) whose answer has not come
+// holds the next of its kind back, so that a late answer to a request the
+// caller gave up on never confirms a newer one. The answer frees it, and so
+// does the end of the device's session (its answer goes with it).
+TEST_F(CloudDevicesTest, ATalkRequestWaitsForTheAnswerOfTheLastOfItsKind) {
+    ASSERT_NE(sim.control("talk-delay CAM9 3000").find("true"), std::string::npos);
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    EXPECT_EQ(OL_StartSpeak("1001", 0), OL_ERR_STATE);
+    EXPECT_EQ(OL_LastControlId(), 0u);
+    ASSERT_EQ(OL_StopSpeak("1001", 0), 0);  // the other kind has its own turn
+    EXPECT_EQ(OL_StopSpeak("1001", 0), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([] {
+        return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty() &&
+               !AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001").empty();
+    }, 15000)) << AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size() << " start answers";
+    EXPECT_EQ(sim.stat("CAM9", "talk_starts"), 1);
+    ASSERT_NE(sim.control("talk-delay CAM9 0").find("true"), std::string::npos);
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size() == 2; }));
+    EXPECT_EQ(sim.stat("CAM9", "talk_starts"), 2);
+    ASSERT_EQ(OL_StopSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(OL_AUX_TALK_STOP, "1001").size() == 2; }));
+
+    // A device that never answers: the start is held until its session ends.
+    ASSERT_NE(sim.control("talk-delay CAM9 600000").find("true"), std::string::npos);
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM9", "talk_starts") == 3; }));
+    EXPECT_EQ(OL_StartSpeak("1001", 0), OL_ERR_STATE);
+    ASSERT_NE(sim.control("drop CAM9").find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([] { return OL_StartSpeak("1001", 0) == 0; }, 15000))
+        << "the start of the dropped session still holds the next";
+    EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size(), 2u);
+    ASSERT_NE(sim.control("talk-delay CAM9 0").find("true"), std::string::npos);
+}
+
 TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     char dir[] = "/tmp/olcloudrecXXXXXX";
     ASSERT_TRUE(mkdtemp(dir));
