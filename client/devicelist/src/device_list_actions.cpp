@@ -684,6 +684,12 @@ void MainviewDeviceList::takeCloudChannelRename(const QString& key, const DbChan
 }
 
 void MainviewDeviceList::takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg) {
+  if (rc == KalmoraClientFunction::kJobCancelled) {
+    // Asked by an account that signed out meanwhile: nothing of it is
+    // shown or taken in the session now.
+    qCInfo(lcDeviceList).noquote() << "a rename of an ended cloud session dropped:" << key;
+    return;
+  }
   if (rc != 0) {
     showNotice(tr("Error"), msg.isEmpty() ? tr("The name could not be saved.") : msg);
     return;

@@ -475,6 +475,12 @@ void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
       const bool asked = core->runOnWorker(
           names, [core, key, name](QString& msg) { return core->modifyCloudDeviceName(key, name, msg); },
           [names, key, name](int rc, const QString& msg) {
+            if (rc == KalmoraClientFunction::kJobCancelled) {
+              // Asked by an account that signed out meanwhile: nothing of it
+              // is shown or taken in the session now.
+              qCInfo(lcDevName).noquote() << "a rename of an ended cloud session dropped:" << key;
+              return;
+            }
             if (rc != 0) {
               qCWarning(lcDevName).noquote() << "the cloud did not rename" << key << rc << msg;
               emit names->signalRenameFailed(name, msg);

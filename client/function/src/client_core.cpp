@@ -504,6 +504,8 @@ void KalmoraClientFunction::requestFreeIPList(int maxCount) {
   m_bGetFreeIP = true;
 }
 
+static_assert(KalmoraClientFunction::kJobCancelled == OL_HTTP_ERR_CANCELLED, "a cancelled job ends as the layer's");
+
 bool KalmoraClientFunction::runOnWorker(QObject* context, CloudJob job, CloudJobDone done) {
   if (!job) return false;
   QMutexLocker lock(&m_requestMutex);
@@ -525,18 +527,27 @@ void KalmoraClientFunction::runQueuedJobs() {
     }
     QString msg;
     int result = OL_HTTP_ERR_NO_HOST;
-    if (q.generation == m_sessionGeneration.load())
+    const bool ran = q.generation == m_sessionGeneration.load();
+    if (ran)
       result = q.job(msg);
     else
       qInfo("cloud request of an ended session not sent");
     if (m_bExit) return;
     if (!q.done) continue;
     // Posted to the core (the context may go on its thread meanwhile, so it
-    // is looked at there only).
+    // is looked at there only). An answer of a session that ended while the
+    // job ran or its result waited here is not that of the session now: its
+    // caller gets it as cancelled, never the old account's result.
     QMetaObject::invokeMethod(
         this,
-        [context = std::move(q.context), done = std::move(q.done), result, msg] {
-          if (context) done(result, msg);
+        [this, context = std::move(q.context), done = std::move(q.done), generation = q.generation, ran, result, msg] {
+          if (!context) return;
+          if (ran && generation != m_sessionGeneration.load()) {
+            qInfo("cloud request answer (%d) of an ended session taken as cancelled", result);
+            done(kJobCancelled, QString());
+            return;
+          }
+          done(result, msg);
         },
         Qt::QueuedConnection);
   }

@@ -397,6 +397,29 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   EXPECT_TRUE(env->requests("/kalmora-member-device/device/modify/name").isEmpty());
   EXPECT_TRUE(threads.onGui().isEmpty()) << threads.onGui().join(' ').toStdString();
   env->clearScripts();
+
+  // Sent, and answered once the session ended and a new one began: the
+  // answer is the ended session's, and its caller gets it as cancelled (a
+  // rename the old account asked for is not taken into the new one's list).
+  signIn();
+  env->controlPost("/_control/script", QJsonObject{{"method", "POST"},
+                                                  {"path", "/kalmora-member-device/device/modify/name"},
+                                                  {"action", "delay"},
+                                                  {"delayMs", 1500},
+                                                  {"times", 1}});
+  got.clear();
+  env->clearRequests();
+  ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Old account's"), note("ended")));
+  ASSERT_TRUE(waitUntil([&] { return !env->requests("/kalmora-member-device/device/modify/name").isEmpty(); }));
+  core->signOut();
+  signIn();
+  ASSERT_TRUE(waitUntil([&] { return got.size() == 1; }, 15000)) << got.join(' ').toStdString();
+  EXPECT_EQ(got.at(0), QString("ended:%1").arg(OL_HTTP_ERR_CANCELLED));
+  // The new session's own jobs are answered as before.
+  ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Front door"), note("new")));
+  ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
+  EXPECT_EQ(got.at(1), "new:0");
+  env->clearScripts();
 }
 
 // The refresh period after a sequence of token answers.

@@ -87,7 +87,9 @@ class KalmoraClientFunction : public QObject {
   // A cloud request for the worker: job runs there (msg: the cloud's text);
   // done takes its result on the core's thread (the GUI thread), unless
   // context (an object of that thread) went meanwhile. A job of a session that ended before it ran is not run: done
-  // gets OL_HTTP_ERR_NO_HOST. False when the queue is full (nothing runs).
+  // gets OL_HTTP_ERR_NO_HOST; one whose session ended before done ran gets kJobCancelled (OL_HTTP_ERR_CANCELLED,
+  // and no text), never the ended session's result. False when the queue is full (nothing runs).
+  static constexpr int kJobCancelled = -10;
   using CloudJob = std::function<int(QString& msg)>;
   using CloudJobDone = std::function<void(int result, const QString& msg)>;
   bool runOnWorker(QObject* context, CloudJob job, CloudJobDone done);
