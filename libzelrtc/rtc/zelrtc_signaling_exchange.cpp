@@ -31,6 +31,15 @@ bool str_present(const cJSON* o, const char* key, std::string& out) {
 
 // A JSON number as an unsigned 32-bit value; false for anything else,
 // including numbers outside that range (whose cast would be undefined).
+// A relay's port as a peer or the service lists it: a whole number within
+// 1..65535, never one cut down to 16 bits (70000 is no port 4464).
+bool relay_port(const cJSON* it, uint16_t& out) {
+  if (!cJSON_IsNumber(it) || !(it->valuedouble >= 1 && it->valuedouble <= 65535)) return false;
+  if (it->valuedouble != double(it->valueint)) return false;
+  out = uint16_t(it->valueint);
+  return true;
+}
+
 bool json_u32(const cJSON* it, unsigned& out) {
   if (!cJSON_IsNumber(it)) return false;
   const double d = it->valuedouble;
@@ -215,12 +224,17 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
   const cJSON* relay = item(object, "relay");
   if (!cJSON_IsArray(relay)) return;
   const int n = cJSON_GetArraySize(relay);
+  int malformed = 0;
   for (int i = 0; i < n; ++i) {
     const cJSON* e = cJSON_GetArrayItem(relay, i);
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
-    if (!str_nonempty(e, "ip", ip) || !cJSON_IsNumber(port) || !cJSON_IsNumber(net)) continue;
+    uint16_t portNumber = 0;
+    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !cJSON_IsNumber(net)) {
+      ++malformed;
+      continue;
+    }
     RelayNode node;
     std::string domain;
     if (useDomain && str_nonempty(e, "domain", domain)) {
@@ -231,13 +245,15 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
     } else {
       node.host = ip;
     }
-    node.port = uint16_t(port->valueint);
+    node.port = portNumber;
     node.network = uint16_t(net->valueint);
     list.push_back(node);
     if (log)
       dbg_printf(DBG_LV_ALERT, "SignalingExchange: Relay node %s:%d:%d", ip.c_str(),
                  int(node.port), int(node.network));
   }
+  if (malformed)
+    dbg_printf(DBG_LV_WARNING, "SignalingExchange: %d relay node(s) malformed, skipped", malformed);
 }
 
 int SignalingExchange::AddMediaMetadata(cJSON* object, const ZELRTC_MediaMetadata* meta,
@@ -554,20 +570,28 @@ int SignalingExchange::UpdateRelayList(const cJSON* relay) {
   }
   std::vector<RelayNode> list;
   const int n = cJSON_IsArray(relay) ? cJSON_GetArraySize(relay) : 0;
+  int malformed = 0;
   for (int i = 0; i < n; ++i) {
     const cJSON* e = cJSON_GetArrayItem(relay, i);
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
-    if (!str_nonempty(e, "ip", ip) || !cJSON_IsNumber(port) || !cJSON_IsNumber(net)) continue;
+    uint16_t portNumber = 0;
+    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !cJSON_IsNumber(net)) {
+      ++malformed;
+      continue;
+    }
     RelayNode node;
     node.host = ip;
-    node.port = uint16_t(port->valueint);
+    node.port = portNumber;
     node.network = uint16_t(net->valueint);
     dbg_printf(DBG_LV_INFO, "SignalingExchange: relay:%s:%d:%d", ip.c_str(), int(node.port),
                int(node.network));
     list.push_back(node);
   }
+  if (malformed)
+    dbg_printf(DBG_LV_WARNING, "SignalingExchange: %d relay(s) of the configuration malformed, skipped",
+               malformed);
   c.SetRelayList(list);
   return 0;
 }

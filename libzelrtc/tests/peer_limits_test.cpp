@@ -24,6 +24,7 @@
 #include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
+#include "zelrtc_signaling_exchange.h"
 
 using namespace zelrtc;
 
@@ -288,6 +289,41 @@ TEST_F(PeerLimits, RelayChangesFromThePeerOpenAtMostTheBoundOfRelays) {
   EXPECT_EQ(rtc.ChangeRelayConnection(named.nodes[0].host, named.nodes[0].port, 1, "peer-token", 0),
             -1);
   EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxRelayConnections);
+}
+
+// A relay entry whose port is no port (out of 1..65535, not a whole number,
+// not a number) is dropped as a whole like any other malformed entry, from a
+// peer's offer or answer and from the service's relay list alike: its port is
+// never cut down to 16 bits and dialled.
+TEST_F(PeerLimits, ARelayPortOutsideThePortRangeDropsItsEntry) {
+  const struct {
+    const char* port;  // the JSON value
+    int kept;          // the port taken, 0 when the entry is dropped
+  } cases[] = {{"70000", 0},  {"65536", 0}, {"131073", 0}, {"0", 0},       {"-1", 0},
+               {"-65535", 0}, {"4000.5", 0}, {"1e20", 0},  {"\"4000\"", 0}, {"null", 0},
+               {"1", 1},      {"4000", 4000}, {"65535", 65535}};
+  for (const auto& c : cases) {
+    const std::string text = std::string(R"({"relay":[{"ip":"127.0.0.1","port":)") + c.port +
+                             R"(,"network":1},{"ip":"127.0.0.2","port":5000,"network":1}]})";
+    cJSON* root = cJSON_Parse(text.c_str());
+    ASSERT_NE(root, nullptr) << text;
+    std::vector<RelayNode> list;
+    SignalingExchange::GetRelayList(root, list, false, false);
+    ASSERT_EQ(list.size(), c.kept ? 2u : 1u) << c.port;
+    EXPECT_EQ(list.back().host, "127.0.0.2") << c.port;  // the entry after it is still read
+    if (c.kept) {
+      EXPECT_EQ(list.front().port, c.kept) << c.port;
+    }
+
+    SignalingExchange ex(nullptr);
+    ASSERT_EQ(ex.UpdateRelayList(cJSON_GetObjectItemCaseSensitive(root, "relay")), 0);
+    const std::vector<RelayNode> config = Config::Instance().GetRelayList();
+    ASSERT_EQ(config.size(), c.kept ? 2u : 1u) << c.port;
+    if (c.kept) {
+      EXPECT_EQ(config.front().port, c.kept) << c.port;
+    }
+    cJSON_Delete(root);
+  }
 }
 
 // The relays of one offer: the first ones of the list only, none twice.
