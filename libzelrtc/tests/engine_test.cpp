@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -47,6 +48,13 @@ std::vector<int> events_of(void* h) {
   return out;
 }
 
+// The engine's log file goes to the temporary folder of the run (removed
+// with it), never to one shared by every run of the suite.
+const char* ScratchDir() {
+  const char* t = std::getenv("TMPDIR");
+  return t && *t == '/' ? t : "/tmp";
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +65,7 @@ class EngineTest : public ::testing::Test {
       g_events.clear();
     }
     ZELRTC_SetProperties(1, "debug");
-    ZELRTC_SetProperties(2, "/tmp");
+    ZELRTC_SetProperties(2, ScratchDir());
     ASSERT_EQ(ZELRTC_SetProperties(0, "tester"), 0);
     ASSERT_EQ(ZELRTC_Startup(nullptr, log_handler, nullptr, 0, 0), 0);
   }
@@ -73,7 +81,7 @@ class EngineTest : public ::testing::Test {
 
 TEST(EngineLife, StartupTwiceInitBeforeStartupAndStoppedFlag) {
   Config::Instance().ResetForTests();
-  ZELRTC_SetProperties(2, "/tmp");
+  ZELRTC_SetProperties(2, ScratchDir());
   EXPECT_EQ(ZELRTC_EngineStopped(), 0);
   EXPECT_EQ(ZELRTC_Init(nullptr, nullptr, nullptr, nullptr, nullptr), -1);
   ASSERT_EQ(ZELRTC_Startup(nullptr, log_handler, nullptr, 1, 0), 0);  // highest: best effort

@@ -223,7 +223,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "zrtc-peer: user id refused\n");
     return 1;
   }
-  ZELRTC_SetProperties(2, "/tmp");
+  {
+    // The engine's log goes to the temporary folder of whoever started us.
+    const char* tmp = std::getenv("TMPDIR");
+    ZELRTC_SetProperties(2, tmp && *tmp == '/' ? tmp : "/tmp");
+  }
   for (const auto& p : props) {
     const int r = ZELRTC_SetProperties(p.first, p.second.c_str());
     cJSON* o = cJSON_CreateObject();

@@ -7,6 +7,9 @@
 //    when it ends): its database, ini, logs, instance guard and socket are its
 //    own; a run of the program that it starts itself (a death test's) keeps
 //    its folder inside this one's (KALMORA_TEST_RUN_DIR, KALMORA_TEST_RUN_PID);
+//  - TMPDIR is a folder of that one too: what a test or a program it starts
+//    writes to the temporary folder goes when the run ends, and two copies of
+//    a suite never meet there;
 //  - the LAN search has no target (ORVALINK_SEARCH_TARGETS empty): a test that
 //    searches names its own devsim's search port;
 //  - the cloud, upgrade and analytics hosts are a closed port of 127.0.0.1
@@ -68,6 +71,10 @@ struct HermeticEnvironment {
       ::mkdir(locks.c_str(), 0700);
       ::setenv("KALMORA_HOME", home.c_str(), 1);
       ::setenv("KALMORA_LOCK_DIR", locks.c_str(), 1);
+      // Scratch files, pictures and logs of the run (QDir::tempPath, mkstemp
+      // under TMPDIR, the programs it starts) go with the rest of it.
+      const std::string scratch = g_runDir + "/tmp";
+      if (::mkdir(scratch.c_str(), 0700) == 0) ::setenv("TMPDIR", scratch.c_str(), 1);
       std::atexit(removeRunDir);
     }
     ::setenv("ORVALINK_SEARCH_TARGETS", "", 1);

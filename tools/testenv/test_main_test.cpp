@@ -58,6 +58,17 @@ TEST(TestMain, TheWaitEndsAtItsDeadline) {
   t.join();
 }
 
+// What a test writes to the temporary folder (pictures, scratch files, the
+// logs of the programs it starts) lies in the run's own folder and goes with
+// it: two copies of a suite never meet there and nothing piles up in /tmp.
+TEST(TestEnv, TheTemporaryFolderIsInsideTheRunsFolder) {
+  const QString runDir = qEnvironmentVariable("KALMORA_TEST_RUN_DIR");
+  ASSERT_FALSE(runDir.isEmpty());
+  EXPECT_EQ(qEnvironmentVariable("TMPDIR"), runDir + "/tmp");
+  EXPECT_EQ(QDir::tempPath(), runDir + "/tmp");
+  EXPECT_TRUE(QFileInfo(QDir::tempPath()).isDir());
+}
+
 // gtest's "threadsafe" death test starts the program again for the case, and
 // that run ends with _exit (its own removal never runs): its run folder is made
 // inside this program's, which is removed with everything in it at the end.
