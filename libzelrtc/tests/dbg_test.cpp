@@ -13,6 +13,7 @@
 
 #include "dbg.h"
 #include "zelrtc.h"
+#include "testenv/temp_path.h"
 
 using namespace zelrtc;
 
@@ -27,7 +28,8 @@ std::string slurp(const std::string& path) {
 class DbgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zelrtc-dbg-XXXXXX";
+    std::string tmplPath = testenv::tempPath("zelrtc-dbg-XXXXXX");
+    char* tmpl = &tmplPath[0];
     dir = mkdtemp(tmpl);
     dbg_reset_for_tests();
     dbg_handler_set(nullptr, nullptr);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "peer_test_util.h"
+#include "testenv/temp_path.h"
 
 using namespace peer_test;
 
@@ -44,7 +45,8 @@ class NatLab : public ::testing::Test {
     std::string why;
     if (!NamespacesAvailable(why)) GTEST_SKIP() << why;
     lab_.reset(new NetLab(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    char tmpl[] = "/tmp/zelrtc-nat-XXXXXX";
+    std::string tmplPath = testenv::tempPath("zelrtc-nat-XXXXXX");
+    char* tmpl = &tmplPath[0];
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "peer_test_util.h"
+#include "testenv/temp_path.h"
 
 using namespace peer_test;
 
@@ -39,7 +40,8 @@ std::string HostAddress() {
 class P2PPeers : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zelrtc-p2p-XXXXXX";
+    std::string tmplPath = testenv::tempPath("zelrtc-p2p-XXXXXX");
+    char* tmpl = &tmplPath[0];
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_TRUE(s_.StartBroker("127.0.0.1"));

@@ -11,6 +11,7 @@
 
 #include "peer_test_util.h"
 #include "relay_wire.h"
+#include "testenv/temp_path.h"
 
 using namespace peer_test;
 
@@ -21,7 +22,8 @@ const char* kToken = "tok-Secret-7f3a";
 class RelayPeers : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zelrtc-peer-XXXXXX";
+    std::string tmplPath = testenv::tempPath("zelrtc-peer-XXXXXX");
+    char* tmpl = &tmplPath[0];
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_TRUE(s_.StartBroker("127.0.0.1"));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include "testenv/temp_path.h"
 
 extern char** environ;
 
@@ -270,7 +271,8 @@ int Ip(const std::string& ns, const std::vector<std::string>& args) {
 }
 
 int Nft(const std::string& ns, const std::string& script) {
-  char path[] = "/tmp/zelrtc-nft-XXXXXX";
+  std::string pathPath = testenv::tempPath("zelrtc-nft-XXXXXX");
+  char* path = &pathPath[0];
   const int fd = mkstemp(path);
   if (fd < 0) return -1;
   const ssize_t w = write(fd, script.data(), script.size());

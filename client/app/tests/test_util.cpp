@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include "testenv/temp_path.h"
 
 TempDir::TempDir() {
-  char tmpl[] = "/tmp/kalmora-app-test-XXXXXX";
+  std::string tmplPath = testenv::tempPath("kalmora-app-test-XXXXXX");
+  char* tmpl = &tmplPath[0];
   if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
   m_path = tmpl;
 }

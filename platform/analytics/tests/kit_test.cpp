@@ -30,6 +30,7 @@
 #include "analytics/staging_file.h"
 #include "analytics/upload.h"
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/temp_path.h"
 
 using namespace std::chrono_literals;
 using sensors_analytics::Kit;
@@ -56,7 +57,8 @@ const cJSON* item(const cJSON* o, const char* key) { return cJSON_GetObjectItemC
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kalmora-analytics-test-XXXXXX";
+    std::string tmplPath = testenv::tempPath("kalmora-analytics-test-XXXXXX");
+    char* tmpl = &tmplPath[0];
     dir_ = ::mkdtemp(tmpl);
     staging_ = dir_ + "/staging_file/sensors_cached_data.json";
   }

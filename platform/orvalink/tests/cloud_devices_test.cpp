@@ -13,6 +13,7 @@
 #include "devsim_process.h"
 #include "testenv/refusing_port.h"
 #include "media.h"
+#include "testenv/temp_path.h"
 
 using namespace cloudtest;
 
@@ -511,7 +512,8 @@ TEST_F(CloudDevicesTest, ATalkRequestWaitsForTheAnswerOfTheLastOfItsKind) {
 }
 
 TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
-    char dir[] = "/tmp/olcloudrecXXXXXX";
+    std::string dirPath = testenv::tempPath("olcloudrecXXXXXX");
+    char* dir = &dirPath[0];
     ASSERT_TRUE(mkdtemp(dir));
     EXPECT_EQ(OL_StartRecord("1001", dir, 10), OL_ERR_STATE);  // nothing running
     ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);

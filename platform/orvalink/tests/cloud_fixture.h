@@ -23,6 +23,7 @@
 #include "cloudsim/testing/cloudsim_process.h"
 #include "orvalink/orvalink.h"
 #include "testenv/wait_until.h"
+#include "testenv/temp_path.h"
 
 namespace cloudtest {
 
@@ -72,7 +73,8 @@ private:
 };
 
 inline std::string writeTemp(const std::string &name, const std::string &content) {
-    char dir[] = "/tmp/olcloudXXXXXX";
+    std::string dirPath = testenv::tempPath("olcloudXXXXXX");
+    char* dir = &dirPath[0];
     if (!mkdtemp(dir)) return "";
     const std::string path = std::string(dir) + "/" + name;
     std::ofstream(path) << content;

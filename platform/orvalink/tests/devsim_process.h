@@ -27,6 +27,7 @@
 #include "orvalink/orvalink.h"
 #include "orvalink/wire.h"
 #include "testenv/wait_until.h"
+#include "testenv/temp_path.h"
 
 extern char **environ;
 
@@ -216,7 +217,7 @@ inline std::string scratchDir(const std::string &prefix) {
         }
     };
     static Made made;
-    std::string dir = "/tmp/" + prefix + "XXXXXX";
+    std::string dir = testenv::tempPath(prefix + "XXXXXX");
     if (!mkdtemp(dir.data())) return "";
     std::lock_guard<std::mutex> l(made.m);
     made.dirs.push_back(dir);
@@ -325,7 +326,7 @@ private:
 // A loopback network 127.X.Y.0/24 (X from first to last) that no other
 // running test holds, for devices on fixed ports: held by a lock of
 // /tmp/kalmora-loopnet-X.Y (shared by every copy of the suites, whatever
-// their TMPDIR) until the object goes. Two copies of a suite that picked a
+// their TMPDIR) until the object goes, which removes the file. Two copies of a suite that picked a
 // network from their process IDs met on one, and a fixed port was taken.
 class LoopbackNet {
 public:
@@ -335,10 +336,16 @@ public:
         for (int i = 0; i < count && fd_ < 0; ++i) {
             const int k = (start + i) % count;
             const std::string net = "127." + std::to_string(first + k / 250) + "." + std::to_string(k % 250);
-            const int fd = ::open(("/tmp/kalmora-loopnet-" + net).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+            const std::string path = "/tmp/kalmora-loopnet-" + net;
+            const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
             if (fd < 0) continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder removes the file when it lets go: a lock taken on a
+            // file already removed (opened just before) holds nothing.
+            struct stat held {}, named {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd_ = fd;
+                path_ = path;
                 prefix_ = net + ".";
             } else {
                 ::close(fd);
@@ -346,7 +353,11 @@ public:
         }
     }
     ~LoopbackNet() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        // Still held: no one takes the network between the two. A forked
+        // child shares the lock and leaves the file to the holder.
+        if (::getpid() == owner_) ::unlink(path_.c_str());
+        ::close(fd_);
     }
     LoopbackNet(const LoopbackNet &) = delete;
     LoopbackNet &operator=(const LoopbackNet &) = delete;
@@ -355,6 +366,8 @@ public:
 
 private:
     int fd_ = -1;
+    pid_t owner_ = ::getpid();
+    std::string path_;
     std::string prefix_;
 };
 

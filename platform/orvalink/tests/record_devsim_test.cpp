@@ -30,6 +30,7 @@
 extern "C" {
 #include <libavutil/log.h>
 }
+#include "testenv/temp_path.h"
 
 extern char **environ;
 
@@ -58,7 +59,8 @@ protected:
         fastSettings();
         Recorder::instance().install();
         pw = passwordFile("pw-cam");
-        char tmpl[] = "/tmp/olrecord-XXXXXX";
+        std::string tmplPath = testenv::tempPath("olrecord-XXXXXX");
+        char* tmpl = &tmplPath[0];
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;
     }

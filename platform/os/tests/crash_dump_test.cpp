@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "testenv/temp_path.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ void throwInNoexcept() noexcept { throw std::runtime_error("no one catches this"
 class CrashDumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kalmora-crash-test-XXXXXX";
+    std::string tmplPath = testenv::tempPath("kalmora-crash-test-XXXXXX");
+    char* tmpl = &tmplPath[0];
     root_ = ::mkdtemp(tmpl);
     crashDir_ = root_ + "/CrashDir";
   }

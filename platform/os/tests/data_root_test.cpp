@@ -12,13 +12,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include "testenv/temp_path.h"
 
 namespace {
 
 class DataRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kalmora-dataroot-XXXXXX";
+    std::string tmplPath = testenv::tempPath("kalmora-dataroot-XXXXXX");
+    char* tmpl = &tmplPath[0];
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     tmp_ = tmpl;
   }

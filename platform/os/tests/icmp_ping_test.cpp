@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include "testenv/temp_path.h"
 
 TEST(IcmpPing, GroupRangeDecidesTheDatagramSocket) {
   const struct {
@@ -22,7 +23,8 @@ TEST(IcmpPing, GroupRangeDecidesTheDatagramSocket) {
 }
 
 TEST(IcmpPing, ChoiceFollowsTheRangeFile) {
-  char path[] = "/tmp/pingrangeXXXXXX";
+  std::string pathPath = testenv::tempPath("pingrangeXXXXXX");
+  char* path = &pathPath[0];
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   close(fd);

@@ -14,13 +14,15 @@
 #include <string>
 
 #include "os/process.h"
+#include "testenv/temp_path.h"
 
 namespace {
 
 class InstanceLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/kalmora-lock-test-XXXXXX";
+    std::string tmplPath = testenv::tempPath("kalmora-lock-test-XXXXXX");
+    char* tmpl = &tmplPath[0];
     dir_ = ::mkdtemp(tmpl);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

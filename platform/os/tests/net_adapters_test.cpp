@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include "testenv/temp_path.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(NetAdapters, ListsThisMachine) {
 }
 
 TEST(NetAdapters, NeighbourTableParsing) {
-  char path[] = "/tmp/arpXXXXXX";
+  std::string pathPath = testenv::tempPath("arpXXXXXX");
+  char* path = &pathPath[0];
   int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   const std::string text =
@@ -93,7 +95,8 @@ TEST(FileManager, MissingFolder) {
 class Autostart : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/xdgXXXXXX";
+    std::string tmplPath = testenv::tempPath("xdgXXXXXX");
+    char* tmpl = &tmplPath[0];
     dir = mkdtemp(tmpl);
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   }

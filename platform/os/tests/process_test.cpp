@@ -18,6 +18,7 @@
 
 #include "os/data_root.h"
 #include "testenv/wait_until.h"
+#include "testenv/temp_path.h"
 
 using namespace std::chrono_literals;
 
@@ -43,7 +44,8 @@ struct Sleeper {
 class TempDir {
  public:
   TempDir() {
-    char tmpl[] = "/tmp/kalmora-proc-test-XXXXXX";
+    std::string tmplPath = testenv::tempPath("kalmora-proc-test-XXXXXX");
+    char* tmpl = &tmplPath[0];
     path_ = ::mkdtemp(tmpl);
   }
   ~TempDir() { std::filesystem::remove_all(path_); }

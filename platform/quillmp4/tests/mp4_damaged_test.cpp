@@ -13,6 +13,7 @@
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "vidaplay/test_source.h"
+#include "testenv/temp_path.h"
 
 using namespace quillmp4;
 using vidaplay::VideoCodec;
@@ -41,7 +42,8 @@ uint32_t be32(const uint8_t *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]
 class Mp4Damaged : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quillmp4-damaged-XXXXXX";
+    std::string tmplPath = testenv::tempPath("quillmp4-damaged-XXXXXX");
+    char* tmpl = &tmplPath[0];
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     vidaplay::testsrc::TestVideoEncoder enc(VideoCodec::H264, 176, 144, 25, 25);

@@ -21,16 +21,17 @@
 extern "C" {
 #include <libavutil/log.h>
 }
+#include "testenv/temp_path.h"
 
 extern char** environ;
 
 namespace mp4test {
 
-// A flat scratch folder under /tmp, removed with what the test wrote in it.
+// A flat scratch folder in the run's temporary folder, removed with what the test wrote in it.
 class TempDir {
  public:
   explicit TempDir(const char* prefix = "quillmp4-test") {
-    std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::string tmpl = testenv::tempPath(std::string(prefix) + "-XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const char* made = mkdtemp(buf.data());

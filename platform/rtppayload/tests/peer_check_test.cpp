@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "kit_util.h"
+#include "testenv/temp_path.h"
 
 extern char** environ;
 
@@ -105,7 +106,8 @@ int Run(const std::vector<std::string>& args, std::string& out, int timeoutMs = 
 struct TempDir {
   std::string path;
   TempDir() {
-    char t[] = "/tmp/rtppayload-XXXXXX";
+    std::string tPath = testenv::tempPath("rtppayload-XXXXXX");
+    char* t = &tPath[0];
     path = mkdtemp(t) ? t : "";
   }
   ~TempDir() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zelrecord/zelrecord.h"
+#include "testenv/temp_path.h"
 
 namespace zeltest {
 
@@ -20,7 +21,8 @@ namespace zeltest {
 class TempDir {
  public:
   TempDir() {
-    char tmpl[] = "/tmp/zelrec-XXXXXX";
+    std::string tmplPath = testenv::tempPath("zelrec-XXXXXX");
+    char* tmpl = &tmplPath[0];
     char* p = ::mkdtemp(tmpl);
     path_ = p ? p : "";
   }

@@ -20,6 +20,7 @@
 #include "MessageProto.pb.h"
 #include "cloudsim/testing/cloudsim_process.h"
 #include "testenv/wait_until.h"
+#include "testenv/temp_path.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 class PushTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seed = "/tmp/push-seed-" + std::to_string(::getpid()) + ".json";
+    seed = testenv::tempPath("push-seed-" + std::to_string(::getpid()) + ".json");
     std::ofstream(seed) << R"({"accounts":[{"userId":"7","userName":"u","password":"p"}],
       "channelNames":{"1002":[{"devId":"1002-CH-1","devChName":"Gate"},{"devId":"1002-CH-2","devChName":"Yard"}]}})";
     std::string error;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/temp_path.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST(CloudRest, TheDemoScriptSeedMakesTheAccountOwnerOfItsDevices) {
   for (const auto& v : vars)
     for (size_t at; (at = seed.find(v.first)) != std::string::npos;) seed.replace(at, v.first.size(), v.second);
   ASSERT_EQ(seed.find('$'), std::string::npos) << seed;
-  char path[] = "/tmp/cloudsim-script-seed-XXXXXX";
+  std::string pathPath = testenv::tempPath("cloudsim-script-seed-XXXXXX");
+  char* path = &pathPath[0];
   const int fd = ::mkstemp(path);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, seed.data(), seed.size()), static_cast<ssize_t>(seed.size()));
@@ -109,7 +111,7 @@ TEST(CloudRest, TheDemoScriptSeedMakesTheAccountOwnerOfItsDevices) {
 class CloudRestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    seed = "/tmp/rest-seed-" + std::to_string(::getpid()) + ".json";
+    seed = testenv::tempPath("rest-seed-" + std::to_string(::getpid()) + ".json");
     std::ofstream(seed) << R"({"accounts":[{"userId":"7","userName":"a b+c","password":"p"}],
       "devices":[)" + devices() + R"(],
       "firmware":[{"deviceIdentify":"IPC-A1","version":"V2","file":"fw/ipc a1.bin","content":"0123456789"}],

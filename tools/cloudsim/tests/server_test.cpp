@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "testenv/temp_path.h"
 
 using namespace std::chrono_literals;
 
@@ -233,7 +234,8 @@ TEST_F(CloudSimTest, AnalyticsEndpointKeepsGunzippedRecords) {
 }
 
 TEST(CloudSimSeed, SeedFileFillsTheStateAndBadSeedsStopTheStart) {
-  char tmpl[] = "/tmp/cloudsim-seed-XXXXXX";
+  std::string tmplPath = testenv::tempPath("cloudsim-seed-XXXXXX");
+  char* tmpl = &tmplPath[0];
   std::string dir = ::mkdtemp(tmpl);
   std::ofstream(dir + "/seed.json") << R"({"accounts":[{"name":"demo"}]})";
   std::ofstream(dir + "/bad.json") << "[1,2";

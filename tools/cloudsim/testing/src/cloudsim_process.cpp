@@ -23,6 +23,13 @@ namespace cloudsim_testing {
 
 namespace {
 
+// A mkdtemp pattern in the temporary folder of whoever runs us (a test's
+// run folder): what a stopped or killed cloud leaves goes with it.
+std::string tempPattern(const char* name) {
+  const char* t = std::getenv("TMPDIR");
+  return std::string(t && *t == '/' ? t : "/tmp") + "/" + name;
+}
+
 size_t collect(char* data, size_t size, size_t n, void* userdata) {
   static_cast<std::string*>(userdata)->append(data, size * n);
   return size * n;
@@ -70,7 +77,8 @@ Reply Request(const std::string& method, const std::string& url, const std::stri
 
 bool TestCertificate::make(std::string* error) {
   remove();
-  char tmpl[] = "/tmp/cloudsim-cert-XXXXXX";
+  std::string tmplPath = tempPattern("cloudsim-cert-XXXXXX");
+  char* tmpl = &tmplPath[0];
   if (!::mkdtemp(tmpl)) {
     *error = "mkdtemp failed";
     return false;
@@ -126,7 +134,8 @@ std::string CloudSimProcess::BaseUrl() const { return "http://127.0.0.1:" + std:
 bool CloudSimProcess::Start(std::string* error, const std::vector<std::string>& extraArgs,
                             std::chrono::milliseconds timeout) {
   Stop();
-  char tmpl[] = "/tmp/cloudsim-run-XXXXXX";
+  std::string tmplPath = tempPattern("cloudsim-run-XXXXXX");
+  char* tmpl = &tmplPath[0];
   if (!::mkdtemp(tmpl)) {
     *error = "mkdtemp failed";
     return false;
