@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include "testenv/temp_path.h"
 
+// Directly under /tmp, not in the run's temporary folder: an instance's
+// socket in a lock folder made here has to fit a socket address (107 bytes).
 TempDir::TempDir() {
-  std::string tmplPath = testenv::tempPath("kalmora-app-test-XXXXXX");
-  char* tmpl = &tmplPath[0];
+  char tmpl[] = "/tmp/kalmora-app-test-XXXXXX";
   if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
   m_path = tmpl;
 }

@@ -12,15 +12,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include "testenv/temp_path.h"
 
 namespace {
 
 class DataRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmplPath = testenv::tempPath("kalmora-dataroot-XXXXXX");
-    char* tmpl = &tmplPath[0];
+    // Directly under /tmp: an ordinary user (asOrdinaryUser) reaches into it,
+    // never into the run's own folder (0700).
+    char tmpl[] = "/tmp/kalmora-dataroot-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     tmp_ = tmpl;
   }
