@@ -223,10 +223,11 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
                                      bool useDomain) {
   const cJSON* relay = item(object, "relay");
   if (!cJSON_IsArray(relay)) return;
-  const int n = cJSON_GetArraySize(relay);
+  // Walked once: an item looked up by its index walks the list from its
+  // start, which a peer's long list made take the square of its length.
   int malformed = 0;
-  for (int i = 0; i < n; ++i) {
-    const cJSON* e = cJSON_GetArrayItem(relay, i);
+  const cJSON* e = nullptr;
+  cJSON_ArrayForEach(e, relay) {
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
@@ -569,10 +570,10 @@ int SignalingExchange::UpdateRelayList(const cJSON* relay) {
     return 0;
   }
   std::vector<RelayNode> list;
-  const int n = cJSON_IsArray(relay) ? cJSON_GetArraySize(relay) : 0;
   int malformed = 0;
-  for (int i = 0; i < n; ++i) {
-    const cJSON* e = cJSON_GetArrayItem(relay, i);
+  const cJSON* e = nullptr;
+  const cJSON* nodes = cJSON_IsArray(relay) ? relay : nullptr;
+  cJSON_ArrayForEach(e, nodes) {
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
