@@ -429,6 +429,54 @@ TEST(GlPlayback, DisplayModeFourPauseAndCapture) {
   applyRenderMode(2);
 }
 
+// Snapshots asked while the replay is paused wait for the first picture drawn
+// once it plays again; every one of them gets it, in the order asked.
+TEST(GlPlayback, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
+  setRenderClock(nullptr);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    OpenglRender2 view;
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(rt::waitUntil([&] { return view.glReady.load(); }, 10000));
+    view.setStopRender(false);
+    const auto paint = [&view] {
+      view.update();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
+    rt::TestPicture blue(64, 64, true, rt::kBlue, rt::kBlue);
+    view.displayFrame(blue.frame(), 0, false);
+    paint();
+    view.setPaused(true);
+    QSignalSpy captured(&view, &OpenglRender2::captured);
+    const QStringList paths = {"/tmp/paused-a.png", "/tmp/paused-b.jpg", "/tmp/paused-c.png"};
+    for (const QString& path : paths) ASSERT_TRUE(view.capture(path.toUtf8().constData()));
+    rt::TestPicture red(64, 64, true, rt::kRed, rt::kRed);
+    view.displayFrame(red.frame(), 0, false);
+    paint();
+    EXPECT_EQ(0, captured.count()) << "a paused view draws no new picture";
+    view.setPaused(false);
+    rt::TestPicture green(64, 32, true, rt::kGreen, rt::kGreen);
+    view.displayFrame(green.frame(), 0, false);
+    paint();
+    ASSERT_EQ(paths.size(), captured.count());
+    const FrameBufferPtr first = captured.at(0).at(1).value<FrameBufferPtr>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QSize(64, 32), QSize(first->width, first->height)) << "the picture drawn after the pause";
+    for (int i = 0; i < paths.size(); ++i) {
+      EXPECT_EQ(paths[i], captured.at(i).at(0).toString()) << i;
+      EXPECT_EQ(first, captured.at(i).at(1).value<FrameBufferPtr>()) << i;
+    }
+    view.displayFrame(green.frame(), 0, false);
+    paint();
+    EXPECT_EQ(paths.size(), captured.count()) << "each request is answered once";
+  }
+  applyRenderMode(2);
+}
+
 }  // namespace
 
 // The same picture through the three render modes: the shader (mode 0), the

@@ -121,6 +121,32 @@ TEST_F(ViewFixture, SnapshotsGetTheirOwnPicture) {
   EXPECT_EQ(2, captured.count()) << "nothing while stopped";
 }
 
+// Snapshots asked while the replay is paused wait for the first picture shown
+// once it plays again; every one of them gets it, in the order asked.
+TEST_F(ViewFixture, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
+  rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
+  ASSERT_EQ(0, view->displayFrame(red.frame(), 1));
+  view->setPlayPaused(true);
+  QSignalSpy captured(view.get(), &D3DRender2::captured);
+  const QStringList paths = {"/tmp/paused-a.png", "/tmp/paused-b.jpg", "/tmp/paused-c.png"};
+  for (const QString& path : paths) ASSERT_TRUE(view->capture(path.toUtf8().constData()));
+  EXPECT_EQ(-2, view->displayFrame(red.frame(), 1));
+  EXPECT_EQ(0, captured.count()) << "a paused view shows no new picture";
+  view->setPlayPaused(false);
+  rt::TestPicture blue(32, 16, false, rt::kBlue, rt::kBlue);
+  ASSERT_EQ(0, view->displayFrame(blue.frame(), 1));
+  ASSERT_EQ(paths.size(), captured.count());
+  const FrameBufferPtr first = captured.at(0).at(1).value<FrameBufferPtr>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(QSize(32, 16), QSize(first->width, first->height)) << "the picture shown after the pause";
+  for (int i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(paths[i], captured.at(i).at(0).toString()) << i;
+    EXPECT_EQ(first, captured.at(i).at(1).value<FrameBufferPtr>()) << i;
+  }
+  ASSERT_EQ(0, view->displayFrame(blue.frame(), 1));
+  EXPECT_EQ(paths.size(), captured.count()) << "each request is answered once";
+}
+
 TEST_F(ViewFixture, WaitCheckAfterSixSeconds) {
   rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
   view->onCheckWiatTimer();

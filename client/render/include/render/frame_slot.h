@@ -9,7 +9,9 @@
 // size) until the next one replaces it or the view goes.
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 #include "core/frame_buffer.h"
@@ -46,6 +48,23 @@ class FrameSlot {
   mutable QMutex m_mutex;
   FrameBufferPtr m_pending;
   bool m_hasNew = false;
+};
+
+// The snapshot requests waiting for a view's next picture, in the order
+// asked; each is answered with that picture on its own (its own file, its
+// own signal), none in place of another. Any thread may ask or take; waiting()
+// is cheap enough to be read for every picture a decoder thread delivers.
+class SnapshotRequests {
+ public:
+  void ask(const QString& path);
+  bool waiting() const { return m_waiting; }
+  // Every request waiting, in the order asked; none waits afterwards.
+  QStringList takeAll();
+
+ private:
+  mutable QMutex m_mutex;
+  QStringList m_paths;
+  std::atomic<bool> m_waiting{false};
 };
 
 // Writes a snapshot of a picture. A path whose suffix is ".yuv" (any case)

@@ -76,6 +76,20 @@ bool FrameSlot::hasNew() const {
   return m_hasNew;
 }
 
+void SnapshotRequests::ask(const QString& path) {
+  QMutexLocker lock(&m_mutex);
+  m_paths.append(path);
+  m_waiting = true;
+}
+
+QStringList SnapshotRequests::takeAll() {
+  QMutexLocker lock(&m_mutex);
+  QStringList paths;
+  paths.swap(m_paths);
+  m_waiting = false;
+  return paths;
+}
+
 bool saveFileWhole(const QString& path, const QByteArray& bytes) {
   // Plain system calls: every byte is checked (a write that stops short on a
   // full disk is a failure, which a buffered file does not always report),

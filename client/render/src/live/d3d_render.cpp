@@ -92,9 +92,7 @@ void D3DRender::setScreenPainting(bool on) {
 }
 
 void D3DRender::takeCapture(const YuvFrameInfo* frame) {
-  captureRequested = false;
-  const QStringList paths = capturePaths;
-  capturePaths.clear();
+  const QStringList paths = snapshotRequests.takeAll();
   FrameBuffer picture;
   picture.copyFrame(frame, yuvStyleOf(frame));
   for (const QString& path : paths) {
@@ -122,7 +120,7 @@ int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
   // it can show (fewer to convert and scale on this thread).
   const int step = pictureStep(frame->width, frame->height, viewWidth, viewHeight);
   presenter.ensureFormat(frame->width, frame->height, yuvStyle, step, viewWidth, viewHeight);
-  if (captureRequested) takeCapture(frame);
+  if (snapshotRequests.waiting()) takeCapture(frame);
   if (!presenter.ensureSurface()) return D3dPresenter::kNoSurface;
   lastFrameMs = renderNowMs();
   const BackBufferRect r = placeInBackBuffer(displayMode, viewWidth, viewHeight, frame->width, frame->height, zoomScale);
@@ -233,8 +231,7 @@ void D3DRender::setStopRender(bool stop) {
       // A snapshot is taken of the next picture; a pane stopped before one
       // came took none. The request is answered now, so that it is neither
       // lost for the one who asked nor taken later of the next stream's picture.
-      captureRequested = false;
-      unanswered.swap(capturePaths);
+      unanswered = snapshotRequests.takeAll();
     }
   }
   if (stop) {
@@ -256,8 +253,7 @@ bool D3DRender::capture(const char* path) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  capturePaths.append(path ? QString::fromUtf8(path) : QString());
-  captureRequested = true;
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
 

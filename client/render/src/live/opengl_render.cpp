@@ -131,7 +131,7 @@ void OpenglRender::DisplayYuvBuffer(YuvFrameInfo* frame, int style) {
   // pixels it can show, so what is copied here (and converted, or uploaded
   // to the texture) is that much smaller. A snapshot is taken of the whole
   // picture.
-  const int step = captureRequested ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
+  const int step = snapshotRequests.waiting() ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
   if (renderFrameImage) {
     FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
     if (!copy) return;
@@ -333,7 +333,7 @@ void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
   if (!glReady) return;
   // A picture kept at a step is not the whole picture: the snapshot is taken
   // of the next one, which is handed in whole.
-  if (captureRequested && picture.step == 1) saveCapture(painter, held);
+  if (snapshotRequests.waiting() && picture.step == 1) saveCapture(painter, held);
   yuvStyle = picture.format;
   frameWidth = picture.pictureWidth;
   frameHeight = picture.pictureHeight;
@@ -403,9 +403,7 @@ void OpenglRender::drawLastPicture(QPainter& painter) {
 
 void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
   const FrameBuffer& picture = *held;
-  captureRequested = false;
-  const QStringList paths = capturePaths;
-  capturePaths.clear();
+  const QStringList paths = snapshotRequests.takeAll();
   QImage image;  // the shader's own picture, read back once for every request
   for (const QString& path : paths) {
     bool raw = false;
@@ -480,9 +478,7 @@ void OpenglRender::answerPendingCapture() {
   // A snapshot is taken of the next picture; a pane stopped before one came
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
-  captureRequested = false;
-  QStringList unanswered;
-  unanswered.swap(capturePaths);
+  const QStringList unanswered = snapshotRequests.takeAll();
   for (const QString& path : unanswered)
     if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
       emit captured(false, path, viewIndex);
@@ -506,8 +502,7 @@ void OpenglRender::setChecked(bool v) {
 bool OpenglRender::capture(const char* path) {
   // A stopped pane gets no picture to take.
   if (stopped) return false;
-  capturePaths.append(path ? QString::fromUtf8(path) : QString());
-  captureRequested = true;
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
 

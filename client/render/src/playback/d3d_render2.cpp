@@ -128,10 +128,13 @@ int D3DRender2::displayFrame(YuvFrameInfo* frame, int yuvStyle) {
     return -2;
   }
   pauseFrameKept = false;
-  if (captureRequested.exchange(false)) {
-    // A new picture for every snapshot: the receiver may still be writing the last one.
+  if (snapshotRequests.waiting()) {
+    // A new copy of the picture for every picture taken (the receiver may
+    // still be writing the last one), handed to each request waiting for it,
+    // in the order asked; the receivers only read it.
+    const QStringList paths = snapshotRequests.takeAll();
     FrameBufferPtr shot = makeFrameBuffer(frame, yuvStyleOf(frame));
-    emit captured(QString::fromStdString(capturePath), shot, viewIndex);
+    for (const QString& path : paths) emit captured(path, shot, viewIndex);
   }
   return DisplayYuvBuffer(frame, yuvStyle);
 }
@@ -223,9 +226,7 @@ void D3DRender2::onCheckWiatTimer() {
 }
 
 bool D3DRender2::capture(const char* path) {
-  std::lock_guard<std::recursive_mutex> guard(presenter.lock);
-  capturePath = path ? path : "";
-  captureRequested = true;
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
 

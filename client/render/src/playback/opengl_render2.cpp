@@ -215,7 +215,8 @@ void OpenglRender2::drawPendingFrame(QPainter& painter) {
 
 void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) {
   if (!glReady) return;
-  if (captureRequested.exchange(false)) emit captured(QString::fromStdString(capturePath), picture, viewIndex);
+  if (snapshotRequests.waiting())
+    for (const QString& path : snapshotRequests.takeAll()) emit captured(path, picture, viewIndex);
   yuvStyle = picture->format;
   m_frameWidth = picture->width;
   m_frameHeight = picture->height;
@@ -256,8 +257,7 @@ void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffe
 }
 
 bool OpenglRender2::capture(const char* path) {
-  capturePath = path ? path : "";
-  captureRequested = true;
+  snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
 

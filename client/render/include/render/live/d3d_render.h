@@ -26,6 +26,7 @@
 #include <atomic>
 
 #include "render/d3d_presenter.h"
+#include "render/frame_slot.h"
 #include "render/live/overlay_editors.h"
 #include "function/play_statistics.h"
 
@@ -71,10 +72,9 @@ class D3DRender : public QWidget, public OverlayEditors {
   PlayStatistics playStatistics;
   std::atomic<bool> stopped{true};
   std::atomic<bool> paneChecked{false};
-  std::atomic<bool> captureRequested{false};
-  // The snapshot requests waiting for the next picture, in the order asked
-  // (under presenter.lock); each gets its own file of that picture.
-  QStringList capturePaths;
+  // The snapshot requests waiting for the next picture; each gets its own
+  // file of that picture.
+  SnapshotRequests snapshotRequests;
   std::atomic<qint64> lastFrameMs{0};
   std::atomic<bool> realPlaying{false};
   std::atomic<bool> paintOnScreenSet{false};

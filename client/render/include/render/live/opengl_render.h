@@ -90,10 +90,10 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   int setupWidth = 0, setupHeight = 0;
   int yuvStyle = 1;
   bool paneChecked = false;  // the selected pane (the signal checked() announces a selecting click)
-  std::atomic<bool> captureRequested{false};  // read by the decoder threads
-  // The snapshot requests waiting for the next picture, in the order asked
-  // (GUI thread); each gets its own file of that picture.
-  QStringList capturePaths;
+  // The snapshot requests waiting for the next picture (read by the decoder
+  // threads too: a picture to be taken is kept whole); each gets its own file
+  // of that picture.
+  SnapshotRequests snapshotRequests;
   qint64 lastFrameMs = 0;
   bool realPlaying = false;
   bool glInitialized = false;

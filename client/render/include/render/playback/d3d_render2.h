@@ -17,6 +17,7 @@
 #include "core/frame_buffer.h"
 #include "device/playback/playback_view.h"
 #include "render/d3d_presenter.h"
+#include "render/frame_slot.h"
 #include "function/play_statistics.h"
 
 class QLabel;
@@ -58,8 +59,9 @@ class D3DRender2 : public QWidget, public PlaybackView {
   std::atomic<bool> paneChecked{false};
   std::atomic<int> displayMode{4};
   std::atomic<float> zoomScale{1.0f};
-  std::atomic<bool> captureRequested{false};
-  std::string capturePath;
+  // The snapshot requests waiting for the next picture shown (a paused view
+  // shows none until it plays again); each gets its own captured signal.
+  SnapshotRequests snapshotRequests;
   std::string dataFolder;
   std::atomic<qint64> lastFrameMs{0};
   int pageKind = -1;  // 0 local-file playback, 1 device playback

@@ -62,8 +62,9 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
   QRect viewRect;
   std::string devId;
   FrameSlot frameSlot;
-  std::atomic<bool> captureRequested{false};
-  std::string capturePath;
+  // The snapshot requests waiting for the next picture drawn (a paused view
+  // draws none until it plays again); each gets its own captured signal.
+  SnapshotRequests snapshotRequests;
   std::string dataFolder;
   qint64 lastFrameMs = 0;
   bool glInitialized = false;
