@@ -100,7 +100,7 @@ int nvrResultOf(const RequestOutcome& o) {
     case RequestOutcome::Taken: return 0;
     case RequestOutcome::Refused: return o.result < 0 ? o.result : -1;
     case RequestOutcome::Garbled: return -1;
-    case RequestOutcome::NoAnswer: break;
+    case RequestOutcome::NoAnswer: return o.connectionLost ? kNvrConnectionLost : kNvrNoAnswer;
   }
   return kNvrNoAnswer;
 }
@@ -108,7 +108,7 @@ int nvrResultOf(const RequestOutcome& o) {
 void NvrPageGuard::readFailed(int result) {
   m_read = false;
   updateControls();
-  tell(result == kNoAnswer ? notReadText() + QLatin1Char('\n') + noAnswerText() : notReadText());
+  tell(failureText(notReadText(), result));
 }
 
 bool NvrPageGuard::mayApply() {
@@ -145,5 +145,6 @@ QString NvrPageGuard::notReadYetText() {
 QString NvrPageGuard::noAnswerText() { return QCoreApplication::translate("CNVRConfig", "The NVR did not answer."); }
 
 QString NvrPageGuard::failureText(const QString& pageText, int result) {
+  if (result == kNvrConnectionLost) return pageText + QLatin1Char('\n') + RequestOutcome::connectionLostText();
   return result == kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
 }

@@ -421,8 +421,8 @@ void QSysCnfPeripheralSetting::endFormatSends() {
 
 void QSysCnfPeripheralSetting::onFormatAnswer(int r) {
   if (r != 0 && m_formatResult == 0) m_formatResult = r;
-  if (r == kNvrNoAnswer) {
-    // No answer by the deadline ends the wait for the others too.
+  if (nvrUnanswered(r)) {
+    // No answer (by the deadline, or a lost connection) ends the wait for the others too.
     m_formatUnanswered = true;
     m_formatLeft = 0;
   } else {

@@ -42,7 +42,7 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
 
   // Sends one account change (SET 2530) to the window's NVR; false when it
   // did not leave. done runs once with the NVR's answer: 0 taken, negative
-  // refused, kNvrNoAnswer. The page's records change only
+  // refused, kNvrNoAnswer or kNvrConnectionLost. The page's records change only
   // after the NVR took the change (the callers' done).
   bool sendChange(const QByteArray& text, std::function<void(int result)> done);
   // Whether the list was read whole from the window's NVR (only then are

@@ -116,7 +116,7 @@ class MainChannelManageWidget : public DropShadowWidget {
                        int& channelsTaken);
   // Sends the bindings; 0 when every request left, and then done (when
   // given) runs once with the NVR's answer: 0 taken, its negative result,
-  // or kNvrNoAnswer.
+  // kNvrNoAnswer or kNvrConnectionLost.
   int sendChannelInfo(const ChannelDevInfo* records, int count, std::function<void(int result)> done = nullptr);
   bool isChannelDeviceAdded(const ChannelDevInfo* record);
 

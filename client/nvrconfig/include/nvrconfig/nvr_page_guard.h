@@ -23,6 +23,11 @@ struct ORV_DEV_INFO;
 // The result a page is told when the NVR did not answer by the deadline (or
 // the window left the NVR before it did).
 constexpr int kNvrNoAnswer = -1000;
+// The result a page is told when the connection to the NVR was lost before
+// it answered (the answer went with the connection).
+constexpr int kNvrConnectionLost = -1001;
+// True for a result of a request the NVR did not answer, for either reason.
+inline bool nvrUnanswered(int result) { return result == kNvrNoAnswer || result == kNvrConnectionLost; }
 
 class NvrRequests {
  public:
@@ -46,7 +51,8 @@ DeviceRequest::Params nvrCommand(int code, const QByteArray& text = QByteArray("
 
 // The NVR's result in an outcome: 0 taken, the NVR's negative result when it
 // refused (-1 for a text that is not the page's answer), kNvrNoAnswer when
-// it did not answer by the deadline.
+// it did not answer by the deadline, kNvrConnectionLost when the connection
+// was lost before it answered.
 int nvrResultOf(const RequestOutcome& outcome);
 
 class QWidget;
@@ -94,8 +100,9 @@ class NvrPageGuard : public QObject {
   // again drops the one still waiting; reset() drops it.
   void read(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, std::function<void(const char* text)> parse);
   bool reading() const { return m_io.reading(); }
-  // The page's read was refused (result negative) or not answered (kNoAnswer):
-  // nothing can be saved; the user is told.
+  // The page's read was refused (result negative) or not answered (kNoAnswer,
+  // kNvrConnectionLost): nothing can be saved; the user is told, with the
+  // reason when it was not answered.
   void readFailed(int result);
   bool saving() const { return m_io.saving(); }
 
@@ -112,14 +119,16 @@ class NvrPageGuard : public QObject {
   // The save controls enabled while the record is read and no save waits.
   void updateControls();
   // What a reported save's failure adds under the page's text: only that
-  // the NVR did not answer (a refusal adds nothing).
+  // the NVR did not answer, or that the connection was lost before it did
+  // (a refusal adds nothing).
   static PageExchange::Reasons saveReasons();
 
   // The texts the pages share for these cases.
   static QString notReadText();
   static QString notReadYetText();
   static QString noAnswerText();
-  // The page's failure text, with the reason when the NVR did not answer.
+  // The page's failure text, with the reason when the NVR did not answer
+  // (the connection lost, or no answer by the deadline).
   static QString failureText(const QString& pageText, int result);
 
  private:

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "orvalink/orvalink.h"
 #include "ch_add_dev_dlg.h"
 #include "ch_edit_dev_dlg.h"
 #include "ch_modify_all_ip_dlg.h"
@@ -523,8 +524,9 @@ TEST_F(ManageTest, DeleteButtonSendsTheCheckedOccupiedRows) {
   EXPECT_EQ(grid.stopped.size(), 2u);
 }
 
-// A deletion and a binding are judged by the NVR's answer: a refusal or no
-// answer in time changes nothing and is told in the status line.
+// A deletion and a binding are judged by the NVR's answer: a refusal, no
+// answer in time or the connection lost before the answer changes nothing
+// and is told in the status line.
 TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
   setDeviceAnswerDeadlineMs(50);
   open();
@@ -535,23 +537,32 @@ TEST_F(ManageTest, ARefusedOrUnansweredDeletionPutsNothingBack) {
   ASSERT_NE(button, nullptr);
   struct Case {
     const char* name;
-    int result;  // the NVR's, or kNoAnswer for none
-    const char* status;
+    int result;  // the NVR's, or kNvrNoAnswer, kNvrConnectionLost for none
+    QString status;
   } cases[] = {
       {"refused", -5, "The NVR did not delete the channel. It answered with error -5."},
       {"unanswered", kNvrNoAnswer, "The NVR did not delete the channel. It did not answer."},
+      {"connection lost", kNvrConnectionLost,
+       "The NVR did not delete the channel. " + RequestOutcome::connectionLostText()},
   };
+  size_t sent = sdk.of(3811).size();
   for (const Case& c : cases) {
     button->click();
-    ASSERT_EQ(sdk.of(3811).size(), c.result == -5 ? 1u : 2u) << c.name;
+    ASSERT_EQ(sdk.of(3811).size(), ++sent) << c.name;
     EXPECT_TRUE(widget->m_lblSaveStatus->text().isEmpty()) << c.name;
-    if (c.result == kNvrNoAnswer) {
+    if (c.result == kNvrConnectionLost) {
+      DeviceAnswer lost = answerOf(nvr, OL_EVENT_OFFLINE, 0);
+      lost.event = true;
+      lost.packedCode = OL_EVENT_OFFLINE;
+      AnswerRouter::instance().deliver(lost);
+      answer(3811, 0);  // too late: the request ended at the loss
+    } else if (c.result == kNvrNoAnswer) {
       EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
       answer(3811, 0);  // too late: no wait takes it
     } else {
       answer(3811, c.result);
     }
-    EXPECT_EQ(widget->m_lblSaveStatus->text(), c.status) << c.name;
+    EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(), c.status.toStdString()) << c.name;
     EXPECT_EQ(widget->searchModel()->rowCount(), 0) << c.name;
     EXPECT_TRUE(grid.stopped.empty()) << c.name;
   }

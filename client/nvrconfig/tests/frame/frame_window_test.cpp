@@ -231,6 +231,72 @@ TEST(NvrPageGuardTest, AnotherNvrDropsTheSaveWaiting) {
   RemoteCfgRequest::resetSdk();
 }
 
+// A read, and a page's own failure text, give the reason the NVR did not
+// answer: the connection lost before it answered (the loss ends the read at
+// once), or no answer by the deadline; a refusal or a text that is not the
+// page's answer adds nothing.
+TEST(NvrPageGuardTest, AnUnansweredRequestSaysWhyItWasNotAnswered) {
+  struct Case {
+    const char* name;
+    RequestOutcome::Kind kind;
+    int result;
+    bool lost;
+    int nvrResult;
+    QString reason;  // the line under the page's text (none: nothing added)
+  };
+  const Case cases[] = {
+      {"refused", RequestOutcome::Refused, -5, false, -5, QString()},
+      {"garbled", RequestOutcome::Garbled, 0, false, -1, QString()},
+      {"no answer by the deadline", RequestOutcome::NoAnswer, 0, false, kNvrNoAnswer, NvrPageGuard::noAnswerText()},
+      {"connection lost", RequestOutcome::NoAnswer, 0, true, kNvrConnectionLost,
+       RequestOutcome::connectionLostText()},
+  };
+  const QString page = QStringLiteral("Config Fail");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RequestOutcome o;
+    o.kind = c.kind;
+    o.result = c.result;
+    o.connectionLost = c.lost;
+    EXPECT_EQ(nvrResultOf(o), c.nvrResult);
+    EXPECT_EQ(nvrUnanswered(c.nvrResult), !c.reason.isEmpty());
+    const QString withReason = c.reason.isEmpty() ? page : page + "\n" + c.reason;
+    EXPECT_EQ(NvrPageGuard::failureText(page, c.nvrResult), withReason);
+    NvrPageGuard guard;
+    QStringList told;
+    guard.setMessenger([&told](const QString& t) { told << t; });
+    guard.readFailed(c.nvrResult);
+    EXPECT_EQ(told, QStringList{NvrPageGuard::failureText(NvrPageGuard::notReadText(), c.nvrResult)});
+  }
+
+  // The read of an NVR whose connection is lost while it waits ends at the
+  // loss, and the page is told so.
+  RemoteCfgRequest::sdk().localGet = [](int, int, const char*, int) { return 0; };
+  DevInfoPtr nvr = makeDevInfo();
+  nvr->type = DEV_KIND_LOCAL_NVR;
+  nvr->loginHandle = 5;
+  fitText(nvr->key, "127.0.0.1:9100");
+  NvrPageGuard guard;
+  QPushButton apply;
+  guard.addSaveControl(&apply);
+  QStringList told;
+  guard.setMessenger([&told](const QString& t) { told << t; });
+  bool parsed = false;
+  guard.read(nvr.get(), nvrGet(2500), [&parsed](const char*) { parsed = true; });
+  ASSERT_TRUE(guard.reading());
+  DeviceAnswer lost;
+  lost.event = true;
+  lost.device = AnswerRouter::deviceKey(nvr.get());
+  lost.loginHandle = 5;
+  lost.code = lost.packedCode = OL_EVENT_OFFLINE;
+  AnswerRouter::instance().deliver(lost);
+  EXPECT_FALSE(guard.reading());
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(told, QStringList{NvrPageGuard::notReadText() + "\n" + RequestOutcome::connectionLostText()});
+  EXPECT_FALSE(apply.isEnabled());
+  RemoteCfgRequest::resetSdk();
+}
+
 TEST_F(NvrFrameTest, WithoutDeviceThePageStepsRunButNothingIsSent) {
   for (int item : {1, 2, 9, 13, 16}) {
     pages.log.clear();
