@@ -40,6 +40,16 @@ bool relay_port(const cJSON* it, uint16_t& out) {
   return true;
 }
 
+// A relay's network (its operator's code) is a whole number of 16 bits: one
+// beyond them is not cut down to another operator's (65540 to 4, the
+// multi-line relay).
+bool relay_network(const cJSON* it, uint16_t& out) {
+  if (!cJSON_IsNumber(it) || !(it->valuedouble >= 0 && it->valuedouble <= 65535)) return false;
+  if (it->valuedouble != double(it->valueint)) return false;
+  out = uint16_t(it->valueint);
+  return true;
+}
+
 bool json_u32(const cJSON* it, unsigned& out) {
   if (!cJSON_IsNumber(it)) return false;
   const double d = it->valuedouble;
@@ -231,8 +241,8 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
-    uint16_t portNumber = 0;
-    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !cJSON_IsNumber(net)) {
+    uint16_t portNumber = 0, networkNumber = 0;
+    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !relay_network(net, networkNumber)) {
       ++malformed;
       continue;
     }
@@ -247,7 +257,7 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
       node.host = ip;
     }
     node.port = portNumber;
-    node.network = uint16_t(net->valueint);
+    node.network = networkNumber;
     list.push_back(node);
     if (log)
       dbg_printf(DBG_LV_ALERT, "SignalingExchange: Relay node %s:%d:%d", ip.c_str(),
@@ -577,15 +587,15 @@ int SignalingExchange::UpdateRelayList(const cJSON* relay) {
     std::string ip;
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
-    uint16_t portNumber = 0;
-    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !cJSON_IsNumber(net)) {
+    uint16_t portNumber = 0, networkNumber = 0;
+    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !relay_network(net, networkNumber)) {
       ++malformed;
       continue;
     }
     RelayNode node;
     node.host = ip;
     node.port = portNumber;
-    node.network = uint16_t(net->valueint);
+    node.network = networkNumber;
     dbg_printf(DBG_LV_INFO, "SignalingExchange: relay:%s:%d:%d", ip.c_str(), int(node.port),
                int(node.network));
     list.push_back(node);

@@ -326,6 +326,33 @@ TEST_F(PeerLimits, ARelayPortOutsideThePortRangeDropsItsEntry) {
   }
 }
 
+// Nor is a relay's network cut down to 16 bits: 65540 would have become 4,
+// the multi-line relay every side dials.
+TEST_F(PeerLimits, ARelayNetworkOutsideSixteenBitsDropsItsEntry) {
+  const struct {
+    const char* network;
+    int kept;  // the network taken, -1 when the entry is dropped
+  } cases[] = {{"65540", -1}, {"65536", -1}, {"-1", -1}, {"4.5", -1}, {"\"4\"", -1},
+               {"0", 0},      {"4", 4},      {"65535", 65535}};
+  for (const auto& c : cases) {
+    const std::string text = std::string(R"({"relay":[{"ip":"127.0.0.1","port":4000,"network":)") + c.network +
+                             R"(},{"ip":"127.0.0.2","port":5000,"network":1}]})";
+    cJSON* root = cJSON_Parse(text.c_str());
+    ASSERT_NE(root, nullptr) << text;
+    std::vector<RelayNode> list;
+    SignalingExchange::GetRelayList(root, list, false, false);
+    ASSERT_EQ(list.size(), c.kept >= 0 ? 2u : 1u) << c.network;
+    EXPECT_EQ(list.back().host, "127.0.0.2") << c.network;
+    if (c.kept >= 0) {
+      EXPECT_EQ(list.front().network, c.kept) << c.network;
+    }
+    SignalingExchange ex(nullptr);
+    ASSERT_EQ(ex.UpdateRelayList(cJSON_GetObjectItemCaseSensitive(root, "relay")), 0);
+    EXPECT_EQ(Config::Instance().GetRelayList().size(), c.kept >= 0 ? 2u : 1u) << c.network;
+    cJSON_Delete(root);
+  }
+}
+
 // The relays of one offer: the first ones of the list only, none twice.
 TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
   Listeners given(int(limits::kMaxAnswerRelays) + 4);
