@@ -762,8 +762,16 @@ void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
     const QString folder =
         viewcapture::dayFolder(base, info, QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
     QDir().mkpath(folder);
-    vw->captureRender(d->viewIndex.load(), viewcapture::snapshotPath(folder, QDateTime::currentDateTime(), 0));
+    if (!vw->captureRender(d->viewIndex.load(), viewcapture::snapshotPath(folder, QDateTime::currentDateTime(), 0))) {
+      // A view that takes no request (its replay stopped meanwhile) is
+      // answered at once, so the batch still comes to its count.
+      BatchPathInfo refused;
+      refused.viewIndex = d->viewIndex.load();
+      refused.errorText = tr("Capture failed");
+      m_capturedFiles.append(refused);
+    }
   }
+  presentCapturedWhenComplete();
 }
 
 void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex) {
@@ -776,6 +784,10 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
     info.errorText = tr("Capture failed");
   }
   m_capturedFiles.append(info);
+  presentCapturedWhenComplete();
+}
+
+void RecordWnd::presentCapturedWhenComplete() {
   if (m_batchPathDlg && m_captureExpected > 0 && m_capturedFiles.size() == m_captureExpected) {
     m_batchPathDlg->setPathList(0, m_capturedFiles);
     m_batchPathDlg->setBaseSize(360, 270);

@@ -477,6 +477,42 @@ TEST(GlPlayback, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
   applyRenderMode(2);
 }
 
+// A stop ends the replay the waiting snapshots asked about: the next replay's
+// picture answers none of them, and a stopped view takes no request.
+TEST(GlPlayback, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
+  setRenderClock(nullptr);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    OpenglRender2 view;
+    view.resize(200, 100);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(rt::waitUntil([&] { return view.glReady.load(); }, 10000));
+    const auto paint = [&view] {
+      view.update();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    };
+    view.setStopRender(false);
+    rt::TestPicture blue(64, 64, true, rt::kBlue, rt::kBlue);
+    view.displayFrame(blue.frame(), 0, false);
+    paint();
+    view.setPaused(true);
+    QSignalSpy captured(&view, &OpenglRender2::captured);
+    ASSERT_TRUE(view.capture("/tmp/stopped-a.png"));
+    view.setStopRender(true);
+    EXPECT_FALSE(view.capture("/tmp/stopped-b.png")) << "a stopped view takes no snapshot request";
+    view.setStopRender(false);
+    view.setPaused(false);
+    rt::TestPicture green(64, 32, true, rt::kGreen, rt::kGreen);
+    view.displayFrame(green.frame(), 0, false);
+    paint();
+    EXPECT_EQ(0, captured.count()) << "the next replay's picture was taken for a request of the stopped one";
+  }
+  applyRenderMode(2);
+}
+
 }  // namespace
 
 // The same picture through the three render modes: the shader (mode 0), the

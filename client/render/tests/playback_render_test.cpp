@@ -147,6 +147,23 @@ TEST_F(ViewFixture, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
   EXPECT_EQ(paths.size(), captured.count()) << "each request is answered once";
 }
 
+// A stop ends the replay the waiting snapshots asked about: the next replay's
+// picture answers none of them, and a stopped view takes no request.
+TEST_F(ViewFixture, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
+  rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
+  ASSERT_EQ(0, view->displayFrame(red.frame(), 1));
+  view->setPlayPaused(true);
+  QSignalSpy captured(view.get(), &D3DRender2::captured);
+  ASSERT_TRUE(view->capture("/tmp/stopped-a.png"));
+  view->setStopRender(true);
+  EXPECT_FALSE(view->capture("/tmp/stopped-b.png")) << "a stopped view takes no snapshot request";
+  view->setStopRender(false);
+  view->setPlayPaused(false);
+  rt::TestPicture blue(32, 16, false, rt::kBlue, rt::kBlue);
+  ASSERT_EQ(0, view->displayFrame(blue.frame(), 1));
+  EXPECT_EQ(0, captured.count()) << "the next replay's picture was taken for a request of the stopped one";
+}
+
 TEST_F(ViewFixture, WaitCheckAfterSixSeconds) {
   rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
   view->onCheckWiatTimer();

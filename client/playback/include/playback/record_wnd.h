@@ -359,6 +359,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void detachViews(const PlayerDevicePtr &dev);
   void setViewOsd(const PlayerDevicePtr &dev, const QString &text);
   void captureDevices(const std::vector<PlayerDevicePtr> &devs);
+  // Shows the batch of snapshots once every view asked has answered.
+  void presentCapturedWhenComplete();
   bool startRecordingFor(const PlayerDevicePtr &dev);
   void copyTypeButtonsInto(const PlayerDevicePtr &dev);
   void copyTypeFilterToButtons(const PlayerDevicePtr &dev);

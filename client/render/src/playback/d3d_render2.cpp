@@ -226,6 +226,9 @@ void D3DRender2::onCheckWiatTimer() {
 }
 
 bool D3DRender2::capture(const char* path) {
+  // A stopped view shows no replay: the next picture it gets is another
+  // replay's, so a snapshot is refused until one plays.
+  if (stopped) return false;
   snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
@@ -251,6 +254,9 @@ void D3DRender2::setStopRender(bool stop) {
   {
     std::lock_guard<std::recursive_mutex> guard(presenter.lock);
     stopped = stop;
+    // The requests still waiting asked for this replay's picture; the next
+    // replay's is none of theirs.
+    if (stop) snapshotRequests.takeAll();
     showPending = false;
     pauseFrameKept = false;
     m_pauseFrame.releaseData();

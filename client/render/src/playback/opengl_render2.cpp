@@ -257,6 +257,9 @@ void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffe
 }
 
 bool OpenglRender2::capture(const char* path) {
+  // A stopped view shows no replay: the next picture it gets is another
+  // replay's, so a snapshot is refused until one plays.
+  if (stopped) return false;
   snapshotRequests.ask(path ? QString::fromUtf8(path) : QString());
   return true;
 }
@@ -272,6 +275,9 @@ void OpenglRender2::setPaused(bool p) {
 void OpenglRender2::setStopRender(bool stop) {
   stopped = stop;
   if (stop) {
+    // The requests still waiting asked for this replay's picture; the next
+    // replay's is none of theirs.
+    snapshotRequests.takeAll();
     hideWait();
     m_havePicture = false;
   } else if (checkWaitEnabled) {
