@@ -585,19 +585,26 @@ int OL_Loc_RestoreFactory(int loginHandle) {
 }
 
 namespace {
-// Sends a talk request unless one of its kind awaits its answer. The lock is
-// held across the send: the answer, read on the session's thread, clears
-// the mark only once it is set.
+// Sends a talk request unless one of its kind awaits its answer. The mark is
+// set before the send (an answer read meanwhile on the session's thread
+// finds it) and taken back when the send fails; the lock is not held across
+// the send, which can block while the session's reader needs the lock.
 int sendTalkRequest(LoginObj &login, bool start, int arg) {
-    std::lock_guard<std::mutex> l(login.talk->m);
     bool &pending = start ? login.talk->start : login.talk->stop;
-    if (pending) {
-        logf(1, "login %d: the device has not answered the last talk-back %s yet", login.handle,
-             start ? "start" : "stop");
-        return OL_ERR_STATE;
+    {
+        std::lock_guard<std::mutex> l(login.talk->m);
+        if (pending) {
+            logf(1, "login %d: the device has not answered the last talk-back %s yet", login.handle,
+                 start ? "start" : "stop");
+            return OL_ERR_STATE;
+        }
+        pending = true;
     }
     const int r = login.session->send(start ? TALK_START : TALK_STOP, Json().set("arg", arg).dump());
-    if (r == OL_OK) pending = true;
+    if (r != OL_OK) {
+        std::lock_guard<std::mutex> l(login.talk->m);
+        pending = false;
+    }
     return r;
 }
 }  // namespace
