@@ -33,18 +33,12 @@ bool str_present(const cJSON* o, const char* key, std::string& out) {
 // including numbers outside that range (whose cast would be undefined).
 // A relay's port as a peer or the service lists it: a whole number within
 // 1..65535, never one cut down to 16 bits (70000 is no port 4464).
-bool relay_port(const cJSON* it, uint16_t& out) {
-  if (!cJSON_IsNumber(it) || !(it->valuedouble >= 1 && it->valuedouble <= 65535)) return false;
-  if (it->valuedouble != double(it->valueint)) return false;
-  out = uint16_t(it->valueint);
-  return true;
-}
-
-// A relay's network (its operator's code) is a whole number of 16 bits: one
-// beyond them is not cut down to another operator's (65540 to 4, the
-// multi-line relay).
-bool relay_network(const cJSON* it, uint16_t& out) {
-  if (!cJSON_IsNumber(it) || !(it->valuedouble >= 0 && it->valuedouble <= 65535)) return false;
+// A whole number of 16 bits from min up: a relay's port (from 1) or its
+// network, its operator's code (from 0). One beyond them is not cut down to
+// another (a port of 70000 to 4464, a network of 65540 to 4, the multi-line
+// relay).
+bool whole_u16(const cJSON* it, int min, uint16_t& out) {
+  if (!cJSON_IsNumber(it) || !(it->valuedouble >= min && it->valuedouble <= 65535)) return false;
   if (it->valuedouble != double(it->valueint)) return false;
   out = uint16_t(it->valueint);
   return true;
@@ -242,7 +236,7 @@ void SignalingExchange::GetRelayList(const cJSON* object, std::vector<RelayNode>
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
     uint16_t portNumber = 0, networkNumber = 0;
-    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !relay_network(net, networkNumber)) {
+    if (!str_nonempty(e, "ip", ip) || !whole_u16(port, 1, portNumber) || !whole_u16(net, 0, networkNumber)) {
       ++malformed;
       continue;
     }
@@ -588,7 +582,7 @@ int SignalingExchange::UpdateRelayList(const cJSON* relay) {
     const cJSON* port = item(e, "port");
     const cJSON* net = item(e, "network");
     uint16_t portNumber = 0, networkNumber = 0;
-    if (!str_nonempty(e, "ip", ip) || !relay_port(port, portNumber) || !relay_network(net, networkNumber)) {
+    if (!str_nonempty(e, "ip", ip) || !whole_u16(port, 1, portNumber) || !whole_u16(net, 0, networkNumber)) {
       ++malformed;
       continue;
     }
