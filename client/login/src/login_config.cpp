@@ -73,27 +73,12 @@ LoginConfigRead loadLoginSettings(LoginSettings* out) {
 }
 
 bool saveLoginSettings(const LoginSettings& s) {
-  QMutexLocker lock(&systemConfigMutex());
-  QJsonObject root;
-  std::string stored;
-  const long rc = cms_db_loadJsonData(kDocKey, stored);
-  // Only a document that is not there starts empty: one that is stored but
-  // cannot be read now (a damaged value, a key file that does not open it)
-  // holds the other owners' members, which "LoginConfig" alone would replace.
-  if (rc != CMS_DB_OK && rc != CMS_DB_ERR_NOT_FOUND) {
-    qWarning("SystemConfig could not be read (%ld); the login choices are not stored", rc);
-    return false;
-  }
-  if (rc == CMS_DB_OK && !stored.empty()) {
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
-    if (!doc.isObject()) {
-      qWarning("SystemConfig is no JSON object; the login choices are not stored");
-      return false;
-    }
-    root = doc.object();
-  }
-  root.insert(QStringLiteral("LoginConfig"), buildLoginConfig(s));
-  return storeRoot(root);
+  // A stored document that cannot be read now is not replaced by
+  // "LoginConfig" alone: the edit is refused and the save fails.
+  return updateSystemConfig([&](QJsonObject& root) {
+    root.insert(QStringLiteral("LoginConfig"), buildLoginConfig(s));
+    return true;
+  });
 }
 
 bool clearStoredAutoLogin(const char* member, bool createWhenUnreadable) {
