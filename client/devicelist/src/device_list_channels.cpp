@@ -63,9 +63,12 @@ int MainviewDeviceList::applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xm
   std::vector<DbChannelName> rows;
   const bool cloud = isCloudDevice(nvr);
   const char* owner = cloud ? g_cloudOwnerText : g_localUserName;
-  storedrows::readAllRows(
+  const storedrows::ReadResult read = storedrows::readAllRows(
       [owner, nvr](DbChannelName* buf, int* n) { return cms_db_getNVRChannelName(owner, nvr->devId, buf, n); }, &rows,
       storedrows::kMaxChannelNameRows, 256);
+  // Names that could not be read are no names stored: the channels keep the
+  // names they have rather than fall back to "CH_nn".
+  if (read.rc != 0) qWarning("stored channel names of an NVR could not be read (%d); its names are kept", read.rc);
   const int count = static_cast<int>(rows.size());
   const QString parentKey = QString::fromUtf8(fieldBytes(nvr->key));
   for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("ChannelInfo")); !e.isNull();
@@ -85,6 +88,8 @@ int MainviewDeviceList::applyNvrChannelInfo(ORV_DEV_INFO* nvr, const QString& xm
       // The NVR writes its names in its legacy code page; the record holds
       // UTF-8 (fitText below cuts it at a character's end).
       name = legacyTitleCodec()->toUnicode(deviceName).toUtf8();
+    } else if (read.rc != 0) {
+      continue;
     } else {
       name = QStringLiteral("CH_%1").arg(n, 2, 10, QLatin1Char('0')).toUtf8();
       for (int i = 0; i < count; ++i) {
