@@ -123,9 +123,7 @@ void DeviceRegistry::loadGroups(bool cloud) {
 void DeviceRegistry::loadDevInfos(bool cloud) {
   std::vector<DbDevInfo> rows;
   const char* owner = deviceOwner(cloud);
-  const storedrows::ReadResult read = storedrows::readAllRows(
-      [owner](DbDevInfo* out, int* count) { return cms_db_getDevices(owner, out, count, 0); }, &rows,
-      storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
+  const storedrows::ReadResult read = storedrows::readDeviceRows(owner, &rows);
   m_rowsUnread[cloud ? 1 : 0] = read.rc != 0;
   if (read.rc != 0) {
     writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
@@ -781,9 +779,7 @@ void DeviceRegistry::loadRecentPlayStatus(ORV_DEV_INFO* dev) {
     // Every stored row of the owner: a list restores the state of each of
     // its devices, not only of those among the first rows.
     std::vector<DbDevInfo> rows;
-    const storedrows::ReadResult read = storedrows::readAllRows(
-        [ownerName](DbDevInfo* out, int* count) { return cms_db_getDevices(ownerName, out, count, 0); }, &rows,
-        storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(ownerName));
+    const storedrows::ReadResult read = storedrows::readDeviceRows(ownerName, &rows);
     if (read.rc != 0) {
       writeLog(0, "cms_db_getDevices return error code=%d", read.rc);
       m_rowCache.insert(QByteArray(ownerName), RowCache());  // no rows until released

@@ -67,9 +67,7 @@ void copyForEvent(ORV_DEV_INFO* out, const ORV_DEV_INFO* in) {
 // The stored row of a device, found by key (and device ID); false when none.
 bool storedRow(const char* owner, const ORV_DEV_INFO* dev, DbDevInfo* out) {
   std::vector<DbDevInfo> rows;
-  const storedrows::ReadResult read = storedrows::readAllRows(
-      [owner](DbDevInfo* buf, int* n) { return cms_db_getDevices(owner, buf, n, 0); }, &rows,
-      storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
+  const storedrows::ReadResult read = storedrows::readDeviceRows(owner, &rows);
   if (read.rc != 0) return false;
   for (const DbDevInfo& row : rows) {
     if (std::strncmp(row.key, dev->key, sizeof row.key) == 0) {

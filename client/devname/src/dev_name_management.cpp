@@ -251,9 +251,7 @@ void DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) 
       // it has its stored name too. A failed read counts as no rows.
       const char* owner = cloud ? g_cloudUserName : g_localUserName;
       std::vector<DbDevInfo> rows;
-      const storedrows::ReadResult read = storedrows::readAllRows(
-          [owner](DbDevInfo* buf, int* n) { return cms_db_getDevices(owner, buf, n, 0); }, &rows,
-          storedrows::kMaxDeviceRows, storedrows::deviceReadCapacity(owner));
+      const storedrows::ReadResult read = storedrows::readDeviceRows(owner, &rows);
       if (read.rc != 0) writeLog(0, "getDevNameFromDB: cms_db_getDevices return error code=%d", read.rc);
       for (const DbDevInfo& row : rows) {
         const QByteArray id = fieldBytes(row.devId);

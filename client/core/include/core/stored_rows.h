@@ -63,4 +63,10 @@ inline int deviceReadCapacity(const char* owner) {
   return std::min(stored, kMaxDeviceRows) + 1;
 }
 
+// Every device row of the owner, up to kMaxDeviceRows.
+inline ReadResult readDeviceRows(const char* owner, std::vector<DbDevInfo>* rows) {
+  return readAllRows([owner](DbDevInfo* out, int* count) { return cms_db_getDevices(owner, out, count, 0); }, rows,
+                     kMaxDeviceRows, deviceReadCapacity(owner));
+}
+
 }  // namespace storedrows
