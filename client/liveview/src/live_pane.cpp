@@ -42,6 +42,7 @@
 #include "liveview/real_play_menu.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
+#include "render/frame_slot.h"
 #include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
 #include "widgets/message_box.h"
@@ -1157,7 +1158,6 @@ int LivePane::snapShot(bool hintResult) {
     return -1;
   };
   if (showsNoVideo() || renderIsStopped()) return refuse();
-  m_hintSnapShotResult = hintResult;
   const QString folder = snapshotFolder();
   if (!makeDir(folder.toUtf8().constData())) {
     showHint(QCoreApplication::translate(debugName(), "Hint"),
@@ -1174,21 +1174,25 @@ int LivePane::snapShot(bool hintResult) {
   }
   const QString path = folder + name;
   // A raw dump is never answered (the renderer sends no result for it).
-  const bool answered = QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0;
-  if (answered) m_snapshotHints.insert(path, hintResult);
+  const bool answered = !SnapshotRequests::isRawDump(path);
+  if (answered) m_snapshotHints[path].append(hintResult);
   if (renderCapture(path)) return 1;
-  m_snapshotHints.remove(path);
+  if (answered) takeSnapshotHint(path, true);
   return refuse();
 }
 
-void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {
+bool LivePane::takeSnapshotHint(const QString& path, bool latest) {
   const auto it = m_snapshotHints.find(path);
-  bool hint = m_hintSnapShotResult;  // not asked for by this pane: the latest hint
-  if (it != m_snapshotHints.end()) {
-    hint = it.value();
-    m_snapshotHints.erase(it);
-  }
-  emitCaptured(success, path, viewIndex, hint);
+  if (it == m_snapshotHints.end() || it->isEmpty()) return true;
+  const bool hint = latest ? it->takeLast() : it->takeFirst();
+  if (it->isEmpty()) m_snapshotHints.erase(it);
+  return hint;
+}
+
+void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {
+  // The renderer answers only what snapShot asked of it, so a request is
+  // waiting for every answer.
+  emitCaptured(success, path, viewIndex, takeSnapshotHint(path, false));
 }
 
 int LivePane::manualRecord(bool start, QString* outPath, bool hint) {

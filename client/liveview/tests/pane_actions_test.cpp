@@ -294,6 +294,32 @@ TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer)
   pane->setDevice(nullptr);
 }
 
+// A clock set back gives a later request the file name of one still waiting
+// (both write the same file); each is still answered with its own hint, in
+// the order asked.
+TEST_F(PaneActionsTest, TwoWaitingSnapshotsOfOnePathKeepTheirOwnHints) {
+  TestClock clock;
+  QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setStopRender(false);
+  QTemporaryDir dir;
+  g_appDirPath = dir.path();
+  const qint64 start = clock.now;
+  ASSERT_EQ(pane->snapShot(true), 1);
+  clock.now = start + 1;
+  ASSERT_EQ(pane->snapShot(false), 1);
+  clock.now = start;  // set back
+  ASSERT_EQ(pane->snapShot(false), 1);
+  pane->setStopRender(true);
+  ASSERT_TRUE(waitUntil([&] { return spy.count() >= 3; }, 5000)) << spy.count() << " answers";
+  ASSERT_EQ(spy.at(0).at(1).toString(), spy.at(2).at(1).toString()) << "the case needs one path twice";
+  const bool hints[] = {true, false, false};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(spy.at(i).at(3).toBool(), hints[i]) << i;
+  g_appDirPath.clear();
+  pane->setDevice(nullptr);
+}
+
 TEST_F(PaneActionsTest, ASleepSignalRestartsOnlyThePaneOfThatDevice) {
   DevInfoPtr bat = device(DEV_KIND_CLOUD, "5151", "5151");
   bat->feature = DEV_FEATURE_BATTERY;

@@ -158,7 +158,6 @@ TEST_F(PaneTest, AFreshPaneIsIdleAndBlackWithEveryOverlayHidden) {
   EXPECT_TRUE(pane->renderStopped());
   EXPECT_EQ(pane->talkChannel(), 0);
   EXPECT_TRUE(pane->doubleClickArmed());
-  EXPECT_TRUE(pane->hintSnapShotResult());
   EXPECT_EQ(pane->monitorMessageLabel()->styleSheet(),
             "background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 12px;font-weight: Bold;");
   EXPECT_TRUE(pane->console()->windowFlags() & Qt::Tool);
@@ -305,9 +304,13 @@ TEST_F(PaneTest, SnapshotRequestMakesTheFolderAndGatesTheDataPlan) {
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
   pane->setDevice(d.get());
   pane->setStopRender(false);  // the pane draws a stream (a stopped one takes no picture)
+  QSignalSpy answers(pane.get(), &VideoForm_D3D::sigCaptured);
   EXPECT_EQ(pane->snapShot(false), 1);
-  EXPECT_FALSE(pane->hintSnapShotResult());
   EXPECT_TRUE(QDir(pane->snapshotFolder()).exists());
+  pane->setStopRender(true);  // answered as not taken, with the hint it was asked with
+  ASSERT_TRUE(waitUntil([&] { return answers.count() >= 1; }, 5000)) << "no answer";
+  EXPECT_FALSE(answers.at(0).at(3).toBool());
+  pane->setStopRender(false);
   d->devIsOnline = 0;
   d->isVrnCard = 1;
   d->remind = 1;

@@ -40,6 +40,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -206,7 +207,6 @@ class LivePane : public VideoSink {
   QTimer* talkTimer() const { return m_talkTimer; }
   QTimer* wakeTimer() const { return m_wakeTimer; }
   QTimer* waitWakeTimer() const { return m_waitWakeTimer; }
-  bool hintSnapShotResult() const { return m_hintSnapShotResult; }
   bool doubleClickArmed() const { return m_doubleClickArmed; }
   const QString& logoPath() const { return m_logoPath; }
   bool renderStopped() const { return renderIsStopped(); }
@@ -282,6 +282,9 @@ class LivePane : public VideoSink {
   bool handleDoubleClick();  // true: the renderer's handler follows
   void handleEnter(QEvent* e);
   void showCaptureResult(bool success, const QString& path, int viewIndex);
+  // The hint of a snapshot request to path, no longer waiting: the one asked
+  // first, or the latest (a request the renderer refused). True when none waits.
+  bool takeSnapshotHint(const QString& path, bool latest);
   void showHint(const QString& title, const QString& text);
   // Menu and console slots (the panes' slots forward here).
   void menuStop();
@@ -321,10 +324,11 @@ class LivePane : public VideoSink {
   bool m_soundOn = false;
   int m_talkChannel = 0;
   bool m_doubleClickArmed = true;
-  bool m_hintSnapShotResult = true;  // the latest request's
-  // Snapshot requests waiting for their answer: each answer carries the hint
-  // of its own request (several may wait for the same picture).
-  QHash<QString, bool> m_snapshotHints;
+  // Snapshot requests waiting for their answer, by path: each answer carries
+  // the hint of its own request (several may wait for the same picture; a
+  // clock set back can give a later one the path of one still waiting, and
+  // the answers come in the order asked).
+  QHash<QString, QVector<bool>> m_snapshotHints;
   // Requests within one millisecond share a time stamp: the later ones get a
   // number, so that each has its own file.
   QString m_lastSnapshotName;

@@ -60,6 +60,15 @@ class SnapshotRequests {
   bool waiting() const { return m_waiting; }
   // Every request waiting, in the order asked; none waits afterwards.
   QStringList takeAll();
+  // Takes every request waiting, as takeAll, for a view that will take no
+  // picture for them (it stopped, or it goes): the ones owed an answer, in
+  // the order asked, which the view answers as not taken. A raw dump is
+  // owed none.
+  QStringList takeAllUnanswered();
+
+  // Whether a snapshot to path is a raw dump: its suffix is ".yuv" (any
+  // case). A raw dump gets the picture's planes as they are and no answer.
+  static bool isRawDump(const QString& path);
 
  private:
   mutable QMutex m_mutex;
@@ -67,7 +76,7 @@ class SnapshotRequests {
   std::atomic<bool> m_waiting{false};
 };
 
-// Writes a snapshot of a picture. A path whose suffix is ".yuv" (any case)
+// Writes a snapshot of a picture. A raw dump (SnapshotRequests::isRawDump)
 // gets the raw planes (luma, then chroma as stored), written over any old
 // file; *rawDump is set. Any other path gets an image whose format follows
 // the suffix, converted with the snapshot formula. True when written. The

@@ -90,6 +90,16 @@ QStringList SnapshotRequests::takeAll() {
   return paths;
 }
 
+QStringList SnapshotRequests::takeAllUnanswered() {
+  QStringList paths = takeAll();
+  paths.erase(std::remove_if(paths.begin(), paths.end(), &SnapshotRequests::isRawDump), paths.end());
+  return paths;
+}
+
+bool SnapshotRequests::isRawDump(const QString& path) {
+  return QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0;
+}
+
 bool saveFileWhole(const QString& path, const QByteArray& bytes) {
   // Plain system calls: every byte is checked (a write that stops short on a
   // full disk is a failure, which a buffered file does not always report),
@@ -132,7 +142,7 @@ bool saveImageWhole(const QImage& image, const QString& path) {
 }
 
 bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump) {
-  const bool raw = QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0;
+  const bool raw = SnapshotRequests::isRawDump(path);
   if (rawDump) *rawDump = raw;
   if (path.isEmpty() || !picture.data || picture.used <= 0) return false;
   if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used));

@@ -1,6 +1,5 @@
 #include "render/live/d3d_render.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
@@ -231,16 +230,14 @@ void D3DRender::setStopRender(bool stop) {
       // A snapshot is taken of the next picture; a pane stopped before one
       // came took none. The request is answered now, so that it is neither
       // lost for the one who asked nor taken later of the next stream's picture.
-      unanswered = snapshotRequests.takeAll();
+      unanswered = snapshotRequests.takeAllUnanswered();
     }
   }
   if (stop) {
     hideWait();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
-  for (const QString& path : unanswered)
-    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
-      emit captured(false, path, viewIndex);
+  for (const QString& path : unanswered) emit captured(false, path, viewIndex);
   repaint();
 }
 

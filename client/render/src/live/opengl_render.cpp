@@ -1,6 +1,5 @@
 #include "render/live/opengl_render.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -406,13 +405,12 @@ void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
   const QStringList paths = snapshotRequests.takeAll();
   QImage image;  // the shader's own picture, read back once for every request
   for (const QString& path : paths) {
-    bool raw = false;
-    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0) {
-      saveSnapshot(picture, path, &raw);
+    if (SnapshotRequests::isRawDump(path)) {
+      saveSnapshot(picture, path, nullptr);
       continue;
     }
     if (renderFrameImage) {
-      const bool ok = saveSnapshot(picture, path, &raw);
+      const bool ok = saveSnapshot(picture, path, nullptr);
       emit captured(ok, path, viewIndex);
       continue;
     }
@@ -478,10 +476,7 @@ void OpenglRender::answerPendingCapture() {
   // A snapshot is taken of the next picture; a pane stopped before one came
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
-  const QStringList unanswered = snapshotRequests.takeAll();
-  for (const QString& path : unanswered)
-    if (QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) != 0)
-      emit captured(false, path, viewIndex);
+  for (const QString& path : snapshotRequests.takeAllUnanswered()) emit captured(false, path, viewIndex);
 }
 
 void OpenglRender::startWaiting() {
