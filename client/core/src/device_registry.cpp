@@ -539,11 +539,13 @@ int DeviceRegistry::getDevInfo(const QString& key, ORV_DEV_INFO** out) {
   return 0;
 }
 
-int DeviceRegistry::findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud) {
-  if (out) *out = nullptr;
+DevInfoPtr DeviceRegistry::devInfo(const QString& key, bool cloud) {
   QMutexLocker lock(&m_mapMutex);
-  const DevInfoPtr& d = underKeyLocked(key, keyHash(key), cloud);
-  if (out) *out = d.get();
+  return underKeyLocked(key, keyHash(key), cloud);
+}
+
+int DeviceRegistry::findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud) {
+  if (out) *out = devInfo(key, cloud).get();
   return 0;
 }
 

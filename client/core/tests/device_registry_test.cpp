@@ -340,6 +340,9 @@ TEST_F(Registry, IdSerialAndKeyLookups) {
   EXPECT_EQ(d, local.get());
   reg.findDevInfo("3003", &d, true);
   EXPECT_EQ(d, dual.get());
+  EXPECT_EQ(reg.devInfo("3003", true), dual);
+  EXPECT_EQ(reg.devInfo("3003", false), local);
+  EXPECT_EQ(reg.devInfo("3003-CH-1", false), nullptr);
   DeviceRegistry::DevInfoMap map;
   reg.getDevInfoMap(&map, true);
   EXPECT_EQ(map.keys(), (QStringList{"3003", "3003-CH-1", "3003-CH-2"}));

@@ -21,9 +21,7 @@ inline QString keyOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBy
 // The cloud account's record under key (a device on the local network under
 // the same key is not it); null without one.
 inline DevInfoPtr cloudRecord(DeviceRegistry* reg, const QString& key) {
-  ORV_DEV_INFO* raw = nullptr;
-  if (!reg || reg->findDevInfo(key, &raw, true) != 0 || !raw) return nullptr;
-  return reg->acquireDevInfo(raw);
+  return reg ? reg->devInfo(key, true) : nullptr;
 }
 inline QString devIdOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBytes(dev->devId)); }
 

@@ -115,6 +115,8 @@ class DeviceRegistry {
 
   // Shared forms of the look-ups; null when nothing matches.
   DevInfoPtr devInfo(const QString& key);
+  // The record under key in the local or the cloud map only (findDevInfo's).
+  DevInfoPtr devInfo(const QString& key, bool cloud);
   DevInfoPtr devInfoByKeyAndChannel(const char* key, int channel);
   DevInfoPtr devInfoByHandle(int handle, bool includeChannels = false);
   DevInfoPtr devInfoByDevId(const char* devId);
