@@ -28,8 +28,8 @@ int s_lastVideoFrameType = 0;
 uint64_t s_lastFramePts = 0;
 std::atomic<int> s_lastPlayTime{0};
 std::atomic<bool> s_playEnded{false};
-// The number of the running preview (its worker's count of starts), which
-// the events carry.
+// The number of the running preview (the window's, given with its start),
+// which the events carry.
 std::atomic<int> s_playNumber{0};
 VideoWnd* s_videoWnd = nullptr;
 
@@ -98,10 +98,10 @@ void PlayThreadWorkFunc::ReleasePlayHandle() {
   m_playHandle = nullptr;
 }
 
-void PlayThreadWorkFunc::OnStartPlay(long start, long end) {
+void PlayThreadWorkFunc::OnStartPlay(long start, long end, int playNumber) {
   LogPrint(LOG_LEVEL_DEBUG, "PlayThreadWorkFunc:: OnStartPlay() Enter");
   if (m_playHandle) OnStopPlay();
-  s_playNumber = ++m_playCount;  // no callback of the previous reader runs any more
+  s_playNumber = playNumber;  // no callback of the previous reader runs any more
   if (CreatePlayHandle(start, end) != 0) {
     LogPrint(LOG_LEVEL_ERROR, "PlayThreadWorkFunc:: OnStartPlay() Exit, ret = %d", -1);
     // The window must not keep showing a preview that never started.
@@ -305,8 +305,7 @@ VideoWnd::~VideoWnd() {
 void VideoWnd::StartPlay(long s, long e) {
   LogPrint(LOG_LEVEL_DEBUG, "VideoWnd:: StartPlay() Enter");
   m_videoWidget->setPaused(false);
-  ++m_playNumber;
-  emit sig_StartPlay(s, e);
+  emit sig_StartPlay(s, e, ++m_playNumber);
   m_controlWidget->SetPlayTime(int(s));
   m_controlWidget->SetPlayButtonStatus(true);
   m_isPlaying = true;

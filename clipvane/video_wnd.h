@@ -33,7 +33,8 @@ class PlayThreadWorkFunc : public QObject {
   static unsigned PacingDelayMs(uint64_t last, uint64_t timestamp);
 
  public slots:
-  void OnStartPlay(long tStartSeekTime, long tEndSeekTime);
+  // playNumber: the window's number of this preview, which its events carry.
+  void OnStartPlay(long tStartSeekTime, long tEndSeekTime, int playNumber);
   void OnStopPlay();
   void OnPausePlay();
   void OnResumePlay();
@@ -46,7 +47,6 @@ class PlayThreadWorkFunc : public QObject {
   RecReaderHandle m_playHandle = nullptr;
   long m_startSeekTime = 0;
   long m_endSeekTime = 0;
-  int m_playCount = 0;  // previews started, the window's count alike
 };
 
 class VideoWnd : public QWidget {
@@ -77,7 +77,7 @@ class VideoWnd : public QWidget {
   VideoControlWidget* controlWidget() const { return m_controlWidget; }
 
  signals:
-  void sig_StartPlay(long tStartSeekTime, long tEndSeekTime);
+  void sig_StartPlay(long tStartSeekTime, long tEndSeekTime, int playNumber);
   void sig_StopPlay();
   void sig_PausePlay();
   void sig_ResumePlay();
@@ -110,5 +110,5 @@ class VideoWnd : public QWidget {
   bool m_isFullScreen = false;
   QTimer* m_fullShowTimer = nullptr;
   bool m_isPlaying = false;
-  int m_playNumber = 0;  // previews started, the worker's count alike
+  int m_playNumber = 0;  // previews started; the worker is given each one's
 };
