@@ -2,10 +2,6 @@
 
 #include <QDir>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "core/globals.h"
@@ -26,21 +22,13 @@ void MiniDumper::setCrashCallback(CrashCallback callback) { m_callback = callbac
 bool MiniDumper::setDumpRoot(const QString& root) {
   if (root.isEmpty()) return false;
   const QString folder = QDir::fromNativeSeparators(root) + QStringLiteral("/CrashDir");
-  if (!os::installCrashHandlers(folder.toStdString())) return false;
+  int error = 0;
+  if (!os::installCrashHandlers(folder.toStdString(), &error)) return false;
   // The handlers are in place all the same, but a crash of this run would
   // leave no report for the next start: said in the log.
-  const std::string made = os::crashFolder();
-  struct stat st {};
-  int error = 0;
-  if (::stat(made.c_str(), &st) != 0)
-    error = errno;
-  else if (!S_ISDIR(st.st_mode))
-    error = ENOTDIR;
-  else if (::access(made.c_str(), W_OK | X_OK) != 0)
-    error = errno;
   if (error != 0)
     qCWarning(lcApp, "The crash folder %s cannot be made or written (%s): a crash of this run leaves no report.",
-              made.c_str(), std::strerror(error));
+              os::crashFolder().c_str(), std::strerror(error));
   m_dumpRoot = root;
   return true;
 }

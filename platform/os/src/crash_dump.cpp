@@ -444,13 +444,19 @@ std::string hexText(unsigned long v) {
 
 }  // namespace
 
-bool installCrashHandlers(const std::string& folder) {
+bool installCrashHandlers(const std::string& folder, int* folderError) {
   std::lock_guard<std::mutex> lock(g_installMutex);
+  if (folderError) *folderError = 0;
   if (folder.empty() || !fitsInto(folder + "/crash.flag", kPathCap) || folder.size() + 64 > kPathCap)
     return false;
   std::string dir = folder;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  makePath(dir, 0700);
+  int error = 0;
+  if (!makePath(dir, 0700))
+    error = errno != 0 ? errno : ENOENT;
+  else if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    error = errno;
+  if (folderError) *folderError = error;
 
   // Publish the paths while no handler can read them half-written.
   pid_t expected = 0;

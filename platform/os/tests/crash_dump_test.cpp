@@ -311,6 +311,26 @@ TEST_F(CrashDumpTest, RefusesAnEmptyOrOverlongFolder) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A crash folder that cannot be made (a file of its name is in the way) is
+// told with its reason, the handlers being installed all the same; one that
+// can be made is told as in place.
+TEST_F(CrashDumpTest, SaysWhetherTheFolderIsInPlace) {
+  std::ofstream(crashDir_) << "in the way";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int blocked = -1, made = -1;
+    const bool first = os::installCrashHandlers(crashDir_, &blocked);
+    const bool second = os::installCrashHandlers(crashDir_ + "2/day", &made);
+    struct stat st {};
+    const bool there = ::stat((crashDir_ + "2/day").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    ::_exit(first && second && blocked == ENOTDIR && made == 0 && there && os::crashHandlersInstalled() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(CrashDumpTest, FlagLinesThatDoNotParseAreSkipped) {
   ::mkdir(crashDir_.c_str(), 0700);
   std::ofstream(crashDir_ + "/crash.flag") << "Unhandled\t/x/a.dmp\nno tab here\n\t/x/b.dmp\nsignal_6\trelative.dmp\n";

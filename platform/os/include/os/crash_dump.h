@@ -67,7 +67,10 @@ namespace os {
 // The folder and its parents are created (mode 0700) when missing. Also gives the calling
 // thread an alternate signal stack. False when the folder is empty or longer
 // than the writer's path buffer, or a handler cannot be installed.
-bool installCrashHandlers(const std::string& crashFolder);
+// *folderError (when given) is 0 when the folder is in place and writable,
+// else the errno of why not: the handlers are installed all the same, but a
+// crash would leave no dump.
+bool installCrashHandlers(const std::string& crashFolder, int* folderError = nullptr);
 
 // True once installCrashHandlers() succeeded in this process.
 bool crashHandlersInstalled();
