@@ -580,8 +580,7 @@ int BatchOperationDlg::removeDevRow(ORV_DEV_INFO *device) {
     // A device gone ends its own part of an upgrade run, not the others':
     // an upload it had not finished broke off; a file it was checking may
     // still be taken (it restarts with it), so that check goes on.
-    if (UpgradeStateInfo *e = currentEntry(device->loginHandle); e && e->state == UPGRADE_UPLOADING)
-      e->state = UPGRADE_UPLOAD_FAILED;
+    markUploadFailed(device->loginHandle);
     endRunWhenSettled();
     // A device gone ends its own transfers, not the others'.
     endTransfer(&m_uploadKeys, &uploading, key);
