@@ -359,7 +359,7 @@ int RecordSchemeList::addRecordScheme(const QString &schName) {
     return -1;
   }
   QMutexLocker saving(&m_saveMutex);
-  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &rec, 1);
+  const int rc = writeToDb(owner(), rec, false);
   logDbResult("addRecordScheme", rec, rc);
   if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
@@ -408,7 +408,7 @@ int RecordSchemeList::saveRecordScheme(const RecordScheme *scheme) {
   if (!scheme) return -1;
   const RecordScheme copy = *scheme;  // scheme may be the caller's, changing meanwhile
   QMutexLocker saving(&m_saveMutex);
-  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &copy, 1);
+  const int rc = writeToDb(owner(), copy, false);
   logDbResult("saveRecordScheme", copy, rc);
   settleSave(copy, rc, true);
   return rc == 0 ? 0 : kDbRefused;
@@ -423,7 +423,7 @@ int RecordSchemeList::saveAllRecordSchemes() {
   getRecordSchemeList(copy);
   bool refused = false;
   for (const RecordScheme &s : copy) {
-    const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(who.constData(), &s, 1);
+    const int rc = writeToDb(who, s, false);
     logDbResult("saveAllRecordSchemes", s, rc);
     settleSave(s, rc, false);
     refused = refused || rc != 0;
@@ -440,7 +440,7 @@ int RecordSchemeList::delRecordScheme(const QString &schName) {
     if (i < 0) return -1;
     victim = m_schemes[i];
   }
-  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_delRecordScheme(owner().constData(), &victim, 1);
+  const int rc = writeToDb(owner(), victim, true);
   logDbResult("delRecordScheme", victim, rc);
   if (rc != 0) return kDbRefused;
   QMutexLocker l(&m_mutex);
@@ -496,7 +496,7 @@ int RecordSchemeList::saveCurrentRecordScheme(const RecordScheme *scheme) {
   QMutexLocker saving(&m_saveMutex);
   RecordScheme cur;
   if (getRecordScheme(schemeName(*scheme), &cur) != 0) return -2;
-  const int rc = writesHeld() ? CMS_DB_ERR_UNREAD : cms_db_saveRecordScheme(owner().constData(), &cur, 1);
+  const int rc = writeToDb(owner(), cur, false);
   logDbResult("saveCurrentRecordScheme", cur, rc);
   settleSave(cur, rc, false);
   return rc == 0 ? 0 : kDbRefused;
@@ -507,7 +507,12 @@ int RecordSchemeList::unreadResult() const {
   return m_unreadRc;
 }
 
-bool RecordSchemeList::writesHeld() const { return unreadResult() != 0; }
+int RecordSchemeList::writeToDb(const QByteArray &who, const RecordScheme &scheme, bool erase) const {
+  // A list that is not the stored one writes nothing (see loadRecordSchemes).
+  if (unreadResult() != 0) return CMS_DB_ERR_UNREAD;
+  return erase ? cms_db_delRecordScheme(who.constData(), &scheme, 1)
+               : cms_db_saveRecordScheme(who.constData(), &scheme, 1);
+}
 
 int RecordSchemeList::size() const {
   QMutexLocker l(&m_mutex);

@@ -234,7 +234,10 @@ class RecordSchemeList {
 
  private:
   int indexOfLocked(const QByteArray &name) const;
-  bool writesHeld() const;
+  // Saves (or, with erase, deletes) the owner's row of scheme; the
+  // database's result, or CMS_DB_ERR_UNREAD without a write while the list is
+  // not the stored one.
+  int writeToDb(const QByteArray &who, const RecordScheme &scheme, bool erase) const;
   QByteArray owner() const;
   // After a database write of scheme (rc its result), under m_saveMutex:
   // records what the database took, or puts the list's copy back to it.
