@@ -7,8 +7,16 @@
 #include <QRegExp>
 
 #include "app/client_config.h"
+#include "os/data_root.h"
+#include "os/heartbeat.h"
 
 void restartApplication() { QCoreApplication::exit(kRestartExitCode); }
+
+bool beatAppHeartbeat() {
+  static os::HeartbeatWriter writer;
+  const std::string& root = os::dataRoot();
+  return !root.empty() && writer.beat(os::heartbeatPath(root));
+}
 
 RenderModeChoice renderModeChoice(int configuredMode) {
   switch (configuredMode) {

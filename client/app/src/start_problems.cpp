@@ -1,5 +1,6 @@
 #include "app/start_problems.h"
 
+#include "app/app_start.h"
 #include "app/single_application.h"
 
 #include <QApplication>
@@ -26,8 +27,6 @@
 
 #include "core/globals.h"
 #include "core/log_writer.h"
-#include "os/data_root.h"
-#include "os/heartbeat.h"
 #include "ostradb/cms_db.h"
 
 namespace {
@@ -75,13 +74,10 @@ QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>&
                         QAbstractButton* fallback, bool beats = true) {
   const QString answer = nextTestAnswer();
   if (answer.isNull()) {
-    static os::HeartbeatWriter writer;
-    const std::string root = beats ? os::dataRoot() : std::string();
     QTimer beat;
-    if (!root.empty()) {
-      const std::string path = os::heartbeatPath(root);
-      QObject::connect(&beat, &QTimer::timeout, [path] { writer.beat(path); });
-      writer.beat(path);
+    if (beats) {
+      QObject::connect(&beat, &QTimer::timeout, [] { beatAppHeartbeat(); });
+      beatAppHeartbeat();
       beat.start(kQuestionBeatMs);
     }
     box.exec();

@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "app/app_start.h"
 #include "app/gl_share_start.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -31,8 +32,6 @@
 #include "mainwindow/mode_tips.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
-#include "os/data_root.h"
-#include "os/heartbeat.h"
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 #include "widgets/tool_page.h"
@@ -544,11 +543,7 @@ void MainWindow::onLoginAnother() {
 // The GUI thread's sign of life for the watchdog. The ini is rewritten on the
 // same beat, but a full data root stops that; the heartbeat file is rewritten
 // in place and never grows, so the watchdog still sees a working client.
-void MainWindow::beatHeartbeat() {
-  static os::HeartbeatWriter writer;
-  const std::string& root = os::dataRoot();
-  if (!root.empty()) writer.beat(os::heartbeatPath(root));
-}
+void MainWindow::beatHeartbeat() { beatAppHeartbeat(); }
 
 void MainWindow::timerEvent(QTimerEvent* event) { fireTimer(event->timerId()); }
 

@@ -20,6 +20,13 @@ constexpr int kRestartExitCode = 777;
 // Ends the event loop with kRestartExitCode. GUI thread, while the loop runs.
 void restartApplication();
 
+// Writes this process's next heartbeat (os/heartbeat.h) into the data root's
+// file: the start's questions while they wait, then the main window's alive
+// timer. The process has this one writer, so its beats count on from one
+// caller to the next. False without a data root or when the beat could not
+// be written. GUI thread.
+bool beatAppHeartbeat();
+
 // What a configured render mode (BasicConfig::renderMode) selects.
 struct RenderModeChoice {
   int renderMode;          // g_renderMode: 0 OpenGL widgets, 1 Direct3D 9 stand-in
