@@ -44,8 +44,6 @@ void TraceLog::vwrite(int level, const char* format, va_list args) {
   }
   // The line goes in one write: one that the disk takes only in part (a full
   // disk) is taken back, so the file holds whole lines only.
-  struct stat before {};
-  const bool sized = ::fstat(fd, &before) == 0;
   const size_t length = std::strlen(line);
   ssize_t n;
   do {
@@ -62,9 +60,13 @@ void TraceLog::vwrite(int level, const char* format, va_list args) {
     }
     return;
   }
-  if (n > 0 && sized) {
-    const int takenBack = ::ftruncate(fd, before.st_size);  // when that fails too, nothing more can be done
-    (void)takenBack;
+  if (n > 0) {
+    // An appending write leaves the offset at the end of what it wrote.
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end >= n) {
+      const int takenBack = ::ftruncate(fd, end - n);  // when that fails too, nothing more can be done
+      (void)takenBack;
+    }
   }
   ::close(fd);
   lost(line, error);
