@@ -258,6 +258,17 @@ int64_t steadyMs() {
 
 void KalmoraClientFunction::setPendingSaveRetryMs(int ms) { pendingSaveRetryMs() = ms > 0 ? ms : 30000; }
 
+void KalmoraClientFunction::PendingSave::settle(bool waiting) {
+  if (waiting) m_nextTryMs = steadyMs() + pendingSaveRetryMs().load();
+  m_waiting = waiting;
+}
+
+void KalmoraClientFunction::PendingSave::retry(QMutex& mutex, bool now, const std::function<void()>& store) {
+  if (!waiting()) return;
+  QMutexLocker lock(&mutex);
+  if (waiting() && (now || steadyMs() >= m_nextTryMs)) store();
+}
+
 int KalmoraClientFunction::saveIotPairLocked() {
   int rc = 0;
   if (m_iotClientIdUnsaved) {
@@ -275,9 +286,7 @@ int KalmoraClientFunction::saveIotPairLocked() {
     else
       qCWarning(lcFunction, "the IoT token could not be stored (%d); it is stored again later", rc);
   }
-  const bool pending = m_iotClientIdUnsaved || !m_iotTokenUnsaved.isEmpty();
-  m_iotSavePending = pending;
-  if (pending) m_iotNextTryMs = steadyMs() + pendingSaveRetryMs().load();
+  m_iotSave.settle(m_iotClientIdUnsaved || !m_iotTokenUnsaved.isEmpty());
   return rc;
 }
 
@@ -289,7 +298,7 @@ int KalmoraClientFunction::storeIotToken(const char* token) {
   return saveIotPairLocked();
 }
 
-bool KalmoraClientFunction::iotSavePending() const { return m_iotSavePending.load(); }
+bool KalmoraClientFunction::iotSavePending() const { return m_iotSave.waiting(); }
 
 void KalmoraClientFunction::keepScanTokens(const QString& access, const QString& refresh) {
   QMutexLocker lock(&m_scanSaveMutex);
@@ -304,24 +313,17 @@ void KalmoraClientFunction::saveScanTokensLocked() {
   const bool stored = storeRefreshedScanTokens(m_scanAccessUnsaved.reveal(), m_scanRefreshUnsaved.reveal(), &rc);
   if (!stored && rc != 0) {
     qCWarning(lcFunction, "the refreshed sign-in tokens could not be stored (%ld); they are stored again later", rc);
-    m_scanNextTryMs = steadyMs() + pendingSaveRetryMs().load();
-    m_scanSavePending = true;
+    m_scanSave.settle(true);
     return;
   }
   m_scanAccessUnsaved.clear();
   m_scanRefreshUnsaved.clear();
-  m_scanSavePending = false;
+  m_scanSave.settle(false);
 }
 
 void KalmoraClientFunction::retryPendingSaves(bool now) {
-  if (m_iotSavePending.load()) {
-    QMutexLocker lock(&m_sessionMutex);
-    if (now || steadyMs() >= m_iotNextTryMs) saveIotPairLocked();
-  }
-  if (m_scanSavePending.load()) {
-    QMutexLocker lock(&m_scanSaveMutex);
-    if (m_scanSavePending.load() && (now || steadyMs() >= m_scanNextTryMs)) saveScanTokensLocked();
-  }
+  m_iotSave.retry(m_sessionMutex, now, [this] { saveIotPairLocked(); });
+  m_scanSave.retry(m_scanSaveMutex, now, [this] { saveScanTokensLocked(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -234,7 +234,7 @@ QByteArray KalmoraClientFunction::endSessionLocally() {
     QMutexLocker lock(&m_scanSaveMutex);
     m_scanAccessUnsaved.clear();
     m_scanRefreshUnsaved.clear();
-    m_scanSavePending = false;
+    m_scanSave.settle(false);
   }
   m_bRefreshCloud = false;
   if (m_pRefreshTimer) m_pRefreshTimer->stop();

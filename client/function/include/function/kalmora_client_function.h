@@ -134,7 +134,7 @@ class KalmoraClientFunction : public QObject {
   // True while the tokens a refresh-token sign-in got wait to be stored for
   // the next automatic QR-code sign-in (the database refused them; the
   // worker stores the newest again, as it does the IoT pair).
-  bool scanTokensSavePending() const { return m_scanSavePending.load(); }
+  bool scanTokensSavePending() const { return m_scanSave.waiting(); }
   // Milliseconds between the worker's tries of a pending save (30 s; tests
   // shorten it).
   static void setPendingSaveRetryMs(int ms);
@@ -290,12 +290,29 @@ class KalmoraClientFunction : public QObject {
   LogSecret m_strIotToken;
   QString m_strIotInstanceId;
   QString m_strIotClientId;
+  // A store the database refused, which the worker tries again: every
+  // setPendingSaveRetryMs interval, and once more at the end. The owner's
+  // mutex guards the time of the next try; whether one waits is read
+  // without it.
+  class PendingSave {
+   public:
+    bool waiting() const { return m_waiting.load(); }
+    // After a try, under the owner's mutex: whether the store still waits
+    // (tried again one interval from now).
+    void settle(bool waiting);
+    // The worker's try: store runs under mutex when the store waits and its
+    // time has come, or now.
+    void retry(QMutex& mutex, bool now, const std::function<void()>& store);
+
+   private:
+    std::atomic<bool> m_waiting{false};
+    int64_t m_nextTryMs = 0;  // the worker's own clock (steady ms)
+  };
   // The IoT pair as the database holds it (m_sessionMutex): the client ID
   // made at start is not stored yet; a token waits to be stored.
   bool m_iotClientIdUnsaved = false;
   LogSecret m_iotTokenUnsaved;
-  std::atomic<bool> m_iotSavePending{false};
-  int64_t m_iotNextTryMs = 0;  // the worker's own clock (steady ms)
+  PendingSave m_iotSave;  // m_sessionMutex
   // Stores what is pending (any thread; the database calls are serialised).
   int saveIotPairLocked();
   // The worker's tries of what waits to be stored: when its time has come,
@@ -309,8 +326,7 @@ class KalmoraClientFunction : public QObject {
   QMutex m_scanSaveMutex;
   LogSecret m_scanAccessUnsaved;   // m_scanSaveMutex
   LogSecret m_scanRefreshUnsaved;  // m_scanSaveMutex
-  std::atomic<bool> m_scanSavePending{false};
-  int64_t m_scanNextTryMs = 0;     // m_scanSaveMutex
+  PendingSave m_scanSave;          // m_scanSaveMutex
   std::atomic<int> m_loginMethod{0};
   std::atomic<int> m_refreshPeriod{1800};
 
