@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "core/device_registry.h"
-#include "core/stored_rows.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "device/live/ptz_control.h"
@@ -64,18 +63,10 @@ void copyForEvent(ORV_DEV_INFO* out, const ORV_DEV_INFO* in) {
   out->feature = in->feature;
 }
 
-// The stored row of a device, found by key (and device ID); false when none.
+// The stored row of a device, the first of its key; false when none, or when
+// it cannot be read.
 bool storedRow(const char* owner, const ORV_DEV_INFO* dev, DbDevInfo* out) {
-  std::vector<DbDevInfo> rows;
-  const storedrows::ReadResult read = storedrows::readDeviceRows(owner, &rows);
-  if (read.rc != 0) return false;
-  for (const DbDevInfo& row : rows) {
-    if (std::strncmp(row.key, dev->key, sizeof row.key) == 0) {
-      *out = row;
-      return true;
-    }
-  }
-  return false;
+  return cms_db_getDeviceByKey(owner, fieldBytes(dev->key).constData(), out) == CMS_DB_OK;
 }
 
 // A deletion row: the key, device ID, name, group and kind; never the password.

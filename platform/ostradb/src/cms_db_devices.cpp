@@ -60,6 +60,29 @@ extern "C" int cms_db_getDevices(const char* owner, DbDevInfo* rows, int* count,
   return rc;
 }
 
+extern "C" int cms_db_getDeviceByKey(const char* owner, const char* key, DbDevInfo* out) {
+  if (out == nullptr) return CMS_DB_ERR_PARAM;
+  int rc = checkOwner(owner);
+  if (rc == CMS_DB_OK) rc = checkKey(key, sizeof(out->key) - 1);
+  if (rc != CMS_DB_OK) return rc;
+  Session session;
+  if (session.error()) return session.error();
+  DbState& s = session.db();
+  Stmt q(s, "SELECT id, row, secret FROM devices WHERE owner=?1 AND dkey=?2 ORDER BY id");
+  if (!q.ok()) return sqliteError(q.prepareError());
+  q.bindKey(1, owner);
+  q.bindKey(2, key);
+  DbDevInfo row;
+  int count = 0;
+  rc = readSealedRows(s, q, &row, &count, 1, checkDeviceRow, "devices", owner);
+  if (rc != CMS_DB_OK) return rc;
+  if (count == 0) return CMS_DB_ERR_NOT_FOUND;
+  row.status = 0;
+  *out = row;
+  sodium_memzero(&row, sizeof row);
+  return CMS_DB_OK;
+}
+
 extern "C" int cms_db_countDevices(const char* owner, int* count) {
   if (count == nullptr) return CMS_DB_ERR_PARAM;
   *count = 0;

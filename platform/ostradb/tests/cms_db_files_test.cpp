@@ -370,6 +370,10 @@ TEST_F(DbTest, DamagedRowsOfEveryTableAreLeftOut) {
   ASSERT_EQ(cms_db_getDevices("alice", devs.data(), &n, 0), CMS_DB_OK);
   ASSERT_EQ(n, 1);
   EXPECT_STREQ(devs[0].key, "10.0.0.2");
+  DbDevInfo one;
+  EXPECT_EQ(cms_db_getDeviceByKey("alice", "10.0.0.1", &one), CMS_DB_ERR_NOT_FOUND);
+  ASSERT_EQ(cms_db_getDeviceByKey("alice", "10.0.0.2", &one), CMS_DB_OK);
+  EXPECT_STREQ(one.name, d2.name);
   std::vector<DevGroupInfo> groups(4);
   n = 4;
   ASSERT_EQ(cms_db_loadDeviceGroup("alice", groups.data(), &n), CMS_DB_OK);

@@ -68,6 +68,30 @@ TEST_F(DbTest, ModifyDeviceReplacesTheRowInPlaceAndDeleteRemovesIt) {
   EXPECT_EQ(cms_db_delDevices("alice", del, 2), CMS_DB_OK);
 }
 
+// The row of one key, without reading the owner's others: the first of that
+// key in stored order, as the whole read gives it.
+TEST_F(DbTest, ADeviceRowIsReadByItsKey) {
+  DbDevInfo rows[3] = {device("b", "1", "first", "pw1"), device("a", "2"), device("b", "3", "second", "pw3")};
+  ASSERT_EQ(cms_db_saveDevices("alice", rows, 3, 0), CMS_DB_OK);
+  DbDevInfo got;
+  ASSERT_EQ(cms_db_getDeviceByKey("alice", "b", &got), CMS_DB_OK);
+  EXPECT_TRUE(sameDevice(got, rows[0]));
+  EXPECT_EQ(got.id, rows[0].id);
+  EXPECT_STREQ(got.password, "pw1");
+  ASSERT_EQ(cms_db_getDeviceByKey("alice", "a", &got), CMS_DB_OK);
+  EXPECT_EQ(got.id, rows[1].id);
+
+  DbDevInfo untouched;
+  std::memset(&untouched, 0x5a, sizeof untouched);
+  const DbDevInfo before = untouched;
+  EXPECT_EQ(cms_db_getDeviceByKey("alice", "c", &untouched), CMS_DB_ERR_NOT_FOUND);
+  EXPECT_EQ(cms_db_getDeviceByKey("bob", "b", &untouched), CMS_DB_ERR_NOT_FOUND) << "another owner's row";
+  EXPECT_EQ(cms_db_getDeviceByKey("alice", std::string(32, 'b').c_str(), &untouched), CMS_DB_ERR_TOO_LONG);
+  EXPECT_EQ(cms_db_getDeviceByKey("alice", nullptr, &untouched), CMS_DB_ERR_PARAM);
+  EXPECT_TRUE(sameBytes(&untouched, &before, sizeof before));
+  EXPECT_EQ(cms_db_getDeviceByKey("alice", "b", nullptr), CMS_DB_ERR_PARAM);
+}
+
 TEST_F(DbTest, SaveDevicesMarksDuplicatesPerRowAndStoresTheRest) {
   DbDevInfo first = device("192.168.1.20", "DV_1");
   ASSERT_EQ(cms_db_saveDevices("alice", &first, 1, 0), CMS_DB_OK);

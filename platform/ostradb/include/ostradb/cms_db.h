@@ -281,6 +281,11 @@ int cms_db_forgetUnreadRow(const char *table, const char *owner, const char *nam
    `reserved` must be 0. */
 int cms_db_getDevices(const char *owner, DbDevInfo *rows, int *count, int reserved);
 
+/* The owner's first device row of that key in stored order (rows that a
+   read would leave out as damaged are passed over), read as cms_db_getDevices
+   reads it; CMS_DB_ERR_NOT_FOUND when there is none, with out untouched. */
+int cms_db_getDeviceByKey(const char *owner, const char *key, DbDevInfo *out);
+
 /* The number of device rows stored for the owner (those a read would leave
    out as damaged included): the capacity a read of them all needs, less one. */
 int cms_db_countDevices(const char *owner, int *count);
