@@ -708,7 +708,7 @@ void Clipvane::On_m_btn_StartExport_Clicked() {
     m_exportStartTime = start;
     m_exportEndTime = end;
     ++m_exportNumber;
-    emit sig_StartExpor(folder, start, end, splitTime, g_selectedChannel, g_isDualChannel);
+    emit sig_StartExpor(folder, start, end, splitTime, g_selectedChannel, g_isDualChannel, m_exportNumber);
     LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: On_m_btn_StartExport_Clicked(), startTime = %d, endTime = %d, splitTime = %d",
              start, end, splitTime);
   }

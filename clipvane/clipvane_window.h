@@ -101,7 +101,7 @@ class Clipvane : public QMainWindow {
   bool m_isClip = false;
   int m_exportStartTime = 0;
   int m_exportEndTime = 0;
-  int m_exportNumber = 0;  // of the export started last; the worker numbers its exports alike
+  int m_exportNumber = 0;  // of the export started last; travels with its start to the worker
   SystemConfigDialog* m_systemConfigDialog = nullptr;
   HelpDialog* m_helpDialog = nullptr;
   VideoWnd* m_videoWnd = nullptr;
@@ -120,7 +120,7 @@ class Clipvane : public QMainWindow {
 
  signals:
   void sig_StartExpor(QString strPath, long tStartSeekTime, long tEndSeekTime, long splitTime, int channel,
-                      bool dualChannel);
+                      bool dualChannel, int exportNumber);
   void sig_StopExpor();
   void sig_ExporSeek(long time);
   void sig_updateFatDrives(QStringList fatDrives);

@@ -553,13 +553,13 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
 }
 
 void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end, long splitTime, int channel,
-                                          bool dualChannel) {
+                                          bool dualChannel, int exportNumber) {
   LogPrint(LOG_LEVEL_DEBUG, "ClipvaneThreadWorkFunc:: OnStartExpor()");
   if (m_exporHandle) OnStopExpor();
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state = ExportState();
-    g_state.exportId = ++m_exportCount;
+    g_state.exportId = exportNumber;
     g_state.saveDir = strPath;
     g_state.channel = channel;
     if (dualChannel)

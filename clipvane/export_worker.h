@@ -59,9 +59,10 @@ class ClipvaneThreadWorkFunc : public QObject {
   static bool IsKeyFrame(const RecFrameInfo* frame);
 
  public slots:
-  // channel and dualChannel are the selection at the moment the export starts.
+  // channel and dualChannel are the selection at the moment the export starts;
+  // exportNumber is the window's number of this export, which its events carry.
   void OnStartExpor(QString strPath, long tStartSeekTime, long tEndSeekTime, long splitTime, int channel,
-                    bool dualChannel);
+                    bool dualChannel, int exportNumber);
   void OnStopExpor();
   void OnExportSeek(long time);
 
@@ -74,6 +75,5 @@ class ClipvaneThreadWorkFunc : public QObject {
   void StopWriter();
 
   RecReaderHandle m_exporHandle = nullptr;
-  int m_exportCount = 0;  // exports started, the window's count alike
   std::thread m_writer;
 };

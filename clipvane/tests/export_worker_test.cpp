@@ -117,9 +117,11 @@ class ExportWorker : public ::testing::Test {
     s.distinctGops = 2;
     return s;
   }
+  int exportNumber = 0;  // as the window numbers its exports
   void start(int32_t from, int32_t to, int split, int channel = 0, bool dual = false) {
     QString dir = out;
-    QMetaObject::invokeMethod(worker, [=] { worker->OnStartExpor(dir, from, to, split, channel, dual); },
+    const int number = ++exportNumber;
+    QMetaObject::invokeMethod(worker, [=] { worker->OnStartExpor(dir, from, to, split, channel, dual, number); },
                               Qt::QueuedConnection);
   }
   void stop() { QMetaObject::invokeMethod(worker, [w = worker] { w->OnStopExpor(); }, Qt::BlockingQueuedConnection); }

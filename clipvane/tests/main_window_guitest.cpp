@@ -290,6 +290,7 @@ TEST_F(MainWindow, ExportStartChecksInOrder) {
   EXPECT_EQ(started.at(0).at(1).value<long>(), s);
   EXPECT_EQ(started.at(0).at(2).value<long>(), s + 10);
   EXPECT_EQ(started.at(0).at(3).value<long>(), 1800);
+  EXPECT_EQ(started.at(0).at(6).toInt(), w->m_exportNumber);
   EXPECT_TRUE(w->m_isExporting);
   EXPECT_EQ(w->m_ui.m_btn_StartExport->text(), "Stop Export");
   EXPECT_FALSE(w->m_ui.m_btn_Clip->isEnabled());
