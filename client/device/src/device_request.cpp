@@ -533,7 +533,7 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
       if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
       return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
     case RequestOutcome::Garbled: return reasons.garbled;
-    case RequestOutcome::NoAnswer: return o.connectionLost ? RequestOutcome::connectionLostText() : reasons.noAnswer;
+    case RequestOutcome::NoAnswer: return o.unansweredText(reasons.noAnswer);
   }
   return QString();
 }

@@ -430,9 +430,8 @@ void MainWindow::onRemoteConfigOutcome(const QString& device, int channel, const
             fieldBytes(target->key).constData(),
             o.kind == RequestOutcome::NoAnswer ? "no answer" : o.kind == RequestOutcome::Refused ? "refused" : "garbled",
             o.result);
-  infoBox(tr("Hint"), o.connectionLost                     ? RequestOutcome::connectionLostText()
-                      : o.kind == RequestOutcome::NoAnswer ? tr("The device did not answer in time")
-                                                           : tr("The device did not send its configuration. Please try again."));
+  infoBox(tr("Hint"), o.kind == RequestOutcome::NoAnswer ? o.unansweredText(tr("The device did not answer in time"))
+                                                         : tr("The device did not send its configuration. Please try again."));
 }
 
 void MainWindow::openRemoteConfig(ORV_DEV_INFO* dev, int channel) {

@@ -41,8 +41,7 @@ void RemoteConfigSetting::networkRestarted(int pageId, const RequestOutcome& o) 
     return;
   }
   const QString reason = !o.sent                              ? tr("the command could not be sent.")
-                         : o.connectionLost                   ? RequestOutcome::connectionLostText()
-                         : o.kind == RequestOutcome::NoAnswer ? tr("the device did not answer.")
+                         : o.kind == RequestOutcome::NoAnswer ? o.unansweredText(tr("the device did not answer."))
                                                               : tr("it answered with error %1.").arg(o.result);
   m_waitPage->showFailure(tr("The network restart was not confirmed: %1").arg(reason));
 }
@@ -92,7 +91,7 @@ void RemoteConfigSetting::readAnswered(RemoteCfg_Widget* page, int code, const R
     // The page shown waits for this read: the device let its deadline pass.
     if (page && page == m_currentPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage &&
         !m_waitPage->failureShown())
-      showReadFailure(o.connectionLost ? RequestOutcome::connectionLostText() : tr("the device did not answer."));
+      showReadFailure(o.unansweredText(tr("the device did not answer.")));
     return;
   }
   const int packed = static_cast<int>((static_cast<unsigned>(o.result) & 0xFFu) << 24 | (static_cast<unsigned>(code) & 0xFFFFFFu));

@@ -87,6 +87,11 @@ struct RequestOutcome {
   bool taken() const { return kind == Taken; }
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
+  // The reason told for a request that ended unanswered: the lost-connection
+  // text when its connection went, else noAnswer (the caller's own words).
+  QString unansweredText(const QString& noAnswer) const {
+    return connectionLost ? connectionLostText() : noAnswer;
+  }
 };
 
 class DeviceRequest {
