@@ -210,6 +210,14 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
         case AnswerFaults::None: break;
         }
     }
+    if (family == "cmd" || family == "get") {
+        // A command or GET code set to fail is refused; one set to stall is
+        // neither answered nor carried out.
+        if (const int fault = dev_.upload.commandFault(code)) {
+            if (fault != UploadModel::kStall) answer(code, fault, "<RESPONSE_PARAM/>", requestId);
+            return;
+        }
+    }
     std::string stored;
     // A remote-config camera's whole video configuration (the media area
     // adds the titles' overlay); a channel's overlay stays the titles'.
@@ -280,12 +288,6 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
             answer(code, 0, stored, requestId);
         else
             answer(code, -1, "<RESPONSE_PARAM/>", requestId);
-        return;
-    }
-    if (const int fault = dev_.upload.commandFault(code)) {
-        // A maintenance command set to fail is refused; one set to stall
-        // is neither answered nor carried out.
-        if (fault != UploadModel::kStall) answer(code, fault, "<RESPONSE_PARAM/>", requestId);
         return;
     }
     switch (code) {

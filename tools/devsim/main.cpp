@@ -66,7 +66,7 @@
 //   firmware comes MS after its upload) | upload-ms DEV MS (an upload is read
 //   over at least MS) | upgrade-stall DEV on|off (no
 //   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
-//   code refused with STATUS, or never answered) | config-fail DEV
+//   or GET code refused with STATUS, or never answered) | config-fail DEV
 //   STATUS|stall|off (configuration uploads and downloads refused with
 //   STATUS, or never answered) | config-verdict-ms DEV MS (the verdict on an
 //   uploaded configuration comes MS late) | answer-fail DEV FAMILY CODE
@@ -162,7 +162,7 @@ Control port (one command a line, one JSON line back):
   firmware comes MS after its upload) | upload-ms DEV MS (an upload is read
   over at least MS) | upgrade-stall DEV on|off (no
   verdict, no restart) | command-fail DEV CODE STATUS|stall|off (a command
-  code refused with STATUS, or never answered) | config-fail DEV
+  or GET code refused with STATUS, or never answered) | config-fail DEV
   STATUS|stall|off (configuration uploads and downloads refused with
   STATUS, or never answered) | config-verdict-ms DEV MS (the verdict on an
   uploaded configuration comes MS late) | download-rate DEV X (media ms of a record

@@ -186,3 +186,39 @@ TEST_F(LocalRequestRoad, RequestsCutOffByALostConnectionEndAtTheLoss) {
   // (The camera had carried the save out: only its answer was lost.)
   EXPECT_EQ(again.text(), "taken/0/<SystemLogConfig MaxDay=\"9\"/>");
 }
+
+// A camera that refuses a read, or never answers it (devsim's command-fail
+// on a GET code): the page's read ends with its reason, at the deadline for
+// the one never answered, and a read once the fault is gone is taken.
+TEST_F(LocalRequestRoad, AReadTheCameraRefusesOrNeverAnswersEndsWithItsReason) {
+  ASSERT_TRUE(control("set-param CAMR 300 <AlarmConfig Enable=\"1\"/>"));
+  struct Case {
+    const char* fault;
+    const char* told;
+  };
+  const Case cases[] = {{"stall", "no answer"}, {"-7", "refused (error -7)"}};
+  setDeviceAnswerDeadlineMs(800);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ASSERT_TRUE(control(std::string("command-fail CAMR 300 ") + c.fault));
+    ASSERT_TRUE(sim.clearReceived("CAMR"));
+    PageExchange io;
+    QStringList told;
+    io.onRead = [&](const QByteArray& text) { told << "read: " + QString::fromUtf8(text); };
+    io.onReadFailed = [&](const RequestOutcome& o) {
+      told << PageExchange::reasonOf(o, {QStringLiteral("refused (error %1)"), QStringLiteral("not the answer"),
+                                         QStringLiteral("no answer"), QString()});
+    };
+    ASSERT_GE(io.read(cam_.get(), {DeviceRequest::Kind::Get, 300, -1}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 8000)) << "the read never ended";
+    EXPECT_EQ(told, QStringList{QString::fromUtf8(c.told)});
+    EXPECT_EQ(sim.received("CAMR", "get", 300), 1);
+    EXPECT_FALSE(io.isRead());
+
+    ASSERT_TRUE(control("command-fail CAMR 300 off"));
+    told.clear();
+    ASSERT_TRUE(io.retry());
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 8000)) << "the read never ended";
+    EXPECT_EQ(told, QStringList{"read: <AlarmConfig Enable=\"1\"/>"});
+  }
+}
