@@ -256,11 +256,15 @@ int parsePresetList(const QByteArray& text, VEC_PTZPRESET& out, bool* hasGuard, 
   int caret = list.indexOf('^');
   if (caret < 0) return -2;
   VEC_PTZPRESET result;
-  const int count = list.left(caret).toInt();
+  bool counted = false;
+  const int count = list.left(caret).trimmed().toInt(&counted);
+  // A count that is no number, or one the entries do not fill, is no
+  // whole list: taken as one, it would show the presets left out as gone.
+  if (!counted || count < 0) return -4;
   int pos = caret + 1;
   while (result.size() < count) {
     caret = list.indexOf('^', pos);
-    if (caret < 0 || caret == pos) break;
+    if (caret < 0 || caret == pos) return -4;
     result.append(PTZPRESET_INFO::fromText(list.mid(pos, caret - pos)));
     pos = caret + 1;
   }

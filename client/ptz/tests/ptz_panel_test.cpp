@@ -406,6 +406,11 @@ TEST_F(PtzPanel, ADamagedAnswerChangesNothingShown) {
   answer("<GetPresetList>\n1^\xff\xfe<&\x01");  // cut in the middle, then bytes that are no UTF-8
   EXPECT_EQ(panel->presetPage()->model()->rowCount(), 2);
   EXPECT_EQ(panel->presets().size(), 2);
+  // A list shorter than its count (the device cut it off) is no whole list:
+  // the presets it leaves out are not shown as gone.
+  answer("<GetPresetList>\n3^1^\n</GetPresetList>");
+  EXPECT_EQ(panel->presetPage()->model()->rowCount(), 2);
+  EXPECT_EQ(panel->presets().size(), 2);
   QByteArray orbit = "<GetOrbitList normal_line_max=\"8\" track_line_max=\"4\"/>\n<normal_line_data line_0=\"1,5\"/>";
   answer(orbit);
   answer(orbit.left(orbit.size() / 2) + "\xff\xfe<&\x01");

@@ -73,13 +73,16 @@ struct ListCase {
 TEST(PtzAnswers, PresetListFraming) {
   const ListCase cases[] = {
       {"<GetPresetList>\n3^1^2^3^\n</GetPresetList>", 0, {"1", "2", "3"}},
-      {"head\n3^1^2^3\ntail", 0, {"1", "2"}},
-      {"head\n2^^5^\ntail", 0, {}},
       {"head\n1^7^8^\ntail", 0, {"7"}},
       {"head\n2^1^\n2^\ntail", 0, {"1", "2"}},  // line feeds inside the list are removed
       {"only one line feed\n2^4^9^", 0, {"4", "9"}},
-      {"head\nx^1^\ntail", 0, {}},    // a count that is no number
-      {"head\n-2^1^\ntail", 0, {}},   // a negative count
+      {"head\n0^\ntail", 0, {}},
+      // Shorter than its count: not whole, the list shown stays.
+      {"head\n3^1^2^3\ntail", -4, {}},  // the last entry cut off
+      {"head\n2^^5^\ntail", -4, {}},
+      {"head\n5^1^2^\ntail", -4, {}},
+      {"head\nx^1^\ntail", -4, {}},    // a count that is no number
+      {"head\n-2^1^\ntail", -4, {}},   // a negative count
       {"head\nno carets\ntail", -2, {}},
       {"no line feed 2^1^2^", -3, {}},
   };

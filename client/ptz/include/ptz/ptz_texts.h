@@ -105,8 +105,9 @@ PTZLOCATE_INFO parseLocate(const QByteArray& text, bool* ok = nullptr);
 int parseLocusLineMax(const QByteArray& text);
 PTZCRUISE_INFO parseOrbit(const QByteArray& text);
 
-// The preset list: 0 taken (out replaced); -2 no "^"; -3 no line feed (out
-// untouched in both). *guard is set when the text holds a well-formed
+// The preset list: 0 taken (out replaced); -2 no "^"; -3 no line feed; -4
+// not whole: its count is no number, negative, or more than the entries it
+// holds (out untouched in these). *guard is set when the text holds a well-formed
 // "<guard>N</guard>" (hasGuard true), even when the list is rejected.
 int parsePresetList(const QByteArray& text, VEC_PTZPRESET& out, bool* hasGuard, int* guard);
 
