@@ -90,6 +90,13 @@ bool Connection::handshake(std::string &purpose) {
         setRecvTimeout(fd_, 0);
         return false;
     }
+    if (purpose == "stream" && dev_.streamLoginStatus.load() != 0) {
+        // A stream connection refused at its login for a reason of the
+        // device's own (too many links, busy), whatever its credentials.
+        send(LOGIN_RESULT, Json().set("status", dev_.streamLoginStatus.load()).dump());
+        setRecvTimeout(fd_, 0);
+        return false;
+    }
     const std::string expected = loginMac(dev_.config().password, nonce, sizeof nonce, dev_.config().user);
     const bool proofOk =
         !dev_.refusePassword && user == dev_.config().user && constantTimeEqual(login.getString("mac"), expected);

@@ -154,6 +154,7 @@ public:
     std::atomic<int> replayFailStatus{0};
     std::atomic<int> replayRefuseStatus{0};  // a replay's start refused with it (0: off)
     std::atomic<int> liveRefuseStatus{0};    // a live stream's open refused with it (0: off)
+    std::atomic<int> streamLoginStatus{0};   // a stream connection's login refused with it (0: off)
     std::atomic<int> talkDelayMs{0};         // the talk-back answers (events 6-9) sent this late
     // Record downloads and their faults; the disk count of the disk check (-1: the configured one).
     DownloadModel download;

@@ -46,7 +46,9 @@
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
 //   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
 //   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
-//   stream opens refused with STATUS, 0: off) | talk-delay DEV MS (the talk-back
+//   stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
+//   (the logins of stream connections refused with STATUS, the control
+//   connection's taken; 0: off) | talk-delay DEV MS (the talk-back
 //   answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
 //   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
 //   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
@@ -142,7 +144,9 @@ Control port (one command a line, one JSON line back):
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
-  stream opens refused with STATUS, 0: off) | talk-delay DEV MS (the talk-back
+  stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
+  (the logins of stream connections refused with STATUS, the control
+  connection's taken; 0: off) | talk-delay DEV MS (the talk-back
   answers, events 6 to 9, sent MS late; 0: at once) | wake DEV | sleep DEV | release DEV |
   power DEV ({"state":"awake|asleep|waking","link4g","sleep_time"}) |
   wake-delay DEV MS | never-wakes DEV on|off | sleep-after DEV MS |
@@ -729,12 +733,16 @@ std::string handleControl(const std::string &line) {
         d->replayRefuseStatus = std::atoi(v.c_str());
         return ok();
     }
-    if (cmd == "live-refuse" || cmd == "talk-delay") {
+    if (cmd == "live-refuse" || cmd == "stream-login-refuse" || cmd == "talk-delay") {
         char *end = nullptr;
         const long n = std::strtol(v.c_str(), &end, 10);
         if (cmd == "live-refuse") {
             if (v.empty() || *end || n > 0 || n < -1000) return err("usage: live-refuse DEV STATUS (negative, 0 off)");
             d->liveRefuseStatus = static_cast<int>(n);
+        } else if (cmd == "stream-login-refuse") {
+            if (v.empty() || *end || n > 0 || n < -1000)
+                return err("usage: stream-login-refuse DEV STATUS (negative, 0 off)");
+            d->streamLoginStatus = static_cast<int>(n);
         } else {
             if (v.empty() || *end || n < 0 || n > 600000) return err("usage: talk-delay DEV MS (0 to 600000)");
             d->talkDelayMs = static_cast<int>(n);

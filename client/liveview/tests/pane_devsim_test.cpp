@@ -205,22 +205,30 @@ TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   EXPECT_TRUE(p.isRealPlay());
 }
 
-// A camera that refuses to open the stream (its login stands, the open is
-// refused): the pane says so while the device layer asks again, and the
-// message goes with the first picture once the camera opens it.
+// A camera that refuses the stream: the open refused (its login stands), or
+// the stream connection's own login refused for a reason of the camera's
+// (busy, too many links; the control login stands). The pane says so while
+// the device layer asks again, and the message goes with the first picture
+// once the camera opens it. The refused login was only logged: the pane
+// stayed black without a word.
 TEST_F(PaneDevsimTest, AStreamTheDeviceRefusesToOpenIsToldInThePane) {
-  VideoForm_D3D& p = *panes[0];
-  ASSERT_NE(sim.control("live-refuse CAM1 -20").find("true"), std::string::npos);
-  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
-  ASSERT_TRUE(waitUntil([&] { return p.showsStreamRefused(); }, 15000)) << "pictures " << p.framesDrawn.load();
-  bool told = false;
-  for (QLabel* l : p.findChildren<QLabel*>())
-    told = told || (l->isVisible() && l->text() == "the device refused to open the stream; it is asked again");
-  EXPECT_TRUE(told);
-  EXPECT_EQ(p.framesDrawn.load(), 0);
-  ASSERT_NE(sim.control("live-refuse CAM1 0").find("true"), std::string::npos);
-  ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > 3; }, 15000));
-  EXPECT_TRUE(p.isRealPlay());
+  for (const char* fault : {"live-refuse", "stream-login-refuse"}) {
+    SCOPED_TRACE(fault);
+    VideoForm_D3D& p = *panes[0];
+    ASSERT_NE(sim.control(std::string(fault) + " CAM1 -20").find("true"), std::string::npos);
+    const long long drawnBefore = p.framesDrawn.load();
+    ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+    ASSERT_TRUE(waitUntil([&] { return p.showsStreamRefused(); }, 15000)) << "pictures " << p.framesDrawn.load();
+    bool told = false;
+    for (QLabel* l : p.findChildren<QLabel*>())
+      told = told || (l->isVisible() && l->text() == "the device refused to open the stream; it is asked again");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(p.framesDrawn.load(), drawnBefore);
+    ASSERT_NE(sim.control(std::string(fault) + " CAM1 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > drawnBefore + 3; }, 15000));
+    EXPECT_TRUE(p.isRealPlay());
+    ASSERT_EQ(p.stopRealPlay(1), 0);
+  }
 }
 
 // A camera that changes its picture size mid-stream (a new media header, then

@@ -173,6 +173,10 @@ void MediaStream::run() {
             setRecvTimeout(fd, 0);
         } else if (fd >= 0) {
             error = "login refused (" + std::to_string(status) + ")";
+            // Refused for a reason of the device's (busy, too many links):
+            // the caller hears it as a refused open. A refusal of the
+            // credentials is the control connection's to tell.
+            refusedOpen = !refusedCredentials;
         }
         if (req_.replay) setOpened(opened ? 0 : (status != 0 ? status : OL_ERR_UNREACHABLE));
 

@@ -108,8 +108,11 @@ extern "C" {
 #define OL_DATA_STREAM_GAP 3
 #define OL_GAP_SILENCE 1    /* no frame for the silence limit on an open connection */
 #define OL_GAP_CONNECTION 2 /* the connection ended */
-/* The device refused to open a live stream (its login was taken, the open
- * itself was refused: a channel offline or out of range, no encoder): data is
+/* The device refused to open a live stream (the open itself was refused: a
+ * channel offline or out of range, no encoder; or the stream connection's
+ * login was refused for a reason other than its credentials: the device
+ * busy, asleep, out of links; a refused password is the control
+ * connection's to tell, as event 31): data is
  * an OL_STREAM_REFUSAL. The layer asks again with its reconnect backoff (up to
  * reconnect.max_ms); the refusal is told once, again when the device gives
  * another status, and again after frames came in between. */
