@@ -173,10 +173,22 @@ public:
         return r;
     }
 
+    // The file and the verdict would come on the connection that went: a
+    // download still awaited fails now (event 17), not at its deadline.
     void connectionLost(int handle) {
-        std::lock_guard<std::mutex> l(m_);
-        auto it = uploads_.find(handle);
-        if (it != uploads_.end()) it->second->awaitingVerdict = false;
+        std::string target;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = uploads_.find(handle);
+            if (it != uploads_.end()) it->second->awaitingVerdict = false;
+            auto d = downloads_.find(handle);
+            if (d == downloads_.end()) return;
+            target = d->second.target;
+            downloads_.erase(d);
+        }
+        logf(1, "configuration download of login %d into %s: the connection was lost before the device sent it",
+             handle, target.c_str());
+        event(handle, OL_EVENT_FILE_RECEIVE_FAILED);
     }
 
     void message(int handle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) {

@@ -5,6 +5,7 @@
 // control port's faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,31 @@ TEST_F(FileTransferTest, AConfigurationFileNeverSentEndsAtItsDeadline) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
     EXPECT_FALSE(Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVE_FAILED));
     EXPECT_TRUE(std::filesystem::exists(dir + "/next.xml"));
+}
+
+// The control connection goes while a configuration file is awaited: the
+// download fails at the loss (event 17, before event 2), as the connection's
+// other requests do, instead of at its deadline 20 s later. Nothing more of
+// it is told once the login is back.
+TEST_F(FileTransferTest, AConfigurationDownloadCutOffByALostConnectionFailsAtTheLoss) {
+    ASSERT_EQ(OL_SetSetting("config.answer_ms", "20000"), OL_OK);
+    sim.control("config-fail CAM1 stall");
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/cut.xml").c_str()), OL_OK);
+    Recorder::instance().clear();
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }, 10000));
+    const std::vector<int> codes = Recorder::instance().codes(h);
+    const auto failed = std::find(codes.begin(), codes.end(), OL_EVENT_FILE_RECEIVE_FAILED);
+    const auto offline = std::find(codes.begin(), codes.end(), OL_EVENT_OFFLINE);
+    ASSERT_NE(failed, codes.end()) << "the download did not end at the loss";
+    EXPECT_LT(failed, offline);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), OL_EVENT_FILE_RECEIVE_FAILED), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/cut.xml"));
+    // The next download, answered on the new connection, is taken.
+    sim.control("config-fail CAM1 off");
+    ASSERT_EQ(OL_Loc_DownloadConfigFile(h, (dir + "/after.xml").c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_RECEIVED); }));
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_FILE_RECEIVE_FAILED), 1);
 }
 
 TEST_F(FileTransferTest, MaintenanceCommandsAndTheirFaults) {

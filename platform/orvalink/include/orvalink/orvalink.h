@@ -362,7 +362,8 @@ int OL_Loc_SendCommand(int loginHandle, int code, int arg, const char *text, int
  *    takes a firmware restarts (events 2, then 4 when it is back);
  *  - a download: event 16 once the target file is written (whole, by
  *    rename), else event 17, also when the device sent no file within
- *    config.answer_ms. A new download of the login replaces one still out;
+ *    config.answer_ms, or at once when the control connection is lost (before
+ *    its event 2). A new download of the login replaces one still out;
  *    the file the device sends for the replaced request is not taken;
  *  - after OL_Loc_Logout has been called no event or answer of the login's
  *    transfers comes.
