@@ -2,6 +2,8 @@
 // replay and talk-back.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -27,11 +29,22 @@ thread_local uint32_t t_answerRequestId = 0;
 // one request of each kind at a time is out on a connection: a second is
 // refused (OL_ERR_STATE) until the first is answered or the connection is
 // lost (its answer goes with it). A start the caller gave up on is thus never
-// confirmed by the late answer it gets.
+// confirmed by the late answer it gets. One the device leaves unanswered past
+// talk.answer_ms has the session log in again (heldUntil), which ends it: its
+// caller hears it failed ("no answer"), then the loss.
 struct TalkRequests {
+    using Clock = std::chrono::steady_clock;
     std::mutex m;
     bool start = false;
     bool stop = false;
+    Clock::time_point startBy, stopBy;  // the deadline of each request out
+    Clock::time_point heldUntil() {
+        std::lock_guard<std::mutex> l(m);
+        Clock::time_point t = Clock::time_point::max();
+        if (start) t = std::min(t, startBy);
+        if (stop) t = std::min(t, stopBy);
+        return t;
+    }
 };
 
 // Delivers a login's events and answers to the registered callbacks.
@@ -39,16 +52,28 @@ class LocListener : public SessionListener {
 public:
     LocListener(int handle, std::shared_ptr<TalkRequests> talk) : handle_(handle), talk_(std::move(talk)) {}
     void onDeviceEvent(int code, const std::string &text) override {
+        // A talk request the connection ended past its time was given up on
+        // by the layer: its caller hears it failed before the loss.
+        bool startExpired = false, stopExpired = false;
         {
             std::lock_guard<std::mutex> l(talk_->m);
+            const auto now = TalkRequests::Clock::now();
+            if (code == OL_EVENT_OFFLINE) {
+                startExpired = talk_->start && talk_->startBy <= now;
+                stopExpired = talk_->stop && talk_->stopBy <= now;
+            }
             if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED || code == OL_EVENT_OFFLINE)
                 talk_->start = false;
             if (code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED || code == OL_EVENT_OFFLINE)
                 talk_->stop = false;
         }
+        if (startExpired) deliver(OL_EVENT_TALK_OPEN_FAILED, kNoAnswer);
+        if (stopExpired) deliver(OL_EVENT_TALK_CLOSE_FAILED, kNoAnswer);
         if (code == OL_EVENT_OFFLINE) fileTransferConnectionLost(handle_);
-        const char *data = text.empty() ? nullptr : text.c_str();
-        callbacks().devEvent.call(0, [&](OL_DevEventCallBack fn, void *user) { return fn(handle_, code, data, user); });
+        deliver(code, text);
+    }
+    TalkRequests::Clock::time_point heldUntil() override {
+        return std::min(talk_->heldUntil(), fileTransferHeldUntil(handle_));
     }
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
@@ -67,6 +92,12 @@ public:
     }
 
 private:
+    static constexpr const char *kNoAnswer = "no answer";
+    void deliver(int code, const std::string &text) {
+        const char *data = text.empty() ? nullptr : text.c_str();
+        callbacks().devEvent.call(0, [&](OL_DevEventCallBack fn, void *user) { return fn(handle_, code, data, user); });
+    }
+
     const int handle_;
     const std::shared_ptr<TalkRequests> talk_;
 };
@@ -599,6 +630,8 @@ int sendTalkRequest(LoginObj &login, bool start, int arg) {
             return OL_ERR_STATE;
         }
         pending = true;
+        (start ? login.talk->startBy : login.talk->stopBy) =
+            TalkRequests::Clock::now() + std::chrono::milliseconds(settings().talkAnswerMs.load());
     }
     const int r = login.session->send(start ? TALK_START : TALK_STOP, Json().set("arg", arg).dump());
     if (r != OL_OK) {

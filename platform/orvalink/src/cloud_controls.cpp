@@ -52,6 +52,7 @@ public:
     void onDeviceEvent(int code, const std::string &text) override;
     void onDeviceMessage(int packed, const std::string &text) override { onDeviceAnswer(0, packed, text); }
     void onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) override;
+    std::chrono::steady_clock::time_point heldUntil() override;
 
 private:
     std::weak_ptr<ControlDevice> dev_;
@@ -89,6 +90,9 @@ public:
     // device: a second is refused (OL_ERR_STATE) until the first is answered,
     // dropped unsent, or the session ends (its answer goes with it). A start
     // the caller gave up on is thus never confirmed by the late answer it gets.
+    // One sent and left unanswered past talk.answer_ms has the session log in
+    // again (heldUntil): its caller hears it failed ("no answer"), and the
+    // next goes out on the new connection.
     int sendTalk(bool start, std::vector<uint8_t> body, const std::string &key, uint32_t *identity) {
         Failures failed;
         const uint32_t control = newIdentity();
@@ -104,6 +108,7 @@ public:
             } else {
                 talkKey_ = key;
                 const Talk kind = start ? Talk::Start : Talk::Stop;
+                (start ? talkStartBy_ : talkStopBy_) = Clock::time_point::max();  // set once it leaves
                 rc = take(start ? TALK_START : TALK_STOP, std::move(body), 0, key, true, kind, control, failed);
                 if (rc == OL_OK) (start ? talkStartOut_ : talkStopOut_) = true;
             }
@@ -123,6 +128,7 @@ public:
                     uint32_t id = 0;
                     if (session_->sendBinary(p.type, p.body, &id) != OL_OK) break;  // kept for the next login
                     const Clock::time_point deadline = Clock::now() + answerTime();
+                    talkSent(p.talk);
                     await(id, p.answerCode, p.key, p.control, deadline, failed);
                     arm(deadline);
                     pending_.pop_front();
@@ -136,15 +142,31 @@ public:
             // answer of the connection comes any more, and what is queued
             // waits for a device that is away.
             Failures failed;
+            bool startExpired = false, stopExpired = false;
+            std::string key;
             {
                 std::lock_guard<std::mutex> l(m_);
                 const int status = code == OL_EVENT_REFUSED ? OL_ERR_REFUSED : OL_ERR_UNREACHABLE;
+                // A talk request past its time, which the session logged in
+                // again for: its caller hears it failed.
+                const Clock::time_point now = Clock::now();
+                startExpired = talkStartOut_ && talkStartBy_ <= now;
+                stopExpired = talkStopOut_ && talkStopBy_ <= now;
+                key = talkKey_.empty() ? base_ : talkKey_;
                 talkStartOut_ = talkStopOut_ = false;
                 if (!pending_.empty() || !awaited_.empty())
                     logf(1, "cloud device %s: %s; %zu queued and %zu sent requests fail", base_.c_str(),
                          code == OL_EVENT_REFUSED ? "login refused" : "connection down", pending_.size(),
                          awaited_.size());
                 failAll(status, failed);
+            }
+            if (startExpired) {
+                const OL_TALK_ANSWER t = talkAnswer(key, -1, std::string());
+                deliverAux(OL_AUX_TALK_START, &t, sizeof t);
+            }
+            if (stopExpired) {
+                const OL_TALK_ANSWER t = talkAnswer(key, -1, std::string());
+                deliverAux(OL_AUX_TALK_STOP, &t, sizeof t);
             }
             deliver(failed);
             return;
@@ -275,6 +297,7 @@ private:
             uint32_t id = 0;
             const int rc = session_->sendBinary(type, body, &id);
             if (rc == OL_OK) {
+                talkSent(talk);
                 await(id, answerCode, key, control, deadline, failed);
                 arm(deadline);
                 return OL_OK;
@@ -357,6 +380,25 @@ private:
         if (p.talk == Talk::Stop) talkStopOut_ = false;
     }
 
+    // A talk request left: its answer is awaited for talk.answer_ms.
+    // Called with m_ held.
+    void talkSent(Talk talk) {
+        if (talk == Talk::None) return;
+        (talk == Talk::Start ? talkStartBy_ : talkStopBy_) =
+            Clock::now() + std::chrono::milliseconds(settings().talkAnswerMs.load());
+    }
+
+public:
+    // The earliest time a talk request sent must be answered by (max: none).
+    Clock::time_point talkHeldUntil() {
+        std::lock_guard<std::mutex> l(m_);
+        Clock::time_point t = Clock::time_point::max();
+        if (talkStartOut_) t = std::min(t, talkStartBy_);
+        if (talkStopOut_) t = std::min(t, talkStopBy_);
+        return t;
+    }
+
+private:
     void talkAnswered(bool start) {
         std::lock_guard<std::mutex> l(m_);
         (start ? talkStartOut_ : talkStopOut_) = false;
@@ -431,6 +473,9 @@ private:
     // A talk-back start or stop awaits the device's answer.
     bool talkStartOut_ = false;
     bool talkStopOut_ = false;
+    // When each, once sent, is given up on (max: queued, or none out).
+    Clock::time_point talkStartBy_ = Clock::time_point::max();
+    Clock::time_point talkStopBy_ = Clock::time_point::max();
     bool resolving_ = false;
     bool closed_ = false;
 };
@@ -440,6 +485,10 @@ void ControlListener::onDeviceEvent(int code, const std::string &text) {
 }
 void ControlListener::onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) {
     if (auto d = dev_.lock()) d->onAnswer(requestId, packed, text);
+}
+std::chrono::steady_clock::time_point ControlListener::heldUntil() {
+    if (auto d = dev_.lock()) return d->talkHeldUntil();
+    return std::chrono::steady_clock::time_point::max();
 }
 
 std::mutex g_controlMutex;

@@ -72,6 +72,8 @@ bool applySetting(const std::string &key, const std::string &value) {
         {"stream.silence_ms", &s.streamSilenceMs, 100, 600000},
         {"control.answer_ms", &s.controlAnswerMs, 10, 600000},
         {"config.answer_ms", &s.configAnswerMs, 10, 600000},
+        {"talk.answer_ms", &s.talkAnswerMs, 10, 600000},
+        {"upload.verdict_ms", &s.uploadVerdictMs, 10, 3600000},
         {"search.interval_ms", &s.searchIntervalMs, 10, 600000},
         {"search.duration_ms", &s.searchDurationMs, 10, 3600000},
     };

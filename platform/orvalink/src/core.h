@@ -35,6 +35,12 @@ struct Settings {
     // How long a configuration file asked of a device waits for it before
     // the download ends as failed.
     std::atomic<int> configAnswerMs{20000};
+    // How long a talk-back start or stop by address, and the device's verdict
+    // on an upload, are held for the device's answer: their answers name no
+    // request, so past it the control connection is logged in again, which
+    // ends the hold (the answer went with the old connection).
+    std::atomic<int> talkAnswerMs{10000};
+    std::atomic<int> uploadVerdictMs{120000};
     std::atomic<int> searchIntervalMs{1000};
     std::atomic<int> searchDurationMs{10000};
     std::mutex mutex;

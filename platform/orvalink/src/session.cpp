@@ -333,12 +333,30 @@ void LoginSession::run() {
         std::string why;
         for (;;) {
             if (stopping_) break;
-            int r = waitReadable(fd, keepMs);
+            // A request held for an answer that names no request, past its
+            // time: logging in again ends the hold.
+            const auto held = listener_ ? listener_->heldUntil() : std::chrono::steady_clock::time_point::max();
+            const auto now = std::chrono::steady_clock::now();
+            if (held <= now) {
+                why = "a request unanswered past its time (its answer names no request); logging in again";
+                break;
+            }
+            int waitMs = keepMs;
+            bool heldWait = false;
+            if (held != std::chrono::steady_clock::time_point::max()) {
+                const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(held - now).count() + 1;
+                if (left < waitMs) {
+                    waitMs = static_cast<int>(left);
+                    heldWait = true;
+                }
+            }
+            int r = waitReadable(fd, waitMs);
             if (r < 0) {
                 why = "poll failed";
                 break;
             }
             if (r == 0) {
+                if (heldWait) continue;
                 if (++missed >= maxMissed) {
                     why = "keep-alive: no answer";
                     break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ public:
     // Messages of other types (file transfer statuses, a configuration
     // file), with the request ID the device echoed (0: none); ignored by default.
     virtual void onOtherMessage(uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body) {}
+    // The earliest deadline of a request the listener holds for an answer
+    // that names no request (max: none). Once it passed, the session ends
+    // the connection and logs in again, as for a lost one: the answer
+    // cannot be told from a later request's, and goes with the connection.
+    virtual std::chrono::steady_clock::time_point heldUntil() { return std::chrono::steady_clock::time_point::max(); }
 };
 
 // What a device said about itself at login.

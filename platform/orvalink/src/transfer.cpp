@@ -32,6 +32,8 @@ struct Upload {
     std::atomic<int> progress{-2};
     std::atomic<bool> sending{false};
     std::atomic<bool> awaitingVerdict{false};
+    // While awaitingVerdict: when the session gives up on the verdict.
+    std::atomic<std::chrono::steady_clock::time_point> verdictBy{std::chrono::steady_clock::time_point::max()};
     // Set at the login's logout: the thread stops telling.
     std::atomic<bool> cancelled{false};
     std::thread worker;
@@ -136,6 +138,13 @@ public:
         return OL_OK;
     }
 
+    std::chrono::steady_clock::time_point heldUntil(int handle) {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = uploads_.find(handle);
+        if (it == uploads_.end() || !it->second->awaitingVerdict) return std::chrono::steady_clock::time_point::max();
+        return it->second->verdictBy.load();
+    }
+
     int progress(int handle) {
         std::lock_guard<std::mutex> l(m_);
         auto it = uploads_.find(handle);
@@ -226,7 +235,10 @@ private:
             if (!up->sending) ok = false;  // the device refused on the way
         }
         // The verdict may come before send returns: it is awaited from here.
-        if (ok) up->awaitingVerdict = true;
+        if (ok) {
+            up->verdictBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings().uploadVerdictMs.load());
+            up->awaitingVerdict = true;
+        }
         if (ok) ok = session->send(UPLOAD_END, "{}") == OL_OK;
         if (up->cancelled) {
             up->awaitingVerdict = false;
@@ -383,6 +395,10 @@ void fileTransferMessage(int loginHandle, uint16_t type, uint32_t requestId, con
 }
 
 void fileTransferConnectionLost(int loginHandle) { transfers().connectionLost(loginHandle); }
+
+std::chrono::steady_clock::time_point fileTransferHeldUntil(int loginHandle) {
+    return transfers().heldUntil(loginHandle);
+}
 
 void stopTransfersOfLogin(int loginHandle, LoginSession &session) { transfers().stopLogin(loginHandle, session); }
 

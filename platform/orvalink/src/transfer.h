@@ -4,6 +4,7 @@
 // UPLOAD_STATUS and CONFIG_FILE messages into events and answers.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@ std::shared_ptr<LoginSession> locLoginSession(int loginHandle);
 // The login's control connection was lost: a verdict awaited on it went
 // with it, so a new upload may start.
 void fileTransferConnectionLost(int loginHandle);
+// The deadline of the device's verdict on the login's last upload while it
+// is awaited (max: none; upload.verdict_ms after the file was sent).
+std::chrono::steady_clock::time_point fileTransferHeldUntil(int loginHandle);
 // A transfer message of the login's control session, with the request ID the
 // device echoed (0: none).
 void fileTransferMessage(int loginHandle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body);

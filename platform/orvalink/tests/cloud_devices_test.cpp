@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "cloud_fixture.h"
@@ -508,6 +509,37 @@ TEST_F(CloudDevicesTest, ATalkRequestWaitsForTheAnswerOfTheLastOfItsKind) {
     ASSERT_TRUE(waitUntil([] { return OL_StartSpeak("1001", 0) == 0; }, 15000))
         << "the start of the dropped session still holds the next";
     EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size(), 2u);
+    ASSERT_NE(sim.control("talk-delay CAM9 0").find("true"), std::string::npos);
+}
+
+// A talk start the device never answers ends at talk.answer_ms: its caller
+// hears it failed, the session logs in again and the next start goes out.
+// The first start's late answer went with the old connection: the next
+// start's answer is its own (it comes later than the late one would have).
+TEST_F(CloudDevicesTest, ATalkStartTheDeviceNeverAnswersEndsAtItsTime) {
+    struct Restore {
+        ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+    } restore;
+    ASSERT_EQ(OL_SetSetting("talk.answer_ms", "600"), OL_OK);
+    ASSERT_NE(sim.control("talk-delay CAM9 2000").find("true"), std::string::npos);
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    EXPECT_EQ(OL_StartSpeak("1001", 0), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").empty(); }))
+        << "the start was never told failed";
+    OL_TALK_ANSWER t;
+    std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[0].data.data(), sizeof t);
+    EXPECT_EQ(t.result, -1);
+    // (Its own answer is awaited the usual time.)
+    ASSERT_EQ(OL_SetSetting("talk.answer_ms", "10000"), OL_OK);
+    ASSERT_NE(sim.control("talk-delay CAM9 2500").find("true"), std::string::npos);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(OL_StartSpeak("1001", 0), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size() >= 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2400));
+    std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[1].data.data(), sizeof t);
+    EXPECT_EQ(t.result, 0);
+    EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_TALK_START, "1001").size(), 2u);
+    EXPECT_EQ(sim.stat("CAM9", "talk_starts"), 2);
     ASSERT_NE(sim.control("talk-delay CAM9 0").find("true"), std::string::npos);
 }
 

@@ -184,6 +184,32 @@ TEST_F(FileTransferTest, AVerdictStillAwaitedHoldsTheNextUpload) {
     EXPECT_EQ(OL_STATUS_OF(answers(1001)[2].packed), 0);
 }
 
+// A device that never gives its verdict on an upload held every later
+// upload of the login (OL_ERR_STATE) until its connection went. Past
+// upload.verdict_ms the connection is logged in again (event 2, then 4): the
+// caller hears the loss, no verdict is made up, and the next upload goes
+// out and hears its own.
+TEST_F(FileTransferTest, AVerdictNeverGivenEndsAtItsTime) {
+    struct Restore {
+        ~Restore() { OL_SetSetting("upload.verdict_ms", "120000"); }
+    } restore;
+    ASSERT_EQ(OL_SetSetting("upload.verdict_ms", "600"), OL_OK);
+    const std::string path = writeFile(dir, "v.xml", "<DeviceConfig>\n</DeviceConfig>\n");
+    sim.control("config-fail CAM1 stall");
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    EXPECT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }))
+        << "the connection was not logged in again";
+    EXPECT_TRUE(Recorder::instance().hasEvent(h, OL_EVENT_OFFLINE));
+    EXPECT_TRUE(answers(1001).empty());
+    sim.control("config-fail CAM1 off");
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return answers(1001).size() == 1; }));
+    EXPECT_EQ(OL_STATUS_OF(answers(1001)[0].packed), 0);
+}
+
 // A configuration file the device never sends ends the download as failed
 // at its deadline, with no file; it waited for ever, and the batch dialog
 // stayed busy with "Config file download..." until the device went.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -514,6 +515,46 @@ TEST_F(ServicesTest, ATalkRequestAwaitingItsAnswerHoldsTheNextOfItsKind) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
     EXPECT_EQ(OL_Loc_StartSpeak(h, 0), 0);
     EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM1", "talk_starts") == 3; })) << sim.stat("CAM1", "talk_starts");
+}
+
+// A device that never answers a talk request held it, and every later one
+// of its kind, until its connection went: the pane said "has not answered
+// the last intercom request yet" for ever. Past talk.answer_ms the caller
+// hears it failed ("no answer", event 7), the connection is logged in again
+// (event 2, then 4) and the next start goes out. The late answer of the
+// first went with its connection: the next start's answer is its own,
+// never the late one (which would come first).
+TEST_F(ServicesTest, ATalkRequestTheDeviceNeverAnswersEndsAtItsTime) {
+    struct Restore {
+        ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+    } restore;
+    const int h = login("CAM1");
+    ASSERT_EQ(OL_SetSetting("talk.answer_ms", "600"), OL_OK);
+    ASSERT_NE(sim.control("talk-delay CAM1 2000").find("true"), std::string::npos);
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    EXPECT_EQ(OL_Loc_StartSpeak(h, 0), OL_ERR_STATE);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }))
+        << "the connection was not logged in again";
+    std::vector<Event> events = Recorder::instance().events(h);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0].code, OL_EVENT_TALK_OPEN_FAILED);
+    EXPECT_EQ(events[0].text, "no answer");
+    EXPECT_EQ(events[1].code, OL_EVENT_OFFLINE);
+
+    // The next start leaves at once; its answer comes 2.5 s after it, later
+    // than the first start's (2 s after that one) would have come.
+    // (Its own answer is awaited the usual time.)
+    ASSERT_EQ(OL_SetSetting("talk.answer_ms", "10000"), OL_OK);
+    ASSERT_NE(sim.control("talk-delay CAM1 2500").find("true"), std::string::npos);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_TALK_OPENED); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2400));
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_TALK_OPENED), 1);
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_OFFLINE), 1);
+    EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
+    ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
 }
 
 struct SearchSink {

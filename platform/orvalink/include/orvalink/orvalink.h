@@ -296,7 +296,15 @@ int OL_Cleanup(void);
  *   long, or for three frame periods when that is longer, is closed and
  *   opened again, and its data callback gets OL_DATA_STREAM_GAP),
  *   config.answer_ms (20000: how long a configuration download waits for
- *   the device's file before it ends with event 17).
+ *   the device's file before it ends with event 17),
+ *   talk.answer_ms (10000) and upload.verdict_ms (120000): how long a
+ *   talk-back start or stop by address, and the device's verdict on an
+ *   upload, are awaited. Their answers name no request, so while one is
+ *   awaited the next of its kind is refused; past its time the control
+ *   connection is logged in again (within keepalive.ms of it): a talk
+ *   request is answered failed (event 7 or 9, text "no answer"), then
+ *   event 2 tells the loss, which ends what else awaited an answer on that
+ *   connection, and the next request is sent on the new one.
  *   0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
 /* Log lines at or below level (0 error .. 3 debug) reach cb; null clears. */
@@ -399,7 +407,9 @@ int OL_Loc_RestoreFactory(int loginHandle);
  * bits=16,channels=1,") or 7 follows. The stop is answered by event 8 or 9.
  * These answers name no request, so while a start (or a stop) awaits its
  * answer a second one is refused with OL_ERR_STATE, until the answer comes
- * or the control connection is lost (event 2): a late answer is never taken
+ * or the control connection is lost (event 2), also when the layer logs in
+ * again because no answer came within talk.answer_ms (then event 7 or 9 with
+ * the text "no answer" comes before event 2): a late answer is never taken
  * for a later request's. */
 int OL_Loc_StartSpeak(int loginHandle, int arg);
 int OL_Loc_StopSpeak(int loginHandle, int arg);

@@ -309,6 +309,11 @@ int OL_GetConfig(const char *devId, int code, const char *request, int channel0)
 int OL_SetConfig(const char *devId, int code, const char *xml, int channel0);
 int OL_SendPTZXml(const char *devId, const char *text);
 int OL_SendPTZXmlByChannel(const char *devId, const char *text, int channel0);
+/* Talk-back: answered by AUX 8198 (start) or 8199 (stop). These answers name
+ * no request nor channel, so one start and one stop of a device at a time are
+ * out (a second: OL_ERR_STATE) until answered or the device's session ends;
+ * one unanswered for talk.answer_ms (OL_SetSetting) has the session logged in
+ * again, and its caller hears it failed (result -1). */
 int OL_StartSpeak(const char *devId, int arg);
 int OL_StopSpeak(const char *devId, int arg);
 int OL_SendTalkData(const char *devId, OL_TALK_FRAME frame);
