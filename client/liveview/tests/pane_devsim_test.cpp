@@ -596,6 +596,41 @@ TEST_F(PaneDevsimTest, ALateTalkAnswerDoesNotConfirmTheNextRequest) {
   TalkEvents::get().pane = nullptr;
 }
 
+// A device that never answers a talk-back request: the pane said "has not
+// answered the last intercom request yet" at every later try, for ever. Once
+// the device layer's time for the answer passed, it logs the connection in
+// again and the user can talk again.
+TEST_F(PaneDevsimTest, ATalkRequestNeverAnsweredHoldsTheNextOnlyUntilTheLayersTime) {
+  struct Restore {
+    ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+  } restore;
+  ASSERT_EQ(OL_SetSetting("talk.answer_ms", "800"), OL_OK);
+  TalkEvents::get().codes.clear();
+  TalkEvents::get().pane = panes[0].get();
+  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_NE(sim.control("talk-delay CAM1 600000").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  p.talkTimer()->start(0);  // the pane gives up
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
+  p.messageBox()->hide();
+  EXPECT_EQ(p.startTalk(), OL_ERR_STATE);
+  p.messageBox()->hide();
+  const auto& codes = TalkEvents::get().codes;
+  ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_OFFLINE) == 1; }, 10000))
+      << "the connection was not logged in again";
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 10000));
+  ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
+  p.setTalkStatus(false);
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  TalkEvents::get().pane = nullptr;
+}
+
 namespace {
 
 // The device's answers relayed to the signal hub on the GUI thread, as the
