@@ -6,7 +6,8 @@
 //     call's first message (64 MiB, each trial on a new call) next to TCP on
 //     a fresh connection, then 1, 8 and 64 MiB messages (each trial after an
 //     identical one) next to TCP on a warmed connection, in --runs pairs
-//     taken in turns, with the engine threads' share of a core; through
+//     taken in turns, with the engine threads' share of a core and their wait
+//     for a processor; through
 //     NATs goodput for 1, 8
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
@@ -452,12 +453,19 @@ void SmallMessageLatency(const std::string& self, int runs) {
 // ---- reliable data ----------------------------------------------------------------
 
 double CpuSeconds(pid_t pid, const char* thread);
+// Seconds a process's thread named thread was ready to run but waited for
+// a processor (its scheduler statistics), or -1.
+double WaitSeconds(pid_t pid, const char* thread);
 
 // The engine threads' CPU time over the last ReliableGoodput's wall time
 // (1.0 a whole core busy), and per MiB sent (ms), sender and receiver. The
 // receiver's includes the host's data callback (the test host compares the
 // message with its test bytes there).
 double g_sendBusy = 0, g_recvBusy = 0, g_sendCpuPerMiB = 0, g_recvCpuPerMiB = 0;
+// The same threads' wait for a processor per MiB (ms): a thread that waits
+// about as long as it runs is short of processor time (other work on the
+// same processors), not waiting for its peer.
+double g_sendWaitPerMiB = 0, g_recvWaitPerMiB = 0;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
@@ -474,6 +482,8 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   const int before = bob.Count("\"ev\":\"data\"");
   const int sentBefore = alice.Count("\"ev\":\"sent\"");
   const double send0 = CpuSeconds(alice.pid, "engineLoop"), recv0 = CpuSeconds(bob.pid, "engineLoop");
+  const double sendWait0 = WaitSeconds(alice.pid, "engineLoop");
+  const double recvWait0 = WaitSeconds(bob.pid, "engineLoop");
   // One thread of the sending host sends them one after the other, as the
   // TCP reference's one writer does (a thread per message had all of them
   // copied in at once, beside the engine threads on the same processors).
@@ -510,11 +520,15 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   // Read after the hosts reported (the commands and reports are in it too).
   const double sendCpu = CpuSeconds(alice.pid, "engineLoop") - send0;
   const double recvCpu = CpuSeconds(bob.pid, "engineLoop") - recv0;
+  const double sendWait = WaitSeconds(alice.pid, "engineLoop") - sendWait0;
+  const double recvWait = WaitSeconds(bob.pid, "engineLoop") - recvWait0;
   const double mib = double(count) * double(size) / double(1 << 20);
   g_sendBusy = sendCpu / (ms / 1000.0);
   g_recvBusy = recvCpu / (ms / 1000.0);
   g_sendCpuPerMiB = sendCpu * 1000.0 / mib;
   g_recvCpuPerMiB = recvCpu * 1000.0 / mib;
+  g_sendWaitPerMiB = sendWait * 1000.0 / mib;
+  g_recvWaitPerMiB = recvWait * 1000.0 / mib;
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }
@@ -611,18 +625,24 @@ struct Lab {
 // A thread's time is read from its scheduler statistics (nanoseconds) when
 // the kernel keeps them: a transfer of tens of milliseconds is below the
 // clock ticks of stat.
+// The /proc folder of a process's thread named thread ("" when none).
+std::string ThreadDir(pid_t pid, const char* thread) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task/";
+  for (int tid = pid; tid < pid + 4096; ++tid) {
+    std::ifstream c(dir + std::to_string(tid) + "/comm");
+    std::string name;
+    if (c && std::getline(c, name) && name == thread) return dir + std::to_string(tid);
+  }
+  return std::string();
+}
+
 double CpuSeconds(pid_t pid, const char* thread) {
   std::string path = "/proc/" + std::to_string(pid) + "/stat";
   if (thread) {
-    path.clear();
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task/";
-    for (int tid = pid; tid < pid + 4096 && path.empty(); ++tid) {
-      std::ifstream c(dir + std::to_string(tid) + "/comm");
-      std::string name;
-      if (c && std::getline(c, name) && name == thread) path = dir + std::to_string(tid) + "/stat";
-    }
-    if (path.empty()) return -1;
-    std::ifstream st(path.substr(0, path.size() - 4) + "schedstat");
+    const std::string dir = ThreadDir(pid, thread);
+    if (dir.empty()) return -1;
+    path = dir + "/stat";
+    std::ifstream st(dir + "/schedstat");
     double ns = -1;
     if (st >> ns && ns >= 0) return ns / 1e9;
   }
@@ -640,6 +660,14 @@ double CpuSeconds(pid_t pid, const char* thread) {
   }
   if (fields.size() < 13) return -1;
   return (atof(fields[11].c_str()) + atof(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
+}
+
+double WaitSeconds(pid_t pid, const char* thread) {
+  const std::string dir = ThreadDir(pid, thread);
+  std::ifstream st(dir + "/schedstat");
+  double ran = -1, waited = -1;
+  if (dir.empty() || !(st >> ran >> waited) || waited < 0) return -1;
+  return waited / 1e9;
 }
 
 // A counter of the kernel's UDP statistics for this process's network
@@ -822,19 +850,23 @@ int main(int argc, char** argv) {
       return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
     };
     std::vector<double> sendBusy, recvBusy, sendCpu, recvCpu;  // of the trials of a row
+    std::vector<double> sendWait, recvWait;
     auto row = [&](const char* what, const char* anchor, const std::vector<double>& ps,
                    const std::vector<double>& ts, const std::vector<double>& rs, double goal) {
       printf("reliable data over P2P, loopback, 0%% loss, %s: %.1f Mbit/s (%.1f-%.1f); plain TCP "
              "same bytes, %s: %.1f Mbit/s (%.1f-%.1f); %zu pairs, median %.2fx (%.2f-%.2fx); "
              "target at least %.1fx; engine threads (medians): sender %.0f %% busy, %.2f ms "
-             "CPU per MiB, receiver %.0f %%, %.2f ms per MiB\n",
+             "CPU per MiB, receiver %.0f %%, %.2f ms per MiB; waited for a processor: sender "
+             "%.2f, receiver %.2f ms per MiB\n",
              what, median(ps), lo(ps), hi(ps), anchor, median(ts), lo(ts), hi(ts), rs.size(),
              median(rs), lo(rs), hi(rs), goal, 100 * median(sendBusy), median(sendCpu),
-             100 * median(recvBusy), median(recvCpu));
+             100 * median(recvBusy), median(recvCpu), median(sendWait), median(recvWait));
       sendBusy.clear();
       recvBusy.clear();
       sendCpu.clear();
       recvCpu.clear();
+      sendWait.clear();
+      recvWait.clear();
       fflush(stdout);
     };
     // A call on loopback with its tunnel up (alice calls bob).
@@ -872,6 +904,8 @@ int main(int argc, char** argv) {
         sendBusy.push_back(g_sendBusy);
         recvBusy.push_back(g_recvBusy);
         sendCpu.push_back(g_sendCpuPerMiB);
+        sendWait.push_back(g_sendWaitPerMiB);
+        recvWait.push_back(g_recvWaitPerMiB);
         recvCpu.push_back(g_recvCpuPerMiB);
         const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first, 1);
         if (r <= 0 || t <= 0) continue;
@@ -894,6 +928,10 @@ int main(int argc, char** argv) {
           sendBusy.push_back(g_sendBusy);
           recvBusy.push_back(g_recvBusy);
           sendCpu.push_back(g_sendCpuPerMiB);
+          sendWait.push_back(g_sendWaitPerMiB);
+          recvWait.push_back(g_recvWaitPerMiB);
+        sendWait.push_back(g_sendWaitPerMiB);
+        recvWait.push_back(g_recvWaitPerMiB);
           recvCpu.push_back(g_recvCpuPerMiB);
           const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
                                         z.mib << 20, z.count, true);
