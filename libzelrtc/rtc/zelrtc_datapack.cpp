@@ -330,6 +330,15 @@ void DataPack::Retransmit(ReliableLink* transport) {
     orderHead_ = 0;
   }
   while (budget && nextNew_ < count_ && double(inflight_ - oldOutstanding_) < cwnd_) {
+    if (room_ && nextNew_ + kWriteAhead < count_) {
+      // The headers go in front of the payload, into memory the host's
+      // thread copied the message into (another processor's cache): the
+      // room of the piece a few sends ahead is asked for now, so that the
+      // writes into each room do not wait for its line one after another.
+      const unsigned char* ahead = room_ + size_t(nextNew_ + kWriteAhead) * stride_;
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + gap_ - 1, 1);
+    }
     if (!PieceReady(nextNew_)) break;
     if (SendPiece(transport, nextNew_, false, sendTime()) != 0) break;
     ++nextNew_;

@@ -249,6 +249,8 @@ class DataPack {
   // now: the send time recorded for the piece.
   int SendPiece(ReliableLink* t, uint32_t index, bool resend, uint64_t now);
   static constexpr unsigned kClockEvery = 32;
+  // Rooms of pieces this many sends ahead are fetched for writing.
+  static constexpr uint32_t kWriteAhead = 8;
   void Ack(uint16_t segment, uint64_t now);
   void Sample(uint64_t rtt);
   void EndRound();
