@@ -812,7 +812,9 @@ void MainWindow::slotDevice4GPurchased(QString devSN, QString) {
   KalmoraClientFunction* core = g_clientFunction;
   DeviceRegistry* reg = registry();
   if (!core || !reg || !isValidCloudId(devSN)) return;
-  DevInfoPtr dev = reg->devInfoBySerial(devSN.toUtf8().constData());
+  // The account's device of that serial: a device on the local network with
+  // the same serial has no data plan of the account to ask about.
+  DevInfoPtr dev = reg->cloudDevInfoBySerial(devSN.toUtf8().constData());
   if (!dev) return;
   core->query4GService(QStringList{devSN});
   dev->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();

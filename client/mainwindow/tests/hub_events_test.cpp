@@ -160,6 +160,24 @@ TEST_F(HubEvents, ADataPlanReachesOnlyTheAccountsDevice) {
   EXPECT_EQ(lanOnly->comboType, 0);
 }
 
+// A purchase notice asks again for the data plan of the account's device of
+// its serial only: a device on the local network with that serial is neither
+// asked about nor marked as asked.
+TEST_F(HubEvents, APurchaseNoticeAsksOnlyForTheAccountsDevice) {
+  DevInfoPtr lan = addRecord("10.0.0.7:6000", DEV_KIND_LOCAL);
+  reg_->setSerial(lan.get(), "SN1003");
+  DevInfoPtr cam = addRecord("1003", DEV_KIND_CLOUD);
+  reg_->setSerial(cam.get(), "SN1003");
+  DevInfoPtr lanOnly = addRecord("10.0.0.8:6000", DEV_KIND_LOCAL);
+  reg_->setSerial(lanOnly.get(), "SN2002");
+  emit ModuleSignalCtrl::getInstance()->signalDevice4GPurchased("SN2002", QString());
+  EXPECT_EQ(lanOnly->serviceQueryTime, 0) << "a device on the local network was taken for the account's";
+  EXPECT_FALSE(g_clientFunction->queued4G().contains("SN2002"));
+  emit ModuleSignalCtrl::getInstance()->signalDevice4GPurchased("SN1003", "1003");
+  EXPECT_NE(cam->serviceQueryTime, 0);
+  EXPECT_EQ(lan->serviceQueryTime, 0);
+}
+
 TEST_F(HubEvents, WhileClosingEveryEventIsDroppedAndItsPayloadFreed) {
   DevInfoPtr cam = addRecord("10.0.0.5", DEV_KIND_LOCAL, 41);
   // The shutdown raises the closing flag before anything else; events still
