@@ -95,6 +95,9 @@ AboutWidget::AboutWidget(QWidget* parent) : DropShadowWidget(parent) {
   hintLb->setObjectName(QStringLiteral("hintLb"));
   hintLb->setAlignment(Qt::AlignCenter);
   hintLb->setWordWrap(true);
+  // The hint may hold the upgrade service's own message: shown as it stands,
+  // never as markup.
+  hintLb->setTextFormat(Qt::PlainText);
   addRow(hintLb, nullptr);
 
   m_firstShow = true;

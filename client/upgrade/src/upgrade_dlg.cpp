@@ -53,6 +53,8 @@ UpgradeDlg::UpgradeDlg(QWidget* parent) : QDialog(parent) {
   version->setSpacing(6);
   versionLb = new QLabel(this);
   versionLb->setObjectName(QStringLiteral("versionLb"));
+  // The version text comes from the upgrade service: never read as markup.
+  versionLb->setTextFormat(Qt::PlainText);
   version->addWidget(versionLb);
   version->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   v->addLayout(version);

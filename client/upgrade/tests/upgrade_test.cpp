@@ -144,11 +144,53 @@ TEST_F(Prompt, NotesAreTrimmedAndVersionShown) {
   dlg.setUpgradeInfo(offer(false));
   EXPECT_EQ(dlg.versionLb->text(), QStringLiteral("version:V1.0.13.0"));
   EXPECT_TRUE(dlg.widget->textEdit()->toPlainText().endsWith(QStringLiteral("Update content:\nFaster start\nFewer crashes")));
-  // Release notes are shown as text, never as markup from the server.
-  TUpgradeInfo html = offer(false);
-  html.releaseNotes = QStringLiteral("<img src='http://example.com/x.png'><b>bold</b>");
-  dlg.setUpgradeInfo(html);
-  EXPECT_TRUE(dlg.widget->textEdit()->toPlainText().contains(QStringLiteral("<b>bold</b>")));
+  // The version comes from the upgrade service: shown as it stands.
+  TUpgradeInfo marked = offer(false);
+  marked.version = QStringLiteral("<b>V2</b>");
+  dlg.setUpgradeInfo(marked);
+  EXPECT_EQ(dlg.versionLb->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dlg.versionLb->text(), QStringLiteral("version:<b>V2</b>"));
+}
+
+// Notes that read as markup keep only what a note needs: no picture, link,
+// style or attribute of the service's text reaches the view; plain notes stay
+// plain, with their '<' shown.
+TEST_F(Prompt, MarkedUpNotesKeepOnlyTheMarkupANoteNeeds) {
+  struct Case {
+    const char* notes;
+    const char* shown;     // the view's plain text after the heading
+    const char* html;      // what the sanitized markup is (empty: plain notes)
+  } cases[] = {
+      {"<img src='http://example.com/x.png'><b>bold</b>", "bold", "<b>bold</b>"},
+      {"<p style='font-size:90px' onclick='x'>One</p><ul><li>Two</li></ul>", "One\nTwo", "<p>One</p><ul><li>Two</li></ul>"},
+      {"<a href='http://evil.example/'>Click</a> <span style='color:red'>here</span>", "Click here", "Click here"},
+      {"<b>A</b><script>alert(1)</script><style>p{}</style>B<br>C", "AB\nC", "<b>A</b>B<br/>C"},
+      {"<b>x</b> 1 < 2", "x 1 < 2", "<b>x</b> 1 &lt; 2"},
+      {"Fixed a < b case", "Fixed a < b case", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notes);
+    UpgradeDlg dlg;
+    TUpgradeInfo info = offer(false);
+    info.releaseNotes = QString::fromUtf8(c.notes);
+    dlg.setUpgradeInfo(info);
+    QTextEdit* edit = dlg.widget->textEdit();
+    EXPECT_TRUE(edit->toPlainText().endsWith(QStringLiteral("Update content:\n") + QString::fromUtf8(c.shown)))
+        << edit->toPlainText().toStdString();
+    if (*c.html) EXPECT_EQ(UpdateContentWt::sanitizedNotesHtml(QString::fromUtf8(c.notes)), QString::fromUtf8(c.html));
+    const QString html = edit->toHtml();
+    for (const char* absent : {"example.com", "evil.example", "90px", "href", "<img", "alert", "color:red"})
+      EXPECT_FALSE(html.contains(QLatin1String(absent))) << absent;
+  }
+}
+
+// The about box's hint shows the service's message as it stands.
+TEST(AboutBox, TheServicesMessageIsShownAsPlainText) {
+  AboutWidget about;
+  about.show();
+  about.slotCheckUpgradeVersionResult(500, QStringLiteral("<a href='http://evil.example/'>update here</a>"), TUpgradeInfo());
+  EXPECT_EQ(about.hintLb->textFormat(), Qt::PlainText);
+  EXPECT_EQ(about.hintLb->text(), QStringLiteral("<a href='http://evil.example/'>update here</a>"));
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,9 @@ class UpdateContentWt : public QWidget {
   void refreshContent();
   QTextEdit* textEdit() const { return m_text; }
   QScrollArea* scrollArea() const { return m_scrollArea; }
+  // Marked-up notes as the view shows them: only the tags a note needs
+  // (b, strong, i, em, u, br, p, ul, ol, li), without attributes.
+  static QString sanitizedNotesHtml(const QString& notes);
 
  protected:
   void showEvent(QShowEvent* event) override;
