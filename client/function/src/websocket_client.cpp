@@ -64,6 +64,44 @@ QSslConfiguration pushSslConfiguration() {
   return config;
 }
 
+// The most of a message body one debug line shows.
+constexpr int kMaxLoggedBodyChars = 1024;
+
+// Members whose values are credentials: a token of any kind, a password, the
+// one-time sign-in text.
+bool isSecretMember(const QString& key) {
+  const QString k = key.toLower();
+  return k.contains(QLatin1String("token")) || k.contains(QLatin1String("password")) ||
+         k.contains(QLatin1String("passwd")) || k == QLatin1String("pwd") || k.contains(QLatin1String("secret")) ||
+         k == QLatin1String("encrypt");
+}
+
+QJsonValue maskedValue(const QJsonValue& value) {
+  if (value.isObject()) {
+    QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it)
+      it.value() = isSecretMember(it.key()) ? QJsonValue(QStringLiteral("***")) : maskedValue(it.value());
+    return o;
+  }
+  if (value.isArray()) {
+    QJsonArray a = value.toArray();
+    for (int i = 0; i < a.size(); ++i) a[i] = maskedValue(a.at(i));
+    return a;
+  }
+  return value;
+}
+
+// A body as a debug line shows it: credentials as ***, and no more than
+// kMaxLoggedBodyChars of it (a message may be megabytes long).
+QString loggedBody(const QJsonObject& body) {
+  const QByteArray json = QJsonDocument(maskedValue(body).toObject()).toJson(QJsonDocument::Compact);
+  if (json.size() <= kMaxLoggedBodyChars) return QString::fromUtf8(json);
+  // Cut at a character's start, so the line stays valid text.
+  int cut = kMaxLoggedBodyChars;
+  while (cut > 0 && (static_cast<unsigned char>(json.at(cut)) & 0xC0) == 0x80) --cut;
+  return QString::fromUtf8(json.left(cut)) + QStringLiteral("...(%1 bytes)").arg(json.size());
+}
+
 }  // namespace
 
 WebSocketClient::WebSocketClient(KalmoraClientFunction* core) : QObject(nullptr) {
@@ -230,15 +268,7 @@ QString WebSocketClient::sendMsg2Sever(int msgType, const QJsonObject& body) {
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
   const QByteArray bytes = encodeFrame(id, msgType, json);
-  QByteArray shown = json;
-  if (body.value(QLatin1String("biz")).toString() == QLatin1String("kalmora_app_login")) {
-    QJsonObject masked = body;
-    QJsonObject data = masked.value(QLatin1String("data")).toObject();
-    data.insert(QStringLiteral("token"), QString());
-    masked.insert(QStringLiteral("data"), data);
-    shown = QJsonDocument(masked).toJson(QJsonDocument::Compact);
-  }
-  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::sendMsg2Sever:") + QString::fromUtf8(shown) +
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::sendMsg2Sever:") + loggedBody(body) +
                             QStringLiteral(",data.size():") + QString::number(bytes.size());
   socket->sendBinaryMessage(bytes);
   return id;
@@ -295,8 +325,6 @@ void WebSocketClient::slotWebSocketBinaryMessageReceived(const QByteArray& messa
 
 void WebSocketClient::handlePayload(const QByteArray& payload) {
   if (payload.isEmpty()) return;
-  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketTextMessageReceived:") +
-                            QString::fromUtf8(payload);
   QString msgId;
   QByteArray bodyBytes;
   QJsonObject body;
@@ -316,6 +344,9 @@ void WebSocketClient::handlePayload(const QByteArray& payload) {
     flushPending();
     return;
   }
+  qCDebug(lcFunction).noquote() << stamp() + QStringLiteral(" WebSocketClient::slotWebSocketTextMessageReceived:") +
+                                       msgId + QLatin1Char(' ') + loggedBody(body) +
+                                       QStringLiteral(",data.size():") + QString::number(payload.size());
   if (body.contains(QLatin1String("biz"))) {
     const QString biz = body.value(QLatin1String("biz")).toString();
     const QJsonObject data = body.value(QLatin1String("data")).toObject();

@@ -413,6 +413,38 @@ TEST_F(PushTest, PurchaseNoticeReachesTheHub) {
   EXPECT_EQ(bought.at(1).at(0).toString(), "SN1003");
 }
 
+// The debug lines of the messages the link sends and receives show a
+// bounded part of each body and no credential in it, whatever its depth.
+TEST_F(PushTest, DebugLinesAreBoundedAndShowNoCredential) {
+  QSignalSpy bought(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalDevice4GPurchased);
+  core->lowPowerTimer()->stop();
+  DebugLinesOn debug(lcFunction());
+  g_lines.clear();
+  QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+  struct Restore {
+    QtMessageHandler h;
+    ~Restore() { qInstallMessageHandler(h); }
+  } restore{previous};
+  ASSERT_TRUE(connectLink());
+  const QString pad(2 * 1024 * 1024, QLatin1Char('x'));
+  push("pc_flow_commodity_purchase_notice",
+       QJsonObject{{"deviceSn", "SN-LOGGED"},
+                   {"deviceId", "1003"},
+                   {"accessToken", "secret-access-1"},
+                   {"owner", QJsonObject{{"password", "secret-pw-2"}, {"list", QJsonArray{QJsonObject{{"pushToken", "secret-push-3"}}}}}},
+                   {"pad", pad}});
+  ASSERT_TRUE(waitUntil([&] { return bought.count() == 1; }, 15000));
+  qInstallMessageHandler(previous);
+  bool sawReceived = false;
+  for (const QString& l : g_lines) {
+    EXPECT_LT(l.size(), 4096) << l.left(200).toStdString();
+    for (const char* secret : {"secret-access-1", "secret-pw-2", "secret-push-3"})
+      EXPECT_FALSE(l.contains(QLatin1String(secret))) << l.left(400).toStdString();
+    if (l.contains("slotWebSocketTextMessageReceived") && l.contains("SN-LOGGED")) sawReceived = true;
+  }
+  EXPECT_TRUE(sawReceived) << "the received message's line is missing";
+}
+
 // What the server sends is taken only as a whole frame within the link's
 // bound: a frame that does not parse (its notice read whole, a field after
 // it cut short) and a message past kMaxPushMessageBytes bring nothing; the
