@@ -203,7 +203,7 @@ bool ClientConfig::isFacMode() { return value(QStringLiteral("UI_CONFIG/FacMode"
 
 bool ClientConfig::isInstall() { return value(QStringLiteral("UI_CONFIG/Install"), false).toBool(); }
 
-void ClientConfig::setInstall(bool install) { setValue(QStringLiteral("UI_CONFIG/Install"), install); }
+bool ClientConfig::setInstall(bool install) { return setValue(QStringLiteral("UI_CONFIG/Install"), install); }
 
 int ClientConfig::getTestMode() { return value(QStringLiteral("UI_CONFIG/TestMode"), 0).toInt(); }
 
@@ -215,7 +215,7 @@ bool ClientConfig::setUpdateIntervalTime(int ms) { return setValue(QStringLitera
 
 int ClientConfig::getIgnoreVersion() { return value(QStringLiteral("UI_CONFIG/IgnoreVersion"), 0).toInt(); }
 
-void ClientConfig::setIgnoreVersion(int version) { setValue(QStringLiteral("UI_CONFIG/IgnoreVersion"), version); }
+bool ClientConfig::setIgnoreVersion(int version) { return setValue(QStringLiteral("UI_CONFIG/IgnoreVersion"), version); }
 
 QString ClientConfig::getDefaultGroupName() {
   const QString stored = textValue(QStringLiteral("UI_CONFIG/DefaultGroupName"));
@@ -232,8 +232,8 @@ QDateTime ClientConfig::getAppStartTime() {
 
 QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
 
-void ClientConfig::setAppStartTime(const QDateTime& time) {
-  setValue(QStringLiteral("DataAcquision/AppStartTime"), iniTimeText(time));
+bool ClientConfig::setAppStartTime(const QDateTime& time) {
+  return setValue(QStringLiteral("DataAcquision/AppStartTime"), iniTimeText(time));
 }
 
 // Every few seconds from the GUI thread's alive timer: written beside it, so
@@ -245,22 +245,22 @@ void ClientConfig::setAppAliveTime() {
 
 QString ClientConfig::getVersion() { return textValue(QStringLiteral("DataAcquision/Version")); }
 
-void ClientConfig::setVersion(const QString& version) { setValue(QStringLiteral("DataAcquision/Version"), version); }
+bool ClientConfig::setVersion(const QString& version) { return setValue(QStringLiteral("DataAcquision/Version"), version); }
 
 int ClientConfig::getLocalLogin() { return value(QStringLiteral("DataAcquision/LocalLogin"), -1).toInt(); }
 
-void ClientConfig::setLocalLogin(int localLogin) { setValue(QStringLiteral("DataAcquision/LocalLogin"), localLogin); }
+bool ClientConfig::setLocalLogin(int localLogin) { return setValue(QStringLiteral("DataAcquision/LocalLogin"), localLogin); }
 
-void ClientConfig::setUserName(const QString& name) { setValue(QStringLiteral("DataAcquision/UserName"), name); }
+bool ClientConfig::setUserName(const QString& name) { return setValue(QStringLiteral("DataAcquision/UserName"), name); }
 
-void ClientConfig::setDistinctId(const QString& id) { setValue(QStringLiteral("DataAcquision/DistinctId"), id); }
+bool ClientConfig::setDistinctId(const QString& id) { return setValue(QStringLiteral("DataAcquision/DistinctId"), id); }
 
 int ClientConfig::getRecordAppCrash() { return value(QStringLiteral("DataAcquision/RecordAppCrash"), 1).toInt(); }
 
-void ClientConfig::setRecordAppCrash(int recorded) {
-  setValue(QStringLiteral("DataAcquision/RecordAppCrash"), recorded);
+bool ClientConfig::setRecordAppCrash(int recorded) {
+  return setValue(QStringLiteral("DataAcquision/RecordAppCrash"), recorded);
 }
 
-void ClientConfig::setPatrolCount(int count) { setValue(QStringLiteral("DataAcquision/PatrolCount"), count); }
+bool ClientConfig::setPatrolCount(int count) { return setValue(QStringLiteral("DataAcquision/PatrolCount"), count); }
 
-void ClientConfig::setTurnPageCount(int count) { setValue(QStringLiteral("DataAcquision/TurnPageCount"), count); }
+bool ClientConfig::setTurnPageCount(int count) { return setValue(QStringLiteral("DataAcquision/TurnPageCount"), count); }

@@ -259,15 +259,21 @@ void CSysBasicConfig::OnSaveBtnClicked() {
   cfg.netSegmentAdapt = m_cbxm_lbNetworkAdaption->currentIndex();
   cfg.hangUpReminder = m_cbxHangupReminder->currentData(Qt::UserRole).toBool();
   cfg.devNameSynOSD = m_cbxm_lbDevNameSysDevOSD->currentData(Qt::UserRole).toBool();
-  // Success only when every value reached the disk (the refresh interval
-  // lives in the ini file, which a full data root leaves unwritten).
-  if (setConfigItem(CFG_ITEM_BASIC, &cfg) != 0 || !ClientConfig::getInstance()->setUpdateIntervalTime(interval)) {
-    showMessage(tr("Save failure"));
-  } else {
+  // The lists live in the database, the refresh interval in the ini file (a
+  // full data root leaves it unwritten): each is stored on its own, and the
+  // message says which of them reached the disk.
+  const bool listsStored = setConfigItem(CFG_ITEM_BASIC, &cfg) == 0;
+  const bool intervalStored = ClientConfig::getInstance()->setUpdateIntervalTime(interval);
+  if (listsStored && intervalStored)
     showMessage(tr("Save successfully"));
-    if (m_cbxm_lbDevNameSysDevOSD->isVisibleTo(this))
-      emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(cfg.devNameSynOSD);
-  }
+  else if (listsStored)
+    showMessage(tr("The settings were saved, but the video refresh interval could not be saved."));
+  else if (intervalStored)
+    showMessage(tr("The video refresh interval was saved, but the other settings could not be saved."));
+  else
+    showMessage(tr("Save failure"));
+  if (listsStored && m_cbxm_lbDevNameSysDevOSD->isVisibleTo(this))
+    emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(cfg.devNameSynOSD);
   if (patrolRestarter()) patrolRestarter()();
 }
 

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "app/client_config.h"
+#include "clienttesting/refused_table.h"
 #include "core/device_registry.h"
 #include "core/kalmora_event.h"
 #include "core/login_state.h"
@@ -114,34 +116,63 @@ TEST_F(SettingsTest, BasicRefreshIntervalDecidesWhetherAnythingIsStored) {
   }
 }
 
-// A save whose values do not all reach the disk says so. Here the ini file,
-// which holds the refresh interval, cannot be written: a folder stands in its
-// place, which refuses the write as a full or read-only data root does (and
-// also when the tests run as root).
-TEST_F(SettingsTest, BasicSaveThatDoesNotReachTheDiskSaysSo) {
+// A save whose values do not all reach the disk says exactly which did. The
+// ini file, which holds the refresh interval, cannot be written when a folder
+// stands in its place (as a full or read-only data root refuses it, also when
+// the tests run as root); the database refuses the lists while its table of
+// the settings refuses writes.
+TEST_F(SettingsTest, BasicSaveThatDoesNotReachTheDiskSaysWhatWasKept) {
   const QString ini = ClientConfig::getInstance()->iniPath();
-  const QString aside = ini + QStringLiteral(".aside");
-  ASSERT_TRUE(QFile::exists(ini));
-  ASSERT_TRUE(QFile::rename(ini, aside));
-  ASSERT_TRUE(QDir().mkdir(ini));
-  CSysBasicConfig page;
-  BasicConfig b = storedBasic();
-  page.loadConfig(&b);
-  page.m_edtVideoRefreshInterval->setText(QStringLiteral("25"));
-  page.OnSaveBtnClicked();
-  const QString shown = page.messageBox()->text();
-  EXPECT_TRUE(QDir().rmdir(ini));
-  ASSERT_TRUE(QFile::rename(aside, ini));
-  EXPECT_EQ(shown, QStringLiteral("Save failure"));
+  const std::string db = (qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString();
   const auto onDisk = [&ini] {
     QFile f(ini);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
-  EXPECT_TRUE(onDisk().contains("UpdateIntervalTime=40")) << "the file keeps the old value";
-  // Written again, the same save succeeds.
-  page.OnSaveBtnClicked();
-  EXPECT_EQ(page.messageBox()->text(), QStringLiteral("Save successfully"));
-  EXPECT_TRUE(onDisk().contains("UpdateIntervalTime=25"));
+  struct Case {
+    bool iniRefuses;
+    bool dbRefuses;
+    const char* shown;
+  } cases[] = {
+      {true, false, "The settings were saved, but the video refresh interval could not be saved."},
+      {false, true, "The video refresh interval was saved, but the other settings could not be saved."},
+      {true, true, "Save failure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ClientConfig::getInstance()->setUpdateIntervalTime(40);
+    BasicConfig b = storedBasic();
+    b.playMode = 0;
+    ASSERT_EQ(setConfigItem(CFG_ITEM_BASIC, &b), 0);
+    CSysBasicConfig page;
+    page.loadConfig(&b);
+    page.m_cbxPlayMode->setCurrentIndex(2);
+    page.m_edtVideoRefreshInterval->setText(QStringLiteral("25"));
+    const QString aside = ini + QStringLiteral(".aside");
+    if (c.iniRefuses) {
+      ASSERT_TRUE(QFile::rename(ini, aside));
+      ASSERT_TRUE(QDir().mkdir(ini));
+    }
+    std::unique_ptr<clienttesting::RefusedTable> refused;
+    if (c.dbRefuses) {
+      refused = std::make_unique<clienttesting::RefusedTable>(db, "system_config");
+      ASSERT_TRUE(refused->ok());
+    }
+    page.OnSaveBtnClicked();
+    const QString shown = page.messageBox()->text();
+    refused.reset();
+    if (c.iniRefuses) {
+      EXPECT_TRUE(QDir().rmdir(ini));
+      ASSERT_TRUE(QFile::rename(aside, ini));
+    }
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+    EXPECT_EQ(storedBasic().playMode, c.dbRefuses ? 0 : 2);
+    EXPECT_EQ(onDisk().contains("UpdateIntervalTime=25"), !c.iniRefuses) << onDisk().toStdString();
+    // Written again, the same save succeeds.
+    page.OnSaveBtnClicked();
+    EXPECT_EQ(page.messageBox()->text(), QStringLiteral("Save successfully"));
+    EXPECT_TRUE(onDisk().contains("UpdateIntervalTime=25"));
+    EXPECT_EQ(storedBasic().playMode, 2);
+  }
 }
 
 TEST_F(SettingsTest, BasicSaveStoresTheListsKeepsUneditedFieldsAndAnnouncesTheNameSync) {

@@ -234,34 +234,35 @@ class ClientConfig {
   void setPathsReceiver(PathsReceiver receiver);
 
   // ---- kalmora.ini (sections UI_CONFIG, DataAcquision, DEFAULT_CONFIG) ----
+  // Each setter is true once its value is in the file (setValue).
   QString getAppTitle();
   int getLanguageType();
   bool isFacMode();
   bool isInstall();
-  void setInstall(bool install);
+  bool setInstall(bool install);
   int getTestMode();
   int getLogLevel();
   int getUpdateIntervalTime();
   bool setUpdateIntervalTime(int ms);
   int getIgnoreVersion();
-  void setIgnoreVersion(int version);
+  bool setIgnoreVersion(int version);
   QString getDefaultGroupName();
 
   QDateTime getAppStartTime();
-  void setAppStartTime(const QDateTime& time);
+  bool setAppStartTime(const QDateTime& time);
   // A time as the DataAcquision keys hold it.
   static QString iniTimeText(const QDateTime& time);
   void setAppAliveTime();
   QString getVersion();
-  void setVersion(const QString& version);
+  bool setVersion(const QString& version);
   int getLocalLogin();
-  void setLocalLogin(int localLogin);
-  void setUserName(const QString& name);
-  void setDistinctId(const QString& id);
+  bool setLocalLogin(int localLogin);
+  bool setUserName(const QString& name);
+  bool setDistinctId(const QString& id);
   int getRecordAppCrash();
-  void setRecordAppCrash(int recorded);
-  void setPatrolCount(int count);
-  void setTurnPageCount(int count);
+  bool setRecordAppCrash(int recorded);
+  bool setPatrolCount(int count);
+  bool setTurnPageCount(int count);
 
   // The date-time pattern of AppStartTime and AppAliveTime.
   static const char* const kDateTimePattern;
