@@ -158,7 +158,7 @@ LoginWidget::LoginWidget(QWidget* parent) : QDialog(parent) {
   qRegisterMetaType<ScanQRCodeStatus>("ScanQRCodeStatus");
   m_loginThread.setOwner(this);
   m_loginThread.setStop(true);
-  connect(&m_loginThread, &LoginThread::signalLoginResult, this, &LoginWidget::slotLoginResult,
+  connect(&m_loginThread, &LoginThread::signalLoginResult, this, &LoginWidget::slotAttemptResult,
           Qt::QueuedConnection);
 
   loadUsers();

@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "core/store_notices.h"
 #include "function/data_acquision_ctrl.h"
 #include "function/kalmora_client_function.h"
 #include "login/account_store.h"
@@ -59,9 +60,9 @@ void LoginWidget::initAccounts() {
       m_LoginTypeLocalBtn->setEnabled(false);
       m_LoginTypeCloudBtn->setEnabled(false);
       if (g_factoryRepairMode == 2)
-        m_lblTextInfo->setText(tr("Repair mode"));
+        showInfo(tr("Repair mode"), false);
       else if (g_factoryRepairMode == 1)
-        m_lblTextInfo->setText(tr("Factory mode"));
+        showInfo(tr("Factory mode"), false);
     }
   }
   for (QObject* o : std::initializer_list<QObject*>{m_UserNameCmbBox, m_PasswordlineEdit, m_LoginBtn, m_CancelBtn,
@@ -136,8 +137,24 @@ void LoginWidget::loadLoginConfig() {
 
 int LoginWidget::saveLoginConfig() {
   m_settings.loginMode = m_loginMode;
-  saveLoginSettings(m_settings);
-  return 0;
+  return keepChoices(saveLoginSettings(m_settings)) ? 0 : -1;
+}
+
+// A refused store of the choices is told: beside every text the dialog shows
+// while it stays open, and in the notice after the login (the dialog closes
+// with a successful one). A later store that succeeds ends it.
+bool LoginWidget::keepChoices(bool stored) {
+  if (stored) {
+    if (!m_choicesNotKept.isEmpty()) {
+      m_choicesNotKept.clear();
+      showInfo(m_shownInfo, m_shownRich);
+    }
+    return true;
+  }
+  m_choicesNotKept = tr("Your login choices could not be saved; the next start does not know them.");
+  noteStoreNotice(m_choicesNotKept);
+  showInfo(m_shownInfo, m_shownRich);
+  return false;
 }
 
 void LoginWidget::refreshUserCombo(const QString& selectName) {
@@ -218,6 +235,7 @@ void LoginWidget::setTabStyle(QPushButton* b, bool selected, bool rounded) {
 }
 
 void LoginWidget::onLoginTypeLocalBtnClicked() {
+  leaveLoginAttempt();
   m_loginMode = LOGIN_MODE_LOCAL;
   stackedWidget->setCurrentIndex(1);
   m_btnViewHelp->hide();
@@ -287,6 +305,7 @@ void LoginWidget::waitForLoginThread() {
 }
 
 void LoginWidget::onCancelBtnClicked() {
+  leaveLoginAttempt();
   if (m_switchAccountMode) {
     waitForLoginThread();
     QDialog::reject();
@@ -356,6 +375,8 @@ int LoginWidget::onLoginBtnClicked() {
 void LoginWidget::startLoginThread(int method, const QString& user, const QString& password) {
   if (m_loginThread.isRunning()) return;
   m_loginThread.setParams(method, user, password);
+  m_startedAttempt = ++m_loginAttempt;
+  m_loginThread.setAttempt(m_startedAttempt);
   m_LoginBtn->setEnabled(false);
   m_loginThread.start();
 }
@@ -416,6 +437,23 @@ int LoginWidget::loginSync(int method, const QString& user, const QString& passw
   return result;
 }
 
+void LoginWidget::leaveLoginAttempt() { ++m_loginAttempt; }
+
+void LoginWidget::slotAttemptResult(int attempt, LoginMethod method, int ret, QString msg) {
+  if (attempt == m_loginAttempt) {
+    slotLoginResult(method, ret, msg);
+    return;
+  }
+  if (ret == 999) return;
+  if (!m_loginThread.isRunning()) m_LoginBtn->setEnabled(true);
+  if (ret != 0) return;
+  // A sign-in the user left is not kept: no global, row or choice names its
+  // account, and the session it opened ends (unless a later sign-in, which
+  // ended it first, stands now).
+  qInfo("login: a cloud sign-in the user left succeeded; its session is ended");
+  if (attempt == m_startedAttempt && !m_loginCall && g_clientFunction) g_clientFunction->signOut();
+}
+
 void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
   if (ret == 0) {
     // The attempt that succeeded names the account.
@@ -457,9 +495,16 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
 }
 
 void LoginWidget::showInfo(const QString& text, bool rich) {
+  m_shownInfo = text;
+  m_shownRich = rich;
+  QString shown = text;
+  if (!m_choicesNotKept.isEmpty()) {
+    const QString note = rich ? m_choicesNotKept.toHtmlEscaped() : m_choicesNotKept;
+    shown = text.isEmpty() ? note : text + (rich ? QStringLiteral("<br/>") : QStringLiteral("\n")) + note;
+  }
   m_lblTextInfo->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
   m_lblTextInfo->setOpenExternalLinks(rich);
-  m_lblTextInfo->setText(text);
+  m_lblTextInfo->setText(shown);
 }
 
 int LoginWidget::autoLogin() {
@@ -515,7 +560,7 @@ void LoginWidget::reportLoginEvent(int code, const QString& msg) {
 
 void LoginWidget::slotCloudLoginModeChanged() {
   refrushLb->clear();
-  m_lblTextInfo->clear();
+  showInfo(QString(), false);
   if (m_loginMode == LOGIN_MODE_LOCAL) return;
   if (stackedWidget->currentIndex() == 1) {
     scanCodeModeLb->setText(tr("<u>Scan the code to log in using the APP</u>"));
@@ -606,7 +651,7 @@ void LoginWidget::slotScanCodeLoginedUserName(QString userName, QString accessTo
   m_settings.scanAccessToken = LogSecret(accessToken);
   m_settings.scanRefreshToken = LogSecret(refreshToken);
   if (m_loginMode != LOGIN_MODE_SCAN) {
-    if (m_settings.scanAutoLogin) saveLoginSettings(m_settings);
+    if (m_settings.scanAutoLogin) keepChoices(saveLoginSettings(m_settings));
     return;
   }
   m_settings.cloudAutoLogin = false;

@@ -108,6 +108,45 @@ TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
   EXPECT_EQ(s.loginMode, LOGIN_MODE_ACCOUNT);
 }
 
+// A cloud sign-in the user left for the local login (here answered late)
+// changes nothing when it comes: the dialog stays open, no global or row
+// names its account, the session it opened ends, and the local login that
+// follows is the one that counts.
+TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
+  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
+                                                R"("action":"delay","delayMs":1500,"times":1})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  struct ClearScripts {
+    ~ClearScripts() { sim_->Delete("/_control/script"); }
+  } clearScripts;
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  ASSERT_TRUE(w.loginThread().isRunning());
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  auto* login = child<QPushButton>(&w, "m_LoginBtn");
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && login->isEnabled(); }, 20000))
+      << "thread running: " << w.loginThread().isRunning();
+  QCoreApplication::processEvents();
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_STREQ(g_cloudUserName, "");
+  EXPECT_FALSE(core_->hasCloudSession()) << "the left sign-in's session stands";
+  EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "demo@kalmora.test", 1), nullptr);
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
+  EXPECT_NE(child<QLabel>(&w, "m_lblTextInfo")->text(), QStringLiteral("Logining..."));
+  // The local login the user chose goes on as ever.
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("admin");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(LoginWidget::adminInitialPassword());
+  QTest::mouseClick(login, Qt::LeftButton);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_TRUE(g_isLocalLogin);
+  EXPECT_FALSE(g_isCloudLogin);
+}
+
 TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
   LoginWidget w;
   w.show();

@@ -15,7 +15,12 @@
 #include <QTranslator>
 #include <QValidator>
 
+#include <memory>
+
 #include "app/client_config.h"
+#include "clienttesting/refused_table.h"
+#include "core/store_notices.h"
+#include "login/login_error_text.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "login/login_config.h"
@@ -362,6 +367,41 @@ TEST_F(LoginDialog, TwoPressesDuringACloudLoginStartOneAndTheFirstAccountIsStore
   EXPECT_EQ(accounts::rowPassword(*accounts::findUser(rows, "first@x", 1)), "first-pw");
   EXPECT_EQ(accounts::findUser(rows, "second@x", 1), nullptr);
   EXPECT_FALSE(databaseHolds("first-pw"));
+}
+
+// The database refuses the dialog's choices: the dialog says they were not
+// kept beside what else it shows (its own messages go on), the notice after
+// the login says it too, and a later store that succeeds ends the remark.
+TEST_F(LoginDialog, ChoicesTheDatabaseRefusesAreToldAsNotKept) {
+  const std::string db = (qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString();
+  clearStoreNotices();
+  LoginWidget w;
+  w.setLoginCall([](int, const QString&, const QString&, QString&) { return 10040001; });
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("c@x");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("guess");
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  auto* login = child<QPushButton>(&w, "m_LoginBtn");
+  const QString notKept = QStringLiteral("Your login choices could not be saved; the next start does not know them.");
+  {
+    auto refused = std::make_unique<clienttesting::RefusedTable>(db, "json_data");
+    ASSERT_TRUE(refused->ok());
+    EXPECT_NE(w.onLoginBtnClickedResult(), 0);
+    EXPECT_TRUE(info->text().contains(notKept)) << info->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && login->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return info->text() != notKept && !info->text().startsWith("Logining"); }));
+    EXPECT_TRUE(info->text().contains(notKept)) << "the failure's text hid the remark: " << info->text().toStdString();
+    EXPECT_TRUE(info->text().contains(getCloudLoginFailureText(LoginPassword, 10040001))) << info->text().toStdString();
+  }
+  EXPECT_TRUE(storeNotices().contains(notKept));
+  EXPECT_EQ(w.onLoginBtnClickedResult(), 0);
+  EXPECT_FALSE(info->text().contains(notKept)) << info->text().toStdString();
+  LoginSettings s;
+  loadLoginSettings(&s);
+  EXPECT_EQ(s.cloudLastUser, "c@x");
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && login->isEnabled(); }));
+  clearStoreNotices();
 }
 
 TEST_F(LoginDialog, LocalAutoLoginSucceedsByTheLoginItself) {

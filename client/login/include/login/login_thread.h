@@ -24,6 +24,8 @@ class LoginThread : public QThread {
   void setStop(bool stop) { m_stop = stop; }
   bool stopFlag() const { return m_stop; }
   void setParams(int method, const QString& user, const QString& password);
+  // The number of the attempt the next run makes; its results carry it.
+  void setAttempt(int attempt) { m_attempt = attempt; }
   // Replaces the client core's login (tests).
   void setLoginCall(LoginCall call) { m_call = std::move(call); }
 
@@ -32,7 +34,8 @@ class LoginThread : public QThread {
   QString password() const { return m_password.reveal(); }
 
  signals:
-  void signalLoginResult(LoginMethod method, int ret, QString msg);
+  // ret 999: the attempt is under way; then its result.
+  void signalLoginResult(int attempt, LoginMethod method, int ret, QString msg);
 
  protected:
   void run() override;
@@ -41,6 +44,7 @@ class LoginThread : public QThread {
   std::atomic<bool> m_stop{true};
   QObject* m_owner = nullptr;
   int m_method = 0;
+  int m_attempt = 0;
   QString m_user;
   LogSecret m_password;  // prints as *** in a log
   LoginCall m_call;

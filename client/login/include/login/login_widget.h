@@ -65,6 +65,9 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   void slotLoginResult(LoginMethod method, int ret, QString msg);
 
  private slots:
+  // A result of the login thread: taken only for the attempt the user still
+  // waits for (slotLoginResult).
+  void slotAttemptResult(int attempt, LoginMethod method, int ret, QString msg);
   int onLoginBtnClicked();
   void onCancelBtnClicked();
   void UserNameCmbBoxValueChanged();
@@ -103,6 +106,8 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   void loadUsers();
   void loadLoginConfig();
   int saveLoginConfig();
+  // Tells a refused store of the choices (stored false); returns stored.
+  bool keepChoices(bool stored);
   void refreshUserCombo(const QString& selectName);
   void fillPassword(const QString& name);
   void fillStoredPassword(const QString& password);
@@ -114,6 +119,9 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   void showInfo(const QString& text, bool rich);
   void setTabStyle(QPushButton* b, bool selected, bool rounded);
   void waitForLoginThread();
+  // The user left the cloud login under way (chose the local login, closed
+  // the dialog): what it brings changes nothing.
+  void leaveLoginAttempt();
 
   // form
   QLabel* m_lblTextTitle = nullptr;
@@ -159,6 +167,14 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   bool m_dragging = false;
   QPoint m_dragPos;
   LoginThread m_loginThread;
+  // The attempt whose result is taken, and the last one started.
+  int m_loginAttempt = 0;
+  int m_startedAttempt = 0;
   LoginThread::LoginCall m_loginCall;
   QDateTime m_loginStartTime;
+  // The text showInfo was last given (the label shows it with the note of
+  // choices not kept, while that stands).
+  QString m_shownInfo;
+  bool m_shownRich = false;
+  QString m_choicesNotKept;
 };
