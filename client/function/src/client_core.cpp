@@ -529,11 +529,23 @@ void KalmoraClientFunction::runQueuedJobs() {
     }
     QString msg;
     int result = OL_HTTP_ERR_NO_HOST;
-    const bool ran = q.generation == m_sessionGeneration.load();
-    if (ran)
+    // The job's requests carry the token of the session it was queued in,
+    // taken with the check that this session still stands: one that ends,
+    // and a next one that begins, while the job runs do not lend it theirs.
+    bool ran = false;
+    QByteArray token;
+    {
+      QMutexLocker lock(&m_sessionMutex);
+      ran = q.generation == m_sessionGeneration.load();
+      if (ran) token = m_strAccessToken.reveal().toUtf8();
+    }
+    if (ran) {
+      const cloudreq::TokenPin pin(token);
+      token.fill('\0');
       result = q.job(msg);
-    else
+    } else {
       qInfo("cloud request of an ended session not sent");
+    }
     if (m_bExit) return;
     if (!q.done) continue;
     // Posted to the core (the context may go on its thread meanwhile, so it

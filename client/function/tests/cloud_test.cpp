@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QThread>
 
 #include <mutex>
@@ -420,6 +421,48 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
   EXPECT_EQ(got.at(1), "new:0");
   env->clearScripts();
+}
+
+// A job that passed its session's check and only then makes its request
+// (here held between the two while the account signs out and in again) sends
+// it with its own session's token, never the next session's; its caller
+// hears it cancelled.
+TEST_F(CloudTest, AWorkerJobsRequestCarriesItsOwnSessionsToken) {
+  auto accessToken = [] {
+    QByteArray token(OL_GetAccessTokenSized(nullptr, 0) + 1, '\0');
+    if (token.size() <= 1 || OL_GetAccessTokenSized(token.data(), token.size()) != token.size() - 1) return QString();
+    token.chop(1);
+    return QString::fromUtf8(token);
+  };
+  signIn();
+  const QString first = accessToken();
+  ASSERT_FALSE(first.isEmpty());
+  QSemaphore started, go;
+  QStringList got;
+  QObject kept;
+  const char* path = "/kalmora-member-device/device/modify/name";
+  ASSERT_TRUE(core->runOnWorker(
+      &kept,
+      [&](QString& msg) {
+        started.release();
+        go.tryAcquire(1, 30000);
+        return core->modifyCloudDeviceName("1001", "Old account's", msg);
+      },
+      [&got](int rc, const QString&) { got << QString::number(rc); }));
+  ASSERT_TRUE(started.tryAcquire(1, 15000)) << "the job did not start";
+  core->signOut();
+  signIn();
+  const QString second = accessToken();
+  ASSERT_FALSE(second.isEmpty());
+  ASSERT_NE(first, second);
+  go.release();
+  ASSERT_TRUE(waitUntil([&] { return got.size() == 1; }, 15000));
+  EXPECT_EQ(got.at(0), QString::number(KalmoraClientFunction::kJobCancelled));
+  const QJsonArray sent = env->requests(path);
+  ASSERT_EQ(sent.size(), 1);
+  const QString authorization = sent.at(0).toObject().value("headers").toObject().value("authorization").toString();
+  EXPECT_FALSE(authorization == "Bearer " + second) << "the job went out under the next session's token";
+  EXPECT_TRUE(authorization == "Bearer " + first) << "the job went out without its session's token";
 }
 
 // The refresh period after a sequence of token answers.

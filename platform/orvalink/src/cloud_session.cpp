@@ -249,7 +249,8 @@ void deliverAux(int type, const void *data, size_t length) {
     callbacks().auxResponse.call(0, [&](OL_AuxResponseCallBack fn, void *) { return fn(type, p, len); });
 }
 
-int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out) {
+int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out,
+                 const std::string *accessToken) {
     out = HttpAnswer();
     if ((method != OL_HTTP_GET && method != OL_HTTP_POST) || path.empty() || path[0] != '/' ||
         path.find_first_of("?# \r\n") != std::string::npos)
@@ -266,12 +267,12 @@ int cloudRequest(int method, int mode, const std::string &path, const std::strin
         case OL_MODE_ACCOUNT:
             hosts[0] = field(s.client.authHost, sizeof s.client.authHost);
             hosts[1] = field(s.client.authHostBackup, sizeof s.client.authHostBackup);
-            token = s.access;
+            token = accessToken ? *accessToken : s.access;
             break;
         case OL_MODE_BUSINESS:
             hosts[0] = s.biz;
             hosts[1] = s.bizBackup;
-            token = s.access;
+            token = accessToken ? *accessToken : s.access;
             break;
         case OL_MODE_UPGRADE:
             hosts[0] = s.upgradeHost;
@@ -406,12 +407,15 @@ int OL_SetOption106(int value) {
     return 0;
 }
 
-int OL_HttpRequest(int method, int mode, const char *path, const char *params, char **answer) {
+namespace {
+
+int httpRequestWith(int method, int mode, const char *path, const char *params, const std::string *accessToken,
+                    char **answer) {
     if (!answer) return OL_HTTP_ERR_ARG;
     *answer = nullptr;
     if (!path) return OL_HTTP_ERR_ARG;
     HttpAnswer a;
-    const int rc = cloudRequest(method, mode, path, params ? params : "", a);
+    const int rc = cloudRequest(method, mode, path, params ? params : "", a, accessToken);
     if (rc != 0) return rc;
     char *text = static_cast<char *>(std::malloc(a.body.size() + 1));
     if (!text) return OL_HTTP_ERR_TOO_LARGE;
@@ -419,6 +423,26 @@ int OL_HttpRequest(int method, int mode, const char *path, const char *params, c
     text[a.body.size()] = 0;
     *answer = text;
     return 0;
+}
+
+}  // namespace
+
+int OL_HttpRequest(int method, int mode, const char *path, const char *params, char **answer) {
+    return httpRequestWith(method, mode, path, params, nullptr, answer);
+}
+
+int OL_HttpRequestWithToken(int method, int mode, const char *path, const char *params, const char *accessToken,
+                            char **answer) {
+    if (!accessToken) {
+        if (answer) *answer = nullptr;
+        return OL_HTTP_ERR_ARG;
+    }
+    if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || std::strpbrk(accessToken, "\r\n")) {
+        if (answer) *answer = nullptr;
+        return OL_HTTP_ERR_ARG;
+    }
+    const std::string token(accessToken);
+    return httpRequestWith(method, mode, path, params, &token, answer);
 }
 
 int OL_EncodePassword(const char *password, char *out) {

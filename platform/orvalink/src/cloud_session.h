@@ -27,9 +27,11 @@ struct Session {
 };
 Session &session();
 
-// One cloud request through the hosts of mode, with the session's token.
+// One cloud request through the hosts of mode, with the session's token (or
+// accessToken, when given; empty: none).
 // Returns 0 with out filled by an answer, else an OL_HTTP_ERR_ code.
-int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out);
+int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out,
+                 const std::string *accessToken = nullptr);
 
 // Hands one answer to the AUX-response callback.
 void deliverAux(int type, const void *data, size_t length);

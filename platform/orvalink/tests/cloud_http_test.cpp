@@ -125,6 +125,35 @@ TEST_F(CloudHttpTest, RequestsCarryTheBearerTokenExceptToTheUpgradeHost) {
     EXPECT_EQ(a.str("requests.0.headers.x-client-id"), "0123456789abcdef0123456789abcdef");
 }
 
+// A request made with its own token carries that one, whatever session the
+// layer holds when it leaves (the next session's, or none), and an empty one
+// carries none; a token that is no header value is refused unsent.
+TEST_F(CloudHttpTest, ARequestWithItsOwnTokenCarriesThatOne) {
+    ASSERT_EQ(OL_SetCloudSession("next-session", "refresh", base.c_str(), "", "", 0), 0);
+    auto send = [](int mode, const char *path, const char *token) {
+        char *answer = nullptr;
+        const int rc = OL_HttpRequestWithToken(OL_HTTP_GET, mode, path, "", token, &answer);
+        OL_Free(answer);
+        return rc;
+    };
+    EXPECT_EQ(send(OL_MODE_BUSINESS, "/own-b", "ended-session"), 0);
+    EXPECT_EQ(send(OL_MODE_ACCOUNT, "/own-a", "ended-session"), 0);
+    EXPECT_EQ(send(OL_MODE_ACCOUNT, "/none", ""), 0);
+    J b(received("/own-b")), a(received("/own-a")), none(received("/none"));
+    EXPECT_EQ(b.str("requests.0.headers.authorization"), "Bearer ended-session");
+    EXPECT_EQ(a.str("requests.0.headers.authorization"), "Bearer ended-session");
+    EXPECT_FALSE(none.has("requests.0.headers.authorization"));
+    for (const char *bad : {"a\r\nX-Injected: 1", "a\nb"}) {
+        char *answer = reinterpret_cast<char *>(1);
+        EXPECT_EQ(OL_HttpRequestWithToken(OL_HTTP_GET, OL_MODE_ACCOUNT, "/bad", "", bad, &answer), OL_HTTP_ERR_ARG);
+        EXPECT_EQ(answer, nullptr);
+    }
+    char *answer = reinterpret_cast<char *>(1);
+    EXPECT_EQ(OL_HttpRequestWithToken(OL_HTTP_GET, OL_MODE_ACCOUNT, "/bad", "", nullptr, &answer), OL_HTTP_ERR_ARG);
+    EXPECT_EQ(answer, nullptr);
+    EXPECT_FALSE(J(received("/bad")).has("requests.0"));
+}
+
 TEST_F(CloudHttpTest, BadArgumentsAndBadHostsAreRefused) {
     char *answer = reinterpret_cast<char *>(1);
     EXPECT_EQ(OL_HttpRequest(0, 0, nullptr, "", &answer), OL_HTTP_ERR_ARG);

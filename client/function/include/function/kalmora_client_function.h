@@ -88,7 +88,9 @@ class KalmoraClientFunction : public QObject {
   // done takes its result on the core's thread (the GUI thread), unless
   // context (an object of that thread) went meanwhile. A job of a session that ended before it ran is not run: done
   // gets OL_HTTP_ERR_NO_HOST; one whose session ended before done ran gets kJobCancelled (OL_HTTP_ERR_CANCELLED,
-  // and no text), never the ended session's result. False when the queue is full (nothing runs).
+  // and no text), never the ended session's result. The job's requests carry the token of its session (taken
+  // with the check when it starts), not that of a session begun while it runs. False when the queue is full
+  // (nothing runs).
   static constexpr int kJobCancelled = -10;
   using CloudJob = std::function<int(QString& msg)>;
   using CloudJobDone = std::function<void(int result, const QString& msg)>;

@@ -237,6 +237,13 @@ int OL_SetOption106(int value);
 /* ---- cloud requests ------------------------------------------------------------ */
 /* method 0 GET / 1 POST; params: the query without "?" (GET) or the body (POST). */
 int OL_HttpRequest(int method, int mode, const char *path, const char *params, char **answer);
+/* OL_HttpRequest whose modes 0 and 1 carry accessToken instead of the
+ * session's (an empty one: no Authorization header), whatever session the
+ * layer holds when the request leaves: a request made for one session never
+ * goes out with the token of the next. OL_HTTP_ERR_ARG for a null token, one
+ * longer than OL_MAX_TOKEN_BYTES or one holding a line break. */
+int OL_HttpRequestWithToken(int method, int mode, const char *path, const char *params, const char *accessToken,
+                            char **answer);
 /* out: at least 1024 bytes, receives a NUL-terminated text. 0 ok, -1 bad arguments. */
 int OL_EncodePassword(const char *password, char *out);
 /* Percent-encodes text (every byte but A-Z a-z 0-9 - . _ ~) into out; returns
