@@ -292,10 +292,18 @@ int KalmoraClientFunction::saveIotPairLocked() {
 
 int KalmoraClientFunction::storeIotToken(const char* token) {
   if (!token || !*token) return CMS_DB_ERR_PARAM;
-  QMutexLocker lock(&m_sessionMutex);
-  m_strIotToken = LogSecret(QString::fromUtf8(token));
-  m_iotTokenUnsaved = m_strIotToken;
-  return saveIotPairLocked();
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    m_strIotToken = LogSecret(QString::fromUtf8(token));
+    m_iotTokenUnsaved = m_strIotToken;
+    // Stored by the worker, at once: a database another program holds
+    // locked makes a store wait out its busy time, which the window's
+    // thread (where the token arrives) must not.
+    m_iotSavePending = true;
+    m_iotNextTryMs = 0;
+  }
+  wakeWorker();
+  return 0;
 }
 
 bool KalmoraClientFunction::iotSavePending() const { return m_iotSave.waiting(); }

@@ -259,6 +259,32 @@ TEST_F(CoreTest, ClientDescription) {
     EXPECT_NE(QMetaType::type(name), 0) << name;
 }
 
+// Counts the warnings of stores the database refused, on any thread, while
+// it lives.
+class StoreRefusals {
+ public:
+  StoreRefusals() {
+    current() = this;
+    m_previous = qInstallMessageHandler(&StoreRefusals::handle);
+  }
+  ~StoreRefusals() {
+    qInstallMessageHandler(m_previous);
+    current() = nullptr;
+  }
+  int count() const { return m_count.load(); }
+
+ private:
+  static StoreRefusals*& current() {
+    static StoreRefusals* c = nullptr;
+    return c;
+  }
+  static void handle(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (current() && text.contains(QLatin1String("could not be stored"))) ++current()->m_count;
+  }
+  std::atomic<int> m_count{0};
+  QtMessageHandler m_previous = nullptr;
+};
+
 // The IoT pair while the database refuses it: the core keeps the client ID
 // and the token for its run and stores them once the database takes them
 // (its worker tries again), the client ID before the token; a core that
@@ -282,6 +308,7 @@ TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
     const char* what;
     bool endFirst;  // the core ends before its worker tries again: its last try
   };
+  StoreRefusals refusals;
   for (const Case c : {Case{"the worker tries again", false}, Case{"the last try at the end", true}}) {
     SCOPED_TRACE(c.what);
     KalmoraClientFunction::setPendingSaveRetryMs(c.endFirst ? 3600 * 1000 : 20);
@@ -292,7 +319,10 @@ TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
     const QString clientId = FIELD(core->clientInfo(), clientId);
     ASSERT_FALSE(clientId.isEmpty());
     EXPECT_TRUE(core->iotSavePending());
-    EXPECT_NE(core->storeIotToken("iot-token-1"), 0);
+    const int refusedBefore = refusals.count();
+    EXPECT_EQ(core->storeIotToken("iot-token-1"), 0);
+    // The worker's try at once, refused.
+    ASSERT_TRUE(waitUntil([&] { return refusals.count() > refusedBefore; })) << "the worker did not try";
     EXPECT_EQ(storedPair(), std::make_pair(QString(), QString())) << "nothing is stored yet";
     if (c.endFirst) {
       refused.reset();
@@ -311,6 +341,31 @@ TEST_F(CoreTest, AnIotPairTheDatabaseRefusesIsStoredOnceItTakesIt) {
     EXPECT_FALSE(core->iotSavePending());
     delete core;
   }
+  KalmoraClientFunction::setPendingSaveRetryMs(0);
+}
+
+// The IoT token arrives (on the window's thread) while another program holds
+// the database locked: it is taken at once, not refused after the database's
+// busy time, and the worker stores it once the lock is gone.
+TEST_F(CoreTest, AnIotTokenArrivingWhileTheDatabaseIsLockedIsTakenAndStoredLater) {
+  const std::string db = (qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString();
+  KalmoraClientFunction::setPendingSaveRetryMs(20);
+  auto* core = new KalmoraClientFunction(sink);
+  const QString clientId = FIELD(core->clientInfo(), clientId);
+  {
+    clienttesting::LockedDatabase locked(db);
+    ASSERT_TRUE(locked.ok());
+    EXPECT_EQ(core->storeIotToken("iot-token-locked"), 0) << "the token was refused while the database was locked";
+    EXPECT_TRUE(core->iotSavePending());
+  }
+  ASSERT_TRUE(waitUntil([core] { return !core->iotSavePending(); }, 30000)) << "the token is still pending";
+  DbSiotTokenInfo info;
+  std::memset(&info, 0, sizeof info);
+  cms_db_getSiotTokenInfo(&info);
+  EXPECT_EQ(QString::fromUtf8(info.token), "iot-token-locked");
+  EXPECT_EQ(QString::fromUtf8(info.clientId), clientId);
+  EXPECT_EQ(core->storeIotToken(""), CMS_DB_ERR_PARAM);
+  delete core;
   KalmoraClientFunction::setPendingSaveRetryMs(0);
 }
 
@@ -387,3 +442,4 @@ TEST_F(CoreTest, NetworkCheckFallsBackToTheServicesInOrder) {
 }
 
 }  // namespace
+

@@ -126,10 +126,12 @@ class KalmoraClientFunction : public QObject {
 
   // ---- IoT token pair ----
   // The IoT token the SDK fetched for this client ID: the session's from now
-  // on, and stored with the client ID for the next start. 0 when both are
-  // stored; else the database's refusal, and the pair stays pending: the
-  // worker stores it again (every setPendingSaveRetryMs interval, and once more at the end),
-  // the client ID first, since a token is only stored with its client ID.
+  // on, and stored with the client ID for the next start by the worker (at
+  // once; any thread may call this, it does not wait for the database): 0,
+  // or CMS_DB_ERR_PARAM for an empty token. While the database refuses, the pair stays
+  // pending: the worker stores it again (every setPendingSaveRetryMs
+  // interval, and once more at the end), the client ID first, since a token
+  // is only stored with its client ID.
   int storeIotToken(const char* token);
   // True while the client ID or the token waits to be stored.
   bool iotSavePending() const;
