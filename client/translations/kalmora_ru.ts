@@ -1473,6 +1473,14 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>CSysBasicConfig</name>
     <message>
+        <source>The video refresh interval was saved, but the other settings could not be saved.</source>
+        <translation>Интервал обновления видео сохранён, но остальные настройки сохранить не удалось.</translation>
+    </message>
+    <message>
+        <source>The settings were saved, but the video refresh interval could not be saved.</source>
+        <translation>Настройки сохранены, но интервал обновления видео сохранить не удалось.</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>Подсказка</translation>
     </message>
@@ -2806,6 +2814,10 @@ one chinese character is two bytes.</source>
 </context>
 <context>
     <name>LoginWidget</name>
+    <message>
+        <source>Your login choices could not be saved; the next start does not know them.</source>
+        <translation>Не удалось сохранить параметры входа; при следующем запуске они не будут известны.</translation>
+    </message>
     <message>
         <source>View Help</source>
         <translation>Справка</translation>

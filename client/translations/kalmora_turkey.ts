@@ -1473,6 +1473,14 @@ hedef alanın dört köşesine tıklayın</translation>
 <context>
     <name>CSysBasicConfig</name>
     <message>
+        <source>The video refresh interval was saved, but the other settings could not be saved.</source>
+        <translation>Video yenileme aralığı kaydedildi, ancak diğer ayarlar kaydedilemedi.</translation>
+    </message>
+    <message>
+        <source>The settings were saved, but the video refresh interval could not be saved.</source>
+        <translation>Ayarlar kaydedildi, ancak video yenileme aralığı kaydedilemedi.</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>İpucu</translation>
     </message>
@@ -2806,6 +2814,10 @@ bir Çince karakter iki bayttır.</translation>
 </context>
 <context>
     <name>LoginWidget</name>
+    <message>
+        <source>Your login choices could not be saved; the next start does not know them.</source>
+        <translation>Giriş tercihleriniz kaydedilemedi; bir sonraki başlatmada bilinmeyecekler.</translation>
+    </message>
     <message>
         <source>View Help</source>
         <translation>Yardım</translation>

@@ -1473,6 +1473,14 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>CSysBasicConfig</name>
     <message>
+        <source>The video refresh interval was saved, but the other settings could not be saved.</source>
+        <translation>视频刷新间隔已保存，但其他设置未能保存。</translation>
+    </message>
+    <message>
+        <source>The settings were saved, but the video refresh interval could not be saved.</source>
+        <translation>设置已保存，但视频刷新间隔未能保存。</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>提示</translation>
     </message>
@@ -2806,6 +2814,10 @@ one chinese character is two bytes.</source>
 </context>
 <context>
     <name>LoginWidget</name>
+    <message>
+        <source>Your login choices could not be saved; the next start does not know them.</source>
+        <translation>您的登录选项未能保存；下次启动时将不会记住它们。</translation>
+    </message>
     <message>
         <source>View Help</source>
         <translation>查看帮助</translation>

@@ -58,7 +58,7 @@ const SuccessText kTexts[] = {
     {"Restore success", "restoring deleted devices", "a database write error",
      "client/devicemanage/tests/added_table_test.cpp", "AddedTable, RestoreReportsEveryResult"},
     {"Save successfully", "client settings pages", "a database write error, an ini the full disk keeps",
-     "client/settings/tests/settings_pages_test.cpp", "SettingsTest, BasicSaveThatDoesNotReachTheDiskSaysSo"},
+     "client/settings/tests/settings_pages_test.cpp", "SettingsTest, BasicSaveThatDoesNotReachTheDiskSaysWhatWasKept"},
     {"Saved successfully", "patrol scheme", "a database write error", "client/liveview/tests/patrol_config_dlg_test.cpp",
      "PatrolDialog, ASaveTheDatabaseRefusesSaysSoAndChangesNothing"},
     {"Scan code successfully, please confirm login in the app", "QR login",
