@@ -431,8 +431,10 @@ int LoginWidget::loginSync(int method, const QString& user, const QString& passw
   QString msg;
   m_loginThread.setParams(method, user, password);
   // The login asks the cloud: off this thread, whose event loop goes on.
+  m_syncLoginRunning = true;
   const int result =
       KalmoraClientFunction::callOffThread([&] { return callLogin(method, user, password, msg); });
+  m_syncLoginRunning = false;
   slotLoginResult(static_cast<LoginMethod>(method), result, msg);
   return result;
 }
@@ -645,6 +647,13 @@ void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeSta
 void LoginWidget::slotQRCodeTimeout() { refrushLb->setText(tr("<u>Click to refresh</u>")); }
 
 void LoginWidget::slotScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken) {
+  // The account of a token sign-in under way (the thread's attempt the user
+  // still waits for, or the automatic one): a sign-in the user left names
+  // no account and keeps no token.
+  if (!m_syncLoginRunning && m_startedAttempt != m_loginAttempt) {
+    qInfo("login: the account of a token sign-in the user left is not taken");
+    return;
+  }
   m_UserNameCmbBox->setEditText(userName);
   setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, userName.toUtf8().constData());
   // New tokens are kept after every token login (the cloud may rotate them).

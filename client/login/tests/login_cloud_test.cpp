@@ -147,6 +147,43 @@ TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
   EXPECT_FALSE(g_isCloudLogin);
 }
 
+// The same for a QR-code sign-in the user left once the code was scanned: the
+// account it names and its tokens are not taken, so the kept scan sign-in of
+// an earlier session stays as it was.
+TEST_F(LoginCloud, AScanSignInTheUserLeftKeepsNoAccountAndNoToken) {
+  LoginSettings earlier;
+  earlier.scanAutoLogin = true;
+  earlier.scanLastUser = QStringLiteral("earlier@x");
+  earlier.scanRefreshToken = LogSecret(QStringLiteral("earlier-refresh"));
+  ASSERT_TRUE(saveLoginSettings(earlier));
+  LoginWidget w;
+  w.show();
+  QRCodeWidget* qr = openScanCode(w);
+  ASSERT_NE(qr, nullptr);
+  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
+                                                R"("action":"delay","delayMs":1500,"times":1})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  struct ClearScripts {
+    ~ClearScripts() { sim_->Delete("/_control/script"); }
+  } clearScripts;
+  scan(3);
+  ASSERT_TRUE(waitUntil([&] {
+    if (qr->status() == 2) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
+    return w.loginThread().isRunning();
+  }, 15000)) << "QR state " << qr->status();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning(); }, 20000));
+  QCoreApplication::processEvents();
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_STREQ(g_cloudUserName, "");
+  EXPECT_FALSE(core_->hasCloudSession());
+  LoginSettings s;
+  loadLoginSettings(&s);
+  EXPECT_EQ(s.scanLastUser, "earlier@x");
+  EXPECT_EQ(s.scanRefreshToken.reveal(), "earlier-refresh") << "the left sign-in's token was kept";
+}
+
 TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
   LoginWidget w;
   w.show();

@@ -170,6 +170,7 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   // The attempt whose result is taken, and the last one started.
   int m_loginAttempt = 0;
   int m_startedAttempt = 0;
+  bool m_syncLoginRunning = false;  // loginSync waits for its login
   LoginThread::LoginCall m_loginCall;
   QDateTime m_loginStartTime;
   // The text showInfo was last given (the label shows it with the note of
