@@ -3960,6 +3960,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
+        <translation>Не удалось сохранить выбор пропустить эту версию; при следующем запуске она будет предложена снова.</translation>
+    </message>
+    <message>
         <source>The automatic login could not be turned off, so the next start may log in again.</source>
         <translation>Не удалось отключить автоматический вход, поэтому при следующем запуске вход может выполниться снова.</translation>
     </message>

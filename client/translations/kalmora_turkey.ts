@@ -3960,6 +3960,10 @@ Geçerli plan:</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
+        <translation>Bu sürümü yoksayma tercihi kaydedilemedi; bir sonraki başlatmada yeniden önerilecek.</translation>
+    </message>
+    <message>
         <source>The automatic login could not be turned off, so the next start may log in again.</source>
         <translation>Otomatik oturum açma kapatılamadı, bu nedenle bir sonraki başlatmada yeniden oturum açılabilir.</translation>
     </message>

@@ -3961,6 +3961,10 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
+        <translation>忽略此版本的选择未能保存；下次启动时仍会提示此版本。</translation>
+    </message>
+    <message>
         <source>The automatic login could not be turned off, so the next start may log in again.</source>
         <translation>无法关闭自动登录，下次启动时可能会再次自动登录。</translation>
     </message>

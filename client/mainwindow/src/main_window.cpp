@@ -672,7 +672,10 @@ void MainWindow::slotCheckUpgradeVersionResult(int code, QString, TUpgradeInfo u
 }
 
 void MainWindow::slotIgnoreUpgrateNewVer(TUpgradeInfo upgradeVerInfo) {
-  ClientConfig::getInstance()->setIgnoreVersion(upgradeVerInfo.versionCode);
+  // The choice lives in the ini file: one it cannot take (a full or
+  // read-only data root) is told, since the version is offered again.
+  if (!ClientConfig::getInstance()->setIgnoreVersion(upgradeVerInfo.versionCode))
+    infoBox(tr("Hint"), tr("The choice to ignore this version could not be saved; the next start offers it again."));
   clearNewVersionMark();
 }
 

@@ -97,6 +97,33 @@ TEST_F(UpgradeHooks, AnIgnoredVersionIsNeverOfferedAgain) {
   EXPECT_EQ(prompts.size(), 2u);
 }
 
+// The ini file cannot take the choice (a folder stands in its place, as a
+// full or read-only data root refuses it): the user is told that the next
+// start offers the version again.
+TEST_F(UpgradeHooks, AnIgnoreChoiceTheIniCannotKeepIsTold) {
+  const QString ini = ClientConfig::getInstance()->iniPath();
+  const QString aside = ini + QStringLiteral(".aside");
+  ASSERT_TRUE(QFile::rename(ini, aside));
+  ASSERT_TRUE(QDir().mkdir(ini));
+  choice = Ignore;
+  answer(w_.get(), offer(7, 2));
+  EXPECT_TRUE(QDir().rmdir(ini));
+  ASSERT_TRUE(QFile::rename(aside, ini));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(log_.has("box:The choice to ignore this version could not be saved; the next start offers it again."))
+      << log_.calls.join(' ').toStdString();
+  const auto onDisk = [&ini] {
+    QFile f(ini);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  EXPECT_FALSE(onDisk().contains("IgnoreVersion=7"));
+  // Kept, nothing is told.
+  log_.calls.clear();
+  answer(w_.get(), offer(8, 2));
+  EXPECT_TRUE(onDisk().contains("IgnoreVersion=8"));
+  EXPECT_TRUE(log_.calls.filter("box:").isEmpty()) << log_.calls.join(' ').toStdString();
+}
+
 TEST_F(UpgradeHooks, AboutEntryShowsTheMarkAndOpensTheBoxWithThePendingOffer) {
   EXPECT_TRUE(aboutText(w_.get()).isEmpty()) << "no About entry without a box";
   std::vector<int> opened;
