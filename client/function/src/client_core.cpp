@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -540,6 +541,8 @@ void KalmoraClientFunction::runQueuedJobs() {
     // The job's requests carry the token of the session it was queued in,
     // taken with the check that this session still stands: one that ends,
     // and a next one that begins, while the job runs do not lend it theirs.
+    // (Without a token of its session, the SDK's: a sign-in in this same
+    // session generation is the one the job was queued for.)
     bool ran = false;
     QByteArray token;
     {
@@ -548,7 +551,8 @@ void KalmoraClientFunction::runQueuedJobs() {
       if (ran) token = m_strAccessToken.reveal().toUtf8();
     }
     if (ran) {
-      const cloudreq::TokenPin pin(token);
+      std::unique_ptr<cloudreq::TokenPin> pin;
+      if (!token.isEmpty()) pin = std::make_unique<cloudreq::TokenPin>(token);
       token.fill('\0');
       result = q.job(msg);
     } else {
