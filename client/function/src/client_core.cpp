@@ -227,7 +227,8 @@ void KalmoraClientFunction::buildClientInfo() {
         m_strIotClientId = newHexId();
         // A refused save leaves the ID this run's only: the worker stores it
         // again, and no token is stored without it.
-        m_iotClientIdUnsaved = true;
+        QMutexLocker saveLock(&m_iotSaveMutex);
+        m_iotClientIdUnsaved = m_strIotClientId;
         saveIotPairLocked();
       }
     }
@@ -264,6 +265,11 @@ void KalmoraClientFunction::PendingSave::settle(bool waiting) {
   m_waiting = waiting;
 }
 
+void KalmoraClientFunction::PendingSave::storeNow() {
+  m_nextTryMs = 0;
+  m_waiting = true;
+}
+
 void KalmoraClientFunction::PendingSave::retry(QMutex& mutex, bool now, const std::function<void()>& store) {
   if (!waiting()) return;
   QMutexLocker lock(&mutex);
@@ -272,10 +278,10 @@ void KalmoraClientFunction::PendingSave::retry(QMutex& mutex, bool now, const st
 
 int KalmoraClientFunction::saveIotPairLocked() {
   int rc = 0;
-  if (m_iotClientIdUnsaved) {
-    rc = cms_db_saveSiotClientId(m_strIotClientId.toUtf8().constData());
+  if (!m_iotClientIdUnsaved.isEmpty()) {
+    rc = cms_db_saveSiotClientId(m_iotClientIdUnsaved.toUtf8().constData());
     if (rc == 0) {
-      m_iotClientIdUnsaved = false;
+      m_iotClientIdUnsaved.clear();
     } else {
       qCWarning(lcFunction, "the IoT client ID could not be stored (%d); it is stored again later", rc);
     }
@@ -287,21 +293,24 @@ int KalmoraClientFunction::saveIotPairLocked() {
     else
       qCWarning(lcFunction, "the IoT token could not be stored (%d); it is stored again later", rc);
   }
-  m_iotSave.settle(m_iotClientIdUnsaved || !m_iotTokenUnsaved.isEmpty());
+  m_iotSave.settle(!m_iotClientIdUnsaved.isEmpty() || !m_iotTokenUnsaved.isEmpty());
   return rc;
 }
 
 int KalmoraClientFunction::storeIotToken(const char* token) {
   if (!token || !*token) return CMS_DB_ERR_PARAM;
+  const LogSecret taken(QString::fromUtf8(token));
   {
     QMutexLocker lock(&m_sessionMutex);
-    m_strIotToken = LogSecret(QString::fromUtf8(token));
-    m_iotTokenUnsaved = m_strIotToken;
+    m_strIotToken = taken;
+  }
+  {
     // Stored by the worker, at once: a database another program holds
     // locked makes a store wait out its busy time, which the window's
     // thread (where the token arrives) must not.
-    m_iotSavePending = true;
-    m_iotNextTryMs = 0;
+    QMutexLocker lock(&m_iotSaveMutex);
+    m_iotTokenUnsaved = taken;
+    m_iotSave.storeNow();
   }
   wakeWorker();
   return 0;
@@ -331,7 +340,7 @@ void KalmoraClientFunction::saveScanTokensLocked() {
 }
 
 void KalmoraClientFunction::retryPendingSaves(bool now) {
-  m_iotSave.retry(m_sessionMutex, now, [this] { saveIotPairLocked(); });
+  m_iotSave.retry(m_iotSaveMutex, now, [this] { saveIotPairLocked(); });
   m_scanSave.retry(m_scanSaveMutex, now, [this] { saveScanTokensLocked(); });
 }
 

@@ -304,6 +304,8 @@ class KalmoraClientFunction : public QObject {
     // After a try, under the owner's mutex: whether the store still waits
     // (tried again one interval from now).
     void settle(bool waiting);
+    // Under the owner's mutex: something new waits, for the next try at once.
+    void storeNow();
     // The worker's try: store runs under mutex when the store waits and its
     // time has come, or now.
     void retry(QMutex& mutex, bool now, const std::function<void()>& store);
@@ -312,12 +314,17 @@ class KalmoraClientFunction : public QObject {
     std::atomic<bool> m_waiting{false};
     int64_t m_nextTryMs = 0;  // the worker's own clock (steady ms)
   };
-  // The IoT pair as the database holds it (m_sessionMutex): the client ID
-  // made at start is not stored yet; a token waits to be stored.
-  bool m_iotClientIdUnsaved = false;
-  LogSecret m_iotTokenUnsaved;
-  PendingSave m_iotSave;  // m_sessionMutex
-  // Stores what is pending (any thread; the database calls are serialised).
+  // The IoT pair as the database holds it: the client ID made at start is
+  // not stored yet; a token waits to be stored. Its own mutex, never
+  // m_sessionMutex, is held across the database calls, so that a database
+  // another program holds locked keeps no session look-up waiting (taken
+  // after m_sessionMutex where both are held).
+  QMutex m_iotSaveMutex;
+  QString m_iotClientIdUnsaved;  // m_iotSaveMutex; empty: stored
+  LogSecret m_iotTokenUnsaved;   // m_iotSaveMutex
+  PendingSave m_iotSave;         // m_iotSaveMutex
+  // Stores what is pending, under m_iotSaveMutex (any thread; the database
+  // calls are serialised).
   int saveIotPairLocked();
   // The worker's tries of what waits to be stored: when its time has come,
   // or now.
