@@ -14,9 +14,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QOpenGLContext>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItem>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "testenv/file_size_limit.h"
 #include "devicelist/device_tree.h"
@@ -87,6 +92,103 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
                       15000));
   EXPECT_LT(std::llabs(ch->getPlayTime() - QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch()), 60000);
 }
+
+// QtGui's setter of QOpenGLContext::globalShareContext() (exported, declared
+// in a private header), as the program's start uses it.
+void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+// The page as the main window holds it: made while the window shows another
+// page, laid out while hidden, and shown when the user opens its tab; in the
+// OpenGL modes the program's OpenGL widgets share through the application's
+// share context, which the start makes itself (without
+// Qt::AA_ShareOpenGLContexts), so Qt makes a view's context anew when the
+// view is shown. The camera is the demo's (main stream 640x360, with sound).
+// The replay's pictures are drawn in the view, not only decoded; the wait
+// animation does not stay over them.
+class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    return {"--device", "id=CAM1,type=camera,serial=SN1001,cloud-id=1001,remote-config=1,password-file=" + pw};
+  }
+  void SetUp() override {
+    modeBefore = currentRenderMode();
+    applyRenderMode(GetParam());
+    if (GetParam() != 1 && !QOpenGLContext::globalShareContext()) {
+      share = new QOpenGLContext;
+      share->setFormat(QSurfaceFormat::defaultFormat());
+      ASSERT_TRUE(share->create());
+      qt_gl_set_global_share_context(share);
+    }
+    RecordWndDevsim::SetUp();
+    if (HasFatalFailure()) return;
+    wnd->stopAllReplay();
+    wnd.reset();
+    window = std::make_unique<QWidget>();
+    window->resize(1600, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    page = new QWidget(window.get());
+    page->hide();
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    wnd = std::make_unique<RecordWnd>(page);
+    layout->addWidget(wnd.get());
+    wnd->timing().downloadWaitMs = 0;
+    wnd->setConfirmHandler([](const QString &) { return true; });
+    page->setGeometry(0, 70, 1600, 830);
+    settle(200);
+  }
+  void TearDown() override {
+    RecordWndDevsim::TearDown();
+    window.reset();
+    if (share) {
+      qt_gl_set_global_share_context(nullptr);
+      QPointer<QOpenGLContextGroup> group = share->shareGroup();
+      delete share;
+      if (group) QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
+    }
+    applyRenderMode(modeBefore);
+  }
+  int64_t drawnInView(int index) const {
+    if (auto *g = qobject_cast<VideoWidget *>(wnd->viewWidget(index))) return g->framesDrawn;
+    if (auto *d = qobject_cast<VideoWidget_D3D *>(wnd->viewWidget(index))) return d->framesDrawn.load();
+    return -1;
+  }
+  std::unique_ptr<QWidget> window;
+  QWidget *page = nullptr;
+  QOpenGLContext *share = nullptr;
+  int modeBefore = 2;
+};
+
+TEST_P(RecordWndAsPageOfTheWindow, TheCamerasReplayIsDrawnInTheView) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr cam;
+  ASSERT_TRUE(waitUntil([&] {
+    cam = g->findDevice("CAM1");
+    return cam && cam->online;
+  }));
+  page->show();  // the user opens the tab
+  settle(100);
+  ASSERT_TRUE(clickAndPlay(cam));
+  EXPECT_TRUE(waitUntil([&] { return drawnInView(0) >= 10; }, 15000))
+      << drawnInView(0) << " pictures drawn, the view " << (wnd->viewWidget(0)->isVisible() ? "shown" : "hidden");
+  settle(200);
+  QWidget *view = wnd->viewWidget(0);
+  const QImage shot = window->grab().toImage();
+  const QString out = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR", QDir::tempPath());
+  shot.save(QDir(out).filePath(QString("record_wnd_page_camera_mode%1.png").arg(GetParam())));
+  // devsim's picture: a chequered ground, never the black of an empty view.
+  const QPoint centre = view->mapTo(window.get(), view->rect().center());
+  int lit = 0;
+  for (int dx = -40; dx <= 40; dx += 8)
+    if (qGray(shot.pixel(centre + QPoint(dx, 0))) > 20) ++lit;
+  EXPECT_GT(lit, 5) << "the view's centre is black";
+  if (auto *gl = qobject_cast<VideoWidget *>(view)) {
+    EXPECT_TRUE(gl->waitLabel->isHidden()) << "the wait animation is shown over the pictures";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Values(0, 1, 2));
 
 // The rows of a tree root that show a device: each group's rows by their text.
 static std::vector<QStandardItem *> rowsNamed(QStandardItem *root, const QString &text) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "device/live/play_management.h"
 #include "device_test_support.h"  // client/device/tests
@@ -33,8 +35,7 @@ class RecordWndDevsim : public ::testing::Test {
   void SetUp() override {
     dt::fastOrvalink();
     const std::string pw = dt::pwFile();
-    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,password-file=" + pw,
-                           "--device", "id=CAM1,type=camera,sub=320x180,main=320x180,audio=none,password-file=" + pw}));
+    ASSERT_TRUE(sim.start(devsimArgs(pw)));
     ASSERT_TRUE(dir.isValid());
     g = Global::getInstance();
     g->setAppDir(dir.path().toStdString());
@@ -42,6 +43,11 @@ class RecordWndDevsim : public ::testing::Test {
     g->init();
     DeviceHost::instance().setRegistry(&registry);
     makeWindow();
+  }
+  // The simulated devices: small pictures without sound.
+  virtual std::vector<std::string> devsimArgs(const std::string &pw) const {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,password-file=" + pw,
+            "--device", "id=CAM1,type=camera,sub=320x180,main=320x180,audio=none,password-file=" + pw};
   }
   // The window (again), in the render mode of the process at the time.
   void makeWindow() {

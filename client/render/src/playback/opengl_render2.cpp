@@ -92,8 +92,14 @@ void OpenglRender2::initializeGL() {
   if (const GLubyte* s = glGetString(GL_VENDOR)) writeLog(3, "OpenGL:GL_VENDOR %s.", reinterpret_cast<const char*>(s));
   if (const GLubyte* s = glGetString(GL_RENDERER))
     writeLog(3, "OpenGL:GL_RENDERER %s.", reinterpret_cast<const char*>(s));
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender2::cleanup, Qt::DirectConnection);
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender2::releaseGlResources,
+          Qt::DirectConnection);
   clearToBlack();
+  // Qt makes a view's context anew (at its show when the application shares
+  // through its own share context, at a change of its window) and calls
+  // initializeGL again, but resizeGL only when the size changed: the program
+  // is built for each context here, or the view would refuse every picture.
+  initGlResources();
 }
 
 void OpenglRender2::clearToBlack() {
@@ -338,12 +344,20 @@ void OpenglRender2::mouseDoubleClickEvent(QMouseEvent* event) {
 void OpenglRender2::cleanup() {
   stopped = true;
   paused = false;
+  releaseGlResources();
+}
+
+void OpenglRender2::releaseGlResources() {
+  // The context goes: what it held goes with it. The view stays as it was
+  // (playing, paused or stopped); the next context builds the program again
+  // and the next picture is uploaded into it.
   if (context() && QOpenGLContext::currentContext() != context()) makeCurrent();
   clearToBlack();
   if (glReady) {
     m_program.destroy(this);
     glReady = false;
   }
+  m_havePicture = false;
 }
 
 void OpenglRender2::onUpdate() {

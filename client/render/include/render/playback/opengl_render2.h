@@ -106,6 +106,8 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
 
  private:
   void initGlResources();
+  // The context is about to go (or the view): its program and textures.
+  void releaseGlResources();
   void setViewport(int x, int y, int w, int h);
   void fitViewport(int fw, int fh, int mode);
   void drawPendingFrame(QPainter& painter);
