@@ -39,11 +39,12 @@ QString captureFolder(const QString &pictureFolder, const QString &deviceName, b
   return base;
 }
 
-QString captureFilePath(const QString &folder, const QDateTime &when, int format) {
+QString captureFilePath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken) {
   const QString stem = folder + when.toString("yyyyMMddHHmmss");
   const QString ext = extensionOf(format);
   QString path = stem + ext;
-  for (int i = 1; QFileInfo::exists(path) && i < 1000; ++i) path = stem + "_" + QString::number(i) + ext;
+  for (int i = 1; (taken.contains(path) || QFileInfo::exists(path)) && i < 1000; ++i)
+    path = stem + "_" + QString::number(i) + ext;
   return path;
 }
 

@@ -751,8 +751,12 @@ void RecordWnd::onRenderCustomContextMenuRequested(const QPoint &pos) {
 void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
   auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
   if (!vw) return;
+  // A new request: the pictures of one still waiting are saved when they
+  // come, but count no more (into this request's results least of all).
+  ++m_captureRequest;
   m_captureExpected = static_cast<int>(devs.size());
   m_capturedFiles.clear();
+  const QDateTime now = m_wallClock ? m_wallClock() : QDateTime::currentDateTime();
   ClientConfigPaths paths{};
   getConfigItem(2, &paths);
   const QString base = viewcapture::pictureBase(QString::fromUtf8(paths.picturePath),
@@ -762,7 +766,13 @@ void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
     const QString folder =
         viewcapture::dayFolder(base, info, QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
     QDir().mkpath(folder);
-    if (!vw->captureRender(d->viewIndex.load(), viewcapture::snapshotPath(folder, QDateTime::currentDateTime(), 0))) {
+    // A name handed out to a snapshot that is not written yet is not
+    // handed out again (two requests in one second).
+    const QSet<QString> taken(m_snapshotsWaiting.keyBegin(), m_snapshotsWaiting.keyEnd());
+    const QString path = viewcapture::snapshotPath(folder, now, 0, taken);
+    if (vw->captureRender(d->viewIndex.load(), path)) {
+      m_snapshotsWaiting.insert(path, m_captureRequest);
+    } else {
       // A view that takes no request (its replay stopped meanwhile) is
       // answered at once, so the batch still comes to its count.
       BatchPathInfo refused;
@@ -775,6 +785,14 @@ void RecordWnd::captureDevices(const std::vector<PlayerDevicePtr> &devs) {
 }
 
 void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex) {
+  const auto waiting = m_snapshotsWaiting.find(path);
+  const quint64 request = waiting == m_snapshotsWaiting.end() ? 0 : waiting.value();
+  if (waiting != m_snapshotsWaiting.end()) m_snapshotsWaiting.erase(waiting);
+  if (request != m_captureRequest) {
+    // A picture of an earlier request: saved as asked, not counted.
+    if (request != 0 && frameData) viewcapture::writeSnapshot(path, *frameData);
+    return;
+  }
   BatchPathInfo info;
   info.viewIndex = viewIndex;
   if (frameData && viewcapture::writeSnapshot(path, *frameData)) {

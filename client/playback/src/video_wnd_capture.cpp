@@ -61,8 +61,8 @@ QString videoBase(const QString &configured, const QString &appDir) {
   return configured.isEmpty() ? appDir + "/video" : configured;
 }
 
-QString snapshotPath(const QString &folder, const QDateTime &when, int format) {
-  return capturefiles::captureFilePath(folder, when, format);
+QString snapshotPath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken) {
+  return capturefiles::captureFilePath(folder, when, format, taken);
 }
 
 bool writeSnapshot(const QString &path, const FrameBuffer &frame) {

@@ -25,6 +25,7 @@
 
 #include "testenv/file_size_limit.h"
 #include "devicelist/device_tree.h"
+#include "playback/batch_path_dlg.h"
 #include "playback/video_wnd.h"
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
@@ -189,6 +190,40 @@ TEST_P(RecordWndAsPageOfTheWindow, TheCamerasReplayIsDrawnInTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Values(0, 1, 2));
+
+// Capture pressed twice in one second, the second press before the view's
+// next picture answered the first: each request gets a file of its own, and
+// the result list shows the second request's picture, not the first's in its
+// place.
+TEST_F(RecordWndDevsim, ASecondCaptureBeforeTheFirstIsAnsweredKeepsBothFilesAndListsItsOwn) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr cam;
+  ASSERT_TRUE(waitUntil([&] {
+    cam = g->findDevice("CAM1");
+    return cam && cam->online;
+  }));
+  ASSERT_TRUE(clickAndPlay(cam));
+  const QDateTime when(QDate::currentDate(), QTime(10, 20, 30));
+  wnd->setWallClock([when] { return when; });
+  wnd->onBtnCaptureClicked();
+  wnd->onBtnCaptureClicked();  // the same turn: no picture was drawn between
+  BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
+  ASSERT_TRUE(dlg);
+  const QString stem = when.toString("yyyyMMddHHmmss");
+  QStringList files;
+  ASSERT_TRUE(waitUntil([&] {
+    files.clear();
+    for (QDirIterator it(dir.path(), {stem + "*.jpg"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      files << QFileInfo(it.next()).fileName();
+    return files.size() >= 2 && dlg->isVisible();
+  }, 10000)) << files.join(", ").toStdString() << "; list shown: " << dlg->isVisible();
+  files.sort();
+  EXPECT_EQ(files, QStringList({stem + ".jpg", stem + "_1.jpg"}));
+  settle(200);
+  EXPECT_EQ(dlg->count(), 1);
+  EXPECT_TRUE(dlg->currentFile().endsWith(stem + "_1.jpg")) << dlg->currentFile().toStdString();
+  dlg->close();
+}
 
 // The rows of a tree root that show a device: each group's rows by their text.
 static std::vector<QStandardItem *> rowsNamed(QStandardItem *root, const QString &text) {

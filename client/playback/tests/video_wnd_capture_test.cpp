@@ -63,6 +63,11 @@ TEST(ViewCaptureFolders, SnapshotNameByFormatAndNoOverwrite) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
   EXPECT_EQ(viewcapture::snapshotPath(folder, when, 0), folder + "20260307090807_1.jpg");
+  // Names handed out to snapshots not written yet count as taken too.
+  EXPECT_EQ(viewcapture::snapshotPath(folder, when, 0, {folder + "20260307090807_1.jpg"}),
+            folder + "20260307090807_2.jpg");
+  EXPECT_EQ(viewcapture::snapshotPath(folder, when, 1, {folder + "20260307090807.bmp"}),
+            folder + "20260307090807_1.bmp");
 }
 
 // ---- writing a picture ------------------------------------------------------------

@@ -8,6 +8,7 @@
 // folder name first. Two snapshots in one second get "_1", "_2"... suffixes
 // instead of overwriting each other.
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 class QImage;
@@ -24,8 +25,9 @@ QString safeFolderName(const QString &name);
 QString extensionOf(int format);
 // The folder of a device's snapshots (ending in "/").
 QString captureFolder(const QString &pictureFolder, const QString &deviceName, bool perChannel, int channel);
-// folder + "yyyyMMddHHmmss" + extension, with a suffix when that file exists.
-QString captureFilePath(const QString &folder, const QDateTime &when, int format);
+// folder + "yyyyMMddHHmmss" + extension, with a suffix when that file exists
+// or the path is among the taken ones (asked for, not written yet).
+QString captureFilePath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken = {});
 // True when the capture at path is to be written as raw picture bytes
 // (decided by the extension, never by the folder names).
 bool isRawCapture(const QString &path);

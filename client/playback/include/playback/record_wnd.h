@@ -128,6 +128,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   Timing &timing() { return m_timing; }
   // The tick source of the seek follow-up (ms since the system started).
   void setTickSource(std::function<qint64()> tick) { m_tick = std::move(tick); }
+  // The wall clock that names snapshot files (default: the current time).
+  void setWallClock(std::function<QDateTime()> now) { m_wallClock = std::move(now); }
   // The question "Stop playback and start downloading videos?"; the default
   // runs the message box modally. true = go on.
   void setConfirmHandler(std::function<bool(const QString &)> confirm) { m_confirm = std::move(confirm); }
@@ -438,6 +440,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
   std::map<std::string, SeekFollow> m_seeks;
   int m_captureExpected = 0;
   QList<BatchPathInfo> m_capturedFiles;
+  // The snapshot requests the views still hold: file path -> the capture
+  // request (m_captureRequest at its click) that asked for it. A picture
+  // counts only into the results of its own request, and a path waiting
+  // here is not handed out again.
+  QHash<QString, quint64> m_snapshotsWaiting;
+  quint64 m_captureRequest = 0;
   struct ReplayRecording {
     QString folder;
     QDateTime started;
@@ -483,6 +491,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   Sdk m_sdk;
   Timing m_timing;
   std::function<qint64()> m_tick;
+  std::function<QDateTime()> m_wallClock;
   std::function<bool(const QString &)> m_confirm;
 };
 

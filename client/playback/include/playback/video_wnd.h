@@ -34,6 +34,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -159,8 +160,9 @@ QString pictureBase(const QString &configured, const QString &appDir);
 // The manual recording base: the configured video path, else appDir + "/video".
 QString videoBase(const QString &configured, const QString &appDir);
 // dayFolder + yyyyMMddHHmmss + ".jpg"/".bmp"/".yuv" (format 0/1/2, none
-// otherwise); a "_n" suffix when that file exists already.
-QString snapshotPath(const QString &folder, const QDateTime &when, int format);
+// otherwise); a "_n" suffix when that file exists already or the name is
+// among the taken ones (handed out to a snapshot not written yet).
+QString snapshotPath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken = {});
 
 // Writes a captured picture to path: raw decoded bytes when the path ends in
 // ".yuv", else the picture converted and saved in the format of the suffix.
