@@ -689,25 +689,27 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
     case 1021: onArchiveQueryAnswer(static_cast<int>(ev->result), lh, text); break;
     case 3001:
     case 3017: {
+      // The answer is read once: its channel names the entry, its Time the day.
+      const QDomElement root = responseRoot(text);
+      const PlayerDevicePtr named = entryForAnswer(dev, root);
       // An answer for a day the entry no longer shows (asked before another
       // day was chosen) is not this search's: the search waits on.
-      if (PlayerDevicePtr named = entryForAnswer(dev, text)) {
-        const QString day = responseRoot(text).attribute("Time").left(8);
+      if (named) {
+        const QString day = root.attribute("Time").left(8);
         if (!day.isEmpty() && day.toStdString() != named->currentDay) break;
       }
       // The answer names its channel; one that cannot be read (or a
       // refusal) is taken for the oldest search out on this login.
-      PlayerDevicePtr entry = r == 0 ? entryForAnswer(dev, text) : nullptr;
+      PlayerDevicePtr entry = r == 0 ? named : nullptr;
       if (entry && !m_searchesOut.contains(QString::fromStdString(entry->id))) entry = nullptr;
       PlayerDevicePtr asked = entry ? entry : oldestSearchOn(lh);
       if (r == -12) {
         searchAnswered(asked);
         stopRefresh(tr("No remote permissions, the logged in user does not have corresponding remote permissions"));
-      } else if (r != 0 || !entryForAnswer(dev, text)) {
+      } else if (r != 0 || !named) {
         if (asked) searchFailed(asked);
       } else {
-        searchAnswered(entryForAnswer(dev, text));
-        onDaySearchAnswer(lh, text);
+        onDayRecordsReady(named);  // the entry's search is answered there
       }
       break;
     }
@@ -804,7 +806,10 @@ void RecordWnd::handleDeviceEvent(QOrvalinkEvent *ev) {
 }
 
 PlayerDevicePtr RecordWnd::entryForAnswer(PlayerDevicePtr dev, const QString &text) {
-  const QDomElement root = responseRoot(text);
+  return entryForAnswer(dev, responseRoot(text));
+}
+
+PlayerDevicePtr RecordWnd::entryForAnswer(PlayerDevicePtr dev, const QDomElement &root) {
   if (root.isNull() || !dev) return nullptr;
   const int ch = root.attribute("ChannelId").toInt();
   if (dev->type == 0 && !(dev->feature & 1u) && !dev->parentDevice) return dev;
@@ -835,11 +840,6 @@ void RecordWnd::onArchiveQueryAnswer(int result, int loginHandle, const QString 
     m_timeLine->clearRecords();
     m_timeLine->setRecords(dev->getDayRecords(), QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
   }
-}
-
-void RecordWnd::onDaySearchAnswer(int loginHandle, const QString &text) {
-  PlayerDevicePtr dev = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
-  if (PlayerDevicePtr e = entryForAnswer(dev, text)) onDayRecordsReady(e);
 }
 
 void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text) {

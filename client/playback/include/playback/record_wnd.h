@@ -74,6 +74,7 @@ class QTimer;
 class QVBoxLayout;
 class TimeLine;
 class QOrvalinkEvent;
+class QDomElement;
 
 namespace recordwnd {
 
@@ -375,7 +376,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void handleDeviceEvent(QOrvalinkEvent *ev);
   void handleCloudAnswer(QOrvalinkEvent *ev);
   void onArchiveQueryAnswer(int result, int loginHandle, const QString &text);
-  void onDaySearchAnswer(int loginHandle, const QString &text);
   void onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text);
   bool isShownMonth(const QByteArray &month) const;
   void onDiskAnswer(PlayerDevicePtr dev, const QString &text);
@@ -386,6 +386,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The message of a replay failure status; empty for a status without one.
   QString replayFailureText(const PlayerDevicePtr &dev, int r) const;
   PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QString &text);
+  PlayerDevicePtr entryForAnswer(PlayerDevicePtr dev, const QDomElement &root);
   PlayerDevicePtr entryForStreamAnswer(PlayerDevicePtr dev, const QString &text);
 
   // download
