@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "device/live/ptz_control.h"
@@ -215,6 +216,38 @@ TEST_F(PlaybackTest, PlayTimeIsTheSoughtPositionUntilItsFirstPicture) {
   ASSERT_EQ(a->restartReplay(), 0);
   EXPECT_LE(std::llabs(a->getPlayTime() - shown), 1000);
   watch(shown - 1000, 15);
+  ASSERT_EQ(a->stopReplay(), 0);
+  a->glView.store(nullptr);
+}
+
+// A view that drops the pictures it is offered (it cannot draw yet, as an
+// OpenGL view without its program) until it is let take them.
+class RefusingView : public FakeView {
+ public:
+  ~RefusingView() override { retireView(); }
+  int displayFrame(YuvFrameInfo *f, int style) override {
+    FakeView::displayFrame(f, style);
+    return refuse.load() ? -1 : 0;
+  }
+  std::atomic<bool> refuse{true};
+};
+
+// The page takes a replay as showing pictures (capture, recording, the time
+// line's cursor) only once its view has taken one, not when the decoder
+// handed one over that the view dropped.
+TEST_F(PlaybackTest, AReplayShowsAPictureOnlyOnceItsViewTookOne) {
+  addLoggedIn("NVR1", DEV_KIND_LOCAL_NVR);
+  ASSERT_TRUE(waitUntil([&] { return g->findDevice("NVR1-CH-1") != nullptr; }));
+  PlayerDevicePtr a = g->findDevice("NVR1-CH-1");
+  RefusingView view;
+  a->glView.store(&view);
+  a->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+  const std::string start = QDate::currentDate().toString("yyyyMMdd").toStdString() + "084000";
+  ASSERT_EQ(a->startReplay(start.c_str()), 0);
+  ASSERT_TRUE(waitUntil([&] { return view.count() >= 10; })) << view.count() << " pictures offered";
+  EXPECT_FALSE(a->pictureShown.load()) << "shown while the view dropped every picture";
+  view.refuse = false;
+  EXPECT_TRUE(waitUntil([&] { return a->pictureShown.load(); }));
   ASSERT_EQ(a->stopReplay(), 0);
   a->glView.store(nullptr);
 }

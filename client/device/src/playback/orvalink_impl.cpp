@@ -790,9 +790,11 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
     if (!v) return -1;
     // The page may be deleting the view right now: delivery draws only into
     // a view that is not retired and keeps it alive while it draws.
-    VideoSink::deliver(v, VideoPicture::of(frame));
+    const int taken = VideoSink::deliver(v, VideoPicture::of(frame));
     dev->onFrameTime(static_cast<double>(static_cast<int32_t>(frame->timeStamp)));
-    dev->pictureShown.store(true);
+    // Shown once the view took a picture; one it dropped (not ready to draw,
+    // stopped) shows nothing, and a paused view keeps what it showed.
+    if (taken == 0) dev->pictureShown.store(true);
     return 0;
   }
   if (frame->mediaKind == VP_MEDIA_AUDIO) {
