@@ -920,8 +920,10 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     case 8249: {
       const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);
       PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
-      // The answer names its device; it is applied to that device only.
-      if (d) onDayRecordsReady(d);
+      // The answer names its device; it is applied to that device only, and
+      // only when it answers the day the device shows (the search of that
+      // day waits on otherwise).
+      if (d && static_cast<int>(ev->result) != OrvalinkTask::kAnswerForAnotherDay) onDayRecordsReady(d);
       break;
     }
     case 8227: {

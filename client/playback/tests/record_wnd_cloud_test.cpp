@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
 #include "devicelist/device_tree.h"
+#include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
 
@@ -22,7 +23,7 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     fastOrvalink();
     pw = oltest::passwordFile("pw-cloud");
     ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
-                                           ",main=320x180,sub=320x180,audio=none"}));
+                                           ",main=320x180,sub=320x180,audio=none,record-days=1"}));
     sim.control("sleep BAT1");
     startCloud();
     const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
@@ -123,6 +124,41 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   ASSERT_TRUE(waitUntil([&] { return !released.empty(); }, 3000));
   EXPECT_EQ(released, std::vector<std::string>{"1001"});
   ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000));
+}
+
+// A cloud camera that recorded only today, on a slow link: the user picks
+// yesterday while today's search is still out. The cloud's day answers name
+// no day; today's, coming after the choice, is not taken for yesterday's
+// (no recording of it is listed or replayed as yesterday's), and yesterday's
+// own answer says there is none.
+TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  d->online = true;
+  ASSERT_FALSE(isLowPowerPlayerDevice(d) && !d->online);
+  ASSERT_NE(sim.control("delay BAT1 1500").find("\"ok\":true"), std::string::npos);
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; })) << wnd->pendingQueryTimers() << " timers";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  ASSERT_EQ(d->currentDay, yesterday.toString("yyyyMMdd").toStdString());
+  std::string wrong;
+  const bool told = waitUntil(
+      [&] {
+        if (!wnd->timeLine()->records().empty()) wrong = "the time line lists a recording for yesterday";
+        if (!d->getDayRecords().empty()) wrong = "yesterday's list holds a recording";
+        if (d->playState.load() == 0 && d->isReplay.load()) wrong = "a replay of yesterday runs";
+        return wnd->hintText() == "No record!";
+      },
+      20000);
+  EXPECT_TRUE(wrong.empty()) << wrong;
+  EXPECT_TRUE(told) << "hint '" << wnd->hintText().toStdString() << "'";
+  wnd->hideHint();
 }
 
 // The cloud NVR of the account ("Yard NVR", four channels) as the cloud list

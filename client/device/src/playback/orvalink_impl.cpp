@@ -374,9 +374,14 @@ int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
       if (!parent) return -1;
       cfg = parent.get();
     }
-    if (cfg->systemConfigText().find("replay_support_sec") != std::string::npos)
-      return ol().searchDayRecordsSec(dev->id.c_str(), day);
-    return ol().searchDayRecords(dev->id.c_str(), day);
+    const std::string asked = dev->currentDay;
+    const int r = cfg->systemConfigText().find("replay_support_sec") != std::string::npos
+                      ? ol().searchDayRecordsSec(dev->id.c_str(), day)
+                      : ol().searchDayRecords(dev->id.c_str(), day);
+    // Its answer, which names no day, is read for this day (GUI thread,
+    // before the answer's event is handled).
+    if (r == 0) dev->noteCloudDaySearch(asked);
+    return r;
   }
   // Devices reached by address: the second-precision search when the
   // device (or its parent) says it supports it.

@@ -551,12 +551,22 @@ int OrvalinkTask::parseDaySlices(int loginHandle, const char *xml) {
   return applySlices(e, attrs.value("Time"), attrs.value("TimeSliceInfo"));
 }
 
+// A cloud day answer is for the oldest day search noted on its entry (a
+// search asked before the day was changed answers first); one for another
+// day leaves the entry's list alone. Without a noted search it is taken for
+// the day shown.
+static bool answersCurrentCloudDay(PlayerDevice &e) {
+  const std::string asked = e.takeCloudDaySearch();
+  return asked.empty() || asked == e.currentDay;
+}
+
 int OrvalinkTask::parseCloudDayMinuteMap(const char *record, int length) {
   if (stopped() || !record || length < 36) return -1;
   char id[33] = {};
   std::memcpy(id, record, strnlen(record, 32));
   PlayerDevicePtr e = Global::getInstance()->findDevice(id);
   if (!e) return -1;
+  if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
   const QByteArray map(record + 36, static_cast<int>(strnlen(record + 36, static_cast<size_t>(length - 36))));
   if (map.size() < 1440) return -2;
   return applyMinuteMap(e, map, dayStartMs(QString::fromStdString(e->currentDay)));
@@ -568,6 +578,7 @@ int OrvalinkTask::parseCloudDaySlices(const char *record, int length) {
   std::memcpy(id, record, strnlen(record, 32));
   PlayerDevicePtr e = Global::getInstance()->findDevice(id);
   if (!e) return -1;
+  if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
   const QString text = length > 296 ? boundedText(record + 296, length - 296) : QString();
   return applySlices(e, QString::fromStdString(e->currentDay), text);
 }

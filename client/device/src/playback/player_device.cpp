@@ -529,6 +529,20 @@ bool PlayerDevice::playNextRecord() {
 
 std::vector<ArchiveRecordPtr> &PlayerDevice::dayListLocked(const std::string &day) { return m_dayRecords[day]; }
 
+void PlayerDevice::noteCloudDaySearch(const std::string &day) {
+  std::lock_guard<std::mutex> l(recordsMutex);
+  m_cloudDaysAsked.push_back(day);
+  while (m_cloudDaysAsked.size() > kMaxCloudDaySearches) m_cloudDaysAsked.pop_front();
+}
+
+std::string PlayerDevice::takeCloudDaySearch() {
+  std::lock_guard<std::mutex> l(recordsMutex);
+  if (m_cloudDaysAsked.empty()) return std::string();
+  std::string day = std::move(m_cloudDaysAsked.front());
+  m_cloudDaysAsked.pop_front();
+  return day;
+}
+
 void PlayerDevice::addDayRecord(ArchiveRecordPtr rec, const char *day) {
   if (!rec) return;
   std::lock_guard<std::mutex> l(recordsMutex);

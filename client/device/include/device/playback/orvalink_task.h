@@ -56,6 +56,9 @@ class OrvalinkTask : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxChannels = 256;
+  // The result of a day answer that is for another day than the entry shows
+  // (a search asked before the day was changed): nothing was stored.
+  static constexpr int kAnswerForAnotherDay = -3;
   enum ConfigKind { SystemConfig, Capability };
 
   OrvalinkTask();

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -199,6 +200,13 @@ class PlayerDevice : public QThread,
   std::string getMonthRecordFlags(const char *month) const;
   void setCurrentRecord(ArchiveRecordPtr rec, int index);
   ArchiveRecordPtr getCurrentRecord();
+  // The cloud's day answers name no day: they come in the order of the
+  // searches, so each search out notes the day it asked for, and an answer
+  // takes the oldest noted day ("" when none is noted). At most
+  // kMaxCloudDaySearches are kept (the oldest goes first).
+  static constexpr size_t kMaxCloudDaySearches = 16;
+  void noteCloudDaySearch(const std::string &day);
+  std::string takeCloudDaySearch();
 
   // The view of the render family in force (null when none).
   PlaybackView *view() const;
@@ -338,6 +346,7 @@ class PlayerDevice : public QThread,
 
   std::vector<std::pair<std::string, PlayerDevicePtr>> m_channels;
   std::map<std::string, std::vector<ArchiveRecordPtr>> m_dayRecords;
+  std::deque<std::string> m_cloudDaysAsked;  // recordsMutex
   std::map<std::string, std::string> m_monthFlags;
   ArchiveRecordPtr m_currentRecord;
   int m_currentRecordIndex = -1;
