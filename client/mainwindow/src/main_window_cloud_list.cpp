@@ -565,10 +565,10 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       const int number = v.value(F::DevId).toInt();
       const QString key = keyOf(dev.get());
       if (isNVRDevice(dev.get()) || isMultiChannelDevice(dev.get())) nvrKeys.append(key);
-      // The registry keeps the records of an account that logged out; left
-      // there, they would refuse the new ones and the devices would never
-      // come back into the tree and the playback module. They make way (their
-      // stored rows stay).
+      // A record still registered under the key (the sign-out drops the
+      // account's records; one may come back meanwhile) would refuse the new
+      // one and the device would never come back into the tree and the
+      // playback module. It makes way (its stored row stays).
       if (reg->devInfo(key)) removeDeviceByKey(key, true);
       DevInfoPtr added = addCloudDevice(std::move(dev), serials);
       // Noted only when it is the record a later list finds by its ID (not

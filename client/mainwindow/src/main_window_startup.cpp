@@ -499,12 +499,31 @@ void MainWindow::onActLogoutCloud() {
   m_cloudGroups = QJsonArray();
   m_pendingCloudDevList.clear();
   m_pendingSharePermission.clear();
+  dropCloudDevices();
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
   if (!clearAutoLogin({"CloudUser", "ScanCodeUser"}, true)) tellAutoLoginKept();
   if (auto* sc = builtPage<SystemConfigPageIf>(PAGE_SYS_SETTING)) sc->updateLoginModeView();
   setCloudUserButton(false);
+}
+
+// The signed-out account's devices leave the client with it: the panes that
+// show them stop, and their records go, so that the next account (or the
+// same one again) starts from its own list. Their stored rows stay for the
+// account's next sign-in.
+void MainWindow::dropCloudDevices() {
+  DeviceRegistry* reg = hub::registry();
+  if (!reg) return;
+  DeviceRegistry::DevInfoPtrMap map;
+  reg->getDevInfoPtrMap(&map, true);
+  // The devices first (each takes its channels along), then any record left.
+  for (auto it = map.cbegin(); it != map.cend(); ++it)
+    if (it.value() && it.value()->channelNo == 0 && !isChannelDevId(fieldBytes(it.value()->key).constData()))
+      removeDeviceByKey(it.key(), true);
+  map.clear();
+  reg->getDevInfoPtrMap(&map, true);
+  for (auto it = map.cbegin(); it != map.cend(); ++it) removeDeviceByKey(it.key(), true);
 }
 
 void MainWindow::tellAutoLoginKept() {

@@ -708,6 +708,7 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
     const char* name;
     std::function<QEvent*()> answer;
     std::function<bool(MainWindow*, DeviceRegistry*)> taken;
+    bool readsDevice = false;  // taken is read from the device 1001's record
   };
   const Case cases[] = {
       {"list", [&] { return aux(AUX_CLOUD_DEVICE_LIST, list); },
@@ -715,9 +716,15 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
       {"partial list", [&] { return aux(AUX_CLOUD_DEVICE_LIST_PARTIAL, list); },
        [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1003") != nullptr || Global::getInstance()->findDevice("1001"); }},
       {"share permissions", [&] { return aux(AUX_SHARE_PERMISSION, R"([{"devId":1001,"sharePermission":"003"}])"); },
-       [](MainWindow*, DeviceRegistry* r) { return fieldText(r->devInfo("1001")->sharePermission) == "003"; }},
+       [](MainWindow*, DeviceRegistry* r) {
+         const DevInfoPtr d = r->devInfo("1001");
+         return d && fieldText(d->sharePermission) == "003";
+       }, true},
       {"data plan", [&] { return aux(AUX_4G_SERVICE, R"({"devSn":"SN1001","vaService":{"comboType":5,"remind":3}})"); },
-       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->comboType == 5; }},
+       [](MainWindow*, DeviceRegistry* r) {
+         const DevInfoPtr d = r->devInfo("1001");
+         return d && d->comboType == 5;
+       }, true},
       {"failed refresh", [&] { return aux(AUX_CLOUD_DEVICE_LIST_FAILED, QByteArray()); },
        [this, &hintsBefore](MainWindow*, DeviceRegistry*) {
          return log_.calls.filter("could not be refreshed").size() > hintsBefore;
@@ -733,7 +740,10 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
          return new KalmoraEvent(EVENT_CLOUD_ONLINE_STATUS,
                                  payloadParam(new QJsonArray({QJsonObject{{"devId", 1001}, {"devSn", "SN1001"}, {"onlineStatus4g", 7}}})), 1);
        },
-       [](MainWindow*, DeviceRegistry* r) { return r->devInfo("1001")->onlineStatus4g == 7; }},
+       [](MainWindow*, DeviceRegistry* r) {
+         const DevInfoPtr d = r->devInfo("1001");
+         return d && d->onlineStatus4g == 7;
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -751,7 +761,15 @@ TEST_F(CloudList, AnswersQueuedBeforeTheSignOutAreNotTaken) {
     EXPECT_FALSE(c.taken(w_.get(), reg_)) << after.join(' ').toStdString();
     EXPECT_TRUE(after.filter("addDeviceItem").isEmpty()) << after.join(' ').toStdString();
     EXPECT_TRUE(after.filter("addGroupItem").isEmpty()) << after.join(' ').toStdString();
-    // Once the mark is through, the answers are the next account's.
+    // Once the mark is through, the answers are the next account's: the
+    // sign-out dropped the account's devices, so the next one's list names
+    // the device an answer about a device speaks of.
+    EXPECT_EQ(reg_->devInfo("1001"), nullptr) << "the signed-out account's device stays";
+    if (c.readsDevice) {
+      g_isCloudLogin = true;
+      apply({device(1001, "Cam", 7, "Home")});
+      ASSERT_NE(reg_->devInfo("1001"), nullptr);
+    }
     hintsBefore = log_.calls.filter("could not be refreshed").size();
     QCoreApplication::postEvent(w_.get(), c.answer());
     QCoreApplication::processEvents();

@@ -120,6 +120,35 @@ TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   EXPECT_EQ(count, 1);
 }
 
+// The account's devices leave with its sign-out: the panes that show them
+// stop and the registry no longer holds them (they stayed, frozen on their
+// last picture, and were still there for the next account that signed in).
+TEST_F(CloudE2E, SignOutStopsTheAccountsPanesAndDropsItsDevices) {
+  w_->runLoginSequence();
+  ASSERT_TRUE(g_isCloudLogin);
+  ASSERT_TRUE(waitUntil([this] { return reg_->devInfo("1002-CH-4") != nullptr && reg_->devInfo("1001") != nullptr; },
+                        15000))
+      << "the first list";
+  ASSERT_NE(live_, nullptr);
+  live_->panes[0] = "1001";
+  live_->panes[1] = "1002-CH-2";
+  const int signOutAt = log_.calls.size();
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  ASSERT_FALSE(g_isCloudLogin);
+  const QStringList after = log_.calls.mid(signOutAt);
+  EXPECT_TRUE(live_->panes.isEmpty()) << "still shown: " << QStringList(live_->panes.values()).join(' ').toStdString()
+                                      << "; calls: " << after.join(' ').toStdString();
+  DeviceRegistry::DevInfoPtrMap cloud;
+  reg_->getDevInfoPtrMap(&cloud, true);
+  EXPECT_TRUE(cloud.isEmpty()) << "kept: " << QStringList(cloud.keys()).join(' ').toStdString();
+  EXPECT_EQ(Global::getInstance()->findDevice("1001"), nullptr);
+  // The rows stay for the account's next sign-in.
+  std::vector<DbDevInfo> rows(16);
+  int count = 16;
+  ASSERT_EQ(cms_db_getDevices(g_cloudUserName, rows.data(), &count, 0), 0);
+  EXPECT_EQ(count, 2);
+}
+
 // The stand-in login, then the window's sign-out with the cloud answering
 // late: signed out at once
 // (the button, the session), the logout request made by the core's worker,

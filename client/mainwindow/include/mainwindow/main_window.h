@@ -469,6 +469,7 @@ class MainWindow : public QMainWindow {
   struct StatusViewBatch;
   bool deferStatusView(ORV_DEV_INFO* dev);
   void removeDeviceByKey(const QString& key, bool cloud);
+  void dropCloudDevices();
   ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
   void infoBox(const QString& title, const QString& text);
   // The box saying the automatic login stays on (its switch-off was refused).
