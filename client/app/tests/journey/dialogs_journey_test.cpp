@@ -3,8 +3,8 @@
 // for devices on this host, the demo cloud's camera plays on a double click,
 // the patrol dialog shows its scheme table whole, the device playback's
 // calendar marks the day it shows, the NVR window opens from the tree's menu
-// and keeps its width, and every dialog, once closed, leaves the main window
-// taking clicks. The walk runs with openbox and without a window manager.
+// and keeps its width, every dialog, once closed, leaves the main window
+// taking clicks, and the cloud's Log Out stops the account's panes. The walk runs with openbox and without a window manager.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -27,6 +27,7 @@
 #include "journey_screen.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "devicelist/mainview_device_list.h"
 #include "function/kalmora_client_function.h"
 #include "liveview/grid_pane.h"
@@ -44,6 +45,7 @@
 #include "playback/record_wnd.h"
 #include "widgets/sys_config_label.h"
 #include "widgets/tool_page.h"
+#include "ui_mainwindow.h"
 
 namespace journey {
 
@@ -137,6 +139,7 @@ class DialogsJourney : public FirstHourJourney {
   void readPatrolSchemeTableWhole();
   void seeTheShownDayInTheDevicePlaybackCalendar();
   void readNvrSystemInformation();
+  void logOutOfTheCloudAndSeeItsPaneStop();
 };
 
 // "Front door", the account's own camera, plays on a double click on its row
@@ -286,6 +289,57 @@ void DialogsJourney::readNvrSystemInformation() {
   expectMainWindowTakesClicks("the NVR window");
 }
 
+// "Log Out" of the cloud account (the local account stays): the pane that
+// played the account's camera stops (it stayed on its last picture, then said
+// the network was weak), and the client no longer holds the account's
+// devices (the next account that signed in still had them).
+void DialogsJourney::logOutOfTheCloudAndSeeItsPaneStop() {
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
+  const auto cloudPane = [&]() -> GridPane* {
+    for (int i = 0; i < 64; ++i)
+      if (GridPane* p = pane(i); p && p->isRealPlay() && p->device() && isCloudDevice(p->device())) return p;
+    return nullptr;
+  };
+  if (!cloudPane()) ASSERT_NO_FATAL_FAILURE(playDemoCloudCameraByDoubleClick());
+  ASSERT_NE(cloudPane(), nullptr) << "a pane plays the account's camera";
+  const QString logOut = QCoreApplication::translate("MainWindow", "Log Out");
+  bool offered = false, menuSeen = false;
+  QTimer menuWatch;
+  menuWatch.setInterval(50);
+  QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    menuWatch.stop();
+    menuSeen = true;
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == logOut) entry = a;
+    offered = entry != nullptr;
+    if (!entry) {
+      menu->close();
+      return;
+    }
+    pointer(screenPos(menu, menu->actionGeometry(entry).center()), {"1"});
+  });
+  menuWatch.start();
+  ASSERT_TRUE(pointer(centreOf(window->form()->m_btnCloudUser), {"1"}));
+  ASSERT_TRUE(waitUntil([&] { return menuSeen; }, 5000)) << "the cloud user's menu opened";
+  ASSERT_TRUE(offered) << "the menu offers Log Out";
+  ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin; }, 10000)) << "signed out of the cloud";
+  EXPECT_TRUE(g_isLocalLogin) << "the local account stays";
+  GridPane* still = cloudPane();
+  EXPECT_EQ(still, nullptr) << "a pane still plays the signed-out account's "
+                            << (still ? fieldText(still->device()->devName).toStdString() : std::string())
+                            << (shot(QStringLiteral("cloud-logout-pane-kept")), "");
+  DeviceRegistry::DevInfoPtrMap cloud;
+  if (g_clientFunction && g_clientFunction->m_pDeviceRegistry)
+    g_clientFunction->m_pDeviceRegistry->getDevInfoPtrMap(&cloud, true);
+  EXPECT_TRUE(cloud.isEmpty()) << "the client keeps the account's devices: "
+                               << QStringList(cloud.keys()).join(' ').toStdString();
+  EXPECT_NE(localRecord("CAM1"), nullptr) << "the local devices stay";
+  shot(QStringLiteral("cloud-logged-out"));
+}
+
 TEST_P(DialogsJourney, WindowsOfTheFirstHourShowWholeAndLeaveTheMainWindowUsable) {
   ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
   ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
@@ -295,6 +349,7 @@ TEST_P(DialogsJourney, WindowsOfTheFirstHourShowWholeAndLeaveTheMainWindowUsable
   ASSERT_NO_FATAL_FAILURE(readPatrolSchemeTableWhole());
   ASSERT_NO_FATAL_FAILURE(seeTheShownDayInTheDevicePlaybackCalendar());
   ASSERT_NO_FATAL_FAILURE(readNvrSystemInformation());
+  ASSERT_NO_FATAL_FAILURE(logOutOfTheCloudAndSeeItsPaneStop());
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
