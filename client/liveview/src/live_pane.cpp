@@ -599,6 +599,9 @@ bool LivePane::checkDataPlan() {
     } else if (VideoManagement* vm = videoManager()) {
       setShownForDecoding(widget() && widget()->isVisible());
       vm->startVideo(d, streamWindow(), m_streamIndex);
+      // The device list shows the device played again (it was last drawn
+      // while the pane was off the stream).
+      refreshDeviceStatus();
     }
   }
   return false;

@@ -394,6 +394,35 @@ TEST_F(PaneDevsimTest, AManualRecordingStoppedWhileTheDeviceIsAwayStaysStopped) 
   EXPECT_FALSE(cam->stream[0].bManualRecord);
 }
 
+// The device comes back after an outage and the pane's next drawing opens
+// its stream again: the device list is told once the pane is on the stream
+// (it went on showing the device as online and not played, a blue icon next
+// to a pane that plays it).
+TEST_F(PaneDevsimTest, AStreamTheDrawingOpensAgainIsToldToTheDeviceList) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  ASSERT_TRUE(playing(p));
+  cam->devIsOnline = 0;
+  p.update();
+  ASSERT_TRUE(waitUntil([&] { return p.renderStopped() && cam->stream[1].iStreamHandle == 0; }, 15000))
+      << "the drawing of an offline device closes its stream";
+  bool toldPlayed = false;
+  int told = 0;
+  grid.onStatusUpdate = [&](ORV_DEV_INFO* d) {
+    if (d != cam.get()) return;
+    ++told;
+    QMutexLocker l(&cam->stream[1].mtxStreamWnd);
+    toldPlayed = cam->stream[1].bPreviewing && !cam->stream[1].lstStreamWnd.isEmpty();
+  };
+  cam->devIsOnline = 1;
+  p.update();
+  ASSERT_TRUE(waitUntil([&] { return !p.renderStopped(); }, 15000)) << "the drawing opens the stream again";
+  const long long drawn = p.framesDrawn.load();
+  ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > drawn + 3; }, 15000));
+  grid.onStatusUpdate = nullptr;
+  EXPECT_TRUE(toldPlayed) << told << " updates of the device list, none with the pane on the stream";
+}
+
 TEST_F(PaneDevsimTest, TwoPanesShareOneStreamAndOneStopLeavesTheOther) {
   ASSERT_EQ(panes[0]->startRealPlay(cam.get(), 1), 0);
   ASSERT_EQ(panes[1]->startRealPlay(cam.get(), 1), 0);

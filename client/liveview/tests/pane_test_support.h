@@ -86,7 +86,11 @@ class FakeGrid : public LivePaneGrid {
   void requestStopAllPreview() override { ++stopAllRequests; }
   void startIdleMonitor(QWidget *, int ms) override { idleMonitorMs = ms; }
   void stopIdleMonitor(QWidget *) override { idleMonitorMs = 0; }
-  void updateDeviceStatus(ORV_DEV_INFO *) override { ++statusUpdates; }
+  void updateDeviceStatus(ORV_DEV_INFO *d) override {
+    ++statusUpdates;
+    if (onStatusUpdate) onStatusUpdate(d);
+  }
+  std::function<void(ORV_DEV_INFO *)> onStatusUpdate;  // what the device list would draw, read at the call
 
   std::vector<LivePane *> panes;
   int closeSoundCalls = 0, stopAllTalkCalls = 0, audioInputStops = 0, selected = -1, playStateChanges = 0,
