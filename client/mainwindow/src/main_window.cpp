@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <signal.h>
@@ -35,6 +36,7 @@
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
 #include "core/sys_utils.h"
+#include "device/device_host.h"
 #include "device/live/play_management.h"
 #include "function/data_acquision_ctrl.h"
 #include "function/installer_check.h"
@@ -163,6 +165,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   ui = new Ui::MainWindowClass();
   ui->setupUi(this);
   g_mainWindow = this;
+  // The states the device layer changes itself (the streams it opens for
+  // the recording engine, the engine's schedules) reach the device list.
+  DeviceHost::instance().setDeviceStatusUpdater(&MainWindow::showDeviceLayerStatus);
 
   PlayManagement::getInstance();
 
@@ -235,6 +240,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  DeviceHost::instance().setDeviceStatusUpdater(nullptr);
   // Returns once no other thread is posting to the window: whatever was
   // posted is queued now and goes through the flush below.
   unpublishMainWindow(this);
@@ -249,6 +255,28 @@ MainWindow::~MainWindow() {
   m_remoteConfigDlg = nullptr;
   delete ui;
   ui = nullptr;
+}
+
+void MainWindow::showDeviceLayerStatus(ORV_DEV_INFO* dev) {
+  if (!dev) return;
+  // On the GUI thread, for the window published then (none while it closes).
+  const auto show = [](ORV_DEV_INFO* d) {
+    auto* w = qobject_cast<MainWindow*>(DeviceHost::instance().mainWindow());
+    if (!w || w->m_closing) return;
+    if (LiveViewPageIf* lv = w->liveView()) lv->updateDeviceStatus(d);
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (QThread::currentThread() == app->thread()) {
+    show(dev);
+    return;
+  }
+  // From another thread: posted, holding the record meanwhile (a record no
+  // longer registered is not shown).
+  DeviceRegistry* reg = DeviceHost::instance().registry();
+  DevInfoPtr keep = reg ? reg->acquireDevInfo(dev) : nullptr;
+  if (!keep) return;
+  QMetaObject::invokeMethod(app, [keep, show] { show(keep.get()); }, Qt::QueuedConnection);
 }
 
 void MainWindow::skinButton(QPushButton* button, const QString& normal, const QString& pressed, const QString& hover) {

@@ -470,6 +470,8 @@ class MainWindow : public QMainWindow {
   bool deferStatusView(ORV_DEV_INFO* dev);
   void removeDeviceByKey(const QString& key, bool cloud);
   void dropCloudDevices();
+  // The device layer's status refresh of a record (from any thread).
+  static void showDeviceLayerStatus(ORV_DEV_INFO* dev);
   ORV_DEV_INFO* remoteConfigRecordFor(ORV_DEV_INFO* dev);
   void infoBox(const QString& title, const QString& text);
   // The box saying the automatic login stays on (its switch-off was refused).
