@@ -241,7 +241,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case AUX_CLOUD_DEVICE_LIST:
     case AUX_CLOUD_DEVICE_LIST_PARTIAL:
       if (answer->data) {
-        if (lv || m_loggedIn) {
+        if ((lv || m_loggedIn) && !m_cloudSignInOpen) {
           onCloudDeviceList(answer);
         } else {
           m_pendingCloudDevList = QString::fromUtf8(answer->data);

@@ -536,7 +536,21 @@ void MainWindow::onLoginAnother() {
   std::unique_ptr<LoginDialogIf> dlg = factories().login();
   if (!dlg) return;
   dlg->setLoginTypeOnly(cloud);
-  if (!dlg->execLogin()) return;
+  // The device list of a cloud account signing in here comes while its
+  // dialog runs (the login asks for it): it waits for the dialog, which
+  // names the account whose rows it makes.
+  struct SignInOpen {
+    bool& open;
+    ~SignInOpen() { open = false; }
+  } signInOpen{m_cloudSignInOpen};
+  m_cloudSignInOpen = cloud;
+  const bool accepted = dlg->execLogin();
+  m_cloudSignInOpen = false;
+  if (!accepted) {
+    // A list of a sign-in that failed is no account's.
+    if (cloud) m_pendingCloudDevList.clear();
+    return;
+  }
   LiveViewPageIf* lv = liveView();
   if (lv) {
     lv->onAccountLoggedIn(cloud);
@@ -547,6 +561,10 @@ void MainWindow::onLoginAnother() {
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
     m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
+    if (!m_pendingCloudDevList.isEmpty()) {
+      onCloudDeviceList(nullptr);
+      m_pendingCloudDevList.clear();
+    }
   } else {
     layoutPageTiles(false);
     if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();

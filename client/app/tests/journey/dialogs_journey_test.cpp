@@ -4,7 +4,8 @@
 // the patrol dialog shows its scheme table whole, the device playback's
 // calendar marks the day it shows, the NVR window opens from the tree's menu
 // and keeps its width, every dialog, once closed, leaves the main window
-// taking clicks, and the cloud's Log Out stops the account's panes. The walk runs with openbox and without a window manager.
+// taking clicks, the cloud account signed in there finds its devices stored
+// under its name, and the cloud's Log Out stops the account's panes. The walk runs with openbox and without a window manager.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -21,7 +22,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "journey_fixture.h"
 #include "journey_screen.h"
@@ -39,6 +42,7 @@
 #include "liveview/ui_patrol_config_dlg.h"
 #include "mainwindow/main_window.h"
 #include "nvrconfig/nvr_config.h"
+#include "ostradb/cms_db.h"
 #include "device/playback/global.h"
 #include "playback/my_calendar.h"
 #include "playback/playback_pages.h"
@@ -140,6 +144,7 @@ class DialogsJourney : public FirstHourJourney {
   void seeTheShownDayInTheDevicePlaybackCalendar();
   void readNvrSystemInformation();
   void logOutOfTheCloudAndSeeItsPaneStop();
+  void findTheAccountsDevicesStoredUnderItsName();
 };
 
 // "Front door", the account's own camera, plays on a double click on its row
@@ -289,6 +294,28 @@ void DialogsJourney::readNvrSystemInformation() {
   expectMainWindowTakesClicks("the NVR window");
 }
 
+// The cloud account signed in from the running window: the rows made for
+// its devices are stored under its name (they were stored under the name the
+// client held before the dialog named the account: none in a new data root,
+// or the account signed in before), so that its next sign-in finds them.
+void DialogsJourney::findTheAccountsDevicesStoredUnderItsName() {
+  const auto keys = [](const char* owner) {
+    std::vector<DbDevInfo> rows(64);
+    int count = static_cast<int>(rows.size());
+    QStringList out;
+    if (cms_db_getDevices(owner, rows.data(), &count, 0) != 0) return QStringList{"(unread)"};
+    for (int i = 0; i < count; ++i) out << QString::fromUtf8(rows[i].key, static_cast<int>(strnlen(rows[i].key, sizeof rows[i].key)));
+    out.sort();
+    return out;
+  };
+  const QByteArray account = QByteArray::fromStdString(cloudUser());
+  ASSERT_TRUE(waitUntil([&] { return keys(account.constData()).size() >= 3; }, 10000))
+      << "stored under " << cloudUser() << ": " << keys(account.constData()).join(' ').toStdString()
+      << "; under no name: " << keys("").join(' ').toStdString();
+  EXPECT_EQ(keys(account.constData()), (QStringList{"1001", "1002", "1003"}));
+  EXPECT_TRUE(keys("").isEmpty()) << keys("").join(' ').toStdString();
+}
+
 // "Log Out" of the cloud account (the local account stays): the pane that
 // played the account's camera stops (it stayed on its last picture, then said
 // the network was weak), and the client no longer holds the account's
@@ -345,6 +372,7 @@ TEST_P(DialogsJourney, WindowsOfTheFirstHourShowWholeAndLeaveTheMainWindowUsable
   ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
   ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
   ASSERT_NO_FATAL_FAILURE(logInCloudByPassword());
+  ASSERT_NO_FATAL_FAILURE(findTheAccountsDevicesStoredUnderItsName());
   ASSERT_NO_FATAL_FAILURE(playDemoCloudCameraByDoubleClick());
   ASSERT_NO_FATAL_FAILURE(readPatrolSchemeTableWhole());
   ASSERT_NO_FATAL_FAILURE(seeTheShownDayInTheDevicePlaybackCalendar());

@@ -507,6 +507,7 @@ class MainWindow : public QMainWindow {
   bool m_deviceMutexHeld = false;
 
   bool m_closing = false;
+  bool m_cloudSignInOpen = false;  // the dialog of a cloud sign-in from the window runs
   bool m_closeRequested = false;
   bool m_loggedIn = false;
   void showUnreadRowsNotice();
