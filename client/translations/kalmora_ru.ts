@@ -5578,6 +5578,10 @@ two inputs is inconsistent</source>
         <translation>Нажмите для поиска точек доступа WiFi, дважды щёлкните по списку для автозаполнения</translation>
     </message>
     <message>
+        <source>The device found more access points than the list shows: the first %1 are listed.</source>
+        <translation>Устройство нашло больше точек доступа, чем показано в списке: показаны первые %1.</translation>
+    </message>
+    <message>
         <source>Search</source>
         <translation>Поиск</translation>
     </message>
@@ -9976,6 +9980,14 @@ get the device ID</source>
     <message>
         <source>its answer could not be understood.</source>
         <translation>ответ устройства не удалось разобрать.</translation>
+    </message>
+    <message>
+        <source>a list in its answer holds fewer entries than its count names.</source>
+        <translation>список в ответе содержит меньше записей, чем указано в его счётчике.</translation>
+    </message>
+    <message>
+        <source>it sent more entries than this page can hold.</source>
+        <translation>устройство прислало больше записей, чем вмещает эта страница.</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

@@ -5578,6 +5578,10 @@ two inputs is inconsistent</source>
         <translation>Kullanılabilir WiFi erişim noktalarını aramak için tıklayın, otomatik doldurmak için listeye çift tıklayın</translation>
     </message>
     <message>
+        <source>The device found more access points than the list shows: the first %1 are listed.</source>
+        <translation>Cihaz listenin gösterdiğinden daha fazla erişim noktası buldu: ilk %1 tanesi listeleniyor.</translation>
+    </message>
+    <message>
         <source>Search</source>
         <translation>Ara</translation>
     </message>
@@ -9976,6 +9980,14 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>its answer could not be understood.</source>
         <translation>yanıtı anlaşılamadı.</translation>
+    </message>
+    <message>
+        <source>a list in its answer holds fewer entries than its count names.</source>
+        <translation>yanıtındaki bir liste, sayısının belirttiğinden daha az kayıt içeriyor.</translation>
+    </message>
+    <message>
+        <source>it sent more entries than this page can hold.</source>
+        <translation>bu sayfanın alabileceğinden daha fazla kayıt gönderdi.</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

@@ -5579,6 +5579,10 @@ two inputs is inconsistent</source>
         <translation>点击搜索可用的WiFi接入点，双击列表可自动填写</translation>
     </message>
     <message>
+        <source>The device found more access points than the list shows: the first %1 are listed.</source>
+        <translation>设备找到的接入点多于列表显示的数量：仅列出前 %1 个。</translation>
+    </message>
+    <message>
         <source>Search</source>
         <translation>搜索</translation>
     </message>
@@ -9977,6 +9981,14 @@ get the device ID</source>
     <message>
         <source>its answer could not be understood.</source>
         <translation>无法解析设备的应答。</translation>
+    </message>
+    <message>
+        <source>a list in its answer holds fewer entries than its count names.</source>
+        <translation>设备应答中的某个列表条目少于其计数。</translation>
+    </message>
+    <message>
+        <source>it sent more entries than this page can hold.</source>
+        <translation>设备发送的条目超过本页可容纳的数量。</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

@@ -17,6 +17,7 @@
 
 #include "app/client_config.h"
 #include "nw_common.h"
+#include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
@@ -142,11 +143,18 @@ NW_WiFi_Widget::NW_WiFi_Widget(ORV_DEV_INFO* dev, QWidget* parent, bool showSear
                          this);
   m_lblHint->setWordWrap(true);
   m_lblHint->setFixedWidth(340);
+  m_lblMore = new QLabel(tr("The device found more access points than the list shows: the first %1 are listed.")
+                             .arg(kRcMaxWifiAps),
+                         this);
+  m_lblMore->setWordWrap(true);
+  m_lblMore->setFixedWidth(340);
+  m_lblMore->hide();
   m_btnSearch = makeButton(this, tr("Search"));
   connect(m_btnSearch, &QPushButton::clicked, this, &NW_WiFi_Widget::onSearchWifiBtnClicked);
   auto* search = new QVBoxLayout();
   search->setContentsMargins(0, 0, 30, 0);
   search->addWidget(m_table);
+  search->addWidget(m_lblMore);
   search->addStretch();
   search->addWidget(m_lblHint);
   search->addWidget(m_btnSearch);
@@ -183,6 +191,7 @@ QLineEdit* NW_WiFi_Widget::edit(int row) const { return qobject_cast<QLineEdit*>
 void NW_WiFi_Widget::setDevice(ORV_DEV_INFO* dev) {
   RemoteCfg_Widget::setDevice(dev);
   RemoteCfgData::getInstance()->wifiApList.clear();
+  RemoteCfgData::getInstance()->wifiApListCut = false;
   readSettings(306);
 }
 
@@ -409,6 +418,7 @@ void NW_WiFi_Widget::fillSearchTable() {
     m_model->appendRow(row);
     qCDebug(lcRemoteCfg) << "m_ssid=" << s(ap.Ssid);
   }
+  m_lblMore->setVisible(m_table->isVisibleTo(this) && RemoteCfgData::getInstance()->wifiApListCut);
 }
 
 void NW_WiFi_Widget::onSearchWifiBtnClicked() {

@@ -47,6 +47,7 @@ class NW_WiFi_Widget : public RemoteCfg_Widget {
   QTableView* searchTable() const { return m_table; }
   PushButton* saveButton() const { return m_btnSave; }
   PushButton* searchButton() const { return m_btnSearch; }
+  QLabel* moreLabel() const { return m_lblMore; }
 
  public slots:
   void onClickedComboBoxStartWiFi(int index);
@@ -76,6 +77,7 @@ class NW_WiFi_Widget : public RemoteCfg_Widget {
   QStandardItemModel* m_model = nullptr;
   QTableView* m_table = nullptr;
   QLabel* m_lblHint = nullptr;
+  QLabel* m_lblMore = nullptr;  // shown when the search found more than the table holds
   PushButton* m_btnSave = nullptr;
   PushButton* m_btnSearch = nullptr;
   bool m_sortAscending[4] = {true, true, true, true};

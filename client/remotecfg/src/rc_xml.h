@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 
 namespace rcxml {
@@ -48,5 +49,20 @@ void forEachChild(const QDomElement& parent, const char* name, F&& f) {
   const QString n = QLatin1String(name);
   for (QDomElement c = parent.firstChildElement(n); !c.isNull(); c = c.nextSiblingElement(n)) f(c);
 }
+
+// Whether the schedule of an element is whole: its count (countName, 0 when
+// absent or no number) is at most kRcMaxAnalysisPeriods and its period text
+// (listName) begins with that many entries "[h:m:s-h:m:s]", each ended by a
+// comma (the last one's may be missing). A save writes the count and the
+// entries back, so a schedule shorter than its count would be saved as the
+// whole one, and rows beyond the table's four would be dropped.
+bool periodListWhole(const QDomElement& e, const char* countName, const char* listName);
+// Whether the point list of an element is whole: its count is at most max
+// and the text holds at least that many points "[x,y]" (a longer list is
+// read as far as the count names, as the pages write it).
+bool pointListWhole(const QDomElement& e, const char* countName, const char* listName, int max);
+// The two checks of an analysis element: its three schedules (the ones the
+// element carries) and its points.
+bool analysisListsWhole(const QDomElement& e, int maxPoints);
 
 }  // namespace rcxml

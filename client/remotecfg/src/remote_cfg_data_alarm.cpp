@@ -20,6 +20,21 @@ void readTimeList(const QDomElement& timeList, QStringList& list, std::string& d
   });
 }
 
+// Whether every EnableTimeList of the answer holds no more time spans than
+// the pages take: a page shows and writes back the whole list, so a longer
+// one would be saved cut.
+bool timeListsFit(const QDomElement& root) {
+  const QDomNodeList lists = root.elementsByTagName(QStringLiteral("EnableTimeList"));
+  for (int i = 0; i < lists.size(); ++i) {
+    int spans = 0;
+    forEachChild(lists.at(i).toElement(), "Workday", [&spans](const QDomElement& w) {
+      forEachChild(w, "TimeSpan", [&spans](const QDomElement&) { ++spans; });
+    });
+    if (spans > kRcMaxTimeSpans) return false;
+  }
+  return true;
+}
+
 void readOutputAction(const QDomElement& e, std::string& enable, std::string& port, std::string& type,
                       std::string& trigger, std::string& duration) {
   readTexts(e, {{&enable, "Enable"}, {&port, "PortIndex"}, {&type, "ChannelType"}, {&trigger, "TriggerType"},
@@ -33,6 +48,7 @@ int RemoteCfgData::parseRecordConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "RecordConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
+  if (!timeListsFit(root)) return kRcListTooLong;
   RcRecordConfig& r = recordConfig;
   struct Block {
     const char* element;
@@ -97,6 +113,7 @@ int RemoteCfgData::parseAlarmConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "AlarmConfig") && !isRoot(root, "AlarmConfig1")) return -1;
   if (!root.hasChildNodes()) return -2;
+  if (!timeListsFit(root)) return kRcListTooLong;
   RcAlarmConfig& a = alarmConfig;
   std::string& day = recordConfig.m_Day_rc_sr;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {

@@ -3,6 +3,54 @@
 // high-altitude parabola (1429).
 #include "rc_xml.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace rcxml {
+
+namespace {
+// "[h:m:s-h:m:s]": a bracket, a dash and a bracket in that order, three
+// fields on each side of the dash (the form the schedule rows read).
+bool isPeriod(const QString& part) {
+  const int open = part.indexOf(QLatin1Char('['));
+  const int dash = part.indexOf(QLatin1Char('-'));
+  const int close = part.indexOf(QLatin1Char(']'));
+  if (open < 0 || dash < 0 || close < 0 || !(open < dash && dash < close)) return false;
+  return part.mid(open + 1, dash - open - 1).split(QLatin1Char(':')).size() == 3 &&
+         part.mid(dash + 1, close - dash - 1).split(QLatin1Char(':')).size() == 3;
+}
+}  // namespace
+
+bool periodListWhole(const QDomElement& e, const char* countName, const char* listName) {
+  const int count = num(e, countName);
+  if (count < 0 || count > kRcMaxAnalysisPeriods) return false;
+  const QStringList parts = e.attribute(QLatin1String(listName)).split(QLatin1Char(','));
+  if (parts.size() < count) return false;
+  for (int i = 0; i < count; ++i)
+    if (!isPeriod(parts.at(i))) return false;
+  return true;
+}
+
+bool pointListWhole(const QDomElement& e, const char* countName, const char* listName, int max) {
+  const int count = num(e, countName);
+  if (count < 0 || count > max) return false;
+  static const QRegularExpression point(QStringLiteral("\\[\\s*-?\\d+\\s*,\\s*-?\\d+\\s*\\]"));
+  int points = 0;
+  for (auto it = point.globalMatch(e.attribute(QLatin1String(listName))); it.hasNext() && points < count; it.next())
+    ++points;
+  return points >= count;
+}
+
+bool analysisListsWhole(const QDomElement& e, int maxPoints) {
+  for (const auto& schedule : {std::make_pair("AnalysisPeriodNum", "AnalysisPeriod"),
+                               std::make_pair("LightAlarmPeriodNum", "LightAlarmPeriod"),
+                               std::make_pair("AudioAlarmPeriodNum", "AudioAlarmPeriod")})
+    if (!periodListWhole(e, schedule.first, schedule.second)) return false;
+  return pointListWhole(e, "LineCoordinatesNum", "LineCoordinates", maxPoints);
+}
+
+}  // namespace rcxml
+
 using namespace rcxml;
 
 namespace {
@@ -52,6 +100,12 @@ int RemoteCfgData::parseSmartDetectionConfig(const char* xml) {
   if (!isRoot(root, "SmartConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+    if (c.tagName() == QLatin1String("RegionDetection") && !analysisListsWhole(c, kRcMaxRegionPoints))
+      return kRcListNotWhole;
+    if (c.tagName() == QLatin1String("CrossBoundaryDetection") && !analysisListsWhole(c, kRcMaxLinePoints))
+      return kRcListNotWhole;
+  }
+  for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     if (c.tagName() == QLatin1String("RegionDetection"))
       readSmart(c, regionDetection);
     else if (c.tagName() == QLatin1String("CrossBoundaryDetection"))
@@ -65,6 +119,7 @@ int RemoteCfgData::parseVehicleAnalysis(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "VehicleAnalysis")) return -1;
   if (!has(root, "Enable")) return 0;
+  if (!analysisListsWhole(root, kRcMaxLinePoints)) return kRcListNotWhole;  // the area's two corners
   RcVehicleAnalysis& v = vehicleAnalysis;
   const std::pair<QString*, const char*> fields[] = {
       {&v.Enable, "Enable"},
@@ -95,6 +150,7 @@ int RemoteCfgData::parseFaceRecognition(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "HumanFaceRecognition")) return -1;
   if (!has(root, "Enable")) return 0;
+  if (!analysisListsWhole(root, kRcMaxLinePoints)) return kRcListNotWhole;  // the area's two corners
   RcFaceRecognition& f = humanFaceRecognition;
   const std::pair<QString*, const char*> fields[] = {
       {&f.Enable, "Enable"},
@@ -123,6 +179,11 @@ int RemoteCfgData::parseParabolaConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "config")) return -1;
   if (root.attribute(QStringLiteral("algorithmId")).isEmpty()) return -1;
+  bool whole = true;
+  forEachChild(root, "highAltitudeParabolic", [&whole](const QDomElement& e) {
+    whole = whole && pointListWhole(e, "LineCoordinatesNum", "LineCoordinates", kRcMaxParabolaPoints);
+  });
+  if (!whole) return kRcListNotWhole;
   forEachChild(root, "highAltitudeParabolic", [this](const QDomElement& e) {
     RcHighAltitudeParabolic& p = highAltitudeParabolic;
     p.Enable = num(e, "Enable");
@@ -180,6 +241,12 @@ int RemoteCfgData::parseVehicleShapeConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "SmartConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
+  for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+    if (c.tagName() == QLatin1String("VehicleRegion") && !analysisListsWhole(c, kRcMaxRegionPoints))
+      return kRcListNotWhole;
+    if (c.tagName() == QLatin1String("VehicleCrossBoundary") && !analysisListsWhole(c, kRcMaxLinePoints))
+      return kRcListNotWhole;
+  }
   RcVehicleShapePushTime& p = vehicleShapePushTime;
   p = RcVehicleShapePushTime();
   const std::pair<QString*, const char*> push[] = {

@@ -156,7 +156,12 @@ int RemoteCfgData::parseWifiSearch(const char* xml) {
   if (!isRoot(root, "RESPONSE_PARAM")) return -1;
   if (!root.hasChildNodes()) return -2;
   wifiApList.clear();
+  wifiApListCut = false;
   forEachChild(root, "WifiAp", [this](const QDomElement& e) {
+    if (wifiApList.size() >= kRcMaxWifiAps) {
+      wifiApListCut = true;  // the search table says so; nothing writes the list back
+      return;
+    }
     WifiApInfo ap;
     readTexts(e, {{&ap.Ssid, "Ssid"}, {&ap.WirelessMode, "WirelessMode"}, {&ap.AuthMode, "AuthMode"},
                   {&ap.EncryptType, "EncryptType"}});

@@ -13,6 +13,7 @@
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/rc_limits.h"
 #include "device/device_request.h"
 #include "device/remote_cfg_request.h"
 #include "remotecfg/remote_cfg_store_answers.h"
@@ -124,8 +125,14 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     RemoteCfg_Widget* p = pageIf(id);
     if (!p) return nullptr;
     if (readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code)) return p;
-    showReadFailure(result < 0 ? tr("it answered with error %1.").arg(result)
-                               : tr("its answer could not be understood."));
+    if (result < 0)
+      showReadFailure(tr("it answered with error %1.").arg(result));
+    else if (parseRan && parsed == kRcListNotWhole)
+      showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
+    else if (parseRan && parsed == kRcListTooLong)
+      showReadFailure(tr("it sent more entries than this page can hold."));
+    else
+      showReadFailure(tr("its answer could not be understood."));
     return nullptr;
   };
   auto refreshShow = [&](int id) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devname/media_config_info.h"
+#include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 
 namespace {
@@ -484,11 +485,11 @@ TEST_F(Store, FaceRecognitionAndParabola) {
        [](RemoteCfgData& d) { EXPECT_TRUE(d.humanFaceRecognition.DetectionSens.isEmpty()); }},
       {"face", 1407,
        "<HumanFaceRecognition Enable=\"1\" DefDetectionSens=\"60\" LineCoordinatesNum=\"2\" "
-       "LineCoordinates=\"(0,0),(1600,900)\" AnalysisPeriod=\"[0:0:0-23:59:59]\"/>",
+       "LineCoordinates=\"[0,0],[1600,900]\" AnalysisPeriod=\"[0:0:0-23:59:59]\"/>",
        0,
        [](RemoteCfgData& d) {
          EXPECT_EQ(d.humanFaceRecognition.DefDetectionSens, QString("60"));
-         EXPECT_EQ(d.humanFaceRecognition.LineCoordinates, QString("(0,0),(1600,900)"));
+         EXPECT_EQ(d.humanFaceRecognition.LineCoordinates, QString("[0,0],[1600,900]"));
          EXPECT_TRUE(d.humanFaceRecognition.DetectionSens.isEmpty());
        }},
       {"face: only Enable empties the rest", 1407, "<HumanFaceRecognition Enable=\"0\"/>", 0,
@@ -496,12 +497,13 @@ TEST_F(Store, FaceRecognitionAndParabola) {
       {"face of another root", 1407, "<config Enable=\"1\"/>", -1, nullptr},
       {"parabola: the second element wins", 1429,
        "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" DetectionSens=\"3\"/>"
-       "<highAltitudeParabolic Enable=\"2\" DetectionSens=\"abc\" LineCoordinatesNum=\"4\" LineCoordinates=\"(1,2)\"/></config>",
+       "<highAltitudeParabolic Enable=\"2\" DetectionSens=\"abc\" LineCoordinatesNum=\"4\" "
+       "LineCoordinates=\"[1,2],[3,4],[5,6],[7,8],\"/></config>",
        0,
        [](RemoteCfgData& d) {
          EXPECT_EQ(d.highAltitudeParabolic.Enable, 2);
          EXPECT_EQ(d.highAltitudeParabolic.DetectionSens, 0);
-         EXPECT_EQ(d.highAltitudeParabolic.LineCoordinates, QString("(1,2)"));
+         EXPECT_EQ(d.highAltitudeParabolic.LineCoordinates, QString("[1,2],[3,4],[5,6],[7,8],"));
        }},
       {"parabola with an empty algorithm", 1429, "<config algorithmId=\"\"><highAltitudeParabolic Enable=\"5\"/></config>",
        -1, [](RemoteCfgData& d) { EXPECT_EQ(d.highAltitudeParabolic.Enable, 2); }},
@@ -513,12 +515,12 @@ TEST_F(Store, FaceRecognitionAndParabola) {
 TEST_F(Store, RegionDetectionAndVehicleAnalysis) {
   run({
       {"cross boundary only", 1402,
-       "<SmartConfig><CrossBoundaryDetection Enable=\"1\" LineCoordinatesNum=\"4\" LineCoordinates=\"(1,1),(2,2)\"/>"
+       "<SmartConfig><CrossBoundaryDetection Enable=\"1\" LineCoordinatesNum=\"2\" LineCoordinates=\"[1,1],[2,2]\"/>"
        "</SmartConfig>",
        0,
        [](RemoteCfgData& d) {
-         EXPECT_EQ(d.crossBoundaryDetection.LineCoordinatesNum, "4") << "stored as sent, not checked";
-         EXPECT_EQ(d.crossBoundaryDetection.LineCoordinates, "(1,1),(2,2)");
+         EXPECT_EQ(d.crossBoundaryDetection.LineCoordinatesNum, "2");
+         EXPECT_EQ(d.crossBoundaryDetection.LineCoordinates, "[1,1],[2,2]");
          EXPECT_TRUE(d.regionDetection.Enable.empty());
        }},
       {"both, each its own values", 1402,
@@ -550,12 +552,12 @@ TEST_F(Store, VehicleShape) {
   run({
       {"push time first, then the rules", 1412,
        "<SmartConfig><VehicleShapeAlarmPushTime OfflinePush=\"1\" AlarmStartTime=\"08:00:00\"/>"
-       "<VehicleRegion Enable=\"1\" LineCoordinatesNum=\"3\"/><VehicleCrossBoundary Enable=\"0\" "
+       "<VehicleRegion Enable=\"1\" LineCoordinatesNum=\"0\"/><VehicleCrossBoundary Enable=\"0\" "
        "LineCoordinates=\"(0,0),(9,9)\"/></SmartConfig>",
        0,
        [](RemoteCfgData& d) {
          EXPECT_EQ(d.vehicleShapePushTime.OfflinePush, QString("1"));
-         EXPECT_EQ(d.vehicleRegion.LineCoordinatesNum, "3");
+         EXPECT_EQ(d.vehicleRegion.LineCoordinatesNum, "0");
          EXPECT_TRUE(d.vehicleRegion.LineCoordinates.empty());
          EXPECT_EQ(d.vehicleCrossBoundary.LineCoordinates, "(0,0),(9,9)");
        }},
@@ -658,5 +660,120 @@ TEST_F(Store, EveryParserSurvivesDamagedAnswers) {
       const int d = parse(damaged.c_str(), s.first);
       EXPECT_TRUE(d == -1 || d == -2) << s.first << " damaged at " << cut << " gave " << d;
     }
+  }
+}
+
+// The analysis pages write each schedule and point list back with its count,
+// and the record and alarm pages their time span lists whole: an answer
+// whose list holds fewer entries than its count names, or more than a page
+// holds, is not read, and the store keeps what it had.
+TEST_F(Store, ListsNotWholeAreNotRead) {
+  auto region = [](const QString& attrs) {
+    return "<SmartConfig><RegionDetection Enable=\"1\" " + attrs +
+           "/><CrossBoundaryDetection Enable=\"0\" LineCoordinatesNum=\"2\" LineCoordinates=\"[799,0],[799,899],\"/>"
+           "</SmartConfig>";
+  };
+  const QString four = "LineCoordinatesNum=\"4\" LineCoordinates=\"[1,1],[9,1],[9,9],[1,9],\"";
+  auto points = [](int n) {
+    QString s;
+    for (int i = 0; i < n; ++i) s += QString("[%1,%1],").arg(i + 1);
+    return s;
+  };
+  auto spans = [](int n) {
+    QString s;
+    for (int i = 0; i < n; ++i)
+      s += QString("<TimeSpan StartTime=\"%1:00:00\" EndTime=\"%1:30:00\"/>").arg(i % 24, 2, 10, QChar('0'));
+    return "<EnableTimeList><Workday Day=\"1\">" + s + "</Workday></EnableTimeList>";
+  };
+  const struct {
+    const char* what;
+    int code;
+    QString xml;
+    int result;
+  } cases[] = {
+      // Whole lists.
+      {"region of four corners, two light slots", 1402,
+       region(four + " LightAlarmPeriodNum=\"2\" LightAlarmPeriod=\"[08:00:00-12:00:00],[13:00:00-18:00:00]\""), 0},
+      {"a point list longer than its count, as the pages write it", 1402,
+       region("LineCoordinatesNum=\"1\" LineCoordinates=\"[800,225],[0,0],\""), 0},
+      {"no points, no slots", 1402, region("LineCoordinatesNum=\"0\" LineCoordinates=\"\" LightAlarmPeriodNum=\"0\""), 0},
+      {"eight corners", 1402, region("LineCoordinatesNum=\"8\" LineCoordinates=\"" + points(8) + "\""), 0},
+      {"four slots", 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" AudioAlarmPeriodNum=\"4\" AudioAlarmPeriod=\"[1:0:0-2:0:0],"
+       "[3:0:0-4:0:0],[5:0:0-6:0:0],[7:0:0-8:0:0],\"/></SmartConfig>",
+       0},
+      {"24 time spans", 800, "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(24) + "</MotionDetectAlarm></AlarmConfig>", 0},
+      // Fewer entries than the count names.
+      {"four corners counted, three sent", 1402,
+       region("LineCoordinatesNum=\"4\" LineCoordinates=\"[1,1],[9,1],[9,9],\""), kRcListNotWhole},
+      {"corners that are no points", 1402, region("LineCoordinatesNum=\"2\" LineCoordinates=\"(1,1),(2,2)\""),
+       kRcListNotWhole},
+      {"two light slots counted, one sent", 1402,
+       region(four + " LightAlarmPeriodNum=\"2\" LightAlarmPeriod=\"[08:00:00-18:00:00],\""), kRcListNotWhole},
+      {"a slot without its end", 1402, region(four + " AudioAlarmPeriodNum=\"1\" AudioAlarmPeriod=\"[08:00:00],\""),
+       kRcListNotWhole},
+      {"a line of three points", 1402,
+       "<SmartConfig><CrossBoundaryDetection Enable=\"1\" LineCoordinatesNum=\"3\" "
+       "LineCoordinates=\"[1,1],[2,2],[3,3],\"/></SmartConfig>",
+       kRcListNotWhole},
+      {"licence plate schedule", 1404,
+       "<VehicleAnalysis Enable=\"1\" LineCoordinatesNum=\"2\" LineCoordinates=\"[1,1],[9,9]\" AnalysisPeriodNum=\"2\" "
+       "AnalysisPeriod=\"[00:00:00-23:59:59],\"/>",
+       kRcListNotWhole},
+      {"face area of one corner", 1407,
+       "<HumanFaceRecognition Enable=\"1\" LineCoordinatesNum=\"2\" LineCoordinates=\"[1,1]\"/>", kRcListNotWhole},
+      {"vehicle region", 1412,
+       "<SmartConfig><VehicleRegion Enable=\"1\" LineCoordinatesNum=\"3\" LineCoordinates=\"[1,1],[2,2],\"/></SmartConfig>",
+       kRcListNotWhole},
+      {"humanoid light slots", 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" LightAlarmPeriodNum=\"3\" "
+       "LightAlarmPeriod=\"[1:0:0-2:0:0],[3:0:0-4:0:0],\"/></SmartConfig>",
+       kRcListNotWhole},
+      {"parabola area", 1429,
+       "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" LineCoordinatesNum=\"4\" "
+       "LineCoordinates=\"[1,1],[2,2],[3,3],\"/></config>",
+       kRcListNotWhole},
+      // More than a page holds.
+      {"nine corners", 1402, region("LineCoordinatesNum=\"9\" LineCoordinates=\"" + points(9) + "\""), kRcListNotWhole},
+      {"five slots", 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" AudioAlarmPeriodNum=\"5\" AudioAlarmPeriod=\"[1:0:0-2:0:0],"
+       "[3:0:0-4:0:0],[5:0:0-6:0:0],[7:0:0-8:0:0],[9:0:0-10:0:0],\"/></SmartConfig>",
+       kRcListNotWhole},
+      {"a parabola area of five points", 1429,
+       "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" LineCoordinatesNum=\"5\" LineCoordinates=\"" +
+           points(5) + "\"/></config>",
+       kRcListNotWhole},
+      {"25 motion time spans", 800,
+       "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(25) + "</MotionDetectAlarm></AlarmConfig>", kRcListTooLong},
+      {"25 input alarm time spans", 800,
+       "<AlarmConfig><InputAlarm><AlarmChannel PortIndex=\"0\" ChannelType=\"0\">" + spans(25) +
+           "</AlarmChannel></InputAlarm></AlarmConfig>",
+       kRcListTooLong},
+      {"25 recording time spans", 700,
+       "<RecordConfig><ScheduleRecord FileFormat=\"0\" MediaType=\"0\" Stream=\"1\">" + spans(25) +
+           "</ScheduleRecord></RecordConfig>",
+       kRcListTooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d().clear();
+    // What an earlier answer brought stays when this one is not read.
+    d().regionDetection.LineCoordinates = d().humanFormDetection.LightAlarmPeriod = "kept";
+    d().vehicleAnalysis.AnalysisPeriod = d().humanFaceRecognition.LineCoordinates = QStringLiteral("kept");
+    d().vehicleRegion.LineCoordinates = "kept";
+    d().highAltitudeParabolic.LineCoordinates = QStringLiteral("kept");
+    d().alarmConfig.m_Enable_ac_mda = d().recordConfig.m_Stream_rc_sr = "kept";
+    const int result = parse(c.xml.toUtf8().constData(), c.code);
+    EXPECT_EQ(result, c.result);
+    if (result >= 0) continue;
+    EXPECT_EQ(d().regionDetection.LineCoordinates, "kept");
+    EXPECT_EQ(d().humanFormDetection.LightAlarmPeriod, "kept");
+    EXPECT_EQ(d().vehicleAnalysis.AnalysisPeriod, QStringLiteral("kept"));
+    EXPECT_EQ(d().humanFaceRecognition.LineCoordinates, QStringLiteral("kept"));
+    EXPECT_EQ(d().vehicleRegion.LineCoordinates, "kept");
+    EXPECT_EQ(d().highAltitudeParabolic.LineCoordinates, QStringLiteral("kept"));
+    EXPECT_EQ(d().alarmConfig.m_Enable_ac_mda, "kept");
+    EXPECT_EQ(d().recordConfig.m_Stream_rc_sr, "kept");
+    EXPECT_TRUE(d().alarmConfig.m_EnableTimeList_ac_mda.isEmpty());
   }
 }

@@ -343,3 +343,61 @@ TEST_F(CameraFaultsDevsim, EveryFaultOfASaveIsReportedAndNothingFollows) {
     }
   }
 }
+
+TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
+  // The analysis pages write their schedules and points back with their
+  // counts, the alarm pages their time spans whole: an answer whose list is
+  // shorter than its count, or longer than the page takes, leaves the page
+  // unread, says why, and no save can leave.
+  QString spans;
+  for (int i = 0; i < 25; ++i)
+    spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
+                 .arg(i % 7)
+                 .arg(i / 7 + 1, 2, 10, QChar('0'));
+  const struct {
+    int page;
+    int code;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {252, 1402,
+       "<SmartConfig><RegionDetection Enable=\"1\" MaxCoordinateCapability=\"4\" LineCoordinatesNum=\"4\" "
+       "LineCoordinates=\"[100,100],[1500,100],[1500,800],\"/></SmartConfig>",
+       "fewer entries than its count"},
+      {255, 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" LightAlarmPeriodNum=\"3\" "
+       "LightAlarmPeriod=\"[18:00:00-23:00:00],[01:00:00-02:00:00],\"/></SmartConfig>",
+       "fewer entries than its count"},
+      {201, 800,
+       ("<AlarmConfig><MotionDetectAlarm Enable=\"1\" BlockCount=\"0\"><EnableTimeList>" + spans +
+        "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")
+           .toStdString(),
+       "more entries than this page can hold"},
+  };
+  DevInfoPtr cam = camera("CAMF");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string before = sim->param("CAMF", c.code);
+    ASSERT_NE(sim->control("set-param CAMF " + std::to_string(c.code) + " " + c.text).find("\"ok\":true"),
+              std::string::npos);
+    bool selected = false;
+    QString seen;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
+          ZEL_Wait_Widge* wait = dlg->waitPage();
+          EXPECT_NE(dlg->shownPage(), dlg->page(c.page)) << "a page shown with a list that is not whole";
+          if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+          seen = wait->waitText();
+          return true;
+        },
+        15000);
+    EXPECT_TRUE(ok) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("could not be read")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(c.says)) << seen.toStdString();
+    EXPECT_EQ(sim->setsReceived("CAMF"), 0);
+    ASSERT_NE(sim->control("set-param CAMF " + std::to_string(c.code) + " " + before).find("\"ok\":true"),
+              std::string::npos);
+  }
+}

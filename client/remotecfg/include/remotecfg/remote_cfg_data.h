@@ -327,6 +327,9 @@ class RemoteCfgData {
   RcIoAlarm ioAlarm;
   RcHighAltitudeParabolic highAltitudeParabolic;
   QList<WifiApInfo> wifiApList;
+  // The last search found more access points than wifiApList keeps
+  // (kRcMaxWifiAps, the first ones in the answer's order).
+  bool wifiApListCut = false;
 
   // The parsers, one per dispatched code (called through parseResponse).
   int parseNetworkConfig(const char* xml);      // 300

@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
+#include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
@@ -277,17 +278,21 @@ TEST_F(MotionPage, TheDevicesSpansAreCheckedAsTheyAreListed) {
   answer(m);
   EXPECT_EQ(tableRows(), QStringList({"0 1 Monday 08:00:00-12:00:00", "1 2 Tuesday 08:05:03-09:05:03",
                                       "2 7 Everyday 20:00:00-21:00:00", "3 0 Sunday 01:00:00-02:00:00"}));
-  // More than 24 spans from the device are all shown.
-  Motion many;
-  many.spans.clear();
-  for (int i = 0; i < 30; ++i)
-    many.spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
-                      .arg(i % 7)
-                      .arg(i / 7 + 1, 2, 10, QChar('0'));
-  answer(many);
-  EXPECT_EQ(page->m_timeModel->rowCount(), 30);
-  EXPECT_EQ(page->AddSpanTime(nullptr, "01:00:00", "02:00:00"), 1);
-  EXPECT_EQ(page->m_timeModel->rowCount(), 30);
+  // The 24 spans a page takes are all shown; more are not read (the page
+  // would write them back cut), and the spans shown stay.
+  auto many = [](int n) {
+    Motion m;
+    m.spans.clear();
+    for (int i = 0; i < n; ++i)
+      m.spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
+                     .arg(i % 7)
+                     .arg(i / 7 + 1, 2, 10, QChar('0'));
+    return m;
+  };
+  answer(many(24));
+  EXPECT_EQ(page->m_timeModel->rowCount(), 24);
+  EXPECT_EQ(RemoteCfgData::getInstance()->parseResponse(many(30).xml().toUtf8().constData(), 800), kRcListTooLong);
+  EXPECT_EQ(RemoteCfgData::getInstance()->alarmConfig.m_EnableTimeList_ac_mda.size(), 24);
 }
 
 TEST_F(MotionPage, SpansAddedByHand) {

@@ -79,7 +79,7 @@ TEST_F(FacePage, AnswerFillsThePanel) {
   // count other than 2 leaves the area.
   AL_ItemWidgetFactory* first = p;
   refresh(1407, R"(<HumanFaceRecognition Enable="0" AnalysisPeriodNum="0" AnalysisPeriod="[01:00:00-02:00:00],")"
-                R"( LineCoordinatesNum="4" LineCoordinates="[1,1],[2,2]"/>)");
+                R"( LineCoordinatesNum="1" LineCoordinates="[1,1],[2,2]"/>)");
   EXPECT_EQ(page->panel(), first);
   EXPECT_EQ(p->m_enableCombo->currentIndex(), 0);
   EXPECT_EQ(cell(p, 0, 1), "08:00:00-12:00:00");

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLoggingCategory>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include "nw_test_support.h"
 #include "save_answer.h"
 #include "nw_wifi_widget.h"
+#include "remotecfg/rc_limits.h"
 #include "widgets/push_button.h"
 
 using namespace nwt;
@@ -282,4 +284,40 @@ TEST_F(WifiPage, SearchTableSortAndChoose) {
   page->setDevice(dev.get());
   page->onSearchWifiBtnClicked();
   EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_F(WifiPage, ASearchAnswerLongerThanTheTableIsShownCutAndSaysSo) {
+  // A camera can answer a search with as many access points as fit its
+  // answer; the table holds the first ones and says that there were more.
+  auto answer = [](int aps) {
+    QString xml = "<RESPONSE_PARAM>";
+    for (int i = 0; i < aps; ++i)
+      xml += QString(R"(<WifiAp Ssid="ap%1" WirelessMode="802.11g" AuthMode="WPAPSK" EncryptType="AES" Quality="%1"/>)")
+                 .arg(i);
+    return (xml + "</RESPONSE_PARAM>").toUtf8();
+  };
+  page->show();
+  reload();
+  const struct {
+    int aps;
+    int rows;
+    bool more;
+  } cases[] = {{kRcMaxWifiAps, kRcMaxWifiAps, false}, {kRcMaxWifiAps + 1, kRcMaxWifiAps, true}, {5000, kRcMaxWifiAps, true},
+               {2, 2, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(RemoteCfgData::getInstance()->parseResponse(answer(c.aps).constData(), 1050), 0) << c.aps;
+    page->onRefreshUI(1050);
+    EXPECT_EQ(page->searchModel()->rowCount(), c.rows) << c.aps;
+    EXPECT_EQ(RemoteCfgData::getInstance()->wifiApList.size(), c.rows) << c.aps;
+    EXPECT_EQ(page->moreLabel()->isVisible(), c.more) << c.aps;
+  }
+  // The first ones, in the answer's order.
+  ASSERT_EQ(RemoteCfgData::getInstance()->parseResponse(answer(100).constData(), 1050), 0);
+  page->onRefreshUI(1050);
+  EXPECT_EQ(page->searchModel()->item(0, 0)->text(), "ap0");
+  EXPECT_EQ(page->searchModel()->item(kRcMaxWifiAps - 1, 0)->text(), QString("ap%1").arg(kRcMaxWifiAps - 1));
+  // Another device: nothing of the last search is said.
+  page->setDevice(dev.get());
+  page->onRefreshUI(1050);
+  EXPECT_FALSE(page->moreLabel()->isVisible());
 }
