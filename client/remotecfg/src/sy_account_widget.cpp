@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDomDocument>
+#include <QSet>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ void SY_Account_Widget::onRefreshUI(const QString& xml, int /*code*/) {
   QDomDocument doc;
   if (!doc.setContent(xml)) return;
   const QDomElement root = doc.documentElement();
-  if (root.tagName() != QLatin1String("UserConfig")) return;
+  if (root.tagName() != QLatin1String("UserConfig") || !namesAreUnique(root)) return;
   m_listRead = true;
   for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     if (e.tagName() != QLatin1String("Account")) continue;
@@ -159,7 +160,7 @@ void SY_Account_Widget::onRefreshUI(const QString& xml, int /*code*/) {
       if (a.group == QLatin1String(g)) groupText = tr(g);
     const QString statusText = a.status == QLatin1String("Enable") ? tr("Enable") : tr("Disable");
     m_model->appendRow({new QStandardItem(a.userName), new QStandardItem(groupText), new QStandardItem(statusText)});
-    m_accounts.insert(a.userName, a);  // a repeated name replaces the earlier record
+    m_accounts.insert(a.userName, a);  // each name once (namesAreUnique)
   }
 }
 
@@ -224,7 +225,21 @@ void SY_Account_Widget::refuse(const QString& text) {
 
 bool SY_Account_Widget::acceptsAnswer(const QString& xml, int) const {
   QDomDocument doc;
-  return doc.setContent(xml) && doc.documentElement().tagName() == QLatin1String("UserConfig");
+  return doc.setContent(xml) && doc.documentElement().tagName() == QLatin1String("UserConfig") &&
+         namesAreUnique(doc.documentElement());
+}
+
+bool SY_Account_Widget::namesAreUnique(const QDomElement& root) {
+  // A camera logs a user in by name, so a name it lists twice is no account
+  // list it keeps: a save would write back one record for the two.
+  QSet<QString> names;
+  for (QDomElement e = root.firstChildElement(QStringLiteral("Account")); !e.isNull();
+       e = e.nextSiblingElement(QStringLiteral("Account"))) {
+    const QString name = e.attribute(QStringLiteral("Username"));
+    if (names.contains(name)) return false;
+    names.insert(name);
+  }
+  return true;
 }
 
 // The list is sent whole; the device's answer decides, and a list it took

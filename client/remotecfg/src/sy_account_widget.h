@@ -3,13 +3,16 @@
 // accounts (GET 203: UserConfig with one Account per user) and adds, deletes
 // or modifies one by writing the whole list back (SET 223); the dialog asks
 // for the list again after every 223 answer. "admin" cannot be deleted, and
-// a modification of it keeps its group and leaves it enabled.
+// a modification of it keeps its group and leaves it enabled. A list that
+// names a user twice is not read: the camera does not keep two accounts of
+// one name, and the page's list, by name, would save one of them.
 #include <QMap>
 #include <QString>
 
 #include "remotecfg/remote_cfg_widget.h"
 
 class QButtonGroup;
+class QDomElement;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -33,6 +36,7 @@ class SY_Account_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   void onRefreshUI(const QString& xml, int code) override;
   // Only a UserConfig list is the device's accounts.
+  // A UserConfig list that names each user once.
   bool acceptsAnswer(const QString& xml, int code) const override;
   // True once a UserConfig list was read: Add, Edit and Delete send the
   // whole list, so none is sent without one.
@@ -72,6 +76,8 @@ class SY_Account_Widget : public RemoteCfg_Widget {
   void refuse(const QString& text);
   int send(const QList<Account>& accounts);
   bool checkListRead();
+  // Whether the Account elements under root name each user once.
+  static bool namesAreUnique(const QDomElement& root);
 
   bool m_built = false;
   bool m_listRead = false;

@@ -212,7 +212,13 @@ TEST_F(AccountPage, ChangesSendTheWholeList) {
 // An answer that is no UserConfig list (a refusal, a damaged text) is no
 // list: Add, Edit and Delete send nothing, so the device keeps its accounts.
 TEST_F(AccountPage, NoChangeWithoutAListRead) {
-  for (const char* answer : {"<RESPONSE_PARAM Result=\"-1\"/>", "<UserConfig><Account Username=\"adm", ""}) {
+  // A camera keeps one account per name: a list naming one twice is garbled
+  // (the page's list, by name, would drop one of the two on the next save).
+  const char* const twice =
+      R"(<UserConfig><Account Username="admin" Password="a1" Group="Administrator" Status="Enable"/>)"
+      R"(<Account Username="op" Password="o1" Group="Operator" Status="Enable"/>)"
+      R"(<Account Username="op" Password="o2" Group="Viewer" Status="Disable"/></UserConfig>)";
+  for (const char* answer : {"<RESPONSE_PARAM Result=\"-1\"/>", "<UserConfig><Account Username=\"adm", "", twice}) {
     page->onRefreshUI(answer, 206);
     EXPECT_FALSE(page->listRead()) << answer;
     EXPECT_FALSE(page->acceptsAnswer(answer, 206)) << answer;
@@ -225,6 +231,13 @@ TEST_F(AccountPage, NoChangeWithoutAListRead) {
     }
   }
   EXPECT_TRUE(page->acceptsAnswer(kList, 206));
+  // Names differing in letter case are two users.
+  const char* const cases = R"(<UserConfig><Account Username="op" Password="o1" Group="Operator" Status="Enable"/>)"
+                            R"(<Account Username="Op" Password="o2" Group="Viewer" Status="Enable"/></UserConfig>)";
+  EXPECT_TRUE(page->acceptsAnswer(cases, 206));
+  page->onRefreshUI(cases, 206);
+  EXPECT_TRUE(page->listRead());
+  EXPECT_EQ(page->accounts().size(), 2);
 }
 
 // In the dialog: a change's outcome (SET 223) makes it ask for the list again.
@@ -246,6 +259,16 @@ TEST(AccountPageInDialog, AfterAChangeTheListIsAskedAgain) {
     rq.lines.clear();
     page->onSaveOutcome(223, true);
     EXPECT_EQ(rq.lines, QStringList({"get 203 ch-1"}));
+    // The list read again names a user twice: the page is not shown with
+    // it, the wait page says the settings could not be read.
+    dlg.onDeviceResponse(d.get(),
+                         R"(<UserConfig><Account Username="admin" Password="a1" Group="Administrator" Status="Enable"/>)"
+                         R"(<Account Username="admin" Password="x" Group="Viewer" Status="Enable"/></UserConfig>)",
+                         packed(203));
+    EXPECT_NE(dlg.shownPage(), page);
+    ASSERT_NE(dlg.waitPage(), nullptr);
+    EXPECT_TRUE(dlg.waitPage()->failureShown());
+    EXPECT_TRUE(dlg.waitPage()->waitText().contains("could not be understood")) << dlg.waitPage()->waitText().toStdString();
   }
   RemoteConfigSetting::clearPageFactories();
   RemoteConfigSetting::setFactoryModeReader(nullptr);
