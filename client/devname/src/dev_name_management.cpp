@@ -1,5 +1,6 @@
 #include "devname/dev_name_management.h"
 
+#include <algorithm>
 #include <QUuid>
 
 #include <cstring>
@@ -64,6 +65,7 @@ DevNameManagement::DevNameManagement() {
 DevNameManagement::~DevNameManagement() {
   for (DevNameManager* m : m_mapManager) delete m;
   m_mapManager.clear();
+  m_titleTurns.clear();
   clearDevNameCache();
 }
 
@@ -82,6 +84,37 @@ void DevNameManagement::destroyManager(DevNameManager* m) {
   m->deleteLater();
   m->disconnect(this);
   m->setListening(false);
+  m_titleTurns.removeAll(m);
+  passTitleTurn(m->titleTurnHandle(), m->titleTurnCode());
+}
+
+bool DevNameManagement::titleWriteAwaited(int devHandle, int setCode) const {
+  for (DevNameManager* m : m_mapManager)
+    if (m->waitsForSetAnswer() && m->isListening() && m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode)
+      return true;
+  return false;
+}
+
+void DevNameManagement::passTitleTurn(int devHandle, int setCode) {
+  if (setCode == 0 || titleWriteAwaited(devHandle, setCode)) return;
+  for (DevNameManager* m : m_titleTurns)
+    if (m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode) {
+      m_titleTurns.removeAll(m);
+      m->takeTitleTurn();
+      return;
+    }
+}
+
+void DevNameManagement::awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode) {
+  // Two title writes of one code on one login are told apart by their order:
+  // the later one hears the answers only once the earlier one's came (or its
+  // window ended).
+  const bool behind = titleWriteAwaited(devHandle, setCode) || std::any_of(m_titleTurns.cbegin(), m_titleTurns.cend(), [&](DevNameManager* m) {
+                        return m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode;
+                      });
+  DevNameManager* m = createManager();
+  m->awaitSetAnswer(devHandle, titles, setCode, !behind);
+  if (behind) m_titleTurns.append(m);
 }
 
 void DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout() {
@@ -175,6 +208,7 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
     m_mapChannelQueue.clear();
     for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
     m_mapManager.clear();
+    m_titleTurns.clear();
     restoreNamesFromDB(true);
     restoreNamesFromDB(false);
     clearDevNameCache();
@@ -185,6 +219,7 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
 void DevNameManagement::stopAll() {
   for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
   m_mapManager.clear();
+  m_titleTurns.clear();
   m_mapChannelQueue.clear();
   m_checkTimer.stop();
 }
@@ -215,14 +250,14 @@ void DevNameManagement::setNVRChannelTitles(int devHandle, const QMap<int, QStri
   if (!m_bSynEnable) return;
   QMap<int, QString> pending;
   for (auto it = titles.cbegin(); it != titles.cend(); ++it) pending.insert(it.key() + 1, cutTitle(it.value()));
-  createManager()->awaitSetAnswer(devHandle, pending, setCode);
+  awaitTitleWrite(devHandle, pending, setCode);
 }
 
 void DevNameManagement::setChannelTitle(int devHandle, const QString& title, int channelIndex) {
   if (!m_bSynEnable) return;
   QMap<int, QString> pending;
   pending.insert(channelIndex + 1, cutTitle(title));
-  createManager()->awaitSetAnswer(devHandle, pending, 525);
+  awaitTitleWrite(devHandle, pending, 525);
 }
 
 void DevNameManagement::devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow) {

@@ -166,12 +166,14 @@ int DevNameManager::startExchange(ORV_DEV_INFO* dev) {
   return 0;
 }
 
-void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode) {
+void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode, bool listen) {
   m_bWaitSetResponse = true;
   m_setCode = setCode;
   m_mapChannelTitle = titles;
   m_devHandle = devHandle;
-  setListening(true);
+  m_turnHandle = devHandle;
+  m_turnCode = setCode;
+  if (listen) setListening(true);
 }
 
 void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response) {
@@ -184,8 +186,13 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
     }
     if (devLoginId != m_devHandle) return;
     const int result = static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24);
-    if (result != 0) return;
     code = responseType & 0xFFFFFF;
+    if (result != 0) {
+      // The awaited SET refused: its titles are not the device's, and the
+      // next answer of that code is another write's.
+      if (m_bWaitSetResponse && code == m_setCode) onSetRefused();
+      return;
+    }
   } else {
     QString id;
     if (!splitDevId(response, &id, &text)) return;
@@ -366,6 +373,19 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
     m_bWaitSetResponse = true;
     m_setCode = 2555;
   }
+}
+
+void DevNameManager::onSetRefused() {
+  m_bWaitSetResponse = false;
+  m_setCode = 0;
+  m_devHandle = -1;
+  m_mapChannelTitle.clear();
+  setListening(false);
+  if (m_renameAsked) {
+    m_renameAsked = false;
+    emit signalRenameFailed(m_renameName, QString());
+  }
+  finish();
 }
 
 void DevNameManager::onSetAnswer() {

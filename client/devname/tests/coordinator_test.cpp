@@ -246,3 +246,44 @@ TEST_F(Coordinator, LanSearchNameComesFromTheTitleWhileSyncIsOn) {
 }
 
 }  // namespace
+
+// Two title writes of one code on one login (a page saved twice, or two
+// pages): each takes the answer to its own SET, in sending order, and a
+// refused SET's titles never become names on the next write's answer.
+TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.7"), 1, 0, 2, 0, 37, "Recorder");
+  add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.7"), 1), 1, 1, 2, 0, 37, "One");
+  add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.7"), 2), 1, 2, 2, 0, 37, "Two");
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  const struct {
+    const char* what;
+    int first, second;  // the results of the two answers, in order
+    std::vector<std::pair<int, const char*>> names;  // (channel, name) stored, in order
+  } cases[] = {
+      {"both taken", 0, 0, {{1, "Gate"}, {2, "Yard"}}},
+      {"the first refused", -1, 0, {{2, "Yard"}}},
+      {"the second refused", 0, -1, {{1, "Gate"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->renames.clear();
+    coord->setNVRChannelTitles(37, {{0, QStringLiteral("Gate")}}, 2555);
+    coord->setNVRChannelTitles(37, {{1, QStringLiteral("Yard")}}, 2555);
+    AnswerRouter::instance().deliverDeviceAnswer(37, packed(2555, c.first), QByteArray("<RESPONSE_PARAM/>"));
+    settle(5);
+    std::vector<std::pair<int, QString>> seen;
+    for (const Rename& r : sink->renames) seen.emplace_back(r.channel, r.name);
+    // After the first answer only the first write may have ended.
+    for (const auto& s : seen) EXPECT_EQ(s.second, QStringLiteral("Gate")) << "the first answer taken for the second write";
+    AnswerRouter::instance().deliverDeviceAnswer(37, packed(2555, c.second), QByteArray("<RESPONSE_PARAM/>"));
+    settle(5);
+    seen.clear();
+    for (const Rename& r : sink->renames) seen.emplace_back(r.channel, r.name);
+    std::vector<std::pair<int, QString>> expected;
+    for (const auto& n : c.names) expected.emplace_back(n.first, QString::fromUtf8(n.second));
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
+  }
+}

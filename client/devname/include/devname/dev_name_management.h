@@ -80,12 +80,20 @@ class DevNameManagement : public QObject {
   // A channel of a multi-channel recorder leaves the queue; the next queued
   // channel of the same recorder starts its exchange.
   void passChannelTurn(ORV_DEV_INFO* dev);
+  // A page's title write: a manager that awaits the SET's answer, behind an
+  // earlier write of the same code on the same login that still awaits its own.
+  void awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode);
+  bool titleWriteAwaited(int devHandle, int setCode) const;
+  // The earliest write held behind one of (devHandle, setCode) listens now.
+  void passTitleTurn(int devHandle, int setCode);
 
   bool m_bSynEnable = false;
   QTimer m_checkTimer;
   int m_checkInterval = 10000;
   QMap<QString, DevNameManager*> m_mapManager;
   QMap<QString, ORV_DEV_INFO*> m_mapChannelQueue;
+  // Title writes held behind an earlier one of their login and code, oldest first.
+  QList<DevNameManager*> m_titleTurns;
   // The stored display name of each device ID (its first row's), per owner
   // kind, read whole once until clearDevNameCache.
   QHash<QByteArray, QByteArray> m_localDevNames;

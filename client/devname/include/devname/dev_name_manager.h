@@ -38,8 +38,17 @@ class DevNameManager : public QObject {
   void setChannelName(ORV_DEV_INFO* dev, const QString& name, bool save);
   void setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool save);
   // A page sent the titles in a SET of setCode (525 or 2555) to the device of
-  // devHandle: they become the client's names when that SET is answered.
-  void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode);
+  // devHandle: they become the client's names when that SET is answered, and
+  // are dropped when the device refuses it. listen false: another page's
+  // title write of the same code on that login still awaits its answer; the
+  // answers come in sending order, so this one listens only from
+  // takeTitleTurn (the coordinator's call once the earlier one ended).
+  void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode, bool listen = true);
+  void takeTitleTurn() { setListening(true); }
+  // The login and the code of the page's title write awaitSetAnswer was
+  // given (code 0: none); kept after the wait ended.
+  int titleTurnHandle() const { return m_turnHandle; }
+  int titleTurnCode() const { return m_turnCode; }
   void saveChannelName(ORV_DEV_INFO* dev, const QString& name);
   void saveDeviceName(ORV_DEV_INFO* dev, const QString& name);
   // The name for the pages (the record, the players of its channels).
@@ -77,6 +86,7 @@ class DevNameManager : public QObject {
   void onMediaAnswer(const QByteArray& text);
   void onChannelOsdAnswer(const QByteArray& text);
   void onSetAnswer();
+  void onSetRefused();
   // saveChannelName of a cloud NVR's channel: asks the cloud, and stores and
   // shows the name once the cloud took it.
   void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
@@ -92,6 +102,8 @@ class DevNameManager : public QObject {
   // exchange sent, or the one the page sent; 0 while none was sent.
   int m_setCode = 0;
   int m_devHandle = -1;
+  int m_turnHandle = -1;
+  int m_turnCode = 0;
   ORV_DEV_INFO* m_pDevInfo = nullptr;
   bool m_bSynEnable = false;
   bool m_bSaveName = false;
