@@ -86,6 +86,17 @@ void RemoteConfigSetting::followSave(int pageId, int code, bool taken) {
   startNetworkRestart();
 }
 
+void RemoteConfigSetting::showRegionPageWhenRead(RemoteCfg_Widget* p) {
+  // Its other read (the IoT alarm document) still awaited, or one of them
+  // failed (the wait page says so): the page is not shown.
+  if (!p->readingCodes().isEmpty() || !p->exchange().isRead()) return;
+  if (m_waitPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage && m_waitPage->failureShown())
+    return;
+  showPage(252);
+  p->startPreview();
+  update();
+}
+
 void RemoteConfigSetting::readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& o) {
   if (!m_device) return;
   if (o.kind == RequestOutcome::NoAnswer) {
@@ -235,9 +246,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       if (RemoteCfg_Widget* p = readPage(252)) {
         p->onRefreshUI(0);
         p->onRefreshUI(1);
-        showPage(252);
-        p->startPreview();
-        update();
+        showRegionPageWhenRead(p);
       }
       break;
     case 1404: parse(); refreshPreview(254); break;
@@ -285,6 +294,12 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       if (region && parsed >= 0 && (c.iot_ptz_track || c.SUPPORT_IOALARM || c.OfflinePushMsg) && (c.RegionDet_V1 || c.CrossDet_V1)) {
         region->onRefreshUI(0);
         region->onRefreshUI(1);
+      }
+      // The region page saves the IoT alarms with its rules: it shows once
+      // both were read, and an IoT document it could not read is its read
+      // failure.
+      if (region && isCurrent(252) && m_stackedWidget->currentWidget() == m_waitPage) {
+        if (readPage(252)) showRegionPageWhenRead(region);
       }
       update();
       break;

@@ -169,6 +169,8 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // result of its answer, or 0 when the answer did not parse or never
   // came) and offers Retry.
   void showReadFailure(const QString& reason);
+  // The humanoid region page once every read it sent was taken.
+  void showRegionPageWhenRead(RemoteCfg_Widget* page);
   void retryCurrentPage();
   void onAnswerDeadline();
   void activatePage(int id, RemoteCfg_Widget* p);

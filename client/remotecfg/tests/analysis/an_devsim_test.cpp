@@ -28,6 +28,7 @@
 #include "an_support.h"
 #include "an_vehicle_widget.h"
 #include "core/globals.h"
+#include "device/device_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "hub_fixture.h"     // client/mainwindow/tests
 #include "dialog_walk.h"
@@ -47,7 +48,10 @@ class AnalysisPagesDevsim : public rcwalk::DevsimSuite<AnalysisPagesDevsim> {
     return {"--device", "id=CAMAN,type=camera,remote-config=1,main=320x180,sub=256x144,"
                                         "caps=FaceAnalysis/VehicleAnalysis/HumanFormDet_V1/VehicleRegionDet/"
                                         "VehicleCrossDet/SupportAlgorithmService/iot_humanoid_alarm/SUPPORT_IOALARM/"
-                                        "LightBoard_DoublePWM_IPC,password-file=" + pwFile};
+                                        "LightBoard_DoublePWM_IPC,password-file=" + pwFile,
+            // The new-form humanoid region page with the IoT alarms it saves with it.
+            "--device", "id=CAMRG,type=camera,remote-config=1,main=320x180,sub=256x144,"
+                        "caps=RegionDet_V1/CrossDet_V1/SUPPORT_IOALARM,password-file=" + pwFile};
   }
 
  protected:
@@ -240,4 +244,47 @@ TEST_F(AnalysisPagesDevsim, RefusedSetChangesNothing) {
   EXPECT_TRUE(stored(1407, "ShowFaceBox=\\\"0\\\""));
   EXPECT_EQ(param(1404), before);
   EXPECT_EQ(param(1405).find("<VehicleAnalysis Enable="), std::string::npos) << "the refused text is not kept";
+}
+
+TEST_F(AnalysisPagesDevsim, TheRegionPageIsNotShownWhileItsIotAlarmsAreUnread) {
+  // The region page reads the IoT alarm document beside its rules and a save
+  // writes that document back: with the document refused, garbled or never
+  // answered, the page is not shown (its IoT alarms would be saved from
+  // values never read), and nothing is written.
+  using Answer = oltest::Devsim::Answer;
+  const int h = rcwalk::loginCamera(*sim, "CAMRG", "pw-an");
+  handles.push_back(h);
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMRG")), DEV_KIND_LOCAL, h);
+  setDeviceAnswerDeadlineMs(800);
+  const std::string before = sim->param("CAMRG", 1522);
+  const struct {
+    Answer how;
+    const char* says;
+  } faults[] = {{Answer::Refuse, "error -1"}, {Answer::Garble, "could not be understood"}, {Answer::Silent, "did not answer"}};
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.says);
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMRG"));
+    ASSERT_TRUE(sim->failAnswer("CAMRG", "iot", 1522, f.how));
+    bool selected = false;
+    QString seen;
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (!rcwalk::selectOnce(dlg, 252, &selected)) return false;
+      ZEL_Wait_Widge* wait = dlg->waitPage();
+      if (dlg->shownPage() == dlg->page(252)) {
+        // Shown: a save writes the IoT alarms it never read.
+        QMetaObject::invokeMethod(dlg->page(252), "onSaveBtnClicked", Qt::DirectConnection);
+        seen = "the page was shown";
+        return true;
+      }
+      if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+      seen = wait->waitText();
+      return true;
+    });
+    EXPECT_TRUE(ok) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(f.says)) << seen.toStdString();
+    EXPECT_EQ(sim->received("CAMRG", "iot", 1523), 0);
+    EXPECT_EQ(sim->param("CAMRG", 1522), before);
+  }
+  sim->clearAnswerFaults("CAMRG");
+  setDeviceAnswerDeadlineMs(0);
 }
