@@ -86,14 +86,14 @@ void RemoteConfigSetting::followSave(int pageId, int code, bool taken) {
   startNetworkRestart();
 }
 
-void RemoteConfigSetting::showRegionPageWhenRead(RemoteCfg_Widget* p) {
-  // Its other read (the IoT alarm document) still awaited, or one of them
-  // failed (the wait page says so): the page is not shown.
+void RemoteConfigSetting::showWhenRead(int pageId, RemoteCfg_Widget* p, bool preview) {
+  // Another of its reads still awaited, or one of them failed (the wait
+  // page says so): the page is not shown.
   if (!p->readingCodes().isEmpty() || !p->exchange().isRead()) return;
   if (m_waitPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage && m_waitPage->failureShown())
     return;
-  showPage(252);
-  p->startPreview();
+  showPage(pageId);
+  if (preview) p->startPreview();
   update();
 }
 
@@ -240,13 +240,21 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       else if (readable && parsed >= 0 && pageIf(506))  // a part of the device information only
         refreshText(506, 1201);
       break;
-    case 1300: parse(); refreshShow(306); break;
+    case 1300:
+      // The fill light page saves the IoT light switch with the light board:
+      // it shows once both were read.
+      parse();
+      if (RemoteCfg_Widget* p = readPage(306)) {
+        p->onRefreshUI();
+        showWhenRead(306, p, false);
+      }
+      break;
     case 1402:
       parse();
       if (RemoteCfg_Widget* p = readPage(252)) {
         p->onRefreshUI(0);
         p->onRefreshUI(1);
-        showRegionPageWhenRead(p);
+        showWhenRead(252, p, true);
       }
       break;
     case 1404: parse(); refreshPreview(254); break;
@@ -282,7 +290,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       parse();
       if (RemoteCfg_Widget* p = readPage(306)) {
         p->onRefreshCapability();
-        showPage(306);
+        showWhenRead(306, p, false);
       }
       break;
     case 1522: {
@@ -299,7 +307,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       // both were read, and an IoT document it could not read is its read
       // failure.
       if (region && isCurrent(252) && m_stackedWidget->currentWidget() == m_waitPage) {
-        if (readPage(252)) showRegionPageWhenRead(region);
+        if (readPage(252)) showWhenRead(252, region, true);
       }
       update();
       break;

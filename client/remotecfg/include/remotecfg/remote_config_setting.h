@@ -169,8 +169,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // result of its answer, or 0 when the answer did not parse or never
   // came) and offers Retry.
   void showReadFailure(const QString& reason);
-  // The humanoid region page once every read it sent was taken.
-  void showRegionPageWhenRead(RemoteCfg_Widget* page);
+  // A page that saves what two reads brought (the humanoid region page, the
+  // fill light page), once every read it sent was taken.
+  void showWhenRead(int pageId, RemoteCfg_Widget* page, bool preview);
   void retryCurrentPage();
   void onAnswerDeadline();
   void activatePage(int id, RemoteCfg_Widget* p);

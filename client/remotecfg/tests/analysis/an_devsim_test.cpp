@@ -264,6 +264,7 @@ TEST_F(AnalysisPagesDevsim, TheRegionPageIsNotShownWhileItsIotAlarmsAreUnread) {
   for (const auto& f : faults) {
     SCOPED_TRACE(f.says);
     ASSERT_TRUE(sim->clearAnswerFaults("CAMRG"));
+    ASSERT_TRUE(sim->clearReceived("CAMRG"));
     ASSERT_TRUE(sim->failAnswer("CAMRG", "iot", 1522, f.how));
     bool selected = false;
     QString seen;

@@ -267,3 +267,47 @@ TEST_F(MediaStoreDevsim, APrivacyMaskClearTheCameraRefusesOrLeavesUnansweredSays
   }
   setDeviceAnswerDeadlineMs(deadline);
 }
+
+TEST_F(MediaStoreDevsim, TheFillLightPageIsNotShownWhileItsIotLightIsUnread) {
+  // The fill light page reads the light board (1300) and the IoT light
+  // switch (IoT 1520) and saves both: with the IoT read refused, garbled or
+  // never answered, the page is not shown (its switch would be saved from
+  // values never read) and nothing is written.
+  using Answer = oltest::Devsim::Answer;
+  const int deadline = deviceAnswerDeadlineMs();
+  setDeviceAnswerDeadlineMs(800);
+  DevInfoPtr cam = camera();
+  const std::string before = sim->param("CAMMS", 1520);
+  const struct {
+    Answer how;
+    const char* says;
+  } faults[] = {{Answer::Refuse, "error -1"}, {Answer::Garble, "could not be understood"}, {Answer::Silent, "did not answer"}};
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.says);
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMMS"));
+    ASSERT_TRUE(sim->clearReceived("CAMMS"));
+    ASSERT_TRUE(sim->failAnswer("CAMMS", "iot", 1520, f.how));
+    bool selected = false;
+    QString seen;
+    const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+      if (!selectOnce(dlg, 306, &selected)) return false;
+      ZEL_Wait_Widge* wait = dlg->waitPage();
+      auto* page = qobject_cast<MD_FillLight_Widget*>(dlg->page(306));
+      if (page && dlg->shownPage() == page && page->isBuilt()) {
+        // Shown: a save writes the switch it never read.
+        clickShows(page->saveButton());
+        seen = "the page was shown";
+        return true;
+      }
+      if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+      seen = wait->waitText();
+      return true;
+    });
+    EXPECT_TRUE(ok) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(f.says)) << seen.toStdString();
+    EXPECT_EQ(sim->received("CAMMS", "iot", 1521), 0);
+    EXPECT_EQ(sim->param("CAMMS", 1520), before);
+  }
+  sim->clearAnswerFaults("CAMMS");
+  setDeviceAnswerDeadlineMs(deadline);
+}
