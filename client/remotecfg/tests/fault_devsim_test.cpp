@@ -380,6 +380,7 @@ TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
     const std::string before = sim->param("CAMF", c.code);
     ASSERT_NE(sim->control("set-param CAMF " + std::to_string(c.code) + " " + c.text).find("\"ok\":true"),
               std::string::npos);
+    ASSERT_TRUE(sim->clearReceived("CAMF"));
     bool selected = false;
     QString seen;
     const bool ok = rcwalk::openAndRun(
