@@ -86,12 +86,19 @@ void RemoteConfigSetting::followSave(int pageId, int code, bool taken) {
   startNetworkRestart();
 }
 
-void RemoteConfigSetting::showWhenRead(int pageId, RemoteCfg_Widget* p, bool preview) {
+bool RemoteConfigSetting::regionSavesIot() const {
+  // Only the new form of a tab writes the IoT alarm document with its rules.
+  return m_capability.RegionDet_V1 || m_capability.CrossDet_V1;
+}
+
+void RemoteConfigSetting::showWhenRead(int pageId, RemoteCfg_Widget* p, bool preview, bool needsAll) {
   // Another of its reads still awaited, or one of them failed (the wait
   // page says so): the page is not shown.
-  if (!p->readingCodes().isEmpty() || !p->exchange().isRead()) return;
-  if (m_waitPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage && m_waitPage->failureShown())
-    return;
+  if (needsAll) {
+    if (!p->readingCodes().isEmpty() || !p->exchange().isRead()) return;
+    if (m_waitPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage && m_waitPage->failureShown())
+      return;
+  }
   showPage(pageId);
   if (preview) p->startPreview();
   update();
@@ -246,7 +253,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       parse();
       if (RemoteCfg_Widget* p = readPage(306)) {
         p->onRefreshUI();
-        showWhenRead(306, p, false);
+        showWhenRead(306, p, false, true);
       }
       break;
     case 1402:
@@ -254,7 +261,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       if (RemoteCfg_Widget* p = readPage(252)) {
         p->onRefreshUI(0);
         p->onRefreshUI(1);
-        showWhenRead(252, p, true);
+        showWhenRead(252, p, true, regionSavesIot());
       }
       break;
     case 1404: parse(); refreshPreview(254); break;
@@ -290,7 +297,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       parse();
       if (RemoteCfg_Widget* p = readPage(306)) {
         p->onRefreshCapability();
-        showWhenRead(306, p, false);
+        showWhenRead(306, p, false, true);
       }
       break;
     case 1522: {
@@ -306,8 +313,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       // The region page saves the IoT alarms with its rules: it shows once
       // both were read, and an IoT document it could not read is its read
       // failure.
-      if (region && isCurrent(252) && m_stackedWidget->currentWidget() == m_waitPage) {
-        if (readPage(252)) showWhenRead(252, region, true);
+      if (region && regionSavesIot() && isCurrent(252) && m_stackedWidget->currentWidget() == m_waitPage) {
+        if (readPage(252)) showWhenRead(252, region, true, true);
       }
       update();
       break;

@@ -170,8 +170,11 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // came) and offers Retry.
   void showReadFailure(const QString& reason);
   // A page that saves what two reads brought (the humanoid region page, the
-  // fill light page), once every read it sent was taken.
-  void showWhenRead(int pageId, RemoteCfg_Widget* page, bool preview);
+  // fill light page), once every read it sent was taken (needsAll false:
+  // at once, its other read being one its save does not write back).
+  void showWhenRead(int pageId, RemoteCfg_Widget* page, bool preview, bool needsAll);
+  // Whether the humanoid region page's save writes the IoT alarm document.
+  bool regionSavesIot() const;
   void retryCurrentPage();
   void onAnswerDeadline();
   void activatePage(int id, RemoteCfg_Widget* p);

@@ -51,7 +51,10 @@ class AnalysisPagesDevsim : public rcwalk::DevsimSuite<AnalysisPagesDevsim> {
                                         "LightBoard_DoublePWM_IPC,password-file=" + pwFile,
             // The new-form humanoid region page with the IoT alarms it saves with it.
             "--device", "id=CAMRG,type=camera,remote-config=1,main=320x180,sub=256x144,"
-                        "caps=RegionDet_V1/CrossDet_V1/SUPPORT_IOALARM,password-file=" + pwFile};
+                        "caps=RegionDet_V1/CrossDet_V1/SUPPORT_IOALARM,password-file=" + pwFile,
+            // The old form of both tabs, which saves its rules only.
+            "--device", "id=CAMRO,type=camera,remote-config=1,main=320x180,sub=256x144,"
+                        "caps=RegionDetection/CrossBoundaryDetection/SUPPORT_IOALARM,password-file=" + pwFile};
   }
 
  protected:
@@ -288,4 +291,36 @@ TEST_F(AnalysisPagesDevsim, TheRegionPageIsNotShownWhileItsIotAlarmsAreUnread) {
   }
   sim->clearAnswerFaults("CAMRG");
   setDeviceAnswerDeadlineMs(0);
+}
+
+TEST_F(AnalysisPagesDevsim, TheOldFormRegionPageDoesNotWaitForTheIotAlarmsItDoesNotSave) {
+  // The old form of the region page reads the IoT alarm document too, but
+  // neither shows nor saves it: a refused IoT read leaves the page shown,
+  // and its save writes the rules alone.
+  const int h = rcwalk::loginCamera(*sim, "CAMRO", "pw-an");
+  handles.push_back(h);
+  DevInfoPtr cam = addRecord(QString("127.0.0.1:%1").arg(sim->port("CAMRO")), DEV_KIND_LOCAL, h);
+  ASSERT_TRUE(sim->clearAnswerFaults("CAMRO"));
+  ASSERT_TRUE(sim->clearReceived("CAMRO"));
+  ASSERT_TRUE(sim->failAnswer("CAMRO", "iot", 1522, oltest::Devsim::Answer::Refuse));
+  bool selected = false, saved = false;
+  QString seen;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (!rcwalk::selectOnce(dlg, 252, &selected)) return false;
+    if (saved) return !dlg->page(252)->saving();
+    if (dlg->waitPage()->failureShown()) {
+      seen = dlg->waitPage()->waitText();
+      return true;
+    }
+    if (dlg->shownPage() != dlg->page(252)) return false;
+    QMetaObject::invokeMethod(dlg->page(252), "onSaveBtnClicked", Qt::DirectConnection);
+    saved = true;
+    return false;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(saved) << seen.toStdString();
+  EXPECT_GE(sim->received("CAMRO", "iot", 1522), 1) << "the IoT document was asked for";
+  EXPECT_EQ(sim->received("CAMRO", "set", 1403), 1);
+  EXPECT_EQ(sim->received("CAMRO", "iot", 1523), 0);
+  sim->clearAnswerFaults("CAMRO");
 }
