@@ -403,7 +403,13 @@ TEST_F(EngineTest, ExternalSignallingHookAndWakeup) {
   Config::Instance().SetNatType(3);
   m->SetExtSignalingCallback(&hook);  // from this (host) thread
   EXPECT_EQ(hook.nat.load(), 3);       // the known NAT type at once
-  ASSERT_TRUE(waitUntil([&] { return hook.handles.load() >= 1; }));
+  // The hook may hear a turn of the engine that ended before the task opening
+  // its wake-up socket was queued: a task queued after that one runs once the
+  // socket is open.
+  std::atomic<bool> opened{false};
+  ASSERT_EQ(m->RunOnEngine([&opened] { opened = true; }), 0);
+  ASSERT_TRUE(waitUntil([&] { return opened.load() && hook.handles.load() >= 1; }))
+      << "engine task run: " << opened.load() << ", turns the hook heard: " << hook.handles.load();
   // The wake-up socket was opened on the engine thread; waking works from here.
   m->WakeupIO();
   ASSERT_TRUE(waitUntil([] { return log_count("UdpConnection: Received UDP wakeup packet") >= 1; }));
