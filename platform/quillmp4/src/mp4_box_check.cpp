@@ -47,6 +47,7 @@ class Walker {
   FILE *f_;
   uint64_t fileSize_;
   uint64_t runSamples_ = 0;
+  uint32_t handler_ = 0;  // the handler type of the track walked last (its hdlr)
   std::string fault_;
 
   bool refuse(const std::string &why) {
@@ -112,9 +113,17 @@ class Walker {
   bool box(uint32_t type, uint64_t begin, uint64_t end, bool cut, int depth) {
     static const char *const containers[] = {"moov", "trak", "mdia", "minf", "stbl", "edts", "mvex",
                                              "moof", "traf", "mfra", "dinf", "udta", "sinf", "schi"};
+    if (type == fourcc("trak")) handler_ = 0;  // until this track's hdlr
     for (const char *c : containers)
       if (type == fourcc(c)) return walk(begin, end, depth + 1, false);
     if (type == fourcc("stsd")) return sampleDescriptions(begin, end, cut, depth);
+    if (type == fourcc("hdlr")) {
+      // Version and flags, pre-defined, then the handler type; the demuxer
+      // takes a track's sample entries as video or sound by it.
+      const std::vector<uint8_t> b = read(begin, 12);
+      if (b.size() == 12) handler_ = be32(b.data() + 8);
+      return true;
+    }
     return table(type, begin, end, cut);
   }
 
@@ -210,8 +219,12 @@ class Walker {
       if (size > fileSize_ - pos) size = fileSize_ - pos;
       // Video sample entries have 78 bytes before their boxes, audio ones 28
       // (36 or 52 in QuickTime versions 1 and 2; their extra fields are walked
-      // as boxes that fail to parse and stop the walk, which is harmless).
-      const uint64_t fixed = isVideoEntry(be32(h.data() + 4)) ? 78 : 28;
+      // as boxes that fail to parse and stop the walk, which is harmless). The
+      // demuxer tells them apart by the track's handler first, by the entry's
+      // code where the handler is neither.
+      const bool video = handler_ == fourcc("vide") ||
+                         (handler_ != fourcc("soun") && isVideoEntry(be32(h.data() + 4)));
+      const uint64_t fixed = video ? 78 : 28;
       if (size > 8 + fixed && !entryBoxes(pos + 8 + fixed, pos + size, depth + 1)) return false;
       pos += size;
     }
@@ -224,18 +237,29 @@ class Walker {
     return false;
   }
 
+  // The boxes after a sample entry's fixed part. The demuxer reads them as it
+  // reads any box, so a table box found there (an stco, stsz, ...) sizes its
+  // table from its count as it would in its place: it is checked alike.
   bool entryBoxes(uint64_t begin, uint64_t end, int depth) {
+    if (depth > kMaxDepth) return true;
     uint64_t pos = begin;
     while (end - pos >= 8) {
       const std::vector<uint8_t> h = read(pos, 8);
       if (h.size() < 8) return true;
       uint64_t size = be32(h.data());
       if (size < 8) return true;
+      const bool cut = size > fileSize_ - pos;
       if (size > end - pos) size = end - pos;
-      if (be32(h.data() + 4) == fourcc("esds") && !descriptors(pos + 12, pos + size, 0)) return false;
-      if (be32(h.data() + 4) == fourcc("hvcC") && !hevcConfig(pos + 8, pos + size)) return false;
-      if (be32(h.data() + 4) == fourcc("wave") && depth < kMaxDepth && !entryBoxes(pos + 8, pos + size, depth + 1))
+      const uint32_t type = be32(h.data() + 4);
+      if (type == fourcc("esds")) {
+        if (!descriptors(pos + 12, pos + size, 0)) return false;
+      } else if (type == fourcc("hvcC")) {
+        if (!hevcConfig(pos + 8, pos + size)) return false;
+      } else if (type == fourcc("wave")) {
+        if (!entryBoxes(pos + 8, pos + size, depth + 1)) return false;
+      } else if (!box(type, pos + 8, pos + size, cut, depth + 1)) {
         return false;
+      }
       pos += size;
     }
     return true;

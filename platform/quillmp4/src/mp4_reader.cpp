@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "mp4_box_check.h"
 #include "vidaplay/aac.h"
@@ -12,6 +13,7 @@ extern "C" {
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/mem.h>
 }
 
 namespace quillmp4 {
@@ -62,14 +64,29 @@ struct Mp4Reader::Impl {
     havePending = false;
   }
 
+  // The demuxer sizes its tables from counts in the file. The box check
+  // refuses the counts it knows to be more than their boxes hold; whatever it
+  // does not know of (the demuxer reads boxes in places no file of ours puts
+  // them) is bounded here: no one allocation of libav* in this process is
+  // larger (a decoded 8K picture is about 50 MB; a day's sample tables a few).
+  static void capAllocations() {
+    static std::once_flag capped;
+    std::call_once(capped, [] { av_max_alloc(size_t(256) << 20); });
+  }
+
   bool openFile(const std::string &path) {
     std::string fault;
     if (!checkMp4Boxes(path, &fault)) {
       error = path + ": damaged MP4 file (" + fault + ")";
       return false;
     }
+    capAllocations();
     const AVInputFormat *mp4 = av_find_input_format("mp4");
     int r = avformat_open_input(&fmt, path.c_str(), mp4, nullptr);
+    if (r == AVERROR(ENOMEM)) {
+      error = path + ": damaged MP4 file (its header asks for more memory than any file this reader opens needs)";
+      return false;
+    }
     if (r < 0) {
       error = path + ": " + avError(r);
       return false;

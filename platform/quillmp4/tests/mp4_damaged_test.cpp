@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,8 +132,33 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
       shortStco[i - 1] = 15;
       break;
     }
+  // A table box among a sample entry's boxes: the demuxer reads it there as
+  // in its place (a 1.5 KB file made it ask for 1.3 GB). The avcC box of the
+  // avc1 entry becomes a chunk offsets table stating 256M entries.
+  Bytes tableInEntry = good_;
+  for (size_t i = 4; i + 12 <= tableInEntry.size(); ++i)
+    if (std::string(reinterpret_cast<const char *>(&tableInEntry[i]), 4) == "avcC") {
+      std::memcpy(&tableInEntry[i], "stco", 4);
+      const uint8_t table[] = {0, 0, 0, 0, 0x10, 0, 0, 0};  // version and flags, entry count
+      std::memcpy(&tableInEntry[i + 4], table, sizeof table);
+      break;
+    }
+  // The same in an entry whose code the demuxer does not know: a video track's
+  // entry all the same, by its handler.
+  // (The entry's code follows the stsd's version, count and the entry's size.)
+  Bytes tableInUnknownEntry = tableInEntry;
+  bool renamed = false;
+  for (size_t i = 16; i + 4 <= tableInUnknownEntry.size() && !renamed; ++i)
+    if (std::string(reinterpret_cast<const char *>(&tableInUnknownEntry[i]), 4) == "avc1" &&
+        std::string(reinterpret_cast<const char *>(&tableInUnknownEntry[i - 16]), 4) == "stsd") {
+      tableInUnknownEntry[i + 3] = '0';
+      renamed = true;
+    }
+  ASSERT_TRUE(renamed);
   const Case cases[] = {
       {"chunk offsets table whose count lies past its box", shortStco},
+      {"chunk offsets table among a sample entry's boxes", tableInEntry},
+      {"the same in an entry of an unknown code", tableInUnknownEntry},
       {"track run of 80M samples without per-sample fields", cat({header_, fragment(0, 0x05000000)})},
       {"track run of 8M sizes in 8 bytes", cat({header_, fragment(0x200, 0x00800000)})},
       {"chunk offsets table of 256M entries", bigStco},
@@ -147,6 +173,10 @@ TEST_F(Mp4Damaged, CountsBeyondTheirBoxesAreRefused) {
     Mp4Reader r;
     EXPECT_FALSE(r.open(write("bad.mp4", c.bytes))) << c.name;
     EXPECT_NE(r.lastError().find("damaged MP4 file"), std::string::npos) << c.name << ": " << r.lastError();
+    // Refused by the box check, before the demuxer sized anything from it.
+    EXPECT_TRUE(r.lastError().find("more than") != std::string::npos ||
+                r.lastError().find("past the end") != std::string::npos)
+        << c.name << ": " << r.lastError();
     EXPECT_LT(Mp4Reader::probeDurationMs(made_.back()), 0) << c.name;
   }
 }
