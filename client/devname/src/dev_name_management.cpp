@@ -75,6 +75,7 @@ DevNameManager* DevNameManagement::createManager() {
   m_mapManager.insert(id, m);
   connect(m, &DevNameManager::signalFinished, this, &DevNameManagement::slotDevNameOperationFinished);
   connect(m, &DevNameManager::signalRenameFailed, this, &DevNameManagement::signalRenameFailed);
+  connect(m, &DevNameManager::signalTitleWriteSent, this, &DevNameManagement::slotTitleWriteSent);
   return m;
 }
 
@@ -88,11 +89,19 @@ void DevNameManagement::destroyManager(DevNameManager* m) {
   passTitleTurn(m->titleTurnHandle(), m->titleTurnCode());
 }
 
-bool DevNameManagement::titleWriteAwaited(int devHandle, int setCode) const {
+bool DevNameManagement::titleWriteAwaited(int devHandle, int setCode, const DevNameManager* except) const {
   for (DevNameManager* m : m_mapManager)
-    if (m->waitsForSetAnswer() && m->isListening() && m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode)
+    if (m != except && m->waitsForSetAnswer() && m->isListening() && m->titleTurnHandle() == devHandle &&
+        m->titleTurnCode() == setCode)
       return true;
   return false;
+}
+
+bool DevNameManagement::titleWriteAhead(int devHandle, int setCode, const DevNameManager* except) const {
+  return titleWriteAwaited(devHandle, setCode, except) ||
+         std::any_of(m_titleTurns.cbegin(), m_titleTurns.cend(), [&](const DevNameManager* m) {
+           return m != except && m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode;
+         });
 }
 
 void DevNameManagement::passTitleTurn(int devHandle, int setCode) {
@@ -109,12 +118,19 @@ void DevNameManagement::awaitTitleWrite(int devHandle, const QMap<int, QString>&
   // Two title writes of one code on one login are told apart by their order:
   // the later one hears the answers only once the earlier one's came (or its
   // window ended).
-  const bool behind = titleWriteAwaited(devHandle, setCode) || std::any_of(m_titleTurns.cbegin(), m_titleTurns.cend(), [&](DevNameManager* m) {
-                        return m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode;
-                      });
+  const bool behind = titleWriteAhead(devHandle, setCode, nullptr);
   DevNameManager* m = createManager();
   m->awaitSetAnswer(devHandle, titles, setCode, !behind);
   if (behind) m_titleTurns.append(m);
+}
+
+void DevNameManagement::slotTitleWriteSent(QString requestId) {
+  // An exchange's own title SET (the periodic check's, or a rename's) is
+  // ordered with the pages' ones the same way.
+  DevNameManager* m = m_mapManager.value(requestId);
+  if (!m || !titleWriteAhead(m->titleTurnHandle(), m->titleTurnCode(), m)) return;
+  m->setListening(false);
+  m_titleTurns.append(m);
 }
 
 void DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout() {

@@ -319,10 +319,7 @@ void DevNameManager::onMediaAnswer(const QByteArray& answer) {
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   const int rc = isCloudDevice(dev) ? rq->cloudSet(dev->key, 525, body.constData())
                                     : rq->setConfig(dev, 525, body.constData(), pendingChannel - 1);
-  if (rc == 0) {
-    m_bWaitSetResponse = true;
-    m_setCode = 525;
-  }
+  if (rc == 0) titleWriteSent(525);
 }
 
 void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
@@ -369,10 +366,17 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
           .arg(rec.titlePosY)
           .arg(titleToHex(m_mapChannelTitle.first()));
   const QByteArray body = xml.toUtf8();
-  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) {
-    m_bWaitSetResponse = true;
-    m_setCode = 2555;
-  }
+  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) titleWriteSent(2555);
+}
+
+void DevNameManager::titleWriteSent(int setCode) {
+  m_bWaitSetResponse = true;
+  m_setCode = setCode;
+  // Ordered with the pages' title writes of this code on this login: the
+  // coordinator holds this one while an earlier one still awaits its answer.
+  m_turnHandle = devNameHandleOf(m_pDevInfo);
+  m_turnCode = setCode;
+  emit signalTitleWriteSent(m_requestId);
 }
 
 void DevNameManager::onSetRefused() {

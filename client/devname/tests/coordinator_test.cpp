@@ -287,3 +287,61 @@ TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
     EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
   }
 }
+
+// The check's own title SET and a page's title write of the same code on one
+// login, one of each in flight: each takes the answer to its own SET, in
+// sending order, whichever went first.
+TEST_F(Coordinator, TheChecksOwnTitleWriteAndAPagesTakeTheirAnswersInOrder) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.6"), 0, 0, 2, 1, 23, "Duo");
+  const QString ch1 = DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.6"), 1);
+  add(ch1, 0, 1, 2, 1, 23, "Duo");
+  add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.6"), 2), 0, 2, 2, 1, 23, "Duo");
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  // Channel 1 shows no title: the check writes the client's name.
+  const QByteArray noTitle =
+      "<Video ChannelId=\"0\"><Overlay Enable=\"1\" Transparency=\"0\">"
+      "<TimeOverlay PosX=\"0\" PosY=\"0\" Format=\"1\" WeekDisplayEn=\"0\"/>"
+      "<TitleOverlay PosX=\"0\" PosY=\"9\" Title=\"\"/></Overlay></Video>";
+  const struct {
+    const char* what;
+    bool pageFirst;
+    int first, second;                                // the results of the two answers, in order
+    std::vector<const char*> afterFirst, afterBoth;  // channel 1's names stored
+  } cases[] = {
+      {"the check's first, both taken", false, 0, 0, {"Duo"}, {"Duo", "Gate"}},
+      {"the check's first, the page's refused", false, 0, -1, {"Duo"}, {"Duo"}},
+      {"the check's first and refused", false, -1, 0, {}, {"Gate"}},
+      {"the page's first, both taken", true, 0, 0, {"Gate"}, {"Gate", "Duo"}},
+      {"the page's first, the check's refused", true, 0, -1, {"Gate"}, {"Gate"}},
+      {"the page's first and refused", true, -1, 0, {}, {"Duo"}},
+  };
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const Rename& r : sink->renames) {
+      EXPECT_EQ(r.channel, 1);
+      out.push_back(r.name.toStdString());
+    }
+    return out;
+  };
+  auto expect = [](const std::vector<const char*>& v) { return std::vector<std::string>(v.begin(), v.end()); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->renames.clear();
+    const size_t sent = rec.requests.size();
+    if (c.pageFirst) coord->setChannelTitle(23, QStringLiteral("Gate"), 0);
+    coord->syncDeviceByKey(ch1.toUtf8().constData());
+    AnswerRouter::instance().deliverDeviceAnswer(23, packed(501), noTitle);
+    if (!c.pageFirst) coord->setChannelTitle(23, QStringLiteral("Gate"), 0);
+    ASSERT_EQ(rec.requests.size(), sent + 2) << "the check's GET and its SET";
+    EXPECT_EQ(rec.requests.back().code, 525);
+    AnswerRouter::instance().deliverDeviceAnswer(23, packed(525, c.first), QByteArray("<RESPONSE_PARAM/>"));
+    settle(5);
+    EXPECT_EQ(names(), expect(c.afterFirst)) << "the first answer taken for the second write";
+    AnswerRouter::instance().deliverDeviceAnswer(23, packed(525, c.second), QByteArray("<RESPONSE_PARAM/>"));
+    settle(5);
+    EXPECT_EQ(names(), expect(c.afterBoth));
+    EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
+  }
+}

@@ -83,7 +83,12 @@ class DevNameManagement : public QObject {
   // A page's title write: a manager that awaits the SET's answer, behind an
   // earlier write of the same code on the same login that still awaits its own.
   void awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode);
-  bool titleWriteAwaited(int devHandle, int setCode) const;
+  bool titleWriteAwaited(int devHandle, int setCode, const DevNameManager* except = nullptr) const;
+  // A title write of (devHandle, setCode) other than except awaits its answer
+  // or is held for its turn.
+  bool titleWriteAhead(int devHandle, int setCode, const DevNameManager* except) const;
+  // A manager's exchange sent its own title SET: held behind an earlier write.
+  void slotTitleWriteSent(QString requestId);
   // The earliest write held behind one of (devHandle, setCode) listens now.
   void passTitleTurn(int devHandle, int setCode);
 

@@ -45,8 +45,9 @@ class DevNameManager : public QObject {
   // takeTitleTurn (the coordinator's call once the earlier one ended).
   void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode, bool listen = true);
   void takeTitleTurn() { setListening(true); }
-  // The login and the code of the page's title write awaitSetAnswer was
-  // given (code 0: none); kept after the wait ended.
+  // The login and the code of the title write this manager awaits: the
+  // page's one awaitSetAnswer was given, or the SET this exchange sent
+  // (code 0: none); kept after the wait ended.
   int titleTurnHandle() const { return m_turnHandle; }
   int titleTurnCode() const { return m_turnCode; }
   void saveChannelName(ORV_DEV_INFO* dev, const QString& name);
@@ -77,6 +78,9 @@ class DevNameManager : public QObject {
   // database refused to store it; reason, when known, is the peer's own
   // text or the database's refusal. The name is not stored then.
   void signalRenameFailed(QString name, QString reason);
+  // This exchange sent its own title SET (titleTurnHandle, titleTurnCode)
+  // and now awaits its answer.
+  void signalTitleWriteSent(QString requestId);
 
  public slots:
   void slotConnectDevResponseSignalTimeout();
@@ -92,6 +96,8 @@ class DevNameManager : public QObject {
   void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
   QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
   void finish();
+  // The exchange's own SET of setCode went out: its answer is awaited.
+  void titleWriteSent(int setCode);
   // Asks dev for its channel titles and, once it answers, writes name as the
   // title of dev's channel there (the name is saved when the device took it).
   void beginTitleWrite(ORV_DEV_INFO* dev, const QString& name);
