@@ -1,5 +1,7 @@
 #include "al_edit_time_slot_widget.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +74,11 @@ void fillTimeSlotsFromText(AL_ItemWidgetFactory* panel, QString periodText, int 
     }
     writeRow(panel, i, column, start, end, filled);
   }
+}
+
+void showScheduleColumn(AL_ItemWidgetFactory* panel, const QString& countText, const QString& periodText, int column) {
+  if (countText.trimmed().isEmpty()) return;
+  fillTimeSlotsFromText(panel, periodText, std::max(0, countText.trimmed().toInt()), column);
 }
 
 // ---------------------------------------------------------------------------

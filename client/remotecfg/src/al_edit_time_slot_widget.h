@@ -63,3 +63,7 @@ void fillTimeSlotsFromLists(AL_ItemWidgetFactory* panel, const QStringList& star
 // count. Parsing stops at the first malformed entry: that row and the later
 // ones keep what they showed.
 void fillTimeSlotsFromText(AL_ItemWidgetFactory* panel, QString periodText, int count, int column);
+// The column of one schedule of an answer: countText slots of periodText (a
+// count of 0 empties the column); an answer that carries no count for the
+// schedule (countText empty) leaves the column as it is.
+void showScheduleColumn(AL_ItemWidgetFactory* panel, const QString& countText, const QString& periodText, int column);

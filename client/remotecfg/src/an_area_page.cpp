@@ -21,7 +21,7 @@ void AN_AreaPage::resetAreaToFullFrame() {
 
 void AN_AreaPage::showSchedules(const QStringList& counts, const QStringList& texts) {
   for (int i = 0; i < 3 && i < counts.size() && i < texts.size(); ++i)
-    if (an::num(counts[i]) > 0) fillTimeSlotsFromText(m_panel, texts[i], an::num(counts[i]), i + 1);
+    showScheduleColumn(m_panel, counts[i], texts[i], i + 1);
 }
 
 bool AN_AreaPage::saveArea(const AreaSave& s, QPoint start, QPoint end) {

@@ -57,10 +57,8 @@ void AL_HumanDetection_Widget::showConfig() {
     if (p->m_timeSlotTable)
       for (int c : {1, 2}) p->m_timeSlotTable->setColumnWidth(c, absent ? 230 : 180);
   }
-  if (an::num(h.LightAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(h.LightAlarmPeriod), an::num(h.LightAlarmPeriodNum), 1);
-  if (an::num(h.AudioAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(h.AudioAlarmPeriod), an::num(h.AudioAlarmPeriodNum), 2);
+  showScheduleColumn(p, an::q(h.LightAlarmPeriodNum), an::q(h.LightAlarmPeriod), 1);
+  showScheduleColumn(p, an::q(h.AudioAlarmPeriodNum), an::q(h.AudioAlarmPeriod), 2);
   const RcHumanDetectAlarmPushTime& push = store->humanDetectAlarmPushTime;
   if (push.present && p->m_alarmPushCheck && p->m_pushArmingCombo) {
     p->m_alarmPushCheck->setChecked(an::num(push.OfflinePush) != 0);

@@ -113,10 +113,8 @@ void AL_HumanDetRegionCross_Widget::showPart(AL_ItemWidgetFactory* p, const Smar
     }
   }
   if (!newForm) return;
-  if (an::num(c.LightAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(c.LightAlarmPeriod), an::num(c.LightAlarmPeriodNum), 1);
-  if (an::num(c.AudioAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(c.AudioAlarmPeriod), an::num(c.AudioAlarmPeriodNum), 2);
+  showScheduleColumn(p, an::q(c.LightAlarmPeriodNum), an::q(c.LightAlarmPeriod), 1);
+  showScheduleColumn(p, an::q(c.AudioAlarmPeriodNum), an::q(c.AudioAlarmPeriod), 2);
   showIotSection(p);
 }
 

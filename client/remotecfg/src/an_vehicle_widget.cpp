@@ -69,10 +69,8 @@ void AL_VehicleDetRegionCoss_Widget::showPart(AL_ItemWidgetFactory* p, const Veh
     if (view) view->clearCrossLine();
   }
 
-  if (an::num(v.LightAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(v.LightAlarmPeriod), an::num(v.LightAlarmPeriodNum), 1);
-  if (an::num(v.AudioAlarmPeriodNum) > 0)
-    fillTimeSlotsFromText(p, an::q(v.AudioAlarmPeriod), an::num(v.AudioAlarmPeriodNum), 2);
+  showScheduleColumn(p, an::q(v.LightAlarmPeriodNum), an::q(v.LightAlarmPeriod), 1);
+  showScheduleColumn(p, an::q(v.AudioAlarmPeriodNum), an::q(v.AudioAlarmPeriod), 2);
 
   const RcVehicleShapePushTime& push = RemoteCfgData::getInstance()->vehicleShapePushTime;
   const bool hasPush = !push.OfflinePush.isEmpty();

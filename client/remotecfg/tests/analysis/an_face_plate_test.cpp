@@ -75,15 +75,22 @@ TEST_F(FacePage, AnswerFillsThePanel) {
   EXPECT_EQ(cell(p, 0, 2), "20:00:00-23:00:00");
   EXPECT_EQ(page->storedArea(), QVector<int>({400, 225, 1200, 675}));
 
-  // A second answer: no second panel; a count of 0 leaves its column, an area
-  // count other than 2 leaves the area.
+  // A second answer: no second panel; a count of 0 is no slots (the column
+  // is emptied, whatever text follows it), a schedule it carries no count for
+  // keeps its column, an area count other than 2 leaves the area.
   AL_ItemWidgetFactory* first = p;
   refresh(1407, R"(<HumanFaceRecognition Enable="0" AnalysisPeriodNum="0" AnalysisPeriod="[01:00:00-02:00:00],")"
                 R"( LineCoordinatesNum="1" LineCoordinates="[1,1],[2,2]"/>)");
   EXPECT_EQ(page->panel(), first);
   EXPECT_EQ(p->m_enableCombo->currentIndex(), 0);
-  EXPECT_EQ(cell(p, 0, 1), "08:00:00-12:00:00");
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(cell(p, row, 1), "00:00:00-00:00:00") << "row " << row;
+  EXPECT_EQ(cell(p, 0, 2), "20:00:00-23:00:00");
   EXPECT_EQ(page->storedArea(), QVector<int>({400, 225, 1200, 675}));
+  sent.clear();
+  save();
+  EXPECT_TRUE(sent.texts.value(0).contains("AnalysisPeriodNum=\"0\"\r\nAnalysisPeriod=\"\"\r\n"))
+      << "the previous answer's slots written back: " << sent.texts.value(0).toStdString();
+  EXPECT_TRUE(sent.texts.value(0).contains("LightAlarmPeriodNum=\"1\"\r\nLightAlarmPeriod=\"[20:00:00-23:00:00],\""));
 }
 
 TEST_F(FacePage, SaveWritesTheGroupAndTheArea) {

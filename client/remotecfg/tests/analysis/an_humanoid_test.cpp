@@ -113,7 +113,7 @@ TEST_F(DetectionPage, WithoutPushTimeAndWithoutLightBoard) {
     save();
     EXPECT_TRUE(sent.texts.last().contains(QString("DetectionSens=\"%1\"").arg(s.sent))) << s.percent;
   }
-  EXPECT_TRUE(sent.texts.last().contains("LightAlarmPeriodNum=\"1\"")) << "a count of 0 leaves the column as it was";
+  EXPECT_TRUE(sent.texts.last().contains("LightAlarmPeriodNum=\"1\"")) << "an answer without the schedule's count leaves its column as it was";
 }
 
 TEST_F(DetectionPage, RangeTextsOfOnePartLeaveTheSliders) {
