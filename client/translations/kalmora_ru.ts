@@ -5893,6 +5893,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZPresetWidget</name>
     <message>
+        <source>The preset list could not be read. The presets shown may not be current.</source>
+        <translation>Не удалось прочитать список предустановок. Показанные предустановки могут быть неактуальны.</translation>
+    </message>
+    <message>
+        <source>The preset list could not be read.</source>
+        <translation>Не удалось прочитать список предустановок.</translation>
+    </message>
+    <message>
         <source>Call preset point</source>
         <translation>Вызвать предустановку</translation>
     </message>

@@ -5893,6 +5893,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZPresetWidget</name>
     <message>
+        <source>The preset list could not be read. The presets shown may not be current.</source>
+        <translation>Ön ayar noktası listesi okunamadı. Gösterilen ön ayar noktaları güncel olmayabilir.</translation>
+    </message>
+    <message>
+        <source>The preset list could not be read.</source>
+        <translation>Ön ayar noktası listesi okunamadı.</translation>
+    </message>
+    <message>
         <source>Call preset point</source>
         <translation>Ön ayar noktasını çağır</translation>
     </message>

@@ -5894,6 +5894,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZPresetWidget</name>
     <message>
+        <source>The preset list could not be read. The presets shown may not be current.</source>
+        <translation>无法读取预置点列表。显示的预置点可能不是最新的。</translation>
+    </message>
+    <message>
+        <source>The preset list could not be read.</source>
+        <translation>无法读取预置点列表。</translation>
+    </message>
+    <message>
         <source>Call preset point</source>
         <translation>调用预置点</translation>
     </message>

@@ -23,6 +23,11 @@
 #include "ptz/ptz_route_widgets.h"
 #include "ptz/ptz_support.h"
 
+namespace {
+// An answer to a preset list request, whole or not.
+bool namesPresetList(const QByteArray& text) { return text.contains("<GetPresetList"); }
+}  // namespace
+
 MainviewPTZWidget::MainviewPTZWidget(QWidget* parent) : QWidget(parent) {
   setupUi();
   QPalette pal;
@@ -228,6 +233,7 @@ void MainviewPTZWidget::resizeEvent(QResizeEvent* event) {
 
 void MainviewPTZWidget::resetForCurrentDevice() {
   m_vecPreset.clear();
+  m_pPresetWidget->setListCurrent(true);  // nothing read of this device yet
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
   // The routes, tracks and locate settings read from one device are never
@@ -481,15 +487,25 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
   if (!pData) return -1;
   const QByteArray text(pData);
   // A damaged answer changes nothing shown; a change waiting for it stays unconfirmed.
+  // A preset list that could not be taken leaves the rows shown, said to
+  // be possibly not current.
   if (!ptzanswer::readable(text)) {
+    if (namesPresetList(text)) m_pPresetWidget->setListCurrent(false);
     answerToPages(text);
     return -4;
   }
   ORV_DEV_INFO* dev = nullptr;
   switch (ptzanswer::kindOf(text)) {
     case ptzanswer::Kind::Result:  // a refused command: the page that sent it says so
+    {
+      QString name;
+      int result = 0;
+      if (ptzanswer::parseResult(text, &name, &result) && result != 0 &&
+          (name == QLatin1String("GetPresetList") || name == QLatin1String("GetWatchGuard")))
+        m_pPresetWidget->setListCurrent(false);
       answerToPages(text);
       return 0;
+    }
     case ptzanswer::Kind::Locate:
     {
       bool ok = false;
@@ -528,6 +544,11 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     getCurrentDevice(dev);
     m_pPresetWidget->setDevice(dev);
     m_pPresetWidget->setPresetList(m_vecPreset);
+    m_pPresetWidget->setListCurrent(true);
+  } else if (rc == -4 || namesPresetList(text)) {
+    // Not whole, or a preset list answer without its list (a guard alone
+    // is no list answer).
+    m_pPresetWidget->setListCurrent(false);
   }
   answerToPages(text);
   return rc;

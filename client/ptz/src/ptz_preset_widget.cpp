@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -43,6 +44,12 @@ PTZPresetWidget::PTZPresetWidget(QWidget* parent) : QWidget(parent) {
   m_listView = new QListView(this);
   m_listView->setObjectName(QStringLiteral("m_listView"));
   v->addWidget(m_listView);
+  m_lblListNote = new QLabel(this);
+  m_lblListNote->setObjectName(QStringLiteral("m_lblListNote"));
+  m_lblListNote->setWordWrap(true);
+  m_lblListNote->setTextFormat(Qt::PlainText);
+  m_lblListNote->hide();
+  v->addWidget(m_lblListNote);
   QMetaObject::connectSlotsByName(this);
 
   QPalette pal;
@@ -102,6 +109,24 @@ void PTZPresetWidget::setPresetList(const VEC_PTZPRESET& presets) {
     if (!isShownEntry(entry)) continue;
     m_model->appendRow(new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry));
   }
+  updateListNote();
+}
+
+void PTZPresetWidget::setListCurrent(bool current) {
+  m_listCurrent = current;
+  updateListNote();
+}
+
+void PTZPresetWidget::updateListNote() {
+  if (m_listCurrent) {
+    m_lblListNote->hide();
+    m_lblListNote->clear();
+    return;
+  }
+  m_lblListNote->setText(m_model->rowCount() > 0
+                             ? tr("The preset list could not be read. The presets shown may not be current.")
+                             : tr("The preset list could not be read."));
+  m_lblListNote->show();
 }
 
 void PTZPresetWidget::setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VEC_PTZCRUISE_POINT& track) {

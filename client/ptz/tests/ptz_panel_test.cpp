@@ -399,18 +399,54 @@ TEST_F(PtzPanel, AnswersFillThePagesData) {
 // ---------------------------------------------------------------------------
 // Preset page and dialogs
 
+// A preset list the panel could not take (damaged, not whole, refused)
+// changes no row shown, and the page says the rows may not be current until
+// a whole list came.
 TEST_F(PtzPanel, ADamagedAnswerChangesNothingShown) {
   current = camera.get();
-  answer("<GetPresetList>\n2^1^2^\n</GetPresetList>");
-  ASSERT_EQ(panel->presetPage()->model()->rowCount(), 2);
-  answer("<GetPresetList>\n1^\xff\xfe<&\x01");  // cut in the middle, then bytes that are no UTF-8
-  EXPECT_EQ(panel->presetPage()->model()->rowCount(), 2);
-  EXPECT_EQ(panel->presets().size(), 2);
-  // A list shorter than its count (the device cut it off) is no whole list:
-  // the presets it leaves out are not shown as gone.
+  PTZPresetWidget* page = panel->presetPage();
+  const QByteArray whole = "<GetPresetList>\n2^1^2^\n</GetPresetList>";
+  const struct {
+    const char* what;
+    QByteArray text;
+  } cases[] = {
+      {"cut, then bytes that are no UTF-8", "<GetPresetList>\n1^\xff\xfe<&\x01"},
+      // The presets a list shorter than its count leaves out are not shown as gone.
+      {"shorter than its count", "<GetPresetList>\n3^1^\n</GetPresetList>"},
+      {"a count that is no number", "<GetPresetList>\nx^1^\n</GetPresetList>"},
+      {"no list", "<GetPresetList>\n</GetPresetList>"},
+      {"refused", "<GetPresetList Result=\"-1\"/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer(whole);
+    ASSERT_EQ(page->model()->rowCount(), 2);
+    EXPECT_TRUE(page->listCurrent());
+    EXPECT_FALSE(page->listNote()->isVisibleTo(page));
+    answer(c.text);
+    EXPECT_EQ(page->model()->rowCount(), 2);
+    EXPECT_EQ(panel->presets().size(), 2);
+    EXPECT_FALSE(page->listCurrent());
+    EXPECT_TRUE(page->listNote()->isVisibleTo(page));
+    EXPECT_EQ(page->listNote()->text(), "The preset list could not be read. The presets shown may not be current.");
+    panel->switchToPage(1);  // the page shown again: still the older rows
+    EXPECT_TRUE(page->listNote()->isVisibleTo(page));
+  }
+  answer(whole);
+  EXPECT_FALSE(page->listNote()->isVisibleTo(page));
+  // A guard alone is no list answer: the rows stay current.
+  answer("<guard>4</guard>");
+  EXPECT_TRUE(page->listCurrent());
+  // Another device: nothing of it read yet, nothing said; its first list
+  // not read says so with no rows to keep.
+  current = nvrCh.get();
+  panel->resetForCurrentDevice();
+  EXPECT_EQ(page->model()->rowCount(), 0);
+  EXPECT_FALSE(page->listNote()->isVisibleTo(page));
   answer("<GetPresetList>\n3^1^\n</GetPresetList>");
-  EXPECT_EQ(panel->presetPage()->model()->rowCount(), 2);
-  EXPECT_EQ(panel->presets().size(), 2);
+  EXPECT_TRUE(page->listNote()->isVisibleTo(page));
+  EXPECT_EQ(page->listNote()->text(), "The preset list could not be read.");
+  current = camera.get();
   QByteArray orbit = "<GetOrbitList normal_line_max=\"8\" track_line_max=\"4\"/>\n<normal_line_data line_0=\"1,5\"/>";
   answer(orbit);
   answer(orbit.left(orbit.size() / 2) + "\xff\xfe<&\x01");

@@ -8,6 +8,7 @@
 #include "ptz/ptz_support.h"
 #include "ptz/ptz_texts.h"
 
+class QLabel;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
@@ -26,6 +27,12 @@ class PTZPresetWidget : public QWidget {
   void setDevice(ORV_DEV_INFO* dev);
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void setPresetList(const VEC_PTZPRESET& presets);
+  // Whether the rows are the device's last list read whole. false: the last
+  // list asked for was refused or could not be read; the page keeps the
+  // older rows and says they may not be current (listNote).
+  void setListCurrent(bool current);
+  bool listCurrent() const { return m_listCurrent; }
+  QLabel* listNote() const { return m_lblListNote; }
   void setWatchGuard(int preset);
   void setGuardPreset(int preset) { setWatchGuard(preset); }
   // Whether an entry gets a row (entries with "s", "o", or "#" after the start do not).
@@ -68,6 +75,7 @@ class PTZPresetWidget : public QWidget {
  private:
   bool selectedPreset(QString* preset, int* row) const;
   void showHint(const QString& text);
+  void updateListNote();
   // Whether the preset list answer holds value.
   static bool listHolds(const QByteArray& answer, const QString& value);
 
@@ -79,6 +87,8 @@ class PTZPresetWidget : public QWidget {
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_msgBox = nullptr;
   QStandardItemModel* m_model = nullptr;
+  QLabel* m_lblListNote = nullptr;
+  bool m_listCurrent = true;
   VEC_PTZPRESET m_presets;
   VEC_PTZCRUISE_POINT m_normalPoints, m_trackPoints;
   PtzChangeWait m_wait{this};
