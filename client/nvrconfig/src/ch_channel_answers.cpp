@@ -120,8 +120,7 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
 void MainChannelManageWidget::showSaveFailure(int code, int result) {
   if (!m_lblSaveStatus) return;
   const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
-  const QString why = result == kNvrConnectionLost ? RequestOutcome::connectionLostText()
-                     : result == kNvrNoAnswer      ? tr("It did not answer.")
-                                                   : tr("It answered with error %1.").arg(result);
+  const QString why = nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
+                                            : tr("It answered with error %1.").arg(result);
   m_lblSaveStatus->setText(what + QLatin1Char(' ') + why);
 }

@@ -95,6 +95,13 @@ void NvrPageGuard::reset() {
   updateControls();
 }
 
+QString nvrUnansweredText(int result, const QString& noAnswer) {
+  RequestOutcome unanswered;
+  unanswered.kind = RequestOutcome::NoAnswer;
+  unanswered.connectionLost = result == kNvrConnectionLost;
+  return unanswered.unansweredText(noAnswer);
+}
+
 int nvrResultOf(const RequestOutcome& o) {
   switch (o.kind) {
     case RequestOutcome::Taken: return 0;
@@ -145,6 +152,5 @@ QString NvrPageGuard::notReadYetText() {
 QString NvrPageGuard::noAnswerText() { return QCoreApplication::translate("CNVRConfig", "The NVR did not answer."); }
 
 QString NvrPageGuard::failureText(const QString& pageText, int result) {
-  if (result == kNvrConnectionLost) return pageText + QLatin1Char('\n') + RequestOutcome::connectionLostText();
-  return result == kNoAnswer ? pageText + QLatin1Char('\n') + noAnswerText() : pageText;
+  return nvrUnanswered(result) ? pageText + QLatin1Char('\n') + nvrUnansweredText(result, noAnswerText()) : pageText;
 }

@@ -28,6 +28,10 @@ constexpr int kNvrNoAnswer = -1000;
 constexpr int kNvrConnectionLost = -1001;
 // True for a result of a request the NVR did not answer, for either reason.
 inline bool nvrUnanswered(int result) { return result == kNvrNoAnswer || result == kNvrConnectionLost; }
+// The reason told for an unanswered result (nvrUnanswered): the one choice
+// of RequestOutcome::unansweredText, between the lost-connection text and
+// noAnswer (the page's own words).
+QString nvrUnansweredText(int result, const QString& noAnswer);
 
 class NvrRequests {
  public:
