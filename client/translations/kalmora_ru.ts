@@ -11658,6 +11658,10 @@ get the device ID</source>
         <translation>Ответ камеры не удалось прочитать; изменение не подтверждено.</translation>
     </message>
     <message>
+        <source>The camera did not send its settings back; the change is not confirmed.</source>
+        <translation>Камера не прислала свои настройки обратно; изменение не подтверждено.</translation>
+    </message>
+    <message>
         <source>The camera did not answer; the change is not confirmed.</source>
         <translation>Камера не ответила; изменение не подтверждено.</translation>
     </message>

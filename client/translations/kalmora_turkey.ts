@@ -11658,6 +11658,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Kameranın yanıtı okunamadı; değişiklik onaylanmadı.</translation>
     </message>
     <message>
+        <source>The camera did not send its settings back; the change is not confirmed.</source>
+        <translation>Kamera ayarlarını geri göndermedi; değişiklik onaylanmadı.</translation>
+    </message>
+    <message>
         <source>The camera did not answer; the change is not confirmed.</source>
         <translation>Kamera yanıt vermedi; değişiklik onaylanmadı.</translation>
     </message>

@@ -11659,6 +11659,10 @@ get the device ID</source>
         <translation>无法读取摄像机的应答，更改未得到确认。</translation>
     </message>
     <message>
+        <source>The camera did not send its settings back; the change is not confirmed.</source>
+        <translation>摄像机没有回传其设置，更改未得到确认。</translation>
+    </message>
+    <message>
         <source>The camera did not answer; the change is not confirmed.</source>
         <translation>摄像机没有应答，更改未得到确认。</translation>
     </message>

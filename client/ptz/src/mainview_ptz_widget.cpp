@@ -23,11 +23,6 @@
 #include "ptz/ptz_route_widgets.h"
 #include "ptz/ptz_support.h"
 
-namespace {
-// An answer to a preset list request, whole or not.
-bool namesPresetList(const QByteArray& text) { return text.contains("<GetPresetList"); }
-}  // namespace
-
 MainviewPTZWidget::MainviewPTZWidget(QWidget* parent) : QWidget(parent) {
   setupUi();
   QPalette pal;
@@ -490,7 +485,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
   // A preset list that could not be taken leaves the rows shown, said to
   // be possibly not current.
   if (!ptzanswer::readable(text)) {
-    if (namesPresetList(text)) m_pPresetWidget->setListCurrent(false);
+    if (ptzanswer::namesPresetList(text)) m_pPresetWidget->setListCurrent(false);
     answerToPages(text);
     return -4;
   }
@@ -545,9 +540,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     m_pPresetWidget->setDevice(dev);
     m_pPresetWidget->setPresetList(m_vecPreset);
     m_pPresetWidget->setListCurrent(true);
-  } else if (rc == -4 || namesPresetList(text)) {
-    // Not whole, or a preset list answer without its list (a guard alone
-    // is no list answer).
+  } else if (ptzanswer::presetListUnread(text)) {
     m_pPresetWidget->setListCurrent(false);
   }
   answerToPages(text);

@@ -97,7 +97,7 @@ void PtzChangeWait::onAnswer(const QByteArray& text) {
         --m_skip;
         return;
       }
-      return finish(Outcome::Refused);
+      return finish(Outcome::NotListed);
     }
     return;
   }
@@ -108,6 +108,9 @@ void PtzChangeWait::onAnswer(const QByteArray& text) {
     --m_skip;
     return;
   }
+  // A preset list read back that is not whole tells nothing of the change.
+  if (m_kind == static_cast<int>(PtzRequestLog::Kind::Preset) && ptzanswer::presetListUnread(text))
+    return finish(Outcome::Unreadable);
   finish(m_check && m_check(text) ? Outcome::Took : Outcome::Refused);
 }
 
@@ -184,6 +187,9 @@ QString outcomeText(PtzChangeWait::Outcome outcome, const QString& refused) {
     case PtzChangeWait::Outcome::Refused: return refused;
     case PtzChangeWait::Outcome::Unreadable:
       return QCoreApplication::translate("ptzui", "The camera's answer could not be read; the change is not confirmed.");
+    case PtzChangeWait::Outcome::NotListed:
+      return QCoreApplication::translate("ptzui",
+                                         "The camera did not send its settings back; the change is not confirmed.");
     case PtzChangeWait::Outcome::Unanswered:
       return QCoreApplication::translate("ptzui", "The camera did not answer; the change is not confirmed.");
     case PtzChangeWait::Outcome::NotSent:

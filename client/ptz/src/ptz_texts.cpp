@@ -272,6 +272,14 @@ int parsePresetList(const QByteArray& text, VEC_PTZPRESET& out, bool* hasGuard, 
   return 0;
 }
 
+bool namesPresetList(const QByteArray& text) { return text.contains("<GetPresetList"); }
+
+bool presetListUnread(const QByteArray& text) {
+  VEC_PTZPRESET list;
+  const int rc = parsePresetList(text, list, nullptr, nullptr);
+  return rc == -4 || (rc != 0 && namesPresetList(text));
+}
+
 }  // namespace ptzanswer
 
 namespace ptzanswer {

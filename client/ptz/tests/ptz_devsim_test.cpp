@@ -381,7 +381,7 @@ TEST_F(PtzDevsim, AStoredPresetShowsOnlyWhenTheCameraListsIt) {
       {"setpreset", "refuse", false, "The camera did not store preset point 5."},
       {"setpreset", "garble", false, "The camera's answer could not be read; the change is not confirmed."},
       {"setpreset", "silent", false, "The camera did not store preset point 5."},  // its list lacks it
-      {"GetPresetList", "refuse", true, "The camera did not store preset point 5."},
+      {"GetPresetList", "refuse", true, "The camera did not send its settings back; the change is not confirmed."},
       {"GetPresetList", "garble", true, "The camera's answer could not be read; the change is not confirmed."},
       {"GetPresetList", "silent", true, "The camera did not answer; the change is not confirmed."},
   };
@@ -646,7 +646,7 @@ TEST_F(PtzDevsim, ALocateSaveIsReportedOnlyOnceTheCameraHoldsIt) {
       {nullptr, nullptr, true, "Successfully saved"},
       {"SetLocateCfg", "refuse", false, "The camera did not take the locate settings."},
       {"SetLocateCfg", "silent", false, "The camera did not take the locate settings."},
-      {"GetLocateCfg", "refuse", true, "The camera did not take the locate settings."},
+      {"GetLocateCfg", "refuse", true, "The camera did not send its settings back; the change is not confirmed."},
       {"GetLocateCfg", "garble", true, "The camera's answer could not be read; the change is not confirmed."},
       {"GetLocateCfg", "silent", true, "The camera did not answer; the change is not confirmed."},
   };

@@ -489,6 +489,47 @@ TEST_F(PtzPanel, CallAndDeleteTheSelectedPreset) {
   EXPECT_FALSE(page->hintBox()->isVisible());
 }
 
+// A preset change whose list read back is refused or not whole is not
+// confirmed either way: the page neither shows it nor says the camera
+// refused it (it may well hold it).
+TEST_F(PtzPanel, APresetChangeWithoutAWholeListReadBackIsNotConfirmed) {
+  current = camera.get();
+  PTZPresetWidget* page = panel->presetPage();
+  page->setDevice(camera.get());
+  const struct {
+    const char* what;
+    bool store;  // else a delete of the selected row
+    QByteArray readBack;
+    const char* hint;
+  } cases[] = {
+      {"a store, the list not whole", true, "<GetPresetList>\n3^5^\n</GetPresetList>",
+       "The camera's answer could not be read; the change is not confirmed."},
+      {"a store, the list refused", true, "<GetPresetList Result=\"-1\"/>",
+       "The camera did not send its settings back; the change is not confirmed."},
+      {"a delete, the list not whole", false, "<GetPresetList>\n2^\n</GetPresetList>",
+       "The camera's answer could not be read; the change is not confirmed."},
+      {"a delete, the list refused", false, "<GetPresetList Result=\"-1\"/>",
+       "The camera did not send its settings back; the change is not confirmed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    page->setPresetList(VEC_PTZPRESET{PTZPRESET_INFO::fromText("5")});
+    page->hintBox()->hide();
+    if (c.store) {
+      page->storePreset(camera.get(), QStringLiteral("6"));
+    } else {
+      page->listView()->setCurrentIndex(page->model()->index(0, 0));
+      click(page->m_btnPresetDelte);
+    }
+    ASSERT_TRUE(page->changePending());
+    answer(c.readBack);
+    EXPECT_FALSE(page->changePending());
+    EXPECT_EQ(page->model()->rowCount(), 1);
+    EXPECT_TRUE(page->hintBox()->isVisible());
+    EXPECT_EQ(page->hintBox()->text().toStdString(), c.hint);
+  }
+}
+
 TEST_F(PtzPanel, NoSelectionHintsOrOpensTheNumberDialogsForCloudDevices) {
   PTZPresetWidget* page = panel->presetPage();
   page->setDevice(camera.get());

@@ -49,7 +49,8 @@ class PtzChangeWait {
   enum class Outcome {
     Took,        // the list read back holds the change
     Refused,     // the camera refused, or its list does not hold the change
-    Unreadable,  // the answer was damaged
+    Unreadable,  // the answer was damaged, or the list read back not whole
+    NotListed,   // the camera refused the list read back: the change's outcome is unknown
     Unanswered,  // no answer before the deadline
     NotSent,     // the change or the list request could not be sent
   };

@@ -110,6 +110,11 @@ PTZCRUISE_INFO parseOrbit(const QByteArray& text);
 // holds (out untouched in these). *guard is set when the text holds a well-formed
 // "<guard>N</guard>" (hasGuard true), even when the list is rejected.
 int parsePresetList(const QByteArray& text, VEC_PTZPRESET& out, bool* hasGuard, int* guard);
+// An answer to a preset list request, whole or not.
+bool namesPresetList(const QByteArray& text);
+// A preset list answer that cannot be taken: not whole (parsePresetList -4),
+// or a GetPresetList answer without its list (a guard alone is no list answer).
+bool presetListUnread(const QByteArray& text);
 
 }  // namespace ptzanswer
 
