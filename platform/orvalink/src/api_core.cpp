@@ -37,6 +37,12 @@ int OL_SetSetting(const char *key, const char *value) {
     return applySetting(key, value) ? OL_OK : OL_ERR_ARG;
 }
 
+int OL_GetSetting(const char *key, int *value) {
+    OL_Init();
+    if (!key || !value) return OL_ERR_ARG;
+    return readIntSetting(key, *value) ? OL_OK : OL_ERR_ARG;
+}
+
 int OL_SetLogCallBack(OL_LogCallBack cb, int level) {
     setLogCallback(cb, level);
     return OL_OK;

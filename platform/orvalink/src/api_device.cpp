@@ -30,14 +30,19 @@ thread_local uint32_t t_answerRequestId = 0;
 // refused (OL_ERR_STATE) until the first is answered or the connection is
 // lost (its answer goes with it). A start the caller gave up on is thus never
 // confirmed by the late answer it gets. One the device leaves unanswered past
-// talk.answer_ms has the session log in again (heldUntil), which ends it: its
-// caller hears it failed ("no answer"), then the loss.
+// talk.answer_ms is told failed to its caller then ("no answer"), and the
+// session logs in again (heldUntil), which ends the hold; a transfer under
+// way on the connection is let end first, and an answer that comes meanwhile
+// is not told again.
 struct TalkRequests {
     using Clock = std::chrono::steady_clock;
     std::mutex m;
     bool start = false;
     bool stop = false;
     Clock::time_point startBy, stopBy;  // the deadline of each request out
+    // Past its deadline, its caller heard it failed.
+    bool startTold = false;
+    bool stopTold = false;
     Clock::time_point heldUntil() {
         std::lock_guard<std::mutex> l(m);
         Clock::time_point t = Clock::time_point::max();
@@ -54,27 +59,40 @@ public:
     void onDeviceEvent(int code, const std::string &text) override {
         // A talk request the connection ended past its time was given up on
         // by the layer: its caller hears it failed before the loss.
-        bool startExpired = false, stopExpired = false;
+        if (code == OL_EVENT_OFFLINE) heldPassed();
+        bool lateAnswer = false;
         {
             std::lock_guard<std::mutex> l(talk_->m);
-            const auto now = TalkRequests::Clock::now();
-            if (code == OL_EVENT_OFFLINE) {
-                startExpired = talk_->start && talk_->startBy <= now;
-                stopExpired = talk_->stop && talk_->stopBy <= now;
-            }
-            if (code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED || code == OL_EVENT_OFFLINE)
-                talk_->start = false;
-            if (code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED || code == OL_EVENT_OFFLINE)
-                talk_->stop = false;
+            const bool startAnswer = code == OL_EVENT_TALK_OPENED || code == OL_EVENT_TALK_OPEN_FAILED;
+            const bool stopAnswer = code == OL_EVENT_TALK_CLOSED || code == OL_EVENT_TALK_CLOSE_FAILED;
+            // The answer to a request its caller already heard failed: one
+            // outcome per request.
+            lateAnswer = (startAnswer && talk_->start && talk_->startTold) || (stopAnswer && talk_->stop && talk_->stopTold);
+            if (startAnswer || code == OL_EVENT_OFFLINE) talk_->start = talk_->startTold = false;
+            if (stopAnswer || code == OL_EVENT_OFFLINE) talk_->stop = talk_->stopTold = false;
         }
-        if (startExpired) deliver(OL_EVENT_TALK_OPEN_FAILED, kNoAnswer);
-        if (stopExpired) deliver(OL_EVENT_TALK_CLOSE_FAILED, kNoAnswer);
+        if (lateAnswer) {
+            logf(1, "login %d: the talk-back answer (event %d) came after its time; not told", handle_, code);
+            return;
+        }
         if (code == OL_EVENT_OFFLINE) fileTransferConnectionLost(handle_);
         deliver(code, text);
     }
     TalkRequests::Clock::time_point heldUntil() override {
         return std::min(talk_->heldUntil(), fileTransferHeldUntil(handle_));
     }
+    void heldPassed() override {
+        bool tellStart = false, tellStop = false;
+        {
+            std::lock_guard<std::mutex> l(talk_->m);
+            const auto now = TalkRequests::Clock::now();
+            if (talk_->start && !talk_->startTold && talk_->startBy <= now) talk_->startTold = tellStart = true;
+            if (talk_->stop && !talk_->stopTold && talk_->stopBy <= now) talk_->stopTold = tellStop = true;
+        }
+        if (tellStart) deliver(OL_EVENT_TALK_OPEN_FAILED, kNoAnswer);
+        if (tellStop) deliver(OL_EVENT_TALK_CLOSE_FAILED, kNoAnswer);
+    }
+    bool renewalWouldCut() override { return fileTransferUnderWay(handle_); }
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
             0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });
@@ -630,6 +648,7 @@ int sendTalkRequest(LoginObj &login, bool start, int arg) {
             return OL_ERR_STATE;
         }
         pending = true;
+        (start ? login.talk->startTold : login.talk->stopTold) = false;
         (start ? login.talk->startBy : login.talk->stopBy) =
             TalkRequests::Clock::now() + std::chrono::milliseconds(settings().talkAnswerMs.load());
     }

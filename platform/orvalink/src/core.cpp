@@ -54,14 +54,17 @@ Settings &settings() {
     return rawSettings();
 }
 
-bool applySetting(const std::string &key, const std::string &value) {
+namespace {
+// The settings held as numbers, with the range each takes.
+struct IntKey {
+    const char *name;
+    std::atomic<int> *target;
+    int lo, hi;
+};
+
+const IntKey *findIntSetting(const std::string &key) {
     Settings &s = rawSettings();
-    int v = 0;
-    struct IntKey {
-        const char *name;
-        std::atomic<int> *target;
-        int lo, hi;
-    } ints[] = {
+    static const IntKey ints[] = {
         {"keepalive.ms", &s.keepaliveMs, 50, 600000},
         {"keepalive.misses", &s.keepaliveMisses, 1, 100},
         {"connect.timeout_ms", &s.connectTimeoutMs, 10, 600000},
@@ -77,12 +80,27 @@ bool applySetting(const std::string &key, const std::string &value) {
         {"search.interval_ms", &s.searchIntervalMs, 10, 600000},
         {"search.duration_ms", &s.searchDurationMs, 10, 3600000},
     };
-    for (auto &k : ints) {
-        if (key == k.name) {
-            if (!parseInt(value, k.lo, k.hi, v)) return false;
-            k.target->store(v);
-            return true;
-        }
+    for (const IntKey &k : ints)
+        if (key == k.name) return &k;
+    return nullptr;
+}
+}  // namespace
+
+bool readIntSetting(const std::string &key, int &value) {
+    settings();  // the environment's values first
+    const IntKey *k = findIntSetting(key);
+    if (!k) return false;
+    value = k->target->load();
+    return true;
+}
+
+bool applySetting(const std::string &key, const std::string &value) {
+    Settings &s = rawSettings();
+    int v = 0;
+    if (const IntKey *k = findIntSetting(key)) {
+        if (!parseInt(value, k->lo, k->hi, v)) return false;
+        k->target->store(v);
+        return true;
     }
     if (key == "search.targets") {
         std::lock_guard<std::mutex> l(s.mutex);

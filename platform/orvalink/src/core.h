@@ -54,6 +54,8 @@ struct Settings {
 Settings &settings();
 // Applies one setting; false for an unknown key or a bad value.
 bool applySetting(const std::string &key, const std::string &value);
+// The value of a setting held as a number; false for another key.
+bool readIntSetting(const std::string &key, int &value);
 
 // Log lines go to the registered log callback when their level is at or
 // below the registered level. Never pass a password here.

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -330,33 +331,37 @@ void LoginSession::run() {
         int missed = 0;
         const int keepMs = settings().keepaliveMs.load();
         const int maxMissed = settings().keepaliveMisses.load();
+        using Clock = std::chrono::steady_clock;
+        // A renewal held back by a transfer looks again this often.
+        constexpr int kRenewalRecheckMs = 200;
+        Clock::time_point pingAt = Clock::now() + std::chrono::milliseconds(keepMs);
         std::string why;
         for (;;) {
             if (stopping_) break;
             // A request held for an answer that names no request, past its
-            // time: logging in again ends the hold.
-            const auto held = listener_ ? listener_->heldUntil() : std::chrono::steady_clock::time_point::max();
-            const auto now = std::chrono::steady_clock::now();
+            // time: its caller hears it failed, and logging in again ends the
+            // hold, once no transfer under way on the connection would be cut.
+            const auto held = listener_ ? listener_->heldUntil() : Clock::time_point::max();
+            const auto now = Clock::now();
+            Clock::time_point wakeAt = pingAt;
             if (held <= now) {
-                why = "a request unanswered past its time (its answer names no request); logging in again";
-                break;
-            }
-            int waitMs = keepMs;
-            bool heldWait = false;
-            if (held != std::chrono::steady_clock::time_point::max()) {
-                const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(held - now).count() + 1;
-                if (left < waitMs) {
-                    waitMs = static_cast<int>(left);
-                    heldWait = true;
+                listener_->heldPassed();
+                if (!listener_->renewalWouldCut()) {
+                    why = "a request unanswered past its time (its answer names no request); logging in again";
+                    break;
                 }
+                wakeAt = std::min(wakeAt, now + std::chrono::milliseconds(kRenewalRecheckMs));
+            } else {
+                wakeAt = std::min(wakeAt, held);
             }
-            int r = waitReadable(fd, waitMs);
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - now).count() + 1;
+            int r = waitReadable(fd, static_cast<int>(std::max(0LL, std::min<long long>(left, keepMs))));
             if (r < 0) {
                 why = "poll failed";
                 break;
             }
             if (r == 0) {
-                if (heldWait) continue;
+                if (Clock::now() < pingAt) continue;
                 if (++missed >= maxMissed) {
                     why = "keep-alive: no answer";
                     break;
@@ -367,12 +372,14 @@ void LoginSession::run() {
                     why = "send failed";
                     break;
                 }
+                pingAt = Clock::now() + std::chrono::milliseconds(keepMs);
                 continue;
             }
             Header h;
             std::vector<uint8_t> body;
             if (!readMessage(fd, kMaxControlBody, h, body, why)) break;
             missed = 0;
+            pingAt = Clock::now() + std::chrono::milliseconds(keepMs);
             handleMessage(h, body);
         }
         loggedIn_ = false;

@@ -51,6 +51,15 @@ public:
     // the connection and logs in again, as for a lost one: the answer
     // cannot be told from a later request's, and goes with the connection.
     virtual std::chrono::steady_clock::time_point heldUntil() { return std::chrono::steady_clock::time_point::max(); }
+    // Called on the session's thread once heldUntil() passed, before the
+    // connection is logged in again (and again while that waits, see
+    // renewalWouldCut): the callers of the requests past their time hear
+    // they failed now. Called again for the same requests; tells each once.
+    virtual void heldPassed() {}
+    // Whether logging the connection in again now would cut a transfer
+    // under way on it (a file being sent, a verdict or a file awaited within
+    // its own time): the renewal then waits for it to end.
+    virtual bool renewalWouldCut() { return false; }
 };
 
 // What a device said about itself at login.

@@ -145,6 +145,17 @@ public:
         return it->second->verdictBy.load();
     }
 
+    bool underWay(int handle) {
+        std::lock_guard<std::mutex> l(m_);
+        const auto now = std::chrono::steady_clock::now();
+        auto d = downloads_.find(handle);
+        if (d != downloads_.end() && d->second.deadline > now) return true;
+        auto it = uploads_.find(handle);
+        if (it == uploads_.end()) return false;
+        const Upload &up = *it->second;
+        return up.sending || (up.awaitingVerdict && up.verdictBy.load() > now);
+    }
+
     int progress(int handle) {
         std::lock_guard<std::mutex> l(m_);
         auto it = uploads_.find(handle);
@@ -399,6 +410,8 @@ void fileTransferConnectionLost(int loginHandle) { transfers().connectionLost(lo
 std::chrono::steady_clock::time_point fileTransferHeldUntil(int loginHandle) {
     return transfers().heldUntil(loginHandle);
 }
+
+bool fileTransferUnderWay(int loginHandle) { return transfers().underWay(loginHandle); }
 
 void stopTransfersOfLogin(int loginHandle, LoginSession &session) { transfers().stopLogin(loginHandle, session); }
 

@@ -21,6 +21,11 @@ void fileTransferConnectionLost(int loginHandle);
 // The deadline of the device's verdict on the login's last upload while it
 // is awaited (max: none; upload.verdict_ms after the file was sent).
 std::chrono::steady_clock::time_point fileTransferHeldUntil(int loginHandle);
+// Whether a transfer is under way on the login's control connection: a
+// file being sent, its verdict awaited within upload.verdict_ms, or a
+// configuration file awaited within its deadline. Logging the connection in
+// again would cut it.
+bool fileTransferUnderWay(int loginHandle);
 // A transfer message of the login's control session, with the request ID the
 // device echoed (0: none).
 void fileTransferMessage(int loginHandle, uint16_t type, uint32_t requestId, const std::vector<uint8_t> &body);

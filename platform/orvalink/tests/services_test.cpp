@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 
 #include "devsim_process.h"
 #include "media.h"
@@ -555,6 +556,46 @@ TEST_F(ServicesTest, ATalkRequestTheDeviceNeverAnswersEndsAtItsTime) {
     EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_OFFLINE), 1);
     EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
     ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+}
+
+// A talk start left unanswered while a configuration upload is under way on
+// the same connection: its caller hears it failed at its time, but logging
+// in again waits for the upload, whose verdict comes on that connection (it
+// was cut: event 2 at the talk's time, and the verdict never came). Once
+// the verdict came, the connection is logged in again, which ends the hold.
+TEST_F(ServicesTest, AnUnansweredTalkRequestDoesNotCutAnUploadUnderWay) {
+    struct Restore {
+        ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+    } restore;
+    const int h = login("CAM1");
+    ASSERT_EQ(OL_SetSetting("talk.answer_ms", "300"), OL_OK);
+    const std::string path = pw.substr(0, pw.rfind('/')) + "/talk-upload.xml";
+    std::ofstream(path, std::ios::binary) << "<DeviceConfig>\n</DeviceConfig>\n";
+    ASSERT_NE(sim.control("config-verdict-ms CAM1 1500").find("true"), std::string::npos);
+    ASSERT_NE(sim.control("talk-delay CAM1 600000").find("true"), std::string::npos);
+    Recorder::instance().clear();
+    ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_TALK_OPEN_FAILED); }))
+        << "the start was never told failed";
+    ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, 1001).empty(); }))
+        << "no verdict; events of the login: " << Recorder::instance().countEvent(h, OL_EVENT_OFFLINE) << " losses";
+    EXPECT_EQ(OL_STATUS_OF(Recorder::instance().messages(h, 1001)[0].packed), 0);
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }))
+        << "the connection was not logged in again after the upload";
+    const std::vector<Event> events = Recorder::instance().events(h);
+    std::vector<int> codes;
+    for (const Event &e : events)
+        if (e.code == OL_EVENT_TALK_OPEN_FAILED || e.code == OL_EVENT_OFFLINE || e.code == OL_EVENT_LOGGED_IN)
+            codes.push_back(e.code);
+    EXPECT_EQ(codes, (std::vector<int>{OL_EVENT_TALK_OPEN_FAILED, OL_EVENT_OFFLINE, OL_EVENT_LOGGED_IN}));
+    EXPECT_EQ(Recorder::instance().messages(h, 1001).size(), 1u);
+    ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+    ASSERT_EQ(OL_Loc_StartSpeak(h, 0), 0);
+    EXPECT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_TALK_OPENED); }));
+    ASSERT_NE(sim.control("config-verdict-ms CAM1 0").find("true"), std::string::npos);
+    std::remove(path.c_str());
 }
 
 struct SearchSink {

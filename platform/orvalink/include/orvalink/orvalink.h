@@ -300,13 +300,20 @@ int OL_Cleanup(void);
  *   talk.answer_ms (10000) and upload.verdict_ms (120000): how long a
  *   talk-back start or stop by address, and the device's verdict on an
  *   upload, are awaited. Their answers name no request, so while one is
- *   awaited the next of its kind is refused; past its time the control
- *   connection is logged in again (within keepalive.ms of it): a talk
- *   request is answered failed (event 7 or 9, text "no answer"), then
- *   event 2 tells the loss, which ends what else awaited an answer on that
- *   connection, and the next request is sent on the new one.
+ *   awaited the next of its kind is refused; past its time a talk request
+ *   is answered failed (event 7 or 9, text "no answer") and the control
+ *   connection is logged in again: event 2 tells the loss, which ends what
+ *   else awaited an answer on that connection, and the next request is sent
+ *   on the new one. While a file is being sent, or a verdict or a
+ *   configuration file is awaited within its own time, on that connection,
+ *   the renewal waits for it to end (the request stays held; an answer
+ *   that comes meanwhile is not told, its caller having heard it failed).
  *   0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
+/* The value of a setting held as a number (all above but search.targets)
+ * into *value: 0 ok, -1 unknown key. Callers that wait for the layer's
+ * answers read its times here rather than keep their own. */
+int OL_GetSetting(const char *key, int *value);
 /* Log lines at or below level (0 error .. 3 debug) reach cb; null clears. */
 int OL_SetLogCallBack(OL_LogCallBack cb, int level);
 int OL_SetDevEventCallBack(OL_DevEventCallBack cb, void *user);
@@ -407,10 +414,11 @@ int OL_Loc_RestoreFactory(int loginHandle);
  * bits=16,channels=1,") or 7 follows. The stop is answered by event 8 or 9.
  * These answers name no request, so while a start (or a stop) awaits its
  * answer a second one is refused with OL_ERR_STATE, until the answer comes
- * or the control connection is lost (event 2), also when the layer logs in
- * again because no answer came within talk.answer_ms (then event 7 or 9 with
- * the text "no answer" comes before event 2): a late answer is never taken
- * for a later request's. */
+ * or the control connection is lost (event 2). One unanswered within
+ * talk.answer_ms is answered event 7 or 9 with the text "no answer" then,
+ * and the layer logs in again (event 2 follows; after a transfer under way
+ * on the connection has ended): a late answer is never taken for a later
+ * request's. */
 int OL_Loc_StartSpeak(int loginHandle, int arg);
 int OL_Loc_StopSpeak(int loginHandle, int arg);
 int OL_Loc_SendTalkData(int loginHandle, OL_TALK_FRAME frame);
