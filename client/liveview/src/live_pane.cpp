@@ -963,6 +963,12 @@ int speakStop(ORV_DEV_INFO* rec) {
 
 }  // namespace
 
+int LivePane::talkOpenTimeoutMs() {
+  int layerMs = 0;
+  if (paneCommands().getSetting("talk.answer_ms", &layerMs) != 0 || layerMs < 0) layerMs = 0;
+  return layerMs + kTalkAnswerGraceMs;
+}
+
 int LivePane::startTalk() {
   ORV_DEV_INFO* d = m_device;
   if (!d) return -1;
@@ -1000,7 +1006,7 @@ int LivePane::startTalk() {
   if (r == 0) {
     d->talkState = 2;
     // A device that never answers must not keep the talk-back requested.
-    m_talkTimer->start(kTalkOpenTimeoutMs);
+    m_talkTimer->start(talkOpenTimeoutMs());
     return 0;
   }
   if (r == OL_ERR_STATE) {

@@ -660,6 +660,35 @@ TEST_F(PaneDevsimTest, ATalkRequestNeverAnsweredHoldsTheNextOnlyUntilTheLayersTi
   TalkEvents::get().pane = nullptr;
 }
 
+// A device that answers a talk start after 5.3 s, within the device
+// layer's time for it (talk.answer_ms, 10 s): the pane waits as long as the
+// layer does, and the talk opens. The pane gave up at 5 s on its own while
+// the layer still held the start: it said "Failed to open the talkback!",
+// and a user who tried again heard the device "has not answered the last
+// intercom request yet".
+TEST_F(PaneDevsimTest, ASlowTalkAnswerWithinTheLayersTimeOpensTheTalk) {
+  TalkEvents::get().codes.clear();
+  TalkEvents::get().pane = panes[0].get();
+  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_NE(sim.control("talk-delay CAM1 5300").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_EQ(cam->talkState, 2);
+  const auto& codes = TalkEvents::get().codes;
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState != 2; }, 15000));
+  EXPECT_EQ(cam->talkState, 3) << "the pane gave up before the layer";
+  EXPECT_EQ(codes, (std::vector<int>{OL_EVENT_TALK_OPENED}));
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
+  EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 0);
+  ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+  p.setTalkStatus(false);
+  OL_SetDevEventCallBack(nullptr, nullptr);
+  TalkEvents::get().pane = nullptr;
+}
+
 namespace {
 
 // The device's answers relayed to the signal hub on the GUI thread, as the

@@ -89,7 +89,7 @@ TEST_F(TalkTest, AnUnansweredRequestEndsAfterItsTimeOut) {
   ASSERT_EQ(p.startTalk(), 0);
   ASSERT_EQ(cam->talkState, 2);
   ASSERT_TRUE(p.talkTimer()->isActive());
-  EXPECT_EQ(p.talkTimer()->interval(), LivePane::kTalkOpenTimeoutMs);
+  EXPECT_EQ(p.talkTimer()->interval(), LivePane::talkOpenTimeoutMs());
   p.talkTimer()->start(0);
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
   EXPECT_EQ(Commands::get().count("locStopSpeak"), 1);

@@ -36,6 +36,7 @@ PaneCommandCalls defaultPaneCommandCalls() {
   c.locGetConfig = &locGetConfigPlain;
   c.locMakeKeyFrame = &OL_Loc_MakeKeyFrame;
   c.getConfig = &OL_GetConfig;
+  c.getSetting = &OL_GetSetting;
   return c;
 }
 
@@ -55,6 +56,7 @@ void setPaneCommandCalls(const PaneCommandCalls &calls) {
   keep(c.locGetConfig, calls.locGetConfig);
   keep(c.locMakeKeyFrame, calls.locMakeKeyFrame);
   keep(c.getConfig, calls.getConfig);
+  keep(c.getSetting, calls.getSetting);
   table() = c;
 }
 

@@ -229,8 +229,13 @@ class LivePane : public VideoSink {
   using CloudWake = std::function<int(const QList<int>& ids, QString& msg)>;
   static void setCloudWake(CloudWake wake);
   static qint64 nowMs();
-  // How long a talk-back request waits for the device's answer.
-  static constexpr int kTalkOpenTimeoutMs = 5000;
+  // How long a talk-back start waits for the device's answer: the device
+  // layer's talk.answer_ms, at which it answers one the device left
+  // unanswered itself ("no answer"), and kTalkAnswerGraceMs more, so that
+  // the pane gives up only on what the layer did not tell. Giving up before
+  // it would leave the layer holding the request while the user tries again.
+  static int talkOpenTimeoutMs();
+  static constexpr int kTalkAnswerGraceMs = 2000;
   static constexpr int kTalkCloseTimeoutMs = 3000;
   static constexpr int kIdleStopMs = 900000;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The device commands a live pane sends beside its streams: talk-back start
 // and stop, IoT commands (drive-away), the battery wake call, plain commands
-// and configuration requests of devices reached by address, and key frames.
+// and configuration requests of devices reached by address, key frames, and
+// the layer's times for the answers.
 //
 // They go through one table of function pointers that points at our Orvalink
 // layer; tests replace single entries with recording fakes (the order and the
@@ -24,6 +25,9 @@ struct PaneCommandCalls {
   int (*locMakeKeyFrame)(int loginHandle, int stream, int channel0, int reserved);
   // OL_GetConfig of a cloud device (the answer comes as a cloud AUX response).
   int (*getConfig)(const char *devId, int code, const char *request, int channel0);
+  // OL_GetSetting: the layer's own times (talk.answer_ms), which a pane
+  // waiting for the layer's answer follows instead of keeping its own.
+  int (*getSetting)(const char *key, int *value);
 };
 
 // The table in force (never null entries).
