@@ -462,9 +462,10 @@ double WaitSeconds(pid_t pid, const char* thread);
 // receiver's includes the host's data callback (the test host compares the
 // message with its test bytes there).
 double g_sendBusy = 0, g_recvBusy = 0, g_sendCpuPerMiB = 0, g_recvCpuPerMiB = 0;
-// The same threads' wait for a processor per MiB (ms): a thread that waits
-// about as long as it runs is short of processor time (other work on the
-// same processors), not waiting for its peer.
+// The same threads' wait for a processor per MiB (ms; -1: unknown, no
+// scheduler statistics): a thread that waits about as long as it runs is
+// short of processor time (other work on the same processors), not waiting
+// for its peer.
 double g_sendWaitPerMiB = 0, g_recvWaitPerMiB = 0;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
@@ -520,15 +521,18 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   // Read after the hosts reported (the commands and reports are in it too).
   const double sendCpu = CpuSeconds(alice.pid, "engineLoop") - send0;
   const double recvCpu = CpuSeconds(bob.pid, "engineLoop") - recv0;
-  const double sendWait = WaitSeconds(alice.pid, "engineLoop") - sendWait0;
-  const double recvWait = WaitSeconds(bob.pid, "engineLoop") - recvWait0;
+  // A statistics file the kernel does not give (or a thread gone) leaves the
+  // wait unknown (-1), never a difference of the -1s read.
+  auto waited = [](double before, double after) { return before < 0 || after < before ? -1.0 : after - before; };
+  const double sendWait = waited(sendWait0, WaitSeconds(alice.pid, "engineLoop"));
+  const double recvWait = waited(recvWait0, WaitSeconds(bob.pid, "engineLoop"));
   const double mib = double(count) * double(size) / double(1 << 20);
   g_sendBusy = sendCpu / (ms / 1000.0);
   g_recvBusy = recvCpu / (ms / 1000.0);
   g_sendCpuPerMiB = sendCpu * 1000.0 / mib;
   g_recvCpuPerMiB = recvCpu * 1000.0 / mib;
-  g_sendWaitPerMiB = sendWait * 1000.0 / mib;
-  g_recvWaitPerMiB = recvWait * 1000.0 / mib;
+  g_sendWaitPerMiB = sendWait < 0 ? -1 : sendWait * 1000.0 / mib;
+  g_recvWaitPerMiB = recvWait < 0 ? -1 : recvWait * 1000.0 / mib;
   if (bob.Has("\"intact\":false")) return -2;
   return count * size * 8.0 / (ms * 1000.0);
 }
@@ -851,16 +855,26 @@ int main(int argc, char** argv) {
     };
     std::vector<double> sendBusy, recvBusy, sendCpu, recvCpu;  // of the trials of a row
     std::vector<double> sendWait, recvWait;
+    // The median of the trials whose wait was read ("unknown" when none).
+    auto waitText = [](const std::vector<double>& v) {
+      std::vector<double> known;
+      for (double w : v)
+        if (w >= 0) known.push_back(w);
+      if (known.empty()) return std::string("unknown");
+      char buf[32];
+      snprintf(buf, sizeof buf, "%.2f", median(known));
+      return std::string(buf);
+    };
     auto row = [&](const char* what, const char* anchor, const std::vector<double>& ps,
                    const std::vector<double>& ts, const std::vector<double>& rs, double goal) {
       printf("reliable data over P2P, loopback, 0%% loss, %s: %.1f Mbit/s (%.1f-%.1f); plain TCP "
              "same bytes, %s: %.1f Mbit/s (%.1f-%.1f); %zu pairs, median %.2fx (%.2f-%.2fx); "
              "target at least %.1fx; engine threads (medians): sender %.0f %% busy, %.2f ms "
              "CPU per MiB, receiver %.0f %%, %.2f ms per MiB; waited for a processor: sender "
-             "%.2f, receiver %.2f ms per MiB\n",
+             "%s, receiver %s ms per MiB\n",
              what, median(ps), lo(ps), hi(ps), anchor, median(ts), lo(ts), hi(ts), rs.size(),
              median(rs), lo(rs), hi(rs), goal, 100 * median(sendBusy), median(sendCpu),
-             100 * median(recvBusy), median(recvCpu), median(sendWait), median(recvWait));
+             100 * median(recvBusy), median(recvCpu), waitText(sendWait).c_str(), waitText(recvWait).c_str());
       sendBusy.clear();
       recvBusy.clear();
       sendCpu.clear();
