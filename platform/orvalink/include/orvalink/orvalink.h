@@ -300,11 +300,12 @@ int OL_Cleanup(void);
  *   talk.answer_ms (10000) and upload.verdict_ms (120000): how long a
  *   talk-back start or stop by address, and the device's verdict on an
  *   upload, are awaited. Their answers name no request, so while one is
- *   awaited the next of its kind is refused; past its time a talk request
- *   is answered failed (event 7 or 9, text "no answer") and the control
- *   connection is logged in again: event 2 tells the loss, which ends what
- *   else awaited an answer on that connection, and the next request is sent
- *   on the new one. While a file is being sent, or a verdict or a
+ *   awaited the next of its kind is refused; past its time (when
+ *   keepalive.ms is the longer, up to keepalive.ms after the request) a
+ *   talk request is answered failed (event 7 or 9, text "no answer") and
+ *   the control connection is logged in again: event 2 tells the loss,
+ *   which ends what else awaited an answer on that connection, and the
+ *   next request is sent on the new one. While a file is being sent, or a verdict or a
  *   configuration file is awaited within its own time, on that connection,
  *   the renewal waits for it to end (the request stays held; an answer
  *   that comes meanwhile is not told, its caller having heard it failed).
