@@ -225,6 +225,34 @@ TEST_F(RecordWndDevsim, ASecondCaptureBeforeTheFirstIsAnsweredKeepsBothFilesAndL
   dlg->close();
 }
 
+// Capture pressed and the replay stopped before the view drew its next
+// picture: the view answers the waiting snapshot as not taken, so the batch
+// comes to its count and the list says the capture failed (it waited forever
+// before, and the user was told nothing).
+TEST_F(RecordWndDevsim, ACaptureWaitingWhenTheReplayStopsIsListedAsFailed) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr cam;
+  ASSERT_TRUE(waitUntil([&] {
+    cam = g->findDevice("CAM1");
+    return cam && cam->online;
+  }));
+  ASSERT_TRUE(clickAndPlay(cam));
+  const QDateTime when(QDate::currentDate(), QTime(11, 22, 33));
+  wnd->setWallClock([when] { return when; });
+  wnd->onBtnCaptureClicked();
+  wnd->stopDeviceReplay(cam);  // the same turn: no picture was drawn between
+  BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
+  ASSERT_TRUE(dlg);
+  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && dlg->labelText() == QString("Capture failed"); }, 10000))
+      << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
+  EXPECT_EQ(dlg->count(), 1);
+  EXPECT_TRUE(dlg->currentFile().isEmpty());
+  const QString stem = when.toString("yyyyMMddHHmmss");
+  QDirIterator it(dir.path(), {stem + "*"}, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext()) << "a snapshot was written: " << it.next().toStdString();
+  dlg->close();
+}
+
 // The rows of a tree root that show a device: each group's rows by their text.
 static std::vector<QStandardItem *> rowsNamed(QStandardItem *root, const QString &text) {
   std::vector<QStandardItem *> rows;

@@ -477,8 +477,9 @@ TEST(GlPlayback, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
   applyRenderMode(2);
 }
 
-// A stop ends the replay the waiting snapshots asked about: the next replay's
-// picture answers none of them, and a stopped view takes no request.
+// A stop ends the replay the waiting snapshots asked about: each is answered
+// then as not taken (no picture), the next replay's picture answers none of
+// them, and a stopped view takes no request.
 TEST(GlPlayback, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
   setRenderClock(nullptr);
   for (int mode : {0, 2}) {
@@ -508,7 +509,9 @@ TEST(GlPlayback, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
     rt::TestPicture green(64, 32, true, rt::kGreen, rt::kGreen);
     view.displayFrame(green.frame(), 0, false);
     paint();
-    EXPECT_EQ(0, captured.count()) << "the next replay's picture was taken for a request of the stopped one";
+    ASSERT_EQ(1, captured.count()) << "the stop answers the request waiting, and the next replay's picture none";
+    EXPECT_EQ(QString("/tmp/stopped-a.png"), captured.at(0).at(0).toString());
+    EXPECT_FALSE(captured.at(0).at(1).value<FrameBufferPtr>()) << "answered as not taken";
   }
   applyRenderMode(2);
 }

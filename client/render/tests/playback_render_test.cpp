@@ -147,8 +147,9 @@ TEST_F(ViewFixture, EverySnapshotAskedWhilePausedGetsTheNextPicture) {
   EXPECT_EQ(paths.size(), captured.count()) << "each request is answered once";
 }
 
-// A stop ends the replay the waiting snapshots asked about: the next replay's
-// picture answers none of them, and a stopped view takes no request.
+// A stop ends the replay the waiting snapshots asked about: each is answered
+// then as not taken (no picture), the next replay's picture answers none of
+// them, and a stopped view takes no request.
 TEST_F(ViewFixture, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
   rt::TestPicture red(64, 48, false, rt::kRed, rt::kRed);
   ASSERT_EQ(0, view->displayFrame(red.frame(), 1));
@@ -161,7 +162,9 @@ TEST_F(ViewFixture, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
   view->setPlayPaused(false);
   rt::TestPicture blue(32, 16, false, rt::kBlue, rt::kBlue);
   ASSERT_EQ(0, view->displayFrame(blue.frame(), 1));
-  EXPECT_EQ(0, captured.count()) << "the next replay's picture was taken for a request of the stopped one";
+  ASSERT_EQ(1, captured.count()) << "the stop answers the request waiting, and the next replay's picture none";
+  EXPECT_EQ(QString("/tmp/stopped-a.png"), captured.at(0).at(0).toString());
+  EXPECT_FALSE(captured.at(0).at(1).value<FrameBufferPtr>()) << "answered as not taken";
 }
 
 TEST_F(ViewFixture, WaitCheckAfterSixSeconds) {

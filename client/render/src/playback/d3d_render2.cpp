@@ -251,12 +251,14 @@ void D3DRender2::setPaused(bool p) {
 }
 
 void D3DRender2::setStopRender(bool stop) {
+  QStringList unanswered;
   {
     std::lock_guard<std::recursive_mutex> guard(presenter.lock);
     stopped = stop;
     // The requests still waiting asked for this replay's picture; the next
-    // replay's is none of theirs.
-    if (stop) snapshotRequests.takeAll();
+    // replay's is none of theirs. Each is answered (below, outside the lock)
+    // as not taken, so the one who asked is not left waiting.
+    if (stop) unanswered = snapshotRequests.takeAll();
     showPending = false;
     pauseFrameKept = false;
     m_pauseFrame.releaseData();
@@ -270,6 +272,7 @@ void D3DRender2::setStopRender(bool stop) {
     hideWait();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
+  for (const QString& path : unanswered) emit captured(path, FrameBufferPtr(), viewIndex);
   repaint();
 }
 

@@ -282,8 +282,9 @@ void OpenglRender2::setStopRender(bool stop) {
   stopped = stop;
   if (stop) {
     // The requests still waiting asked for this replay's picture; the next
-    // replay's is none of theirs.
-    snapshotRequests.takeAll();
+    // replay's is none of theirs. Each is answered now as not taken (no
+    // picture), so the one who asked is not left waiting.
+    for (const QString& path : snapshotRequests.takeAll()) emit captured(path, FrameBufferPtr(), viewIndex);
     hideWait();
     m_havePicture = false;
   } else if (checkWaitEnabled) {

@@ -95,6 +95,8 @@ class D3DRender2 : public QWidget, public PlaybackView {
 
  signals:
   void checked();
+  // A snapshot request answered: frameBuf is the picture for path, or null
+  // when the view stopped before it had one (the snapshot was not taken).
   void captured(QString path, FrameBufferPtr frameBuf, int viewIndex);
   void renderTimeout(int index);
   void fullScreen(bool val);

@@ -80,6 +80,8 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
  signals:
   void updateSurface();
   void checked();
+  // A snapshot request answered: frameBuf is the picture for path, or null
+  // when the view stopped before it had one (the snapshot was not taken).
   void captured(QString path, FrameBufferPtr frameBuf, int viewIndex);
   void renderTimeout(int index);
   void fullScreen(bool val);
