@@ -9757,6 +9757,10 @@ get the device ID</source>
         <translation>Обычный вид</translation>
     </message>
     <message>
+        <source>The device could not be sent the playback command; the replay stays as it was.</source>
+        <translation>Не удалось отправить устройству команду воспроизведения; воспроизведение осталось прежним.</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>Не удалось сделать снимок</translation>
     </message>

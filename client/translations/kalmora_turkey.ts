@@ -9757,6 +9757,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Standart gösterim</translation>
     </message>
     <message>
+        <source>The device could not be sent the playback command; the replay stays as it was.</source>
+        <translation>Oynatma komutu cihaza gönderilemedi; oynatma olduğu gibi kaldı.</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>Görüntü alınamadı</translation>
     </message>

@@ -9758,6 +9758,10 @@ get the device ID</source>
         <translation>标准显示</translation>
     </message>
     <message>
+        <source>The device could not be sent the playback command; the replay stays as it was.</source>
+        <translation>无法向设备发送回放命令，回放保持原状。</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>抓图失败</translation>
     </message>

@@ -224,31 +224,42 @@ std::map<qint64, PlayerDevicePtr> RecordWnd::controlTargets() {
   return out;
 }
 
-bool RecordWnd::pauseOrResume(PlayerDevicePtr dev, bool play) {
+bool RecordWnd::pauseOrResume(PlayerDevicePtr dev, bool play, bool *refused) {
   if (!dev || !canPlay(dev)) return false;
+  // The entry, its view and the sound follow only a command that went out:
+  // one the device layer did not send leaves the replay as it was.
+  const auto notSent = [refused] {
+    if (refused) *refused = true;
+    return false;
+  };
   if (dev->speed.load() != 0) {
-    setDeviceSpeed(dev, 0);
+    if (!setDeviceSpeed(dev, 0)) return notSent();
     applySpeedToSiblingChannels(dev);
   }
   PlaybackView *view = dev->view();
   if (!play) {
+    if (dev->controlReplay(1, 0) != 0) return notSent();
     dev->playState.store(1);
     if (view) view->setPaused(true);
-    dev->controlReplay(1, 0);
     AudioPlayer::getInstance()->setPause(true);
     return true;
   }
   if (dev->isReplayAboutToFinish()) return false;
+  if (dev->controlReplay(2, 0) != 0) return notSent();
   dev->playState.store(0);
   if (view) view->setPaused(false);
-  dev->controlReplay(2, 0);
   AudioPlayer::getInstance()->setPause(false);
   return true;
 }
 
+void RecordWnd::showControlRefused() {
+  showHint(tr("Hint"), tr("The device could not be sent the playback command; the replay stays as it was."));
+}
+
 void RecordWnd::onBtnPlayClicked(bool checked) {
-  bool any = false;
-  for (const auto &kv : controlTargets()) any = pauseOrResume(kv.second, checked) || any;
+  bool any = false, refused = false;
+  for (const auto &kv : controlTargets()) any = pauseOrResume(kv.second, checked, &refused) || any;
+  if (refused) showControlRefused();
   if (!any) {
     if (QPushButton *b = button("btn_play")) b->setChecked(!checked);
     return;
@@ -300,19 +311,26 @@ void RecordWnd::onBtnNextClicked(bool) {
   if (ArchiveRecordPtr r = m_timeLine->getNextRecord(idx)) m_timeLine->selectRecordAt(r->startTime);
 }
 
-void RecordWnd::setDeviceSpeed(PlayerDevicePtr dev, int speed) {
-  if (!dev || !canPlay(dev)) return;
+bool RecordWnd::setDeviceSpeed(PlayerDevicePtr dev, int speed) {
+  if (!dev || !canPlay(dev)) return false;
   if (isCloudKind(dev->type) && speed > 16) speed = 16;
-  if (speed == dev->speed.load()) return;
-  dev->setPlaySpeed(speed);
+  if (speed == dev->speed.load()) return true;
+  // The fast-frame switch goes with the command; the entry takes the new
+  // speed only once the command went out.
+  const int fastBefore = dev->fastFrame.load();
   if (!isCloudKind(dev->type)) {
     BasicConfig basic{};
     const int fast = getConfigItem(3, &basic) == 0 ? basic.nvrFastFrame : 0;
     dev->fastFrame.store(speed >= 4 ? 1 : fast);
   }
-  dev->controlReplay(3, speed);
+  if (dev->controlReplay(3, speed) != 0) {
+    dev->fastFrame.store(fastBefore);
+    return false;
+  }
+  dev->setPlaySpeed(speed);
   setViewOsd(dev, speed == 0 ? QString() : speedText(speed));
   AudioPlayer::getInstance()->setPause(speed != 0);
+  return true;
 }
 
 void RecordWnd::alignNewReplaySpeed(PlayerDevicePtr dev) {
@@ -347,16 +365,23 @@ void RecordWnd::applySpeedToSiblingChannels(PlayerDevicePtr dev) {
 void RecordWnd::slotMultipleItemClicked(QString name, int speed) {
   m_btnMultiple->setText(name);
   m_speedList->hide();
-  bool changed = false;
+  bool changed = false, refused = false;
   for (const auto &kv : controlTargets()) {
     const PlayerDevicePtr &d = kv.second;
     if (!d || !canPlay(d) || d->playState.load() != 0 || d->speed.load() == speed) continue;
-    setDeviceSpeed(d, speed);
-    changed = true;
+    if (setDeviceSpeed(d, speed))
+      changed = true;
+    else
+      refused = true;
   }
   if (changed) {
     DataAcquisionCtrl::getInstance()->setReplayMultiplier(speed);
     if (!m_synchronous) applySpeedToSiblingChannels(m_curDevice);
+  }
+  if (refused) {
+    // The speed button shows the speed the current replay has.
+    refreshSpeedWidgets();
+    showControlRefused();
   }
   onUpdatePlayButtons();
   // Slow playback is never recorded.
@@ -656,9 +681,11 @@ void RecordWnd::onRenderTimeout(int index) {
     qCDebug(lcPlayback, "[%s]RecordWnd::onRenderTimeout.proc,devId=%s,", playbackui::nowText().toUtf8().constData(), d->id.c_str());
     const qint64 t = static_cast<qint64>(param.toDouble());
     w->startReplay(d->viewIndex.load(), d->getCurrentRecord(), t);
+    // The new replay starts at 1X: the speed is asked of it again (and stays
+    // 1X when that command is not sent).
     const int s = d->speed.load();
     if (s != 0) {
-      w->setDeviceSpeed(d, 0);
+      d->setPlaySpeed(0);
       w->setDeviceSpeed(d, s);
     }
   };

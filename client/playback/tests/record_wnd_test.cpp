@@ -679,6 +679,80 @@ TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {
   EXPECT_TRUE(wnd->isVisible());  // a close leaves it in its page
 }
 
+namespace {
+// The device layer's replay commands: the codes asked for, each answered
+// with g_controlResult.
+int g_controlResult = 0;
+std::vector<int> g_controlCodes;
+int fakeControlReplay(int, int code, int, int, const char *) {
+  g_controlCodes.push_back(code);
+  return g_controlResult;
+}
+}  // namespace
+
+// Pause, resume and speed follow only a command the device layer sent: one
+// it did not send (the replay's stream gone) leaves the entry, its view, the
+// play button and the speed button as they were, and the page says so. The
+// speed button showed the new speed and the entry played on "paused" before.
+TEST_F(RecordWndEntries, ReplayControlsChangeThePageOnlyForACommandSent) {
+  OrvalinkCalls calls{};
+  calls.locControlReplayEx = fakeControlReplay;
+  setOrvalinkCalls(calls);
+  struct Restore {
+    ~Restore() { resetSdkCalls(); }
+  } restore;
+  PlayerDevicePtr d = addEntry("CAMK", 0);
+  giveDay(d, QDate::currentDate());
+  d->viewIndex.store(0);
+  wnd->bindViewDevice(0, d);
+  select(d);
+  auto *view = qobject_cast<VideoWidget *>(wnd->viewWidget(0));
+  ASSERT_TRUE(view);
+  const QString refusal = "The device could not be sent the playback command; the replay stays as it was.";
+  for (const int result : {OL_ERR_NOT_LOGGED_IN, 0}) {
+    SCOPED_TRACE(result);
+    const bool sent = result == 0;
+    g_controlResult = result;
+    d->playState.store(0);
+    d->setPlaySpeed(0);
+    view->setPaused(false);
+    wnd->onUpdatePlayButtons();
+    wnd->hideHint();
+
+    // Speed.
+    g_controlCodes.clear();
+    wnd->slotMultipleItemClicked("4X", 4);
+    EXPECT_EQ(g_controlCodes, std::vector<int>{OL_REPLAY_FASTER});
+    EXPECT_EQ(d->speed.load(), sent ? 4 : 0);
+    EXPECT_EQ(wnd->button("btn_multiple")->text(), sent ? "4X" : "1X");
+    EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
+    wnd->hideHint();
+
+    // Pause (a faster replay goes back to 1X first).
+    g_controlCodes.clear();
+    wnd->onBtnPlayClicked(false);
+    EXPECT_EQ(d->playState.load(), sent ? 1 : 0);
+    EXPECT_EQ(view->isPaused(), sent);
+    EXPECT_EQ(d->speed.load(), 0) << "1X before the pause, or as it was";
+    EXPECT_EQ(wnd->button("btn_play")->isChecked(), !sent);
+    EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
+    if (sent) EXPECT_EQ(g_controlCodes, (std::vector<int>{OL_REPLAY_FASTER, OL_REPLAY_PAUSE}));
+    wnd->hideHint();
+
+    // Resume from a pause.
+    d->playState.store(1);
+    view->setPaused(true);
+    wnd->onUpdatePlayButtons();
+    g_controlCodes.clear();
+    wnd->onBtnPlayClicked(true);
+    EXPECT_EQ(g_controlCodes, std::vector<int>{OL_REPLAY_RESUME});
+    EXPECT_EQ(d->playState.load(), sent ? 0 : 1);
+    EXPECT_EQ(view->isPaused(), !sent);
+    EXPECT_EQ(wnd->button("btn_play")->isChecked(), sent);
+    EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
+  }
+}
+
 TEST_F(RecordWndEntries, PlayingIntoAGapMovesOnAndPastTheLastRecordEnds) {
   PlayerDevicePtr d = addEntry("CAMG", 0);
   wnd->clickDevice(d);

@@ -190,8 +190,14 @@ class RecordWnd : public QWidget, public PlaybackPage {
   int unbindView(int view);
   PlayerDevicePtr viewDevice(int view);
   void resetDeviceReplay(PlayerDevicePtr dev) { stopDeviceReplay(dev); }
-  bool pauseOrResume(PlayerDevicePtr dev, bool play);
-  void setDeviceSpeed(PlayerDevicePtr dev, int speed);
+  // Pauses or resumes dev's replay; false when it did not (nothing to play,
+  // the end of the day, or the command not sent: *refused set). A command the
+  // device layer did not send leaves the entry, its view and its speed as
+  // they were.
+  bool pauseOrResume(PlayerDevicePtr dev, bool play, bool *refused = nullptr);
+  // Sets dev's replay speed; false when the command was not sent (the entry
+  // keeps its speed) or dev cannot play.
+  bool setDeviceSpeed(PlayerDevicePtr dev, int speed);
   void alignNewReplaySpeed(PlayerDevicePtr dev);
   void applySpeedToSiblingChannels(PlayerDevicePtr dev);
   void stopSiblingChannels(PlayerDevicePtr dev);
@@ -352,6 +358,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void initGroupMenu();
   void applyScreenSizes(int screenWidth);
   void showHint(const QString &title, const QString &text);
+  // A replay command the device layer did not send: the page says so.
+  void showControlRefused();
   void showWarning(const QString &title, const QString &text);
   void setDeviceLabel(const PlayerDevicePtr &dev);
   void refreshSpeedWidgets();
