@@ -9777,6 +9777,10 @@ get the device ID</source>
         <translation>Не удалось прочитать записи</translation>
     </message>
     <message>
+        <source>The recordings of this month could not be read</source>
+        <translation>Не удалось прочитать записи этого месяца</translation>
+    </message>
+    <message>
         <source>Download failed: the disk is full. Free some space and download again.</source>
         <translation>Ошибка загрузки: диск заполнен. Освободите место и загрузите снова.</translation>
     </message>

@@ -9777,6 +9777,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Kayıtlar okunamadı</translation>
     </message>
     <message>
+        <source>The recordings of this month could not be read</source>
+        <translation>Bu ayın kayıtları okunamadı</translation>
+    </message>
+    <message>
         <source>Download failed: the disk is full. Free some space and download again.</source>
         <translation>İndirme başarısız: disk dolu. Yer açın ve yeniden indirin.</translation>
     </message>

@@ -9778,6 +9778,10 @@ get the device ID</source>
         <translation>无法读取录像</translation>
     </message>
     <message>
+        <source>The recordings of this month could not be read</source>
+        <translation>无法读取本月的录像</translation>
+    </message>
+    <message>
         <source>Download failed: the disk is full. Free some space and download again.</source>
         <translation>下载失败：磁盘已满。请释放空间后重新下载。</translation>
     </message>

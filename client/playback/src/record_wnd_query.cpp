@@ -495,20 +495,37 @@ void RecordWnd::searchFailed(PlayerDevicePtr dev) {
   if (QPushButton *b = button("btn_query")) b->setEnabled(true);
   if (dev == m_curDevice) onUpdatePlayButtons();
   qCWarning(lcPlayback) << "record search of" << dev->id.c_str() << "failed";
-  if (m_searchFailBox) m_searchFailBox->close();
-  auto *box = new QMessageBox(QMessageBox::Warning, tr("Hint"), tr("The recordings could not be read"),
-                              QMessageBox::Retry | QMessageBox::Cancel, this);
-  box->setObjectName("record_search_failed");
-  box->setAttribute(Qt::WA_DeleteOnClose);
   const std::string id = dev->id;
-  connect(box, &QMessageBox::finished, this, [this, box, id](int) {
-    if (box->clickedButton() != box->button(QMessageBox::Retry)) return;
+  showRetryBox(m_searchFailBox, "record_search_failed", tr("The recordings could not be read"), [this, id] {
     PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
     if (!d) return;
     if (d == m_curDevice) d->viewIndex.store(m_curViewIndex);
     startQueryRecordTimer(d);
   });
-  m_searchFailBox = box;
+}
+
+void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
+  if (!dev) return;
+  qCWarning(lcPlayback) << "month search of" << dev->id.c_str() << "failed";
+  const std::string id = dev->id;
+  showRetryBox(m_monthFailBox, "record_month_failed", tr("The recordings of this month could not be read"),
+               [this, id] {
+                 PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+                 // The month shown then, for the device shown then.
+                 if (d && d == m_curDevice) queryMonth(d, m_calendar->yearShown(), m_calendar->monthShown());
+               });
+}
+
+void RecordWnd::showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
+                             std::function<void()> retry) {
+  if (slot) slot->close();
+  auto *box = new QMessageBox(QMessageBox::Warning, tr("Hint"), text, QMessageBox::Retry | QMessageBox::Cancel, this);
+  box->setObjectName(objectName);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, this, [box, retry = std::move(retry)](int) {
+    if (box->clickedButton() == box->button(QMessageBox::Retry)) retry();
+  });
+  slot = box;
   // Not modal: the page stays usable (another device, the calendar, the query).
   box->setWindowModality(Qt::NonModal);
   box->show();
@@ -747,7 +764,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
         showHint(tr("prompt"), tr("Download failed, please download again!"));
       }
       break;
-    case 3016: onMonthFlagsAnswer(dev, text); break;
+    case 3016: onMonthFlagsAnswer(dev, r, text); break;
     case 3500: onDiskAnswer(dev, text); break;
     default: break;
   }
@@ -842,14 +859,21 @@ void RecordWnd::onArchiveQueryAnswer(int result, int loginHandle, const QString 
   }
 }
 
-void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text) {
+void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, int result, const QString &text) {
   const QDomElement root = responseRoot(text);
-  if (root.isNull()) return;
-  const QString month = root.attribute("Time");
-  const QString flags = root.attribute("RecordData");
-  if (month.isEmpty() || flags.isEmpty()) return;
-  PlayerDevicePtr e = entryForAnswer(dev, text);
-  if (!e) return;
+  const QString month = root.isNull() ? QString() : root.attribute("Time");
+  const QString flags = root.isNull() ? QString() : root.attribute("RecordData");
+  PlayerDevicePtr e = root.isNull() ? nullptr : entryForAnswer(dev, root);
+  if (result != 0 || month.isEmpty() || flags.isEmpty() || !e) {
+    // Refused, or not readable: the month keeps no marks. An answer that
+    // names no channel is taken for the device shown when it is of this
+    // login; the user is told when it concerns the month shown (or one the
+    // answer does not name) of the device shown.
+    if (!root.hasAttribute("ChannelId")) e = nullptr;
+    if (!e && m_curDevice && dev && (m_curDevice == dev || m_curDevice->parentDevice == dev)) e = m_curDevice;
+    if (e && e == m_curDevice && (month.isEmpty() || isShownMonth(month.left(6).toLatin1()))) monthSearchFailed(e);
+    return;
+  }
   const QByteArray m = month.left(6).toLatin1(), f = flags.toLatin1();
   e->setMonthRecordFlags(m.constData(), f.constData());
   if (e == m_curDevice && isShownMonth(m)) m_calendar->setRecordMarks(m.toStdString(), f.toStdString());

@@ -738,6 +738,51 @@ TEST_F(RecordWndDevsim, ARecordSearchThatCannotBeReadSaysSoAndRetryPlaysTheDay) 
   }
 }
 
+// A month search the NVR refuses (its answer names no channel) or answers
+// with bytes that cannot be read: the calendar shows no marks, the window
+// says "The recordings of this month could not be read" with Retry, and
+// Retry once the device answers again marks the month shown. The calendar
+// stayed blank without a word before.
+TEST_F(RecordWndDevsim, AMonthSearchThatFailsSaysSoAndRetryMarksTheMonth) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(ch);
+  auto failBox = [&]() -> QMessageBox * {
+    for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_month_failed"))
+      if (box->isVisible()) return box;
+    return static_cast<QMessageBox *>(nullptr);
+  };
+  const QDate today = QDate::currentDate(), prev = today.addMonths(-1);
+  const struct {
+    const char *fault;
+    QDate month;  // the month shown when it fails
+  } cases[] = {{"answer-fail NVR1 search 3016 refuse", today}, {"answer-fail NVR1 search 3016 garble", prev}};
+  bool first = true;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fault);
+    sim.control(c.fault);
+    if (first)
+      wnd->clickDevice(ch);
+    else
+      wnd->calendar()->setCurrentPage(c.month.year(), c.month.month());  // a month not searched yet
+    first = false;
+    ASSERT_TRUE(waitUntil([&] { return failBox() != nullptr; }, 15000))
+        << "no word; calendar month '" << wnd->calendar()->month() << "'";
+    QMessageBox *box = failBox();
+    EXPECT_EQ(box->text(), "The recordings of this month could not be read");
+    EXPECT_TRUE(wnd->calendar()->month().empty()) << wnd->calendar()->month();
+    EXPECT_TRUE(wnd->calendar()->isEnabled());
+    ASSERT_TRUE(box->button(QMessageBox::Retry));
+    sim.control("answer-fail NVR1 clear");
+    box->button(QMessageBox::Retry)->click();
+    const std::string key = c.month.toString("yyyyMM").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == key; }, 15000))
+        << "calendar month '" << wnd->calendar()->month() << "'";
+    if (c.month == today) EXPECT_TRUE(wnd->calendar()->isMarked(today));
+    EXPECT_FALSE(failBox());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The end of a day's recordings
 

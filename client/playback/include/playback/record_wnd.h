@@ -304,6 +304,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool searchAnswered(const PlayerDevicePtr &dev);
   PlayerDevicePtr oldestSearchOn(int loginHandle) const;
   void searchFailed(PlayerDevicePtr dev);
+  // A month search refused or answered unreadably: the calendar keeps no
+  // marks and the page says so, with Retry.
+  void monthSearchFailed(PlayerDevicePtr dev);
+  // A non-modal warning with Retry and Cancel, in place of the one slot holds;
+  // Retry runs retry.
+  void showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
+                    std::function<void()> retry);
   void markIncompleteDownload();
   // The download range: pre-filled from the day's recordings where the view
   // plays; a range without any recording of the searched day is said so.
@@ -384,7 +391,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void handleDeviceEvent(QOrvalinkEvent *ev);
   void handleCloudAnswer(QOrvalinkEvent *ev);
   void onArchiveQueryAnswer(int result, int loginHandle, const QString &text);
-  void onMonthFlagsAnswer(PlayerDevicePtr dev, const QString &text);
+  void onMonthFlagsAnswer(PlayerDevicePtr dev, int result, const QString &text);
   bool isShownMonth(const QByteArray &month) const;
   void onDiskAnswer(PlayerDevicePtr dev, const QString &text);
   void onCloudDiskAnswer(const QString &text);
@@ -476,6 +483,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QHash<QString, QList<qint64>> m_replayFailures;
   quint64 m_searchOrder = 0;
   QPointer<QMessageBox> m_searchFailBox;
+  QPointer<QMessageBox> m_monthFailBox;
   bool m_prefillingRange = false;
   bool m_downloadRangeChosen = false;
 
