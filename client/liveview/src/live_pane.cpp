@@ -99,7 +99,6 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "Failed to create file directory"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Failed to create file directory"),
     QT_TRANSLATE_NOOP("VideoForm", "The recording time is too short. Please stop after 10 seconds"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The recording time is too short. Please stop after 10 seconds"),
     QT_TRANSLATE_NOOP("VideoForm", "Device wake up failure"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Device wake up failure"),
-    QT_TRANSLATE_NOOP("VideoForm", "no video from the device"), QT_TRANSLATE_NOOP("VideoForm_D3D", "no video from the device"),
     QT_TRANSLATE_NOOP("VideoForm", "The device has not answered the last intercom request yet; please try again in a moment."), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device has not answered the last intercom request yet; please try again in a moment."),
     QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
@@ -167,13 +166,16 @@ void LivePane::updateNoVideoMessage() {
   const StreamNote want = m_realPlay && m_device ? m_noVideo.load() : StreamNote::None;
   if (want == m_noteShown) return;
   m_noteShown = want;
-  if (want == StreamNote::NoVideo)
-    showMonitorMessage(QCoreApplication::translate(debugName(), "no video from the device"));
-  else if (want == StreamNote::Refused)
+  // One word in the pane: a stream that gives no pictures is told by the
+  // renderer's wait and its message; a refusal by the pane's note, the wait's
+  // message held back meanwhile.
+  renderHoldNetworkMessage(want == StreamNote::Refused);
+  if (want == StreamNote::Refused)
     showMonitorMessage(
         QCoreApplication::translate(debugName(), "the device refused to open the stream; it is asked again"));
   else
     hideMonitorMessage();
+  if (want == StreamNote::NoVideo) renderShowNoPictures();
 }
 
 void LivePane::setShownForDecoding(bool shown) { VideoManagement::setWindowShown(streamWindow(), shown); }

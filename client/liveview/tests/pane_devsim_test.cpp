@@ -45,6 +45,26 @@ struct ShortSilence {
   ShortSilence() { OL_SetSetting("stream.silence_ms", "800"); }
   ~ShortSilence() { OL_SetSetting("stream.silence_ms", "5000"); }
 };
+
+const char* const kNoPictures = "Play failed, the current network is not strong";
+const char* const kRefused = "the device refused to open the stream; it is asked again";
+
+// What the pane says of its stream: the shown labels that carry one of the
+// stream's texts (one pane, one word).
+QStringList streamWords(QWidget& pane) {
+  QStringList words;
+  for (QLabel* l : pane.findChildren<QLabel*>())
+    if (l->isVisible() && (l->text() == kNoPictures || l->text() == kRefused || l->text() == "no video from the device"))
+      words << l->text();
+  return words;
+}
+
+// The renderer's wait reaches the time of its own message.
+void waitTimesOut(D3DRender& pane) {
+  pane.timeoutTimer->start(0);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
 }  // namespace
 
 class PaneDevsimTest : public ::testing::Test {
@@ -185,7 +205,8 @@ TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
 
 // A stream that goes silent (the device answers, no picture comes): the pane
 // says so while the device layer opens the stream again, and the message goes
-// with the first picture after it.
+// with the first picture after it. It says it once, with the wait's own text:
+// "no video from the device" stood under the wait's network text before.
 TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   ShortSilence silence;
   VideoForm_D3D& p = *panes[0];
@@ -195,9 +216,10 @@ TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   const long long opened = sim.stat("CAM1", "streams_opened");
   ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
   ASSERT_TRUE(waitUntil([&] { return p.showsNoVideo(); }, 15000));
-  bool told = false;
-  for (QLabel* l : p.findChildren<QLabel*>()) told = told || l->text() == "no video from the device";
-  EXPECT_TRUE(told);
+  ASSERT_TRUE(waitUntil([&] { return streamWords(p) == QStringList{kNoPictures}; }, 5000))
+      << streamWords(p).join(" | ").toStdString();
+  waitTimesOut(p);
+  EXPECT_EQ(streamWords(p), QStringList{kNoPictures}) << "said once, and nothing else";
   ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") >= opened + 1; }, 15000));
   ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
   const long long drawn = p.framesDrawn.load();
@@ -219,10 +241,9 @@ TEST_F(PaneDevsimTest, AStreamTheDeviceRefusesToOpenIsToldInThePane) {
     const long long drawnBefore = p.framesDrawn.load();
     ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
     ASSERT_TRUE(waitUntil([&] { return p.showsStreamRefused(); }, 15000)) << "pictures " << p.framesDrawn.load();
-    bool told = false;
-    for (QLabel* l : p.findChildren<QLabel*>())
-      told = told || (l->isVisible() && l->text() == "the device refused to open the stream; it is asked again");
-    EXPECT_TRUE(told);
+    EXPECT_EQ(streamWords(p), QStringList{kRefused});
+    waitTimesOut(p);
+    EXPECT_EQ(streamWords(p), QStringList{kRefused}) << "the wait's network text said another cause";
     EXPECT_EQ(p.framesDrawn.load(), drawnBefore);
     ASSERT_NE(sim.control(std::string(fault) + " CAM1 0").find("true"), std::string::npos);
     ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > drawnBefore + 3; }, 15000));
@@ -299,7 +320,7 @@ TEST_F(PaneDevsimTest, ASnapshotOfAPaneWithoutVideoIsToldAsNotTaken) {
 
 // A camera that opens the stream and gives no picture from the start: its
 // encoder sends nothing, or a media header the client cannot use (codec data
-// longer than the header holds). The pane says no video comes from the device
+// longer than the header holds). The pane says, once, that no picture comes
 // while the stream is opened again, and the message goes with the first
 // picture once the camera sends.
 TEST_F(PaneDevsimTest, AStreamWithoutAPictureFromItsStartIsToldInThePane) {
@@ -317,9 +338,10 @@ TEST_F(PaneDevsimTest, AStreamWithoutAPictureFromItsStartIsToldInThePane) {
     ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
     ASSERT_TRUE(waitUntil([&] { return p.showsNoVideo(); }, 15000))
         << "streams opened " << sim.stat("CAM1", "streams_opened") - opened << ", pictures " << p.framesDrawn.load();
-    bool told = false;
-    for (QLabel* l : p.findChildren<QLabel*>()) told = told || (l->isVisible() && l->text() == "no video from the device");
-    EXPECT_TRUE(told);
+    ASSERT_TRUE(waitUntil([&] { return streamWords(p) == QStringList{kNoPictures}; }, 5000))
+        << streamWords(p).join(" | ").toStdString();
+    waitTimesOut(p);
+    EXPECT_EQ(streamWords(p), QStringList{kNoPictures});
     ASSERT_NE(sim.control(c.mend).find("true"), std::string::npos);
     ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > 3; }, 15000));
     EXPECT_TRUE(p.isRealPlay());

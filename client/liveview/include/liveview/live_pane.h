@@ -247,6 +247,10 @@ class LivePane : public VideoSink {
   virtual bool renderIsStopped() const = 0;
   virtual bool renderHasFrame() const = 0;  // isRealPlaying of the renderer
   virtual void renderStartWaiting() = 0;
+  // The renderer's wait without pictures, and its message (held back while
+  // the pane tells another cause).
+  virtual void renderShowNoPictures() = 0;
+  virtual void renderHoldNetworkMessage(bool held) = 0;
   virtual bool renderCapture(const QString& path) = 0;
   virtual void renderStartStatistics(bool woken) = 0;
   virtual void renderFinishStatistics() = 0;

@@ -83,6 +83,8 @@ class VideoForm : public OpenglRender, public LivePane {
   bool renderIsStopped() const override;
   bool renderHasFrame() const override { return isRealPlaying(); }
   void renderStartWaiting() override { startWaiting(); }
+  void renderShowNoPictures() override { showNoPictures(); }
+  void renderHoldNetworkMessage(bool held) override { holdNetworkMessage(held); }
   bool renderCapture(const QString& path) override;
   void renderStartStatistics(bool woken) override;
   void renderFinishStatistics() override;

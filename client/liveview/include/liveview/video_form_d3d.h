@@ -93,6 +93,8 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   bool renderIsStopped() const override;
   bool renderHasFrame() const override { return isRealPlaying(); }
   void renderStartWaiting() override { startWaiting(); }
+  void renderShowNoPictures() override { showNoPictures(); }
+  void renderHoldNetworkMessage(bool held) override { holdNetworkMessage(held); }
   bool renderCapture(const QString& path) override;
   void renderStartStatistics(bool woken) override;
   void renderFinishStatistics() override;

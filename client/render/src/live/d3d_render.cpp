@@ -61,10 +61,7 @@ D3DRender::D3DRender(QWidget* parent) : QWidget(parent) {
 
   timeoutTimer = new QTimer(this);
   timeoutTimer->setSingleShot(true);
-  connect(timeoutTimer, &QTimer::timeout, this, [this] {
-    if (device && device->devIsOnline == 1)
-      messageLabel->setText(tr("Play failed, the current network is not strong"));
-  });
+  connect(timeoutTimer, &QTimer::timeout, this, [this] { showNetworkMessage(); });
 
   // The pane's "native window": the present target its paint event shows.
   // Presents of all panes are shown in one repaint pass (LiveRenderScheduler).
@@ -203,6 +200,27 @@ void D3DRender::onCheckWiatTimer() {
   }
   if (!stopped && (waitLabel->isHidden() || last == 0)) return;
   hideWait();
+}
+
+// The message of a wait without pictures, for an online device; none while
+// the pane tells another cause.
+void D3DRender::showNetworkMessage() {
+  if (networkMessageHeld) {
+    messageLabel->clear();
+    return;
+  }
+  if (device && device->devIsOnline == 1) messageLabel->setText(tr("Play failed, the current network is not strong"));
+}
+
+void D3DRender::showNoPictures() {
+  startWaiting();
+  timeoutTimer->stop();
+  showNetworkMessage();
+}
+
+void D3DRender::holdNetworkMessage(bool held) {
+  networkMessageHeld = held;
+  if (held) messageLabel->clear();
 }
 
 void D3DRender::startWaiting() {

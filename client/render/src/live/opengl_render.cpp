@@ -54,10 +54,7 @@ OpenglRender::OpenglRender(QWidget* parent) : QWidget(parent) {
 
   timeoutTimer = new QTimer(this);
   timeoutTimer->setSingleShot(true);
-  connect(timeoutTimer, &QTimer::timeout, this, [this] {
-    if (device && device->devIsOnline == 1)
-      messageLabel->setText(tr("Play failed, the current network is not strong"));
-  });
+  connect(timeoutTimer, &QTimer::timeout, this, [this] { showNetworkMessage(); });
 
   setAttribute(Qt::WA_DontCreateNativeAncestors);
   // Every paint covers the whole pane (picture, black around it, or black when
@@ -477,6 +474,27 @@ void OpenglRender::answerPendingCapture() {
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
   for (const QString& path : snapshotRequests.takeAllUnanswered()) emit captured(false, path, viewIndex);
+}
+
+// The message of a wait without pictures, for an online device; none while
+// the pane tells another cause.
+void OpenglRender::showNetworkMessage() {
+  if (networkMessageHeld) {
+    messageLabel->clear();
+    return;
+  }
+  if (device && device->devIsOnline == 1) messageLabel->setText(tr("Play failed, the current network is not strong"));
+}
+
+void OpenglRender::showNoPictures() {
+  startWaiting();
+  timeoutTimer->stop();
+  showNetworkMessage();
+}
+
+void OpenglRender::holdNetworkMessage(bool held) {
+  networkMessageHeld = held;
+  if (held) messageLabel->clear();
 }
 
 void OpenglRender::startWaiting() {

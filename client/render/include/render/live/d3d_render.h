@@ -50,6 +50,12 @@ class D3DRender : public QWidget, public OverlayEditors {
 
   void setStopRender(bool stop);
   void startWaiting();
+  // The device layer says the stream gives no pictures: the wait shows, with
+  // its message at once (the one a wait shows after its time).
+  void showNoPictures();
+  // While held, the wait shows no message of its own (the pane tells the
+  // cause: the device refused the stream).
+  void holdNetworkMessage(bool held);
   bool isWaitHidden() const;
   bool isRealPlaying() const { return realPlaying; }
   void setChecked(bool v);
@@ -93,6 +99,7 @@ class D3DRender : public QWidget, public OverlayEditors {
   QMovie* waitMovie = nullptr;
   QLabel* messageLabel = nullptr;
   QTimer* timeoutTimer = nullptr;
+  bool networkMessageHeld = false;
   QTimer* waitCheckTimer = nullptr;
 
  signals:
@@ -120,6 +127,7 @@ class D3DRender : public QWidget, public OverlayEditors {
   bool gridSizeKnown(int* w, int* h) const override;
 
  private:
+  void showNetworkMessage();
   void takeCapture(const YuvFrameInfo* frame);
   void drawLines(d3d9::ID3DXLine* line, int backW, int backH);
   void setScreenPainting(bool on);

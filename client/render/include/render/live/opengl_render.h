@@ -60,6 +60,12 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
 
   void setStopRender(bool stop);
   void startWaiting();
+  // The device layer says the stream gives no pictures: the wait shows, with
+  // its message at once (the one a wait shows after its time).
+  void showNoPictures();
+  // While held, the wait shows no message of its own (the pane tells the
+  // cause: the device refused the stream).
+  void holdNetworkMessage(bool held);
   bool isWaitHidden() const;
   bool isRealPlaying() const { return realPlaying; }
   // A new picture was drawn less than ms milliseconds ago (renderNowMs).
@@ -107,6 +113,7 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   QMovie* waitMovie = nullptr;
   QLabel* messageLabel = nullptr;
   QTimer* timeoutTimer = nullptr;
+  bool networkMessageHeld = false;
 
  signals:
   void updateSurface();
@@ -142,6 +149,7 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   bool gridSizeKnown(int* w, int* h) const override { return maskPictureSize(w, h); }
 
  private:
+  void showNetworkMessage();
   bool setupGraphics(int w, int h);
   void onUpdateSurface(QPainter& painter);
   void drawFrame(QPainter& painter, const FrameBufferPtr& picture);
