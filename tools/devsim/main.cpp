@@ -40,7 +40,8 @@
 // "control_port","loop_frames","gop"}. Ports 0 pick free ones.
 //
 // Control port (one command a line, one JSON line back):
-//   stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM |
+//   stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM
+//   (live and replay streams of that channel and stream send nothing) |
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
@@ -138,7 +139,8 @@ On start it prints one JSON line per device ({"event":"device","id",
 "control_port","loop_frames","gop"}. Ports 0 pick free ones.
 
 Control port (one command a line, one JSON line back):
-  stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM |
+  stats DEV | pause-stream DEV CH STREAM | resume-stream DEV CH STREAM
+  (live and replay streams of that channel and stream send nothing) |
   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |

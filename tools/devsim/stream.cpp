@@ -621,7 +621,10 @@ void StreamSession::run() {
     for (;;) {
         auto now = Clock::now();
         const bool flood = dev_.flood.load();
-        const bool stopped = replay_ ? (paused_ && singleSteps_ == 0) : dev_.streamPaused(channel_, stream_);
+        // pause-stream holds live and replay streams of its channel and stream
+        // alike (a replay's own pause is the client's).
+        const bool held = dev_.streamPaused(channel_, stream_);
+        const bool stopped = held || (replay_ && paused_ && singleSteps_ == 0);
         const bool audioNow = cfg.audio && (!replay_ || (!paused_ && speed_ == 1 && !slow_));
         if (!audioNow) audioResync_ = true;
         int waitMs;

@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardItem>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -251,6 +253,62 @@ TEST_F(RecordWndDevsim, ACaptureWaitingWhenTheReplayStopsIsListedAsFailed) {
   QDirIterator it(dir.path(), {stem + "*"}, QDir::Files, QDirIterator::Subdirectories);
   EXPECT_FALSE(it.hasNext()) << "a snapshot was written: " << it.next().toStdString();
   dlg->close();
+}
+
+// A replay whose device stops sending (devsim holds the stream): the view
+// shows the wait animation, and once it has waited its time the page starts
+// the replay again where it was; when pictures come again they play on from
+// there. The views' clock is moved on by hand; the stream is held for real.
+TEST_F(RecordWndDevsim, ASilentReplayShowsTheWaitAndStartsAgainWhereItWas) {
+  QElapsedTimer wall;
+  wall.start();
+  qint64 ahead = 0;
+  setRenderClock([&wall, &ahead] { return 1000000 + wall.elapsed() + ahead; });
+  struct RestoreClock {
+    ~RestoreClock() { setRenderClock(nullptr); }
+  } restoreClock;
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  PlayerDevicePtr cam;
+  ASSERT_TRUE(waitUntil([&] {
+    cam = g->findDevice("CAM1");
+    return cam && cam->online;
+  }));
+  ASSERT_TRUE(clickAndPlay(cam));
+  auto *view = qobject_cast<VideoWidget *>(wnd->viewWidget(0));
+  ASSERT_TRUE(view);
+  QSignalSpy timeouts(view, &OpenglRender2::renderTimeout);
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  // No picture is drawn any more (a frame on its way may still come).
+  ASSERT_TRUE(waitUntil([&] {
+    const int64_t drawn = view->framesDrawn;
+    settle(500);
+    return view->framesDrawn == drawn;
+  }, 10000)) << "pictures go on coming from a held replay stream";
+  const qint64 where = cam->getPlayTime();
+  const long long opened = sim.stat("CAM1", "streams_opened");
+  ahead += 7000;
+  ASSERT_TRUE(waitUntil([&] {
+    view->update();
+    return !view->waitLabel->isHidden();
+  }, 5000)) << "no wait animation";
+  EXPECT_EQ(cam->playState.load(), 0);
+  EXPECT_EQ(timeouts.count(), 0) << "restarted before the view waited its time";
+  ahead += 61000;
+  ASSERT_TRUE(waitUntil([&] {
+    view->update();
+    return timeouts.count() > 0 && sim.stat("CAM1", "streams_opened") > opened && cam->playState.load() == 0;
+  }, 15000)) << "timeouts " << timeouts.count() << ", streams opened " << sim.stat("CAM1", "streams_opened") - opened
+             << ", state " << cam->playState.load();
+  EXPECT_LT(std::llabs(cam->getPlayTime() - where), 3000) << "started again elsewhere";
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  const int64_t drawn = view->framesDrawn;
+  ASSERT_TRUE(waitUntil([&] {
+    view->update();
+    return view->framesDrawn > drawn + 5 && view->waitLabel->isHidden();
+  }, 15000)) << "pictures " << view->framesDrawn - drawn;
+  EXPECT_EQ(wnd->viewDevice(0), cam);
+  EXPECT_GE(cam->getPlayTime(), where - 3000);
+  EXPECT_LT(cam->getPlayTime() - where, 15000) << "it plays on from where it was";
 }
 
 // The rows of a tree root that show a device: each group's rows by their text.
