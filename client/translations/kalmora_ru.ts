@@ -2781,6 +2781,10 @@ one chinese character is two bytes.</source>
         <translation>Отмена</translation>
     </message>
     <message>
+        <source>Capture failed</source>
+        <translation>Не удалось сделать снимок</translation>
+    </message>
+    <message>
         <source>Failed to create file directory</source>
         <translation>Не удалось создать папку</translation>
     </message>

@@ -2781,6 +2781,10 @@ bir Çince karakter iki bayttır.</translation>
         <translation>İptal</translation>
     </message>
     <message>
+        <source>Capture failed</source>
+        <translation>Görüntü alınamadı</translation>
+    </message>
+    <message>
         <source>Failed to create file directory</source>
         <translation>Dosya dizini oluşturulamadı</translation>
     </message>

@@ -2781,6 +2781,10 @@ one chinese character is two bytes.</source>
         <translation>取消</translation>
     </message>
     <message>
+        <source>Capture failed</source>
+        <translation>抓图失败</translation>
+    </message>
+    <message>
         <source>Failed to create file directory</source>
         <translation>创建文件目录失败</translation>
     </message>

@@ -1100,6 +1100,11 @@ void LocalVideoReplayWnd::captureView(PlayerDevicePtr dev) {
 }
 
 void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex) {
+  if (!frameData) {
+    // The view stopped before it had a picture for the snapshot.
+    showHint(tr("Hint"), tr("Capture failed"));
+    return;
+  }
   bool ok = false;
   if (frameData && !path.isEmpty()) {
     // Never overwrite an earlier snapshot taken in the same second.

@@ -155,6 +155,20 @@ TEST_F(LocalReplay, CaptureIntoThePictureFolderTwiceInOneSecond) {
   EXPECT_TRUE(wnd->hintText().isEmpty());
 }
 
+// A snapshot asked of a view that stops before it draws its next picture is
+// told as failed (it went unanswered before, and the user heard nothing).
+TEST_F(LocalReplay, ASnapshotWaitingWhenTheReplayStopsIsToldAsFailed) {
+  PlayerDevicePtr cam = addCamera("CAMF", 9304);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(11, 0, 0), 250).isEmpty());
+  ASSERT_TRUE(playFirst("CAMF"));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 2; }));
+  wnd->captureView(cam);
+  wnd->onBtnStopClicked();  // the same turn: no picture was drawn between
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == "Capture failed"; }))
+      << "hint '" << wnd->hintText().toStdString() << "'";
+  EXPECT_TRUE(wnd->lastCapture().isEmpty());
+}
+
 TEST_F(LocalReplay, FourViewsPlayAtOnce) {
   const char *ids[] = {"CAM1", "CAM2", "CAM3", "CAM4"};
   std::vector<PlayerDevicePtr> cams;
