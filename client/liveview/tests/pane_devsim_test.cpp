@@ -573,12 +573,24 @@ struct TalkEvents {
   }
 };
 
+// For a test's length the device events reach TalkEvents, which handles
+// the talk-back answers on `pane` (set again to move them to another pane).
+struct TalkOnPane {
+  explicit TalkOnPane(LivePane* pane) {
+    TalkEvents::get().codes.clear();
+    TalkEvents::get().pane = pane;
+    OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  }
+  ~TalkOnPane() {
+    OL_SetDevEventCallBack(nullptr, nullptr);
+    TalkEvents::get().pane = nullptr;
+  }
+};
+
 }  // namespace
 
 TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
-  TalkEvents::get().codes.clear();
-  TalkEvents::get().pane = panes[0].get();
-  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  TalkOnPane talk(panes[0].get());
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
   cam->capAudioSupport = true;
@@ -607,8 +619,6 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
   ASSERT_EQ(panes[1]->startTalk(), 0);
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   panes[1]->setTalkStatus(false);
-  OL_SetDevEventCallBack(nullptr, nullptr);
-  TalkEvents::get().pane = nullptr;
 }
 
 // A device that answers a talk-back request after the pane gave up on it:
@@ -616,9 +626,7 @@ TEST_F(PaneDevsimTest, TalkBackOpensAndClosesOnTheDevicesAnswers) {
 // taken for the new one's), and the pane says why; the late answer does not
 // turn the pane to talking, and once it came the user can talk again.
 TEST_F(PaneDevsimTest, ALateTalkAnswerDoesNotConfirmTheNextRequest) {
-  TalkEvents::get().codes.clear();
-  TalkEvents::get().pane = panes[0].get();
-  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  TalkOnPane talk(panes[0].get());
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
   cam->capAudioSupport = true;
@@ -643,8 +651,6 @@ TEST_F(PaneDevsimTest, ALateTalkAnswerDoesNotConfirmTheNextRequest) {
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
   p.setTalkStatus(false);
-  OL_SetDevEventCallBack(nullptr, nullptr);
-  TalkEvents::get().pane = nullptr;
 }
 
 // A device that never answers a talk-back request: the pane said "has not
@@ -656,9 +662,7 @@ TEST_F(PaneDevsimTest, ATalkRequestNeverAnsweredHoldsTheNextOnlyUntilTheLayersTi
     ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
   } restore;
   ASSERT_EQ(OL_SetSetting("talk.answer_ms", "800"), OL_OK);
-  TalkEvents::get().codes.clear();
-  TalkEvents::get().pane = panes[0].get();
-  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  TalkOnPane talk(panes[0].get());
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
   cam->capAudioSupport = true;
@@ -678,8 +682,6 @@ TEST_F(PaneDevsimTest, ATalkRequestNeverAnsweredHoldsTheNextOnlyUntilTheLayersTi
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
   EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
   p.setTalkStatus(false);
-  OL_SetDevEventCallBack(nullptr, nullptr);
-  TalkEvents::get().pane = nullptr;
 }
 
 // A device that answers a talk start after 5.3 s, within the device
@@ -689,9 +691,7 @@ TEST_F(PaneDevsimTest, ATalkRequestNeverAnsweredHoldsTheNextOnlyUntilTheLayersTi
 // and a user who tried again heard the device "has not answered the last
 // intercom request yet".
 TEST_F(PaneDevsimTest, ASlowTalkAnswerWithinTheLayersTimeOpensTheTalk) {
-  TalkEvents::get().codes.clear();
-  TalkEvents::get().pane = panes[0].get();
-  OL_SetDevEventCallBack(&TalkEvents::onEvent, nullptr);
+  TalkOnPane talk(panes[0].get());
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
   cam->capAudioSupport = true;
@@ -707,8 +707,6 @@ TEST_F(PaneDevsimTest, ASlowTalkAnswerWithinTheLayersTimeOpensTheTalk) {
   EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 0);
   ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
   p.setTalkStatus(false);
-  OL_SetDevEventCallBack(nullptr, nullptr);
-  TalkEvents::get().pane = nullptr;
 }
 
 namespace {
