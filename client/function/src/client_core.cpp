@@ -13,11 +13,12 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/client_config.h"
@@ -480,11 +481,16 @@ void KalmoraClientFunction::requestCheckScanQRCode(const QString& token) {
 }
 
 void KalmoraClientFunction::query4GService(const QStringList& devSns) {
+  const uint64_t generation = m_sessionGeneration.load();
   QMutexLocker lock(&m_requestMutex);
   for (const QString& sn : devSns) {
-    if (sn.isEmpty() || m_query4GQueue.contains(sn)) continue;
+    if (sn.isEmpty()) continue;
+    const bool queued = std::any_of(m_query4GQueue.cbegin(), m_query4GQueue.cend(), [&](const QueuedSerial& q) {
+      return q.sn == sn && q.generation == generation;
+    });
+    if (queued) continue;
     if (m_query4GQueue.size() >= kMaxQueued4G) break;
-    m_query4GQueue.append(sn);
+    m_query4GQueue.append(QueuedSerial{sn, generation});
   }
 }
 
@@ -500,7 +506,9 @@ int KalmoraClientFunction::queued4GCount() {
 
 QStringList KalmoraClientFunction::queued4G() {
   QMutexLocker lock(&m_requestMutex);
-  return m_query4GQueue;
+  QStringList out;
+  for (const QueuedSerial& q : m_query4GQueue) out.append(q.sn);
+  return out;
 }
 
 void KalmoraClientFunction::requestNetworkCheck(const QString& host, int pingCount) {
@@ -515,8 +523,9 @@ void KalmoraClientFunction::requestNetworkCheck(const QString& host, int pingCou
 void KalmoraClientFunction::requestAnalyticsUpload() { m_bUploadAnalytics = true; }
 
 void KalmoraClientFunction::requestPurchaseQRCode(const QString& devSn) {
+  const uint64_t generation = m_sessionGeneration.load();
   QMutexLocker lock(&m_requestMutex);
-  m_purchaseQueue.append(devSn);
+  m_purchaseQueue.append(QueuedSerial{devSn, generation});
 }
 
 void KalmoraClientFunction::requestFreeIPList(int maxCount) {
@@ -550,18 +559,10 @@ void KalmoraClientFunction::runQueuedJobs() {
     // The job's requests carry the token of the session it was queued in,
     // taken with the check that this session still stands: one that ends,
     // and a next one that begins, while the job runs do not lend it theirs.
-    // (Without a token of its session, the SDK's: a sign-in in this same
-    // session generation is the one the job was queued for.)
-    bool ran = false;
     QByteArray token;
-    {
-      QMutexLocker lock(&m_sessionMutex);
-      ran = q.generation == m_sessionGeneration.load();
-      if (ran) token = m_strAccessToken.reveal().toUtf8();
-    }
+    const bool ran = sessionToken(q.generation, &token);
     if (ran) {
-      std::unique_ptr<cloudreq::TokenPin> pin;
-      if (!token.isEmpty()) pin = std::make_unique<cloudreq::TokenPin>(token);
+      const cloudreq::SessionPin pin(token, q.generation);
       token.fill('\0');
       result = q.job(msg);
     } else {
@@ -620,6 +621,22 @@ void KalmoraClientFunction::refreshCloudDataNow() {
 // ---------------------------------------------------------------------------
 // Worker loop
 
+// A worker step's requests belong to the session that stands when it
+// begins: they carry its token, and their answers are posted as its own (a
+// sign-out and the next sign-in while the step runs lend it neither).
+class KalmoraClientFunction::SessionStep {
+ public:
+  explicit SessionStep(const KalmoraClientFunction* core) {
+    QByteArray token;
+    const uint64_t generation = core->currentSession(&token);
+    m_pin.emplace(token, generation);
+    token.fill('\0');
+  }
+
+ private:
+  std::optional<cloudreq::SessionPin> m_pin;
+};
+
 void KalmoraClientFunction::workThread() {
   m_bWorkThreadRunning = true;
   while (!m_bExit) {
@@ -632,6 +649,7 @@ void KalmoraClientFunction::workThread() {
         [this] { runQueuedJobs(); },
         [this] {
           if (m_bGetSharePermission.exchange(false) && hasCloudSession()) {
+            const SessionStep session(this);
             QString msg;
             getSharePermission(msg);
           }
@@ -657,15 +675,24 @@ void KalmoraClientFunction::workThread() {
           }
         },
         [this] {
-          QString sn;
+          QueuedSerial q;
           {
             QMutexLocker lock(&m_requestMutex);
-            if (!m_query4GQueue.isEmpty()) sn = m_query4GQueue.takeFirst();
+            if (!m_query4GQueue.isEmpty()) q = m_query4GQueue.takeFirst();
           }
-          if (!sn.isEmpty()) fetch4GService(sn);
+          if (q.sn.isEmpty()) return;
+          QByteArray token;
+          if (!sessionToken(q.generation, &token)) {
+            qInfo("data plan query of an ended session not sent");
+            return;
+          }
+          const cloudreq::SessionPin pin(token, q.generation);
+          token.fill('\0');
+          fetch4GService(q.sn);
         },
         [this] {
           if (m_bRefreshCloud.exchange(false)) {
+            const SessionStep session(this);
             QString msg;
             m_inRefreshStep = true;
             getDevGroupList(msg);
@@ -687,27 +714,39 @@ void KalmoraClientFunction::workThread() {
         },
         [this] {
           if (m_bConnectPush.exchange(false) && hasCloudSession()) {
+            const SessionStep session(this);
             QString msg;
             connectPushServer(msg);
           }
         },
         [this] {
           if (m_bLowPowerStatus.exchange(false)) {
+            const SessionStep session(this);
             QString msg;
             getLowPowerStatus(msg);
           }
         },
         [this] {
-          QString sn;
+          QueuedSerial q;
           bool have = false;
           {
             QMutexLocker lock(&m_requestMutex);
             if (!m_purchaseQueue.isEmpty()) {
-              sn = m_purchaseQueue.takeFirst();
+              q = m_purchaseQueue.takeFirst();
               have = true;
             }
           }
-          if (have) getPurchaseQRCode(sn);
+          if (!have) return;
+          QByteArray token;
+          if (!sessionToken(q.generation, &token)) {
+            // Answered all the same: the asker counts one answer a request.
+            qInfo("purchase code request of an ended session not sent");
+            tellPurchaseAnswer(q.generation, kJobCancelled, QString(), QString(), 0);
+            return;
+          }
+          const cloudreq::SessionPin pin(token, q.generation);
+          token.fill('\0');
+          getPurchaseQRCode(q.sn);
         },
         [this] {
           if (m_bGetFreeIP.exchange(false)) {
@@ -755,6 +794,24 @@ void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
 
 // ---------------------------------------------------------------------------
 // Read access
+
+bool KalmoraClientFunction::sessionToken(uint64_t generation, QByteArray* token) const {
+  QMutexLocker lock(&m_sessionMutex);
+  if (generation != m_sessionGeneration.load()) return false;
+  *token = m_strAccessToken.reveal().toUtf8();
+  return true;
+}
+
+uint64_t KalmoraClientFunction::currentSession(QByteArray* token) const {
+  QMutexLocker lock(&m_sessionMutex);
+  *token = m_strAccessToken.reveal().toUtf8();
+  return m_sessionGeneration.load();
+}
+
+uint64_t KalmoraClientFunction::requestGeneration() const {
+  const cloudreq::PinnedSession* pinned = cloudreq::pinnedSessionSlot();
+  return pinned ? pinned->generation : m_sessionGeneration.load();
+}
 
 bool KalmoraClientFunction::hasCloudSession() const {
   QMutexLocker lock(&m_sessionMutex);

@@ -49,7 +49,7 @@ int cloudIdOf(const QJsonValue& v) {
 
 int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (partial) *partial = false;
-  const uint64_t generation = m_sessionGeneration.load();
+  const uint64_t generation = requestGeneration();
   QJsonArray collected;
   // Pages of kPageSize records; a page of more is not the page asked for
   // (it fails), so a list holds at most the pager's pages of them.
@@ -142,7 +142,7 @@ static QJsonObject strictObject(const QByteArray& json) {
 }
 
 int KalmoraClientFunction::getDevGroupList(QString& msg) {
-  const uint64_t generation = m_sessionGeneration.load();
+  const uint64_t generation = requestGeneration();
   QByteArray answer;
   const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/group/list", "", &answer);
   if (!hasAnswer(answer)) return r;
@@ -158,7 +158,7 @@ int KalmoraClientFunction::getDevGroupList(QString& msg) {
 }
 
 int KalmoraClientFunction::getSharePermission(QString& msg) {
-  const uint64_t generation = m_sessionGeneration.load();
+  const uint64_t generation = requestGeneration();
   QByteArray answer;
   const int r = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/share/permission", "", &answer);
   if (!hasAnswer(answer)) return r;
@@ -200,7 +200,7 @@ void KalmoraClientFunction::refreshCloudDevices() {
 // Low-power devices, 4G data service, purchase codes
 
 int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
-  const uint64_t generation = m_sessionGeneration.load();
+  const uint64_t generation = requestGeneration();
   const QList<int> ids = m_pDeviceRegistry ? m_pDeviceRegistry->getLowPowerCloudIds() : QList<int>();
   if (ids.isEmpty()) {
     postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
@@ -270,7 +270,7 @@ int KalmoraClientFunction::wakeLowPowerDevices(QList<int> devIds, QString& msg) 
 }
 
 void KalmoraClientFunction::fetch4GService(QString devSn) {
-  const uint64_t generation = m_sessionGeneration.load();
+  const uint64_t generation = requestGeneration();
   QByteArray answer;
   request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-mall/device/va_service",
           (QStringLiteral("type=4g&devSn=") + encoded(devSn)).toUtf8(), &answer);
@@ -294,6 +294,7 @@ void KalmoraClientFunction::fetch4GService(QString devSn) {
 }
 
 void KalmoraClientFunction::getPurchaseQRCode(QString devSn) {
+  const uint64_t generation = requestGeneration();
   QString msg, content;
   int effectiveDuration = 0;
   QByteArray answer;
@@ -315,7 +316,24 @@ void KalmoraClientFunction::getPurchaseQRCode(QString devSn) {
       }
     }
   }
-  emit signalGetPurchaseGuidanceQRCodeResult(code, msg, content, effectiveDuration);
+  tellPurchaseAnswer(generation, code, msg, content, effectiveDuration);
+}
+
+void KalmoraClientFunction::tellPurchaseAnswer(uint64_t generation, int code, const QString& msg,
+                                               const QString& content, int effectiveDuration) {
+  // Looked at on the core's thread, where the sign-out ends the session: an
+  // answer of the session that ended is not the next account's code.
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation, code, msg, content, effectiveDuration] {
+        if (generation != m_sessionGeneration.load()) {
+          qInfo("purchase code answer (%d) of an ended session taken as cancelled", code);
+          emit signalGetPurchaseGuidanceQRCodeResult(kJobCancelled, QString(), QString(), 0);
+          return;
+        }
+        emit signalGetPurchaseGuidanceQRCodeResult(code, msg, content, effectiveDuration);
+      },
+      Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------

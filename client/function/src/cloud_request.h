@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 #include "orvalink/orvalink_cloud.h"
 
 namespace cloudreq {
@@ -12,39 +14,50 @@ namespace cloudreq {
 // Tells the request observer (KalmoraClientFunction::setRequestObserver).
 void noteRequest(const char* path);
 
-// The access token the calling thread's requests carry instead of the one
-// the SDK holds when they leave (null: the SDK's).
-inline const QByteArray*& pinnedTokenSlot() {
-  static thread_local const QByteArray* token = nullptr;
-  return token;
+// The session the calling thread's requests belong to while a SessionPin
+// lives: its generation, and the access token they carry instead of the one
+// the SDK holds when they leave (empty: the SDK's).
+struct PinnedSession {
+  QByteArray token;
+  uint64_t generation = 0;
+};
+
+inline const PinnedSession*& pinnedSessionSlot() {
+  static thread_local const PinnedSession* session = nullptr;
+  return session;
 }
 
-// While it lives, the calling thread's requests carry token: a worker job of
-// one session never goes out with the token of a session that began while it
-// ran (an empty token: no Authorization).
-class TokenPin {
+// While it lives, the calling thread's requests carry the token of the
+// session of generation, and their answers are that session's: a step or a
+// job of one session never goes out with the token of a session that began
+// while it ran. Without a token (the core knows none for that session), the
+// SDK's: a sign-in in this same session generation is the one it is for.
+class SessionPin {
  public:
-  explicit TokenPin(const QByteArray& token) : m_token(token), m_previous(pinnedTokenSlot()) {
-    pinnedTokenSlot() = &m_token;
+  SessionPin(const QByteArray& token, uint64_t generation) : m_previous(pinnedSessionSlot()) {
+    m_session.token = token;
+    m_session.generation = generation;
+    pinnedSessionSlot() = &m_session;
   }
-  ~TokenPin() {
-    pinnedTokenSlot() = m_previous;
-    m_token.fill('\0');
+  ~SessionPin() {
+    pinnedSessionSlot() = m_previous;
+    m_session.token.fill('\0');
   }
-  TokenPin(const TokenPin&) = delete;
-  TokenPin& operator=(const TokenPin&) = delete;
+  SessionPin(const SessionPin&) = delete;
+  SessionPin& operator=(const SessionPin&) = delete;
 
  private:
-  QByteArray m_token;
-  const QByteArray* m_previous;
+  PinnedSession m_session;
+  const PinnedSession* m_previous;
 };
 
 inline int request(int method, int mode, const char* path, const QByteArray& params, QByteArray* answer) {
   noteRequest(path);
   char* text = nullptr;
-  const QByteArray* pinned = pinnedTokenSlot();
-  const int r = pinned ? OL_HttpRequestWithToken(method, mode, path, params.constData(), pinned->constData(), &text)
-                       : OL_HttpRequest(method, mode, path, params.constData(), &text);
+  const PinnedSession* pinned = pinnedSessionSlot();
+  const int r = (pinned && !pinned->token.isEmpty())
+                    ? OL_HttpRequestWithToken(method, mode, path, params.constData(), pinned->token.constData(), &text)
+                    : OL_HttpRequest(method, mode, path, params.constData(), &text);
   answer->clear();
   if (!text) return r;
   *answer = QByteArray(text);

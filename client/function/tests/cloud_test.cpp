@@ -47,6 +47,18 @@ class CloudTest : public CloudCoreTest {
     env->clearRequests();
   }
 
+  // The access token the SDK holds now.
+  static QString accessToken() {
+    QByteArray token(OL_GetAccessTokenSized(nullptr, 0) + 1, '\0');
+    if (token.size() <= 1 || OL_GetAccessTokenSized(token.data(), token.size()) != token.size() - 1) return QString();
+    token.chop(1);
+    return QString::fromUtf8(token);
+  }
+
+  static QString authorization(const QJsonValue& request) {
+    return request.toObject().value("headers").toObject().value("authorization").toString();
+  }
+
   QJsonObject lastRequest(const QString& path) {
     const QJsonArray r = env->requests(path);
     return r.isEmpty() ? QJsonObject() : r.last().toObject();
@@ -428,12 +440,6 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
 // it with its own session's token, never the next session's; its caller
 // hears it cancelled.
 TEST_F(CloudTest, AWorkerJobsRequestCarriesItsOwnSessionsToken) {
-  auto accessToken = [] {
-    QByteArray token(OL_GetAccessTokenSized(nullptr, 0) + 1, '\0');
-    if (token.size() <= 1 || OL_GetAccessTokenSized(token.data(), token.size()) != token.size() - 1) return QString();
-    token.chop(1);
-    return QString::fromUtf8(token);
-  };
   signIn();
   const QString first = accessToken();
   ASSERT_FALSE(first.isEmpty());
@@ -463,6 +469,40 @@ TEST_F(CloudTest, AWorkerJobsRequestCarriesItsOwnSessionsToken) {
   const QString authorization = sent.at(0).toObject().value("headers").toObject().value("authorization").toString();
   EXPECT_FALSE(authorization == "Bearer " + second) << "the job went out under the next session's token";
   EXPECT_TRUE(authorization == "Bearer " + first) << "the job went out without its session's token";
+}
+
+// Data plans and purchase codes asked for in one session and still queued
+// when it ends and the next begins are not sent under the next account's
+// token; the purchase request is still answered once (its asker counts the
+// answers), as cancelled.
+TEST_F(CloudTest, QueuedRequestsOfAnEndedSessionAreNotSent) {
+  signIn();
+  QSemaphore started, go;
+  QObject kept;
+  ASSERT_TRUE(core->runOnWorker(
+      &kept,
+      [&](QString&) {
+        started.release();
+        go.tryAcquire(1, 30000);
+        return 0;
+      },
+      nullptr));
+  ASSERT_TRUE(started.tryAcquire(1, 15000)) << "the job holding the worker did not start";
+  QSignalSpy purchase(core, &KalmoraClientFunction::signalGetPurchaseGuidanceQRCodeResult);
+  core->query4GService({"SN1003"});
+  core->requestPurchaseQRCode("SN1003");
+  core->signOut();
+  signIn();
+  go.release();
+  ASSERT_TRUE(waitUntil([&] { return purchase.count() == 1; }, 15000)) << "answers: " << purchase.count();
+  EXPECT_EQ(purchase.at(0).at(0).toInt(), KalmoraClientFunction::kJobCancelled);
+  EXPECT_TRUE(purchase.at(0).at(2).toString().isEmpty()) << "a purchase code of the ended session was shown";
+  EXPECT_TRUE(env->requests("/kalmora-mall/iot/pc/commodity/purchase/qr_code").isEmpty());
+  EXPECT_TRUE(env->requests("/kalmora-mall/device/va_service").isEmpty());
+  // The next session's own query goes out and is answered.
+  core->query4GService({"SN1001"});
+  ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).isEmpty(); }));
+  EXPECT_EQ(authorization(env->requests("/kalmora-mall/device/va_service").at(0)), "Bearer " + accessToken());
 }
 
 // The refresh period after a sequence of token answers.

@@ -168,6 +168,9 @@ class KalmoraClientFunction : public QObject {
   int wakeLowPowerDevices(QList<int> devIds, QString& msg);
   void fetch4GService(QString devSn);
   void getPurchaseQRCode(QString devSn);
+  // The generation of the session the calling thread's requests belong to:
+  // that of the worker's step or job it runs in, else the session's now.
+  uint64_t requestGeneration() const;
 
   // ---- push link ----
   int connectPushServer(QString& msg);
@@ -276,6 +279,16 @@ class KalmoraClientFunction : public QObject {
   // after the window signed out.
   bool postSessionAnswer(uint64_t generation, int type, qint64 param1, qint64 param2, bool evenWhileExiting);
   bool mayPost() const;
+  // Whether the session of generation still stands; *token is its access
+  // token, read with the check (empty when the core holds none).
+  bool sessionToken(uint64_t generation, QByteArray* token) const;
+  // The session now: its generation, and *token read with it.
+  uint64_t currentSession(QByteArray* token) const;
+  class SessionStep;
+  // The purchase code's answer, told on the core's thread; one of a session
+  // that ended meanwhile is told as cancelled (every request gets one answer).
+  void tellPurchaseAnswer(uint64_t generation, int code, const QString& msg, const QString& content,
+                          int effectiveDuration);
 
   QWidget* m_pMainWnd = nullptr;
   ClientInfo m_clientInfo{};
@@ -352,7 +365,13 @@ class KalmoraClientFunction : public QObject {
   // Set while the worker's refresh step runs: the device list fetch reports
   // its result (signalUpdateDevListResult) only from there.
   std::atomic<bool> m_inRefreshStep{false};
-  QList<QString> m_query4GQueue;
+  // A serial asked about in the session of generation (4G plans, purchase
+  // codes): sent only while that session stands, with its token.
+  struct QueuedSerial {
+    QString sn;
+    uint64_t generation = 0;
+  };
+  QList<QueuedSerial> m_query4GQueue;
   std::atomic<bool> m_bCheckUpgrade{false};
   std::atomic<bool> m_bCheckNetwork{false};
   // Raised with a request someone waits for (the start-up's version check,
@@ -368,7 +387,7 @@ class KalmoraClientFunction : public QObject {
   // The push link is down: the worker asks for a push server (a cloud
   // request never runs on the GUI thread) and the GUI thread opens the link.
   std::atomic<bool> m_bConnectPush{false};
-  QList<QString> m_purchaseQueue;
+  QList<QueuedSerial> m_purchaseQueue;
   // Logout bodies of sessions ended here, for the worker (m_requestMutex);
   // m_signOutSendMutex is held while one is taken and sent.
   QList<QByteArray> m_signOutQueue;
