@@ -423,8 +423,19 @@ void MainWindow::runLoginSequence() {
 // The cloud answers that came before the pages existed.
 void MainWindow::applyPendingCloudAnswers() {
   if (!m_cloudGroups.isEmpty()) onCloudGroupList(QJsonArray());
-  if (!m_pendingCloudDevList.isEmpty()) onCloudDeviceList(nullptr);
+  applyPendingCloudList();
   if (!m_pendingSharePermission.isEmpty()) onCloudSharePermission(nullptr);
+}
+
+// The device list that waited (for the pages, or for the sign-in's dialog)
+// is applied once, for the cloud account signed in now; then it is gone, so
+// that a later sign-in makes only its own list's rows. One with no account
+// signed in (that of a sign-in the user left) is no account's.
+void MainWindow::applyPendingCloudList() {
+  if (m_pendingCloudDevList.isEmpty()) return;
+  if (g_isCloudLogin) onCloudDeviceList(nullptr);
+  m_pendingCloudDevList.clear();
+  m_pendingCloudDevListWhole = true;
 }
 
 // Told once after the login, without waiting for the user: the stored rows
@@ -561,10 +572,7 @@ void MainWindow::onLoginAnother() {
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
     m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
-    if (!m_pendingCloudDevList.isEmpty()) {
-      onCloudDeviceList(nullptr);
-      m_pendingCloudDevList.clear();
-    }
+    applyPendingCloudList();
   } else {
     layoutPageTiles(false);
     if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();

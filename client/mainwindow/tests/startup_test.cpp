@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -381,6 +382,43 @@ TEST_F(Startup, AddingTheOtherAccountRefreshesThePagesOfItsKind) {
     EXPECT_EQ(w_->dataPlanTimerId() != 0, row.accepted && !row.cloudLoggedIn) << "the data-plan refresh";
     MainWindow::setLoginDialogFactory(nullptr);
   }
+}
+
+// A device list that waited for the login is applied once, for the account
+// signed in then: a cloud sign-in made later from the window applies only its
+// own list. Here the list that waited at the start is that of a cloud sign-in
+// the user left for the local login (no cloud account came in).
+TEST_F(Startup, ALaterCloudSignInAppliesOnlyItsOwnList) {
+  const auto list = [](int id) {
+    const QJsonObject device{{"devId", id},        {"devSn", QString("SN%1").arg(id)}, {"devName", "Cam"},
+                             {"groupId", 7},       {"groupName", "Home"},              {"devIsOnline", 1},
+                             {"isCorrectPassword", 1}, {"devType", 1}};
+    return QJsonDocument(QJsonArray{device}).toJson(QJsonDocument::Compact);
+  };
+  struct CloudSignIn : FakeLogin {
+    using FakeLogin::FakeLogin;
+    bool execLogin() override {
+      g_isCloudLogin = dialogOk;
+      return FakeLogin::execLogin();
+    }
+  };
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list(1001)));
+  ASSERT_FALSE(w_->pendingCloudDevList().isEmpty()) << "the list waits for the pages";
+  w_->runLoginSequence();
+  ASSERT_TRUE(w_->loggedIn());
+  EXPECT_TRUE(w_->pendingCloudDevList().isEmpty());
+  EXPECT_FALSE(reg_->devInfo("1001")) << "a list with no cloud account signed in was applied";
+
+  setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, "later@example.com");
+  MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new CloudSignIn(&log_, false, true)); });
+  w_->onLoginAnother();
+  ASSERT_TRUE(g_isCloudLogin);
+  EXPECT_FALSE(reg_->devInfo("1001")) << "the sign-in applied the list that waited at the start";
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list(2002)));
+  EXPECT_TRUE(reg_->devInfo("2002")) << "the sign-in's own list";
+  EXPECT_FALSE(reg_->devInfo("1001"));
+  MainWindow::setLoginDialogFactory(nullptr);
 }
 
 TEST_F(Startup, TheLoginPassLogsInDevicesAndStartsTheRestore) {

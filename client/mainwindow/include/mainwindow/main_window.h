@@ -454,6 +454,7 @@ class MainWindow : public QMainWindow {
   void patrolStep();
   bool standInLogin();
   void applyPendingCloudAnswers();
+  void applyPendingCloudList();
   void fetchCloudOwnerText();
   void handleDevAnswerForward(TDevMessageInfo* answer, int command);
   void requestChannelListAgain(ORV_DEV_INFO* dev);
