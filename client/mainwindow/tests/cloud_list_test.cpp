@@ -399,6 +399,37 @@ TEST_F(CloudList, TheOutcomeOfStoringTheRowsReachesTheRecords) {
   EXPECT_EQ(storedRows(), 2) << "only the rows of the first list were stored";
 }
 
+// The cloud's Log Out takes the account's records and leaves the record of
+// the same camera found on the LAN (one ID, a record on each side); the rows
+// stay, and the account's next sign-in brings its devices back from them
+// without a second row.
+TEST_F(CloudList, TheLogOutLeavesTheSameCameraOnTheLanAndTheNextSignInRestoresTheAccounts) {
+  DevInfoPtr lan = makeDevInfo();
+  lan->type = DEV_KIND_LOCAL;
+  fitText(lan->key, "127.0.0.9");
+  fitText(lan->devId, "1001");
+  ASSERT_EQ(reg_->addDevInfo("127.0.0.9", lan), 0);
+  const QJsonArray list{device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")};
+  apply(list);
+  ASSERT_TRUE(reg_->devInfo("1001", true));
+  ASSERT_EQ(storedRows(), 2);
+
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud", Qt::DirectConnection);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(reg_->devInfo("1001", true));
+  EXPECT_FALSE(reg_->devInfo("1002", true));
+  EXPECT_EQ(reg_->devInfo("127.0.0.9", false), lan) << "the LAN camera's record went with the account";
+  EXPECT_EQ(storedRows(), 2) << "the account's rows stay for its next sign-in";
+
+  g_isCloudLogin = true;
+  apply(list);
+  EXPECT_TRUE(reg_->devInfo("1001", true));
+  EXPECT_TRUE(reg_->devInfo("1002", true));
+  EXPECT_NE(Global::getInstance()->findDevice("1002"), nullptr) << "the playback module has the device again";
+  EXPECT_EQ(reg_->devInfo("127.0.0.9", false), lan);
+  EXPECT_EQ(storedRows(), 2) << "the sign-in again made rows of its own";
+}
+
 // A partial list that came before the pages existed is applied as partial.
 TEST_F(CloudList, APendingPartialListStaysPartial) {
   apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
