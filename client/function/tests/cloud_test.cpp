@@ -502,7 +502,33 @@ TEST_F(CloudTest, QueuedRequestsOfAnEndedSessionAreNotSent) {
   // The next session's own query goes out and is answered.
   core->query4GService({"SN1001"});
   ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_4G_SERVICE).isEmpty(); }));
-  EXPECT_EQ(authorization(env->requests("/kalmora-mall/device/va_service").at(0)), "Bearer " + accessToken());
+  EXPECT_TRUE(authorization(env->requests("/kalmora-mall/device/va_service").at(0)) == "Bearer " + accessToken())
+      << "the next session's query went out without its token";
+}
+
+// The refresh step's requests after one the cloud answers late (the account
+// signs out and in again meanwhile) carry the token of the session the step
+// began in, not the next one's.
+TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn) {
+  signIn();
+  const QString first = accessToken();
+  ASSERT_FALSE(first.isEmpty());
+  const char* late = "/kalmora-member-device/device/group/list";
+  const char* after = "/kalmora-member-device/device/share/permission";
+  env->controlPost("/_control/script", QJsonObject{{"method", "GET"}, {"path", late}, {"action", "delay"},
+                                                   {"delayMs", 1500}, {"times", 1}});
+  core->refreshCloudDataNow();
+  ASSERT_TRUE(waitUntil([&] { return !env->requests(late).isEmpty(); }, 15000)) << "the refresh did not ask";
+  core->signOut();
+  QString msg;
+  ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+  const QString second = accessToken();
+  ASSERT_NE(first, second);
+  ASSERT_TRUE(waitUntil([&] { return !env->requests(after).isEmpty(); }, 15000)) << "the step did not go on";
+  for (const QJsonValue& r : env->requests(after)) {
+    EXPECT_FALSE(authorization(r) == "Bearer " + second) << "the step's request went out under the next session's token";
+    EXPECT_TRUE(authorization(r) == "Bearer " + first) << "the step's request went out without its session's token";
+  }
 }
 
 // The refresh period after a sequence of token answers.
