@@ -546,6 +546,33 @@ bool KalmoraClientFunction::runOnWorker(QObject* context, CloudJob job, CloudJob
   return true;
 }
 
+// While it lives, the worker's requests belong to one session: they carry
+// its token, and their answers are posted as its own (a sign-out and the
+// next sign-in meanwhile lend them neither). The token is read with the
+// check that the session stands.
+class KalmoraClientFunction::SessionStep {
+ public:
+  // The session that stands now (a step that begins).
+  explicit SessionStep(const KalmoraClientFunction* core) {
+    QByteArray token;
+    const uint64_t generation = core->currentSession(&token);
+    pin(&token, generation);
+  }
+  // The session of generation (a request queued in it), if it still stands.
+  SessionStep(const KalmoraClientFunction* core, uint64_t generation) {
+    QByteArray token;
+    if (core->sessionToken(generation, &token)) pin(&token, generation);
+  }
+  bool stands() const { return m_pin.has_value(); }
+
+ private:
+  void pin(QByteArray* token, uint64_t generation) {
+    m_pin.emplace(*token, generation);
+    token->fill('\0');
+  }
+  std::optional<cloudreq::SessionPin> m_pin;
+};
+
 void KalmoraClientFunction::runQueuedJobs() {
   for (;;) {
     QueuedJob q;
@@ -556,18 +583,14 @@ void KalmoraClientFunction::runQueuedJobs() {
     }
     QString msg;
     int result = OL_HTTP_ERR_NO_HOST;
-    // The job's requests carry the token of the session it was queued in,
-    // taken with the check that this session still stands: one that ends,
-    // and a next one that begins, while the job runs do not lend it theirs.
-    QByteArray token;
-    const bool ran = sessionToken(q.generation, &token);
-    if (ran) {
-      const cloudreq::SessionPin pin(token, q.generation);
-      token.fill('\0');
-      result = q.job(msg);
-    } else {
-      qInfo("cloud request of an ended session not sent");
+    // The job's requests belong to the session it was queued in.
+    bool ran = false;
+    {
+      const SessionStep session(this, q.generation);
+      ran = session.stands();
+      if (ran) result = q.job(msg);
     }
+    if (!ran) qInfo("cloud request of an ended session not sent");
     if (m_bExit) return;
     if (!q.done) continue;
     // Posted to the core (the context may go on its thread meanwhile, so it
@@ -621,22 +644,6 @@ void KalmoraClientFunction::refreshCloudDataNow() {
 // ---------------------------------------------------------------------------
 // Worker loop
 
-// A worker step's requests belong to the session that stands when it
-// begins: they carry its token, and their answers are posted as its own (a
-// sign-out and the next sign-in while the step runs lend it neither).
-class KalmoraClientFunction::SessionStep {
- public:
-  explicit SessionStep(const KalmoraClientFunction* core) {
-    QByteArray token;
-    const uint64_t generation = core->currentSession(&token);
-    m_pin.emplace(token, generation);
-    token.fill('\0');
-  }
-
- private:
-  std::optional<cloudreq::SessionPin> m_pin;
-};
-
 void KalmoraClientFunction::workThread() {
   m_bWorkThreadRunning = true;
   while (!m_bExit) {
@@ -681,13 +688,11 @@ void KalmoraClientFunction::workThread() {
             if (!m_query4GQueue.isEmpty()) q = m_query4GQueue.takeFirst();
           }
           if (q.sn.isEmpty()) return;
-          QByteArray token;
-          if (!sessionToken(q.generation, &token)) {
+          const SessionStep session(this, q.generation);
+          if (!session.stands()) {
             qInfo("data plan query of an ended session not sent");
             return;
           }
-          const cloudreq::SessionPin pin(token, q.generation);
-          token.fill('\0');
           fetch4GService(q.sn);
         },
         [this] {
@@ -737,15 +742,13 @@ void KalmoraClientFunction::workThread() {
             }
           }
           if (!have) return;
-          QByteArray token;
-          if (!sessionToken(q.generation, &token)) {
+          const SessionStep session(this, q.generation);
+          if (!session.stands()) {
             // Answered all the same: the asker counts one answer a request.
             qInfo("purchase code request of an ended session not sent");
             tellPurchaseAnswer(q.generation, kJobCancelled, QString(), QString(), 0);
             return;
           }
-          const cloudreq::SessionPin pin(token, q.generation);
-          token.fill('\0');
           getPurchaseQRCode(q.sn);
         },
         [this] {

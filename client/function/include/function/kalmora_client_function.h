@@ -27,8 +27,9 @@
 //    account's token;
 //  - the device list's page count is not trusted: paging stops after an empty
 //    page, at ceil(total / 100) and at 1000 pages;
-//  - the 4G queue holds each serial number once and at most kMaxQueued4G of
-//    them, and the 4G request runs without the request mutex held;
+//  - the 4G queue holds each serial number once a session and at most
+//    kMaxQueued4G of them, and the 4G request runs without the request mutex
+//    held;
 //  - tokens, QR tokens and serial numbers are percent-encoded where they are
 //    inserted into a query or form body (values of the unreserved characters
 //    come out unchanged).
