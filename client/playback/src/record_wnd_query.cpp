@@ -504,6 +504,37 @@ void RecordWnd::searchFailed(PlayerDevicePtr dev) {
   });
 }
 
+void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &month, const QByteArray &firstDay) {
+  const QString key = QString::fromStdString(dev->id + ' ' + month);
+  const quint64 order = ++m_searchOrder;
+  m_monthSearchesOut.insert(key, order);
+  const std::string id = dev->id;
+  // Silence ends at the deadline like a refusal: told for the device and
+  // month shown.
+  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] {
+    if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
+    m_monthSearchesOut.remove(key);
+    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
+  });
+  if (dev->searchMonthRecords(firstDay.constData()) < 0) {
+    m_monthSearchesOut.remove(key);
+    if (dev == m_curDevice) monthSearchFailed(dev);
+  }
+}
+
+void RecordWnd::monthSearchAnswered(const PlayerDevicePtr &dev, const QByteArray &month) {
+  if (!dev) return;
+  const QString prefix = QString::fromStdString(dev->id + ' ');
+  if (!month.isEmpty()) {
+    m_monthSearchesOut.remove(prefix + QString::fromLatin1(month));
+    return;
+  }
+  // An answer that names no month ends the device's searches.
+  for (auto it = m_monthSearchesOut.begin(); it != m_monthSearchesOut.end();)
+    it = it.key().startsWith(prefix) ? m_monthSearchesOut.erase(it) : std::next(it);
+}
+
 void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
   if (!dev) return;
   qCWarning(lcPlayback) << "month search of" << dev->id.c_str() << "failed";
@@ -564,7 +595,7 @@ void RecordWnd::queryMonth(PlayerDevicePtr dev, int year, int month) {
   const QByteArray firstDay = first.toString("yyyyMMdd").toUtf8();
   if (flags.empty()) {
     if (dev == m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
-    dev->searchMonthRecords(firstDay.constData());
+    sendMonthSearch(dev, key, firstDay);
     return;
   }
   const QDate today = QDate::currentDate();
@@ -572,7 +603,7 @@ void RecordWnd::queryMonth(PlayerDevicePtr dev, int year, int month) {
     const size_t i = static_cast<size_t>(today.day() - 1);
     if (i < flags.size() && flags[i] == '0') {
       if (dev == m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
-      dev->searchMonthRecords(firstDay.constData());
+      sendMonthSearch(dev, key, firstDay);
       return;
     }
     if (dev == m_curDevice) m_calendar->setRecordMarks(key, flags);
@@ -871,10 +902,12 @@ void RecordWnd::onMonthFlagsAnswer(PlayerDevicePtr dev, int result, const QStrin
     // answer does not name) of the device shown.
     if (!root.hasAttribute("ChannelId")) e = nullptr;
     if (!e && m_curDevice && dev && (m_curDevice == dev || m_curDevice->parentDevice == dev)) e = m_curDevice;
+    monthSearchAnswered(e, month.left(6).toLatin1());
     if (e && e == m_curDevice && (month.isEmpty() || isShownMonth(month.left(6).toLatin1()))) monthSearchFailed(e);
     return;
   }
   const QByteArray m = month.left(6).toLatin1(), f = flags.toLatin1();
+  monthSearchAnswered(e, m);
   e->setMonthRecordFlags(m.constData(), f.constData());
   if (e == m_curDevice && isShownMonth(m)) m_calendar->setRecordMarks(m.toStdString(), f.toStdString());
 }

@@ -814,7 +814,11 @@ TEST_F(RecordWndDevsim, AMonthSearchThatFailsSaysSoAndRetryMarksTheMonth) {
   const struct {
     const char *fault;
     QDate month;  // the month shown when it fails
-  } cases[] = {{"answer-fail NVR1 search 3016 refuse", today}, {"answer-fail NVR1 search 3016 garble", prev}};
+  } cases[] = {{"answer-fail NVR1 search 3016 refuse", today},
+               {"answer-fail NVR1 search 3016 garble", prev},
+               // Never answered: it ends at the search deadline.
+               {"answer-fail NVR1 search 3016 silent", today.addMonths(-2)}};
+  wnd->timing().searchAnswerMs = 2500;
   bool first = true;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.fault);

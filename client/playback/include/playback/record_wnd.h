@@ -304,9 +304,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool searchAnswered(const PlayerDevicePtr &dev);
   PlayerDevicePtr oldestSearchOn(int loginHandle) const;
   void searchFailed(PlayerDevicePtr dev);
-  // A month search refused or answered unreadably: the calendar keeps no
+  // A month search refused, answered unreadably or not at all: the calendar keeps no
   // marks and the page says so, with Retry.
   void monthSearchFailed(PlayerDevicePtr dev);
+  // Sends the month search of dev for month ("yyyyMM"), whose first day is
+  // firstDay; one left unanswered past the search deadline has failed.
+  void sendMonthSearch(const PlayerDevicePtr &dev, const std::string &month, const QByteArray &firstDay);
+  void monthSearchAnswered(const PlayerDevicePtr &dev, const QByteArray &month);
   // A non-modal warning with Retry and Cancel, in place of the one slot holds;
   // Retry runs retry.
   void showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
@@ -482,6 +486,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // clock, ms), by entry id: the restarts they are allowed.
   QHash<QString, QList<qint64>> m_replayFailures;
   quint64 m_searchOrder = 0;
+  // The month searches out, by entry id and month ("id yyyyMM"), with the
+  // order they were sent in (of m_searchOrder).
+  QHash<QString, quint64> m_monthSearchesOut;
   QPointer<QMessageBox> m_searchFailBox;
   QPointer<QMessageBox> m_monthFailBox;
   bool m_prefillingRange = false;
