@@ -164,12 +164,8 @@ class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::Wit
 };
 
 TEST_P(RecordWndAsPageOfTheWindow, TheCamerasReplayIsDrawnInTheView) {
-  addLoggedIn("CAM1", DEV_KIND_LOCAL);
-  PlayerDevicePtr cam;
-  ASSERT_TRUE(waitUntil([&] {
-    cam = g->findDevice("CAM1");
-    return cam && cam->online;
-  }));
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
   page->show();  // the user opens the tab
   settle(100);
   ASSERT_TRUE(clickAndPlay(cam));
@@ -198,12 +194,8 @@ INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Val
 // the result list shows the second request's picture, not the first's in its
 // place.
 TEST_F(RecordWndDevsim, ASecondCaptureBeforeTheFirstIsAnsweredKeepsBothFilesAndListsItsOwn) {
-  addLoggedIn("CAM1", DEV_KIND_LOCAL);
-  PlayerDevicePtr cam;
-  ASSERT_TRUE(waitUntil([&] {
-    cam = g->findDevice("CAM1");
-    return cam && cam->online;
-  }));
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
   ASSERT_TRUE(clickAndPlay(cam));
   const QDateTime when(QDate::currentDate(), QTime(10, 20, 30));
   wnd->setWallClock([when] { return when; });
@@ -232,12 +224,8 @@ TEST_F(RecordWndDevsim, ASecondCaptureBeforeTheFirstIsAnsweredKeepsBothFilesAndL
 // comes to its count and the list says the capture failed (it waited forever
 // before, and the user was told nothing).
 TEST_F(RecordWndDevsim, ACaptureWaitingWhenTheReplayStopsIsListedAsFailed) {
-  addLoggedIn("CAM1", DEV_KIND_LOCAL);
-  PlayerDevicePtr cam;
-  ASSERT_TRUE(waitUntil([&] {
-    cam = g->findDevice("CAM1");
-    return cam && cam->online;
-  }));
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
   ASSERT_TRUE(clickAndPlay(cam));
   const QDateTime when(QDate::currentDate(), QTime(11, 22, 33));
   wnd->setWallClock([when] { return when; });
@@ -267,12 +255,8 @@ TEST_F(RecordWndDevsim, ASilentReplayShowsTheWaitAndStartsAgainWhereItWas) {
   struct RestoreClock {
     ~RestoreClock() { setRenderClock(nullptr); }
   } restoreClock;
-  addLoggedIn("CAM1", DEV_KIND_LOCAL);
-  PlayerDevicePtr cam;
-  ASSERT_TRUE(waitUntil([&] {
-    cam = g->findDevice("CAM1");
-    return cam && cam->online;
-  }));
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
   ASSERT_TRUE(clickAndPlay(cam));
   auto *view = qobject_cast<VideoWidget *>(wnd->viewWidget(0));
   ASSERT_TRUE(view);
@@ -928,12 +912,7 @@ INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndEndOfDay, ::testing::Values(0, 1,
 class RecordWndSlowAnswers : public RecordWndDevsim {
  protected:
   // CAM1 logged in and shown, its day and this month searched.
-  PlayerDevicePtr showCamera() {
-    addLoggedIn("CAM1", DEV_KIND_LOCAL);
-    PlayerDevicePtr cam = g->findDevice("CAM1");
-    if (!cam || !waitUntil([&] { return cam->online; })) return nullptr;
-    return cam;
-  }
+  PlayerDevicePtr showCamera() { return onlineCamera(); }
   void slow(const char *dev) { ASSERT_NE(sim.control(std::string("delay ") + dev + " 1500").find("\"ok\":true"), std::string::npos); }
   static QString dayOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).date().toString("yyyyMMdd"); }
 };

@@ -86,6 +86,16 @@ class RecordWndDevsim : public ::testing::Test {
       return c && n && n->online && c->online;
     }));
   }
+  // CAM1 logged in and online; null when it did not come online.
+  PlayerDevicePtr onlineCamera() {
+    addLoggedIn("CAM1", DEV_KIND_LOCAL);
+    PlayerDevicePtr cam;
+    const bool online = waitUntil([&] {
+      cam = g->findDevice("CAM1");
+      return cam && cam->online;
+    });
+    return online ? cam : nullptr;
+  }
   // Clicks the device and waits until its view shows its pictures.
   bool clickAndPlay(const PlayerDevicePtr &d, int timeoutMs = 15000) {
     wnd->clickDevice(d);
