@@ -58,6 +58,11 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   int result = 0;
   int failure = 0;  // the first failed page's result
   bool ended = false;
+  // The number of devices the last answered page counted ("total"), -1 when
+  // none gave one: pages that together hold fewer records are not the whole
+  // list, whatever page count they gave (a cloud that pages by fewer records
+  // than asked ends its pages early by our count).
+  long long counted = -1;
   for (;;) {
     QByteArray answer;
     result = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/list",
@@ -87,6 +92,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
       pages = json::integer<long long>(data.value(QLatin1String("pages")));
       const QJsonValue totalValue = data.value(QLatin1String("total"));
       haveTotal = json::readInteger(totalValue, &total);
+      if (haveTotal && total >= 0) counted = total;
       records = page.size();
       for (const QJsonValue& r : page) collected.append(r);
     } else if (failure == 0) {
@@ -98,11 +104,15 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
     }
     if (m_bExit) break;
   }
-  // Only a list of every page the cloud counted stands for the account's
-  // list (the window removes what it does not name). A partial one is posted
+  // Only a list of every page the cloud counted, holding every device it
+  // counted, stands for the account's list (the window removes what it does
+  // not name). A partial one is posted
   // as such when it holds devices: they may be added and updated, nothing is
   // removed for it.
-  const bool whole = ended && pager.whole();
+  const bool shortOfCount = counted >= 0 && collected.size() < counted;
+  if (ended && pager.whole() && shortOfCount)
+    qWarning("cloud device list: %d records of the %lld the cloud counted", static_cast<int>(collected.size()), counted);
+  const bool whole = ended && pager.whole() && !shortOfCount;
   if (!whole) {
     if (result == 0) result = failure != 0 ? failure : -200;
     if (collected.isEmpty()) {

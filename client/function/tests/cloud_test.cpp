@@ -614,6 +614,11 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     for (int id = first; id < first + n; ++id) a.append(QJsonObject{{"devId", id}});
     return a;
   };
+  auto ids = [](int first, int last) {
+    std::vector<int> v;
+    for (int id = first; id <= last; ++id) v.push_back(id);
+    return v;
+  };
   // What is posted: nothing, the whole list, or a partial one (which the
   // window never takes as the account's list: it removes nothing).
   enum Posted { None, Whole, Partial };
@@ -633,8 +638,14 @@ TEST_F(CloudTest, DeviceListPagingTable) {
        Partial, {1, 3}},
       {"page 2 and 3 fail", {page(3, recs({1})), page(3, {}, 500), page(3, {}, 500)}, 3, 500, Partial, {1}},
       {"page 2 without msg", {page(3, recs({1})), page(3, recs({2}), 200, false)}, 2, -200, Partial, {1}},
-      {"bogus page count bounded by the total", {page(1000000000, recs({1}), 200, true, 150), page(1000000000, recs({2}), 200, true, 150)},
-       2, 0, Whole, {1, 2}},
+      {"bogus page count bounded by the total",
+       {page(1000000000, many(1, 100), 200, true, 150), page(1000000000, many(101, 50), 200, true, 150)}, 2, 0, Whole,
+       ids(1, 150)},
+      // The cloud counts 150 devices but pages by 50: two pages of ours hold
+      // 100 of them. The 50 it did not send are no devices removed.
+      {"pages that hold fewer devices than the cloud counted",
+       {page(3, many(1, 50), 200, true, 150), page(3, many(51, 50), 200, true, 150)}, 2, -200, Partial, ids(1, 100)},
+      {"one page short of its own total", {page(1, recs({1, 2}), 200, true, 3)}, 1, -200, Partial, {1, 2}},
       {"an empty page before the last ends the paging", {page(5, recs({1})), page(5, {})}, 2, -200, Partial, {1}},
       {"an empty last page", {page(2, recs({1})), page(2, {})}, 2, 0, Whole, {1}},
       {"a page count beyond 64 bits is none", {withNumber(page(1, recs({1})), "pages", 1e300), page(1, recs({2}))},
@@ -645,11 +656,7 @@ TEST_F(CloudTest, DeviceListPagingTable) {
       {"a page of more records than asked fails", {page(3, recs({1})), page(3, many(2, 101)), page(3, recs({300}))}, 3,
        -200, Partial, {1, 300}},
       {"a single page of more records than asked", {page(1, many(1, 101))}, 1, -200, None, {}},
-      {"a page of as many records as asked", {page(1, many(1, 100))}, 1, 0, Whole, [] {
-         std::vector<int> ids;
-         for (int id = 1; id <= 100; ++id) ids.push_back(id);
-         return ids;
-       }()},
+      {"a page of as many records as asked", {page(1, many(1, 100))}, 1, 0, Whole, ids(1, 100)},
   };
   signIn();
   for (const Row& row : rows) {
