@@ -609,7 +609,22 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     notePartialCloudList();
     return;
   }
+  // A group the account's devices still name is no stale one, whatever the
+  // group list left out: its item goes with the rows of its devices, which
+  // no later list puts back (their group has not changed).
+  QSet<QString> named;
+  if (!m_staleCloudGroups.isEmpty()) {
+    DeviceRegistry::DevInfoPtrMap devices;
+    reg->getDevInfoPtrMap(&devices, true);
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+      if (it.value()) named.insert(QString::fromUtf8(fieldBytes(it.value()->groupName)));
+  }
   for (const QString& g : m_staleCloudGroups) {
+    if (named.contains(g)) {
+      qCWarning(lcMainWindow, "MainWindow: the cloud group list left out \"%s\", which listed devices name; it is kept",
+                qPrintable(g));
+      continue;
+    }
     if (lv) lv->removeGroupItem(g, true);
     reg->removeGroup(g, true);
     Global::getInstance()->delGroup(g.toUtf8().constData(), true);

@@ -275,6 +275,26 @@ TEST_F(CloudList, LaterListsMergeMoveAndRemove) {
   EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
 }
 
+// A group list that leaves out a group the account's devices still name (cut
+// short, or behind the device list) does not take that group away after the
+// next whole list: its item went with the rows of its devices, and no later
+// list put them back, their group being unchanged. A group no device names
+// still goes.
+TEST_F(CloudList, AGroupListedDevicesStillNameOutlivesAGroupListWithoutIt) {
+  live_->cloudGroups = QStringList{"Home", "Garden", "Old"};
+  const QJsonArray list{device(1001, "Front door", 7, "Home"), device(1003, "Battery", 8, "Garden")};
+  apply(list);
+  w_->onCloudGroupList(QJsonArray{QJsonObject{{"groupName", "Garden"}, {"seq", 2}}});
+  log_.calls.clear();
+  apply(list);
+  EXPECT_FALSE(log_.has("removeGroupItem:Home")) << log_.calls.join(' ').toStdString();
+  EXPECT_TRUE(live_->cloudGroups.contains("Home"));
+  EXPECT_FALSE(log_.has("removeDeviceItem:1001"));
+  EXPECT_NE(reg_->devInfo("1001"), nullptr);
+  EXPECT_TRUE(log_.has("removeGroupItem:Old")) << "a group no device names is stale";
+  EXPECT_TRUE(w_->staleCloudGroups().isEmpty());
+}
+
 // A device the account no longer lists whose row the database refuses to
 // delete stays (tree, playback module, row) and the window says so; the next
 // whole list removes it.
