@@ -4076,6 +4076,10 @@ Current scheme:</source>
         <translation>Не удалось отключить запуск клиента вместе с системой.</translation>
     </message>
     <message>
+        <source>Clipvane could not be started (%1).</source>
+        <translation>Не удалось запустить Clipvane (%1).</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>Устройство не прислало свою конфигурацию. Повторите попытку.</translation>
     </message>

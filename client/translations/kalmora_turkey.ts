@@ -4076,6 +4076,10 @@ Geçerli plan:</translation>
         <translation>İstemcinin sistemle birlikte başlaması kapatılamadı.</translation>
     </message>
     <message>
+        <source>Clipvane could not be started (%1).</source>
+        <translation>Clipvane başlatılamadı (%1).</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>Cihaz yapılandırmasını göndermedi. Lütfen tekrar deneyin.</translation>
     </message>

@@ -4077,6 +4077,10 @@ Current scheme:</source>
         <translation>无法关闭客户端随系统启动。</translation>
     </message>
     <message>
+        <source>Clipvane could not be started (%1).</source>
+        <translation>无法启动 Clipvane（%1）。</translation>
+    </message>
+    <message>
         <source>The device did not send its configuration. Please try again.</source>
         <translation>设备未发送其配置，请重试。</translation>
     </message>

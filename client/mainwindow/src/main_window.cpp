@@ -621,7 +621,11 @@ void MainWindow::onActBootAutomatic() {
 
 void MainWindow::onClipvane() {
   const QString exe = clipvaneExe();
-  if (!QProcess::startDetached(exe, QStringList())) qCWarning(lcMainWindow, "cannot start %s", qPrintable(exe));
+  if (QProcess::startDetached(exe, QStringList())) return;
+  // The entry is offered while the program is there; one that went since (or
+  // cannot run) is said so, not left to a click that does nothing.
+  qCWarning(lcMainWindow, "cannot start %s", qPrintable(exe));
+  infoBox(tr("Hint"), tr("Clipvane could not be started (%1).").arg(QDir::toNativeSeparators(exe)));
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "hub_fixture.h"
 #include "login/login_config.h"
 #include "login/login_globals.h"
+#include "os/data_root.h"
 #include "widgets/action_widget.h"
 #include "mainwindow/mode_tips.h"
 #include "mainwindow/translators.h"
@@ -866,6 +867,16 @@ TEST_F(Startup, BootAutomaticFollowsTheAutostartEntryAsWritten) {
     EXPECT_EQ(QFileInfo::exists(desktopFile), c.fileAfter) << desktopFile.toStdString();
     EXPECT_EQ(!told.isEmpty(), c.toldUser) << told.join(" | ").toStdString();
   }
+}
+
+// The Clipvane entry runs the program beside the client's; one that cannot
+// be started (gone since the menu was built) is said so.
+TEST_F(Startup, AClipvaneThatCannotStartIsTold) {
+  const QString exe = QString::fromStdString(os::executableDir()) + "/clipvane";
+  if (QFileInfo::exists(exe)) GTEST_SKIP() << "a clipvane lies beside the test program: " << exe.toStdString();
+  QMetaObject::invokeMethod(w_.get(), "onClipvane");
+  EXPECT_TRUE(log_.has("box:Clipvane could not be started (" + QDir::toNativeSeparators(exe) + ")."))
+      << log_.calls.join(" | ").toStdString();
 }
 
 }  // namespace
