@@ -319,6 +319,52 @@ bool hasCompleteParameterSets(const uint8_t *data, size_t size, VideoCodec codec
   return false;
 }
 
+namespace {
+
+// The header bytes of the buffer's first NAL unit read as codec, past one
+// access unit delimiter; false when it has none of two bytes.
+bool leadingNalHeader(const uint8_t *data, size_t size, VideoCodec codec, uint8_t *b0, uint8_t *b1) {
+  if (!data || size < 5) return false;
+  size_t codeStart = 0;
+  size_t start = nextStartCode(data, size, 0, &codeStart);
+  for (int i = 0; i < 2 && start + 1 < size; ++i) {
+    const int type = nalType(data + start, size - start, codec);
+    const bool delimiter = codec == VideoCodec::H264 ? type == 9 : type == 35;
+    if (!delimiter) {
+      *b0 = data[start];
+      *b1 = data[start + 1];
+      return true;
+    }
+    start = nextStartCode(data, size, start, &codeStart);
+  }
+  return false;
+}
+
+// The buffer opens with a parameter set of codec: an H.264 SPS (forbidden
+// bit clear, a reference idc), or the VPS of an H.265 base layer (layer 0,
+// temporal id 0). Neither reads so from the other codec's usual units.
+bool opensWithParameterSetOf(const uint8_t *data, size_t size, VideoCodec codec) {
+  uint8_t b0 = 0, b1 = 0;
+  if (!leadingNalHeader(data, size, codec, &b0, &b1)) return false;
+  if (codec == VideoCodec::H264) return (b0 & 0x9F) == 0x07 && (b0 & 0x60) != 0;
+  if (codec == VideoCodec::H265) return b0 == 0x40 && b1 == 0x01;
+  return false;
+}
+
+}  // namespace
+
+VideoCodec codecChangeOf(const uint8_t *data, size_t size, VideoCodec opened) {
+  const VideoCodec other = opened == VideoCodec::H264   ? VideoCodec::H265
+                           : opened == VideoCodec::H265 ? VideoCodec::H264
+                                                        : VideoCodec::None;
+  if (other == VideoCodec::None || !opensWithParameterSetOf(data, size, other)) return VideoCodec::None;
+  int w = 0, h = 0;
+  if (!hasCompleteParameterSets(data, size, other) || !pictureSizeFromAnnexB(data, size, other, &w, &h))
+    return VideoCodec::None;
+  if (pictureSizeFromAnnexB(data, size, opened, &w, &h)) return VideoCodec::None;
+  return other;
+}
+
 bool parseH264SpsSize(const uint8_t *nal, size_t size, int *width, int *height) {
   if (!nal || size < 4 || (nal[0] & 0x1F) != 7) return false;
   std::vector<uint8_t> rbsp = toRbsp(nal, size, 1);

@@ -31,6 +31,9 @@ constexpr int kMaxQueueFrames = 10000;
 // Bytes a port may hold waiting, whatever the frame count (a flood of huge frames).
 constexpr size_t kMaxQueuedBytes = 128u * 1024 * 1024;
 constexpr int kFailAfterErrors = 100;
+// Packets taken without an error and without a picture after which the
+// decoder looks in each packet for the other codec's parameter sets.
+constexpr int kSilentBeforeCodecCheck = 16;
 
 // Reasons carried in value1 of event 9.
 constexpr int kFailOpen = 1;
@@ -168,9 +171,16 @@ class Decoders {
     return decodeThreadsFor(cfg.threads, g_openVideoDecoders.load() + (vctx_ ? 0 : 1), usableCores());
   }
 
+  // The codec the stream's data is in: the header's, until the data shows
+  // another (see processVideo).
+  VideoCodec streamCodec(const Port::Snapshot &cfg) const {
+    return codecConfig_ == cfg.videoConfig && dataCodec_ != VideoCodec::None ? dataCodec_ : cfg.video.codec;
+  }
+
   bool openVideo(const Port::Snapshot &cfg, int *err) {
     closeVideo();
-    const AVCodec *codec = avcodec_find_decoder(videoCodecId(cfg.video.codec));
+    const VideoCodec streamed = streamCodec(cfg);
+    const AVCodec *codec = avcodec_find_decoder(videoCodecId(streamed));
     if (!codec) {
       *err = AVERROR_DECODER_NOT_FOUND;
       return false;
@@ -183,7 +193,8 @@ class Decoders {
     }
     ++g_openVideoDecoders;  // closeVideo counts it out again
     vctx_->thread_count = threads;
-    if (!cfg.video.codecData.empty()) {
+    // The header's codec data belongs to the header's codec.
+    if (!cfg.video.codecData.empty() && streamed == cfg.video.codec) {
       size_t n = cfg.video.codecData.size();
       vctx_->extradata = static_cast<uint8_t *>(av_mallocz(n + AV_INPUT_BUFFER_PADDING_SIZE));
       if (!vctx_->extradata) {
@@ -201,6 +212,7 @@ class Decoders {
       return false;
     }
     vConfig_ = cfg.videoConfig;
+    vCodec_ = streamed;
     vThreads_ = threads;
     port_.videoThreads_ = threads;
     return true;
@@ -212,6 +224,7 @@ class Decoders {
     closeVideo();
     needKey_ = true;
     errors_ = 0;
+    silent_ = 0;
     if (always || !failureReported_) {
       failureReported_ = true;
       port_.deliverEvent(VP_EVENT_DECODE_FAILED, reason, err);
@@ -237,9 +250,31 @@ class Decoders {
         break;
       }
     }
-    const bool key = item.frameType != 0 || isKeyFrame(item.pkt->data, item.pkt->size, cfg.video.codec);
+    if (codecConfig_ != cfg.videoConfig) {  // a new header names the codec again
+      codecConfig_ = cfg.videoConfig;
+      dataCodec_ = VideoCodec::None;
+    }
+    const uint8_t *data = item.pkt->data;
+    const size_t size = static_cast<size_t>(item.pkt->size);
+    // A camera whose encoder was switched between H.264 and H.265 sends the
+    // other codec on the same stream, with no new header. Its key frames open
+    // with that codec's parameter sets: looked for in each packet that opens
+    // like them, and in every packet once packets stop giving pictures.
+    const VideoCodec streamed = streamCodec(cfg);
+    if (silent_ >= kSilentBeforeCodecCheck || needKey_ || item.frameType != 0 || opensLikeOtherCodec(data, size, streamed)) {
+      const VideoCodec other = codecChangeOf(data, size, streamed);
+      if (other != VideoCodec::None) {
+        logMessage(VP_LOG_WARNING, "port %d: the stream's data is %s, not %s: the decoder opens again for it", port_.id(),
+                   videoCodecName(other), videoCodecName(streamed));
+        dataCodec_ = other;
+        needKey_ = true;
+        silent_ = 0;
+      }
+    }
+    const VideoCodec codec = streamCodec(cfg);
+    const bool key = item.frameType != 0 || isKeyFrame(data, size, codec);
     if (needKey_ && !key) return;
-    const bool stale = !vctx_ || vConfig_ != cfg.videoConfig;
+    const bool stale = !vctx_ || vConfig_ != cfg.videoConfig || vCodec_ != codec;
     if (stale || (key && vThreads_ != threadsWanted(cfg))) {
       // Another thread count from this key frame on: the pictures the decoder
       // still holds come out first.
@@ -259,7 +294,20 @@ class Decoders {
       if (++errors_ >= kFailAfterErrors) fail(kFailDecode, r, false);
       return;
     }
+    ++silent_;
     receiveVideo(item, cfg);
+  }
+
+  // A cheap look at the packet's first unit: does it open as the other of
+  // H.264 and H.265 would (its parameter sets)?
+  static bool opensLikeOtherCodec(const uint8_t *data, size_t size, VideoCodec streamed) {
+    if (size < 6 || data[0] != 0 || data[1] != 0 || (streamed != VideoCodec::H264 && streamed != VideoCodec::H265))
+      return false;
+    const size_t at = data[2] == 1 ? 3 : (data[2] == 0 && data[3] == 1 ? 4 : 0);
+    if (at == 0) return false;
+    const uint8_t b0 = data[at], b1 = data[at + 1];
+    if (streamed == VideoCodec::H264) return (b0 == 0x40 || b0 == 0x46) && b1 == 0x01;  // VPS or delimiter
+    return (b0 & 0x9F) == 0x07 || (b0 & 0x9F) == 0x09;  // SPS or delimiter
   }
 
   void receiveVideo(const Port::Item &item, const Port::Snapshot &cfg) {
@@ -271,6 +319,7 @@ class Decoders {
         return;
       }
       errors_ = 0;
+      silent_ = 0;
       failureReported_ = false;
       emitVideo(item, cfg);
       av_frame_unref(frame_);
@@ -484,7 +533,11 @@ class Decoders {
   int vThreads_ = 0;
   bool needKey_ = true;
   int errors_ = 0;
+  int silent_ = 0;  // packets taken since the last picture
   bool failureReported_ = false;
+  VideoCodec vCodec_ = VideoCodec::None;      // the codec vctx_ is open for
+  VideoCodec dataCodec_ = VideoCodec::None;   // the codec the data showed, None: the header's
+  uint64_t codecConfig_ = 0;                  // the stream configuration dataCodec_ belongs to
   SwsContext *sws_ = nullptr;
   std::vector<uint8_t> buffer_;
   // audio
@@ -719,8 +772,10 @@ int Port::input(int kind, const void *data, int length, int frameType, uint32_t 
       } else if (fullLocked(kind, length)) {
         result = VP_ERR_QUEUE_FULL;
       } else if (waitKey_ && !endOfStream) {
-        if (frameType != 0 || isKeyFrame(pkt->data, pkt->size, config_.video.codec))
-          waitKey_ = false;
+        const VideoCodec other = codecChangeOf(pkt->data, pkt->size, config_.video.codec);
+        if (frameType != 0 || isKeyFrame(pkt->data, pkt->size, config_.video.codec) ||
+            (other != VideoCodec::None && isKeyFrame(pkt->data, pkt->size, other)))
+          waitKey_ = false;  // the other codec's key frame: the decoder opens for it
         else
           drop = true;  // cannot be decoded before a key frame: taken and dropped
       }

@@ -359,6 +359,38 @@ TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
 // it decides as the first picture unit of the full split does, also where a
 // unit is empty (a start code right after another) or starts with a zero
 // byte (an H.265 unit of type 0), and where the slice sits past 64 bytes.
+// The other codec is named only by a key frame that opens with its
+// parameter sets; a stream's own frames never name it, nor do the other
+// codec's pictures between key frames, nor MJPEG.
+TEST(AnnexB, ACodecChangeIsReadOnlyFromTheOtherCodecsParameterSets) {
+  for (const VideoCodec sent : {VideoCodec::H264, VideoCodec::H265}) {
+    if (!encoderAvailable(sent)) continue;
+    SCOPED_TRACE(videoCodecName(sent));
+    const VideoCodec other = sent == VideoCodec::H264 ? VideoCodec::H265 : VideoCodec::H264;
+    TestVideoEncoder enc(sent, 352, 288, 25, 5);
+    ASSERT_TRUE(enc.ok()) << enc.error();
+    const auto frames = enc.encode(6);
+    ASSERT_EQ(6u, frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const uint8_t *d = frames[i].data.data();
+      const size_t n = frames[i].data.size();
+      EXPECT_EQ(VideoCodec::None, codecChangeOf(d, n, sent)) << i;
+      EXPECT_EQ(i == 0 || i == 5 ? sent : VideoCodec::None, codecChangeOf(d, n, other)) << i;
+      EXPECT_EQ(VideoCodec::None, codecChangeOf(d, n, VideoCodec::MJPEG)) << i;
+    }
+    // Cut short, a key frame names its codec only while its parameter sets are whole.
+    for (size_t cut = 0; cut < 80 && cut < frames[0].data.size(); ++cut) {
+      const VideoCodec named = codecChangeOf(frames[0].data.data(), cut, other);
+      if (named != VideoCodec::None) {
+        EXPECT_TRUE(hasCompleteParameterSets(frames[0].data.data(), cut, sent)) << cut;
+      }
+      if (cut < 8) {
+        EXPECT_EQ(VideoCodec::None, named) << cut;
+      }
+    }
+  }
+}
+
 TEST(AnnexB, KeyFrameIsDecidedByTheFirstPictureUnit) {
   auto reference = [](const std::vector<uint8_t> &b, VideoCodec codec) {
     for (const NalUnit &u : splitAnnexB(b.data(), b.size(), codec)) {

@@ -716,3 +716,53 @@ TEST_F(PortTest, DecodeThreadsFollowTheOpenDecodersAtKeyFramesWithoutLosingAPict
     EXPECT_EQ(1000u + 10000u * uint32_t(i / 30) + uint32_t(s.frames[i % 30].ptsMs), p.timeStamp);
   }
 }
+
+// A camera whose encoder is switched between H.264 and H.265 sends the other
+// codec's frames on the stream it opened, with no new header: the port
+// notices from the data itself and decodes them, whether the caller marks
+// the key frames or not.
+TEST_F(PortTest, ACodecChangeWithoutANewHeaderIsDecodedInTheNewCodec) {
+  struct Case {
+    const char *what;
+    VideoCodec opened, sent;
+    bool keysMarked;
+    bool firstOpenedCodec;  // the opened codec's frames come first
+  } cases[] = {
+      {"H.265 after H.264, keys marked", VideoCodec::H264, VideoCodec::H265, true, true},
+      {"H.265 after H.264, keys unmarked", VideoCodec::H264, VideoCodec::H265, false, true},
+      {"H.264 after H.265", VideoCodec::H265, VideoCodec::H264, true, true},
+      {"H.265 from the start on an H.264 port", VideoCodec::H264, VideoCodec::H265, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!vidaplay::testsrc::encoderAvailable(c.opened) || !vidaplay::testsrc::encoderAvailable(c.sent))
+      GTEST_SKIP() << "encoder missing";
+    const Stream &before = stream(c.opened, 352, 288, 30);
+    const Stream &after = stream(c.sent, 352, 288, 30);
+    ASSERT_EQ(30u, after.frames.size());
+    Collector col;
+    openVideo(c.opened, 352, 288, 25, 400);
+    VP_SetDecodeCallBack(port, Collector::callback, &col);
+    VP_SetPlayEventCallBack(port, Collector::eventCallback, &col);
+    ASSERT_EQ(VP_OK, VP_Play(port, nullptr));
+    size_t expected = 0;
+    if (c.firstOpenedCodec) {
+      feed(std::vector<EncodedFrame>(before.frames.begin(), before.frames.begin() + 12));
+      expected = 12;
+      ASSERT_TRUE(col.waitPictures(expected));
+    }
+    for (const EncodedFrame &f : after.frames)
+      ASSERT_EQ(VP_OK, VP_InputVideoData(port, f.data.data(), (int)f.data.size(), c.keysMarked && f.key ? 1 : 0,
+                                         50000 + (uint32_t)f.ptsMs));
+    ASSERT_EQ(VP_OK, VP_InputVideoData(port, nullptr, 0, 0, 0));
+    const bool decoded = col.waitFor([&] { return col.pictures.size() >= expected + 30; });
+    VP_Stop(port);
+    VP_SetDecodeCallBack(port, nullptr, nullptr);
+    VP_SetPlayEventCallBack(port, nullptr, nullptr);
+    EXPECT_TRUE(decoded) << "pictures: " << col.pictureCount() << ", events: " << col.events.size();
+    if (!decoded) continue;
+    for (size_t i = 0; i < 30; ++i) EXPECT_EQ((int)i, col.pictures[expected + i].patternNumber) << i;
+    EXPECT_EQ(50000u, col.pictures[expected].timeStamp);
+    EXPECT_TRUE(col.events.empty());
+  }
+}

@@ -37,6 +37,14 @@ std::vector<uint8_t> extractParameterSets(const uint8_t *data, size_t size, Vide
 // (H.264: SPS and PPS; H.265: VPS, SPS and PPS).
 bool hasCompleteParameterSets(const uint8_t *data, size_t size, VideoCodec codec);
 
+// The codec a buffer's data is in when that is not `opened`, the codec its
+// stream was opened for: the buffer opens (after an access unit delimiter)
+// with a parameter set of the other of H.264 and H.265, holds that codec's
+// complete parameter sets with a readable SPS, and no SPS of `opened` that
+// reads. VideoCodec::None otherwise, and for any other codec. Reads only the
+// first units' headers unless the buffer opens that way.
+VideoCodec codecChangeOf(const uint8_t *data, size_t size, VideoCodec opened);
+
 // Picture size (after cropping) from the first SPS in an Annex B buffer.
 // False when there is no SPS or it is malformed or out of range.
 bool pictureSizeFromAnnexB(const uint8_t *data, size_t size, VideoCodec codec, int *width, int *height);
