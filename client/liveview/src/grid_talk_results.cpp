@@ -16,6 +16,7 @@
 #include "liveview/grid_pane.h"
 #include "liveview/mainview_video_widget.h"
 #include "render/audio/audio_input.h"
+#include "render/frame_slot.h"
 
 namespace {
 constexpr int kCodeConnectionLost = 2;
@@ -310,14 +311,9 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
     showResults(0, {info});
     return;
   }
-  // What this picture was taken for: the grid's own one-click requests are
-  // listed per pane; any other silent picture is a recording's preview.
-  bool oneClick = false;
-  auto it = m_pendingSnapshots.find(viewIndex);
-  if (it != m_pendingSnapshots.end() && !it->isEmpty()) {
-    oneClick = it->takeFirst() == SnapshotPurpose::OneClick;
-    if (it->isEmpty()) m_pendingSnapshots.erase(it);
-  }
+  // What this picture was taken for: the grid's own one-click requests, by
+  // the file each named; any other silent picture is a recording's preview.
+  const bool oneClick = !path.isEmpty() && m_oneClickPaths.remove(path);
   if (!success) {
     // The picture could not be written (a full disk): the renderer left no
     // file; the one-click list says so for this pane.
@@ -375,8 +371,10 @@ void MainviewVideoWidget::oneClickCapture() {
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = existingPane(i);
     if (p == nullptr || p->widget()->isHidden() || !p->isRenderingFrames()) continue;
-    if (p->snapShot(false) == 0) {
-      m_pendingSnapshots[i].append(SnapshotPurpose::OneClick);
+    QString path;
+    if (p->snapShot(false, &path) == 0) {
+      // A raw dump is never answered: nothing waits for it.
+      if (!path.isEmpty() && !SnapshotRequests::isRawDump(path)) m_oneClickPaths.insert(path);
     } else {
       m_captureFailures.insert(i, QString());  // asked, and refused at once
     }

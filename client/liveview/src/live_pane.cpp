@@ -1157,7 +1157,7 @@ QString LivePane::snapshotFileName() const {
          QLatin1String(kExt[fmt]);
 }
 
-int LivePane::snapShot(bool hintResult) {
+int LivePane::snapShot(bool hintResult, QString* asked) {
   if (!m_device) return -1;
   if (dataPlanGate(m_device)) return -1;
   // A snapshot is taken of the next picture. A pane that says no video comes
@@ -1187,7 +1187,10 @@ int LivePane::snapShot(bool hintResult) {
   // A raw dump is never answered (the renderer sends no result for it).
   const bool answered = !SnapshotRequests::isRawDump(path);
   if (answered) m_snapshotHints[path].append(hintResult);
-  if (renderCapture(path)) return 1;
+  if (renderCapture(path)) {
+    if (asked) *asked = path;
+    return 1;
+  }
   if (answered) takeSnapshotHint(path, true);
   return refuse();
 }

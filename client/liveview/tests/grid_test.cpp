@@ -809,6 +809,38 @@ TEST(GridResults, OneClickCaptureCollectsAndKeepsLatePictures) {
   EXPECT_FALSE(f.grid->recordSnapshots().contains(1));
 }
 
+// A one-click picture that is never taken (the stream stopped sending; a raw
+// dump, which is never answered) takes no later picture of the pane for its
+// own: the recording's preview that comes next stays the preview.
+TEST(GridResults, AnUnansweredOneClickPictureTakesNoOtherPictureForItsOwn) {
+  for (const char* format : {"jpg", "yuv"}) {
+    SCOPED_TRACE(format);
+    GridFixture f;
+    f.grid->setResultWindowMs(0);
+    f.grid->setSplitScreen(9, false);
+    f.pane(0)->frames = true;
+    f.pane(0)->snapFormat = format;
+    std::vector<std::pair<int, int>> finished;
+    QObject::connect(f.grid, &MainviewVideoWidget::oneClickCaptureFinished,
+                     [&](int taken, int failed) { finished.emplace_back(taken, failed); });
+    f.grid->oneClickCapture();
+    ASSERT_TRUE(waitUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished[0], std::make_pair(0, 0));
+    // The recording started on the pane takes its preview; it answers first.
+    f.grid->onCaptured(true, "/p/0-preview.jpg", 0, false);
+    EXPECT_EQ(f.grid->recordSnapshots().value(0), "/p/0-preview.jpg");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.services->dialogs.empty()) << "the preview was shown as the one-click picture";
+    // The one-click picture, once its stream sends again, is still the user's.
+    if (QString(format) == "jpg") {
+      f.grid->onCaptured(true, "/p/0.jpg", 0, false);
+      ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }));
+      EXPECT_EQ(f.services->dialogs[0].second[0].filePath, "/p/0.jpg");
+      EXPECT_EQ(f.grid->recordSnapshots().value(0), "/p/0-preview.jpg");
+    }
+  }
+}
+
 // The one-click capture tells what it took: each pane asked is listed, with
 // its file or its failure (a write on a full disk, a pane that refused), and
 // the count reaches the console only once the results are in.

@@ -97,10 +97,13 @@ class FakePane : public QWidget, public GridPane {
   }
   void initLogo() override { log << "initLogo"; }
   void setRealPlayResult(int code) override { log << QString("result %1").arg(code); }
-  int snapShot(bool hint) override {
+  int snapShot(bool hint, QString* path) override {
     log << QString("snap %1").arg(hint ? 1 : 0);
-    return snapRefused ? -1 : 0;
+    if (snapRefused) return -1;
+    if (path) *path = QString("/p/%1.%2").arg(index).arg(snapFormat);
+    return 0;
   }
+  QString snapFormat = "jpg";  // the picture format set ("yuv": a raw dump)
   bool snapRefused = false;  // the pane cannot take a picture at all
   int manualRecord(bool start, QString* out, int) override {
     log << QString("record %1").arg(start ? 1 : 0);

@@ -244,7 +244,8 @@ TEST_F(PaneActionsTest, NoAuthorityResultShowsItsPictureAndKeepsRetrying) {
 // Snapshot requests asked before the next picture (a recording's silent one,
 // the user's, a one-click capture's, all within one millisecond): each gets its
 // own file of that picture and its own answer, with the hint it was asked
-// with. Requests a stop leaves without a picture are each answered as not taken.
+// with, naming the file the request was told. Requests a stop leaves without a
+// picture are each answered as not taken.
 TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer) {
   TestClock clock;
   QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
@@ -254,7 +255,12 @@ TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer)
   QTemporaryDir dir;
   g_appDirPath = dir.path();
   const bool hints[] = {false, true, false};
-  for (bool hint : hints) ASSERT_EQ(pane->snapShot(hint), 1);
+  QStringList asked;
+  for (bool hint : hints) {
+    QString path;
+    ASSERT_EQ(pane->snapShot(hint, &path), 1);
+    asked << path;
+  }
   // A grey 32x32 picture in three planes.
   std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
   YuvFrameInfo frame{};
@@ -274,6 +280,7 @@ TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer)
     const QString path = spy.at(i).at(1).toString();
     EXPECT_EQ(QImage(path).size(), QSize(32, 32)) << path.toStdString();
     EXPECT_EQ(spy.at(i).at(3).toBool(), hints[i]);
+    EXPECT_EQ(path, asked.value(i));
     paths.insert(path);
   }
   EXPECT_EQ(paths.size(), 3) << "two requests were given one file";

@@ -144,7 +144,9 @@ class LivePane : public VideoSink {
 
   // ---- snapshot and manual recording ----
   // -1 refused or folder not creatable, 1 requested (result by sigCaptured).
-  int snapShot(bool hintResult);
+  // 1 when the renderer takes the next picture (path, when given, gets the
+  // file's name, which the result names again), -1 when refused.
+  int snapShot(bool hintResult, QString* path = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
   // While a manual recording runs, a timer asks the recording layer every

@@ -286,7 +286,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
 
   friend class PlayStatusSaveThread;
   friend class VideoFormPaneAccess;
-  enum class SnapshotPurpose { Pane, RecordPreview, OneClick };
 
   void init(bool d3d);
   void applyLayout(int screenNumber, const QList<int>& paneIndices, bool adjustStream);
@@ -358,8 +357,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   bool m_oneClickCapturing = false;
   bool m_patrolling = false;
   bool m_customDisplay = false;
-  // Snapshot requests without the hint, in order, per pane: what each is for.
-  QMap<int, QList<SnapshotPurpose>> m_pendingSnapshots;
+  // The files of the one-click pictures asked for and not yet answered. A
+  // picture is taken for the request that named its file: one never answered
+  // (its stream stopped sending) takes no other picture for its own.
+  QSet<QString> m_oneClickPaths;
   QList<BatchPathInfo> m_lateCaptures;
   bool m_showingResults = false;
   QList<QPair<int, QList<BatchPathInfo>>> m_queuedResults;
