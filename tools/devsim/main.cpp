@@ -45,6 +45,8 @@
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+//   event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
+//   back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
 //   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
 //   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
 //   stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
@@ -144,6 +146,8 @@ Control port (one command a line, one JSON line back):
   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+  event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
+  back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
   stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
@@ -508,6 +512,25 @@ std::string handleControl(const std::string &line) {
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         d->broadcastEvent(std::atoi(v.c_str()), text);
         return ok();
+    }
+    if (cmd == "event-flood") {
+        std::string countText, text;
+        ss >> countText;
+        std::getline(ss, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        char *end = nullptr;
+        const long code = std::strtol(v.c_str(), &end, 10);
+        const bool codeOk = !v.empty() && !*end;
+        const long long count = std::strtoll(countText.c_str(), &end, 10);
+        if (!codeOk || countText.empty() || *end || count < 1 || count > 1000000)
+            return err("usage: event-flood DEV CODE COUNT [TEXT] (COUNT 1 to 1000000)");
+        const size_t mark = text.find("{n}");
+        for (long long n = 1; n <= count; ++n) {
+            std::string t = text;
+            if (mark != std::string::npos) t.replace(mark, 3, std::to_string(n));
+            d->broadcastEvent(static_cast<int>(code), t);
+        }
+        return Json().set("ok", true).set("sent", count).dump();
     }
     if (cmd == "corrupt-frames" || cmd == "truncate-frames" || cmd == "loss" || cmd == "bandwidth" ||
         cmd == "time-jump" || cmd == "lock-after") {

@@ -13,6 +13,7 @@
 #include "core/log_writer.h"
 #include "core/module_signal_ctrl.h"
 #include "device/answer_router.h"
+#include "device/device_event_gate.h"
 #include "device/live/video_management.h"
 #include "device/playback/orvalink_impl.h"
 #include "function/kalmora_client_function.h"
@@ -92,10 +93,9 @@ int funDevMessageCallBack(int loginHandle, int code, const char* text, void* use
   return 0;
 }
 
-int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* user) {
-  QReadLocker lock(&KalmoraClientFunction::callbackLock());
-  if (!g_clientFunction) return -1;
-  OrvalinkImpl::onDeviceEvent(loginHandle, eventCode, static_cast<const char*>(data), user);
+namespace {
+
+TDevEventInfo* makeDevEventInfo(int loginHandle, int eventCode, const void* data) {
   auto* info = new TDevEventInfo();
   std::memset(info, 0, sizeof *info);
   info->loginHandle = loginHandle;
@@ -114,10 +114,51 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
       info->data = copyText(static_cast<const char*>(data));
     }
   }
-  if (!post(EVENT_NVR_CHANNELS, info)) freeDevEventInfo(info);
-  // The PTZ panel hears its results (event 21) from the router, and the
-  // requests awaiting an answer the loss of the connection (event 2).
-  if (eventCode == 21 || eventCode == OL_EVENT_OFFLINE)
+  return info;
+}
+
+void releaseDevEventInfo(void* payload) { freeDevEventInfo(static_cast<TDevEventInfo*>(payload)); }
+
+// A device's state, on the GUI thread, where it stood in the queue (the
+// newest of its kind, see DeviceEventGate): the playback module, the main
+// window (which frees it) and, for a lost connection, the requests and
+// pages that await answers over it.
+void deliverDeviceState(int loginHandle, int eventCode, void* payload) {
+  auto* info = static_cast<TDevEventInfo*>(payload);
+  if (!g_clientFunction) {
+    freeDevEventInfo(info);
+    return;
+  }
+  const QByteArray text = info->data ? QByteArray(static_cast<const char*>(info->data)) : QByteArray();
+  OrvalinkImpl::onDeviceEvent(loginHandle, eventCode, info->data ? text.constData() : nullptr, nullptr);
+  if (QWidget* window = g_mainWindow.load()) {
+    KalmoraEvent e(EVENT_NVR_CHANNELS, payloadParam(info), 0);
+    QCoreApplication::sendEvent(window, &e);
+  } else {
+    freeDevEventInfo(info);
+  }
+  if (eventCode == OL_EVENT_OFFLINE) AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
+}
+
+}  // namespace
+
+int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* user) {
+  QReadLocker lock(&KalmoraClientFunction::callbackLock());
+  if (!g_clientFunction) return -1;
+  DeviceEventGate& gate = DeviceEventGate::instance();
+  // A state: only its newest waits for the window.
+  if (DeviceEventGate::stateKind(eventCode) >= 0) {
+    gate.postState(loginHandle, eventCode, makeDevEventInfo(loginHandle, eventCode, data), deliverDeviceState,
+                   releaseDevEventInfo);
+    return 0;
+  }
+  // Past the device's bound its events are dropped (the gate says so once).
+  if (!gate.admit(loginHandle, eventCode)) return 0;
+  OrvalinkImpl::onDeviceEvent(loginHandle, eventCode, static_cast<const char*>(data), user);
+  TDevEventInfo* info = makeDevEventInfo(loginHandle, eventCode, data);
+  if (!postToMainWindow(gate.makeEvent(loginHandle, EVENT_NVR_CHANNELS, payloadParam(info)))) freeDevEventInfo(info);
+  // The PTZ panel hears its results (event 21) from the router.
+  if (eventCode == 21)
     AnswerRouter::instance().postDeviceEvent(loginHandle, eventCode,
                                              data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
   return 0;

@@ -65,6 +65,12 @@ void EventSink::customEvent(QEvent* event) {
       TDevEventInfo* info = eventPayload<TDevEventInfo>(e);
       if (info && info->data && (info->eventCode == 23 || info->eventCode == 79))
         r.data = QByteArray(static_cast<const char*>(info->data), 168);
+      else if (info && info->data)
+        r.data = QByteArray(static_cast<const char*>(info->data));
+      if (info) {
+        r.eventCode = info->eventCode;
+        r.loginHandle = info->loginHandle;
+      }
       freeDevEventInfo(info);
       break;
     }

@@ -44,7 +44,9 @@ struct ReceivedEvent {
   bool nullPayload = true;
   int responseType = 0;   // 1018
   uint64_t sessionGeneration = 0;  // 1018 of type 8272
-  QByteArray data;        // 1018: the text; 1006 of codes 23 and 79: the 168-byte block
+  QByteArray data;        // 1018: the text; 1006: the event's text (codes 23 and 79: the 168-byte block)
+  int eventCode = 0;      // 1006
+  int loginHandle = 0;    // 1006
   QJsonArray array;       // 1025 / 1026
 };
 

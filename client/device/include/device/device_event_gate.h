@@ -1,0 +1,91 @@
+#pragma once
+// DeviceEventGate: what one device can make wait in the GUI thread's queue.
+//
+// The SDK's device-event callback hands every event of a device reached by
+// address to the GUI thread. A device (or many) that sends events faster
+// than the window handles them would grow that queue without end, and the
+// window would fall ever further behind what the devices say. The gate
+// counts, per login handle, the events posted and not yet handled:
+//
+//  - A state (the connection's: events 2, 3, 4, 5 and 31; the channel
+//    count, 50; the channels' states, 51): only the newest matters. While a
+//    state of the same kind of that device waits, a newer one takes its
+//    place, and is handled where the first one stood in the queue. A lost
+//    connection (event 2) that a newer state replaces is still handled,
+//    just before the newest: what ends with the connection (a talk, the
+//    device's version) ends.
+//  - An event that answers a request (a PTZ result, 21; the talk-back
+//    answers 6 to 9, 24 and 76) is always taken: something waits for it.
+//  - Any other event past kMaxWaitingEvents waiting for its device is
+//    dropped, with one log line for each run of drops and a count.
+//
+// Thread-safe; the states are handled on the GUI thread (the application
+// object's), by the deliverer set once by the callbacks' owner.
+#include <QHash>
+#include <QMutex>
+#include <QPair>
+#include <QtGlobal>
+
+class QEvent;
+
+class DeviceEventGate {
+ public:
+  // Events of one device that may wait at once (states count once per kind).
+  static constexpr int kMaxWaitingEvents = 256;
+
+  // -1 for an event that is no state; else its kind (0 connection,
+  // 1 channel count, 2 channel states).
+  static int stateKind(int eventCode);
+  // An event that answers a request (never dropped).
+  static bool answersRequest(int eventCode);
+
+  static DeviceEventGate& instance();
+
+  // Hands a state to the GUI thread. payload belongs to the gate from here:
+  // handed to deliver on the GUI thread, or to release when a newer state
+  // takes its place or it cannot be delivered. False (payload released)
+  // when there is no application object.
+  using Deliver = void (*)(int loginHandle, int eventCode, void* payload);
+  using Release = void (*)(void* payload);
+  bool postState(int loginHandle, int eventCode, void* payload, Deliver deliver, Release release);
+
+  // Any other event: whether it may be posted. True counts it as waiting
+  // until the event made by makeEvent is destroyed (handled, or discarded
+  // with its receiver); false (too many of its device wait) drops it.
+  bool admit(int loginHandle, int eventCode);
+  // The event to post for an admitted one: a KalmoraEvent (type, param1, 0)
+  // that ends its wait when destroyed.
+  QEvent* makeEvent(int loginHandle, int type, qint64 param1);
+
+  struct Counts {
+    int waiting = 0;       // posted, not yet handled
+    quint64 dropped = 0;   // dropped past the bound
+    quint64 replaced = 0;  // states a newer one took the place of
+  };
+  Counts counts(int loginHandle) const;
+
+ private:
+  friend class GatedEvent;
+  struct Device {
+    int waiting = 0;
+    quint64 dropped = 0;
+    quint64 replaced = 0;
+    quint64 droppedInRun = 0;
+    bool dropping = false;
+  };
+  struct State {
+    void* lost = nullptr;     // a lost connection a newer state replaced
+    void* latest = nullptr;
+    int latestCode = 0;
+    Deliver deliver = nullptr;
+    Release release = nullptr;
+  };
+  DeviceEventGate() = default;
+  void release(int loginHandle);  // caller holds no lock
+  void releaseLocked(int loginHandle);
+  void deliverState(int loginHandle, int kind);
+
+  mutable QMutex m_lock;
+  QHash<int, Device> m_devices;
+  QHash<QPair<int, int>, State> m_states;  // (handle, kind): a state waiting
+};
