@@ -68,9 +68,18 @@ class EventFloodTest : public ::testing::Test {
     handle = OL_Loc_Login(&info);
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }));
-    // What the login brought is handled: nothing of the device waits.
-    ASSERT_TRUE(waitUntil([&] { return gate().counts(handle).waiting == 0; }))
-        << gate().counts(handle).waiting << " events wait";
+    // What the login brought is handled and the device is quiet: nothing of
+    // it waits, and no event came for a while.
+    int lastCount = -1;
+    auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] {
+      const int count = static_cast<int>(sink->events.size());
+      if (count != lastCount || gate().counts(handle).waiting != 0) {
+        lastCount = count;
+        quietSince = std::chrono::steady_clock::now();
+      }
+      return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300);
+    })) << gate().counts(handle).waiting << " events wait";
     sink->clear();
   }
   void TearDown() override {
@@ -165,6 +174,8 @@ TEST_F(EventFloodTest, AFloodOfChannelStatesReachesTheWindowAsItsNewest) {
   QCoreApplication::processEvents();
   ASSERT_EQ(eventsOf(*sink, 51), 1);
   for (const ReceivedEvent& r : sink->ofType(EVENT_NVR_CHANNELS)) {
-    if (r.eventCode == 51) EXPECT_EQ(r.data, QByteArray("5000"));
+    if (r.eventCode == 51) {
+      EXPECT_EQ(r.data, QByteArray("5000"));
+    }
   }
 }
