@@ -343,6 +343,10 @@ void DataPack::Retransmit(ReliableLink* transport) {
     if (SendPiece(transport, nextNew_, false, sendTime()) != 0) break;
     ++nextNew_;
     --budget;
+    // The first run and the last segment leave at once (see the header):
+    // the last would otherwise wait for the reads of acknowledgements that
+    // came in meanwhile, in the same turn.
+    if (nextNew_ == kFirstRun || nextNew_ == count_) transport->Flush();
   }
 }
 

@@ -76,6 +76,11 @@
 //    datagrams cost the kernel about a third more to copy in). A room that
 //    does not fit the link's headers (another transport meanwhile) is
 //    skipped: the segment goes in two pieces, header and payload.
+//  - The link is flushed once a message's first kFirstRun segments are
+//    queued and again when its last new segment is: the receiver starts on
+//    the first while the rest is queued, and the last one (which the final
+//    acknowledgement waits for, and with it the next message) does not wait
+//    for the rest of the engine's turn.
 //  - A message can be handed over while the host is still copying it in
 //    (FillingBytes): only segments whose bytes are all in are sent; when
 //    the window would allow more, the sender waits for the host's next
@@ -178,6 +183,9 @@ class DataPack {
   static constexpr uint64_t kMinTimeout = 20;
   static constexpr uint64_t kMaxTimeout = 1000;
   static constexpr uint32_t kMaxMessage = 64u * 1024u * 1024u;
+  // The segments of a message that go to the network (the link's Flush)
+  // before the rest of it is queued, so that the receiver starts on them.
+  static constexpr uint32_t kFirstRun = 32;
   // A message of more segments than this (more than goes in one window's
   // burst at first) is sent, and reassembled, holding the engine thread's
   // default time slice (SliceHold).

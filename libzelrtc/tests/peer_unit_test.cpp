@@ -481,6 +481,10 @@ struct LendingLink : ReliableLink {
   };
   std::vector<Queued> queued;
   std::vector<std::vector<unsigned char>> sent;
+  unsigned lent = 0;     // segments queued with a lent payload
+  unsigned flushes = 0;  // Flush calls
+  // The number of datagrams that had gone out at each Flush call.
+  std::vector<size_t> sentAtFlush;
   int SendReliable(const unsigned char* d, unsigned n) override {
     sent.emplace_back(d, d + n);
     return 0;
@@ -488,9 +492,12 @@ struct LendingLink : ReliableLink {
   int SendSegmentLent(const unsigned char* h, unsigned hn, const unsigned char* d,
                       unsigned n) override {
     queued.push_back(Queued{std::vector<unsigned char>(h, h + hn), d, n});
+    ++lent;
     return 0;
   }
   void Flush() override {
+    ++flushes;
+    sentAtFlush.push_back(sent.size() + queued.size());
     for (const Queued& q : queued) {
       sent.push_back(q.header);
       sent.back().insert(sent.back().end(), q.payload, q.payload + q.length);
@@ -537,18 +544,19 @@ TEST_F(Reliable, LentPayloadsLeaveBeforeTheSenderLetsGoOfTheirBytes) {
     Link toTx;
     std::unique_ptr<DataPack> p(new DataPack(&h, 1000));
     ASSERT_EQ(p->Input(message.data(), kLength, &link), 0) << c.what;
-    EXPECT_FALSE(link.queued.empty()) << c.what << ": the payloads are lent, not copied";
-    uint64_t now = zelrtc::tmr_jiffies();
+    EXPECT_GE(link.lent, kLength / kSegmentPayload) << c.what << ": the payloads are lent, not copied";
+    // The whole message went out (its last segment is handed to the
+    // network at once); the tail is resent before the acknowledgements come
+    // in, and those resends wait in the link's queue.
+    const std::vector<std::vector<unsigned char>> first = link.sent;
+    uint64_t now = zelrtc::tmr_jiffies() + DataPack::kMaxTimeout + 1;
+    zelrtc::test_clock_set(now);
+    p->Retransmit(&link);
+    ASSERT_FALSE(link.queued.empty()) << c.what;
     if (c.end == kAcknowledged) {
-      link.Flush();
-      for (const auto& seg : link.sent) u.Input(seg.data(), unsigned(seg.size()), &toTx);
+      for (const auto& seg : first) u.Input(seg.data(), unsigned(seg.size()), &toTx);
       u.FlushAck(&toTx);
       ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
-      // The tail is resent before the acknowledgements come in.
-      now += DataPack::kMaxTimeout + 1;
-      zelrtc::test_clock_set(now);
-      p->Retransmit(&link);
-      ASSERT_FALSE(link.queued.empty()) << c.what;
       for (const auto& a : toTx.sent) p->Feedback(a.data(), unsigned(a.size()));
       ASSERT_TRUE(p->IsFinished()) << c.what;
     } else if (c.end == kGivenUp) {
@@ -577,6 +585,61 @@ TEST_F(Reliable, LentPayloadsLeaveBeforeTheSenderLetsGoOfTheirBytes) {
       ++checked;
     }
     EXPECT_GE(checked, size_t(kLength / kSegmentPayload)) << c.what;
+  }
+}
+
+// A message's first run and its last segment are handed to the network
+// (the link's Flush) as soon as they are queued, not only at the end of the
+// engine's turn; what the window holds back leaves later, and its last
+// segment again at once. Every message still arrives whole.
+TEST_F(Reliable, AMessagesFirstRunAndLastSegmentLeaveAtOnce) {
+  const size_t run = DataPack::kFirstRun;
+  const size_t window = DataPack::kInitialWindow;
+  const struct {
+    const char* what;
+    unsigned length;
+    std::vector<size_t> flushedAt;  // datagrams out at each Flush of the first pass
+    size_t waiting;                 // then left in the link's queue (the end of the turn)
+  } cases[] = {
+      {"a message of one datagram", 64, {1}, 0},
+      {"exactly the first run", unsigned(run * kSegmentPayload), {run}, 0},
+      {"one segment more than the first run", unsigned(run * kSegmentPayload + 1), {run, run + 1}, 0},
+      {"within the first window", 100 * kSegmentPayload - 7, {run, 100}, 0},
+      {"beyond the first window", 300 * kSegmentPayload, {run}, window - run},
+  };
+  for (const auto& c : cases) {
+    Host tx, rx;
+    LendingLink link;
+    DataPack p(&tx, 262144);
+    DataUnPack u(&rx);
+    Link toTx;
+    const auto message = Bytes(c.length, 3);
+    ASSERT_EQ(p.Input(message.data(), c.length, &link), 0) << c.what;
+    EXPECT_EQ(link.sentAtFlush, c.flushedAt) << c.what;
+    EXPECT_EQ(link.queued.size(), c.waiting) << c.what;
+    // The end of the turn, then the receiver's acknowledgements open the
+    // window for the rest (if any); its last segment leaves at once.
+    link.Flush();
+    const size_t count = (c.length + kSegmentPayload - 1) / kSegmentPayload;
+    size_t taken = 0;
+    for (int round = 0; round < 4 && rx.delivered.empty(); ++round) {
+      for (; taken < link.sent.size(); ++taken)
+        u.Input(link.sent[taken].data(), unsigned(link.sent[taken].size()), &toTx);
+      u.FlushAck(&toTx);
+      for (const auto& a : toTx.sent) p.Feedback(a.data(), unsigned(a.size()));
+      toTx.sent.clear();
+      const size_t flushes = link.flushes;
+      p.Retransmit(&link);
+      if (link.sent.size() + link.queued.size() == count && taken < count) {
+        ASSERT_EQ(link.flushes, flushes + 1) << c.what << ": the rest of the message";
+        EXPECT_EQ(link.sentAtFlush.back(), count) << c.what;
+        EXPECT_TRUE(link.queued.empty()) << c.what;
+      }
+    }
+    ASSERT_EQ(rx.delivered.size(), 1u) << c.what;
+    EXPECT_EQ(rx.delivered[0], message) << c.what;
+    EXPECT_TRUE(p.IsFinished()) << c.what;
+    EXPECT_EQ(link.sent.size(), count) << c.what << ": nothing sent twice";
   }
 }
 
