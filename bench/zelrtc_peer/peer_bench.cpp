@@ -944,8 +944,6 @@ int main(int argc, char** argv) {
           sendCpu.push_back(g_sendCpuPerMiB);
           sendWait.push_back(g_sendWaitPerMiB);
           recvWait.push_back(g_recvWaitPerMiB);
-        sendWait.push_back(g_sendWaitPerMiB);
-        recvWait.push_back(g_recvWaitPerMiB);
           recvCpu.push_back(g_recvCpuPerMiB);
           const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
                                         z.mib << 20, z.count, true);
