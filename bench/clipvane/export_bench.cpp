@@ -178,7 +178,7 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
     g_mainWindow = &receiver;
     const double cpu0 = cpuOf(RUSAGE_SELF);
     t.restart();
-    worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false);
+    worker.OnStartExpor(out, seg.start, seg.start + seg.seconds - 1, 1800, 0, false, run + 1);
     receiver.loop.exec();
     worker.OnStopExpor();
     ours.push_back(seconds(t));
