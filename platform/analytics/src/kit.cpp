@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +219,13 @@ bool Kit::Flush() {
   auto remainingMs = [&] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
   };
+  // Waits for the staging lock count against the deadline too (one try once
+  // it has passed). Taking out a batch the server accepted gets a short grace
+  // past it: giving up there means the batch goes again with the next flush.
+  auto lockWaitMs = [&](long graceMs) {
+    return std::min(limits.lockTimeoutMs, std::max<long>(graceMs, static_cast<long>(remainingMs())));
+  };
+  const long kCommitGraceMs = 1000;
 
   std::unique_lock<std::timed_mutex> flushing(state_->flushMutex, std::defer_lock);
   if (!flushing.try_lock_until(deadline)) return false;
@@ -226,7 +234,7 @@ bool Kit::Flush() {
   if (!uploader.locked()) return false;
 
   std::vector<std::string> records;
-  if (!staging->Load(&records, limits.lockTimeoutMs)) return false;
+  if (!staging->Load(&records, lockWaitMs(0))) return false;
 
   PostOptions options;
   options.contentEncoding = "gzip";
@@ -248,7 +256,7 @@ bool Kit::Flush() {
     // accepted batch that cannot leave the file would be sent again by every
     // later flush.
     std::vector<std::string> prepared;
-    if (!staging->PrepareRemoval(batch, limits.lockTimeoutMs, &prepared)) {
+    if (!staging->PrepareRemoval(batch, lockWaitMs(0), &prepared)) {
       if (log)
         sink("analytics: the upload could not be recorded in the staging file (no room, or not readable); " + std::to_string(records.size() - start) +
              " records stay staged, none sent");
@@ -266,7 +274,7 @@ bool Kit::Flush() {
     }
     if (log)
       for (const auto& rec : batch) sink("analytics: flushed " + rec);
-    if (!staging->CommitRemoval(batch, prepared, limits.lockTimeoutMs)) return false;
+    if (!staging->CommitRemoval(batch, prepared, lockWaitMs(kCommitGraceMs))) return false;
   }
   return true;
 }

@@ -234,6 +234,33 @@ bool StagingFile::WriteFile(const std::string& path, const std::vector<std::stri
   return ok;
 }
 
+bool StagingFile::WriteSideFile(const std::vector<std::string>& records, size_t reserve) const {
+  const std::string path = removalPath();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const std::string content = Serialize(records);
+  bool ok = writeAll(fd, content);
+  if (ok && reserve > 0) {
+    // Room beyond the end, kept for the file as it may stand at the commit.
+    // A file system that cannot set room aside goes without it.
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size() + reserve)) != 0)
+      ok = errno == EOPNOTSUPP || errno == ENOSYS;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+bool StagingFile::RewriteSideFile(const std::vector<std::string>& records) const {
+  int fd = ::open(removalPath().c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const std::string content = Serialize(records);
+  bool ok = writeAll(fd, content) && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
 bool StagingFile::WriteLocked(const std::vector<std::string>& records) const {
   const std::string tmp = path_ + ".tmp";
   if (!WriteFile(tmp, records)) return false;
@@ -296,7 +323,13 @@ bool StagingFile::PrepareRemoval(const std::vector<std::string>& records, long l
   if (!ReadLocked(&all)) return false;
   size_t count = 0;
   *prepared = without(std::move(all), records, &count);
-  return WriteFile(removalPath(), *prepared);
+  // Records staged during the send make the file at the commit larger than
+  // the one prepared; room for as much again as the file holds now is kept
+  // in the side file, so taking the batch out needs no more of the disk.
+  size_t size = 0;
+  for (const auto& r : *prepared) size += r.size() + 2;
+  for (const auto& r : records) size += r.size() + 2;
+  return WriteSideFile(*prepared, size + 8);
 }
 
 bool StagingFile::CommitRemoval(const std::vector<std::string>& records, const std::vector<std::string>& prepared,
@@ -314,7 +347,10 @@ bool StagingFile::CommitRemoval(const std::vector<std::string>& records, const s
   size_t count = 0;
   const std::vector<std::string> keep = without(std::move(all), records, &count);
   if (keep == prepared && ::rename(removalPath().c_str(), path_.c_str()) == 0) return true;
-  // Staged meanwhile (or gone by the cap): written anew.
+  // Staged meanwhile (or gone by the cap): the side file takes the new
+  // content in the room it holds; failing that, the file is written anew.
+  if (keep != prepared && RewriteSideFile(keep) && ::rename(removalPath().c_str(), path_.c_str()) == 0)
+    return true;
   DiscardRemoval();
   return count == 0 || WriteLocked(keep);
 }

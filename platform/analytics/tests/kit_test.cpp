@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <cjson/cJSON.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -511,6 +512,70 @@ TEST_F(KitTest, AFullDiskDuringAFlushSendsNoBatchTwice) {
   if (r == 77) GTEST_SKIP() << "no private tmpfs here (needs a mount namespace)";
   EXPECT_EQ(r, 0);
   EXPECT_EQ(receivedCount(), 40);
+}
+
+// Another process holds the staging file's lock (a hung writer): the flush
+// gives up at its own deadline, not after the longer wait for the lock.
+TEST_F(KitTest, AStagingLockHeldElsewhereEndsTheFlushAtItsDeadline) {
+  startCloud();
+  Kit kit;
+  ASSERT_TRUE(kit.Init(staging_, url(), "id", false, 200));
+  ASSERT_TRUE(kit.Track("E", indexed(1)));
+  Limits limits;
+  limits.lockTimeoutMs = 20000;
+  limits.flushDeadlineMs = 300;
+  kit.SetLimits(limits);
+  sensors_analytics::FileLock held(StagingFile(staging_).lockPath(), 1000);
+  ASSERT_TRUE(held.locked());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(kit.Flush());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the flush waited out the lock, past its deadline";
+  EXPECT_EQ(receivedCount(), 0);
+}
+
+// Another process stages a record while a batch is on its way, and the disk
+// is full by the time the batch is taken out: the batch still leaves the file
+// (the room was set aside when it was prepared), the new record stays.
+TEST_F(KitTest, ARecordStagedDuringTheSendOfABatchOnAFullDiskKeepsTheBatchFromGoingTwice) {
+  const int r = testenv::inChildWithFileSizeLimit(RLIM_INFINITY, [&] {
+    if (::unshare(CLONE_NEWNS) != 0) return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    const std::string root = dir_ + "/small";
+    ::mkdir(root.c_str(), 0700);
+    if (::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=256k") != 0) return 77;
+    const std::string file = root + "/sensors_cached_data.json";
+    StagingFile flusher(file), other(file);
+    std::vector<std::string> all;
+    for (int i = 1; i <= 30; ++i)
+      all.push_back("{\"_track_id\":" + std::to_string(i) + ",\"event\":\"E\",\"pad\":\"" + std::string(200, 'p') +
+                    "\"}");
+    if (!flusher.Append(all, 200, 1000)) return 4;
+    const std::vector<std::string> batch(all.begin(), all.begin() + 10);
+    std::vector<std::string> prepared;
+    if (!flusher.PrepareRemoval(batch, 1000, &prepared)) return 5;
+    // Staged by the other process while the batch is sent.
+    // Larger than what the side file's last page leaves over.
+    const std::string later = "{\"_track_id\":99,\"event\":\"Later\",\"pad\":\"" + std::string(5000, 'q') + "\"}";
+    if (!other.Append({later}, 200, 1000)) return 6;
+    {
+      const int fd = ::open((root + "/fill").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const std::string block(4096, 'f');
+      for (size_t n = block.size(); n > 0; n /= 2)
+        while (::write(fd, block.data(), n) == ssize_t(n)) {
+        }
+      ::close(fd);
+    }
+    if (!flusher.CommitRemoval(batch, prepared, 1000)) return 7;  // the batch would go again
+    std::vector<std::string> left;
+    if (!other.Load(&left, 1000)) return 8;
+    std::vector<std::string> expected(all.begin() + 10, all.end());
+    expected.push_back(later);
+    if (left != expected) return 9;
+    struct stat st {};
+    return ::stat((file + ".flush.tmp").c_str(), &st) == 0 ? 10 : 0;
+  });
+  if (r == 77) GTEST_SKIP() << "no private tmpfs here (needs a mount namespace)";
+  EXPECT_EQ(r, 0);
 }
 
 TEST(StagingFileTest, ReadsOtherJsonLayouts) {

@@ -98,8 +98,8 @@ class PropertiesNode : public utils::ObjectNode {};
 struct Limits {
   long connectTimeoutMs = 5000;    // per transfer
   long transferTimeoutMs = 15000;  // per transfer, connect included
-  long flushDeadlineMs = 30000;    // whole flush, including waiting for another uploader
-  long lockTimeoutMs = 10000;      // waiting for the staging lock
+  long flushDeadlineMs = 30000;    // whole flush, including waiting for another uploader and for the staging lock
+  long lockTimeoutMs = 10000;      // waiting for the staging lock (in a flush, at most until its deadline)
   size_t batchSize = 50;           // records per POST
   bool verifyTls = true;           // peer and host verification for https
 };

@@ -52,9 +52,11 @@ class StagingFile {
 
   // A removal in two steps, for records about to be sent: PrepareRemoval
   // writes what the file holds without them to a side file (so that taking
-  // them out later needs no room on the disk); false when that cannot be
-  // written, and then they are not to be sent. CommitRemoval takes them out,
-  // putting the side file in place when nothing else changed meanwhile;
+  // them out later needs no room on the disk; it also keeps room for records
+  // staged meanwhile, up to as much again as the file held); false when that
+  // cannot be written, and then they are not to be sent. CommitRemoval takes
+  // them out, putting the side file in place (rewritten in its own room when
+  // something else changed meanwhile);
   // DiscardRemoval drops the side file. The caller holds the upload lock.
   bool PrepareRemoval(const std::vector<std::string>& records, long lockTimeoutMs,
                       std::vector<std::string>* prepared);
@@ -74,6 +76,10 @@ class StagingFile {
   bool ReadLocked(std::vector<std::string>* records) const;
   bool WriteLocked(const std::vector<std::string>& records) const;
   bool WriteFile(const std::string& path, const std::vector<std::string>& records) const;
+  // The side file of a removal, with reserve bytes of room kept past its end;
+  // RewriteSideFile puts other records into it in place.
+  bool WriteSideFile(const std::vector<std::string>& records, size_t reserve) const;
+  bool RewriteSideFile(const std::vector<std::string>& records) const;
   std::string removalPath() const { return path_ + ".flush.tmp"; }
   std::string path_;
 };
