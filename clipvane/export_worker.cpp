@@ -29,6 +29,12 @@ namespace {
 const Mp4Api kRealMp4 = {&Mp4WriterCreate, &Mp4WriterWriteFrame, &Mp4WriterClose, &Mp4WriterWritePreparedVideo};
 const Mp4Api* g_mp4 = &kRealMp4;
 
+int renameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+const PublishCalls kRealPublish = {&renameNoReplace, &::link, &::rename};
+const PublishCalls* g_publish = &kRealPublish;
+
 // State of the running export; one export at a time. Guarded by g_stateMutex,
 // which the frame callback holds while it works.
 struct ExportState {
@@ -243,13 +249,22 @@ bool publishFile(const QString& part, QString target, const QString& wanted) {
   const QByteArray from = QFile::encodeName(part);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QByteArray to = QFile::encodeName(target);
-    int r = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    int r = g_publish->renameNoReplace(from.constData(), to.constData());
     if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-      // A file system without the no-replace rename: the name is looked at first.
-      if (entryExists(target))
-        errno = EEXIST;
-      else
-        r = ::rename(from.constData(), to.constData());
+      // A file system without the no-replace rename: a hard link takes the
+      // name (refused when anything is there), then the part name goes.
+      r = g_publish->link(from.constData(), to.constData());
+      if (r == 0) {
+        if (::unlink(from.constData()) != 0)
+          LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: publishFile(), %s stays next to its file: %s",
+                   part.toUtf8().constData(), std::strerror(errno));
+      } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+        // Nor hard links (FAT and the like): the name is looked at first.
+        if (entryExists(target))
+          errno = EEXIST;
+        else
+          r = g_publish->rename(from.constData(), to.constData());
+      }
     }
     if (r == 0) {
       // The new name is on the disk before the export is called done.
@@ -317,6 +332,7 @@ void finishAtEnd() {
 }  // namespace
 
 void SetMp4ApiForTest(const Mp4Api* api) { g_mp4 = api ? api : &kRealMp4; }
+void SetPublishCallsForTest(const PublishCalls* calls) { g_publish = calls ? calls : &kRealPublish; }
 
 ClipvaneThreadWorkFunc::ClipvaneThreadWorkFunc() = default;
 

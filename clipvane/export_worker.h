@@ -24,7 +24,8 @@
 //  - A reader that cannot be opened reports 1005, so the window leaves its
 //    exporting state.
 //  - A file is written as <name>.mp4.part, created exclusively, and renamed
-//    without replacing once closed. A name taken by a file or by another
+//    without replacing once closed (a hard link and an unlink where the file
+//    system has no such rename). A name taken by a file or by another
 //    export's part file (another Clipvane exporting into the folder) moves
 //    the file to the next number of GetUniqueFileName, at the create and at
 //    the rename alike; a file that cannot take its name fails the export.
@@ -46,6 +47,17 @@ struct Mp4Api {
   int (*writeVideo)(quillmp4::PreparedVideo* frame, long long timestampMs, int isKeyFrame);
 };
 void SetMp4ApiForTest(const Mp4Api* api);  // null restores the real writer
+
+// The calls that give a closed file its name, replaceable by tests: the
+// rename that never replaces, and on file systems that refuse it a hard link
+// (the part name then removed), or where links are refused too a rename once
+// the name was seen free.
+struct PublishCalls {
+  int (*renameNoReplace)(const char* from, const char* to);
+  int (*link)(const char* from, const char* to);
+  int (*rename)(const char* from, const char* to);
+};
+void SetPublishCallsForTest(const PublishCalls* calls);  // null restores the real calls
 
 class ClipvaneThreadWorkFunc : public QObject {
   Q_OBJECT

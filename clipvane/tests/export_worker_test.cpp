@@ -735,6 +735,78 @@ TEST_F(ExportWorker, AnotherExportTakingTheNameAtTheSameMomentMovesThisOneToTheN
   }
 }
 
+// A file system without the rename that never replaces: the file still never
+// takes a name that another export's file took after the refusal, just before
+// the name is given. Where hard links are refused as well, it is named by a
+// plain rename once the name is seen free.
+namespace {
+std::function<void(const char* to)> g_beforeNaming;
+int refusedRenameNoReplace(const char*, const char*) {
+  errno = EINVAL;
+  return -1;
+}
+int watchedLink(const char* from, const char* to) {
+  if (g_beforeNaming) g_beforeNaming(to);
+  return ::link(from, to);
+}
+int refusedLink(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+int watchedRename(const char* from, const char* to) {
+  if (g_beforeNaming) g_beforeNaming(to);
+  return ::rename(from, to);
+}
+const PublishCalls kNoRenameNoReplace = {&refusedRenameNoReplace, &watchedLink, &watchedRename};
+const PublishCalls kNoRenameNoReplaceNorLinks = {&refusedRenameNoReplace, &refusedLink, &watchedRename};
+}  // namespace
+
+TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile) {
+  struct Case {
+    const char* what;
+    const PublishCalls* calls;
+    bool raced;    // the other export's file comes just before the name is given
+    QString ours;
+  };
+  const QString x = name(kT0), x1 = name(kT0).replace(".mp4", "(1).mp4");
+  const Case cases[] = {
+      {"hard links: the other's file comes first", &kNoRenameNoReplace, true, x1},
+      {"hard links: the name is free", &kNoRenameNoReplace, false, x},
+      {"neither: the name is free", &kNoRenameNoReplaceNorLinks, false, x},
+  };
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    receiver.events.clear();
+    bool raced = false;
+    g_beforeNaming = [&](const char* to) {
+      if (!c.raced || raced) return;
+      raced = true;
+      writeFile(QFile::decodeName(to), "theirs");
+    };
+    SetPublishCallsForTest(c.calls);
+    start(kT0, kT0 + 11, 1800);
+    const bool ended = runToEnd();
+    SetPublishCallsForTest(nullptr);
+    g_beforeNaming = nullptr;
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(receiver.has(MYEVENT_END));
+    EXPECT_EQ(videoFrames(c.ours), 120);
+    QStringList expected{c.ours};
+    if (c.raced) {
+      EXPECT_EQ(contents(QDir(out).filePath(x)), "theirs");
+      expected << x;
+    }
+    expected.sort();
+    EXPECT_EQ(files(), expected);
+    EXPECT_TRUE(QDir(out).entryList({"*.part"}, QDir::Files).isEmpty());
+  }
+}
+
 // A file that cannot take its name (the folder refuses the rename) keeps its
 // part name: the export fails, it is not shown as a success.
 TEST_F(ExportWorker, AFileThatCannotTakeItsNameIsNoSuccess) {
