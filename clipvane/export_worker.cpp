@@ -619,16 +619,18 @@ void ClipvaneThreadWorkFunc::OnExportSeek(long time) {
 
 void ClipvaneThreadWorkFunc::OnStopExpor() {
   LogPrint(LOG_LEVEL_DEBUG, "ClipvaneThreadWorkFunc:: OnStopExpor()");
+  // The queue refuses frames first, so a reader waiting for room returns and
+  // the pause cannot hang, and the writer is left with at most the frame it
+  // is writing: it holds the state lock while it writes, and a writer with
+  // frames queued would keep the stop from it until the range was done.
+  // Once the pause returns no frame callback runs; the writer writes nothing
+  // once the export is inactive, so the close below never meets a write in
+  // progress.
+  g_queue.refuse();
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_state.active = false;
   }
-  // The queue refuses frames first, so a reader waiting for room returns and
-  // the pause cannot hang. Once the pause returns no frame callback runs; the
-  // writer then ends after the frame it may be writing (it writes nothing once
-  // the export is inactive) and drops the rest, so the close below never meets
-  // a write in progress.
-  g_queue.refuse();
   if (m_exporHandle) RecLibPause(m_exporHandle);
   StopWriter();
   {

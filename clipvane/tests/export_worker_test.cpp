@@ -445,8 +445,13 @@ TEST_F(ExportWorker, StopMidwayWithTheReaderAheadLeavesAWholeFile) {
   SetMp4ApiForTest(&kCountedApi);
   start(kT0, kT0 + 119, 1800);
   ASSERT_TRUE(waitUntil([] { return g_realWrites > 400; }, 20000));
+  const int writesBeforeStop = g_realWrites;
   stop();
   const int writes = g_realWrites;
+  // The stop lands at once: the writer finishes the frame it is writing and
+  // does not go on with the frames queued behind it (the queue holds 256; a
+  // few may still be written before the stop reaches the export thread).
+  EXPECT_LT(writes - writesBeforeStop, 128);
   QThread::msleep(20);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(g_realWrites.load(), writes);
