@@ -52,6 +52,7 @@ struct ExportState {
   QString partPath, finalPath;
   QString wantedPath;  // finalPath before any number was added
   int lastVideoFrameType = 0;
+  int fileFrames = 0;          // frames the writer took into the open file
   int writeFailedCount = 0;    // frames refused in a row
   int lastProgressTime = 0;
   bool anyFile = false;
@@ -245,7 +246,7 @@ bool entryExists(const QString& path) {
 // Moves the closed part file to its export name, never over another file
 // (another export may have taken the name meanwhile: the next free one of the
 // name the file was wanted under). False when the file keeps its part name.
-bool publishFile(const QString& part, QString target, const QString& wanted) {
+bool publishFile(const QString& part, QString target, const QString& wanted, bool anyFrame) {
   const QByteArray from = QFile::encodeName(part);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QByteArray to = QFile::encodeName(target);
@@ -276,7 +277,10 @@ bool publishFile(const QString& part, QString target, const QString& wanted) {
       }
       return true;
     }
-    if (errno == ENOENT && !entryExists(part)) return true;  // nothing playable was written: the writer removed it
+    // Nothing playable was written: the writer removed the file. A file that
+    // held frames and is gone went with its folder (or was deleted).
+    if (errno == ENOENT && !entryExists(part) && !anyFrame) return true;
+    if (errno == ENOENT) break;
     if (errno != EEXIST) break;
     ClipvaneThreadWorkFunc::GetUniqueFileName(wanted, target);
   }
@@ -293,7 +297,8 @@ bool closeFile() {
   g_state.mp4Created = false;
   const bool ok = g_mp4->close() == 0;
   if (!ok) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
-  const bool named = publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath);
+  const bool named = publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath, g_state.fileFrames > 0);
+  g_state.fileFrames = 0;
   return ok && named;
 }
 
@@ -537,6 +542,7 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
                      : g_mp4->write(f->pFrameData, f->iFrameLen, isVideo ? 1 : 0, ms, isVideo ? (key ? 1 : 0) : 1);
     if (r == 1) {
       s.writeFailedCount = 0;
+      ++s.fileFrames;
     } else if (r < 0) {
       // The file cannot be written (a full disk, an I/O error): it is closed
       // at once, cut back to its last whole fragment, and the export fails.

@@ -302,8 +302,12 @@ TEST_F(ExportWorker, AReaderThatCannotOpenEndsTheExportWithAnEvent) {
 namespace {
 std::atomic<int> g_creates{0}, g_writes{0}, g_closes{0}, g_failWrites{0};
 std::atomic<bool> g_open{false}, g_writeWhileClosed{false};
-int fakeCreate(const char*, VideoMediaHeader, AudioMediaHeader) {
+// Makes the file, exclusively, as the real writer does.
+int fakeCreate(const char* path, VideoMediaHeader, AudioMediaHeader) {
   ++g_creates;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  ::close(fd);
   g_open = true;
   return 0;
 }
@@ -810,6 +814,24 @@ TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile
     EXPECT_EQ(files(), expected);
     EXPECT_TRUE(QDir(out).entryList({"*.part"}, QDir::Files).isEmpty());
   }
+}
+
+// The export folder is removed while its file is written (the user deletes
+// it, a share goes away): the file is gone with it, and the export is no
+// success.
+TEST_F(ExportWorker, AnExportFolderRemovedUnderTheExportIsNoSuccess) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 12));
+  card(s);
+  resetCounted();
+  SetMp4ApiForTest(&kRacedApi);
+  g_afterClose = [&] { QDir(out).removeRecursively(); };
+  start(kT0, kT0 + 11, 1800);
+  const bool ended = runToEnd();
+  g_afterClose = nullptr;
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(receiver.has(MYEVENT_END));
+  EXPECT_EQ(receiver.count(MYEVENT_WRITE_FAILED), 1);
 }
 
 // A file that cannot take its name (the folder refuses the rename) keeps its
