@@ -171,6 +171,7 @@ struct Mp4Writer::Impl {
   // Bytes of the file that end with a whole box (the header or a fragment):
   // after a write error the file is cut back to them.
   int64_t committed = 0;
+  int64_t headerEnd = 0;  // where the header ends: no frame lies before it
   int64_t lastOut[2] = {INT64_MIN, INT64_MIN};  // latest decoding time handed to the muxer, per stream
 
   std::vector<uint8_t> parameterSets;  // the latest seen before the first key frame
@@ -372,6 +373,7 @@ struct Mp4Writer::Impl {
       return false;
     }
     committed = ::lseek(fd, 0, SEEK_CUR);
+    headerEnd = committed;
     pkt = av_packet_alloc();
     if (!pkt) {
       fail("out of memory");
@@ -815,7 +817,8 @@ struct Mp4Writer::Impl {
         ok = false;
       }
     }
-    const bool empty = !headerWritten;
+    // Cut back to its header, a file holds no frame either.
+    const bool empty = !headerWritten || (writeFailed && committed <= headerEnd);
     releaseAll();
     aac.close();
     held.clear();
@@ -877,6 +880,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   s.parameterSets.clear();
   s.width = s.height = 0;
   s.committed = 0;
+  s.headerEnd = 0;
   s.lastOut[0] = s.lastOut[1] = INT64_MIN;
   s.videoLatest = s.audioLatest = 0;
   s.videoSeen = s.audioSeen = false;

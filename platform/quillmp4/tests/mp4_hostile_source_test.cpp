@@ -422,3 +422,41 @@ TEST(Mp4HostileSource, AWriteErrorLeavesAFilePlayableToItsEnd) {
   EXPECT_LT(video, refused);
   EXPECT_EQ("", decodeComplaints(path));
 }
+
+// The disk is full right after the file's header: no frame ever reaches it.
+// What would be left is a file with no picture in it, listed and offered as
+// a recording; the writer removes it as it removes a file that got no header.
+TEST(Mp4HostileSource, AWriteErrorBeforeTheFirstFragmentLeavesNoFile) {
+  const auto& v = testFrames(VideoCodec::H264);
+  ASSERT_FALSE(v.empty());
+  TempDir dir;
+  // The header's size: what the file holds once the first frame is taken
+  // (the frame itself waits for its fragment).
+  struct stat headerStat {};
+  {
+    Mp4Writer probe;
+    ASSERT_TRUE(probe.open(dir.file("probe.mp4"), videoParams(VideoCodec::H264), audioParams(AudioCodec::G711A)));
+    ASSERT_NE(WriteResult::Error, probe.writeVideo(v[0].data.data(), v[0].data.size(), 1000, v[0].key));
+    ASSERT_EQ(0, stat(dir.file("probe.mp4").c_str(), &headerStat));
+    ASSERT_GT(headerStat.st_size, 0);
+    probe.close();
+  }
+  const std::string path = dir.file("full.mp4");
+  Mp4Writer w;
+  ASSERT_TRUE(w.open(path, videoParams(VideoCodec::H264), audioParams(AudioCodec::G711A)));
+  testenv::FileSizeLimit small(static_cast<rlim_t>(headerStat.st_size + 64));
+  ASSERT_TRUE(small.active());
+  AudioSource audio(AudioCodec::G711A);
+  bool refused = false;
+  for (int i = 0; i < 100 && !refused; ++i) {
+    const int64_t t = 1000 + 40 * i;
+    refused = w.writeVideo(v[i].data.data(), v[i].data.size(), t, v[i].key) == WriteResult::Error ||
+              audio.write(w, t) == WriteResult::Error;
+  }
+  const bool closed = w.close();
+  small.lift();
+  ASSERT_TRUE(refused) << "the limit was never reached";
+  EXPECT_FALSE(closed);
+  struct stat st {};
+  EXPECT_NE(0, stat(path.c_str(), &st)) << "a file of " << st.st_size << " bytes without a frame was left";
+}
