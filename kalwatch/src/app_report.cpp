@@ -73,7 +73,12 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
   out.tracked = tracked;
   out.uploaded = kit.Flush();
   kit.Shutdown();
-  if (!out.uploaded && trace) trace->write(0, "Kalwatch report upload failed, events stay staged!\n");
+  if (!out.tracked && trace)
+    trace->write(0, "Kalwatch report events could not be staged in %s: they are lost!\n",
+                 settings.stagingFile.c_str());
+  if (!out.uploaded && trace)
+    trace->write(0, out.tracked ? "Kalwatch report upload failed, events stay staged!\n"
+                                : "Kalwatch report upload failed!\n");
   // The mark keeps the next check from reporting this run again: one that
   // cannot be written (a full disk) is said, since that may follow.
   out.marked = ini.writeInt("DataAcquision", "RecordAppCrash", 1);

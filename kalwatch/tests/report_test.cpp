@@ -205,6 +205,25 @@ TEST_F(ReportTest, AMarkTheIniDoesNotTakeIsSaid) {
   EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "0");
 }
 
+// The events cannot be staged (here the staging folder's place is taken by a
+// file): the trace says they are lost, not that they stay staged.
+TEST_F(ReportTest, EventsThatCannotBeStagedAreNotToldAsStaged) {
+  std::ofstream(dir_ + "/staging_file") << "not a folder";
+  const std::string tracePath = dir_ + "/Kalcrash.txt";
+  {
+    kalwatch::TraceLog trace(tracePath);
+    kalwatch::IniFile ini(ini_path_);
+    const kalwatch::ReportOutcome out =
+        kalwatch::reportAppEvent(ini, settings_, "gone", kalwatch::kReportCrash | kalwatch::kReportEnd, &trace);
+    EXPECT_FALSE(out.tracked);
+    EXPECT_FALSE(out.uploaded);
+  }
+  std::ifstream in(tracePath);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("stay staged"), std::string::npos) << text;
+  EXPECT_NE(text.find("could not be staged in " + settings_.stagingFile), std::string::npos) << text;
+}
+
 TEST(RunTime, ParsesTheClientsStartTime) {
   const QDateTime now = QDateTime::currentDateTime();
   EXPECT_NEAR(kalwatch::runSecondsSince(now.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss").toStdString()), 3600, 5);
