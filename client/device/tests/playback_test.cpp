@@ -288,3 +288,68 @@ TEST_F(PlaybackTest, ShutdownStopsTheTasksAndRetiresEntries) {
   g->postDeviceEvent(static_cast<int>(d->loginHandle.load()), 1, "");
   ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2100) >= 1; }));
 }
+
+// A cloud camera may have the ID of a camera on the LAN: its record, a later
+// record of it (a cloud list applied again) and its removal (the cloud's Log
+// Out) reach only the cloud side's entries; the LAN camera keeps its entry
+// and its local-replay twin, logged in, and replays. Made at once (a page
+// open) or on first use (none open).
+TEST_F(PlaybackTest, ACloudCameraOfTheSameIdLeavesTheLanCameraAndItsReplay) {
+  addLoggedIn("CAM1", DEV_KIND_LOCAL);
+  const PlayerDevicePtr d = g->findDevice("CAM1", false);
+  const PlayerDevicePtr twin = g->findLocalDevice("CAM1", false);
+  ASSERT_TRUE(d && twin);
+  ASSERT_TRUE(waitUntil([&] { return d->online; }));
+  const int64_t handle = d->loginHandle.load();
+  ASSERT_GT(handle, 0);
+  for (const bool pagesOpen : {true, false}) {
+    SCOPED_TRACE(pagesOpen ? "pages open" : "no page open");
+    if (!pagesOpen) {
+      g->setRecordWnd(nullptr);
+      g->setLocalVideoReplayWnd(nullptr);
+    }
+    DevInfoPtr cloud = makeDevInfo();
+    cloud->type = DEV_KIND_CLOUD;
+    fitText(cloud->key, "CAM1");
+    fitText(cloud->devId, "CAM1");
+    fitText(cloud->devName, "cloud camera");
+    cloud->devIsOnline = 1;
+    g->addDevice(cloud.get());
+    g->updateDeviceInfo(cloud.get());
+    g->updateDeviceGroup(cloud.get());
+    if (!pagesOpen) {
+      g->setRecordWnd(&page);
+      g->setLocalVideoReplayWnd(&localPage);
+    }
+    const PlayerDevicePtr c = g->findDevice("CAM1", true), ct = g->findLocalDevice("CAM1", true);
+    ASSERT_TRUE(c && ct);
+    EXPECT_EQ(c->name, "cloud camera");
+    EXPECT_EQ(ct->type, DEV_KIND_CLOUD);
+    EXPECT_EQ(g->findDevice("CAM1", false), d);
+    EXPECT_EQ(g->findLocalDevice("CAM1", false), twin);
+    EXPECT_NE(ct, twin);
+    EXPECT_EQ(twin->type, DEV_KIND_LOCAL);
+    EXPECT_EQ(twin->name, "CAM1");
+    EXPECT_EQ(d->name, "CAM1");
+    EXPECT_EQ(d->loginHandle.load(), handle);
+    EXPECT_TRUE(d->online);
+    EXPECT_EQ(OrvalinkImpl::getInstance()->getDeviceByLoginHandle(static_cast<int>(handle)), d);
+
+    // The cloud's Log Out: each record goes, then the side's whole list.
+    g->delDevice(cloud.get());
+    g->removeAllDevices(true);
+    EXPECT_FALSE(g->findDevice("CAM1", true));
+    EXPECT_FALSE(g->findLocalDevice("CAM1", true));
+    EXPECT_EQ(g->findDevice("CAM1"), d);
+    EXPECT_EQ(g->findLocalDevice("CAM1"), twin);
+    EXPECT_TRUE(d->online);
+  }
+  d->glView.store(&v);
+  d->currentDay = today;
+  d->dayStartTime = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+  const std::string start = today + "084000";
+  ASSERT_EQ(d->startReplay(start.c_str()), 0);
+  EXPECT_TRUE(waitUntil([&] { return v.count() >= 10; })) << "pictures: " << v.count();
+  d->stopReplay();
+  d->glView.store(nullptr);
+}

@@ -460,6 +460,20 @@ PlayerDevicePtr Global::findLocalDevice(const char *id) {
   return findIn({&m_lpLocal, &m_lpLocalCh, &m_lpCloud, &m_lpCloudCh}, id);
 }
 
+PlayerDevicePtr Global::findDevice(const char *id, bool cloud) {
+  if (!id) return nullptr;
+  if (!cloud) return findIn({&m_dpLocal, &m_dpLocalCh}, id);
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(id);
+  return findIn({&m_dpCloud, &m_dpCloudCh}, id);
+}
+
+PlayerDevicePtr Global::findLocalDevice(const char *id, bool cloud) {
+  if (!id) return nullptr;
+  if (!cloud) return findIn({&m_lpLocal, &m_lpLocalCh}, id);
+  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(id);
+  return findIn({&m_lpCloud, &m_lpCloudCh}, id);
+}
+
 Global::DeviceMap Global::getDevices(bool isCloud) {
   makeAllPendingEntries();
   QReadLocker l(&m_lock);
@@ -497,8 +511,9 @@ PlayerDevicePtr Global::insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr
 
 void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
-  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
-  PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_dpCloud : m_dpLocal, dev);
+  const bool cloud = isCloudPlayerDevicePtr(dev);
+  if (cloud && m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
+  PlayerDevicePtr stored = insertOrFind(cloud ? m_dpCloud : m_dpLocal, dev);
   if (!stored) {
     if (notify && m_recordWnd) m_recordWnd->devDataChange(dev, nullptr);
     return;
@@ -518,8 +533,9 @@ void Global::storeDevice(PlayerDevicePtr dev, bool notify) {
 
 void Global::storeLocalDevice(PlayerDevicePtr dev, bool notify) {
   if (!dev) return;
-  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
-  PlayerDevicePtr stored = insertOrFind(isCloudPlayerDevicePtr(dev) ? m_lpCloud : m_lpLocal, dev);
+  const bool cloud = isCloudPlayerDevicePtr(dev);
+  if (cloud && m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
+  PlayerDevicePtr stored = insertOrFind(cloud ? m_lpCloud : m_lpLocal, dev);
   if (!stored) {
     if (notify) {
       if (m_localWnd) m_localWnd->devDataChange(dev, nullptr);
@@ -547,7 +563,7 @@ void Global::syncChannels(PlayerDevicePtr dev) {
   insertChannels(dev, isCloudPlayerDevicePtr(dev) ? m_dpCloudCh : m_dpLocalCh);
   if (m_recordWnd) m_recordWnd->devDataChange();
   notifyDevStatusChange(dev);
-  PlayerDevicePtr l = findLocalDevice(dev->id.c_str());
+  PlayerDevicePtr l = findLocalDevice(dev->id.c_str(), isCloudPlayerDevicePtr(dev));
   if (!l) return;
   const auto chans = dev->getChannels();
   for (size_t i = 0; i < chans.size(); ++i) {
@@ -594,11 +610,12 @@ void Global::removeDevice(PlayerDevicePtr dev) {
 void Global::removeLocalDevice(PlayerDevicePtr dev) {
   if (!dev) return;
   // A twin of a camera still pending is removed after its entries are made.
-  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
+  const bool cloud = isCloudPlayerDevicePtr(dev);
+  if (cloud && m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(dev->id);
   dev->release();
   notifyLocalDevStatusChange(dev);
   if (m_localWnd) m_localWnd->removeDevice(dev);
-  if (isCloudPlayerDevicePtr(dev))
+  if (cloud)
     eraseFrom({&m_lpCloudCh, &m_lpCloud}, dev->id);
   else
     eraseFrom({&m_lpLocalCh, &m_lpLocal}, dev->id);
@@ -702,10 +719,13 @@ namespace {
 template <class Rec>
 void addEntries(Global &g, const Rec *rec, bool device, PlayerDevicePtr *madeDevice, PlayerDevicePtr *madeTwin) {
   const std::string id = recDevId(rec);
+  // A record replaces only the entries of its own side: a camera on the LAN
+  // and a cloud camera may have one ID.
+  const bool cloud = isCloudType(rec->type);
   auto impl = OrvalinkImpl::getInstance();
   PlayerDevicePtr d;
   if (device) {
-    if (PlayerDevicePtr e = g.findDevice(id.c_str())) {
+    if (PlayerDevicePtr e = g.findDevice(id.c_str(), cloud)) {
       e->stopReplay();
       impl->clearLoginHandle(e);
       g.removeDevice(e);
@@ -722,7 +742,7 @@ void addEntries(Global &g, const Rec *rec, bool device, PlayerDevicePtr *madeDev
     impl->setLoginHandle(rec->loginHandle > 0 ? rec->loginHandle : 0, d);
   }
 
-  PlayerDevicePtr l = g.findLocalDevice(id.c_str());
+  PlayerDevicePtr l = g.findLocalDevice(id.c_str(), cloud);
   if (l)
     l->stopLocalReplay();  // a new twin has nothing to stop
   else
@@ -770,8 +790,7 @@ bool Global::deferEntries(const ORV_DEV_INFO *rec) {
   const std::string id = recDevId(rec);
   if (id.empty()) return false;
   QWriteLocker l(&m_lock);
-  if (m_dpCloud.contains(id) || m_dpCloudCh.contains(id) || m_dpLocal.contains(id) || m_dpLocalCh.contains(id))
-    return false;  // its entry is replaced as it stands
+  if (m_dpCloud.contains(id) || m_dpCloudCh.contains(id)) return false;  // its entry is replaced as it stands
   if (!m_pending) m_pending = std::make_unique<PendingEntries>();
   // Made in its place, not copied in (a list has thousands of cameras).
   auto made = m_pending->make(id);
@@ -850,20 +869,21 @@ void Global::addDevice(ORV_DEV_INFO *rec) {
 void Global::delDevice(ORV_DEV_INFO *rec) {
   if (!rec) return;
   const std::string id = recDevId(rec);
-  if (m_pendingCount.load(std::memory_order_acquire) != 0) {
+  const bool cloud = isCloudDevice(rec);
+  if (cloud && m_pendingCount.load(std::memory_order_acquire) != 0) {
     std::lock_guard<std::recursive_mutex> making(m_makeMutex);
     QWriteLocker l(&m_lock);
     if (m_pending && m_pending->erase(id)) m_pendingCount.fetch_sub(1, std::memory_order_release);
   }
-  if (PlayerDevicePtr d = findDevice(id.c_str())) removeDevice(d);
-  if (PlayerDevicePtr l = findLocalDevice(id.c_str())) removeLocalDevice(l);
+  if (PlayerDevicePtr d = findDevice(id.c_str(), cloud)) removeDevice(d);
+  if (PlayerDevicePtr l = findLocalDevice(id.c_str(), cloud)) removeLocalDevice(l);
 }
 
 // A later record of a camera still pending: what it would have changed in
 // the entries is kept for them. False when the camera is not pending, or
 // the record is no longer of a plain camera (its entries are made first).
 bool Global::updatePendingEntries(const ORV_DEV_INFO *rec, bool groupOnly) {
-  if (m_pendingCount.load(std::memory_order_acquire) == 0) return false;
+  if (!isCloudDevice(rec) || m_pendingCount.load(std::memory_order_acquire) == 0) return false;
   std::lock_guard<std::recursive_mutex> making(m_makeMutex);
   QWriteLocker l(&m_lock);
   if (!m_pending) return false;
@@ -889,17 +909,18 @@ void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
   if (!rec) return;
   if (updatePendingEntries(rec, false)) return;
   const std::string id = recDevId(rec);
-  PlayerDevicePtr d = findDevice(id.c_str());
+  const bool cloud = isCloudDevice(rec);
+  PlayerDevicePtr d = findDevice(id.c_str(), cloud);
   if (!d) return;
   // A channel record names its device's ID: it changes that channel's entry
   // (its name), never the device's own.
   if (rec->channelNo > 0 && (isNVRPlayerDevice(d) || isMultiChannelPlayerDevice(d))) {
     const QString channelName = QString::fromUtf8(fieldBytes(rec->devName));
-    for (const PlayerDevicePtr &owner : {d, findLocalDevice(id.c_str())}) {
+    for (const PlayerDevicePtr &owner : {d, findLocalDevice(id.c_str(), cloud)}) {
       if (!owner) continue;
       if (PlayerDevicePtr c = owner->getChannel(rec->channelNo - 1)) c->setChannelName(channelName);
     }
-    if (PlayerDevicePtr l = findLocalDevice(id.c_str())) {
+    if (PlayerDevicePtr l = findLocalDevice(id.c_str(), cloud)) {
       if (m_localWnd) m_localWnd->devDataChange(l, nullptr);
       if (m_recordWnd) m_recordWnd->devDataChange(l, nullptr);
     }
@@ -913,7 +934,7 @@ void Global::updateDeviceInfo(ORV_DEV_INFO *rec) {
   d->isBinder = rec->isBinder;
   d->channel = rec->channelNo - 1;
   d->sharePermission = fieldText(rec->sharePermission);
-  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  PlayerDevicePtr l = findLocalDevice(id.c_str(), cloud);
   if (!l) return;
   fillCommon(*l, rec);
   l->channel = rec->channelNo - 1;
@@ -925,7 +946,8 @@ void Global::updateDeviceGroup(ORV_DEV_INFO *rec) {
   if (!rec) return;
   if (updatePendingEntries(rec, true)) return;
   const std::string id = recDevId(rec);
-  PlayerDevicePtr d = findDevice(id.c_str());
+  const bool cloud = isCloudDevice(rec);
+  PlayerDevicePtr d = findDevice(id.c_str(), cloud);
   if (!d) return;
   if (m_recordWnd) {
     for (auto &kv : d->getChannels()) m_recordWnd->removeDevice(kv.second);
@@ -933,7 +955,7 @@ void Global::updateDeviceGroup(ORV_DEV_INFO *rec) {
   }
   d->groupName = fieldBytes(rec->groupName).toStdString();
   notifyDevStatusChange(d);
-  PlayerDevicePtr l = findLocalDevice(id.c_str());
+  PlayerDevicePtr l = findLocalDevice(id.c_str(), cloud);
   if (!l) return;
   if (m_localWnd) {
     for (auto &kv : l->getChannels()) m_localWnd->removeDevice(kv.second);
@@ -945,7 +967,7 @@ void Global::updateDeviceGroup(ORV_DEV_INFO *rec) {
 
 void Global::updateSharePermission(ORV_DEV_INFO *channelRecord, int channel) {
   if (!channelRecord) return;
-  PlayerDevicePtr d = findDevice(recDevId(channelRecord).c_str());
+  PlayerDevicePtr d = findDevice(recDevId(channelRecord).c_str(), isCloudDevice(channelRecord));
   if (!d || (!isNVRPlayerDevice(d) && !isMultiChannelPlayerDevice(d))) return;
   if (PlayerDevicePtr c = d->getChannel(channel)) {
     c->sharePermission = fieldText(channelRecord->sharePermission);
@@ -956,7 +978,7 @@ void Global::updateSharePermission(ORV_DEV_INFO *channelRecord, int channel) {
 
 void Global::addChannel(ORV_DEV_INFO *rec, int channel) {
   if (!rec || channel < 0 || channel >= OrvalinkTask::kMaxChannels) return;
-  PlayerDevicePtr d = findDevice(recDevId(rec).c_str());
+  PlayerDevicePtr d = findDevice(recDevId(rec).c_str(), isCloudDevice(rec));
   if (!d || (!isNVRPlayerDevice(d) && !isMultiChannelPlayerDevice(d))) return;
   PlayerDevicePtr c = d->getChannel(channel);
   const bool isNew = !c;
@@ -981,9 +1003,9 @@ void Global::addChannel(ORV_DEV_INFO *rec, int channel) {
 void Global::updateDeviceId(ORV_DEV_INFO *rec, const std::string &newId) {
   if (!rec) return;
   const std::string oldId = recDevId(rec);
-  if (m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(oldId);
-  const std::string nid = newId.substr(0, 31);
   const bool cloud = isCloudDevice(rec);
+  if (cloud && m_pendingCount.load(std::memory_order_acquire) != 0) makePendingEntries(oldId);
+  const std::string nid = newId.substr(0, 31);
   struct Pass {
     PlayerDeviceTable *devices;
     PlayerDeviceTable *channels;

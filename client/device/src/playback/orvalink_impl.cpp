@@ -688,7 +688,7 @@ int OrvalinkImpl::RealData_CB_Cloud(const char *devId, int dataType, const void 
   if (moduleExiting() || !devId) return 0;
   char id[64] = {};
   std::memcpy(id, devId, strnlen(devId, sizeof id - 1));
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(id);
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(id, true);  // a cloud watch or replay
   if (!dev) return -1;
   if (dev->isMultiChannelChannel() && info && dev->channel != info->channel) return 0;
   TraceScope t(*dev, "RealData_CB: devId=%s, dataType=%d, len=%d", dev->id.c_str(), dataType, length);
@@ -763,7 +763,7 @@ int OrvalinkImpl::ReplayData_CB_Cloud(int messageType, const char *data, int len
   if (!data || length < static_cast<int>(sizeof(OL_MEDIA_SOURCE_INFO))) return -1;
   char id[33] = {};
   std::memcpy(id, data, 32);
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(id);
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(id, true);  // a cloud watch or replay
   if (!dev) return -1;
   TraceScope t(*dev, "ReplayData_CB_Cloud: devId=%s, nMsgType=%d, nDataLen=%d", dev->id.c_str(), messageType, length);
   if (!dev->isReplay.load()) return 0;

@@ -362,7 +362,7 @@ int OrvalinkTask::storeCloudConfig(const char *record, int length, ConfigKind ki
   const int end = all.indexOf(close, open.size());
   if (end < 0 || end - open.size() > 63) return -1;
   const QByteArray key = all.mid(open.size(), end - open.size());
-  PlayerDevicePtr entry = Global::getInstance()->findDevice(key.constData());
+  PlayerDevicePtr entry = Global::getInstance()->findDevice(key.constData(), true);
   if (!entry) return -1;
   QDomDocument doc;
   const QByteArray xml = all.mid(end + close.size());
@@ -450,7 +450,7 @@ PlayerDevicePtr OrvalinkTask::entryForDayAnswer(int loginHandle, const QByteArra
     if (!(d->feature & 1u)) n -= 1;
     key = PlayerDevice::makeChannelId(d->id.c_str(), n);
   }
-  return Global::getInstance()->findDevice(key.c_str());
+  return Global::getInstance()->findDevice(key.c_str(), isCloudPlayerDevicePtr(d));
 }
 
 int OrvalinkTask::applyMinuteMap(PlayerDevicePtr e, const QByteArray &map, qint64 base) {
@@ -564,7 +564,7 @@ int OrvalinkTask::parseCloudDayMinuteMap(const char *record, int length) {
   if (stopped() || !record || length < 36) return -1;
   char id[33] = {};
   std::memcpy(id, record, strnlen(record, 32));
-  PlayerDevicePtr e = Global::getInstance()->findDevice(id);
+  PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
   if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
   const QByteArray map(record + 36, static_cast<int>(strnlen(record + 36, static_cast<size_t>(length - 36))));
@@ -576,7 +576,7 @@ int OrvalinkTask::parseCloudDaySlices(const char *record, int length) {
   if (stopped() || !record || length < 36) return -1;
   char id[33] = {};
   std::memcpy(id, record, strnlen(record, 32));
-  PlayerDevicePtr e = Global::getInstance()->findDevice(id);
+  PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
   if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
   const QString text = length > 296 ? boundedText(record + 296, length - 296) : QString();
@@ -714,7 +714,7 @@ int OrvalinkTask::handleDeviceEvent(int loginHandle, int eventCode, const char *
   if (stopped()) return 0;
   PlayerDevicePtr d = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
   if (!d) return -1;
-  PlayerDevicePtr l = Global::getInstance()->findLocalDevice(d->id.c_str());
+  PlayerDevicePtr l = Global::getInstance()->findLocalDevice(d->id.c_str(), isCloudPlayerDevicePtr(d));
   if (!l) return -1;
   auto g = Global::getInstance();
   const bool channelLike = d->isNvrChannel() || d->isMultiChannelChannel();

@@ -75,8 +75,14 @@ class Global {
   PlaybackPage *recordWnd() const { return m_recordWnd; }
   PlaybackPage *localVideoReplayWnd() const { return m_localWnd; }
 
+  // The entry (or channel) of that ID in either side's map: the device
+  // playback registry's cloud entry first, the local playback's LAN one.
   PlayerDevicePtr findDevice(const char *id);
   PlayerDevicePtr findLocalDevice(const char *id);
+  // The entry of that ID on one side only (a LAN camera and a cloud camera
+  // may have one ID); a device record's changes reach only its own side's.
+  PlayerDevicePtr findDevice(const char *id, bool cloud);
+  PlayerDevicePtr findLocalDevice(const char *id, bool cloud);
   DeviceMap getDevices(bool isCloud);
   // The IDs of the device-playback registry's cloud or local devices, in no
   // particular order.
