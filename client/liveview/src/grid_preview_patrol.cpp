@@ -110,14 +110,23 @@ int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFla
   return 0;
 }
 
+namespace {
+
+// The pane plays the device (its kind, key and channel).
+bool panePlays(GridPane* p, const ORV_DEV_INFO* device) {
+  if (p == nullptr || !p->isRealPlay()) return false;
+  const ORV_DEV_INFO* d = p->device();
+  return d && d->type == device->type && std::strncmp(d->key, device->key, sizeof d->key) == 0 &&
+         d->channelNo == device->channelNo;
+}
+
+}  // namespace
+
 bool MainviewVideoWidget::findPlayingPane(ORV_DEV_INFO* device, QWidget** paneOut, int* index) {
   if (device == nullptr) return false;
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = existingPane(i);
-    if (p == nullptr || !p->isRealPlay()) continue;
-    ORV_DEV_INFO* d = p->device();
-    if (d && d->type == device->type && std::strncmp(d->key, device->key, sizeof d->key) == 0 &&
-        d->channelNo == device->channelNo) {
+    if (panePlays(p, device)) {
       if (paneOut) *paneOut = p->widget();
       if (index) *index = i;
       return true;
@@ -126,13 +135,19 @@ bool MainviewVideoWidget::findPlayingPane(ORV_DEV_INFO* device, QWidget** paneOu
   return false;
 }
 
+// Every pane playing the device stops: one device (or an NVR channel) may
+// be shown in several.
 int MainviewVideoWidget::stopDevicePreview(ORV_DEV_INFO* device) {
   if (device == nullptr) return -1;
-  int idx = -1;
-  if (!findPlayingPane(device, nullptr, &idx)) return -2;
-  pane(idx)->stopRealPlay(1);
-  pane(idx)->widget()->update();
-  return 0;
+  bool stopped = false;
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = existingPane(i);
+    if (!panePlays(p, device)) continue;
+    p->stopRealPlay(1);
+    p->widget()->update();
+    stopped = true;
+  }
+  return stopped ? 0 : -2;
 }
 
 void MainviewVideoWidget::stopAllCurrentStreams() {

@@ -252,6 +252,34 @@ TEST(Grid, StopPreviewsByGroupAndDevice) {
   EXPECT_EQ(f.grid->getRealPlayCount(), 0);
 }
 
+// A device shown in two panes, or an NVR channel shown twice, stops in every
+// pane that plays it (its removal, rename or move stops it); the NVR's other
+// channel and another device go on.
+TEST(Grid, StopPreviewOfADeviceStopsEveryPaneThatPlaysIt) {
+  GridFixture f;
+  DevInfoPtr cam = makeDevice("cam");
+  DevInfoPtr other = makeDevice("other");
+  DevInfoPtr ch2 = makeDevice("nvr", DEV_KIND_LOCAL_NVR, 2);
+  DevInfoPtr ch3 = makeDevice("nvr", DEV_KIND_LOCAL_NVR, 3);
+  // A record of the same key and channel, as another copy of it hands over.
+  DevInfoPtr ch2Copy = makeDevice("nvr", DEV_KIND_LOCAL_NVR, 2);
+  const struct {
+    int pane;
+    ORV_DEV_INFO* dev;
+  } shown[] = {{0, cam.get()}, {4, cam.get()}, {1, ch2.get()}, {5, ch2.get()}, {2, ch3.get()}, {3, other.get()}};
+  for (const auto& s : shown) f.pane(s.pane)->startRealPlay(s.dev, 1);
+  ASSERT_EQ(f.grid->getRealPlayCount(), 6);
+
+  EXPECT_EQ(f.grid->stopDevicePreview(cam.get()), 0);
+  EXPECT_EQ(f.grid->stopDevicePreview(ch2Copy.get()), 0);
+  for (const auto& s : shown) {
+    const bool stays = s.dev == ch3.get() || s.dev == other.get();
+    EXPECT_EQ(f.pane(s.pane)->realPlay, stays) << "pane " << s.pane;
+  }
+  EXPECT_EQ(f.grid->getRealPlayCount(), 2);
+  EXPECT_EQ(f.grid->stopDevicePreview(cam.get()), -2);  // nothing left playing it
+}
+
 TEST(Grid, PagingSlotsAndThePageSignal) {
   GridFixture f;
   QSignalSpy pages(f.grid, &MainviewVideoWidget::signalUpdatePageInfo);
