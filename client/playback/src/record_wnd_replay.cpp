@@ -293,9 +293,14 @@ void RecordWnd::onBtnStopClicked(bool) {
 
 void RecordWnd::onBtnFrameSkipClicked(bool) {
   if (!m_curDevice || !canPlay(m_curDevice)) return;
+  // The step first: the entry's speed and the sound follow only a step the
+  // device was sent.
+  if (m_curDevice->controlReplay(6, 0) != 0) {
+    showControlRefused();
+    return;
+  }
   m_curDevice->setPlaySpeed(0);
   AudioPlayer::getInstance()->setPause(true);
-  m_curDevice->controlReplay(6, 0);
   onUpdatePlayButtons();
 }
 

@@ -690,10 +690,11 @@ int fakeControlReplay(int, int code, int, int, const char *) {
 }
 }  // namespace
 
-// Pause, resume and speed follow only a command the device layer sent: one
-// it did not send (the replay's stream gone) leaves the entry, its view, the
-// play button and the speed button as they were, and the page says so. The
-// speed button showed the new speed and the entry played on "paused" before.
+// Pause, resume, speed and a frame step follow only a command the device
+// layer sent: one it did not send (the replay's stream gone) leaves the
+// entry, its view, the play button and the speed button as they were, and
+// the page says so. The speed button showed the new speed and the entry
+// played on "paused" before; a step not sent dropped the speed to 1X.
 TEST_F(RecordWndEntries, ReplayControlsChangeThePageOnlyForACommandSent) {
   OrvalinkCalls calls{};
   calls.locControlReplayEx = fakeControlReplay;
@@ -749,6 +750,18 @@ TEST_F(RecordWndEntries, ReplayControlsChangeThePageOnlyForACommandSent) {
     EXPECT_EQ(d->playState.load(), sent ? 0 : 1);
     EXPECT_EQ(view->isPaused(), !sent);
     EXPECT_EQ(wnd->button("btn_play")->isChecked(), sent);
+    EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
+    wnd->hideHint();
+
+    // A frame step (a faster replay steps at 1X; the view no longer waits
+    // for a stream of pictures).
+    d->setPlaySpeed(2);
+    view->setCheckWaitEnabled(true);
+    g_controlCodes.clear();
+    wnd->onBtnFrameSkipClicked();
+    EXPECT_EQ(g_controlCodes, std::vector<int>{OL_REPLAY_SINGLE_FRAME});
+    EXPECT_EQ(d->speed.load(), sent ? 0 : 2);
+    EXPECT_EQ(view->checkWaitEnabled, !sent);
     EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
   }
 }

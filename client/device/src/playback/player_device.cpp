@@ -412,12 +412,20 @@ int PlayerDevice::controlReplay(int code, intptr_t value) {
   const char *seek = code == 5 && !localSource.load() ? reinterpret_cast<const char *>(value) : nullptr;
   if (code == 5 && type == 1 && !localSource.load() && seek) replayTime = seek;
   if (seek) expectPosition(seek, false);
-  AudioSink *a = DeviceHost::instance().playbackAudio();
-  if (PlaybackView *v = view()) v->setCheckWaitEnabled(code != 6);
-  if (a) a->setPause(code == 6);
-  if (localSource.load()) return controlLocalReplay(code, value);
+  // The view's wait for pictures and the sound follow the command: a device
+  // command that did not go out leaves them as they were.
+  const auto follow = [this, code] {
+    if (PlaybackView *v = view()) v->setCheckWaitEnabled(code != 6);
+    if (AudioSink *a = DeviceHost::instance().playbackAudio()) a->setPause(code == 6);
+  };
+  if (localSource.load()) {
+    follow();
+    return controlLocalReplay(code, value);
+  }
   const int param = code == 5 ? 0 : static_cast<int>(value);
-  return OrvalinkImpl::getInstance()->controlReplay(self(), code, param, seek);
+  const int r = OrvalinkImpl::getInstance()->controlReplay(self(), code, param, seek);
+  if (r == 0) follow();
+  return r;
 }
 
 int PlayerDevice::seekReplayTo(const char *time) { return controlReplay(5, reinterpret_cast<intptr_t>(time)); }
