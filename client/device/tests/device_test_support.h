@@ -131,6 +131,7 @@ class FakePage : public QObject, public PlaybackPage {
     qint64 result, param1, param2, context;
     QString text;
     QString devId;
+    qint64 param3 = 0;
   };
   std::vector<Answer> answers;
   int countAnswers(int type, qint64 code = -1) {
@@ -149,7 +150,7 @@ class FakePage : public QObject, public PlaybackPage {
   void customEvent(QEvent *e) override {
     if (auto *o = dynamic_cast<QOrvalinkEvent *>(e))
       answers.push_back({static_cast<int>(e->type()), o->result, o->param1, o->param2, o->context,
-                         o->data1.toString(), o->attributes.value("devId").toString()});
+                         o->data1.toString(), o->attributes.value("devId").toString(), o->param3});
   }
 };
 

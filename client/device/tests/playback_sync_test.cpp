@@ -147,11 +147,32 @@ TEST_F(PlaybackSyncTest, DiskCheckAnswersTheDiskCount) {
   size_t seen = 0;
   for (const Case &c : cases) {
     if (c.control) ASSERT_EQ(sim.control(c.control), "{\"ok\":true}");
-    ASSERT_EQ(ch[2]->sendRequest3500(), 0);
+    quint32 id = 0;
+    ASSERT_EQ(ch[2]->sendRequest3500(&id), 0);
+    EXPECT_NE(id, 0u);
     ASSERT_TRUE(waitUntil([&] { return answers(2102, 3500).size() > seen; }));
     EXPECT_NE(answers(2102, 3500)[seen].text.indexOf(c.disks), -1) << c.disks;
+    EXPECT_EQ(answers(2102, 3500)[seen].param3, id);
     ++seen;
   }
+}
+
+// A refused disk check carries no disk count; it reaches the page naming the
+// check it refuses (its status and the identity the check was sent with), so
+// the page can tell it from an answer to another 3500 request on the login.
+TEST_F(PlaybackSyncTest, ARefusedDiskCheckNamesTheCheckItRefuses) {
+  ASSERT_EQ(sim.control("answer-fail NVR1 cmd 3500 refuse"), "{\"ok\":true}");
+  quint32 first = 0, second = 0;
+  ASSERT_EQ(ch[1]->sendRequest3500(&first), 0);
+  ASSERT_EQ(ch[2]->sendRequest3500(&second), 0);
+  ASSERT_TRUE(waitUntil([&] { return answers(2102, 3500).size() >= 2; })) << answers(2102, 3500).size();
+  const auto got = answers(2102, 3500);
+  EXPECT_NE(first, second);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_LT(OL_STATUS_OF(static_cast<int>(got[i].param2)), 0) << i;
+    EXPECT_EQ(got[i].text.indexOf("DiskNum"), -1) << got[i].text.toStdString();
+  }
+  EXPECT_EQ((std::set<qint64>{got[0].param3, got[1].param3}), (std::set<qint64>{first, second}));
 }
 
 }  // namespace

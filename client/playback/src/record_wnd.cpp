@@ -112,6 +112,7 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
     return OrvalinkImpl::getInstance()->startDownload(d, s, e, p);
   };
   m_sdk.stopDownload = [](PlayerDevicePtr d) { return OrvalinkImpl::getInstance()->stopDownload(d); };
+  m_sdk.sendDiskCheck = [](PlayerDevicePtr d, quint32 *requestId) { return d->sendRequest3500(requestId); };
   m_tick = [] { return static_cast<qint64>(QDateTime::currentMSecsSinceEpoch()); };
   m_confirm = [this](const QString &text) {
     QNvrWebMessageBox box(this);

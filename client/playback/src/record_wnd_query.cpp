@@ -12,6 +12,7 @@
 
 #include "core/dev_info.h"
 #include "core/error_texts.h"
+#include "device/answer_router.h"
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
 #include "device/playback/orvalink_task.h"
@@ -567,7 +568,18 @@ void RecordWnd::queryNvrChannel(const std::string &devId) {
   if (!dev) return;
   m_pendingQueries.append(devId);
   searchSent(dev);  // the disk check is the search's first step
-  dev->sendRequest3500();
+  const QString key = QString::fromStdString(devId);
+  quint32 requestId = 0;
+  if (!m_sdk.sendDiskCheck || m_sdk.sendDiskCheck(dev, &requestId) < 0) {
+    // A check that could not be sent is told at once, as a search is.
+    m_diskChecks.remove(key);
+    searchFailed(dev);
+    return;
+  }
+  if (requestId)
+    m_diskChecks.insert(key, requestId);
+  else
+    m_diskChecks.remove(key);
 }
 
 std::string RecordWnd::takePendingQuery(const std::string &nvrId) {
@@ -796,7 +808,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       }
       break;
     case 3016: onMonthFlagsAnswer(dev, r, text); break;
-    case 3500: onDiskAnswer(dev, text); break;
+    case 3500: onDiskAnswer(dev, text, static_cast<quint32>(ev->param3)); break;
     default: break;
   }
 }
@@ -922,20 +934,32 @@ bool RecordWnd::isShownMonth(const QByteArray &month) const {
   return month.left(6) == shown;
 }
 
-void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
+void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text, quint32 requestId) {
   if (!dev) return;
   PlayerDevicePtr nvr = dev->parentDevice ? dev->parentDevice : dev;
   const int n = parseDiskCount(text);
-  // Not a disk answer (3500 is not only the disk check's code): a disk check
-  // that is never answered readably ends at its search's deadline.
-  if (n < 0) return;
-  // The answer comes from the NVR's login: its waiting channel queries go on.
+  // No disk count: 3500 answers other requests too (the NVR's disk page).
+  // One that names this page's disk check is its refusal; one that names
+  // none of them leaves the checks to their answers or their deadline.
+  if (n < 0) {
+    diskCheckRefused(requestId);
+    return;
+  }
+  // The answer comes from the NVR's login: its waiting channels go on.
+  onDiskCount(nvr->id, n);
+}
+
+void RecordWnd::onDiskCount(const std::string &nvrId, int n) {
   if (n > 0) {
-    for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) queryDevice(id);
+    for (std::string id = takePendingQuery(nvrId); !id.empty(); id = takePendingQuery(nvrId)) {
+      m_diskChecks.remove(QString::fromStdString(id));
+      queryDevice(id);
+    }
     return;
   }
   // No disk: every channel of this NVR that waited stops.
-  for (std::string id = takePendingQuery(nvr->id); !id.empty(); id = takePendingQuery(nvr->id)) {
+  for (std::string id = takePendingQuery(nvrId); !id.empty(); id = takePendingQuery(nvrId)) {
+    m_diskChecks.remove(QString::fromStdString(id));
     PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str());
     if (!ch) continue;
     searchAnswered(ch);
@@ -945,21 +969,36 @@ void RecordWnd::onDiskAnswer(PlayerDevicePtr dev, const QString &text) {
   if (isVisible()) showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
 }
 
-void RecordWnd::onCloudDiskAnswer(const QString &text) {
+void RecordWnd::diskCheckRefused(quint32 requestId) {
+  if (requestId == 0) return;
+  for (auto it = m_diskChecks.begin(); it != m_diskChecks.end(); ++it) {
+    if (it.value() != requestId) continue;
+    const std::string id = it.key().toStdString();
+    m_diskChecks.erase(it);
+    if (!m_pendingQueries.contains(id)) return;
+    if (PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str()))
+      searchFailed(ch);  // told as a search refused: Retry asks again
+    else
+      m_pendingQueries.removeAll(id);
+    return;
+  }
+}
+
+void RecordWnd::onCloudDiskAnswer(const QString &text, quint32 requestId) {
   QDomDocument doc;
-  // "<DevId>id</DevId>" followed by the RESPONSE_PARAM element.
+  // "<DevId>id</DevId>" followed by the RESPONSE_PARAM element (none in a
+  // refusal the layer answers for the device).
   const int end = text.indexOf("</DevId>");
   if (end < 0 || !doc.setContent(text.left(end + 8))) return;
   const QString id = doc.documentElement().text();
   if (doc.documentElement().tagName() != "DevId" || id.isEmpty()) return;
   const int n = parseDiskCount(text.mid(end + 8).trimmed());
-  if (n < 0) return;
-  if (n > 0) {
-    for (std::string q = takePendingQuery(id.toStdString()); !q.empty(); q = takePendingQuery(id.toStdString()))
-      queryDevice(q);
+  if (n < 0) {
+    diskCheckRefused(requestId);
     return;
   }
-  showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
+  // The answer names the key the check went to: a channel's ("<nvr>-CH-n").
+  onDiskCount(AnswerRouter::deviceKey(id).toStdString(), n);
 }
 
 void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
@@ -972,7 +1011,13 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     return v;
   };
   switch (code) {
-    case 3500: onCloudDiskAnswer(ev->data1.toString()); break;
+    case 3500: {
+      // A refusal's record names the check it answers behind the text.
+      QByteArray record = ev->data1.toByteArray();
+      const quint32 requestId = AnswerRouter::takeRequestId(record);
+      onCloudDiskAnswer(QString::fromUtf8(record.constData()), requestId);
+      break;
+    }
     case 8217:
     case 8249: {
       const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);

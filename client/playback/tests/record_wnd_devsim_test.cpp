@@ -703,6 +703,30 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
 }
 
+// The NVR refuses the disk check: the channel's search is told as failed
+// when the refusal comes, long before the search's deadline; Retry once the
+// NVR answers it plays the day.
+TEST_F(RecordWndDevsim, ARefusedDiskCheckIsToldWhenTheRefusalComes) {
+  addNvr();
+  wnd->timing().searchAnswerMs = 600000;  // far beyond the wait below: only the refusal can end it
+  ASSERT_EQ(sim.control("answer-fail NVR1 cmd 3500 refuse"), "{\"ok\":true}");
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-3");
+  ASSERT_TRUE(ch);
+  wnd->clickDevice(ch);
+  QMessageBox *box = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QMessageBox *b : wnd->findChildren<QMessageBox *>("record_search_failed"))
+      if (b->isVisible()) box = b;
+    return box != nullptr;
+  }, 15000)) << "pending queries " << wnd->pendingQueries().size();
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+  EXPECT_TRUE(wnd->timeLine()->records().empty());
+  ASSERT_EQ(sim.control("answer-fail NVR1 clear"), "{\"ok\":true}");
+  box->button(QMessageBox::Retry)->click();
+  ASSERT_TRUE(waitUntil([&] { return ch->playState.load() == 0 && ch->pictureShown.load(); }, 15000));
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+}
+
 TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
   addNvr();
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");

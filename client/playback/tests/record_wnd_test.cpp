@@ -136,8 +136,8 @@ class RecordWndEntries : public ::testing::Test {
     added.push_back(d);
     return d;
   }
-  PlayerDevicePtr addNvr(const std::string &id, int channels, int loginHandle) {
-    PlayerDevicePtr n = addEntry(id, 1, loginHandle);
+  PlayerDevicePtr addNvr(const std::string &id, int channels, int loginHandle, int type = 1) {
+    PlayerDevicePtr n = addEntry(id, type, loginHandle);
     for (int i = 0; i < channels; ++i) {
       PlayerDevicePtr c = PlayerDevice::create();
       Global::copyChannelFields(*c, *n);
@@ -199,6 +199,7 @@ class RecordWndEntries : public ::testing::Test {
 }  // namespace
 
 TEST_F(RecordWndEntries, DiskAnswerReleasesOnlyThatNvrsWaitingChannels) {
+  wnd->sdk().sendDiskCheck = [](PlayerDevicePtr, quint32 *) { return 0; };
   PlayerDevicePtr a = addNvr("ABC1", 2, 9101);
   PlayerDevicePtr b = addNvr("ABC12", 3, 9102);
   wnd->queryNvrChannel("ABC12-CH-3");
@@ -227,6 +228,89 @@ TEST_F(RecordWndEntries, DiskAnswerReleasesOnlyThatNvrsWaitingChannels) {
   EXPECT_EQ(wnd->pendingQueries().size(), 1);
   (void)a;
   (void)b;
+}
+
+// A disk check the device refuses ends at once, told as a search that failed
+// (Retry asks again), on both roads: the refusal names the check it answers.
+// A 3500 answer without a disk count that names another request (the NVR's
+// disk page's) or none leaves the checks waiting; a check that could not be
+// sent is told at once. A cloud NVR's answer names the channel's key it was
+// sent to, and its disk count releases that channel.
+TEST_F(RecordWndEntries, ARefusedDiskCheckEndsAtOnceAndAnotherRequestsRefusalLeavesItWaiting) {
+  quint32 nextId = 41;
+  int sendResult = 0;
+  wnd->sdk().sendDiskCheck = [&](PlayerDevicePtr, quint32 *id) {
+    *id = sendResult == 0 ? nextId++ : 0;
+    return sendResult;
+  };
+  const auto failBoxes = [&] {
+    int n = 0;
+    for (QMessageBox *b : wnd->findChildren<QMessageBox *>("record_search_failed")) n += b->isVisible() ? 1 : 0;
+    return n;
+  };
+  const auto closeBoxes = [&] {
+    for (QMessageBox *b : wnd->findChildren<QMessageBox *>("record_search_failed")) b->close();
+  };
+  addNvr("NVRA", 2, 9201);
+  wnd->queryNvrChannel("NVRA-CH-1");  // check 41
+  wnd->queryNvrChannel("NVRA-CH-2");  // check 42
+  ASSERT_EQ(wnd->pendingQueries().size(), 2);
+  const QString refusal = "<RESPONSE_PARAM Result=\"-1\"/>";
+  const auto refuse = [&](quint32 id) {
+    auto *e = new QOrvalinkEvent(QOrvalinkEvent::kDeviceResponse);
+    e->param1 = 9201;
+    e->param2 = OL_PACK_CODE(-1, 3500);
+    e->param3 = id;
+    e->data1 = refusal;
+    QCoreApplication::postEvent(wnd.get(), e);
+    QCoreApplication::processEvents();
+  };
+  // Another request's refusal, and one that names no request: both wait on.
+  refuse(99);
+  refuse(0);
+  EXPECT_EQ(wnd->pendingQueries().size(), 2);
+  EXPECT_EQ(failBoxes(), 0);
+  // The first check's own refusal ends it alone.
+  refuse(41);
+  EXPECT_EQ(wnd->pendingQueries(), QList<std::string>{"NVRA-CH-2"});
+  EXPECT_EQ(failBoxes(), 1);
+  closeBoxes();
+  refuse(41);  // heard again: nothing waits for it
+  EXPECT_EQ(wnd->pendingQueries(), QList<std::string>{"NVRA-CH-2"});
+  EXPECT_EQ(failBoxes(), 0);
+  // A check asked again is known by its new identity only.
+  wnd->queryNvrChannel("NVRA-CH-1");  // check 43
+  refuse(41);
+  EXPECT_EQ(wnd->pendingQueries().size(), 2);
+  refuse(43);
+  refuse(42);
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+  closeBoxes();
+
+  // Not sent: told at once.
+  sendResult = -1;
+  wnd->queryNvrChannel("NVRA-CH-2");
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
+  EXPECT_EQ(failBoxes(), 1);
+  closeBoxes();
+  sendResult = 0;
+
+  // A cloud NVR's channels: the layer's refusal names the check behind the
+  // text; a disk count names the channel's key.
+  addNvr("7001", 2, 0, 3);
+  wnd->queryNvrChannel("7001-CH-1");  // check 44
+  wnd->queryNvrChannel("7001-CH-2");  // check 45
+  ASSERT_EQ(wnd->pendingQueries().size(), 2);
+  QByteArray refused("<DevId>7001-CH-1</DevId>");
+  refused += '\0';
+  refused += "RequestId=44";
+  refused += '\0';
+  post(QOrvalinkEvent::kCloudResponse, refused.size(), OL_PACK_CODE(OL_ERR_TIMEOUT, 3500), refused);
+  EXPECT_EQ(wnd->pendingQueries(), QList<std::string>{"7001-CH-2"});
+  EXPECT_EQ(failBoxes(), 1);
+  closeBoxes();
+  post(QOrvalinkEvent::kCloudResponse, 0, 3500, QString("<DevId>7001-CH-2</DevId><RESPONSE_PARAM DiskNum=\"1\"/>"));
+  EXPECT_TRUE(wnd->pendingQueries().isEmpty());
 }
 
 TEST_F(RecordWndEntries, PendingQueryTimerOfARemovedDeviceQueriesNothing) {

@@ -674,8 +674,8 @@ void Global::delGroup(const char *name, bool isCloud) {
 void Global::postDeviceEvent(int loginHandle, int eventCode, const char *text) {
   m_task1->postDeviceEvent(loginHandle, eventCode, text);
 }
-void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml) {
-  m_task1->postDeviceResponse(loginHandle, packedCode, xml);
+void Global::postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId) {
+  m_task1->postDeviceResponse(loginHandle, packedCode, xml, requestId);
 }
 void Global::postCloudResponse(int responseType, const void *record, int length) {
   m_task1->postCloudResponse(responseType, record, length);

@@ -423,14 +423,18 @@ int OrvalinkImpl::sendXmlCommand(PlayerDevicePtr dev, int code, const char *xml)
   return ol().locSendCommand(effectiveLogin(*dev), code, 0, xml ? xml : "", -1);
 }
 
-int OrvalinkImpl::sendRequest3500(PlayerDevicePtr dev) {
+int OrvalinkImpl::sendRequest3500(PlayerDevicePtr dev, quint32 *requestId) {
+  if (requestId) *requestId = 0;
   if (!dev) return -1;
-  if (dev->type == 3) return ol().sendCommand(dev->id.c_str(), 3500, "");
-  if (dev->type == 1) {
-    if (!dev->parentDevice) return -1;
-    return ol().locSendCommand(static_cast<int>(dev->parentDevice->loginHandle.load()), 3500, 0, "", channelArg(*dev));
+  int r = -1;
+  if (dev->type == 3) {
+    r = ol().sendCommand(dev->id.c_str(), 3500, "");
+    if (r >= 0 && requestId) *requestId = OL_LastControlId();
+  } else if (dev->type == 1 && dev->parentDevice) {
+    r = ol().locSendCommand(static_cast<int>(dev->parentDevice->loginHandle.load()), 3500, 0, "", channelArg(*dev));
+    if (r >= 0 && requestId) *requestId = OL_Loc_LastControlId();
   }
-  return -1;
+  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -810,7 +814,8 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
 }
 
 int OrvalinkImpl::handleDeviceStatus(int loginHandle, int packedCode, const char *text) {
-  Global::getInstance()->postDeviceResponse(loginHandle, packedCode, text);
+  // Called inside the device-message callback: the answer's request ID is the one in hand.
+  Global::getInstance()->postDeviceResponse(loginHandle, packedCode, text, OL_Loc_AnswerRequestId());
   return 0;
 }
 

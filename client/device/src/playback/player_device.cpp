@@ -338,7 +338,9 @@ int PlayerDevice::searchMonthRecords(const char *month) {
                             : impl->searchMonthRecords(self(), key.c_str());
 }
 
-int PlayerDevice::sendRequest3500() { return OrvalinkImpl::getInstance()->sendRequest3500(self()); }
+int PlayerDevice::sendRequest3500(quint32 *requestId) {
+  return OrvalinkImpl::getInstance()->sendRequest3500(self(), requestId);
+}
 
 // ---------------------------------------------------------------------------
 // Replay control

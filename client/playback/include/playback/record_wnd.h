@@ -109,6 +109,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
     std::function<int(const char *devId)> releaseLowPower;
     std::function<int(PlayerDevicePtr dev, const char *start, const char *end, const char *path)> startDownload;
     std::function<int(PlayerDevicePtr dev)> stopDownload;
+    // The NVR's disk check for a channel; *requestId the identity its answer
+    // will name (0: none known).
+    std::function<int(PlayerDevicePtr dev, quint32 *requestId)> sendDiskCheck;
   };
   Sdk &sdk() { return m_sdk; }
 
@@ -397,8 +400,14 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onArchiveQueryAnswer(int result, int loginHandle, const QString &text);
   void onMonthFlagsAnswer(PlayerDevicePtr dev, int result, const QString &text);
   bool isShownMonth(const QByteArray &month) const;
-  void onDiskAnswer(PlayerDevicePtr dev, const QString &text);
-  void onCloudDiskAnswer(const QString &text);
+  void onDiskAnswer(PlayerDevicePtr dev, const QString &text, quint32 requestId);
+  void onCloudDiskAnswer(const QString &text, quint32 requestId);
+  // The disk count n (0 or more) of the NVR nvrId: its waiting channels go
+  // on to their day search, or stop without a disk.
+  void onDiskCount(const std::string &nvrId, int n);
+  // An answer naming the disk check requestId that holds no disk count (a
+  // refusal): the channel that waited for it fails now.
+  void diskCheckRefused(quint32 requestId);
   void onMonthRecordFlags(const QByteArray &payload);
   void onCloudDayAnswer(const QByteArray &payload, bool slices);
   void replayStartFailure(PlayerDevicePtr dev, int r);
@@ -478,6 +487,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QList<std::string> m_wokenDevices;
   std::map<std::string, QPointer<QTimer>> m_wakePolls;  // device id -> its wake poll (one waiting procedure)
   QList<std::string> m_pendingQueries;
+  // The identity of each waiting channel's disk check (channel entry id ->
+  // request identity), for the checks whose identity the layer gave.
+  QHash<QString, quint32> m_diskChecks;
   // The record searches out (the NVR's disk check, then the day), by entry
   // id, with the order they were sent in; an answer that cannot be read is
   // taken for the oldest one out on its login.

@@ -106,7 +106,8 @@ class Global {
   void delGroup(const char *name, bool isCloud);
 
   void postDeviceEvent(int loginHandle, int eventCode, const char *text);
-  void postDeviceResponse(int loginHandle, int packedCode, const char *xml);
+  // requestId: the request ID the device echoed in the answer (0: none).
+  void postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0);
   void postCloudResponse(int responseType, const void *record, int length);
   void postDevicePlaybackRequest(int kind, int devId, int param2, int param3);
   void postLocalPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);

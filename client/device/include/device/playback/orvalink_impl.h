@@ -70,7 +70,9 @@ class OrvalinkImpl {
   int searchLocalDayRecords(PlayerDevicePtr dev);
   int searchLocalMonthRecords(PlayerDevicePtr dev, const char *month);
   int sendXmlCommand(PlayerDevicePtr dev, int code, const char *xml);
-  int sendRequest3500(PlayerDevicePtr dev);
+  // The disk check; *requestId (when given) the identity the answer, or the
+  // layer's failure of it, will name (0: none known).
+  int sendRequest3500(PlayerDevicePtr dev, quint32 *requestId = nullptr);
   int onDevGroupChange() { return 0; }
   int onDevListChange() { return 0; }
   int onRecordConfigChange() { return 0; }

@@ -7,6 +7,8 @@
 // Event types: 2100 device event, 2101 (unused), 2102 device answer, 2103
 // (unused), 2104 playback request (kind in context: 1 configuration change,
 // 2 local record search, 3 end of a local recording), 2105 cloud answer.
+// A 2102 answer carries in param3 the request ID the device echoed in it (0
+// when it named none).
 // A 2104 request names its device only by the "devId" attribute (a copy),
 // never by a pointer into the entry.
 //
@@ -67,7 +69,7 @@ class OrvalinkTask : public QObject {
 
   // Requests (0 always; nothing is posted while stopped).
   int postDeviceEvent(int loginHandle, int eventCode, const char *text);
-  int postDeviceResponse(int loginHandle, int packedCode, const char *xml);
+  int postDeviceResponse(int loginHandle, int packedCode, const char *xml, quint32 requestId = 0);
   int postPlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text);
   int postCloudResponse(int responseType, const void *record, int length);
 

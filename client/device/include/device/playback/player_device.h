@@ -162,7 +162,7 @@ class PlayerDevice : public QThread,
   // when the paging rules allow; true when a request went out.
   bool continueRecordFileSearch(int parseResult, const QByteArray &answer);
   int searchMonthRecords(const char *month = nullptr);
-  int sendRequest3500();
+  int sendRequest3500(quint32 *requestId = nullptr);
 
   // Replay.
   int startReplay(const char *time);
