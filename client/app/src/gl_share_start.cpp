@@ -1,6 +1,7 @@
 #include "app/gl_share_start.h"
 
 #include <QCoreApplication>
+#include <QLatin1String>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QSurfaceFormat>
@@ -31,6 +32,29 @@ QOpenGLContext* takeMade() {
   delete g_maker;
   g_maker = nullptr;
   return context;
+}
+
+// Qt warns that Qt::AA_ShareOpenGLContexts belongs before the application
+// object, where it would have made the context itself on the GUI thread; the
+// start sets it once its own context is published (finishShareContext), and
+// that one warning is not passed on.
+QtMessageHandler g_previousHandler = nullptr;
+void dropLateShareAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1String("AA_ShareOpenGLContexts"))) return;
+  if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+// The OpenGL widgets read the attribute whenever one is shown or changes
+// window: without it Qt makes the widget's context anew each time (a
+// playback view at every show of its page). With it they keep their
+// contexts, sharing through the application's share context as with one Qt
+// made.
+void shareOpenGLContextsFromNowOn() {
+  if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return;
+  g_previousHandler = qInstallMessageHandler(dropLateShareAttributeWarning);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+  qInstallMessageHandler(g_previousHandler);
+  g_previousHandler = nullptr;
 }
 
 // A context's share group is deleted later once its last context is gone;
@@ -90,6 +114,7 @@ void finishShareContext() {
   }
   g_owned = context;
   qt_gl_set_global_share_context(context);
+  shareOpenGLContextsFromNowOn();
 }
 
 bool shareContextPending() { return g_maker != nullptr; }

@@ -1,8 +1,8 @@
 // The OpenGL share context that the start has made while the window is built
 // (app/gl_share_start.h), under X: once taken over it is the application's
 // share context, as Qt::AA_ShareOpenGLContexts would have made it, and the
-// OpenGL widgets share with it; a program that ends before taking it over
-// ends cleanly.
+// OpenGL widgets share with it and keep their contexts when their page is
+// shown again; a program that ends before taking it over ends cleanly.
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -41,12 +41,15 @@ TEST(GlShareStart, TheContextMadeAsideBecomesTheApplicationsShareContextWhenTake
   EXPECT_TRUE(glshare::shareContextPending());
   EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "published before it was taken over";
 
-  // A window with an OpenGL widget is built meanwhile; it is shown after.
+  // A window with an OpenGL widget on a page of it is built meanwhile; it is
+  // shown after.
   QWidget window;
+  auto* page = new QWidget(&window);
   auto* gl = new CountingGlWidget;
-  auto* layout = new QVBoxLayout(&window);
+  auto* layout = new QVBoxLayout(page);
   layout->addWidget(gl);
   window.resize(160, 120);
+  page->resize(160, 120);
 
   glshare::finishShareContext();
   EXPECT_FALSE(glshare::shareContextPending());
@@ -70,6 +73,26 @@ TEST(GlShareStart, TheContextMadeAsideBecomesTheApplicationsShareContextWhenTake
   ASSERT_TRUE(waitUntil([&] { return gl->initialized > 0; })) << "the OpenGL widget was not initialised";
   ASSERT_NE(gl->context(), nullptr);
   EXPECT_TRUE(QOpenGLContext::areSharing(gl->context(), shared));
+
+  // The page hidden and shown again (another tab, then this one): the widget
+  // keeps its context. Without Qt::AA_ShareOpenGLContexts Qt made it anew,
+  // and initialised the widget again, at every show.
+  EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+  QOpenGLContext* first = gl->context();
+  int destroyed = 0;
+  const QMetaObject::Connection watch =
+      QObject::connect(first, &QOpenGLContext::aboutToBeDestroyed, [&] { ++destroyed; });
+  for (int round = 0; round < 2; ++round) {
+    page->hide();
+    QCoreApplication::processEvents();
+    page->show();
+    gl->update();
+    QTest::qWait(50);
+  }
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(gl->initialized, 1);
+  EXPECT_EQ(gl->context(), first);
+  QObject::disconnect(watch);
 }
 
 // Run as a program of its own by the case below: begins, and lets the

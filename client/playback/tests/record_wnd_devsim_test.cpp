@@ -103,9 +103,9 @@ void qt_gl_set_global_share_context(QOpenGLContext *context);
 // The page as the main window holds it: made while the window shows another
 // page, laid out while hidden, and shown when the user opens its tab; in the
 // OpenGL modes the program's OpenGL widgets share through the application's
-// share context, which the start makes itself (without
-// Qt::AA_ShareOpenGLContexts), so Qt makes a view's context anew when the
-// view is shown. The camera is the demo's (main stream 640x360, with sound).
+// share context, which the start makes itself and publishes with
+// Qt::AA_ShareOpenGLContexts set. The camera is the demo's (main stream
+// 640x360, with sound).
 // The replay's pictures are drawn in the view, not only decoded; the wait
 // animation does not stay over them.
 class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::WithParamInterface<int> {
@@ -116,11 +116,15 @@ class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::Wit
   void SetUp() override {
     modeBefore = currentRenderMode();
     applyRenderMode(GetParam());
-    if (GetParam() != 1 && !QOpenGLContext::globalShareContext()) {
-      share = new QOpenGLContext;
-      share->setFormat(QSurfaceFormat::defaultFormat());
-      ASSERT_TRUE(share->create());
-      qt_gl_set_global_share_context(share);
+    shareAttributeBefore = QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    if (GetParam() != 1) {
+      if (!QOpenGLContext::globalShareContext()) {
+        share = new QOpenGLContext;
+        share->setFormat(QSurfaceFormat::defaultFormat());
+        ASSERT_TRUE(share->create());
+        qt_gl_set_global_share_context(share);
+      }
+      QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     }
     RecordWndDevsim::SetUp();
     if (HasFatalFailure()) return;
@@ -150,6 +154,7 @@ class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::Wit
       delete share;
       if (group) QCoreApplication::sendPostedEvents(group, QEvent::DeferredDelete);
     }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, shareAttributeBefore);
     applyRenderMode(modeBefore);
   }
   int64_t drawnInView(int index) const {
@@ -160,6 +165,7 @@ class RecordWndAsPageOfTheWindow : public RecordWndDevsim, public ::testing::Wit
   std::unique_ptr<QWidget> window;
   QWidget *page = nullptr;
   QOpenGLContext *share = nullptr;
+  bool shareAttributeBefore = false;
   int modeBefore = 2;
 };
 
@@ -185,6 +191,38 @@ TEST_P(RecordWndAsPageOfTheWindow, TheCamerasReplayIsDrawnInTheView) {
   if (auto *gl = qobject_cast<VideoWidget *>(view)) {
     EXPECT_TRUE(gl->waitLabel->isHidden()) << "the wait animation is shown over the pictures";
   }
+}
+
+// The page shown again (another tab, then this one) while its view plays:
+// the view keeps its OpenGL context and goes on drawing. Qt made the context
+// anew at every show while the start shared through its own share context
+// without Qt::AA_ShareOpenGLContexts.
+TEST_P(RecordWndAsPageOfTheWindow, TheViewKeepsItsContextWhenThePageIsShownAgain) {
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  page->show();
+  settle(100);
+  ASSERT_TRUE(clickAndPlay(cam));
+  ASSERT_TRUE(waitUntil([&] { return drawnInView(0) >= 5; }, 15000)) << drawnInView(0) << " pictures drawn";
+  auto *gl = qobject_cast<VideoWidget *>(wnd->viewWidget(0));
+  if (!gl) GTEST_SKIP() << "not an OpenGL view in this mode";
+  QOpenGLContext *first = gl->context();
+  ASSERT_TRUE(first);
+  int destroyed = 0;
+  const QMetaObject::Connection watch =
+      QObject::connect(first, &QOpenGLContext::aboutToBeDestroyed, [&] { ++destroyed; });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    page->hide();
+    settle(50);
+    page->show();
+    const int64_t before = drawnInView(0);
+    EXPECT_TRUE(waitUntil([&] { return drawnInView(0) >= before + 3; }, 15000))
+        << drawnInView(0) - before << " pictures drawn since the show";
+  }
+  QObject::disconnect(watch);
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(gl->context(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Values(0, 1, 2));

@@ -20,8 +20,12 @@
 //   finishShareContext() waits until the context is made and makes it the
 //                        application's share context, with the same format
 //                        and the same lifetime as the one Qt makes (it goes
-//                        with the application object). Does nothing when
-//                        none was begun, so it may be called at every show.
+//                        with the application object), and sets
+//                        Qt::AA_ShareOpenGLContexts, so that the OpenGL
+//                        widgets keep their contexts when shown again or
+//                        moved to another window, as with the context Qt
+//                        makes. Does nothing when none was begun, so it may
+//                        be called at every show.
 //
 // Until finishShareContext() the GUI thread must not use OpenGL: the platform
 // plugin's OpenGL integration is being set up on the other thread. A start

@@ -95,8 +95,8 @@ void OpenglRender2::initializeGL() {
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender2::releaseGlResources,
           Qt::DirectConnection);
   clearToBlack();
-  // Qt makes a view's context anew (at its show when the application shares
-  // through its own share context, at a change of its window) and calls
+  // Qt may make a view's context anew (at a change of its window or at its
+  // show, when the application does not share its contexts) and calls
   // initializeGL again, but resizeGL only when the size changed: the program
   // is built for each context here, or the view would refuse every picture.
   initGlResources();
