@@ -11418,10 +11418,6 @@ get the device ID</source>
         <translation>Form</translation>
     </message>
     <message>
-        <source>no video from the device</source>
-        <translation>нет видео с устройства</translation>
-    </message>
-    <message>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
     </message>
@@ -11530,10 +11526,6 @@ get the device ID</source>
     <message>
         <source>Device wake up failure</source>
         <translation>Не удалось разбудить устройство</translation>
-    </message>
-    <message>
-        <source>no video from the device</source>
-        <translation>нет видео с устройства</translation>
     </message>
     <message>
         <source>it could not be started again after the device came back</source>

@@ -11418,10 +11418,6 @@ cihaz ID&apos;sini alın</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>no video from the device</source>
-        <translation>cihazdan görüntü yok</translation>
-    </message>
-    <message>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
     </message>
@@ -11530,10 +11526,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Device wake up failure</source>
         <translation>Cihaz uyandırılamadı</translation>
-    </message>
-    <message>
-        <source>no video from the device</source>
-        <translation>cihazdan görüntü yok</translation>
     </message>
     <message>
         <source>it could not be started again after the device came back</source>

@@ -11419,10 +11419,6 @@ get the device ID</source>
         <translation>Form</translation>
     </message>
     <message>
-        <source>no video from the device</source>
-        <translation>设备无视频</translation>
-    </message>
-    <message>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
     </message>
@@ -11531,10 +11527,6 @@ get the device ID</source>
     <message>
         <source>Device wake up failure</source>
         <translation>设备唤醒失败</translation>
-    </message>
-    <message>
-        <source>no video from the device</source>
-        <translation>设备无视频</translation>
     </message>
     <message>
         <source>it could not be started again after the device came back</source>
