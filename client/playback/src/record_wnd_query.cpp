@@ -786,7 +786,9 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
         onReplayStreamEnded(dev, text);
       break;
     case 3013:
-      if (!isDownloadDevice && !m_downloadDevice) break;
+      // The download logs in on its own: only its login's answers are its
+      // (another login's is that of a download ended there).
+      if (!isDownloadDevice) break;
       if (r == -14) {
         endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
         showHint(tr("Hint"), tr("The maximum number of connections has been reached"));

@@ -654,6 +654,31 @@ TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
   EXPECT_EQ(wnd->hintText(), "There is no video in this time period.");
 }
 
+// The download answers (3013) of another login, such as the late end of a
+// download stopped on another device, leave the download that runs as it
+// is; its own end answer ends it. Another login's failure ended it before.
+TEST_F(RecordWndDownload, DownloadAnswersCountOnlyForTheDownloadsOwnLogin) {
+  addNvr("OTHR", 1, 9401);
+  chooseChannel();
+  startWithHandle(9304);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+  const QString file = QString::fromStdString(starts.front().path);
+  const auto answer = [&](int handle, int status) {
+    post(QOrvalinkEvent::kDeviceResponse, handle, OL_PACK_CODE(status, 3013), QString("<RESPONSE_PARAM/>"));
+  };
+  for (const int status : {-1, -14, -15, -16, OL_ERR_IO}) {
+    SCOPED_TRACE(status);
+    answer(9401, status);
+    EXPECT_TRUE(wnd->downloading());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(wnd->hintText(), QString());
+  }
+  answer(9304, -1);
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->hintText(), "Download failed, please download again!");
+}
+
 TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevice) {
   PlayerDevicePtr cam = addEntry("CLOUD1", 2);
   cam->isBinder = 1;
