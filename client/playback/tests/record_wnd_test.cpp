@@ -803,7 +803,8 @@ int fakeControlReplay(int, int code, int, int, const char *) {
 // layer sent: one it did not send (the replay's stream gone) leaves the
 // entry, its view, the play button and the speed button as they were, and
 // the page says so. The speed button showed the new speed and the entry
-// played on "paused" before; a step not sent dropped the speed to 1X.
+// played on "paused" before; a step not sent dropped the speed to 1X, and a
+// seek not sent showed its time as the play time.
 TEST_F(RecordWndEntries, ReplayControlsChangeThePageOnlyForACommandSent) {
   OrvalinkCalls calls{};
   calls.locControlReplayEx = fakeControlReplay;
@@ -872,6 +873,15 @@ TEST_F(RecordWndEntries, ReplayControlsChangeThePageOnlyForACommandSent) {
     EXPECT_EQ(d->speed.load(), sent ? 0 : 2);
     EXPECT_EQ(view->checkWaitEnabled, !sent);
     EXPECT_EQ(wnd->hintText(), sent ? QString() : refusal);
+
+    // A seek on the time line: the play time (the time line's cursor) is the
+    // sought time only once the seek went out.
+    d->playState.store(0);
+    const qint64 before = d->getPlayTime();
+    g_controlCodes.clear();
+    wnd->seekDeviceToTime(d, todayAt(10, 0));
+    EXPECT_EQ(g_controlCodes, std::vector<int>{OL_REPLAY_SEEK});
+    EXPECT_EQ(d->getPlayTime(), sent ? todayAt(10, 0) : before);
   }
 }
 

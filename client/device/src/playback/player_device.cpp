@@ -412,6 +412,11 @@ int PlayerDevice::stopReplay() {
 int PlayerDevice::controlReplay(int code, intptr_t value) {
   if ((code == 3 || code == 4) && value < 0) value = 0;
   const char *seek = code == 5 && !localSource.load() ? reinterpret_cast<const char *>(value) : nullptr;
+  // A seek that does not go out leaves the play time and the resume point as
+  // they were (they are set first: the sought pictures may come at once).
+  const std::string replayTimeBefore = replayTime;
+  const qint64 soughtBefore = m_soughtTime.load(), seekFromBefore = m_seekFrom.load();
+  const int staleBefore = m_staleFrames.load();
   if (code == 5 && type == 1 && !localSource.load() && seek) replayTime = seek;
   if (seek) expectPosition(seek, false);
   // The view's wait for pictures and the sound follow the command: a device
@@ -426,7 +431,14 @@ int PlayerDevice::controlReplay(int code, intptr_t value) {
   }
   const int param = code == 5 ? 0 : static_cast<int>(value);
   const int r = OrvalinkImpl::getInstance()->controlReplay(self(), code, param, seek);
-  if (r == 0) follow();
+  if (r == 0) {
+    follow();
+  } else if (seek) {
+    replayTime = replayTimeBefore;
+    m_seekFrom.store(seekFromBefore);
+    m_staleFrames.store(staleBefore);
+    m_soughtTime.store(soughtBefore);
+  }
   return r;
 }
 
