@@ -634,7 +634,7 @@ void RecordWnd::timerEvent(QTimerEvent *e) {
 
 void RecordWnd::runQueryNow(const std::string &devId) {
   // The device is looked up again: it may have left the registry meanwhile.
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
+  PlayerDevicePtr dev = entryOf(devId);
   if (!dev) return;
   const bool localNvrChannel = dev->isNvrChannel() && dev->type == 1;
   const bool cloudEngineer = dev->isNvrChannel() && dev->type == 3 && dev->parentDevice &&

@@ -95,7 +95,7 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("Video is downloading, please wait for the download to finish."));
     return;
   }
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(m_curDevId.c_str());
+  PlayerDevicePtr dev = entryOf(m_curDevId);
   if (!dev) return;
   QString reason;
   if (!canPlay(dev, &reason)) {

@@ -140,7 +140,7 @@ void RecordWnd::onDeviceItemClicked(const QModelIndex &index) {
   PlayerDevice *raw = m_deviceTree->deviceData(index);
   if (!raw) return;
   // The tree's entry is looked up by id again: the row holds no ownership.
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(raw->id.c_str());
+  PlayerDevicePtr dev = Global::getInstance()->findDevice(raw->id.c_str(), isCloudPlayerDevice(raw));
   if (!dev) return;
   clickDevice(dev);
 }
@@ -163,7 +163,7 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   if (isCloudKind(dev->type)) OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
   m_calendar->setCurrentPage(m_calendar->selectedDate().year(), m_calendar->selectedDate().month());
   m_curDevId = dev->id;
-  dev = Global::getInstance()->findDevice(m_curDevId.c_str());
+  dev = Global::getInstance()->findDevice(m_curDevId.c_str(), isCloudPlayerDevicePtr(dev));
   if (!dev) return;
   setDeviceLabel(dev);
   m_cbxSource->setCurrentIndex(0);
@@ -286,7 +286,7 @@ void RecordWnd::onRenderChecked() {
 
 void RecordWnd::onCbxSourceIndexChanged(int index) {
   const int source = m_cbxSource->itemData(index).toInt();
-  PlayerDevicePtr d = Global::getInstance()->findDevice(m_curDevId.c_str());
+  PlayerDevicePtr d = entryOf(m_curDevId);
   if (!d) return;
   const bool off = d->isNvrChannel() || source == 0;
   for (QComboBox *c : {m_cbxRecordType, m_cbxMediaType, m_cbxStream}) c->setEnabled(!off);
@@ -377,7 +377,7 @@ void RecordWnd::releaseWokenNow() {
   // released once and forgotten.
   QList<std::string> keep;
   for (const std::string &id : m_wokenDevices) {
-    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    PlayerDevicePtr d = entryOf(id);
     if (d && isShownInView(d)) {
       keep.append(id);
       continue;
@@ -438,7 +438,7 @@ void RecordWnd::queryDeviceForDate(PlayerDevicePtr dev, const QDate &date) {
 }
 
 void RecordWnd::queryDevice(const std::string &devId) {
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
+  PlayerDevicePtr dev = entryOf(devId);
   if (!dev || !canPlay(dev)) return;
   const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
   if (dev->localSource.load()) {
@@ -459,7 +459,7 @@ void RecordWnd::searchSent(const PlayerDevicePtr &dev) {
   // Silence ends at the deadline like a refusal.
   QTimer::singleShot(m_timing.searchAnswerMs, this, [this, id, order] {
     if (m_searchesOut.value(id) != order) return;  // answered, or asked again since
-    if (PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData())) searchFailed(d);
+    if (PlayerDevicePtr d = entryOf(id.toStdString())) searchFailed(d);
     else m_searchesOut.remove(id);
   });
 }
@@ -472,7 +472,7 @@ PlayerDevicePtr RecordWnd::oldestSearchOn(int loginHandle) const {
   PlayerDevicePtr best;
   quint64 bestOrder = 0;
   for (auto it = m_searchesOut.cbegin(); it != m_searchesOut.cend(); ++it) {
-    PlayerDevicePtr d = Global::getInstance()->findDevice(it.key().toUtf8().constData());
+    PlayerDevicePtr d = entryOf(it.key().toStdString());
     if (!d) continue;
     const PlayerDevicePtr &login = d->parentDevice ? d->parentDevice : d;
     if (login->loginHandle.load() != loginHandle) continue;
@@ -498,7 +498,7 @@ void RecordWnd::searchFailed(PlayerDevicePtr dev) {
   qCWarning(lcPlayback) << "record search of" << dev->id.c_str() << "failed";
   const std::string id = dev->id;
   showRetryBox(m_searchFailBox, "record_search_failed", tr("The recordings could not be read"), [this, id] {
-    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    PlayerDevicePtr d = entryOf(id);
     if (!d) return;
     if (d == m_curDevice) d->viewIndex.store(m_curViewIndex);
     startQueryRecordTimer(d);
@@ -515,7 +515,7 @@ void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &m
   QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] {
     if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
     m_monthSearchesOut.remove(key);
-    PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+    PlayerDevicePtr d = entryOf(id);
     if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
   });
   if (dev->searchMonthRecords(firstDay.constData()) < 0) {
@@ -542,7 +542,7 @@ void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
   const std::string id = dev->id;
   showRetryBox(m_monthFailBox, "record_month_failed", tr("The recordings of this month could not be read"),
                [this, id] {
-                 PlayerDevicePtr d = Global::getInstance()->findDevice(id.c_str());
+                 PlayerDevicePtr d = entryOf(id);
                  // The month shown then, for the device shown then.
                  if (d && d == m_curDevice) queryMonth(d, m_calendar->yearShown(), m_calendar->monthShown());
                });
@@ -564,7 +564,7 @@ void RecordWnd::showRetryBox(QPointer<QMessageBox> &slot, const char *objectName
 }
 
 void RecordWnd::queryNvrChannel(const std::string &devId) {
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(devId.c_str());
+  PlayerDevicePtr dev = entryOf(devId);
   if (!dev) return;
   m_pendingQueries.append(devId);
   searchSent(dev);  // the disk check is the search's first step
@@ -683,7 +683,7 @@ void RecordWnd::onBtnQueryClicked(bool) {
   if (!canPlay(m_curDevice)) return;
   stopDeviceReplay(m_curDevice);
   m_selectedTime = 0;
-  if (PlayerDevicePtr d = Global::getInstance()->findDevice(m_curDevId.c_str())) {
+  if (PlayerDevicePtr d = entryOf(m_curDevId)) {
     d->viewIndex.store(m_curViewIndex);
     startQueryRecordTimer(d);
   }
@@ -962,7 +962,7 @@ void RecordWnd::onDiskCount(const std::string &nvrId, int n) {
   // No disk: every channel of this NVR that waited stops.
   for (std::string id = takePendingQuery(nvrId); !id.empty(); id = takePendingQuery(nvrId)) {
     m_diskChecks.remove(QString::fromStdString(id));
-    PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str());
+    PlayerDevicePtr ch = entryOf(id);
     if (!ch) continue;
     searchAnswered(ch);
     stopDeviceReplay(ch);
@@ -978,7 +978,7 @@ void RecordWnd::diskCheckRefused(quint32 requestId) {
     const std::string id = it.key().toStdString();
     m_diskChecks.erase(it);
     if (!m_pendingQueries.contains(id)) return;
-    if (PlayerDevicePtr ch = Global::getInstance()->findDevice(id.c_str()))
+    if (PlayerDevicePtr ch = entryOf(id))
       searchFailed(ch);  // told as a search refused: Retry asks again
     else
       m_pendingQueries.removeAll(id);
@@ -1023,7 +1023,7 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     case 8217:
     case 8249: {
       const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);
-      PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
+      PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
       // The answer names its device; it is applied to that device only, and
       // only when it answers the day the device shows (the search of that
       // day waits on otherwise).
@@ -1032,7 +1032,7 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     }
     case 8227: {
       if (bytes.size() < 36) break;
-      PlayerDevicePtr d = Global::getInstance()->findDevice(idOf(bytes).toUtf8().constData());
+      PlayerDevicePtr d = Global::getInstance()->findDevice(idOf(bytes).toUtf8().constData(), true);
       if (d) replayStartFailure(d, resultOf(bytes));
       break;
     }
@@ -1070,7 +1070,7 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   if (colon <= 0) return;
   const QByteArray month = text.left(colon).toLatin1(), flags = text.mid(colon + 1).toLatin1();
   if (month.isEmpty() || flags.isEmpty()) return;
-  PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData());
+  PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
   if (!d) return;
   d->setMonthRecordFlags(month.constData(), flags.constData());
   if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());

@@ -55,6 +55,19 @@ PlayerDevicePtr RecordWnd::viewDevice(int view) {
   return it == m_viewDevices.end() ? nullptr : it->second;
 }
 
+PlayerDevicePtr RecordWnd::entryOf(const std::string &id) const {
+  auto g = Global::getInstance();
+  std::vector<PlayerDevicePtr> shown{m_curDevice};
+  {
+    std::lock_guard<std::mutex> l(m_viewMutex);
+    for (const auto &kv : m_viewDevices) shown.push_back(kv.second);
+  }
+  // Only while the registry still holds it on its side.
+  for (const PlayerDevicePtr &d : shown)
+    if (d && d->id == id && g->findDevice(id.c_str(), isCloudPlayerDevicePtr(d)) == d) return d;
+  return g->findDevice(id.c_str());
+}
+
 int RecordWnd::unbindView(int view) {
   std::lock_guard<std::mutex> l(m_viewMutex);
   m_viewDevices.erase(view);
@@ -115,7 +128,7 @@ void RecordWnd::setViewOsd(const PlayerDevicePtr &dev, const QString &text) {
 
 void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   if (!record) return;
-  PlayerDevicePtr dev = Global::getInstance()->findDevice(record->deviceId.c_str());
+  PlayerDevicePtr dev = entryOf(record->deviceId);
   if (!dev || !canPlay(dev)) return;
   if (m_downloadDevice && m_downloadDevice->id == dev->id && m_downloadDevice->channel == dev->channel) {
     showHint(tr("Hint"), tr("Video is downloading, please stop downloading video first."));

@@ -741,6 +741,34 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
   EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
 }
 
+// A cloud camera with the ID of the LAN camera comes with the cloud's list:
+// the LAN camera chosen on the page is the one searched and replayed (the
+// page's look-ups by ID took the cloud camera in its place), and the cloud
+// camera's removal leaves it playing.
+TEST_F(RecordWndDevsim, TheLanCameraPlaysBesideACloudCameraOfTheSameId) {
+  const PlayerDevicePtr lan = onlineCamera();
+  ASSERT_TRUE(lan) << "CAM1 did not come online";
+  DevInfoPtr cloud = makeDevInfo();
+  cloud->type = DEV_KIND_CLOUD;
+  fitText(cloud->key, "CAM1");
+  fitText(cloud->devId, "CAM1");
+  fitText(cloud->devName, "cloud camera");
+  cloud->devIsOnline = 1;
+  g->addDevice(cloud.get());
+  ASSERT_TRUE(g->findDevice("CAM1", true));
+  ASSERT_EQ(g->findDevice("CAM1", false), lan);
+  ASSERT_TRUE(clickAndPlay(lan)) << "the page's device " << (wnd->currentDevice() == lan ? "is" : "is not")
+                                 << " the LAN camera";
+  EXPECT_EQ(wnd->currentDevice(), lan);
+  EXPECT_EQ(wnd->viewDevice(0), lan);
+  EXPECT_EQ(wnd->timeLine()->records().size(), 3u);
+  g->delDevice(cloud.get());
+  EXPECT_FALSE(g->findDevice("CAM1", true));
+  const int64_t drawn = lan->playState.load();
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(wnd->viewDevice(0), lan);
+}
+
 // The NVR refuses the disk check: the channel's search is told as failed
 // when the refusal comes, long before the search's deadline; Retry once the
 // NVR answers it plays the day.

@@ -192,6 +192,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   int bindViewDevice(int view, PlayerDevicePtr dev);
   int unbindView(int view);
   PlayerDevicePtr viewDevice(int view);
+  // The registry's entry of that ID as this page means it: a LAN camera and
+  // a cloud camera may have one ID, and the one the page shows or plays is
+  // the one its own look-ups by ID are for (then the registry's by ID).
+  PlayerDevicePtr entryOf(const std::string &id) const;
   void resetDeviceReplay(PlayerDevicePtr dev) { stopDeviceReplay(dev); }
   // Pauses or resumes dev's replay; false when it did not (nothing to play,
   // the end of the day, or the command not sent: *refused set). A command the
@@ -465,7 +469,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool m_shutDown = false;
   std::map<qint64, PlayerDevicePtr> m_viewDevices;
   std::map<qint64, PlayerDevicePtr> m_viewQueryDevices;
-  std::mutex m_viewMutex;
+  mutable std::mutex m_viewMutex;
   std::map<std::string, SeekFollow> m_seeks;
   int m_captureExpected = 0;
   QList<BatchPathInfo> m_capturedFiles;
