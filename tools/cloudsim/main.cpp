@@ -18,11 +18,13 @@
 
 #include "cloudsim/cloud_service.h"
 #include "cloudsim/cloudsim.h"
+#include "testenv/end_with_starter.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("cloudsim");
   std::signal(SIGPIPE, SIG_IGN);
+  testenv::endWithTheTestProgramThatStartedThis();
 
   QCommandLineParser parser;
   parser.setApplicationDescription("Local cloud: REST, analytics endpoint and control interface on loopback.");

@@ -101,6 +101,7 @@
 #include <cjson/cJSON.h>
 
 #include "devsim.h"
+#include "testenv/end_with_starter.h"
 
 using namespace devsim;
 using namespace orvalink::wire;
@@ -855,6 +856,7 @@ int main(int argc, char **argv) {
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    testenv::endWithTheTestProgramThatStartedThis();
     std::vector<DeviceConfig> configs;
     int searchPort = 0, controlPort = 0, loopFrames = 250, gop = 25;
     std::string loopDump;
