@@ -47,6 +47,9 @@
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
 //   event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
 //   back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
+//   answer-flood DEV CODE COUNT [STATUS [TEXT]] (COUNT answers of CODE with
+//   STATUS, 0 unless given, that no request asked for, sent back to back;
+//   COUNT and "{n}" as for event-flood) |
 //   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
 //   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
 //   stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
@@ -149,6 +152,9 @@ Control port (one command a line, one JSON line back):
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
   event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
   back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
+  answer-flood DEV CODE COUNT [STATUS [TEXT]] (COUNT answers of CODE with
+  STATUS, 0 unless given, that no request asked for, sent back to back;
+  COUNT and "{n}" as for event-flood) |
   replay-fail DEV STATUS | replay-refuse DEV STATUS (replays
   refused at their start with STATUS, 0: off) | live-refuse DEV STATUS (live
   stream opens refused with STATUS, 0: off) | stream-login-refuse DEV STATUS
@@ -514,22 +520,33 @@ std::string handleControl(const std::string &line) {
         d->broadcastEvent(std::atoi(v.c_str()), text);
         return ok();
     }
-    if (cmd == "event-flood") {
-        std::string countText, text;
+    if (cmd == "event-flood" || cmd == "answer-flood") {
+        // event-flood DEV CODE COUNT [TEXT]; answer-flood DEV CODE COUNT
+        // [STATUS [TEXT]]: answers no request asked for.
+        const bool answers = cmd == "answer-flood";
+        std::string countText, statusText, text;
         ss >> countText;
+        if (answers) ss >> statusText;
         std::getline(ss, text);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
         char *end = nullptr;
         const long code = std::strtol(v.c_str(), &end, 10);
         const bool codeOk = !v.empty() && !*end;
         const long long count = std::strtoll(countText.c_str(), &end, 10);
-        if (!codeOk || countText.empty() || *end || count < 1 || count > 1000000)
-            return err("usage: event-flood DEV CODE COUNT [TEXT] (COUNT 1 to 1000000)");
+        const bool countOk = !countText.empty() && !*end && count >= 1 && count <= 1000000;
+        const long status = statusText.empty() ? 0 : std::strtol(statusText.c_str(), &end, 10);
+        const bool statusOk = statusText.empty() || (!*end && status >= 0 && status <= 255);
+        if (!codeOk || !countOk || !statusOk)
+            return err(answers ? "usage: answer-flood DEV CODE COUNT [STATUS [TEXT]] (COUNT 1 to 1000000, STATUS 0 to 255)"
+                               : "usage: event-flood DEV CODE COUNT [TEXT] (COUNT 1 to 1000000)");
         const size_t mark = text.find("{n}");
         for (long long n = 1; n <= count; ++n) {
             std::string t = text;
             if (mark != std::string::npos) t.replace(mark, 3, std::to_string(n));
-            d->broadcastEvent(static_cast<int>(code), t);
+            if (answers)
+                d->pushAnswer(static_cast<int>(code), static_cast<int>(status), t);
+            else
+                d->broadcastEvent(static_cast<int>(code), t);
         }
         return Json().set("ok", true).set("sent", count).dump();
     }

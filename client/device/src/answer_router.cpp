@@ -99,15 +99,17 @@ void onGuiThread(Work work) {
 }
 }  // namespace
 
-void AnswerRouter::postDeviceAnswer(int loginHandle, int packedCode, QByteArray text) {
+void AnswerRouter::postDeviceAnswer(int loginHandle, int packedCode, QByteArray text, std::shared_ptr<const void> hold) {
   const quint32 requestId = OL_Loc_AnswerRequestId();
-  onGuiThread([loginHandle, packedCode, text = std::move(text), requestId]() {
+  onGuiThread([loginHandle, packedCode, text = std::move(text), requestId, hold = std::move(hold)]() {
     AnswerRouter::instance().deliverDeviceAnswer(loginHandle, packedCode, text, requestId);
   });
 }
 
-void AnswerRouter::postCloudAnswer(int responseType, QByteArray text) {
-  onGuiThread([responseType, text = std::move(text)]() { AnswerRouter::instance().deliverCloudAnswer(responseType, text); });
+void AnswerRouter::postCloudAnswer(int responseType, QByteArray text, std::shared_ptr<const void> hold) {
+  onGuiThread([responseType, text = std::move(text), hold = std::move(hold)]() {
+    AnswerRouter::instance().deliverCloudAnswer(responseType, text);
+  });
 }
 
 void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {

@@ -19,6 +19,46 @@ class GatedEvent : public KalmoraEvent {
   int m_loginHandle;
 };
 
+// A device's answer, waiting: it ends its wait in the gate when the last
+// copy of its ticket goes.
+class AnswerWait {
+ public:
+  explicit AnswerWait(QString device) : m_device(std::move(device)) {}
+  ~AnswerWait() { DeviceEventGate::instance().releaseAnswer(m_device); }
+
+ private:
+  const QString m_device;
+};
+
+namespace {
+
+// The window's event for a device answer; it holds the answer's ticket.
+class AnswerEvent : public KalmoraEvent {
+ public:
+  AnswerEvent(DeviceEventGate::AnswerTicket ticket, int type, qint64 param1)
+      : KalmoraEvent(type, param1, 0), m_ticket(std::move(ticket)) {}
+
+ private:
+  DeviceEventGate::AnswerTicket m_ticket;
+};
+
+}  // namespace
+
+bool DeviceEventGate::Tally::take(int bound) {
+  if (waiting >= bound) {
+    ++dropped;
+    ++droppedInRun;
+    return false;
+  }
+  ++waiting;
+  return true;
+}
+
+bool DeviceEventGate::Tally::leave(int bound) {
+  if (waiting > 0) --waiting;
+  return dropping && waiting <= bound / 2;
+}
+
 int DeviceEventGate::stateKind(int eventCode) {
   switch (eventCode) {
     case OL_EVENT_OFFLINE:
@@ -105,9 +145,11 @@ void DeviceEventGate::deliverState(int loginHandle, int kind) {
 bool DeviceEventGate::admit(int loginHandle, int eventCode) {
   QMutexLocker l(&m_lock);
   Device& d = m_devices[loginHandle];
-  if (d.waiting >= kMaxWaitingEvents && !answersRequest(eventCode)) {
-    ++d.dropped;
-    ++d.droppedInRun;
+  if (answersRequest(eventCode)) {
+    ++d.waiting;
+    return true;
+  }
+  if (!d.take(kMaxWaitingEvents)) {
     if (!d.dropping) {
       d.dropping = true;
       qCWarning(lcDevice,
@@ -117,7 +159,6 @@ bool DeviceEventGate::admit(int loginHandle, int eventCode) {
     }
     return false;
   }
-  ++d.waiting;
   return true;
 }
 
@@ -134,8 +175,7 @@ void DeviceEventGate::releaseLocked(int loginHandle) {
   auto it = m_devices.find(loginHandle);
   if (it == m_devices.end()) return;
   Device& d = it.value();
-  if (d.waiting > 0) --d.waiting;
-  if (d.dropping && d.waiting <= kMaxWaitingEvents / 2) {
+  if (d.leave(kMaxWaitingEvents)) {
     d.dropping = false;
     qCWarning(lcDevice, "device of login %d: %llu of its events were dropped while the window was behind", loginHandle,
               static_cast<unsigned long long>(d.droppedInRun));
@@ -151,5 +191,60 @@ DeviceEventGate::Counts DeviceEventGate::counts(int loginHandle) const {
   c.waiting = it->waiting;
   c.dropped = it->dropped;
   c.replaced = it->replaced;
+  return c;
+}
+
+QString DeviceEventGate::answerKey(int loginHandle) { return QStringLiteral("login %1").arg(loginHandle); }
+
+QString DeviceEventGate::cloudAnswerKey(const QString& devId) {
+  if (devId.isEmpty()) return QStringLiteral("cloud");
+  QString id = devId;
+  const int channel = id.lastIndexOf(QLatin1String("-CH-"));
+  if (channel > 0) id.truncate(channel);
+  return QStringLiteral("cloud ") + id;
+}
+
+DeviceEventGate::AnswerTicket DeviceEventGate::admitAnswer(const QString& device, int code) {
+  {
+    QMutexLocker l(&m_lock);
+    Tally& t = m_answers[device];
+    if (!t.take(kMaxWaitingAnswers)) {
+      if (!t.dropping) {
+        t.dropping = true;
+        qCWarning(lcDevice,
+                  "answers of %s: %d wait for the window; its further answers are dropped until they are handled "
+                  "(code 0x%x first)",
+                  qUtf8Printable(device), t.waiting, static_cast<unsigned>(code));
+      }
+      return nullptr;
+    }
+  }
+  return std::make_shared<const AnswerWait>(device);
+}
+
+QEvent* DeviceEventGate::makeAnswerEvent(AnswerTicket ticket, int type, qint64 param1) {
+  return new AnswerEvent(std::move(ticket), type, param1);
+}
+
+void DeviceEventGate::releaseAnswer(const QString& device) {
+  QMutexLocker l(&m_lock);
+  auto it = m_answers.find(device);
+  if (it == m_answers.end()) return;
+  Tally& t = it.value();
+  if (t.leave(kMaxWaitingAnswers)) {
+    t.dropping = false;
+    qCWarning(lcDevice, "answers of %s: %llu were dropped before the window caught up", qUtf8Printable(device),
+              static_cast<unsigned long long>(t.droppedInRun));
+    t.droppedInRun = 0;
+  }
+}
+
+DeviceEventGate::Counts DeviceEventGate::answerCounts(const QString& device) const {
+  QMutexLocker l(&m_lock);
+  Counts c;
+  const auto it = m_answers.constFind(device);
+  if (it == m_answers.constEnd()) return c;
+  c.waiting = it->waiting;
+  c.dropped = it->dropped;
   return c;
 }

@@ -28,11 +28,6 @@ char* copyText(const char* text) {
   return out;
 }
 
-// False when the main window is gone (or going): the caller keeps the payload.
-bool post(int type, const void* payload) {
-  return postToMainWindow(new KalmoraEvent(type, payloadParam(payload), 0));
-}
-
 bool isPlaybackType(int type) {
   switch (type) {
     case 3500: case 8217: case 8218: case 8227: case 8229: case 8235: case 8236: case 8237: case 8249:
@@ -81,15 +76,21 @@ TAuxResponseInfo* makeAuxResponseInfo(int responseType, const char* data, int le
 int funDevMessageCallBack(int loginHandle, int code, const char* text, void* user) {
   QReadLocker lock(&KalmoraClientFunction::callbackLock());
   if (!g_clientFunction) return -1;
+  // Past the device's bound its answers are dropped (the gate says so once).
+  DeviceEventGate::AnswerTicket ticket =
+      DeviceEventGate::instance().admitAnswer(DeviceEventGate::answerKey(loginHandle), code);
+  if (!ticket) return 0;
   OrvalinkImpl::onDeviceStatus(loginHandle, code, text, user);
   auto* info = new TDevMessageInfo();
   info->loginHandle = loginHandle;
   info->code = code;
   info->text = copyText(text);
   info->value = 0;
-  if (!post(EVENT_DEVICE_AUX_RESPONSE, info)) freeDevMessageInfo(info);
+  if (!postToMainWindow(DeviceEventGate::makeAnswerEvent(ticket, EVENT_DEVICE_AUX_RESPONSE, payloadParam(info))))
+    freeDevMessageInfo(info);
   // The pages that asked hear it from the router, after the main window.
-  AnswerRouter::instance().postDeviceAnswer(loginHandle, code, text ? QByteArray(text) : QByteArray());
+  AnswerRouter::instance().postDeviceAnswer(loginHandle, code, text ? QByteArray(text) : QByteArray(),
+                                            std::move(ticket));
   return 0;
 }
 
@@ -169,17 +170,23 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   KalmoraClientFunction* core = g_clientFunction;
   if (!core || core->m_bExit) return -1;
   if (len < 0) len = 0;
+  // The stream's start is taken here, on this thread: nothing of it waits.
+  if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
+  // Past the bound of the device it names (or of the cloud's own answers)
+  // the answer is dropped (the gate says so once).
+  const QByteArray record = data ? QByteArray(data, len) : QByteArray();
+  DeviceEventGate::AnswerTicket ticket = DeviceEventGate::instance().admitAnswer(
+      DeviceEventGate::cloudAnswerKey(AnswerRouter::cloudDevId(record)), responseType);
+  if (!ticket) return 0;
   if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
   if (g_mainWindow) {
     TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
     if (info && responseType == AUX_TOKEN_ANSWER) info->sessionGeneration = core->sessionGeneration();
-    if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
-    if (!post(EVENT_CLOUD_DEVICE_AUX_RESPONSE, info)) freeAuxResponseInfo(info);
-  } else if (responseType == AUX_WATCH_ANSWER) {
-    VideoManagement::onStreamStartInfo(data, len);
+    if (!postToMainWindow(DeviceEventGate::makeAnswerEvent(ticket, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info))))
+      freeAuxResponseInfo(info);
   }
   // The pages that asked hear it from the router, after the main window.
-  AnswerRouter::instance().postCloudAnswer(responseType, data ? QByteArray(data, len) : QByteArray());
+  AnswerRouter::instance().postCloudAnswer(responseType, record, std::move(ticket));
   return 0;
 }
 

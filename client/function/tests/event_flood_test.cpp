@@ -1,7 +1,10 @@
-// A camera that floods the client with events, against devsim: what waits
-// for the window stays bounded per device, a state keeps only its newest,
-// and what answers a request is never dropped.
+// A camera that floods the client with events or answers, against devsim:
+// what waits for the window stays bounded per device, a state keeps only its
+// newest, what answers a request is never dropped, and another device's
+// answers are untouched.
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QCoreApplication>
 #include <QString>
 
@@ -13,6 +16,7 @@
 #include <thread>
 
 #include "devsim_process.h"  // platform/orvalink/tests
+#include "device/answer_router.h"
 #include "device/device_event_gate.h"
 #include "function/kalmora_client_function.h"
 #include "orvalink/orvalink.h"
@@ -59,31 +63,40 @@ class EventFloodTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
     KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
-    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x180,sub=256x144,password-file=" +
-                                           oltest::passwordFile(kPassword)}));
+    const std::string password = "password-file=" + oltest::passwordFile(kPassword);
+    ASSERT_TRUE(sim.start({"--device", "id=CAM1,type=camera,main=320x180,sub=256x144," + password, "--device",
+                           "id=CAM2,type=camera,main=320x180,sub=256x144," + password}));
     sink = new EventSink();
     core = new KalmoraClientFunction(sink);
+    ASSERT_NO_FATAL_FAILURE(loginQuiet("CAM1", &handle));
+    sink->clear();
+  }
+  // Logs id in and waits until what the login brought is handled and the
+  // device is quiet: nothing of it waits, and nothing came for a while.
+  void loginQuiet(const char* id, int* loginHandle) {
     const std::string address = "127.0.0.1";
-    OL_LOGIN_INFO info{address.c_str(), sim.port("CAM1"), "admin", kPassword, 0, 0};
-    handle = OL_Loc_Login(&info);
-    ASSERT_GT(handle, 0);
-    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle) == 1; }));
-    // What the login brought is handled and the device is quiet: nothing of
-    // it waits, and no event came for a while.
+    OL_LOGIN_INFO info{address.c_str(), sim.port(id), "admin", kPassword, 0, 0};
+    *loginHandle = OL_Loc_Login(&info);
+    ASSERT_GT(*loginHandle, 0);
+    const int h = *loginHandle;
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(h) == 1; }));
+    const auto waiting = [h] {
+      return gate().counts(h).waiting + gate().answerCounts(DeviceEventGate::answerKey(h)).waiting;
+    };
     int lastCount = -1;
     auto quietSince = std::chrono::steady_clock::now();
     ASSERT_TRUE(waitUntil([&] {
       const int count = static_cast<int>(sink->events.size());
-      if (count != lastCount || gate().counts(handle).waiting != 0) {
+      if (count != lastCount || waiting() != 0) {
         lastCount = count;
         quietSince = std::chrono::steady_clock::now();
       }
       return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300);
-    })) << gate().counts(handle).waiting << " events wait";
-    sink->clear();
+    })) << waiting() << " events and answers of " << id << " wait";
   }
   void TearDown() override {
     if (handle > 0) OL_Loc_Logout(handle);
+    if (handle2 > 0) OL_Loc_Logout(handle2);
     delete core;
     delete sink;
     sim.stop();
@@ -91,34 +104,44 @@ class EventFloodTest : public ::testing::Test {
     KalmoraClientFunction::setPinger(nullptr);
   }
   static DeviceEventGate& gate() { return DeviceEventGate::instance(); }
-  // Floods and waits, without running the event loop (the window is busy),
-  // until the gate has seen every event: taken, dropped or replaced.
-  bool floodWhileTheWindowIsBusy(int code, int count, const std::string& text,
-                                 const std::function<quint64(const DeviceEventGate::Counts&)>& seen) {
-    const quint64 before = seen(gate().counts(handle));
-    const std::string reply = sim.control("event-flood CAM1 " + std::to_string(code) + " " + std::to_string(count) +
-                                          (text.empty() ? "" : " " + text));
+  // Sends a flood of count and waits, without running the event loop (the
+  // window is busy), until seen() grew by count.
+  bool floodWhileTheWindowIsBusy(const std::string& command, int count, const std::function<quint64()>& seen) {
+    const quint64 before = seen();
+    const std::string reply = sim.control(command);
     if (reply.find("\"ok\":true") == std::string::npos) {
       ADD_FAILURE() << "devsim: " << reply;
       return false;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (seen(gate().counts(handle)) - before < static_cast<quint64>(count)) {
+    while (seen() - before < static_cast<quint64>(count)) {
       if (std::chrono::steady_clock::now() >= end) {
-        const DeviceEventGate::Counts c = gate().counts(handle);
-        ADD_FAILURE() << "the gate saw " << (seen(c) - before) << " of " << count << " events (waiting " << c.waiting
-                      << ", dropped " << c.dropped << ", replaced " << c.replaced << ")";
+        ADD_FAILURE() << command << ": the gate saw " << (seen() - before) << " of " << count;
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
   }
+  // The same for events of CAM1, until the gate has seen every one: taken,
+  // dropped or replaced.
+  bool floodWhileTheWindowIsBusy(int code, int count, const std::string& text,
+                                 const std::function<quint64(const DeviceEventGate::Counts&)>& seen) {
+    const bool ok = floodWhileTheWindowIsBusy(
+        "event-flood CAM1 " + std::to_string(code) + " " + std::to_string(count) + (text.empty() ? "" : " " + text),
+        count, [&] { return seen(gate().counts(handle)); });
+    if (!ok) {
+      const DeviceEventGate::Counts c = gate().counts(handle);
+      ADD_FAILURE() << "waiting " << c.waiting << ", dropped " << c.dropped << ", replaced " << c.replaced;
+    }
+    return ok;
+  }
 
   oltest::Devsim sim;
   EventSink* sink = nullptr;
   KalmoraClientFunction* core = nullptr;
   int handle = 0;
+  int handle2 = 0;  // CAM2, once a test logs it in
 };
 
 int eventsOf(const EventSink& sink, int code) {
@@ -178,4 +201,113 @@ TEST_F(EventFloodTest, AFloodOfChannelStatesReachesTheWindowAsItsNewest) {
       EXPECT_EQ(r.data, QByteArray("5000"));
     }
   }
+}
+
+namespace {
+
+// What waits for the window of a device's answers, or was dropped.
+quint64 answersSeen(const QString& device) {
+  const DeviceEventGate::Counts c = DeviceEventGate::instance().answerCounts(device);
+  return static_cast<quint64>(c.waiting) + c.dropped;
+}
+
+}  // namespace
+
+// A camera that floods answers no request asked for while the window is
+// busy: past the bound its further answers are dropped (said once when the
+// drops begin, once when the window caught up), the ones taken reach the
+// window and the router in order, and the answers another camera sends
+// meanwhile are all taken.
+TEST_F(EventFloodTest, PastTheBoundADevicesAnswersAreDroppedAndAnotherDevicesAreKept) {
+  ASSERT_NO_FATAL_FAILURE(loginQuiet("CAM2", &handle2));
+  constexpr int kCode = 0x7a11;
+  constexpr int kOther = 300;
+  QList<DeviceAnswer> heard;
+  AnswerSubscription subscription =
+      AnswerRouter::instance().subscribe(QString(), {kCode}, [&](const DeviceAnswer& a) { heard.append(a); });
+  const QString cam1 = DeviceEventGate::answerKey(handle);
+  const QString cam2 = DeviceEventGate::answerKey(handle2);
+  struct Case {
+    int count;
+    int handled;
+    quint64 dropped;
+  } cases[] = {
+      {DeviceEventGate::kMaxWaitingAnswers + 904, DeviceEventGate::kMaxWaitingAnswers, 904},
+      {DeviceEventGate::kMaxWaitingAnswers, DeviceEventGate::kMaxWaitingAnswers, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    WarningCounter warnings;
+    sink->clear();
+    heard.clear();
+    const quint64 droppedBefore = gate().answerCounts(cam1).dropped;
+    ASSERT_TRUE(floodWhileTheWindowIsBusy("answer-flood CAM1 " + std::to_string(kCode) + " " +
+                                              std::to_string(c.count) + " 0 <R n=\"{n}\"/>",
+                                          c.count, [&] { return answersSeen(cam1); }));
+    ASSERT_TRUE(floodWhileTheWindowIsBusy("answer-flood CAM2 " + std::to_string(kCode) + " " +
+                                              std::to_string(kOther) + " 0 <R n=\"{n}\"/>",
+                                          kOther, [&] { return answersSeen(cam2); }));
+    EXPECT_EQ(gate().answerCounts(cam1).waiting, c.handled);
+    EXPECT_EQ(gate().answerCounts(cam1).dropped - droppedBefore, c.dropped);
+    EXPECT_EQ(gate().answerCounts(cam2).waiting, kOther);
+    EXPECT_EQ(gate().answerCounts(cam2).dropped, 0u);
+    ASSERT_TRUE(waitUntil([&] { return gate().answerCounts(cam1).waiting + gate().answerCounts(cam2).waiting == 0; }))
+        << gate().answerCounts(cam1).waiting << " and " << gate().answerCounts(cam2).waiting << " answers still wait";
+    // The window and the router each heard what was taken, in order: the
+    // first ones the device sent.
+    QMap<int, int> window;
+    for (const ReceivedEvent& r : sink->ofType(EVENT_DEVICE_AUX_RESPONSE, kCode)) ++window[r.loginHandle];
+    EXPECT_EQ(window.value(handle), c.handled);
+    EXPECT_EQ(window.value(handle2), kOther);
+    QList<QByteArray> fromCam1;
+    int fromCam2 = 0;
+    for (const DeviceAnswer& a : heard) {
+      if (a.loginHandle == handle) fromCam1.append(a.text);
+      if (a.loginHandle == handle2) ++fromCam2;
+    }
+    ASSERT_EQ(fromCam1.size(), c.handled);
+    EXPECT_EQ(fromCam1.first(), QByteArray("<R n=\"1\"/>"));
+    EXPECT_EQ(fromCam1.last(), QByteArrayLiteral("<R n=\"") + QByteArray::number(c.handled) + "\"/>");
+    EXPECT_EQ(fromCam2, kOther);
+    EXPECT_EQ(warnings.count("further answers are dropped"), c.dropped ? 1 : 0);
+    EXPECT_EQ(warnings.count("were dropped before the window caught up"), c.dropped ? 1 : 0);
+  }
+}
+
+// The cloud's answers are counted by the device they name (a channel's with
+// its device), and the cloud's own answers (naming none) together: a cloud
+// device flooding answers loses its further ones past the bound, the others
+// are taken.
+TEST_F(EventFloodTest, PastTheBoundACloudDevicesAnswersAreDroppedAndOthersAreKept) {
+  constexpr int kCode = 0x7a12;
+  const int extra = 250;
+  QMap<QString, int> heard;
+  AnswerSubscription subscription = AnswerRouter::instance().subscribe(
+      QString(), {kCode}, [&](const DeviceAnswer& a) { ++heard[a.cloudId.left(a.cloudId.indexOf('-'))]; });
+  WarningCounter warnings;
+  const auto send = [&](const QByteArray& devId, int count) {
+    for (int n = 1; n <= count; ++n) {
+      const QByteArray text = (devId.isEmpty() ? QByteArray() : "<DevId>" + devId + "</DevId>") + "<R n=\"" +
+                              QByteArray::number(n) + "\"/>";
+      ASSERT_EQ(funAuxResponseCallBack(kCode, text.constData(), text.size() + 1), 0);
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(send("FLOOD01-CH-2", DeviceEventGate::kMaxWaitingAnswers / 2));
+  ASSERT_NO_FATAL_FAILURE(send("FLOOD01", DeviceEventGate::kMaxWaitingAnswers / 2 + extra));
+  ASSERT_NO_FATAL_FAILURE(send("QUIET02", 20));
+  ASSERT_NO_FATAL_FAILURE(send(QByteArray(), 20));
+  const QString flood = DeviceEventGate::cloudAnswerKey(QStringLiteral("FLOOD01-CH-2"));
+  EXPECT_EQ(flood, DeviceEventGate::cloudAnswerKey(QStringLiteral("FLOOD01")));
+  EXPECT_EQ(gate().answerCounts(flood).waiting, DeviceEventGate::kMaxWaitingAnswers);
+  EXPECT_EQ(gate().answerCounts(flood).dropped, static_cast<quint64>(extra));
+  EXPECT_EQ(gate().answerCounts(DeviceEventGate::cloudAnswerKey(QStringLiteral("QUIET02"))).waiting, 20);
+  EXPECT_EQ(gate().answerCounts(DeviceEventGate::cloudAnswerKey(QString())).waiting, 20);
+  ASSERT_TRUE(waitUntil([&] { return gate().answerCounts(flood).waiting == 0; }))
+      << gate().answerCounts(flood).waiting << " answers still wait";
+  ASSERT_TRUE(waitUntil([&] { return heard.value(QString()) == 20; })) << heard.value(QString()) << " of 20";
+  EXPECT_EQ(heard.value(QStringLiteral("FLOOD01")), DeviceEventGate::kMaxWaitingAnswers);
+  EXPECT_EQ(heard.value(QStringLiteral("QUIET02")), 20);
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, kCode).size(), DeviceEventGate::kMaxWaitingAnswers + 40);
+  EXPECT_EQ(warnings.count("further answers are dropped"), 1);
+  EXPECT_EQ(warnings.count("were dropped before the window caught up"), 1);
 }

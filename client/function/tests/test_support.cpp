@@ -74,9 +74,16 @@ void EventSink::customEvent(QEvent* event) {
       freeDevEventInfo(info);
       break;
     }
-    case EVENT_DEVICE_AUX_RESPONSE:
-      freeDevMessageInfo(eventPayload<TDevMessageInfo>(e));
+    case EVENT_DEVICE_AUX_RESPONSE: {
+      TDevMessageInfo* info = eventPayload<TDevMessageInfo>(e);
+      if (info) {
+        r.responseType = info->code;
+        r.loginHandle = info->loginHandle;
+        if (info->text) r.data = QByteArray(info->text);
+      }
+      freeDevMessageInfo(info);
       break;
+    }
     default:
       break;
   }

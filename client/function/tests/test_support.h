@@ -42,11 +42,11 @@ struct ReceivedEvent {
   int type = 0;
   qint64 param2 = 0;
   bool nullPayload = true;
-  int responseType = 0;   // 1018
+  int responseType = 0;   // 1018; 1010: the answer's packed code
   uint64_t sessionGeneration = 0;  // 1018 of type 8272
-  QByteArray data;        // 1018: the text; 1006: the event's text (codes 23 and 79: the 168-byte block)
+  QByteArray data;        // 1018, 1010: the text; 1006: the event's text (codes 23 and 79: the 168-byte block)
   int eventCode = 0;      // 1006
-  int loginHandle = 0;    // 1006
+  int loginHandle = 0;    // 1006, 1010
   QJsonArray array;       // 1025 / 1026
 };
 

@@ -114,9 +114,12 @@ class AnswerRouter {
   // Entry from the SDK callbacks, any thread: queued to the GUI thread.
   // Nothing is queued when no application object exists. Called from the
   // SDK's device-message callback, postDeviceAnswer takes the request ID the
-  // device echoed (OL_Loc_AnswerRequestId) with the answer.
-  void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text);
-  void postCloudAnswer(int responseType, QByteArray text);
+  // device echoed (OL_Loc_AnswerRequestId) with the answer. The queued
+  // delivery holds hold (an answer's ticket of DeviceEventGate) until it has
+  // run or is discarded.
+  void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text,
+                        std::shared_ptr<const void> hold = nullptr);
+  void postCloudAnswer(int responseType, QByteArray text, std::shared_ptr<const void> hold = nullptr);
   void postDeviceEvent(int loginHandle, int eventCode, QByteArray text);
 
   // The same on the GUI thread, delivered before returning.

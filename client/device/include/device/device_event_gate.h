@@ -19,12 +19,25 @@
 //  - Any other event past kMaxWaitingEvents waiting for its device is
 //    dropped, with one log line for each run of drops and a count.
 //
+// Device answers (the device-message callback's, and the cloud's answers)
+// are counted the same way, per device, apart from its events: on the SDK's
+// thread an awaited answer cannot be told from one nobody asked for, so a
+// well-behaved device never comes near the bound (kMaxWaitingAnswers), and
+// past it the device floods its link: its further answers are dropped (a
+// request whose answer went ends at its own deadline), said once when the
+// drops begin and once, with the count, when the window caught up. An
+// admitted answer waits until the last copy of its ticket goes: the window's
+// event holds one, the router's queued delivery another.
+//
 // Thread-safe; the states are handled on the GUI thread (the application
 // object's), by the deliverer set once by the callbacks' owner.
 #include <QHash>
 #include <QMutex>
 #include <QPair>
+#include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 class QEvent;
 
@@ -32,6 +45,8 @@ class DeviceEventGate {
  public:
   // Events of one device that may wait at once (states count once per kind).
   static constexpr int kMaxWaitingEvents = 256;
+  // Answers of one device that may wait at once.
+  static constexpr int kMaxWaitingAnswers = 4096;
 
   // -1 for an event that is no state; else its kind (0 connection,
   // 1 channel count, 2 channel states).
@@ -64,14 +79,39 @@ class DeviceEventGate {
   };
   Counts counts(int loginHandle) const;
 
+  // The device an answer is counted for: a device reached by address by its
+  // login handle, a cloud device by the DevId that opens the answer (a
+  // channel's without its "-CH-n"); the cloud's own answers (naming no
+  // device) are counted together.
+  static QString answerKey(int loginHandle);
+  static QString cloudAnswerKey(const QString& devId);
+  // An answer of device, counted as waiting until the last copy of the
+  // ticket goes; null (the answer is to be dropped) when too many of that
+  // device's wait.
+  using AnswerTicket = std::shared_ptr<const void>;
+  AnswerTicket admitAnswer(const QString& device, int code);
+  // The window's event for an admitted answer: a KalmoraEvent (type, param1,
+  // 0) holding the ticket.
+  static QEvent* makeAnswerEvent(AnswerTicket ticket, int type, qint64 param1);
+  Counts answerCounts(const QString& device) const;
+
  private:
   friend class GatedEvent;
-  struct Device {
+  friend class AnswerWait;
+  // What of one device waits for the window, and what was dropped.
+  struct Tally {
     int waiting = 0;
     quint64 dropped = 0;
-    quint64 replaced = 0;
     quint64 droppedInRun = 0;
     bool dropping = false;
+    // One more waiting, unless bound wait already (then one more dropped).
+    bool take(int bound);
+    // One fewer waiting. True when a run of drops ends here (the window
+    // caught up to half the bound): droppedInRun holds the run's count.
+    bool leave(int bound);
+  };
+  struct Device : Tally {
+    quint64 replaced = 0;
   };
   struct State {
     void* lost = nullptr;     // a lost connection a newer state replaced
@@ -84,8 +124,10 @@ class DeviceEventGate {
   void release(int loginHandle);  // caller holds no lock
   void releaseLocked(int loginHandle);
   void deliverState(int loginHandle, int kind);
+  void releaseAnswer(const QString& device);
 
   mutable QMutex m_lock;
   QHash<int, Device> m_devices;
   QHash<QPair<int, int>, State> m_states;  // (handle, kind): a state waiting
+  QHash<QString, Tally> m_answers;         // by answerKey / cloudAnswerKey
 };
