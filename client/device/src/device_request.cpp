@@ -1,6 +1,7 @@
 #include "device/device_request.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -55,6 +56,10 @@ struct RequestBook {
     quint32 requestId = 0;
   };
   std::deque<Ended> unanswered;
+  // Devices reached by address whose answers were seen naming their
+  // requests (since their connection last stood): one of theirs that names
+  // none answers no request of ours whose identity the road handed over.
+  QSet<QString> echoing;
   static constexpr size_t kUnansweredKept = 512;
   bool endedUnanswered(const QString& device, quint32 id) const {
     return std::any_of(unanswered.begin(), unanswered.end(),
@@ -83,6 +88,7 @@ struct RequestBook {
   // order (a holder may drop others from its function: each is looked up
   // again).
   void connectionLost(const QString& device) {
+    echoing.remove(device);
     for (;;) {
       auto it = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.device == device; });
       if (it == places.end()) return;
@@ -101,6 +107,7 @@ struct RequestBook {
       if (answer.code == OL_EVENT_OFFLINE && !answer.cloud) connectionLost(answer.device);
       return;
     }
+    if (answer.requestId && !answer.cloud) echoing.insert(answer.device);
     auto match = places.end();
     // The oldest waiting request whose identity the road did not hand over,
     // and the oldest of all.
@@ -121,9 +128,11 @@ struct RequestBook {
         if (!answer.requestId && answer.cloud) break;
       }
     }
-    // An answer by address that names no request (a device that does not
-    // echo the ID) goes by the order of sending.
-    if (!answer.requestId) match = answer.cloud ? unnamed : oldest;
+    // An answer by address that names no request goes by the order of
+    // sending when its device does not echo the ID; a device that echoes it
+    // sent this one of its own (a second part of an answer, a report), which
+    // only a request sent another way may take.
+    if (!answer.requestId) match = answer.cloud || echoing.contains(answer.device) ? unnamed : oldest;
     if (match == places.end() && answer.requestId && !endedUnanswered(answer.device, answer.requestId))
       match = unnamed;
     if (match == places.end()) return;

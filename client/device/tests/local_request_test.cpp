@@ -222,3 +222,30 @@ TEST_F(LocalRequestRoad, AReadTheCameraRefusesOrNeverAnswersEndsWithItsReason) {
     EXPECT_EQ(told, QStringList{"read: <AlarmConfig Enable=\"1\"/>"});
   }
 }
+
+// A camera that echoes request IDs also sends answers of its own, naming no
+// request (a later part of an answer, a report), of a code a read awaits:
+// such an answer is not the read's, which takes the answer its ID names.
+TEST_F(LocalRequestRoad, AnAnswerTheCameraSendsOfItsOwnIsNotTheAwaitedReadsAnswer) {
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"7\"/>"));
+  requesttest::Heard warm;
+  auto r0 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), warm.fn());
+  ASSERT_TRUE(waitUntil([&] { return !r0->pending(); }, 8000)) << warm.text();
+  ASSERT_EQ(warm.text(), "taken/0/<SystemLogConfig MaxDay=\"7\"/>");
+
+  ASSERT_TRUE(sim.clearReceived("CAMR"));
+  ASSERT_TRUE(control("delay CAMR 1500"));
+  requesttest::Heard read;
+  auto r = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), read.fn());
+  ASSERT_TRUE(waitUntil([&] { return sim.received("CAMR", "get", 204) == 1; }, 5000));
+  std::vector<QByteArray> ownAnswers;
+  AnswerSubscription seen = AnswerRouter::instance().subscribe(cam_.get(), {204}, [&](const DeviceAnswer& a) {
+    if (!a.requestId) ownAnswers.push_back(a.text);
+  });
+  ASSERT_TRUE(control("answer-flood CAMR 204 1 0 <SystemLogConfig MaxDay=\"1\"/>"));
+  ASSERT_TRUE(waitUntil([&] { return !ownAnswers.empty(); }, 5000)) << "the camera's own answer never came";
+  EXPECT_TRUE(r->pending()) << read.text();
+  ASSERT_TRUE(waitUntil([&] { return !r->pending(); }, 8000)) << "the read never ended";
+  EXPECT_EQ(read.text(), "taken/0/<SystemLogConfig MaxDay=\"7\"/>");
+  ASSERT_TRUE(control("delay CAMR 0"));
+}

@@ -34,7 +34,10 @@
 //   An answer that names no request: on the cloud road the oldest request of
 //   that device and code whose identity was not handed over takes it; by
 //   address (a device that echoes no ID, or an answer handed on by hand) the
-//   oldest request of that device and code still awaiting its answer.
+//   oldest request of that device and code still awaiting its answer, unless
+//   the device was seen echoing IDs since its connection last stood: then
+//   the answer is the device's own (a later part of an answer, a report)
+//   and goes as on the cloud road.
 // A request that its holder drops (the page goes, the window changes
 // device) leaves the book and runs nothing; so does one whose deadline
 // passed, after its NoAnswer. The loss of a device's control connection
