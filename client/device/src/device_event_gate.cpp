@@ -237,6 +237,9 @@ void DeviceEventGate::releaseAnswer(const QString& device) {
               static_cast<unsigned long long>(t.droppedInRun));
     t.droppedInRun = 0;
   }
+  // The names come from the peers: only a device with answers waiting, or
+  // one that lost some, keeps its place.
+  if (t.waiting == 0 && t.dropped == 0) m_answers.erase(it);
 }
 
 DeviceEventGate::Counts DeviceEventGate::answerCounts(const QString& device) const {

@@ -153,11 +153,21 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
                    releaseDevEventInfo);
     return 0;
   }
-  // Past the device's bound its events are dropped (the gate says so once).
-  if (!gate.admit(loginHandle, eventCode)) return 0;
+  // An event that answers a request waits with the device's answers, under
+  // their bound; any other past the device's bound for events is dropped
+  // (the gate says so once).
+  DeviceEventGate::AnswerTicket ticket;
+  if (DeviceEventGate::answersRequest(eventCode)) {
+    ticket = gate.admitAnswer(DeviceEventGate::answerKey(loginHandle), eventCode);
+    if (!ticket) return 0;
+  } else if (!gate.admit(loginHandle, eventCode)) {
+    return 0;
+  }
   OrvalinkImpl::onDeviceEvent(loginHandle, eventCode, static_cast<const char*>(data), user);
   TDevEventInfo* info = makeDevEventInfo(loginHandle, eventCode, data);
-  if (!postToMainWindow(gate.makeEvent(loginHandle, EVENT_NVR_CHANNELS, payloadParam(info)))) freeDevEventInfo(info);
+  QEvent* event = ticket ? DeviceEventGate::makeAnswerEvent(ticket, EVENT_NVR_CHANNELS, payloadParam(info))
+                         : gate.makeEvent(loginHandle, EVENT_NVR_CHANNELS, payloadParam(info));
+  if (!postToMainWindow(event)) freeDevEventInfo(info);
   // The PTZ panel hears its results (event 21) from the router.
   if (eventCode == 21)
     AnswerRouter::instance().postDeviceEvent(loginHandle, eventCode,

@@ -104,6 +104,15 @@ class EventFloodTest : public ::testing::Test {
     KalmoraClientFunction::setPinger(nullptr);
   }
   static DeviceEventGate& gate() { return DeviceEventGate::instance(); }
+  // CAM1's events and answers together (the events that answer a request
+  // count with its answers).
+  DeviceEventGate::Counts both() const {
+    DeviceEventGate::Counts c = gate().counts(handle);
+    const DeviceEventGate::Counts a = gate().answerCounts(DeviceEventGate::answerKey(handle));
+    c.waiting += a.waiting;
+    c.dropped += a.dropped;
+    return c;
+  }
   // Sends a flood of count and waits, without running the event loop (the
   // window is busy), until seen() grew by count.
   bool floodWhileTheWindowIsBusy(const std::string& command, int count, const std::function<quint64()>& seen) {
@@ -124,14 +133,14 @@ class EventFloodTest : public ::testing::Test {
     return true;
   }
   // The same for events of CAM1, until the gate has seen every one: taken,
-  // dropped or replaced.
+  // dropped or replaced (seen is given both()).
   bool floodWhileTheWindowIsBusy(int code, int count, const std::string& text,
                                  const std::function<quint64(const DeviceEventGate::Counts&)>& seen) {
     const bool ok = floodWhileTheWindowIsBusy(
         "event-flood CAM1 " + std::to_string(code) + " " + std::to_string(count) + (text.empty() ? "" : " " + text),
-        count, [&] { return seen(gate().counts(handle)); });
+        count, [&] { return seen(both()); });
     if (!ok) {
-      const DeviceEventGate::Counts c = gate().counts(handle);
+      const DeviceEventGate::Counts c = both();
       ADD_FAILURE() << "waiting " << c.waiting << ", dropped " << c.dropped << ", replaced " << c.replaced;
     }
     return ok;
@@ -155,7 +164,9 @@ int eventsOf(const EventSink& sink, int code) {
 
 // Events nothing waits for (an alarm block, 23) past the bound are dropped,
 // said once when the drops begin and once when the window caught up; a
-// PTZ result (21), which a request waits for, is always taken.
+// PTZ result (21), which a request waits for, counts with the device's
+// answers: far past the events' bound it is taken, past the answers' bound
+// it is dropped as they are.
 TEST_F(EventFloodTest, PastTheBoundADevicesEventsAreDroppedButAnswersAreKept) {
   struct Case {
     int code;
@@ -165,22 +176,23 @@ TEST_F(EventFloodTest, PastTheBoundADevicesEventsAreDroppedButAnswersAreKept) {
   } cases[] = {
       {23, 3000, DeviceEventGate::kMaxWaitingEvents, 3000 - DeviceEventGate::kMaxWaitingEvents},
       {21, DeviceEventGate::kMaxWaitingEvents + 300, DeviceEventGate::kMaxWaitingEvents + 300, 0},
+      {21, DeviceEventGate::kMaxWaitingAnswers + 300, DeviceEventGate::kMaxWaitingAnswers, 300},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.count);
     WarningCounter warnings;
     sink->clear();
-    const quint64 droppedBefore = gate().counts(handle).dropped;
+    const quint64 droppedBefore = both().dropped;
     ASSERT_TRUE(floodWhileTheWindowIsBusy(c.code, c.count, "<R n=\"{n}\"/>", [](const DeviceEventGate::Counts& k) {
       return static_cast<quint64>(k.waiting) + k.dropped;
     }));
-    EXPECT_EQ(gate().counts(handle).waiting, c.handled);
-    EXPECT_EQ(gate().counts(handle).dropped - droppedBefore, c.dropped);
-    ASSERT_TRUE(waitUntil([&] { return gate().counts(handle).waiting == 0; }))
-        << gate().counts(handle).waiting << " events still wait";
+    EXPECT_EQ(both().waiting, c.handled);
+    EXPECT_EQ(both().dropped - droppedBefore, c.dropped);
+    ASSERT_TRUE(waitUntil([&] { return both().waiting == 0; })) << both().waiting << " events still wait";
     EXPECT_EQ(eventsOf(*sink, c.code), c.handled);
-    const int startLines = warnings.count("further events are dropped");
-    const int endLines = warnings.count("were dropped while the window was behind");
+    const int startLines = warnings.count("further events are dropped") + warnings.count("further answers are dropped");
+    const int endLines = warnings.count("were dropped while the window was behind") +
+                         warnings.count("were dropped before the window caught up");
     EXPECT_EQ(startLines, c.dropped ? 1 : 0);
     EXPECT_EQ(endLines, c.dropped ? 1 : 0);
   }

@@ -15,19 +15,22 @@
 //    just before the newest: what ends with the connection (a talk, the
 //    device's version) ends.
 //  - An event that answers a request (a PTZ result, 21; the talk-back
-//    answers 6 to 9, 24 and 76) is always taken: something waits for it.
+//    answers 6 to 9, 24 and 76) is not dropped with the events: something
+//    waits for it. The callbacks count it with the device's answers
+//    (admitAnswer, below), under their bound.
 //  - Any other event past kMaxWaitingEvents waiting for its device is
 //    dropped, with one log line for each run of drops and a count.
 //
-// Device answers (the device-message callback's, and the cloud's answers)
-// are counted the same way, per device, apart from its events: on the SDK's
-// thread an awaited answer cannot be told from one nobody asked for, so a
-// well-behaved device never comes near the bound (kMaxWaitingAnswers), and
-// past it the device floods its link: its further answers are dropped (a
-// request whose answer went ends at its own deadline), said once when the
-// drops begin and once, with the count, when the window caught up. An
-// admitted answer waits until the last copy of its ticket goes: the window's
-// event holds one, the router's queued delivery another.
+// Device answers (the device-message callback's, the cloud's answers, and
+// the events that answer a request) are counted the same way, per device,
+// apart from its other events: on the SDK's thread an awaited answer cannot
+// be told from one nobody asked for, so the bound (kMaxWaitingAnswers) is
+// one a well-behaved device never comes near; past it the device floods its
+// link, and its further answers are dropped (a request whose answer went
+// ends at its own deadline), said once when the drops begin and once, with
+// the count, when the window caught up. An admitted answer waits until the
+// last copy of its ticket goes: the window's event holds one, the router's
+// queued delivery another.
 //
 // Thread-safe; the states are handled on the GUI thread (the application
 // object's), by the deliverer set once by the callbacks' owner.
@@ -64,7 +67,8 @@ class DeviceEventGate {
   using Release = void (*)(void* payload);
   bool postState(int loginHandle, int eventCode, void* payload, Deliver deliver, Release release);
 
-  // Any other event: whether it may be posted. True counts it as waiting
+  // Any other event: whether it may be posted (one that answers a request
+  // always may, without a bound: the callbacks admit those as answers). True counts it as waiting
   // until the event made by makeEvent is destroyed (handled, or discarded
   // with its receiver); false (too many of its device wait) drops it.
   bool admit(int loginHandle, int eventCode);
