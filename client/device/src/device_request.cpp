@@ -56,10 +56,12 @@ struct RequestBook {
     quint32 requestId = 0;
   };
   std::deque<Ended> unanswered;
-  // Devices reached by address whose answers were seen naming their
-  // requests (since their connection last stood): one of theirs that names
-  // none answers no request of ours whose identity the road handed over.
-  QSet<QString> echoing;
+  // The codes whose answers a device reached by address was seen naming
+  // their requests with (since its connection last stood): an answer of
+  // that code that names none answers no request of ours whose identity the
+  // road handed over. Kept per code: a device may echo the ID in some
+  // answers and not in others.
+  QSet<QPair<QString, int>> echoing;
   static constexpr size_t kUnansweredKept = 512;
   bool endedUnanswered(const QString& device, quint32 id) const {
     return std::any_of(unanswered.begin(), unanswered.end(),
@@ -88,7 +90,7 @@ struct RequestBook {
   // order (a holder may drop others from its function: each is looked up
   // again).
   void connectionLost(const QString& device) {
-    echoing.remove(device);
+    for (auto it = echoing.begin(); it != echoing.end();) it = it->first == device ? echoing.erase(it) : std::next(it);
     for (;;) {
       auto it = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.device == device; });
       if (it == places.end()) return;
@@ -107,7 +109,7 @@ struct RequestBook {
       if (answer.code == OL_EVENT_OFFLINE && !answer.cloud) connectionLost(answer.device);
       return;
     }
-    if (answer.requestId && !answer.cloud) echoing.insert(answer.device);
+    if (answer.requestId && !answer.cloud) echoing.insert(qMakePair(answer.device, answer.code));
     auto match = places.end();
     // The oldest waiting request whose identity the road did not hand over,
     // and the oldest of all.
@@ -129,10 +131,11 @@ struct RequestBook {
       }
     }
     // An answer by address that names no request goes by the order of
-    // sending when its device does not echo the ID; a device that echoes it
-    // sent this one of its own (a second part of an answer, a report), which
-    // only a request sent another way may take.
-    if (!answer.requestId) match = answer.cloud || echoing.contains(answer.device) ? unnamed : oldest;
+    // sending when its device does not echo the ID in answers of that code;
+    // a device that does sent this one of its own (a second part of an
+    // answer, a report), which only a request sent another way may take.
+    if (!answer.requestId)
+      match = answer.cloud || echoing.contains(qMakePair(answer.device, answer.code)) ? unnamed : oldest;
     if (match == places.end() && answer.requestId && !endedUnanswered(answer.device, answer.requestId))
       match = unnamed;
     if (match == places.end()) return;
