@@ -6731,6 +6731,38 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>the database is locked by another program</source>
+        <translation>база данных заблокирована другой программой</translation>
+    </message>
+    <message>
+        <source>the database file could not be read</source>
+        <translation>не удалось прочитать файл базы данных</translation>
+    </message>
+    <message>
+        <source>the database is damaged</source>
+        <translation>база данных повреждена</translation>
+    </message>
+    <message>
+        <source>the database's key file could not be used</source>
+        <translation>не удалось использовать файл ключа базы данных</translation>
+    </message>
+    <message>
+        <source>the database was written by a newer version of the program</source>
+        <translation>база данных записана более новой версией программы</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>база данных не открыта</translation>
+    </message>
+    <message>
+        <source>database error %1</source>
+        <translation>ошибка базы данных %1</translation>
+    </message>
+    <message>
+        <source>The accounts could not be read (%1), so the password was not checked. Please try again</source>
+        <translation>Не удалось прочитать учётные записи (%1), поэтому пароль не проверен. Повторите попытку</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>

@@ -6731,6 +6731,38 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>the database is locked by another program</source>
+        <translation>veritabanı başka bir program tarafından kilitlendi</translation>
+    </message>
+    <message>
+        <source>the database file could not be read</source>
+        <translation>veritabanı dosyası okunamadı</translation>
+    </message>
+    <message>
+        <source>the database is damaged</source>
+        <translation>veritabanı hasarlı</translation>
+    </message>
+    <message>
+        <source>the database's key file could not be used</source>
+        <translation>veritabanının anahtar dosyası kullanılamadı</translation>
+    </message>
+    <message>
+        <source>the database was written by a newer version of the program</source>
+        <translation>veritabanı programın daha yeni bir sürümü tarafından yazıldı</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>veritabanı açık değil</translation>
+    </message>
+    <message>
+        <source>database error %1</source>
+        <translation>veritabanı hatası %1</translation>
+    </message>
+    <message>
+        <source>The accounts could not be read (%1), so the password was not checked. Please try again</source>
+        <translation>Hesaplar okunamadı (%1), bu yüzden parola denetlenmedi. Lütfen yeniden deneyin</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>Varsayılan</translation>
     </message>

@@ -6732,6 +6732,38 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>the database is locked by another program</source>
+        <translation>数据库被其他程序锁定</translation>
+    </message>
+    <message>
+        <source>the database file could not be read</source>
+        <translation>无法读取数据库文件</translation>
+    </message>
+    <message>
+        <source>the database is damaged</source>
+        <translation>数据库已损坏</translation>
+    </message>
+    <message>
+        <source>the database's key file could not be used</source>
+        <translation>无法使用数据库的密钥文件</translation>
+    </message>
+    <message>
+        <source>the database was written by a newer version of the program</source>
+        <translation>数据库由更新版本的程序写入</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>数据库未打开</translation>
+    </message>
+    <message>
+        <source>database error %1</source>
+        <translation>数据库错误 %1</translation>
+    </message>
+    <message>
+        <source>The accounts could not be read (%1), so the password was not checked. Please try again</source>
+        <translation>无法读取账户（%1），密码未经校验。请重试</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>默认</translation>
     </message>

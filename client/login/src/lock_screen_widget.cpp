@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "login/account_store.h"
 #include "login/login_config.h"
+#include "login/login_error_text.h"
 #include "login/login_globals.h"
 #include "widgets/skin.h"
 
@@ -80,26 +81,34 @@ bool LockScreenWidget::canUnlock() {
   return accounts::findUser(accounts::loadUsers(), rememberedLocalUser(), 0) != nullptr;
 }
 
-bool LockScreenWidget::checkPassword(const QString& password) {
+bool LockScreenWidget::checkPassword(const QString& password, int* unreadCode) {
+  if (unreadCode) *unreadCode = 0;
   if (password.isEmpty()) return false;
   const QByteArray typed = password.toUtf8();
   if (g_cloudUserPassword[0] && typed == QByteArray(g_cloudUserPassword)) return true;
   if (g_localUserPassword[0] && typed == QByteArray(g_localUserPassword)) return true;
   // After a token-only sign-in nothing typed is in memory: the local account checks it.
-  if (!g_cloudUserPassword[0] && !g_localUserPassword[0])
-    return accounts::checkLocalUser(rememberedLocalUser(), password) == 0;
+  if (!g_cloudUserPassword[0] && !g_localUserPassword[0]) {
+    const int rc = accounts::checkLocalUser(rememberedLocalUser(), password);
+    if (rc != 0 && !accounts::isWrongPasswordResult(rc) && unreadCode) *unreadCode = rc;
+    return rc == 0;
+  }
   return false;
 }
 
 void LockScreenWidget::onBtnOkClicked() {
-  if (checkPassword(m_password->text())) {
+  int unread = 0;
+  if (checkPassword(m_password->text(), &unread)) {
     m_unlocked = true;
     close();
     accept();
     return;
   }
-  m_message->setText(m_password->text().isEmpty() ? tr("Please enter a password")
-                                                  : tr("Wrong password, please try again"));
+  if (unread != 0)
+    m_message->setText(accountsUnreadText(unread));
+  else
+    m_message->setText(m_password->text().isEmpty() ? tr("Please enter a password")
+                                                    : tr("Wrong password, please try again"));
   shake();  // what was typed stays in the field
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include "ostradb/cms_db.h"
+
 QString getLoginErrorText(int code, bool withCode) {
   switch (code) {
     case -228:
@@ -64,6 +66,21 @@ QString getCloudLoginFailureText(int method, int code) {
   constexpr int kPasswordLogin = 1;  // LoginPassword
   if (method == kPasswordLogin && code == 10040101) return getLoginErrorText(30100204, true);
   return getLoginErrorText(code, true);
+}
+
+QString accountsUnreadText(int code) {
+  QString reason;
+  switch (code) {
+    case CMS_DB_ERR_BUSY: reason = QObject::tr("the database is locked by another program"); break;
+    case CMS_DB_ERR_IO: reason = QObject::tr("the database file could not be read"); break;
+    case CMS_DB_ERR_FORMAT: reason = QObject::tr("the database is damaged"); break;
+    case CMS_DB_ERR_CRYPTO:
+    case CMS_DB_ERR_UNREAD: reason = QObject::tr("the database's key file could not be used"); break;
+    case CMS_DB_ERR_NEWER: reason = QObject::tr("the database was written by a newer version of the program"); break;
+    case CMS_DB_ERR_NOT_OPEN: reason = QObject::tr("the database is not open"); break;
+    default: reason = QObject::tr("database error %1").arg(code); break;
+  }
+  return QObject::tr("The accounts could not be read (%1), so the password was not checked. Please try again").arg(reason);
 }
 
 bool loginTextHasLink(const QString& text) {

@@ -385,7 +385,8 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
   m_loginStartTime = QDateTime::currentDateTime();
   if (mode == LOGIN_MODE_LOCAL) {
     waitForLoginThread();
-    if (accounts::checkLocalUser(user, password) == 0) {
+    const int checked = accounts::checkLocalUser(user, password);
+    if (checked == 0) {
       setOwnerKey(g_localUserName, sizeof g_localUserName, user.toUtf8().constData());
       g_isLocalLogin = true;
       if (g_clientFunction && g_clientFunction->m_pDeviceRegistry) g_clientFunction->m_pDeviceRegistry->load(false);
@@ -395,6 +396,14 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
       setLoginPassword(g_localUserPassword, password.toUtf8().constData());
       reportLoginEvent(0, QString());
       return 0;
+    }
+    if (!accounts::isWrongPasswordResult(checked)) {
+      // Not a wrong password: the user's password was never compared.
+      const QString text = accountsUnreadText(checked);
+      qWarning("login: the local accounts could not be read (database code %d)", checked);
+      showInfo(text, false);
+      reportLoginEvent(checked, text);
+      return -4;
     }
     const QString text = tr("Login failed and the password was incorrect");
     showInfo(text, false);

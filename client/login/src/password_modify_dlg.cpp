@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "login/account_store.h"
 #include "login/login_config.h"
+#include "login/login_error_text.h"
 #include "login/login_globals.h"
 
 PasswordModifyDlg::PasswordModifyDlg(QWidget* parent) : QDialog(parent) {
@@ -84,7 +85,8 @@ PasswordModifyDlg::PasswordModifyDlg(QWidget* parent) : QDialog(parent) {
 
 QString PasswordModifyDlg::modify(const QString& oldPassword, const QString& newPassword, const QString& confirm) {
   const QString user = QString::fromUtf8(g_localUserName);
-  if (accounts::checkLocalUser(user, oldPassword) != 0) return tr("old password input error");
+  const int checked = accounts::checkLocalUser(user, oldPassword);
+  if (checked != 0) return accounts::isWrongPasswordResult(checked) ? tr("old password input error") : accountsUnreadText(checked);
   if (newPassword.isEmpty()) return tr("new password can't is empty");
   if (newPassword == oldPassword) return tr("The new password is the same as the old one");
   if (confirm != newPassword) return tr("twice new password is different");

@@ -22,6 +22,7 @@
 #include "login/login_error_text.h"
 #include <QSet>
 #include "login/password_modify_dlg.h"
+#include "clienttesting/refused_table.h"
 #include "login_test_support.h"
 
 #include <sqlite3.h>
@@ -330,6 +331,40 @@ TEST_F(LockScreen, AfterATokenOnlySignInTheRememberedLocalAccountUnlocks) {
   EXPECT_TRUE(LockScreenWidget::canUnlock());
   EXPECT_TRUE(LockScreenWidget::checkPassword("local-pw"));
   EXPECT_FALSE(LockScreenWidget::checkPassword("wrong"));
+}
+
+// Accounts that cannot be read: the lock and the password change say so
+// instead of "wrong password", and nothing is stored in the meantime.
+TEST_F(LockScreen, AccountsThatCannotBeReadAreNoWrongPassword) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "local-pw", false, true), 0);
+  const QString told = accountsUnreadText(CMS_DB_ERR_IO);
+  {
+    clienttesting::UnreadableTable unreadable(ClientConfig::getInstance()->databasePath(), "users");
+    ASSERT_TRUE(unreadable.ok());
+    const int checked = accounts::checkLocalUser("admin", "local-pw");
+    EXPECT_NE(checked, 0);
+    EXPECT_FALSE(accounts::isWrongPasswordResult(checked)) << checked;
+
+    int unread = 0;
+    EXPECT_FALSE(LockScreenWidget::checkPassword("local-pw", &unread));
+    EXPECT_EQ(unread, CMS_DB_ERR_IO);
+    LockScreenWidget lock;
+    auto* edit = lock.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText("local-pw");
+    lock.onBtnOkClicked();
+    EXPECT_FALSE(lock.unlocked());
+    EXPECT_EQ(lock.message().toStdString(), told.toStdString());
+
+    setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
+    PasswordModifyDlg dlg;
+    EXPECT_EQ(dlg.modify("local-pw", "new-pw", "new-pw").toStdString(), told.toStdString());
+    // A cloud account of the name is not stored over a row that could not be read.
+    EXPECT_NE(accounts::saveUserRow(1, "admin", "cloud-pw", true, true), 0);
+  }
+  EXPECT_TRUE(LockScreenWidget::checkPassword("local-pw"));
+  EXPECT_TRUE(accounts::isWrongPasswordResult(accounts::checkLocalUser("admin", "wrong")));
+  ASSERT_NE(accounts::findUser(accounts::loadUsers(), "admin", 0), nullptr);
 }
 
 TEST_F(LockScreen, CloseAndEscapeDoNotEndTheLock) {

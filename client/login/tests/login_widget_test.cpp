@@ -171,6 +171,34 @@ TEST_F(LoginDialog, AWrongLocalPasswordOrLetterCaseFailsAndArmsNoAutoLogin) {
   EXPECT_TRUE(s.localAutoLogin);
 }
 
+// Accounts the database cannot read are no wrong password: the login says
+// they could not be read (and why), arms nothing, and the same password logs
+// in once they can be read again.
+TEST_F(LoginDialog, AccountsThatCannotBeReadAreNotToldAsAWrongPassword) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "Secret1", true, true), 0);
+  LoginWidget w;
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("admin");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("Secret1");
+  child<QCheckBox>(&w, "m_AutoLoginChk")->setChecked(true);
+  {
+    clienttesting::UnreadableTable unreadable(ClientConfig::getInstance()->databasePath(), "users");
+    ASSERT_TRUE(unreadable.ok());
+    QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(g_isLocalLogin);
+    const QString told = child<QLabel>(&w, "m_lblTextInfo")->text();
+    EXPECT_EQ(told.toStdString(), accountsUnreadText(CMS_DB_ERR_IO).toStdString());
+    EXPECT_TRUE(told.contains("the database file could not be read")) << told.toStdString();
+    EXPECT_FALSE(told.contains("incorrect")) << told.toStdString();
+    LoginSettings s;
+    loadLoginSettings(&s);
+    EXPECT_FALSE(s.localAutoLogin);
+  }
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_TRUE(g_isLocalLogin);
+}
+
 // The same for a cloud password login, whose outcome comes later from the
 // worker: the automatic login is stored once the cloud took the password.
 TEST_F(LoginDialog, ACloudPasswordLoginArmsTheAutoLoginOnlyWhenItSucceeds) {

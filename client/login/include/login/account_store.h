@@ -26,8 +26,11 @@ constexpr int kMaxTextBytes = 31;
 bool isCloudMode(int loginMode);
 bool sameKind(int modeA, int modeB);
 
-// Every stored row with a name, in stored order.
+// Every stored row with a name, in stored order (none when they could not be read).
 QList<DbUserInfo> loadUsers();
+// The same into *out: 0, or the database's code when the rows could not be
+// read (*out is empty then).
+int readUsers(QList<DbUserInfo>* out);
 // The first row of that name and kind (mode 0 local; 1 or 2 cloud); null if none.
 const DbUserInfo* findUser(const QList<DbUserInfo>& rows, const QString& name, int loginMode);
 QString rowName(const DbUserInfo& row);
@@ -41,8 +44,16 @@ int saveUserRow(int method, const QString& user, const QString& password, bool r
 // Deletes the row of that name when it is of that kind; 0 also when none.
 int deleteUser(const QString& name, int loginMode);
 
-// 0 exactly when a local account of that name has that password.
+// 0 exactly when a local account of that name has that password;
+// CMS_DB_ERR_NOT_FOUND (no local account of that name) or CMS_DB_ERR_MISMATCH
+// (another password) when the password is wrong; any other code when the
+// accounts could not be read (the password was not checked: see
+// isWrongPasswordResult).
 int checkLocalUser(const QString& name, const QString& password);
+
+// True when a checkLocalUser result says the name or the password is wrong,
+// false for a success and for accounts that could not be read.
+bool isWrongPasswordResult(int rc);
 
 // Replaces a local account's password (remember off). A missing row, an empty
 // or over-long password is refused. 0 on success.

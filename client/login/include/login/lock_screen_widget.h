@@ -21,8 +21,9 @@ class LockScreenWidget : public DropShadowWidget {
   // True when some password can unlock the lock (the main window offers
   // "Lock screen" only then).
   static bool canUnlock();
-  // True when password unlocks.
-  static bool checkPassword(const QString& password);
+  // True when password unlocks. *unreadCode, when given, gets the database's
+  // code when the stored account could not be read to check it (0 otherwise).
+  static bool checkPassword(const QString& password, int* unreadCode = nullptr);
   bool unlocked() const { return m_unlocked; }
   // The shakes started by failed checks (for tests).
   int shakesStarted() const { return m_shakes; }

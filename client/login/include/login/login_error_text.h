@@ -15,5 +15,10 @@ QString getLoginErrorText(int code, bool withCode);
 // that the account or the password is wrong.
 QString getCloudLoginFailureText(int method, int code);
 
+// The text for a local password check that could not read the stored
+// accounts (a checkLocalUser code other than a wrong name or password): the
+// password was not checked, and why, in the user's words.
+QString accountsUnreadText(int code);
+
 // True when the text holds a link (href="...").
 bool loginTextHasLink(const QString& text);

@@ -3,7 +3,9 @@
 // on one table that abort every insert, update and delete there (as a full
 // disk or a read-only copy refuses them; reads go on and answer at once), or
 // holds the file's write lock in an open transaction (a write then waits out
-// the layer's busy time and fails). Either is taken away when the object goes.
+// the layer's busy time and fails), or takes one table out of the client's
+// sight (a damaged file: every read and write of it fails at once). Each is
+// taken away when the object goes.
 #pragma once
 
 #include <sqlite3.h>
@@ -39,6 +41,35 @@ class RefusedTable {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(db, 5000);
       done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return done;
+  }
+  std::string m_path;
+  std::string m_table;
+  bool m_ok = false;
+};
+
+class UnreadableTable {
+ public:
+  UnreadableTable(std::string dbPath, std::string table) : m_path(std::move(dbPath)), m_table(std::move(table)) {
+    m_ok = exec("ALTER TABLE " + m_table + " RENAME TO " + hidden());
+  }
+  ~UnreadableTable() {
+    if (m_ok) exec("ALTER TABLE " + hidden() + " RENAME TO " + m_table);
+  }
+  UnreadableTable(const UnreadableTable &) = delete;
+  UnreadableTable &operator=(const UnreadableTable &) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  std::string hidden() const { return m_table + "_out_of_sight"; }
+  bool exec(const std::string &sql) const {
+    sqlite3 *db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     sqlite3_close(db);
     return done;
