@@ -55,12 +55,15 @@ void crashCallback(const QString& callStack) {
 }
 
 // Until the database can be used: says what is wrong with it and does what
-// the user answers. False when the user chose to quit.
-bool settleDatabase(ClientConfig* config, const std::string& dataRoot) {
+// the user answers. False when the user chose to quit, or a termination
+// signal ended the start.
+bool settleDatabase(ClientConfig* config, const std::string& dataRoot, const SingleApplication& app) {
   while (config->databaseError() != 0) {
     const int error = config->databaseError();
     const QString path = QString::fromStdString(config->databasePath());
-    switch (askAboutDatabase(error, path)) {
+    const DatabaseAnswer answer = askAboutDatabase(error, path);
+    if (app.endRequested()) return false;
+    switch (answer) {
       case DatabaseAnswer::Quit: return false;
       case DatabaseAnswer::Retry: initClientConfig(dataRoot); break;
       case DatabaseAnswer::NewDatabase: config->startWithNewDatabase(); break;
@@ -172,9 +175,16 @@ int main(int argc, char* argv[]) {
     // A settings file that cannot be used or is damaged is told about
     // before the start writes it (a damaged one is copied aside first).
     if (config) checkSettingsFile(config->iniPath());
+    // A termination signal during the start ends it with nothing left to close.
+    auto endedBySignal = [&] {
+      if (!app.endRequested()) return false;
+      if (config) config->waitForBackgroundWrites();
+      return true;
+    };
     // A database that cannot be used is told about before anything runs on
     // it; the stored record is never replaced by defaults meanwhile.
-    if (config && !settleDatabase(config, dataRoot)) return kStartFailedExitCode;
+    if (config && !settleDatabase(config, dataRoot, app)) return endedBySignal() ? 0 : kStartFailedExitCode;
+    if (endedBySignal()) return 0;
     if (!owned || databaseUnsettled) {
       applyRenderModeFromConfig();
       // The log level read before the database was open was the default.
@@ -206,7 +216,11 @@ int main(int argc, char* argv[]) {
 
     // The device management page finds the batch dialog through its hook.
     installBatchMaintenance();
+    if (endedBySignal()) return 0;
     MainWindow window;
+    // The window closes the program on a termination signal from here on.
+    app.windowTakesClose();
+    if (endedBySignal()) return 0;
     window.startVersionCheck();
 
 #ifdef KALMORA_TEST_HOOKS

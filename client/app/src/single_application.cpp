@@ -74,6 +74,9 @@ QIcon programIcon() {
 struct SingleApplicationPrivate {
   std::unique_ptr<InstanceGuard> guard;
   QSocketNotifier* signalNotifier = nullptr;
+  // Set once the main window closes the program on a termination signal.
+  bool windowCloses = false;
+  bool endRequested = false;
 };
 
 std::unique_ptr<InstanceGuard> SingleApplication::claimInstance() {
@@ -186,7 +189,15 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
       char buf[16];
       while (::read(g_signalPipe[0], buf, sizeof(buf)) > 0) {
       }
-      slotQuitRequested();
+      if (d->windowCloses) {
+        slotQuitRequested();
+        return;
+      }
+      // No window yet to close: the start's own question (a nested event
+      // loop) and every later one end at once, and the start goes no further.
+      if (!d->endRequested) qInfo("start: ended by a termination signal before the main window ran");
+      d->endRequested = true;
+      QCoreApplication::exit(0);
     });
   }
 }
@@ -199,6 +210,10 @@ SingleApplication::~SingleApplication() {
 bool SingleApplication::notify(QObject* receiver, QEvent* event) { return QApplication::notify(receiver, event); }
 
 InstanceGuard* SingleApplication::guard() const { return d->guard.get(); }
+
+void SingleApplication::windowTakesClose() { d->windowCloses = true; }
+
+bool SingleApplication::endRequested() const { return d->endRequested; }
 
 void SingleApplication::slotConnectionEstablished() { emit showUp(); }
 

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -331,6 +332,33 @@ TEST_F(KalmoraStartProblemsTest, ANewDatabaseKeepsTheDamagedOneBesideIt) {
   ASSERT_EQ(kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$")).size(), 1) << kept.join(' ').toStdString();
   EXPECT_TRUE(readFileBytes(home.qpath() + "/" + kept.filter(QRegExp("^Kalmora\\.db\\.old-[0-9-]+$"))[0]) == damaged);
   EXPECT_EQ(RawDb(db()).row().size(), static_cast<int>(sizeof(DbSystemConfig))) << "the new database holds a record";
+}
+
+// A start waiting on its question (the database is locked) ends cleanly on
+// SIGTERM, as the watchdog and the demo script stop the client, and on
+// SIGINT (Ctrl+C in its terminal): nothing was stored meanwhile.
+TEST_F(KalmoraStartProblemsTest, ATerminationSignalEndsAStartWaitingOnItsQuestion) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    again();
+    storeUsersRecord(true);
+    const QByteArray stored = RawDb(db()).row();
+    RawDb holder(db());
+    ASSERT_TRUE(holder.exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(holder.exec("BEGIN IMMEDIATE"));
+    QProcessEnvironment e = env(QString());
+    e.remove("KALMORA_TEST_START_ANSWER");
+    QProcess* p = start(e);
+    ASSERT_TRUE(waitOutput(p, databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8(), true,
+                           30000))
+        << err.toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), sig), 0);
+    const int code = waitExit(p, 15000);
+    EXPECT_EQ(code, 0) << (code == -1 ? "still running 15 s after the signal; " : "") << "it said:\n"
+                       << err.toStdString();
+    ASSERT_TRUE(holder.exec("ROLLBACK"));
+    EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+  }
 }
 
 // A start waiting on its question (here: the database is locked) while the

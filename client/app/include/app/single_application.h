@@ -22,9 +22,12 @@
 // end up holding the guard ends the process inside the constructor with exit
 // code 0, so the code after the constructor only runs in the single instance.
 //
-// The running instance turns a quit request of a replacing start, and SIGTERM,
-// SIGINT or SIGHUP, into ModuleSignalCtrl::signalCloseApp(false, ""): the
-// main window's clean close.
+// The running instance turns a quit request of a replacing start into
+// ModuleSignalCtrl::signalCloseApp(false, ""): the main window's clean close.
+// SIGTERM, SIGINT or SIGHUP do the same once the main window took the close
+// over (windowTakesClose); before that, while the start still runs (its
+// questions included), they end every event loop running or to come and set
+// endRequested(): the start ends there, with exit code 0.
 //
 // Hooks for tests (environment):
 //   KALMORA_TEST_INSTANCE_ANSWER  "yes" or "no": answers the "already running"
@@ -55,6 +58,11 @@ class SingleApplication : public QApplication {
 
   // The guard this instance holds.
   InstanceGuard* guard() const;
+
+  // From now on a termination signal closes through the main window.
+  void windowTakesClose();
+  // A termination signal came while the start ran: it ends at once.
+  bool endRequested() const;
 
  signals:
   void showUp();
