@@ -57,6 +57,8 @@ DevNameManagement::DevNameManagement() {
   m_bSynEnable = ClientConfig::getInstance()->isDevNameSynOSD();
   m_checkTimer.setSingleShot(true);
   connect(&m_checkTimer, &QTimer::timeout, this, &DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout);
+  m_restoreRetry.setSingleShot(true);
+  connect(&m_restoreRetry, &QTimer::timeout, this, &DevNameManagement::slotRestoreRetryTimeout);
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, this,
           &DevNameManagement::slotSetDevNameSynDevOSD);
   if (m_bSynEnable) m_checkTimer.start(m_checkInterval);
@@ -218,6 +220,8 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
   if (bEnable == m_bSynEnable || !g_clientFunction) return;
   m_bSynEnable = bEnable;
   if (bEnable) {
+    m_restoreRetry.stop();
+    m_restoreUnread.clear();
     slotCheckAllDevNameSynDevOSDTimeout();
   } else {
     m_checkTimer.stop();
@@ -225,9 +229,12 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
     for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
     m_mapManager.clear();
     m_titleTurns.clear();
-    restoreNamesFromDB(true);
-    restoreNamesFromDB(false);
+    m_restoreUnread.clear();
+    for (const bool cloud : {true, false})
+      if (!restoreNamesFromDB(cloud)) m_restoreUnread.insert(cloud);
     clearDevNameCache();
+    // Names that could not be read now are read again later.
+    if (!m_restoreUnread.isEmpty()) m_restoreRetry.start(m_checkInterval);
   }
   g_clientFunction->refreshCloudDataNow();
 }
@@ -238,6 +245,8 @@ void DevNameManagement::stopAll() {
   m_titleTurns.clear();
   m_mapChannelQueue.clear();
   m_checkTimer.stop();
+  m_restoreRetry.stop();
+  m_restoreUnread.clear();
 }
 
 void DevNameManagement::removeDevice(ORV_DEV_INFO* dev) {
@@ -289,21 +298,25 @@ void DevNameManagement::clearDevNameCache() {
   m_mapChannelNames.clear();
 }
 
-void DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) {
-  if (!dev || !out || len <= 0) return;
+bool DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) {
+  if (!dev || !out || len <= 0) return false;
   out[0] = 0;
   const bool cloud = isCloudDevice(dev);
   if (dev->channelNo <= 0) {
     QHash<QByteArray, QByteArray>& names = cloud ? m_cloudDevNames : m_localDevNames;
     bool& loaded = cloud ? m_cloudLoaded : m_localLoaded;
     if (!loaded) {
-      loaded = true;
       // Every stored row, not the first buffer's worth: a device listed past
-      // it has its stored name too. A failed read counts as no rows.
+      // it has its stored name too. A failed read is not kept: the next
+      // lookup reads again.
       const char* owner = cloud ? g_cloudUserName : g_localUserName;
       std::vector<DbDevInfo> rows;
       const storedrows::ReadResult read = storedrows::readDeviceRows(owner, &rows);
-      if (read.rc != 0) writeLog(0, "getDevNameFromDB: cms_db_getDevices return error code=%d", read.rc);
+      if (read.rc != 0) {
+        writeLog(0, "getDevNameFromDB: cms_db_getDevices return error code=%d", read.rc);
+        return false;
+      }
+      loaded = true;
       for (const DbDevInfo& row : rows) {
         const QByteArray id = fieldBytes(row.devId);
         if (!names.contains(id)) names.insert(id, fieldBytes(row.name));
@@ -311,27 +324,30 @@ void DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) 
     }
     const auto found = names.constFind(fieldBytes(dev->devId));
     if (found != names.constEnd()) boundedCopy(out, len, found->constData(), static_cast<size_t>(found->size()));
-    return;
+    return true;
   }
   const QString devId = QString::fromUtf8(fieldBytes(dev->devId));
   if (!m_mapChannelNames.contains(devId)) {
     auto* rows = new DbChannelName[kChannelRows]();
     int count = kChannelRows;
     const char* owner = cloud ? g_cloudOwnerText : g_localUserName;
-    if (cms_db_getNVRChannelName(owner, dev->devId, rows, &count) != 0) {
+    const int rc = cms_db_getNVRChannelName(owner, dev->devId, rows, &count);
+    if (rc != 0) {
       delete[] rows;
-      rows = nullptr;
+      writeLog(0, "getDevNameFromDB: cms_db_getNVRChannelName return error code=%d", rc);
+      return false;
     }
     m_mapChannelNames.insert(devId, rows);
   }
   DbChannelName* rows = m_mapChannelNames.value(devId);
-  if (!rows || dev->channelNo > kChannelRows) return;
+  if (!rows || dev->channelNo > kChannelRows) return true;
   // Rows come in channel order; the row of a channel is found by its number.
   for (int i = 0; i < kChannelRows; ++i)
     if (rows[i].channel == dev->channelNo) {
       boundedCopy(out, len, rows[i].name, sizeof rows[i].name);
-      return;
+      break;
     }
+  return true;
 }
 
 QString DevNameManagement::searchResultName(const void* searchRecord) {
@@ -349,26 +365,63 @@ QString DevNameManagement::searchResultName(const void* searchRecord) {
   return QString::fromUtf8(name, static_cast<int>(strnlen(name, 3104 - 2656)));
 }
 
-void DevNameManagement::restoreNamesFromDB(bool cloud) {
+bool DevNameManagement::restoreNamesFromDB(bool cloud) {
   DeviceRegistry* reg = registry();
-  if (!reg) return;
+  if (!reg) return true;
   DeviceRegistry::DevInfoMap map;
   reg->getDevInfoMap(&map, cloud);
+  // After a failed read the pass reads no more (each might wait out the
+  // database's busy time): the records left keep their names too.
+  int unread = 0;
   for (ORV_DEV_INFO* dev : map) {
     if (!dev) continue;
     char stored[264] = {};
     if (dev->channelNo != 0 && (isNVRDevice(dev) || isMultiChannelRecord(dev))) {
-      getDevNameFromDB(dev, stored, sizeof stored);
+      // Names that could not be read are no empty ones: the record keeps
+      // the name it shows until a later read finds the stored one.
+      if (unread > 0 || !getDevNameFromDB(dev, stored, sizeof stored)) {
+        ++unread;
+        continue;
+      }
       QString name = QString::fromUtf8(stored);
       if (name.isEmpty()) name = QString::asprintf("%s%02d", "CH_", dev->channelNo);
       DevNameManager temp(QStringLiteral("123"), false);
       temp.setChannelName(dev, name, false);
     } else if (dev->channelNo == 0 && !isCloudDevice(dev)) {
-      getDevNameFromDB(dev, stored, sizeof stored);
+      if (unread > 0 || !getDevNameFromDB(dev, stored, sizeof stored)) {
+        ++unread;
+        continue;
+      }
       QString name = QString::fromUtf8(stored);
       if (name.isEmpty()) name = QString::fromUtf8(fieldBytes(dev->key));
       DevNameManager temp(QStringLiteral("123"), false);
       temp.setDeviceName(dev, name, false);
     }
   }
+  bool& told = cloud ? m_cloudUnreadTold : m_localUnreadTold;
+  if (unread == 0) {
+    told = false;
+    return true;
+  }
+  if (!told)
+    qWarning("names: the stored names of %d %s records could not be read; they keep the names shown and are read "
+             "again",
+             unread, cloud ? "cloud" : "local");
+  told = true;
+  return false;
+}
+
+void DevNameManagement::slotRestoreRetryTimeout() {
+  m_restoreRetry.stop();
+  if (m_bSynEnable) return;
+  bool whole = true;
+  for (const bool cloud : {true, false})
+    if (m_restoreUnread.contains(cloud)) {
+      if (restoreNamesFromDB(cloud))
+        m_restoreUnread.remove(cloud);
+      else
+        whole = false;
+    }
+  clearDevNameCache();
+  if (!whole) m_restoreRetry.start(m_checkInterval);
 }

@@ -12,9 +12,12 @@
 #include "core/ttimer.h"
 #include "ostradb/cms_db.h"
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "app/client_config.h"
+#include "clienttesting/refused_table.h"
 #include "devname_test_support.h"
 #include "function/kalmora_client_function.h"
 
@@ -190,6 +193,65 @@ TEST_F(Coordinator, SwitchingOffRestoresStoredNamesOfHighChannels) {
   for (const Rename& r : sink->renames)
     if (r.key == "10.0.0.12") restored[r.channel] = r.name;
   for (int n : channels) EXPECT_EQ(restored[n], QStringLiteral("Stored %1").arg(n)) << "channel " << n;
+}
+
+// Switched off while the stored names cannot be read: a camera keeps its
+// name instead of its address, a channel instead of "CH_nn", the failed read
+// is not kept, and the names come back once they can be read.
+TEST_F(Coordinator, SwitchingOffWhileStoredNamesCannotBeReadKeepsTheNamesShown) {
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "unread-names-owner");
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  fitText(row.key, "10.0.0.21");
+  fitText(row.devId, "10.0.0.21");
+  fitText(row.name, "Stored camera");
+  fitText(row.user, "admin");
+  cms_db_delDevices(g_localUserName, &row, 1);  // an earlier run's row
+  ASSERT_EQ(cms_db_saveDevices(g_localUserName, &row, 1, 0), 0);
+  DbChannelName channelRow{};
+  std::strcpy(channelRow.owner, g_localUserName);
+  std::strcpy(channelRow.devId, "10.0.0.22");
+  channelRow.channel = 1;
+  std::strcpy(channelRow.name, "Stored channel");
+  ASSERT_EQ(cms_db_saveNVRChannelName(&channelRow), 0);
+
+  RequestRecorder rec;
+  DevInfoPtr cam = add(QStringLiteral("10.0.0.21"), 0, 0, 1, 0, 51, "Title of the camera");
+  add(QStringLiteral("10.0.0.22"), 1, 0, 4, 0, 52, "Recorder");
+  add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.22"), 1), 1, 1, 4, 0, 52, "Title of channel 1");
+  coord->slotSetDevNameSynDevOSD(true);
+  for (DevNameManager* m : coord->runningManagers()) m->slotConnectDevResponseSignalTimeout();
+  settle(5);
+  auto restored = [&] {
+    std::map<std::pair<std::string, int>, QString> names;
+    for (const Rename& r : sink->renames) names[{r.key, r.channel}] = r.name;
+    return names;
+  };
+  const std::string db = ClientConfig::getInstance()->databasePath();
+  {
+    clienttesting::UnreadableTable devices(db, "devices");
+    clienttesting::UnreadableTable channels(db, "channel_names");
+    ASSERT_TRUE(devices.ok() && channels.ok());
+    sink->renames.clear();
+    coord->slotSetDevNameSynDevOSD(false);
+    settle(5);
+    EXPECT_TRUE(restored().empty()) << "names were replaced by " << restored().begin()->second.toStdString();
+    EXPECT_TRUE(coord->restoreRetryTimer()->isActive());
+    char name[264] = {};
+    EXPECT_FALSE(coord->getDevNameFromDB(cam.get(), name, sizeof name));
+    EXPECT_STREQ(name, "");
+  }
+  // Readable again: the lookup reads anew, and the retry gives the names back.
+  char name[264] = {};
+  EXPECT_TRUE(coord->getDevNameFromDB(cam.get(), name, sizeof name));
+  EXPECT_STREQ(name, "Stored camera");
+  coord->clearDevNameCache();
+  coord->slotRestoreRetryTimeout();
+  settle(5);
+  EXPECT_EQ(restored()[std::make_pair(std::string("10.0.0.21"), 0)], QStringLiteral("Stored camera"));
+  EXPECT_EQ(restored()[std::make_pair(std::string("10.0.0.22"), 1)], QStringLiteral("Stored channel"));
+  EXPECT_FALSE(coord->restoreRetryTimer()->isActive());
+  cms_db_delDevices(g_localUserName, &row, 1);
 }
 
 // The stored name of a device is found wherever its row is in the owner's

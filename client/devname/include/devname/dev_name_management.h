@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -36,7 +37,10 @@ class DevNameManagement : public QObject {
   void syncDeviceByKey(const char* key);
   void removeDevice(ORV_DEV_INFO* dev);
   void stopAll();
-  void getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len);
+  // The stored name of the device or channel into out (empty when none is
+  // stored). False when the stored names could not be read (out empty):
+  // such a read is not kept, the next call reads again.
+  bool getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len);
   void clearDevNameCache();
   QString searchResultName(const void* searchRecord);
   void devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow);
@@ -51,11 +55,16 @@ class DevNameManagement : public QObject {
 
   DevNameManager* createManager();
   void syncDevice(ORV_DEV_INFO* dev);
-  void restoreNamesFromDB(bool cloud);
+  // Gives the records of that kind their stored names (switch off). A record
+  // whose stored names could not be read keeps its name; false then.
+  bool restoreNamesFromDB(bool cloud);
 
   // State, for the main window and tests.
   bool isSynEnabled() const { return m_bSynEnable; }
   QTimer* checkTimer() { return &m_checkTimer; }
+  // Runs while stored names that could not be read at the switch-off wait to
+  // be read again (every checkInterval).
+  QTimer* restoreRetryTimer() { return &m_restoreRetry; }
   int checkInterval() const { return m_checkInterval; }
   void setCheckInterval(int ms) { m_checkInterval = ms; }
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
@@ -72,6 +81,7 @@ class DevNameManagement : public QObject {
   void slotSetDevNameSynDevOSD(bool bEnable);
   void slotCheckAllDevNameSynDevOSDTimeout();
   void slotDevNameOperationFinished(QString requestId);
+  void slotRestoreRetryTimeout();
 
  private:
   DevNameManagement();
@@ -106,6 +116,11 @@ class DevNameManagement : public QObject {
   QHash<QByteArray, QByteArray> m_cloudDevNames;
   bool m_cloudLoaded = false;
   QMap<QString, DbChannelName*> m_mapChannelNames;
+  // The kinds (cloud: true) whose stored names the switch-off could not read.
+  QSet<bool> m_restoreUnread;
+  QTimer m_restoreRetry;
+  bool m_localUnreadTold = false;
+  bool m_cloudUnreadTold = false;
 };
 
 // The sync key of a channel of a multi-channel camera and its parent key.
