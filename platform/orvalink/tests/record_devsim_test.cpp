@@ -238,3 +238,30 @@ TEST_F(RecordDevsimTest, AFullDiskStopsTheManualRecordingAndSaysWhy) {
     EXPECT_GT(video, 20);
     EXPECT_EQ(decodeComplaints(path), "");
 }
+
+// A recording whose next file cannot be opened when the stream's header comes
+// (it goes on in a new file after the stream broke off, and the folder is gone
+// by then) has stopped by itself: the layer says so and why, as for a disk
+// that fills up, and never reports it as stopped by the user.
+TEST_F(RecordDevsimTest, AFileThatCannotBeOpenedAtTheHeaderStopsTheRecordingAndSaysWhy) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string folder = dir + "/gone";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/first.mp4";
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+    ASSERT_TRUE(waitFrames(30));
+    // The folder goes while the first file is written; the stream breaks off.
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    const long long opened = sim.stat("CAM1", "streams_opened");
+    sim.control("drop CAM1");
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened; }, 20000));
+    char why[256] = {};
+    int state = 1;
+    const bool ended = waitUntil([&] { return (state = OL_Loc_GetRecordState(sh, why, sizeof why)) != 1; }, 20000);
+    ASSERT_TRUE(ended) << "still recording into a folder that is gone";
+    EXPECT_EQ(state, OL_ERR_IO) << "the recording ended without a word of why";
+    EXPECT_STRNE(why, "");
+}

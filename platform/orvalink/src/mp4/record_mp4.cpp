@@ -38,7 +38,9 @@ public:
         if (writer_.isOpen() || done_) return;  // a new header mid-file keeps the file's tracks
         std::string error;
         if (!openWith(header, error)) {
+            // The recording has stopped by itself: its owner is told why.
             logf(0, "record %s: %s", path_.c_str(), error.c_str());
+            failure_ = error.empty() ? "the file could not be opened" : error;
             done_ = true;
         }
     }
