@@ -1297,7 +1297,21 @@ void LivePane::checkManualRecord() {
     return;
   }
   QString why;
-  if (vm->recordState(d, m_streamIndex, &why) >= 0) return;
+  const int state = vm->recordState(d, m_streamIndex, &why);
+  if (state == 1) return;
+  if (state == 0) {
+    // Nothing records this stream any more, with no write error: the file
+    // reached its length limit (or its stream is gone). The pane's
+    // recording ends with it and its file goes to the results.
+    m_recordWatchTimer->stop();
+    qCInfo(lcLiveView, "manual recording of %s ended by itself", fieldText(d->devName).toUtf8().constData());
+    vm->stopRecord(d, m_streamIndex);
+    d->recordStartTime = 0;
+    m_recordStatus->setStatus(1, false, 0);
+    refreshDeviceStatus();
+    emitManualRecord(m_recordFolder, m_viewIndex, m_recordHint);
+    return;
+  }
   // The recording layer has stopped this recording and closed its file at
   // its last whole fragment; the pane's recording ends with it.
   m_recordWatchTimer->stop();

@@ -586,6 +586,37 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
   }
 }
 
+// The layer ended the recording with no write error (the file reached its
+// length limit): the pane stops showing REC and hands the file on, without
+// an error message.
+TEST_F(PaneTest, ARecordingTheLayerEndedByItselfEndsInThePane) {
+  OrvalinkCalls calls{};
+  calls.locStartRecord = fakeLocStartRecord;
+  calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
+  calls.locStopRecord = fakeLocStopRecord;
+  calls.locGetRecordState = fakeLocGetRecordState;
+  setOrvalinkCalls(calls);
+  g_layerRecordState = 1;
+  g_layerRecordReason = "";
+  TestClock clock;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  pane->setDevice(d.get());
+  QSignalSpy results(pane.get(), SIGNAL(sigManualRecord(QString, int, bool)));
+  QString folder;
+  ASSERT_EQ(pane->manualRecord(true, &folder, true), 0);
+  g_layerRecordState = 0;
+  pane->checkManualRecord();
+  EXPECT_FALSE(d->stream[0].bManualRecord) << "the pane still shows a recording nothing writes";
+  EXPECT_EQ(d->recordStartTime, 0);
+  EXPECT_FALSE(pane->recordWatchTimer()->isActive());
+  EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
+  ASSERT_EQ(results.count(), 1);
+  EXPECT_EQ(results[0][0].toString(), folder);
+  EXPECT_FALSE(pane->messageBox()->isVisible());
+  pane->setDevice(nullptr);
+  resetSdkCalls();
+}
+
 TEST_F(PaneTest, APaneWithoutAStreamManagerDoesNotRepaintForEver) {
   LivePane::setServices(nullptr, nullptr);  // no client core either
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
