@@ -265,3 +265,22 @@ TEST_F(RecordDevsimTest, AFileThatCannotBeOpenedAtTheHeaderStopsTheRecordingAndS
     EXPECT_EQ(state, OL_ERR_IO) << "the recording ended without a word of why";
     EXPECT_STRNE(why, "");
 }
+// The disk is full when a manual recording starts (the file size limit stands
+// in for it): the file's start cannot be written, so the recording stops at
+// its first key frame, and the layer says so and why instead of "not recording".
+TEST_F(RecordDevsimTest, AFullDiskAtTheStartStopsTheRecordingAndSaysWhy) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string path = file("full-at-start.mp4");
+    testenv::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 1800, 0), 0);
+    char why[256] = {};
+    int state = 1;
+    const bool ended = waitUntil([&] { return (state = OL_Loc_GetRecordState(sh, why, sizeof why)) != 1; }, 20000);
+    full.lift();
+    ASSERT_TRUE(ended) << "still recording onto a full disk";
+    EXPECT_EQ(state, OL_ERR_IO) << "the recording ended without a word of why";
+    EXPECT_NE(std::string(why).find("mp4 header"), std::string::npos) << why;
+}

@@ -62,7 +62,11 @@ public:
             return false;
         }
         if (r == quillmp4::WriteResult::Error && f.dataType == 0) {
-            logf(0, "record %s: %s", path_.c_str(), writer_.lastError().c_str());
+            // The file's start (its header goes out with the first key
+            // frame) or a video frame could not be written: the recording
+            // has stopped by itself, and its owner is told why.
+            failure_ = writer_.lastError().empty() ? "the video could not be written" : writer_.lastError();
+            logf(0, "record %s: %s", path_.c_str(), failure_.c_str());
             done_ = true;
             return false;
         }
