@@ -11386,6 +11386,10 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Устройство ещё не ответило на последний запрос переговоров; повторите попытку чуть позже.</translation>
     </message>
@@ -11499,6 +11503,10 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
+    </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Устройство ещё не ответило на последний запрос переговоров; повторите попытку чуть позже.</translation>

@@ -11386,6 +11386,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Cihaz son interkom isteğine henüz yanıt vermedi; lütfen birazdan tekrar deneyin.</translation>
     </message>
@@ -11499,6 +11503,10 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
+    </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Cihaz son interkom isteğine henüz yanıt vermedi; lütfen birazdan tekrar deneyin.</translation>

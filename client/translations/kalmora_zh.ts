@@ -11387,6 +11387,10 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>设备尚未应答上一次对讲请求，请稍后再试。</translation>
     </message>
@@ -11500,6 +11504,10 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
+    </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>设备尚未应答上一次对讲请求，请稍后再试。</translation>

@@ -1325,8 +1325,13 @@ void LivePane::checkManualRecord() {
   const QString cause = why.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
                             ? QCoreApplication::translate(debugName(), "the disk is full")
                             : QCoreApplication::translate(debugName(), "the file could not be written");
+  // The file's start could not be written: there is no file to play.
+  const bool nothingWritten = why.startsWith(QLatin1String("mp4 header"));
   showHint(QCoreApplication::translate(debugName(), "Hint"),
-           QCoreApplication::translate(debugName(), "Recording of %1 stopped: %2. The file plays up to that moment.")
+           (nothingWritten ? QCoreApplication::translate(debugName(), "Recording of %1 could not start: %2. No file was "
+                                                                      "written.")
+                           : QCoreApplication::translate(debugName(),
+                                                         "Recording of %1 stopped: %2. The file plays up to that moment."))
                .arg(fieldText(d->devName), cause));
 }
 

@@ -540,12 +540,16 @@ int fakeLocGetRecordState(int, char *reason, int size) {
 // The disk fills while a pane records: the recording layer stops writing and
 // closes the file; the pane notices within its next check, stops showing
 // REC, hands the file to the result list and says which recording stopped
-// and why. A write error other than a full disk is named as such.
+// and why. A write error other than a full disk is named as such, and a
+// recording whose file could not even be started says that no file was left.
 TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause) {
   struct Case {
-    const char *reason, *cause;
-  } cases[] = {{"mp4 write: No space left on device", "the disk is full"},
-               {"mp4 write: Input/output error", "the file could not be written"}};
+    const char *reason, *told;
+  } cases[] = {
+      {"mp4 write: No space left on device", "stopped: the disk is full. The file plays up to that moment."},
+      {"mp4 write: Input/output error", "stopped: the file could not be written. The file plays up to that moment."},
+      // Its start could not be written: no file was left.
+      {"mp4 header: No space left on device", "could not start: the disk is full. No file was written."}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.reason);
     OrvalinkCalls calls{};
@@ -578,8 +582,7 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
     EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
     ASSERT_EQ(results.count(), 1);
     EXPECT_EQ(results[0][0].toString(), folder);
-    EXPECT_EQ(pane->messageBox()->text(),
-              QString("Recording of Garage stopped: %1. The file plays up to that moment.").arg(c.cause));
+    EXPECT_EQ(pane->messageBox()->text().toStdString(), std::string("Recording of Garage ") + c.told);
     pane->messageBox()->hide();
     pane->setDevice(nullptr);
     resetSdkCalls();
