@@ -75,11 +75,13 @@ public:
              uint32_t *identity = nullptr) {
         Failures failed;
         const uint32_t control = newIdentity();
+        Outgoing out;
         int rc;
         {
             std::lock_guard<std::mutex> l(m_);
-            rc = take(type, std::move(body), answerCode, key, mayQueue, Talk::None, control, failed);
+            rc = take(type, std::move(body), answerCode, key, mayQueue, Talk::None, control, out, failed);
         }
+        if (out.session) rc = transmit(std::move(out));
         if (identity) *identity = rc == OL_OK ? control : 0;
         deliver(failed);
         return rc;
@@ -96,6 +98,7 @@ public:
     int sendTalk(bool start, std::vector<uint8_t> body, const std::string &key, uint32_t *identity) {
         Failures failed;
         const uint32_t control = newIdentity();
+        Outgoing out;
         int rc;
         {
             std::lock_guard<std::mutex> l(m_);
@@ -109,10 +112,11 @@ public:
                 talkKey_ = key;
                 const Talk kind = start ? Talk::Start : Talk::Stop;
                 (start ? talkStartBy_ : talkStopBy_) = Clock::time_point::max();  // set once it leaves
-                rc = take(start ? TALK_START : TALK_STOP, std::move(body), 0, key, true, kind, control, failed);
+                rc = take(start ? TALK_START : TALK_STOP, std::move(body), 0, key, true, kind, control, out, failed);
                 if (rc == OL_OK) (start ? talkStartOut_ : talkStopOut_) = true;
             }
         }
+        if (out.session) rc = transmit(std::move(out));
         if (identity) *identity = rc == OL_OK ? control : 0;
         deliver(failed);
         return rc;
@@ -120,19 +124,38 @@ public:
 
     void onEvent(int code, const std::string &text) {
         if (code == OL_EVENT_LOGGED_IN) {
+            // The queue leaves in order, one request at a time, each sent
+            // with m_ let go; what callers add meanwhile joins the queue's end.
             Failures failed;
-            {
-                std::lock_guard<std::mutex> l(m_);
-                while (!pending_.empty() && session_) {
-                    Pending &p = pending_.front();
-                    uint32_t id = 0;
-                    if (session_->sendBinary(p.type, p.body, &id) != OL_OK) break;  // kept for the next login
-                    const Clock::time_point deadline = Clock::now() + answerTime();
-                    talkSent(p.talk);
-                    await(id, p.answerCode, p.key, p.control, deadline, failed);
-                    arm(deadline);
+            for (;;) {
+                Outgoing out;
+                Clock::time_point queuedUntil;
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    if (pending_.empty() || !session_ || closed_) {
+                        flushing_ = false;
+                        break;
+                    }
+                    Pending p = std::move(pending_.front());
                     pending_.pop_front();
+                    flushing_ = true;
+                    queuedUntil = p.deadline;
+                    out = outgoing(p.type, std::move(p.body), p.answerCode, p.key, p.talk, p.control, true, failed);
                 }
+                if (out.session->sendBinaryWithId(out.type, out.body, out.id) == OL_OK) continue;
+                std::lock_guard<std::mutex> l(m_);
+                flushing_ = false;
+                // Kept for the next login, at the head of the queue (unless
+                // the connection's end answered it meanwhile).
+                auto it = awaited_.find(out.id);
+                if (it != awaited_.end()) {
+                    awaited_.erase(it);
+                    if (out.talk != Talk::None)
+                        (out.talk == Talk::Start ? talkStartBy_ : talkStopBy_) = Clock::time_point::max();
+                    pending_.push_front(Pending{out.talk, out.type, std::move(out.body), out.answerCode, out.key,
+                                               out.control, queuedUntil});
+                }
+                break;
             }
             deliver(failed);
             return;
@@ -284,28 +307,84 @@ private:
         int status;
     };
     using Failures = std::vector<Failure>;
+    // A request that leaves now: awaited under m_ before it leaves (an
+    // answer that comes at once finds it), then sent with m_ let go, so that
+    // a slow send stalls neither the session's thread (every answer and
+    // event of the session, and its check of the talk deadlines, take m_)
+    // nor the other callers.
+    struct Outgoing {
+        std::shared_ptr<LoginSession> session;
+        uint16_t type = 0;
+        std::vector<uint8_t> body;
+        int answerCode = 0;
+        std::string key;
+        Talk talk = Talk::None;
+        uint32_t control = 0;
+        uint32_t id = 0;  // the wire's request ID
+        bool mayQueue = true;
+    };
 
     static Clock::duration answerTime() { return std::chrono::milliseconds(settings().controlAnswerMs.load()); }
 
-    // Sends a request now when logged in, else queues it until the login
-    // (when mayQueue). Called with m_ held.
+    // Lets a request leave now when logged in (out: for transmit(), once m_
+    // is let go), else queues it until the login (when mayQueue). Called
+    // with m_ held.
     int take(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue,
-             Talk talk, uint32_t control, Failures &failed) {
+             Talk talk, uint32_t control, Outgoing &out, Failures &failed) {
         if (closed_) return OL_ERR_STATE;
-        const Clock::time_point deadline = Clock::now() + answerTime();
-        if (session_ && session_->loggedIn() && pending_.empty()) {
-            uint32_t id = 0;
-            const int rc = session_->sendBinary(type, body, &id);
-            if (rc == OL_OK) {
-                talkSent(talk);
-                await(id, answerCode, key, control, deadline, failed);
-                arm(deadline);
-                return OL_OK;
-            }
-            return mayQueue ? queue(type, std::move(body), answerCode, key, talk, control, deadline) : rc;
+        if (session_ && session_->loggedIn() && pending_.empty() && !flushing_) {
+            out = outgoing(type, std::move(body), answerCode, key, talk, control, mayQueue, failed);
+            return OL_OK;
         }
         if (!mayQueue) return OL_ERR_NOT_LOGGED_IN;
-        return queue(type, std::move(body), answerCode, key, talk, control, deadline);
+        return queue(type, std::move(body), answerCode, key, talk, control, Clock::now() + answerTime());
+    }
+
+    // A request about to leave on the session: awaited from now. Called
+    // with m_ held.
+    Outgoing outgoing(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, Talk talk,
+                      uint32_t control, bool mayQueue, Failures &failed) {
+        Outgoing out;
+        out.session = session_;
+        out.type = type;
+        out.body = std::move(body);
+        out.answerCode = answerCode;
+        out.key = key;
+        out.talk = talk;
+        out.control = control;
+        out.id = LoginSession::newRequestId();
+        out.mayQueue = mayQueue;
+        const Clock::time_point deadline = Clock::now() + answerTime();
+        talkSent(talk);
+        await(out.id, answerCode, key, control, deadline, failed);
+        arm(deadline);
+        return out;
+    }
+
+    // Sends what take() let leave; m_ is not held. One that could not leave
+    // is queued for the next login when it may be, else fails.
+    int transmit(Outgoing out) {
+        const int rc = out.session->sendBinaryWithId(out.type, out.body, out.id);
+        if (rc == OL_OK) return OL_OK;
+        std::lock_guard<std::mutex> l(m_);
+        auto it = awaited_.find(out.id);
+        if (it == awaited_.end()) {
+            // The connection's end (or the session's) answered it meanwhile:
+            // a request that expects an answer was told it failed.
+            return out.answerCode > 0 ? OL_OK : rc;
+        }
+        awaited_.erase(it);
+        int result = rc;
+        if (out.mayQueue && !closed_)
+            result = queue(out.type, std::move(out.body), out.answerCode, out.key, out.talk, out.control,
+                           Clock::now() + answerTime());
+        if (out.talk != Talk::None) {
+            if (result == OL_OK)
+                (out.talk == Talk::Start ? talkStartBy_ : talkStopBy_) = Clock::time_point::max();
+            else
+                (out.talk == Talk::Start ? talkStartOut_ : talkStopOut_) = false;
+        }
+        return result;
     }
 
     int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, Talk talk,
@@ -477,6 +556,9 @@ private:
     Clock::time_point talkStartBy_ = Clock::time_point::max();
     Clock::time_point talkStopBy_ = Clock::time_point::max();
     bool resolving_ = false;
+    // The queue is being sent after a login: what is taken meanwhile queues
+    // behind it.
+    bool flushing_ = false;
     bool closed_ = false;
 };
 

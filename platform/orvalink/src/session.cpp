@@ -165,6 +165,10 @@ int LoginSession::sendWithId(uint16_t type, const std::string &json, uint32_t re
     return sendMessage(buildMessage(type, requestId, json));
 }
 
+int LoginSession::sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId) {
+    return sendMessage(buildMessage(type, requestId, body.data(), body.size()));
+}
+
 int LoginSession::sendMessage(const std::vector<uint8_t> &msg) {
     std::lock_guard<std::mutex> w(writeMutex_);
     int fd;

@@ -100,6 +100,7 @@ public:
     // The same with an ID taken before (newRequestId), for a caller that must
     // know which answer is its own before the message leaves.
     int sendWithId(uint16_t type, const std::string &json, uint32_t requestId);
+    int sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId);
     // A request ID no message of any login carried (never 0).
     static uint32_t newRequestId();
 
