@@ -11390,6 +11390,10 @@ get the device ID</source>
         <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
     </message>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Устройство ещё не ответило на последний запрос переговоров; повторите попытку чуть позже.</translation>
     </message>
@@ -11506,6 +11510,10 @@ get the device ID</source>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
+    </message>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
     </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>

@@ -11390,6 +11390,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
     </message>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>Cihaz son interkom isteğine henüz yanıt vermedi; lütfen birazdan tekrar deneyin.</translation>
     </message>
@@ -11506,6 +11510,10 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
     </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>

@@ -11391,6 +11391,10 @@ get the device ID</source>
         <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
     </message>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>等待发往云端的请求过多；此请求未发送。</translation>
+    </message>
+    <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>
         <translation>设备尚未应答上一次对讲请求，请稍后再试。</translation>
     </message>
@@ -11507,6 +11511,10 @@ get the device ID</source>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>等待发往云端的请求过多；此请求未发送。</translation>
     </message>
     <message>
         <source>The device has not answered the last intercom request yet; please try again in a moment.</source>

@@ -389,7 +389,11 @@ private:
 
     int queue(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, Talk talk,
               uint32_t control, Clock::time_point deadline) {
-        if (pending_.size() >= kMaxPending) return OL_ERR_STATE;
+        if (pending_.size() >= kMaxPending) {
+            logf(1, "cloud device %s: %zu requests wait to be sent already; one more is not taken", base_.c_str(),
+                 pending_.size());
+            return OL_ERR_QUEUE_FULL;
+        }
         pending_.push_back(Pending{talk, type, std::move(body), answerCode, key, control, deadline});
         arm(deadline);
         if (!session_ && !resolving_) {

@@ -211,3 +211,29 @@ TEST_F(CloudControlPeerTest, AStalledSendHoldsBackNoAnswerOfTheSession) {
     std::memcpy(&t, AuxLog::instance().ofType(OL_AUX_TALK_START, "1001")[0].data.data(), sizeof t);
     EXPECT_EQ(t.result, 0);
 }
+
+// A device that never says hello holds the session's login: requests queue
+// for it, up to the bound. One past it is not taken, and says so with a
+// result of its own (not the talk-back's "the last one is unanswered"); a
+// talk start refused so is not held as out to the device.
+TEST_F(CloudControlPeerTest, ARequestPastTheFullQueueIsNotTakenAndSaysSo) {
+    ASSERT_EQ(OL_SetSetting("answer.timeout_ms", "30000"), OL_OK);
+    Flag done;
+    ScriptedDevice device([&](int) { done.wait(); });
+    struct Release {
+        Flag &f;
+        ~Release() { f.set(); }
+    } release{done};
+    pointAt(device.port);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(OL_GetConfig("1001", 300, "", -1), OL_OK) << "request " << i;
+        ASSERT_NE(OL_LastControlId(), 0u);
+    }
+    EXPECT_EQ(OL_GetConfig("1001", 300, "", -1), OL_ERR_QUEUE_FULL);
+    EXPECT_EQ(OL_LastControlId(), 0u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(OL_StartSpeak("1001", 0), OL_ERR_QUEUE_FULL) << "start " << i;
+        EXPECT_EQ(OL_LastControlId(), 0u);
+    }
+    EXPECT_EQ(OL_StopSpeak("1001", 0), OL_ERR_QUEUE_FULL);
+}

@@ -66,6 +66,10 @@ extern "C" {
 #define OL_ERR_REFUSED (-5)       /* the device refused the request */
 #define OL_ERR_IO (-6)            /* file or socket error */
 #define OL_ERR_STATE (-7)         /* wrong state (e.g. already recording) */
+/* Too many requests already wait to be sent to the device (a cloud device's
+ * control session holds at most 256 until its login): this one was not taken
+ * and will not be sent. */
+#define OL_ERR_QUEUE_FULL (-11)
 
 /* Login results a device reports (LOGIN_RESULT status, also the text of 31). */
 #define OL_LOGIN_BAD_CREDENTIALS (-301)

@@ -307,7 +307,8 @@ int OL_SearchDayRecords(const char *devId, const char *day);
 int OL_SearchDayRecordsSec(const char *devId, const char *day);
 /* month "yyyyMM" (or a day "yyyyMMdd", whose month is searched). */
 int OL_SearchMonthRecords(const char *devId, const char *month);
-/* Commands: 0 when queued or sent; negative when not. channel0 -1: the device. */
+/* Commands: 0 when queued or sent; negative when not (OL_ERR_QUEUE_FULL: too
+ * many wait for the device's login already). channel0 -1: the device. */
 int OL_SendCommand(const char *devId, int code, const char *text);
 int OL_SendCommandByChannel(const char *devId, int code, const char *text, int channel0);
 int OL_SendIotCommand(const char *devId, int code, const char *data);
