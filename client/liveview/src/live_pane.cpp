@@ -100,6 +100,7 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "The recording time is too short. Please stop after 10 seconds"), QT_TRANSLATE_NOOP("VideoForm_D3D", "The recording time is too short. Please stop after 10 seconds"),
     QT_TRANSLATE_NOOP("VideoForm", "Device wake up failure"), QT_TRANSLATE_NOOP("VideoForm_D3D", "Device wake up failure"),
     QT_TRANSLATE_NOOP("VideoForm", "The device has not answered the last intercom request yet; please try again in a moment."), QT_TRANSLATE_NOOP("VideoForm_D3D", "The device has not answered the last intercom request yet; please try again in a moment."),
+    QT_TRANSLATE_NOOP("VideoForm", "Too many requests are waiting for the cloud; this one was not sent."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Too many requests are waiting for the cloud; this one was not sent."),
     QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
 };
@@ -1023,6 +1024,13 @@ int LivePane::startTalk() {
                                                       "please try again in a moment."));
     return r;
   }
+  if (r == OL_ERR_QUEUE_FULL) {
+    // Not sent at all: there is nothing at the device to close.
+    qCWarning(lcLiveView, "OL_StartSpeak: too many requests wait for the cloud; the talk-back start was not sent");
+    setTalkStatus(false);
+    showHint(QCoreApplication::translate(debugName(), "Hint"), queueFullText());
+    return r;
+  }
   speakStop(rec);
   setTalkStatus(false);
   qCWarning(lcLiveView, "OL_Loc_StartSpeak return error code=%d,", r);
@@ -1044,15 +1052,26 @@ int LivePane::stopTalk() {
   rec->stream[m_streamIndex].bSound = false;
   if (VideoManagement* vm = videoManager()) vm->stopAudioPlay();
   const int r = speakStop(rec);
-  if (r != 0) {
+  if (r == OL_ERR_STATE) {
+    // A stop is out to the device already (the layer awaits its answer, which
+    // names no request): this talk closes with that answer. Nothing failed.
+    qCInfo(lcLiveView, "talk-back stop: the device has not answered the last one yet; closing with it");
+  } else if (r != 0) {
     qCWarning(lcLiveView, "OL_Loc_StopSpeak return error code=%d,", r);
     showHint(QCoreApplication::translate(debugName(), "Hint"),
-             QCoreApplication::translate(debugName(), "Close the talkback failed!"));
+             r == OL_ERR_QUEUE_FULL ? queueFullText()
+                                    : QCoreApplication::translate(debugName(), "Close the talkback failed!"));
     return r;
   }
+  // Closing (the microphone is off already) until the device's answer, or
+  // until the layer's time for it, at which the layer tells it unanswered.
   d->talkState = 1;
-  m_talkTimer->start(kTalkCloseTimeoutMs);
+  m_talkTimer->start(talkOpenTimeoutMs());
   return 0;
+}
+
+QString LivePane::queueFullText() const {
+  return QCoreApplication::translate(debugName(), "Too many requests are waiting for the cloud; this one was not sent.");
 }
 
 void LivePane::releaseTalk() {

@@ -709,6 +709,36 @@ TEST_F(PaneDevsimTest, ASlowTalkAnswerWithinTheLayersTimeOpensTheTalk) {
   p.setTalkStatus(false);
 }
 
+// A device that answers a talk stop after 4 s, within the layer's time for
+// it: the pane shows the talk closing until that answer, and says nothing
+// failed. The pane gave up on the stop at 3 s while the layer held it for
+// 10 s: the user's next stop within them was told "Close the talkback
+// failed!".
+TEST_F(PaneDevsimTest, ASlowTalkStopClosesWithTheDevicesAnswer) {
+  TalkOnPane talk(panes[0].get());
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  ASSERT_NE(sim.control("talk-delay CAM1 4000").find("true"), std::string::npos);
+  p.messageBox()->hide();
+  ASSERT_EQ(p.stopTalk(), 0);
+  EXPECT_EQ(cam->talkState, 1);
+  const auto& codes = TalkEvents::get().codes;
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState != 1; }, 15000));
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), OL_EVENT_TALK_CLOSED), 1)
+      << "the pane ended the close before the device's answer";
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+  EXPECT_EQ(sim.stat("CAM1", "talk_stops"), 1);
+  // The device can be talked to again at once.
+  ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  p.setTalkStatus(false);
+}
+
 namespace {
 
 // The device's answers relayed to the signal hub on the GUI thread, as the

@@ -70,10 +70,11 @@ TEST_F(TalkTest, AcceptedTalkRunsThroughItsStatesWithTheDevicesAnswers) {
   EXPECT_FALSE(p.talkTimer()->isActive());
   EXPECT_FALSE(p.recordStatus()->m_lbStatus_Talk->isHidden());
   EXPECT_TRUE(p.isTalking());
-  // Closing: the stop request goes out, then the close answer or 3000 ms end it.
+  // Closing: the stop request goes out, then the close answer or the layer's
+  // time for it end it.
   EXPECT_EQ(p.stopTalk(), 0);
   EXPECT_EQ(cam->talkState, 1);
-  EXPECT_EQ(p.talkTimer()->interval(), 3000);
+  EXPECT_EQ(p.talkTimer()->interval(), LivePane::talkOpenTimeoutMs());
   EXPECT_TRUE(p.talkTimer()->isActive());
   p.talkTimer()->start(0);
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
@@ -165,6 +166,62 @@ TEST_F(TalkTest, AStartHeldBackForTheLastAnswerSaysWhy) {
     Commands::get().speakResult = 0;
     p.setDevice(nullptr);
   }
+}
+
+// What the layer says of a stop, and of a request it did not take: a stop
+// while one is out to the device already closes the talk with that one's
+// answer, saying nothing wrong; a start or a stop the cloud's full queue did
+// not take says so in its own words (a start is then not undone with a stop:
+// nothing was sent).
+TEST_F(TalkTest, AStopOrStartTheLayerHoldsBackOrDidNotTakeSaysWhatHappened) {
+  DevInfoPtr cloudCam = device(DEV_KIND_CLOUD, "5007", "5007");
+  cloudCam->capAudioSupport = true;
+  cloudCam->isBinder = 1;
+  ASSERT_EQ(registry.addDevInfo(fieldText(cloudCam->key), cloudCam), 0);
+  VideoForm_D3D &p = *panes[0];
+  p.setDevice(cloudCam.get());
+  const std::string queueFull = "Too many requests are waiting for the cloud; this one was not sent.";
+  struct Case {
+    const char *name;
+    int stopResult;
+    int stopReturns;
+    int stateAfter;
+    const char *told;  // null: nothing
+  } cases[] = {
+      {"a stop out already", OL_ERR_STATE, 0, 1, nullptr},
+      {"the queue full", OL_ERR_QUEUE_FULL, OL_ERR_QUEUE_FULL, 3, queueFull.c_str()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(p.startTalk(), 0);
+    p.setTalkStatus(true);
+    p.messageBox()->hide();
+    Commands::get().stopResult = c.stopResult;
+    EXPECT_EQ(p.stopTalk(), c.stopReturns);
+    EXPECT_EQ(cloudCam->talkState, c.stateAfter);
+    if (c.told) {
+      EXPECT_TRUE(p.messageBox()->isVisible());
+      EXPECT_EQ(p.messageBox()->text().toStdString(), c.told);
+    } else {
+      EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+      EXPECT_TRUE(p.talkTimer()->isActive());
+      EXPECT_EQ(p.talkTimer()->interval(), LivePane::talkOpenTimeoutMs());
+    }
+    Commands::get().stopResult = 0;
+    p.setTalkStatus(false);
+  }
+
+  Commands::get().calls.clear();
+  Commands::get().speakResult = OL_ERR_QUEUE_FULL;
+  p.messageBox()->hide();
+  EXPECT_EQ(p.startTalk(), OL_ERR_QUEUE_FULL);
+  EXPECT_EQ(cloudCam->talkState, 0);
+  EXPECT_FALSE(p.talkTimer()->isActive());
+  EXPECT_EQ(Commands::get().count("stopSpeak"), 0) << "a start never sent was undone";
+  EXPECT_TRUE(p.messageBox()->isVisible());
+  EXPECT_EQ(p.messageBox()->text().toStdString(), queueFull);
+  Commands::get().speakResult = 0;
+  p.setDevice(nullptr);
 }
 
 TEST_F(TalkTest, NvrChannelTalksWithTheNvrRecord) {

@@ -231,14 +231,15 @@ class LivePane : public VideoSink {
   using CloudWake = std::function<int(const QList<int>& ids, QString& msg)>;
   static void setCloudWake(CloudWake wake);
   static qint64 nowMs();
-  // How long a talk-back start waits for the device's answer: the device
-  // layer's talk.answer_ms, at which it answers one the device left
-  // unanswered itself ("no answer"), and kTalkAnswerGraceMs more, so that
-  // the pane gives up only on what the layer did not tell. Giving up before
-  // it would leave the layer holding the request while the user tries again.
+  // How long a talk-back start, or a stop, waits for the device's answer:
+  // the device layer's talk.answer_ms, at which it answers one the device
+  // left unanswered itself ("no answer"), and kTalkAnswerGraceMs more, so
+  // that the pane gives up only on what the layer did not tell. Giving up
+  // before it would leave the layer holding the request while the user tries
+  // again (a second stop was then told "Close the talkback failed!"). A
+  // closing talk has let its microphone go already.
   static int talkOpenTimeoutMs();
   static constexpr int kTalkAnswerGraceMs = 2000;
-  static constexpr int kTalkCloseTimeoutMs = 3000;
   static constexpr int kIdleStopMs = 900000;
 
  protected:
@@ -323,6 +324,8 @@ class LivePane : public VideoSink {
   void replayTimeout();
   void talkTimeout();
   void releaseTalk();
+  // A request the layer did not take, too many waiting for the cloud.
+  QString queueFullText() const;
   void refreshDeviceStatus();
   void restartTimerIfNeeded(int r);
 
