@@ -131,7 +131,15 @@ public:
             up->sending = true;
             uploads_[handle] = up;
         }
-        if (old && old->worker.joinable()) old->worker.join();
+        // The last upload's thread has told its outcome. A caller that starts
+        // this one from that outcome's callback runs on it: the thread ends
+        // once the callback returns, and is not waited for.
+        if (old && old->worker.joinable()) {
+            if (old->worker.get_id() == std::this_thread::get_id())
+                old->worker.detach();
+            else
+                old->worker.join();
+        }
         up->worker = std::thread([this, handle, session, up, kind, lock, bytes = std::move(bytes)] {
             run(handle, session, up, kind, lock, bytes);
         });

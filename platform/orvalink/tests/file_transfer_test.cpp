@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 
@@ -99,6 +101,73 @@ TEST_F(FileTransferTest, RefusalsAndStalls) {
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
     usleep(400 * 1000);
     EXPECT_TRUE(answers(1009).empty());
+}
+
+// A caller that goes on to the next upload of the login from the last
+// one's outcome, within its callback (a batch's next step): the next upload
+// runs. The device's verdict here comes while the caller still handles
+// "file sent" (it waits for the answer to a command it sends after the
+// upload, which the device gives after its verdict), so the layer tells the
+// verdict on the upload's own thread; the next upload then waited for that
+// thread, itself, and the layer threw.
+TEST_F(FileTransferTest, AnUploadStartedFromTheLastOnesOutcomeRuns) {
+    struct Chain {
+        int handle = 0;
+        std::string next;
+        std::mutex m;
+        std::condition_variable cv;
+        bool probeAnswered = false;
+        bool nextTried = false;
+        int nextStarted = 0;
+        bool configAnswered = false;
+        int configPacked = 0;
+        static int onEvent(int handle, int code, const void *, void *user) {
+            auto *c = static_cast<Chain *>(user);
+            if (handle != c->handle || code != OL_EVENT_FILE_SENT) return 0;
+            if (OL_Loc_SendCommand(handle, 1005, 0, "<REQUEST_PARAM\r\nTime=\"20300101 12:00:00\"\r\n/>", -1) != OL_OK)
+                return 0;
+            std::unique_lock<std::mutex> l(c->m);
+            c->cv.wait_for(l, std::chrono::seconds(10), [c] { return c->probeAnswered; });
+            return 0;
+        }
+        static int onMessage(int handle, int packed, const char *, void *user) {
+            auto *c = static_cast<Chain *>(user);
+            if (handle != c->handle) return 0;
+            const int code = OL_CODE_OF(packed);
+            if (code == 1009 && !c->nextTried) {
+                const int rc = OL_Loc_UploadConfigFile(handle, c->next.c_str());
+                std::lock_guard<std::mutex> l(c->m);
+                c->nextTried = true;
+                c->nextStarted = rc;
+            }
+            std::lock_guard<std::mutex> l(c->m);
+            if (code == 1005) c->probeAnswered = true;
+            if (code == 1001) {
+                c->configAnswered = true;
+                c->configPacked = packed;
+            }
+            c->cv.notify_all();
+            return 0;
+        }
+    } chain;
+    chain.handle = h;
+    chain.next = writeFile(dir, "next.xml",
+                           "<DeviceConfig>\n<Param code=\"700\">&lt;RESPONSE_PARAM A=\"2\"/&gt;</Param>\n</DeviceConfig>\n");
+    OL_SetDevEventCallBack(&Chain::onEvent, &chain);
+    OL_SetDevMessageCallBack(&Chain::onMessage, &chain);
+    struct Restore {
+        ~Restore() { Recorder::instance().install(); }
+    } restore;
+    // Another model's firmware: the device's verdict (refused) comes at once.
+    ASSERT_EQ(OL_Loc_UpgradeFirmware(h, writeFile(dir, "nvr.bin", "KALMORA-FW NVR-X V1\nx").c_str()), OL_OK);
+    std::unique_lock<std::mutex> l(chain.m);
+    ASSERT_TRUE(chain.cv.wait_for(l, std::chrono::seconds(15), [&] { return chain.nextTried; }))
+        << "no verdict came (the command's answer came: " << chain.probeAnswered << ")";
+    EXPECT_TRUE(chain.probeAnswered);
+    ASSERT_EQ(chain.nextStarted, OL_OK);
+    ASSERT_TRUE(chain.cv.wait_for(l, std::chrono::seconds(15), [&] { return chain.configAnswered; }))
+        << "the next upload's verdict never came";
+    EXPECT_EQ(OL_STATUS_OF(chain.configPacked), 0);
 }
 
 TEST_F(FileTransferTest, ConfigurationUploadAndDownload) {
