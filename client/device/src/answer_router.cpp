@@ -6,6 +6,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -112,13 +114,37 @@ void AnswerRouter::postCloudAnswer(int responseType, QByteArray text, std::share
   });
 }
 
+namespace {
+std::mutex g_lossMutex;
+std::map<int, quint64>& lossCounts() {
+  static auto* m = new std::map<int, quint64>;
+  return *m;
+}
+}  // namespace
+
+quint64 AnswerRouter::lossesOf(int loginHandle) {
+  std::lock_guard<std::mutex> l(g_lossMutex);
+  auto it = lossCounts().find(loginHandle);
+  return it == lossCounts().end() ? 0 : it->second;
+}
+
+quint64 AnswerRouter::countLoss(int loginHandle) {
+  std::lock_guard<std::mutex> l(g_lossMutex);
+  return ++lossCounts()[loginHandle];
+}
+
 void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {
-  onGuiThread([loginHandle, eventCode, text = std::move(text)]() {
-    AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
+  const quint64 losses = eventCode == OL_EVENT_OFFLINE ? countLoss(loginHandle) : 0;
+  onGuiThread([loginHandle, eventCode, text = std::move(text), losses]() {
+    AnswerRouter::instance().deliverEvent(loginHandle, eventCode, text, losses);
   });
 }
 
 void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text) {
+  deliverEvent(loginHandle, eventCode, text, eventCode == OL_EVENT_OFFLINE ? countLoss(loginHandle) : 0);
+}
+
+void AnswerRouter::deliverEvent(int loginHandle, int eventCode, const QByteArray& text, quint64 losses) {
   // The PTZ list requests still waiting went with the connection (in order:
   // an answer that came before the loss was taken already).
   if (eventCode == OL_EVENT_OFFLINE) PtzRequestLog::instance().forgetTarget(PtzRequestLog::localTarget(loginHandle));
@@ -127,6 +153,7 @@ void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByt
   a.loginHandle = loginHandle;
   a.code = a.packedCode = eventCode;
   a.text = text;
+  a.connectionLosses = losses;
   a.device = keyOfHandle(loginHandle);
   deliver(a);
 }

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "core/dev_info.h"
+#include "core/device_registry.h"
+#include "device/device_host.h"
 #include "device/remote_cfg_request.h"
 #include "orvalink/orvalink.h"
 
@@ -31,6 +33,10 @@ struct RequestBook {
     int code = 0;
     int channel = -1;
     quint32 requestId = 0;
+    // By address: the login, and how many of its connection losses had been
+    // told when the request was sent (a later loss ends it, not those).
+    int loginHandle = 0;
+    quint64 lossesBefore = 0;
   };
   std::list<Place> places;
 
@@ -41,7 +47,8 @@ struct RequestBook {
   RequestBook() { AnswerRouter::instance().setRequestTaker(&RequestBook::offer); }
 
   void add(DeviceRequest* r) {
-    places.push_back(Place{r, r->m_device, r->m_code, r->m_channel, 0});
+    const quint64 losses = r->m_loginHandle > 0 ? AnswerRouter::lossesOf(r->m_loginHandle) : 0;
+    places.push_back(Place{r, r->m_device, r->m_code, r->m_channel, 0, r->m_loginHandle, losses});
   }
   std::list<Place>::iterator find(const DeviceRequest* r) {
     for (auto it = places.begin(); it != places.end(); ++it)
@@ -86,13 +93,20 @@ struct RequestBook {
   static void offer(const DeviceAnswer& answer) { instance().take(answer); }
 
   // The control connection of a device reached by address was lost: the
-  // answers still awaited went with it. Each request ends now, in sending
-  // order (a holder may drop others from its function: each is looked up
-  // again).
-  void connectionLost(const QString& device) {
-    for (auto it = echoing.begin(); it != echoing.end();) it = it->first == device ? echoing.erase(it) : std::next(it);
+  // answers still awaited over it went with it. Each request ends now, in
+  // sending order (a holder may drop others from its function: each is
+  // looked up again). One sent on the login once this loss had been told
+  // went on the next connection.
+  void connectionLost(const DeviceAnswer& loss) {
+    const auto overIt = [&](const Place& p) {
+      if (p.device != loss.device) return false;
+      const bool later = loss.connectionLosses != 0 && p.loginHandle == loss.loginHandle &&
+                         p.lossesBefore >= loss.connectionLosses;
+      return !later;
+    };
+    for (auto it = echoing.begin(); it != echoing.end();) it = it->first == loss.device ? echoing.erase(it) : std::next(it);
     for (;;) {
-      auto it = std::find_if(places.begin(), places.end(), [&](const Place& p) { return p.device == device; });
+      auto it = std::find_if(places.begin(), places.end(), overIt);
       if (it == places.end()) return;
       DeviceRequest* owner = it->owner;
       remove(owner);
@@ -106,7 +120,7 @@ struct RequestBook {
   void take(const DeviceAnswer& answer) {
     if (answer.device.isEmpty()) return;
     if (answer.event) {
-      if (answer.code == OL_EVENT_OFFLINE && !answer.cloud) connectionLost(answer.device);
+      if (answer.code == OL_EVENT_OFFLINE && !answer.cloud) connectionLost(answer);
       return;
     }
     if (answer.requestId && !answer.cloud) echoing.insert(qMakePair(answer.device, answer.code));
@@ -229,6 +243,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
     r->endNotSent(-1);
     return r;
   }
+  r->m_loginHandle = dev->loginHandle;
   // In the book before it leaves: an answer cannot come before its request.
   r->start();
   const char* text = params.text.isNull() ? nullptr : params.text.constData();
@@ -292,6 +307,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::sentBy(ORV_DEV_INFO* dev, int answ
     r->endNotSent(sent);
     return r;
   }
+  r->m_loginHandle = dev->loginHandle;
   r->start();
   // A request sent through RemoteCfgRequest just before: its identity. The
   // code it was sent with is the answer's here.
@@ -303,10 +319,13 @@ std::unique_ptr<DeviceRequest> DeviceRequest::await(const QString& deviceKey, in
                                                     Parse parse) {
   std::unique_ptr<DeviceRequest> r(
       new DeviceRequest(AnswerRouter::deviceKey(deviceKey), answerCode, channel, std::move(done), std::move(parse)));
-  if (r->m_device.isEmpty())
+  if (r->m_device.isEmpty()) {
     r->endNotSent(-1);
-  else
-    r->start();
+    return r;
+  }
+  if (DeviceRegistry* reg = DeviceHost::instance().registry())
+    if (DevInfoPtr d = reg->devInfo(r->m_device)) r->m_loginHandle = d->loginHandle;
+  r->start();
   return r;
 }
 

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "answer_test_support.h"
 #include "devsim_process.h"  // platform/orvalink/tests
@@ -44,6 +47,14 @@ int routeEvent(int handle, int code, const void* data, void*) {
   if (code == OL_EVENT_OFFLINE)
     AnswerRouter::instance().postDeviceEvent(handle, code, data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
   return 0;
+}
+
+// The losses and logins the SDK told (on its thread), and each routed on.
+std::atomic<int> g_losses{0}, g_logins{0};
+int countEvent(int handle, int code, const void* data, void* user) {
+  if (code == OL_EVENT_OFFLINE) ++g_losses;
+  if (code == OL_EVENT_LOGGED_IN) ++g_logins;
+  return routeEvent(handle, code, data, user);
 }
 
 class LocalRequestRoad : public ::testing::Test {
@@ -185,6 +196,35 @@ TEST_F(LocalRequestRoad, RequestsCutOffByALostConnectionEndAtTheLoss) {
   ASSERT_TRUE(waitUntil([&] { return !r2->pending(); }, 8000));
   // (The camera had carried the save out: only its answer was lost.)
   EXPECT_EQ(again.text(), "taken/0/<SystemLogConfig MaxDay=\"9\"/>");
+}
+
+// The camera's connection drops and the login is up again before the
+// loss reaches the GUI thread (which was busy meanwhile): a read sent then
+// goes on the new connection and takes its answer; the loss ends only the
+// read that awaited its answer over the connection that went.
+TEST_F(LocalRequestRoad, ALossToldAfterAFastReconnectEndsOnlyTheRequestsOfTheLostConnection) {
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"7\"/>"));
+  ASSERT_TRUE(control("delay CAMR 60000"));
+  g_losses = 0;
+  g_logins = 0;
+  OL_SetDevEventCallBack(&countEvent, nullptr);
+  requesttest::Heard before, after;
+  auto r1 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), before.fn());
+  ASSERT_TRUE(waitUntil([&] { return sim.received("CAMR", "get", 204) == 1; }, 5000));
+  ASSERT_TRUE(control("drop CAMR"));
+  // No event of the GUI thread runs until the read below is sent.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(g_losses == 1 && g_logins >= 1 && OL_Loc_IsLoggedIn(handle_) == 1) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(g_losses.load(), 1);
+  ASSERT_GE(g_logins.load(), 1) << "the login did not come back";
+  ASSERT_TRUE(control("delay CAMR 0"));
+  auto r2 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), after.fn());
+  ASSERT_TRUE(waitUntil([&] { return !r1->pending() && !r2->pending(); }, 8000))
+      << "before: " << before.text() << "; after: " << after.text();
+  EXPECT_EQ(before.text(), "no answer/0/");
+  EXPECT_EQ(after.text(), "taken/0/<SystemLogConfig MaxDay=\"7\"/>") << "the loss ended a read of the new connection";
 }
 
 // A camera that refuses a read, or never answers it (devsim's command-fail

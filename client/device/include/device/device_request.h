@@ -42,7 +42,10 @@
 // device) leaves the book and runs nothing; so does one whose deadline
 // passed, after its NoAnswer. The loss of a device's control connection
 // (its device event 2, in order with its answers) ends every request of that
-// device still awaiting its answer as NoAnswer with connectionLost.
+// device still awaiting its answer over that connection as NoAnswer with
+// connectionLost; one sent after the loss was told (the login up again
+// before the loss reached the GUI thread) went on the next connection and
+// is left to its answer.
 //
 // DeviceRequestGroup: a save sent as several requests, with one outcome:
 // Taken when every request was taken (the texts in sending order), else the
@@ -161,6 +164,7 @@ class DeviceRequest {
   void endNotSent(int sent);
 
   QString m_device;
+  int m_loginHandle = 0;  // by address: the login it goes on (0: none known)
   int m_code = 0;
   int m_channel = -1;
   Done m_done;
