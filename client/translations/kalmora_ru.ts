@@ -12215,6 +12215,10 @@ The settings that can be read are kept. No copy of the damaged file could be kep
 <context>
     <name>DeviceRequest</name>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Соединение с устройством прервалось до его ответа.</translation>
     </message>

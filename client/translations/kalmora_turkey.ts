@@ -12215,6 +12215,10 @@ Okunabilen ayarlar korunur. Hasarlı dosyanın kopyası saklanamadı: %2.</trans
 <context>
     <name>DeviceRequest</name>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
     </message>

@@ -12216,6 +12216,10 @@ The settings that can be read are kept. No copy of the damaged file could be kep
 <context>
     <name>DeviceRequest</name>
     <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>等待发往云端的请求过多；此请求未发送。</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>设备应答前连接已断开。</translation>
     </message>

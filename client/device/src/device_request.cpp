@@ -561,6 +561,7 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
   switch (o.kind) {
     case RequestOutcome::Taken: return QString();
     case RequestOutcome::Refused:
+      if (o.queueFull()) return RequestOutcome::queueFullText();
       if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
       return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
     case RequestOutcome::Garbled: return reasons.garbled;
@@ -568,6 +569,12 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
   }
   return QString();
 }
+
+QString RequestOutcome::queueFullText() {
+  return QCoreApplication::translate("DeviceRequest", "Too many requests are waiting for the cloud; this one was not sent.");
+}
+
+bool RequestOutcome::queueFull() const { return kind == Refused && !sent && result == OL_ERR_QUEUE_FULL; }
 
 QString RequestOutcome::connectionLostText() {
   return QCoreApplication::translate("DeviceRequest", "The connection to the device was lost before it answered.");
@@ -664,7 +671,7 @@ void PageExchange::report(int code, const SaveTexts& texts, const RequestOutcome
   if (o.taken()) {
     if (!texts.succeeded.isEmpty()) presenter->showSaveMessage(texts.successTitle, texts.succeeded);
   } else {
-    const QString why = o.sent ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
+    const QString why = o.sent || o.queueFull() ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
     presenter->showSaveMessage(texts.errorTitle, why.isEmpty() ? texts.failed : texts.failed + QLatin1Char('\n') + why);
   }
   // The message may have run an event loop in which the page went.

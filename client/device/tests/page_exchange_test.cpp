@@ -209,6 +209,8 @@ TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
       {"refused", 0, [](PageExchangeTest& t) { t.answer(11, 222, -1, {}); }, PageExchange::SaveStart::Sent,
        "save failed: refused -1"},
       {"not sent", -3, [](PageExchangeTest&) {}, PageExchange::SaveStart::NotSent, "save failed: not sent"},
+      {"not taken, too many waiting", OL_ERR_QUEUE_FULL, [](PageExchangeTest&) {}, PageExchange::SaveStart::NotSent,
+       "save failed: Too many requests are waiting for the cloud; this one was not sent."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,6 +252,8 @@ TEST_F(PageExchangeTest, AReportedSaveShowsTheDevicesOutcomeThroughThePresenter)
       {"silent (a short deadline)", 0, kSaveTexts, [](PageExchangeTest&) {}, 0,
        {"Error: Failed\nno answer", "reported 222 not taken"}},
       {"not sent", -4, kSaveTexts, [](PageExchangeTest&) {}, -1, {"Error: Failed", "reported 222 not taken"}},
+      {"not taken, too many waiting", OL_ERR_QUEUE_FULL, kSaveTexts, [](PageExchangeTest&) {}, -1,
+       {"Error: Failed\nToo many requests are waiting for the cloud; this one was not sent.", "reported 222 not taken"}},
       // With the answer parse: a torn text is not the device taking it; no
       // text, or a whole element, is.
       {"torn (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&"); },

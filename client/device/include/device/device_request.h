@@ -93,6 +93,10 @@ struct RequestOutcome {
   bool taken() const { return kind == Taken; }
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
+  // The reason told for a request the device layer did not take, too many
+  // waiting to be sent already (result OL_ERR_QUEUE_FULL, not sent).
+  static QString queueFullText();
+  bool queueFull() const;
   // The reason told for a request that ended unanswered: the lost-connection
   // text when its connection went, else noAnswer (the caller's own words).
   QString unansweredText(const QString& noAnswer) const {
@@ -343,6 +347,8 @@ class PageExchange {
     QString garbled;
     QString noAnswer;
     QString notSent;   // empty: refused's text
+    // A request the layer did not take for its full queue always says so
+    // (RequestOutcome::queueFullText), whatever notSent says.
     // A request whose connection was lost always says so
     // (RequestOutcome::connectionLostText), whatever noAnswer says.
   };
