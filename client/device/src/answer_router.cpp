@@ -128,23 +128,19 @@ quint64 AnswerRouter::lossesOf(int loginHandle) {
   return it == lossCounts().end() ? 0 : it->second;
 }
 
-quint64 AnswerRouter::countLoss(int loginHandle) {
+quint64 AnswerRouter::noteConnectionLoss(int loginHandle) {
   std::lock_guard<std::mutex> l(g_lossMutex);
   return ++lossCounts()[loginHandle];
 }
 
 void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {
-  const quint64 losses = eventCode == OL_EVENT_OFFLINE ? countLoss(loginHandle) : 0;
-  onGuiThread([loginHandle, eventCode, text = std::move(text), losses]() {
-    AnswerRouter::instance().deliverEvent(loginHandle, eventCode, text, losses);
+  if (eventCode == OL_EVENT_OFFLINE) noteConnectionLoss(loginHandle);
+  onGuiThread([loginHandle, eventCode, text = std::move(text)]() {
+    AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
   });
 }
 
 void AnswerRouter::deliverDeviceEvent(int loginHandle, int eventCode, const QByteArray& text) {
-  deliverEvent(loginHandle, eventCode, text, eventCode == OL_EVENT_OFFLINE ? countLoss(loginHandle) : 0);
-}
-
-void AnswerRouter::deliverEvent(int loginHandle, int eventCode, const QByteArray& text, quint64 losses) {
   // The PTZ list requests still waiting went with the connection (in order:
   // an answer that came before the loss was taken already).
   if (eventCode == OL_EVENT_OFFLINE) PtzRequestLog::instance().forgetTarget(PtzRequestLog::localTarget(loginHandle));
@@ -153,7 +149,7 @@ void AnswerRouter::deliverEvent(int loginHandle, int eventCode, const QByteArray
   a.loginHandle = loginHandle;
   a.code = a.packedCode = eventCode;
   a.text = text;
-  a.connectionLosses = losses;
+  if (eventCode == OL_EVENT_OFFLINE) a.connectionLosses = lossesOf(loginHandle);
   a.device = keyOfHandle(loginHandle);
   deliver(a);
 }

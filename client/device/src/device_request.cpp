@@ -95,8 +95,8 @@ struct RequestBook {
   // The control connection of a device reached by address was lost: the
   // answers still awaited over it went with it. Each request ends now, in
   // sending order (a holder may drop others from its function: each is
-  // looked up again). One sent on the login once this loss had been told
-  // went on the next connection.
+  // looked up again). One sent on the login under the count of losses told
+  // by now went on a connection that still stands.
   void connectionLost(const DeviceAnswer& loss) {
     const auto overIt = [&](const Place& p) {
       if (p.device != loss.device) return false;

@@ -49,12 +49,18 @@ int routeEvent(int handle, int code, const void* data, void*) {
   return 0;
 }
 
-// The losses and logins the SDK told (on its thread), and each routed on.
+// The losses and logins the SDK told (on its thread). A loss goes on as
+// the client core hands it on: noted at once, delivered on the GUI thread
+// when the window comes to it.
 std::atomic<int> g_losses{0}, g_logins{0};
-int countEvent(int handle, int code, const void* data, void* user) {
-  if (code == OL_EVENT_OFFLINE) ++g_losses;
+int countEvent(int handle, int code, const void*, void*) {
   if (code == OL_EVENT_LOGGED_IN) ++g_logins;
-  return routeEvent(handle, code, data, user);
+  if (code != OL_EVENT_OFFLINE) return 0;
+  ++g_losses;
+  AnswerRouter::noteConnectionLoss(handle);
+  QMetaObject::invokeMethod(qApp, [handle] { AnswerRouter::instance().deliverDeviceEvent(handle, OL_EVENT_OFFLINE, {}); },
+                            Qt::QueuedConnection);
+  return 0;
 }
 
 class LocalRequestRoad : public ::testing::Test {

@@ -147,6 +147,9 @@ int funDevEventCallBack(int loginHandle, int eventCode, const void* data, void* 
   QReadLocker lock(&KalmoraClientFunction::callbackLock());
   if (!g_clientFunction) return -1;
   DeviceEventGate& gate = DeviceEventGate::instance();
+  // A lost connection is counted as it is told: the requests sent once the
+  // login is up again, while it waits for the window, are not its own.
+  if (eventCode == OL_EVENT_OFFLINE) AnswerRouter::noteConnectionLoss(loginHandle);
   // A state: only its newest waits for the window.
   if (DeviceEventGate::stateKind(eventCode) >= 0) {
     gate.postState(loginHandle, eventCode, makeDevEventInfo(loginHandle, eventCode, data), deliverDeviceState,

@@ -62,7 +62,7 @@ struct DeviceAnswer {
   quint32 requestId = 0; // the identity of the request answered, when the road names it (0: none): a
                          // cloud record's, or the request ID a device by address echoed
   // The loss of a connection by address (event 2): how many losses of its
-  // login had been told when this one was, itself included (see lossesOf).
+  // login the SDK had told when it was delivered (see lossesOf; 0: none noted).
   quint64 connectionLosses = 0;
 };
 
@@ -114,11 +114,13 @@ class AnswerRouter {
   // Events of device (as above) with one of events (empty: every event).
   AnswerSubscription subscribeEvents(const QString& device, QList<int> events, Handler handler);
 
-  // How many losses of its control connection (event 2) the login's
-  // callbacks have told so far, any thread. Counted when the loss is told,
-  // before it is queued: a request sent while the loss still waits in the
-  // queue (the login already up again) went on the next connection, and the
-  // loss does not end it.
+  // The losses of a login's control connection (event 2), any thread. The
+  // SDK's event callback notes each when it is told, before it is queued
+  // for the GUI thread (postDeviceEvent does); a request keeps the count it
+  // was sent under. A loss delivered later ends the requests sent under an
+  // earlier count only: one sent while the loss still waited in the queue
+  // (the login already up again) went on the next connection.
+  static quint64 noteConnectionLoss(int loginHandle);
   static quint64 lossesOf(int loginHandle);
 
   // Entry from the SDK callbacks, any thread: queued to the GUI thread.
@@ -176,8 +178,7 @@ class AnswerRouter {
   AnswerSubscription add(const QString& device, QList<int> codes, Handler handler, AnswerStage stage, bool events);
   void unsubscribe(quint64 id);
   QString keyOfHandle(int loginHandle) const;
-  static quint64 countLoss(int loginHandle);
-  void deliverEvent(int loginHandle, int eventCode, const QByteArray& text, quint64 losses);
+
   QString keyOfCloudId(const QString& id) const;
 
   std::map<quint64, std::shared_ptr<Entry>> m_entries;
