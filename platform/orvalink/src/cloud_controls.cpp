@@ -354,8 +354,12 @@ private:
         out.control = control;
         out.id = LoginSession::newRequestId();
         out.mayQueue = mayQueue;
-        const Clock::time_point deadline = Clock::now() + answerTime();
         talkSent(talk);
+        // Talk data has no answer: held as a request, a talk's frames took
+        // the places of the bound, and the requests that await an answer
+        // were ended as timed out to make way.
+        if (type == TALK_DATA) return out;
+        const Clock::time_point deadline = Clock::now() + answerTime();
         await(out.id, answerCode, key, control, deadline, failed);
         arm(deadline);
         return out;

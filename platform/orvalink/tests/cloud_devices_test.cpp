@@ -477,6 +477,32 @@ TEST_F(CloudDevicesTest, TalkBackOpensAndCloses) {
     EXPECT_EQ(OL_SendTalkData("1001", bad), OL_ERR_ARG);
 }
 
+// Talk data expects no answer: a talk that runs for a while leaves the
+// requests awaiting their answers in place. Each frame was held for an
+// answer as a request is, and past 256 of them the oldest request awaited
+// was ended as timed out (a read sent while talking failed after some ten
+// seconds of talk, its answer still to come).
+TEST_F(CloudDevicesTest, TalkDataLeavesTheRequestsAwaitingTheirAnswers) {
+    ASSERT_EQ(OL_SetConfig("1001", 300, "<PARAM a=\"1\"/>", -1), 0);  // the session comes up
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().ofType(300).size() == 1; }));
+    ASSERT_NE(sim.control("delay CAM9 2000").find("true"), std::string::npos);
+    ASSERT_EQ(OL_GetConfig("1001", 300, nullptr, -1), 0);
+    const unsigned read = OL_LastControlId();
+    unsigned char pcm[160] = {0};
+    for (int i = 0; i < 300; ++i) {
+        OL_TALK_FRAME f{160, static_cast<unsigned>(i * 20), i, 0, static_cast<unsigned short>(i), pcm};
+        ASSERT_EQ(OL_SendTalkData("1001", f), 0) << "frame " << i;
+    }
+    const int timedOut = OL_PACK_CODE(OL_ERR_TIMEOUT, 300);
+    ASSERT_TRUE(waitUntil([&] {
+        return AuxLog::instance().ofType(300).size() >= 2 || !AuxLog::instance().ofType(timedOut).empty();
+    }, 15000));
+    EXPECT_TRUE(AuxLog::instance().ofType(timedOut).empty()) << "the read was ended while its answer was to come";
+    ASSERT_EQ(AuxLog::instance().ofType(300).size(), 2u);
+    EXPECT_EQ(identityOf(AuxLog::instance().ofType(300)[1]), read);
+    ASSERT_NE(sim.control("delay CAM9 0").find("true"), std::string::npos);
+}
+
 // Talk answers name no request: a start (or stop) whose answer has not come
 // holds the next of its kind back, so that a late answer to a request the
 // caller gave up on never confirms a newer one. The answer frees it, and so
