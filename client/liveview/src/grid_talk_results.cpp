@@ -107,7 +107,9 @@ int MainviewVideoWidget::onDeviceEvent(ORV_DEV_INFO* dev, DeviceEventRecord* eve
         return 0;
       }
       if (code == kCodeTalkClosed) {
-        if (dev->talkState != 1) continue;
+        // The pane's record closes (an NVR channel's pane holds the
+        // channel's, not the NVR's the event names).
+        if (P->talkState != 1) continue;
         p->setTalkStatus(false);
         return 0;
       }
