@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 #include "core/kalmora_event.h"
 #include "core/log_categories.h"
 #include "orvalink/orvalink.h"
@@ -97,13 +99,19 @@ bool DeviceEventGate::postState(int loginHandle, int eventCode, void* payload, D
     if (release) release(payload);
     return false;
   }
+  quint64 seq = 0;
   {
     QMutexLocker l(&m_lock);
-    const QPair<int, int> key(loginHandle, kind);
-    auto it = m_states.find(key);
-    if (it != m_states.end()) {
+    QList<State>& waiting = m_states[QPair<int, int>(loginHandle, kind)];
+    // A lost connection never takes the place of a state before it: what
+    // came between (the answers of the connection it ends) would be handled
+    // after the loss. It waits on its own, after them; a run of losses waits
+    // once.
+    const bool ownPlace = eventCode == OL_EVENT_OFFLINE && !waiting.isEmpty() &&
+                          waiting.last().latestCode != OL_EVENT_OFFLINE && waiting.size() < kMaxStatePlaces;
+    if (!waiting.isEmpty() && !ownPlace) {
       // One of this kind waits: the newest takes its place.
-      State& s = it.value();
+      State& s = waiting.last();
       if (s.latestCode == OL_EVENT_OFFLINE && !s.lost) {
         s.lost = s.latest;
       } else if (s.release) {
@@ -117,25 +125,31 @@ bool DeviceEventGate::postState(int loginHandle, int eventCode, void* payload, D
       return true;
     }
     State s;
+    s.seq = seq = ++m_stateSeq;
     s.latest = payload;
     s.latestCode = eventCode;
     s.deliver = deliver;
     s.release = release;
-    m_states.insert(key, s);
+    waiting.append(s);
     ++m_devices[loginHandle].waiting;
   }
-  QMetaObject::invokeMethod(app, [this, loginHandle, kind] { deliverState(loginHandle, kind); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [this, loginHandle, kind, seq] { deliverState(loginHandle, kind, seq); }, Qt::QueuedConnection);
   return true;
 }
 
-void DeviceEventGate::deliverState(int loginHandle, int kind) {
+void DeviceEventGate::deliverState(int loginHandle, int kind, quint64 seq) {
   State s;
   {
     QMutexLocker l(&m_lock);
     auto it = m_states.find(QPair<int, int>(loginHandle, kind));
     if (it == m_states.end()) return;
-    s = it.value();
-    m_states.erase(it);
+    QList<State>& waiting = it.value();
+    const auto at = std::find_if(waiting.begin(), waiting.end(), [seq](const State& w) { return w.seq == seq; });
+    if (at == waiting.end()) return;
+    s = *at;
+    waiting.erase(at);
+    if (waiting.isEmpty()) m_states.erase(it);
     releaseLocked(loginHandle);
   }
   if (s.lost) s.deliver(loginHandle, OL_EVENT_OFFLINE, s.lost);

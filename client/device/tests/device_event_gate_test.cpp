@@ -1,10 +1,13 @@
 // The gate between the devices' events and the window's queue: which states
 // reach the window once the queue is handled, and in what order.
 #include <QCoreApplication>
+#include <QMetaObject>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "device/device_event_gate.h"
@@ -45,7 +48,7 @@ TEST(DeviceEventGate, StatesWaitOnceAndTheNewestOfEachKindIsHandled) {
   } cases[] = {
       {"channel states", {{7001, 51, 1}, {7001, 51, 2}, {7001, 51, 3}}, {{7001, 51, 3}}},
       {"logged in, lost, logged in", {{7002, 4, 1}, {7002, OL_EVENT_OFFLINE, 2}, {7002, 4, 3}},
-       {{7002, OL_EVENT_OFFLINE, 2}, {7002, 4, 3}}},
+       {{7002, 4, 1}, {7002, OL_EVENT_OFFLINE, 2}, {7002, 4, 3}}},
       {"lost three times", {{7003, 2, 1}, {7003, 2, 2}, {7003, 2, 3}}, {{7003, 2, 1}, {7003, 2, 3}}},
       {"two kinds", {{7004, 4, 1}, {7004, 51, 2}, {7004, 5, 3}, {7004, 50, 4}},
        {{7004, 5, 3}, {7004, 51, 2}, {7004, 50, 4}}},
@@ -63,5 +66,68 @@ TEST(DeviceEventGate, StatesWaitOnceAndTheNewestOfEachKindIsHandled) {
     // Every state is handled or let go, once.
     EXPECT_EQ(g_delivered.size() + g_released.size(), c.posted.size());
     for (const Posted& p : c.posted) EXPECT_EQ(gate.counts(p.handle).waiting, 0);
+  }
+}
+
+// A lost connection is never handled before what came ahead of it: an answer
+// the device gave before it went (posted between its states) reaches the
+// window while the connection still stands, so the loss cannot end the
+// request it answered, nor a request of the next connection before its
+// answer.
+TEST(DeviceEventGate, ALostConnectionKeepsItsPlaceAfterWhatCameBefore) {
+  static constexpr int kAnswer = -1;  // an answer posted to the window's thread
+  struct Step {
+    int code, id;  // code kAnswer: an answer with that id
+  };
+  using Seen = std::vector<std::pair<int, int>>;  // code (kAnswer for an answer), id
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    Seen handled;
+  } cases[] = {
+      {"logged in, answer, lost",
+       {{4, 1}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 2}},
+       {{4, 1}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 2}}},
+      {"lost, logged in, answer of the new connection, lost again",
+       {{OL_EVENT_OFFLINE, 1}, {4, 2}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 3}},
+       {{OL_EVENT_OFFLINE, 1}, {4, 2}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 3}}},
+      {"refused, answer, lost, logged in",
+       {{31, 1}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 2}, {4, 3}},
+       {{31, 1}, {kAnswer, 10}, {OL_EVENT_OFFLINE, 2}, {4, 3}}},
+      {"lost twice with nothing between, then logged in",
+       {{OL_EVENT_OFFLINE, 1}, {OL_EVENT_OFFLINE, 2}, {4, 3}, {kAnswer, 10}},
+       {{OL_EVENT_OFFLINE, 1}, {4, 3}, {kAnswer, 10}}},
+  };
+  constexpr int kHandle = 7101;
+  DeviceEventGate& gate = DeviceEventGate::instance();
+  static Seen seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    g_released.clear();
+    int posted = 0;
+    for (const Step& s : c.steps) {
+      if (s.code == kAnswer) {
+        const int id = s.id;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [id] { seen.emplace_back(kAnswer, id); }, Qt::QueuedConnection);
+      } else {
+        ++posted;
+        ASSERT_TRUE(gate.postState(
+            kHandle, s.code, new int(s.id),
+            [](int, int code, void* payload) {
+              int* id = static_cast<int*>(payload);
+              seen.emplace_back(code, *id);
+              delete id;
+            },
+            release));
+      }
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seen, c.handled);
+    const size_t handledStates = seen.size() - static_cast<size_t>(std::count_if(
+                                                   seen.begin(), seen.end(), [](const auto& e) { return e.first == kAnswer; }));
+    EXPECT_EQ(handledStates + g_released.size(), static_cast<size_t>(posted));
+    EXPECT_EQ(gate.counts(kHandle).waiting, 0);
   }
 }

@@ -13,7 +13,9 @@
 //    place, and is handled where the first one stood in the queue. A lost
 //    connection (event 2) that a newer state replaces is still handled,
 //    just before the newest: what ends with the connection (a talk, the
-//    device's version) ends.
+//    device's version) ends. A lost connection itself takes no earlier
+//    state's place: it waits after what came before it (the answers over
+//    the connection it ends), and the states after it take its place.
 //  - An event that answers a request (a PTZ result, 21; the talk-back
 //    answers 6 to 9, 24 and 76) is not dropped with the events: something
 //    waits for it. The callbacks count it with the device's answers
@@ -35,6 +37,7 @@
 // Thread-safe; the states are handled on the GUI thread (the application
 // object's), by the deliverer set once by the callbacks' owner.
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QPair>
 #include <QString>
@@ -50,6 +53,9 @@ class DeviceEventGate {
   static constexpr int kMaxWaitingEvents = 256;
   // Answers of one device that may wait at once.
   static constexpr int kMaxWaitingAnswers = 4096;
+  // Places one kind of state of one device may hold in the queue at once (a
+  // lost connection after another state takes a place of its own).
+  static constexpr int kMaxStatePlaces = 8;
 
   // -1 for an event that is no state; else its kind (0 connection,
   // 1 channel count, 2 channel states).
@@ -118,6 +124,7 @@ class DeviceEventGate {
     quint64 replaced = 0;
   };
   struct State {
+    quint64 seq = 0;          // the place's own number
     void* lost = nullptr;     // a lost connection a newer state replaced
     void* latest = nullptr;
     int latestCode = 0;
@@ -127,11 +134,13 @@ class DeviceEventGate {
   DeviceEventGate() = default;
   void release(int loginHandle);  // caller holds no lock
   void releaseLocked(int loginHandle);
-  void deliverState(int loginHandle, int kind);
+  void deliverState(int loginHandle, int kind, quint64 seq);
   void releaseAnswer(const QString& device);
 
   mutable QMutex m_lock;
   QHash<int, Device> m_devices;
-  QHash<QPair<int, int>, State> m_states;  // (handle, kind): a state waiting
+  // (handle, kind): the places of that kind waiting, oldest first.
+  QHash<QPair<int, int>, QList<State>> m_states;
+  quint64 m_stateSeq = 0;
   QHash<QString, Tally> m_answers;         // by answerKey / cloudAnswerKey
 };
