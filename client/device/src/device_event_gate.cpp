@@ -63,6 +63,7 @@ bool DeviceEventGate::Tally::leave(int bound) {
 
 int DeviceEventGate::stateKind(int eventCode) {
   switch (eventCode) {
+    case OL_EVENT_ONLINE:
     case OL_EVENT_OFFLINE:
     case 3:
     case 4:

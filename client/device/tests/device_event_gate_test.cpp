@@ -1,11 +1,13 @@
 // The gate between the devices' events and the window's queue: which states
 // reach the window once the queue is handled, and in what order.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -130,4 +132,27 @@ TEST(DeviceEventGate, ALostConnectionKeepsItsPlaceAfterWhatCameBefore) {
     EXPECT_EQ(handledStates + g_released.size(), static_cast<size_t>(posted));
     EXPECT_EQ(gate.counts(kHandle).waiting, 0);
   }
+}
+
+// The device reachable again (event 1) is a state of its connection, as its
+// loss is: it goes the loss's road, so it is handled after a loss that waits
+// (the playback module heard it first and took the device for gone), and a
+// device flooding its own events cannot have it dropped.
+TEST(DeviceEventGate, AReachableDeviceIsToldAfterItsLossEvenWhileItsEventsAreDropped) {
+  constexpr int kHandle = 7201;
+  DeviceEventGate& gate = DeviceEventGate::instance();
+  g_delivered.clear();
+  g_released.clear();
+  ASSERT_TRUE(gate.postState(kHandle, OL_EVENT_OFFLINE, new int(1), deliver, release));
+  // Events of its own, past the bound (each waits while its event lives).
+  std::vector<std::unique_ptr<QEvent>> waiting;
+  while (gate.admit(kHandle, 100)) waiting.emplace_back(gate.makeEvent(kHandle, QEvent::User, 0));
+  EXPECT_EQ(waiting.size(), static_cast<size_t>(DeviceEventGate::kMaxWaitingEvents - 1));
+  EXPECT_TRUE(gate.postState(kHandle, OL_EVENT_ONLINE, new int(2), deliver, release));
+  QCoreApplication::sendPostedEvents();
+  using Seen = std::vector<std::tuple<int, int, int>>;
+  EXPECT_EQ(g_delivered, (Seen{{kHandle, OL_EVENT_OFFLINE, 1}, {kHandle, OL_EVENT_ONLINE, 2}}));
+  EXPECT_TRUE(g_released.empty());
+  waiting.clear();
+  EXPECT_EQ(gate.counts(kHandle).waiting, 0);
 }

@@ -7,7 +7,7 @@
 // window would fall ever further behind what the devices say. The gate
 // counts, per login handle, the events posted and not yet handled:
 //
-//  - A state (the connection's: events 2, 3, 4, 5 and 31; the channel
+//  - A state (the connection's: events 1 to 5 and 31; the channel
 //    count, 50; the channels' states, 51): only the newest matters. While a
 //    state of the same kind of that device waits, a newer one takes its
 //    place, and is handled where the first one stood in the queue. A lost
