@@ -34,6 +34,11 @@ int secondsOfDay(const std::string &t) {
 
 std::chrono::nanoseconds periodNs(double ms) { return std::chrono::nanoseconds(std::llround(ms * 1e6)); }
 
+// Milliseconds from `from` to `to`; 0 when `to` is not later.
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return to > from ? std::chrono::duration<double, std::milli>(to - from).count() : 0.0;
+}
+
 // One encoding of `pictures` pictures (frame numbers 0..pictures-1, key
 // frames at the GOP boundaries), in decoding order with their presentation
 // indexes, shared by every live stream of a device with encode=once and the
@@ -617,6 +622,8 @@ void StreamSession::run() {
     liveStart_ = static_cast<double>(dev_.clock.nowMs());  // live pictures carry the device's clock
     start_ = next_ = nextAudio_ = Clock::now();
     long long ticks = 0;  // live frames sent at the exact period since start_
+    bool holding = false;  // nothing is sent: a hold
+    Clock::time_point dueAtHold = start_;  // when the next frame was due as the hold began
 
     for (;;) {
         auto now = Clock::now();
@@ -644,10 +651,19 @@ void StreamSession::run() {
         }
         now = Clock::now();
         if (stopped) {
+            if (!holding) dueAtHold = next_;
+            holding = true;
             next_ = nextAudio_ = now;
             ticks = 0;
             start_ = now;
             continue;
+        }
+        if (holding) {
+            // A camera's clock runs on while nothing is sent: the first live
+            // picture after the hold carries the time it is sent, not the
+            // time it was due when the hold began.
+            holding = false;
+            if (!replay_) liveStart_ += msBetween(dueAtHold, now);
         }
         if (!replay_ && !liveChanges()) return;
         if (!fillReady()) {
@@ -682,6 +698,8 @@ void StreamSession::run() {
                 next_ = start_ + periodNs(period_ * static_cast<double>(ticks));
             }
             if (now - next_ > std::chrono::seconds(1)) {  // do not burst after a stall
+                // The pictures not sent in the stall are skipped, the clock is not.
+                if (!replay_) liveStart_ += msBetween(next_, now);
                 next_ = now;
                 start_ = now;
                 ticks = 0;

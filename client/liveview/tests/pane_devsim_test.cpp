@@ -4,6 +4,7 @@
 // device's own answers.
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
@@ -12,6 +13,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "app/client_config.h"
@@ -26,6 +28,7 @@
 #include "liveview/real_play_menu.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
+#include "media.h"
 #include "orvalink/orvalink.h"
 
 #include <QApplication>
@@ -225,6 +228,63 @@ TEST_F(PaneDevsimTest, ASilentStreamIsToldInThePaneUntilPicturesComeBack) {
   const long long drawn = p.framesDrawn.load();
   ASSERT_TRUE(waitUntil([&] { return !p.showsNoVideo() && p.framesDrawn.load() > drawn + 5; }, 15000));
   EXPECT_TRUE(p.isRealPlay());
+}
+
+// A camera that holds its stream for a while and then sends again: the pane
+// shows the newest picture soon after, as close to the wall clock as before
+// the hold (the time drawn into each picture against the moment it was
+// shown). It ran the hold's length behind, for as long as the stream lasted.
+TEST_F(PaneDevsimTest, AfterAHeldStreamThePaneShowsThePictureOfNow) {
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  // How far the picture the pane shows next is behind the wall clock (ms).
+  int shots = 0;
+  const auto shownLag = [&](long long* lag) {
+    const QString path = dir.path() + QString("/shown-%1.yuv").arg(++shots);
+    if (!p.capture(path.toUtf8().constData())) return false;
+    if (!waitUntil([&] { return QFileInfo::exists(path); }, 10000)) return false;
+    const long long seen = QDateTime::currentMSecsSinceEpoch();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    // The luma plane's pitch is the decoder's: three planes of half pitch,
+    // or one interleaved chroma plane of full pitch.
+    for (const int pitch : {bytes.size() / (2 * 240), bytes.size() * 2 / (3 * 240)}) {
+      devsim::PictureStamp s;
+      if (pitch >= 320 &&
+          devsim::readStamp(reinterpret_cast<const uint8_t*>(bytes.constData()), pitch, 320, 240, s) &&
+          s.deviceTag == devsim::deviceTag("CAM1")) {
+        *lag = seen - s.timeMs;
+        return true;
+      }
+    }
+    return false;
+  };
+  long long lagBefore = 0, lagAfter = 0;
+  ASSERT_TRUE(shownLag(&lagBefore));
+  EXPECT_LT(lagBefore, 1000) << "behind before the hold";
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  // Held for 3 s: no picture drawn for that long (the silence limit is
+  // longer, so the stream stays on its connection).
+  long long drawn = p.framesDrawn.load();
+  auto drawnAt = std::chrono::steady_clock::now();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (p.framesDrawn.load() != drawn) {
+          drawn = p.framesDrawn.load();
+          drawnAt = now;
+        }
+        return now - drawnAt >= std::chrono::seconds(3);
+      },
+      15000))
+      << "still drawing";
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return p.framesDrawn.load() > drawn + 25; }, 15000));
+  ASSERT_TRUE(shownLag(&lagAfter));
+  EXPECT_LT(lagAfter, lagBefore + 1000) << "behind after the hold by " << lagAfter << " ms, before it " << lagBefore;
+  EXPECT_TRUE(p.isRealPlaying());
 }
 
 // A camera that refuses the stream: the open refused (its login stands), or

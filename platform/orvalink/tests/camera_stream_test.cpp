@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -32,8 +33,27 @@ struct StampCollector {
             c->wireStamps.push_back(info->timeStamp);
             c->keys.push_back(info->frameType != 0);
             c->decoder->decodeStamps(static_cast<const uint8_t *>(data), static_cast<size_t>(length), c->pictures);
+            c->decodedAt.resize(c->pictures.size(), wallMs());
+            c->lastFrameAt = std::chrono::steady_clock::now();
         }
         return 0;
+    }
+    static long long wallMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    // How far the newest picture's own time is behind the wall clock of its
+    // decoding (ms); -1 with no picture.
+    long long newestLagMs() {
+        std::lock_guard<std::mutex> l(m);
+        if (pictures.empty()) return -1;
+        return decodedAt.back() - pictures.back().timeMs;
+    }
+    long long msSinceLastFrame() {
+        std::lock_guard<std::mutex> l(m);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastFrameAt)
+            .count();
     }
     size_t pictureCount() {
         std::lock_guard<std::mutex> l(m);
@@ -49,6 +69,8 @@ struct StampCollector {
     std::vector<double> wireStamps;
     std::vector<bool> keys;
     std::vector<devsim::PictureStamp> pictures;
+    std::vector<long long> decodedAt;  // wall clock ms each picture was decoded
+    std::chrono::steady_clock::time_point lastFrameAt = std::chrono::steady_clock::now();
 };
 
 std::string today() {
@@ -198,6 +220,59 @@ TEST_F(CameraStreamTest, EncodedOnceStreamsLoopOneEncodingWithLiveTimes) {
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 50u) << dump;
     EXPECT_TRUE(vidaplay::isKeyFrame(bytes.data(), bytes.size(), vidaplay::VideoCodec::H264));
+}
+
+// A live stream the camera holds for a while, or sends slower than it takes
+// pictures (a thin link), and then sends as before: the pictures after it
+// show the time they are taken, as the ones before did, and none is dropped
+// in the play that follows. They ran the hold's length (or what the thin link
+// could not carry) behind the wall clock for as long as the stream lasted.
+TEST_F(CameraStreamTest, PicturesAfterAStalledStreamShowTheTimeTheyAreTaken) {
+    struct Case {
+        const char *name;
+        const char *fault, *mend;
+        bool held;  // nothing at all comes while the fault lasts
+    } cases[] = {
+        {"held", "pause-stream LAG1 0 1", "resume-stream LAG1 0 1", true},
+        {"thin link", "bandwidth LAG1 40", "bandwidth LAG1 0", false},
+    };
+    startSim({"--device", device("id=LAG1,codec=H264,profile=baseline,main=256x144,sub=256x144,audio=none"),
+              "--loop-frames", "5000"});
+    const int lh = login("LAG1");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        StampCollector &c = collector();
+        const int sh = play(lh, c, 1);
+        ASSERT_GT(sh, 0);
+        ASSERT_TRUE(waitUntil([&] { return c.pictureCount() >= 25; }, 20000)) << c.pictureCount();
+        const long long lagBefore = c.newestLagMs();
+        EXPECT_LT(lagBefore, 1000) << "behind before the fault";
+        const long long opened = sim.stat("LAG1", "streams_opened");
+        ASSERT_NE(sim.control(k.fault).find("true"), std::string::npos);
+        // 3 s of it (the stream's silence limit is longer: one connection).
+        const auto from = std::chrono::steady_clock::now();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return k.held ? c.msSinceLastFrame() >= 3000
+                              : std::chrono::steady_clock::now() - from >= std::chrono::seconds(3);
+            },
+            15000))
+            << "still pictures " << c.msSinceLastFrame() << " ms ago";
+        const size_t before = c.pictureCount();
+        ASSERT_NE(sim.control(k.mend).find("true"), std::string::npos);
+        // (What a thin link kept back may come first, at once.)
+        ASSERT_TRUE(waitUntil([&] { return c.pictureCount() >= before + 50; }, 20000)) << c.pictureCount() - before;
+        const long long lagAfter = c.newestLagMs();
+        EXPECT_LT(lagAfter, lagBefore + 1000) << "behind after the fault by " << lagAfter << " ms, before it "
+                                              << lagBefore;
+        EXPECT_EQ(OL_Loc_StopRealPlay(sh), 0);
+        EXPECT_EQ(sim.stat("LAG1", "streams_opened"), opened);
+        std::lock_guard<std::mutex> l(c.m);
+        for (size_t i = 1; i < c.pictures.size(); ++i) {
+            ASSERT_EQ(c.pictures[i].frame, c.pictures[i - 1].frame + 1) << i;
+            ASSERT_GT(c.pictures[i].timeMs, c.pictures[i - 1].timeMs) << i;
+        }
+    }
 }
 
 TEST_F(CameraStreamTest, NvrChannelsAndStreamsShowTheirOwnIdentity) {
