@@ -65,6 +65,7 @@ using namespace localplay;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kCloudRole = Qt::UserRole + 2;  // the row's device is on the cloud side
 
 bool perChannelCapture(const PlayerDevice &d) { return d.isNvrChannel() || d.isMultiChannelChannel(); }
 
@@ -177,7 +178,7 @@ void LocalVideoReplayWnd::buildForm() {
   });
   connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it, int) {
     const QString id = it ? it->data(0, kIdRole).toString() : QString();
-    if (!id.isEmpty()) onTreeDeviceClicked(id);
+    if (!id.isEmpty()) onTreeDeviceClicked(id, it->data(0, kCloudRole).toBool());
   });
 
   auto *right = new QVBoxLayout;
@@ -333,29 +334,48 @@ void LocalVideoReplayWnd::rebuildTree() {
       auto *item = new QTreeWidgetItem(groupItem(QString::fromStdString(d->groupName)),
                                        QStringList(d->deviceName()));
       item->setData(0, kIdRole, QString::fromStdString(d->id));
+      item->setData(0, kCloudRole, cloud);
       for (const auto &ch : d->getChannels()) {
         if (!ch.second) continue;
         auto *c = new QTreeWidgetItem(item, QStringList(ch.second->deviceName()));
         c->setData(0, kIdRole, QString::fromStdString(ch.second->id));
+        c->setData(0, kCloudRole, cloud);
       }
     }
   }
-  if (QTreeWidgetItem *it = deviceItem(selected)) m_tree->setCurrentItem(it);
+  if (QTreeWidgetItem *it = deviceItem(selected, m_selectedSide)) m_tree->setCurrentItem(it);
   m_tree->expandAll();
 }
 
-QTreeWidgetItem *LocalVideoReplayWnd::deviceItem(const QString &id) const {
+QTreeWidgetItem *LocalVideoReplayWnd::deviceItem(const QString &id, int side) const {
   if (id.isEmpty()) return nullptr;
-  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-    if ((*it)->data(0, kIdRole).toString() == id) return *it;
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+    if ((*it)->data(0, kIdRole).toString() != id) continue;
+    const bool cloud = (*it)->data(0, kCloudRole).toBool();
+    if (side == Global::kSideAny || cloud == (side == Global::kSideCloud)) return *it;
+  }
   return nullptr;
+}
+
+PlayerDevicePtr LocalVideoReplayWnd::entryOf(const std::string &id, int side) {
+  auto g = Global::getInstance();
+  if (side != Global::kSideAny) return g->findLocalDeviceOnSide(id.c_str(), side);
+  std::vector<PlayerDevicePtr> shown{m_currentDev};
+  {
+    std::lock_guard<std::mutex> l(m_viewMapMutex);
+    for (const auto &kv : m_viewMap) shown.push_back(kv.second);
+  }
+  for (const PlayerDevicePtr &d : shown)
+    if (d && d->id == id && g->findLocalDeviceOnSide(id.c_str(), Global::localSideOf(*d)) == d) return d;
+  return g->findLocalDevice(id.c_str());
 }
 
 void LocalVideoReplayWnd::devDataChange(PlayerDevicePtr, PlayerDevicePtr) { rebuildTree(); }
 void LocalVideoReplayWnd::devDataChange() { rebuildTree(); }
 void LocalVideoReplayWnd::devStatusChange(PlayerDevicePtr dev) {
   if (!dev) return;
-  if (QTreeWidgetItem *it = deviceItem(QString::fromStdString(dev->id))) it->setText(0, dev->deviceName());
+  if (QTreeWidgetItem *it = deviceItem(QString::fromStdString(dev->id), Global::localSideOf(*dev)))
+    it->setText(0, dev->deviceName());
 }
 void LocalVideoReplayWnd::devStatusChange() { rebuildTree(); }
 
@@ -369,7 +389,8 @@ void LocalVideoReplayWnd::devSNChange(const QString &oldDevSN, PlayerDevicePtr d
     return;
   }
   const std::string oldId = oldDevSN.toStdString();
-  if (!oldId.empty() && m_selectedDevId.compare(0, oldId.size(), oldId) == 0) {
+  const bool sameSide = m_selectedSide == Global::kSideAny || m_selectedSide == Global::localSideOf(*dev);
+  if (sameSide && !oldId.empty() && m_selectedDevId.compare(0, oldId.size(), oldId) == 0) {
     const std::string rest = m_selectedDevId.substr(oldId.size());
     if (rest.empty() || rest.compare(0, 4, "-CH-") == 0) m_selectedDevId = dev->id + rest;
   }
@@ -386,9 +407,16 @@ void LocalVideoReplayWnd::setSearchControlsEnabled(bool on) {
   m_calendar->setEnabled(on);
 }
 
-void LocalVideoReplayWnd::onTreeDeviceClicked(const QString &devId) {
+void LocalVideoReplayWnd::onTreeDeviceClicked(const QString &devId, bool cloud) {
+  selectTreeDevice(devId, cloud ? Global::kSideCloud : Global::kSideLan);
+}
+
+void LocalVideoReplayWnd::onTreeDeviceClicked(const QString &devId) { selectTreeDevice(devId, Global::kSideAny); }
+
+void LocalVideoReplayWnd::selectTreeDevice(const QString &devId, int side) {
+  m_selectedSide = side;
   m_selectedDevId = devId.toStdString();
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(m_selectedDevId.c_str());
+  PlayerDevicePtr dev = Global::getInstance()->findLocalDeviceOnSide(m_selectedDevId.c_str(), m_selectedSide);
   m_treeDev = dev;
   if (!dev) {
     // The item names a device the registry no longer holds under that ID.
@@ -420,7 +448,8 @@ void LocalVideoReplayWnd::elideCaption() {
 
 bool LocalVideoReplayWnd::queryRecords() {
   PlayerDevicePtr dev =
-      m_selectedDevId.empty() ? nullptr : Global::getInstance()->findLocalDevice(m_selectedDevId.c_str());
+      m_selectedDevId.empty() ? nullptr
+                              : Global::getInstance()->findLocalDeviceOnSide(m_selectedDevId.c_str(), m_selectedSide);
   if (!dev) {
     // Nothing will answer: the controls must not wait for it.
     setSearchControlsEnabled(true);
@@ -489,17 +518,18 @@ void LocalVideoReplayWnd::customEvent(QEvent *e) {
   auto *ev = dynamic_cast<QOrvalinkEvent *>(e);
   if (!ev) return;
   const QString devId = ev->attributes.value("devId").toString();
+  const int side = static_cast<int>(ev->param3);
   if (ev->context == 2 && ev->param2 == 0) {
-    onDayAnswer(devId, ev->data1.toString());
+    onDayAnswer(devId, ev->data1.toString(), side);
   } else if (ev->context == 2) {
-    onMonthAnswer(devId, ev->data1.toString());
+    onMonthAnswer(devId, ev->data1.toString(), side);
   } else if (ev->context == 3) {
-    replayFinished(devId.toUtf8().constData());
+    replayFinished(devId.toUtf8().constData(), side);
   }
 }
 
-void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scannedDay) {
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(devId.toUtf8().constData());
+void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scannedDay, int side) {
+  PlayerDevicePtr dev = entryOf(devId.toStdString(), side);
   // The scan of a day asked before another: the later search's answer is
   // the one the controls wait for.
   if (dev && dev == m_currentDev && !scannedDay.isEmpty() && scannedDay.toStdString() != dev->currentDay) return;
@@ -523,8 +553,8 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
   m_timeLine->selectRecordAt(at);
 }
 
-void LocalVideoReplayWnd::onMonthAnswer(const QString &devId, const QString &firstDay) {
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(devId.toUtf8().constData());
+void LocalVideoReplayWnd::onMonthAnswer(const QString &devId, const QString &firstDay, int side) {
+  PlayerDevicePtr dev = entryOf(devId.toStdString(), side);
   if (!dev || dev != m_currentDev) return;
   const QDate first = QDate::fromString(firstDay.left(8), "yyyyMMdd");
   if (!first.isValid()) return;
@@ -678,7 +708,7 @@ QString LocalVideoReplayWnd::hintText() const { return m_msgBox->isVisible() ? m
 
 void LocalVideoReplayWnd::startReplay(int viewIndex, ArchiveRecordPtr record, qint64 time) {
   if (!record) return;
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(record->deviceId.c_str());
+  PlayerDevicePtr dev = entryOf(record->deviceId);
   if (!dev) return;
   dev->pictureShown.store(false);
   QWidget *w = viewWidget(viewIndex);
@@ -768,7 +798,7 @@ void LocalVideoReplayWnd::stopAllReplay() {
 void LocalVideoReplayWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int index, int64_t time) {
   setFocus(Qt::OtherFocusReason);
   if (!record) return;
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(record->deviceId.c_str());
+  PlayerDevicePtr dev = entryOf(record->deviceId);
   if (!dev) return;
   QWidget *w = viewWidget(m_selectedView);
   if (!w) return;
@@ -934,7 +964,7 @@ void LocalVideoReplayWnd::restartLater(PlayerDevicePtr dev, ArchiveRecordPtr rec
   QTimer::singleShot(m_restartDelayMs, this, [self, dev, rec, time, speed, view] {
     if (!self || self->m_shutDown) return;
     if (self->getViewDevice(view) != dev || dev->playState.load() != 7) return;
-    if (!Global::getInstance()->findLocalDevice(dev->id.c_str())) {
+    if (Global::getInstance()->findLocalDeviceOnSide(dev->id.c_str(), Global::localSideOf(*dev)) != dev) {
       self->releaseView(view);
       return;
     }
@@ -951,8 +981,9 @@ void LocalVideoReplayWnd::restartLater(PlayerDevicePtr dev, ArchiveRecordPtr rec
   });
 }
 
-void LocalVideoReplayWnd::replayFinished(const char *devId) {
-  PlayerDevicePtr dev = Global::getInstance()->findLocalDevice(devId);
+void LocalVideoReplayWnd::replayFinished(const char *devId, int side) {
+  if (!devId) return;
+  PlayerDevicePtr dev = entryOf(devId, side);
   if (!dev) return;
   if (dev->playNextRecord()) {
     ArchiveRecordPtr next = dev->getCurrentRecord();
@@ -1010,7 +1041,7 @@ int LocalVideoReplayWnd::removeDevice(PlayerDevicePtr dev) {
   if (dev == m_treeDev) m_treeDev.reset();
   if (dev == m_menuDev) m_menuDev.reset();
   emit removeDev(dev);
-  if (QTreeWidgetItem *it = deviceItem(QString::fromStdString(dev->id))) delete it;
+  if (QTreeWidgetItem *it = deviceItem(QString::fromStdString(dev->id), Global::localSideOf(*dev))) delete it;
   return 0;
 }
 

@@ -383,3 +383,57 @@ TEST_F(LocalReplay, TheScanOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
   EXPECT_EQ(wnd->timeLine()->records().size(), 1u);
   EXPECT_EQ(wnd->hintText().toStdString(), "");
 }
+
+// A cloud camera with the ID of a LAN camera: the row chosen in the tree is
+// the camera searched and played, on either side (the page and the search
+// looked the ID up again, which gives the LAN camera), and the other twin
+// plays on in its own view.
+TEST_F(LocalReplay, TheChosenTwinOfOneIdIsTheOneSearchedAndPlayed) {
+  PlayerDevicePtr lan = addCamera("CAMT", 9313);
+  ASSERT_TRUE(lan);
+  DevInfoPtr rec = makeDevInfo();
+  rec->type = DEV_KIND_CLOUD;
+  fitText(rec->key, "CAMT");
+  fitText(rec->devId, "CAMT");
+  fitText(rec->devName, "cloud camera");
+  rec->devIsOnline = 1;
+  g->addDevice(rec.get());
+  records.push_back(rec);
+  PlayerDevicePtr cloud = g->findLocalDevice("CAMT", true);
+  ASSERT_TRUE(cloud);
+  ASSERT_NE(cloud, lan);
+  ASSERT_EQ(g->findLocalDevice("CAMT"), lan);
+  // Each twin records into a folder of its own.
+  ASSERT_FALSE(addRecording(lan, 'C', today, QTime(9, 0, 0), 50).isEmpty());
+  ASSERT_FALSE(addRecording(cloud, 'C', today, QTime(11, 0, 0), 50).isEmpty());
+  wnd->calendar()->setSelectedDate(today);
+  wnd->devDataChange();
+  const QByteArray dayText = today.toString("yyyyMMdd").toUtf8();
+
+  struct Case {
+    const char *row;
+    PlayerDevicePtr want;
+    QTime start;
+  } cases[] = {{"cloud camera", cloud, QTime(11, 0, 0)}, {"CAMT", lan, QTime(9, 0, 0)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+      if ((*it)->text(0) == c.row) item = *it;
+    ASSERT_TRUE(item) << "the row is not in the tree";
+    emit wnd->tree()->itemClicked(item, 0);
+    ASSERT_TRUE(waitUntil([&] { return wnd->tree()->isEnabled() && c.want->playState.load() == 0; }))
+        << "state " << c.want->playState.load() << ", records "
+        << wnd->timeLine()->records().size() << ", hint: " << wnd->hintText().toStdString();
+    EXPECT_EQ(wnd->currentDevice(), c.want);
+    EXPECT_EQ(wnd->getViewDevice(c.want->viewIndex.load()), c.want);
+    ASSERT_EQ(wnd->timeLine()->records().size(), 1u);
+    EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, c.start));
+    ASSERT_TRUE(c.want->getCurrentRecord());
+    EXPECT_EQ(c.want->getCurrentRecord()->startTime, at(today, c.start));
+    if (c.want == cloud) EXPECT_TRUE(lan->getDayRecords(dayText.constData()).empty()) << "the LAN camera was searched";
+  }
+  // Both play, each in a view of its own.
+  EXPECT_NE(lan->viewIndex.load(), cloud->viewIndex.load());
+  EXPECT_EQ(cloud->playState.load(), 0);
+}

@@ -474,6 +474,13 @@ PlayerDevicePtr Global::findLocalDevice(const char *id, bool cloud) {
   return findIn({&m_lpCloud, &m_lpCloudCh}, id);
 }
 
+int Global::localSideOf(const PlayerDevice &dev) { return isCloudType(dev.type) ? kSideCloud : kSideLan; }
+
+PlayerDevicePtr Global::findLocalDeviceOnSide(const char *id, int side) {
+  if (side == kSideLan || side == kSideCloud) return findLocalDevice(id, side == kSideCloud);
+  return findLocalDevice(id);
+}
+
 Global::DeviceMap Global::getDevices(bool isCloud) {
   makeAllPendingEntries();
   QReadLocker l(&m_lock);

@@ -407,14 +407,16 @@ int OrvalinkImpl::searchMonthRecords(PlayerDevicePtr dev, const char *month) {
 int OrvalinkImpl::searchLocalDayRecords(PlayerDevicePtr dev) {
   if (!dev) return -1;
   // The day goes with the request (and comes back with its answer): the
-  // entry's day may change before the scan runs.
-  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 0, 0, dev->currentDay.c_str());
+  // entry's day may change before the scan runs. So does the entry's side:
+  // a LAN camera and a cloud camera may have one ID.
+  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 0, Global::localSideOf(*dev),
+                                                   dev->currentDay.c_str());
   return 0;
 }
 
 int OrvalinkImpl::searchLocalMonthRecords(PlayerDevicePtr dev, const char *month) {
   if (!dev) return -1;
-  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 1, 0, month);
+  Global::getInstance()->postLocalPlaybackRequest(2, dev->id.c_str(), 1, Global::localSideOf(*dev), month);
   return 0;
 }
 

@@ -167,19 +167,20 @@ OrvalinkTask::~OrvalinkTask() {
 void OrvalinkTask::startLocalSearch(const QOrvalinkEvent &request) {
   QOrvalinkEvent *answer = request.clone();
   const std::string devId = request.attributes.value("devId").toString().toStdString();
-  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId.c_str());
+  const int side = static_cast<int>(request.param3);
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId.c_str(), side);
   const bool hasEntry = entry != nullptr;
   const bool isDay = request.param2 == 0;
   const std::string day = entry ? entry->currentDay : std::string();  // read on the thread that sets it
   const std::string month = request.data1.toString().toStdString();
   const bool monthNull = request.data1.isNull();
-  m_searchPool.start([this, answer, devId, day, isDay, hasEntry, month, monthNull]() {
+  m_searchPool.start([this, answer, devId, side, day, isDay, hasEntry, month, monthNull]() {
     int result = -1;
     if (!stopped() && hasEntry) {
       if (isDay)
-        result = scanLocalDay(devId.c_str(), day.c_str());
+        result = scanLocalDay(devId.c_str(), day.c_str(), side);
       else
-        result = monthNull ? -1 : searchLocalMonth(devId.c_str(), month.c_str());
+        result = monthNull ? -1 : searchLocalMonth(devId.c_str(), month.c_str(), side);
     }
     answer->result = result;
     QCoreApplication::postEvent(this, new LocalSearchDone(answer));
@@ -600,7 +601,7 @@ int OrvalinkTask::handleCloudResponse(int responseType, const char *data, int le
 // ---------------------------------------------------------------------------
 // Playback requests and the local record search
 
-int OrvalinkTask::handlePlaybackRequest(int kind, const char *devId, int param2, int, const char *text) {
+int OrvalinkTask::handlePlaybackRequest(int kind, const char *devId, int param2, int param3, const char *text) {
   auto impl = OrvalinkImpl::getInstance();
   if (kind == 1) {
     impl->onDevGroupChange();
@@ -608,24 +609,24 @@ int OrvalinkTask::handlePlaybackRequest(int kind, const char *devId, int param2,
     impl->onRecordConfigChange();
   } else if (kind == 2) {
     if (param2 == 0)
-      searchLocalDay(devId, text);
+      searchLocalDay(devId, text, param3);
     else
-      searchLocalMonth(devId, text);
+      searchLocalMonth(devId, text, param3);
   }
   return 0;
 }
 
-int OrvalinkTask::searchLocalDay(const char *devId, const char *day) {
+int OrvalinkTask::searchLocalDay(const char *devId, const char *day, int side) {
   if (stopped() || !devId) return -1;
-  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
   const std::string which = day && *day ? std::string(day) : entry->currentDay;
-  return scanLocalDay(devId, which.c_str());
+  return scanLocalDay(devId, which.c_str(), side);
 }
 
-int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
+int OrvalinkTask::scanLocalDay(const char *devId, const char *day, int side) {
   if (stopped() || !devId || !day) return -1;
-  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
   entry->clearDayRecords(day);
   entry->unreadableLocalFiles.store(0);
@@ -680,9 +681,9 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day) {
   return 0;
 }
 
-int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay) {
+int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay, int side) {
   if (stopped() || !devId || !firstDay) return -1;
-  PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(devId);
+  PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
   const QDate first = QDate::fromString(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
   if (!first.isValid()) return -1;

@@ -490,7 +490,7 @@ void PlayerDevice::onFrameTime(double t) {
   const qint64 left = static_cast<qint64>(rec->duration - t);
   if (left <= 0) {
     if (playState.load() == 0 && !m_endNoticePosted.exchange(true)) {
-      Global::getInstance()->postLocalPlaybackRequest(3, id.c_str(), 0, 0, nullptr);
+      Global::getInstance()->postLocalPlaybackRequest(3, id.c_str(), 0, Global::localSideOf(*this), nullptr);
       aboutToFinish.store(true);
     }
     return;
@@ -742,7 +742,7 @@ void PlayerDevice::localReplayLoop() {
       r = impl->readLocalFrame(me);
     }
     if (r <= 0) {
-      Global::getInstance()->postLocalPlaybackRequest(3, id.c_str(), 0, 0, nullptr);
+      Global::getInstance()->postLocalPlaybackRequest(3, id.c_str(), 0, Global::localSideOf(*this), nullptr);
       if (!waitWake(seen)) break;
       haveDeadline = false;
       continue;

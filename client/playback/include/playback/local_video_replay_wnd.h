@@ -74,7 +74,8 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   // ---- replay ----
   void startReplay(int viewIndex, ArchiveRecordPtr record, qint64 time);
   void stopReplay(PlayerDevicePtr dev);
-  void replayFinished(const char *devId);
+  // side: the entry's side as the notice names it (Global::LocalSide).
+  void replayFinished(const char *devId, int side = 0);
   void stopAllReplay();
   void shutdown();
   void setViewDevice(int viewIndex, PlayerDevicePtr dev);
@@ -83,8 +84,11 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   bool isDevicePlaying(const PlayerDevicePtr &dev);
 
   // ---- selection and search ----
-  // A click on the tree row of the device or channel id.
+  // A click on the tree row of the device or channel id: on the cloud or
+  // the LAN side (a LAN camera and a cloud camera may have one ID), or,
+  // without it, the entry of that ID (the LAN side's first).
   void onTreeDeviceClicked(const QString &devId);
+  void onTreeDeviceClicked(const QString &devId, bool cloud);
   // Sends the day search (and the month marks rule); false when nothing was sent.
   bool queryRecords();
   void refreshMonthMarks(const QDate &shownMonth);
@@ -147,12 +151,19 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
  private:
   void buildForm();
   void rebuildTree();
-  QTreeWidgetItem *deviceItem(const QString &id) const;
+  // The tree's row of that ID on that side (Global::LocalSide; not said:
+  // the first of that ID).
+  QTreeWidgetItem *deviceItem(const QString &id, int side = 0) const;
+  // The entry of that ID the page means: on the side said, else the device
+  // it shows or plays (while the registry holds it on its side), else the
+  // registry's by ID.
+  PlayerDevicePtr entryOf(const std::string &id, int side = 0);
   void setSearchControlsEnabled(bool on);
   void showCaption(const PlayerDevicePtr &dev);
   void elideCaption();
-  void onDayAnswer(const QString &devId, const QString &scannedDay);
-  void onMonthAnswer(const QString &devId, const QString &firstDay);
+  void selectTreeDevice(const QString &devId, int side);
+  void onDayAnswer(const QString &devId, const QString &scannedDay, int side);
+  void onMonthAnswer(const QString &devId, const QString &firstDay, int side);
   int chooseView(const PlayerDevicePtr &dev);
   void clearOsd(const PlayerDevicePtr &dev);
   void unbindViews(const PlayerDevicePtr &dev);
@@ -184,6 +195,7 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   int m_viewCount = 4;
   qint64 m_timeLinePos = 0;
   std::string m_selectedDevId;
+  int m_selectedSide = 0;  // Global::LocalSide of the tree's choice
   PlayerDevicePtr m_currentDev;
   PlayerDevicePtr m_treeDev;
   PlayerDevicePtr m_menuDev;

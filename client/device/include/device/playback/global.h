@@ -83,6 +83,12 @@ class Global {
   // may have one ID); a device record's changes reach only its own side's.
   PlayerDevicePtr findDevice(const char *id, bool cloud);
   PlayerDevicePtr findLocalDevice(const char *id, bool cloud);
+  // The side a local search or replay notice names its entry by (it goes
+  // in the request's param3 and comes back with the answer): not said (the
+  // entry of that ID, LAN side first), the LAN side, the cloud side.
+  enum LocalSide { kSideAny = 0, kSideLan = 1, kSideCloud = 2 };
+  static int localSideOf(const PlayerDevice &dev);
+  PlayerDevicePtr findLocalDeviceOnSide(const char *id, int side);
   DeviceMap getDevices(bool isCloud);
   // The IDs of the device-playback registry's cloud or local devices, in no
   // particular order.

@@ -96,9 +96,11 @@ class OrvalinkTask : public QObject {
   int parseCloudDayMinuteMap(const char *record, int length);
   int parseCloudDaySlices(const char *record, int length);
   static int parseTimeSlice(const QString &day, const QString &slice, qint64 *start, qint64 *length);
-  int searchLocalDay(const char *devId, const char *day = nullptr);
-  int scanLocalDay(const char *devId, const char *day);
-  int searchLocalMonth(const char *devId, const char *firstDay);
+  // side: which entry of that ID is searched (Global::LocalSide; 0, not
+  // said: the LAN side's first).
+  int searchLocalDay(const char *devId, const char *day = nullptr, int side = 0);
+  int scanLocalDay(const char *devId, const char *day, int side = 0);
+  int searchLocalMonth(const char *devId, const char *firstDay, int side = 0);
 
   // Record types of the time line: type number, colour and filter switch of a
   // letter ('C' and unknown letters: see the table in the source).
