@@ -184,8 +184,9 @@ void DeviceRecordAnswers::onCloudCapabilities(const DeviceAnswer& a) {
   const QString t = answerText(a.text);
   const QDomElement root = elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
   if (root.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-  // The playback module must know the device first (its entry keeps the list).
-  PlayerDevicePtr entry = Global::getInstance()->findDevice(a.cloudId.toUtf8().constData());
+  // The playback module must know the device first (its entry keeps the list);
+  // a LAN camera of the same ID is another device.
+  PlayerDevicePtr entry = Global::getInstance()->findDevice(a.cloudId.toUtf8().constData(), true);
   if (!entry) return;
   const QString caps = root.attribute(QStringLiteral("SystemConfigString"));
   entry->setSystemConfigText(caps.toStdString());
@@ -217,7 +218,7 @@ void DeviceRecordAnswers::onSecondCapabilities(const DeviceAnswer& a) {
   if (a.cloud) {
     const QDomElement root = elementFrom(t, QStringLiteral("<RESPONSE_PARAM"));
     if (root.tagName() != QLatin1String("RESPONSE_PARAM")) return;
-    PlayerDevicePtr entry = Global::getInstance()->findDevice(a.cloudId.toUtf8().constData());
+    PlayerDevicePtr entry = Global::getInstance()->findDevice(a.cloudId.toUtf8().constData(), true);
     if (!entry) return;
     list = root.attribute(QStringLiteral("CapabilityV2List"));
     entry->setCapabilityText(list.toStdString());

@@ -285,3 +285,25 @@ TEST_F(DeviceRecordAnswersTest, ADeviceGoneWhileItsAnswerIsQueuedGetsNothing) {
 }
 
 }  // namespace
+
+// A LAN camera with the ID of a cloud camera the playback module does not
+// know yet: the cloud camera's lists are not taken for the LAN camera's
+// (nor asked for on their strength).
+TEST_F(DeviceRecordAnswersTest, ACloudAnswerLeavesTheLanCameraOfItsIdAlone) {
+  DevInfoPtr lan = makeDevInfo();
+  lan->type = DEV_KIND_LOCAL;
+  fitText(lan->key, "127.0.0.1:7105");
+  fitText(lan->devId, "C301");
+  Global::getInstance()->addDevice(lan.get());
+  const PlayerDevicePtr entry = Global::getInstance()->findDevice("C301", false);
+  ASSERT_TRUE(entry);
+  ASSERT_FALSE(Global::getInstance()->findDevice("C301", true));
+  cloud(1020, "<DevId>C301</DevId><RESPONSE_PARAM SystemConfigString=\"iot_drive_away,capability_v2\"/>");
+  cloud(1800, "<DevId>C301</DevId><RESPONSE_PARAM CapabilityV2List=\"distributor_simple_restore\"/>");
+  EXPECT_EQ(entry->systemConfigText(), "");
+  EXPECT_EQ(entry->capabilityText(), "");
+  EXPECT_TRUE(sent_.isEmpty()) << sent_.join(", ").toStdString();
+  EXPECT_FALSE(unknownToPlayback_->capIotDriveAway);
+  EXPECT_FALSE(unknownToPlayback_->capDistributorSimpleRestore);
+  Global::getInstance()->delDevice(lan.get());
+}
