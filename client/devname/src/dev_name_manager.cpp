@@ -533,8 +533,11 @@ void DevNameManager::publishDeviceName(ORV_DEV_INFO* dev, const QString& name) {
   if (isMultiChannelDevice(dev)) {
     auto global = Global::getInstance();
     for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {
-      const QByteArray id = fieldBytes(dev->key) + "-CH-" + QByteArray::number(n);
-      if (PlayerDevicePtr p = global->findDevice(id.constData())) p->name = name.toStdString();
+      // The playback entries go by the device's ID (a LAN camera's key is
+      // its address), on this record's side: a LAN and a cloud camera may
+      // have one ID.
+      const QByteArray id = fieldBytes(dev->devId) + "-CH-" + QByteArray::number(n);
+      if (PlayerDevicePtr p = global->findDevice(id.constData(), isCloudDevice(dev))) p->name = name.toStdString();
     }
   }
   sendDevicesChanged(copy.get());

@@ -19,6 +19,7 @@
 #include "app/client_config.h"
 #include "clienttesting/refused_table.h"
 #include "devname_test_support.h"
+#include "device/playback/global.h"
 #include "function/kalmora_client_function.h"
 
 using namespace dnt;
@@ -406,4 +407,43 @@ TEST_F(Coordinator, TheChecksOwnTitleWriteAndAPagesTakeTheirAnswersInOrder) {
     EXPECT_EQ(names(), expect(c.afterBoth));
     EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
   }
+}
+
+// A two-channel LAN camera and a two-channel cloud camera of one ID: the new
+// name of one goes to its own channels' playback entries (the LAN camera's
+// key is its address, not the ID they go by), not to the other's.
+TEST(DeviceNameToPlayback, TheRenamedCamerasChannelsTakeTheNameAndTheTwinsKeepTheirs) {
+  auto g = Global::getInstance();
+  auto record = [](int kind, const char *key) {
+    DevInfoPtr d = makeDevInfo();
+    d->type = kind;
+    fitText(d->key, key);
+    fitText(d->devId, "M500");
+    fitText(d->devName, "old");
+    d->channelCount = 2;
+    d->feature = DEV_FEATURE_MULTI_CHANNEL;
+    return d;
+  };
+  const DevInfoPtr lan = record(DEV_KIND_LOCAL, "127.0.0.1:7201");
+  const DevInfoPtr cloud = record(DEV_KIND_CLOUD, "M500");
+  g->addDevice(lan.get());
+  g->addDevice(cloud.get());
+  const PlayerDevicePtr lanCh = g->findDevice("M500-CH-1", false), cloudCh = g->findDevice("M500-CH-1", true);
+  ASSERT_TRUE(lanCh);
+  ASSERT_TRUE(cloudCh);
+  ASSERT_NE(lanCh, cloudCh);
+  lanCh->name = cloudCh->name = "old";
+  struct Case {
+    const DevInfoPtr &renamed;
+    PlayerDevicePtr own, twin;
+    const char *name;
+  } cases[] = {{lan, lanCh, cloudCh, "gate"}, {cloud, cloudCh, lanCh, "yard"}};
+  for (const Case &c : cases) {
+    const std::string twinName = c.twin->name;
+    DevNameManager::publishDeviceName(c.renamed.get(), QString::fromUtf8(c.name));
+    EXPECT_EQ(c.own->name, c.name);
+    EXPECT_EQ(c.twin->name, twinName) << "renamed to " << c.name;
+  }
+  g->delDevice(cloud.get());
+  g->delDevice(lan.get());
 }
