@@ -395,4 +395,58 @@ TEST(PlaybackViewDevices, AViewShowsThePlayerDeviceOfTheRegistry) {
   EXPECT_EQ(PlaybackViewServices::instance()->findDevice("REAL7"), nullptr);
 }
 
+
+// A LAN camera and a cloud camera of one ID: a view shows, names and writes
+// the status of the one bound to it, on either side (the view looked the ID
+// up, which gives the cloud camera).
+TEST(PlaybackViewDevices, AViewShowsTheTwinBoundToIt) {
+  PlaybackViewServices::setInstance(nullptr);
+  auto make = [](int type, const char* name, const char* serial, bool online) {
+    PlayerDevicePtr d = PlayerDevice::create();
+    d->id = "TWIN8";
+    d->type = type;
+    d->name = name;
+    d->serial = serial;
+    d->online = online;
+    Global::getInstance()->storeDevice(d, false);
+    return d;
+  };
+  const PlayerDevicePtr lan = make(0, "Porch", "SN-LAN", false);
+  lan->loginHandle.store(8);
+  const PlayerDevicePtr cloud = make(2, "Yard", "SN-CLOUD", true);
+  ASSERT_EQ(Global::getInstance()->findDevice("TWIN8", false), lan);
+  ASSERT_EQ(Global::getInstance()->findDevice("TWIN8", true), cloud);
+  {
+    VideoWidget_D3D view;
+    view.resize(160, 120);
+    view.show();
+    view.setDevId("TWIN8");
+    QSignalSpy purchase(&view, &VideoWidget_D3D::signalPurchaseBtnClicked);
+    for (const PlayerDevicePtr& bound : {lan, cloud}) {
+      for (const PlayerDevicePtr& d : {lan, cloud}) {
+        d->glView.store(d == bound ? &view : nullptr);
+        d->d3dView.store(d == bound ? &view : nullptr);
+      }
+      SCOPED_TRACE(bound->name);
+      view.slotPurchaseBtnClicked();
+      ASSERT_EQ(1, purchase.count());
+      EXPECT_EQ(QString::fromStdString(bound->serial), purchase.takeFirst().at(2).toString());
+    }
+    // The offline LAN camera's status, though the cloud camera is online.
+    lan->d3dView.store(&view);
+    lan->glView.store(&view);
+    cloud->d3dView.store(nullptr);
+    cloud->glView.store(nullptr);
+    view.grab();  // paints
+    EXPECT_EQ("Device Offline", view.remindWidget->text());
+    EXPECT_EQ("Device Offline", lan->statusText);
+    lan->d3dView.store(nullptr);
+    lan->glView.store(nullptr);
+  }
+  lan->loginHandle.store(0);
+  Global::getInstance()->removeDevice(lan);
+  Global::getInstance()->removeDevice(cloud);
+  EXPECT_EQ(PlaybackViewServices::instance()->findDevice("TWIN8"), nullptr);
+}
+
 }  // namespace

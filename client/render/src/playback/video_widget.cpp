@@ -53,6 +53,21 @@ PlaybackViewDevicePtr ClientPlaybackViewServices::findLocalDevice(const QString&
   return Global::getInstance()->findLocalDevice(id.toUtf8().constData());
 }
 
+PlaybackViewDevicePtr ClientPlaybackViewServices::findDeviceShownIn(const QString& id, const PlaybackView* view) {
+  if (id.isEmpty()) return nullptr;
+  auto g = Global::getInstance();
+  const QByteArray key = id.toUtf8();
+  if (view) {
+    for (bool cloud : {true, false}) {
+      PlayerDevicePtr d = g->findDevice(key.constData(), cloud);
+      if (d && d->view() == view) return d;
+      PlayerDevicePtr l = g->findLocalDevice(key.constData(), cloud);
+      if (l && l->view() == view) return d;
+    }
+  }
+  return g->findDevice(key.constData());
+}
+
 int ClientPlaybackViewServices::wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) {
   if (!g_clientFunction) {
     msg = QStringLiteral("no client core");
@@ -168,10 +183,11 @@ void PlaybackRecordStrip::tick() {
 PlaybackViewDevicePtr PlaybackViewCore::device(const QString& id) const {
   PlaybackViewServices* s = PlaybackViewServices::instance();
   if (!s || id.isEmpty()) return nullptr;
-  return s->findDevice(id);
+  return s->findDeviceShownIn(id, m_self);
 }
 
 void PlaybackViewCore::setupOverlays(QWidget* view) {
+  m_self = dynamic_cast<const PlaybackView*>(view);
   pageWindow = view->parentWidget();
   recordStatus = new PlaybackRecordStrip(view);
   remindWidget = new PlaybackRemindWidget(view);

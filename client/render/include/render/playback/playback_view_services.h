@@ -29,6 +29,13 @@ class PlaybackViewServices {
 
   virtual PlaybackViewDevicePtr findDevice(const QString& id) = 0;       // device playback registry
   virtual PlaybackViewDevicePtr findLocalDevice(const QString& id) = 0;  // local playback registry
+  // The device-playback entry of that ID for what view shows: a LAN camera
+  // and a cloud camera may have one ID, and the one bound to the view (or
+  // whose local-playback twin is) is meant; else findDevice(id).
+  virtual PlaybackViewDevicePtr findDeviceShownIn(const QString& id, const PlaybackView* view) {
+    (void)view;
+    return findDevice(id);
+  }
   // 200 ok, -200 refused, -1 no answer; msg: the answer's message.
   virtual int wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) = 0;
   virtual void startMonitor(QWidget* view, int msec) = 0;
@@ -52,6 +59,7 @@ class ClientPlaybackViewServices : public PlaybackViewServices {
 
   PlaybackViewDevicePtr findDevice(const QString& id) override;
   PlaybackViewDevicePtr findLocalDevice(const QString& id) override;
+  PlaybackViewDevicePtr findDeviceShownIn(const QString& id, const PlaybackView* view) override;
   int wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) override;
   void startMonitor(QWidget* view, int msec) override;
   void stopMonitor(QWidget* view, bool all) override;

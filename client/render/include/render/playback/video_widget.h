@@ -69,6 +69,7 @@ class PlaybackViewCore {
   QLabel* monitorLabel = nullptr;
 
  protected:
+  // The device of that ID this view shows (see findDeviceShownIn).
   PlaybackViewDevicePtr device(const QString& id) const;
   void setupOverlays(QWidget* view);
   // The status overlay for the device; false when nothing is shown.
@@ -76,6 +77,9 @@ class PlaybackViewCore {
   bool startWake(QWidget* view, const QString& id, const char* slot);
   void wakeTimeout(QWidget* view, const QString& id, const char* logName);
   void showMessage(QWidget* view, const QString& text, bool d3d);
+
+ private:
+  const PlaybackView* m_self = nullptr;  // this view, as the devices know it
 };
 
 class VideoWidget : public OpenglRender2, public PlaybackViewCore {
