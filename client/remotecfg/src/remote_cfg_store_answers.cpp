@@ -62,8 +62,8 @@ void onCapabilities(const DeviceAnswer& a) {
   const QByteArray list = answerFrom(a, "<RESPONSE_PARAM");
   if (a.cloudId.isEmpty() || list.isNull()) return;
   // As the device records, the cache takes a cloud device's list once the
-  // playback module knows the device.
-  if (!Global::getInstance()->findDevice(a.cloudId.toUtf8().constData())) return;
+  // playback module knows the device (a LAN camera of its ID is another).
+  if (!Global::getInstance()->findDevice(a.cloudId.toUtf8().constData(), true)) return;
   DevInfoPtr dev = reg->devInfo(a.cloudId);
   if (!dev) return;
   const QString text = QString::fromUtf8(list);

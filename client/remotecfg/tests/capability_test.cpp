@@ -318,6 +318,15 @@ TEST_F(StoreAnswers, CapabilityListsAndNetworkConfigurationsReachTheStores) {
   EXPECT_TRUE(cache->getCapability(cloud_.get()).wifi_ap);
   router.deliverCloudAnswer(1020, "<DevId>1202</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>");
   EXPECT_FALSE(cache->contains(stranger_.get())) << "the playback module knows the device first";
+  // Nor does a LAN camera of its ID stand for it.
+  DevInfoPtr lanTwin = device(DEV_KIND_LOCAL, 0, "10.12.0.2");
+  fitText(lanTwin->key, "10.12.0.2");
+  fitText(lanTwin->devId, "1202");
+  Global::getInstance()->addDevice(lanTwin.get());
+  ASSERT_TRUE(Global::getInstance()->findDevice("1202", false));
+  router.deliverCloudAnswer(1020, "<DevId>1202</DevId><RESPONSE_PARAM SystemConfigString=\"wifi_ap\"/>");
+  EXPECT_FALSE(cache->contains(stranger_.get())) << "the LAN camera of its ID is another device";
+  Global::getInstance()->delDevice(lanTwin.get());
 
   RemoteCfgData* store = RemoteCfgData::getInstance();
   router.deliverDeviceAnswer(
