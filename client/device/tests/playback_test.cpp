@@ -15,6 +15,7 @@
 #include "device_test_support.h"
 #include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
+#include "clienttesting/device_records.h"
 
 using namespace dt;
 
@@ -308,12 +309,7 @@ TEST_F(PlaybackTest, ACloudCameraOfTheSameIdLeavesTheLanCameraAndItsReplay) {
       g->setRecordWnd(nullptr);
       g->setLocalVideoReplayWnd(nullptr);
     }
-    DevInfoPtr cloud = makeDevInfo();
-    cloud->type = DEV_KIND_CLOUD;
-    fitText(cloud->key, "CAM1");
-    fitText(cloud->devId, "CAM1");
-    fitText(cloud->devName, "cloud camera");
-    cloud->devIsOnline = 1;
+    DevInfoPtr cloud = clienttesting::onlineCloudCamera("CAM1", "cloud camera");
     g->addDevice(cloud.get());
     g->updateDeviceInfo(cloud.get());
     g->updateDeviceGroup(cloud.get());

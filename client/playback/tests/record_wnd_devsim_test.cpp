@@ -32,6 +32,7 @@
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
 #include "record_wnd_test_support.h"
+#include "clienttesting/device_records.h"
 
 using namespace rwtest;
 using recordwnd::safeFolderName;
@@ -748,12 +749,7 @@ TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {
 TEST_F(RecordWndDevsim, TheLanCameraPlaysBesideACloudCameraOfTheSameId) {
   const PlayerDevicePtr lan = onlineCamera();
   ASSERT_TRUE(lan) << "CAM1 did not come online";
-  DevInfoPtr cloud = makeDevInfo();
-  cloud->type = DEV_KIND_CLOUD;
-  fitText(cloud->key, "CAM1");
-  fitText(cloud->devId, "CAM1");
-  fitText(cloud->devName, "cloud camera");
-  cloud->devIsOnline = 1;
+  DevInfoPtr cloud = clienttesting::onlineCloudCamera("CAM1", "cloud camera");
   g->addDevice(cloud.get());
   ASSERT_TRUE(g->findDevice("CAM1", true));
   ASSERT_EQ(g->findDevice("CAM1", false), lan);

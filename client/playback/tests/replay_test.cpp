@@ -17,6 +17,7 @@
 #include "playback/time_line.h"
 #include "playback_test_support.h"
 #include "render/playback/video_widget.h"
+#include "clienttesting/device_records.h"
 
 using namespace pbtest;
 
@@ -391,12 +392,7 @@ TEST_F(LocalReplay, TheScanOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
 TEST_F(LocalReplay, TheChosenTwinOfOneIdIsTheOneSearchedAndPlayed) {
   PlayerDevicePtr lan = addCamera("CAMT", 9313);
   ASSERT_TRUE(lan);
-  DevInfoPtr rec = makeDevInfo();
-  rec->type = DEV_KIND_CLOUD;
-  fitText(rec->key, "CAMT");
-  fitText(rec->devId, "CAMT");
-  fitText(rec->devName, "cloud camera");
-  rec->devIsOnline = 1;
+  DevInfoPtr rec = clienttesting::onlineCloudCamera("CAMT", "cloud camera");
   g->addDevice(rec.get());
   records.push_back(rec);
   PlayerDevicePtr cloud = g->findLocalDevice("CAMT", true);

@@ -19,6 +19,7 @@
 #include "devsim_process.h"   // platform/orvalink/tests
 #include "dialog_support.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "clienttesting/device_records.h"
 
 using namespace rct;
 
@@ -96,12 +97,7 @@ class CloudRemoteConfig : public cloudtest::CloudFixture {
 }  // namespace
 
 TEST_F(CloudRemoteConfig, CloudCameraByIdFromOpeningToItsTree) {
-  DevInfoPtr cam = makeDevInfo();
-  cam->type = DEV_KIND_CLOUD;
-  fitText(cam->key, "1001");
-  fitText(cam->devId, "1001");
-  fitText(cam->devName, "Door");
-  cam->devIsOnline = 1;
+  DevInfoPtr cam = clienttesting::onlineCloudCamera("1001", "Door");
   RemoteConfigSetting dlg(nullptr, cam.get(), -1);
   dlg.init(cam.get(), -1);  // GET 315, command 1030 and, without a record, command 1020, all by ID
   RemoteCfgData* store = RemoteCfgData::getInstance();
