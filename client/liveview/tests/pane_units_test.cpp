@@ -535,6 +535,16 @@ int fakeLocGetRecordState(int, char *reason, int size) {
   if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", g_layerRecordReason);
   return g_layerRecordState;
 }
+// The layer's recording calls, answered by the fakes above.
+void useFakeRecordCalls() {
+  OrvalinkCalls calls{};
+  calls.locStartRecord = fakeLocStartRecord;
+  calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
+  calls.locStopRecord = fakeLocStopRecord;
+  calls.locGetRecordState = fakeLocGetRecordState;
+  setOrvalinkCalls(calls);
+}
+
 }  // namespace
 
 // The disk fills while a pane records: the recording layer stops writing and
@@ -552,12 +562,7 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
       {"mp4 header: No space left on device", "could not start: the disk is full. No file was written."}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.reason);
-    OrvalinkCalls calls{};
-    calls.locStartRecord = fakeLocStartRecord;
-    calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
-    calls.locStopRecord = fakeLocStopRecord;
-    calls.locGetRecordState = fakeLocGetRecordState;
-    setOrvalinkCalls(calls);
+    useFakeRecordCalls();
     g_layerRecordState = 1;
     TestClock clock;
     DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
@@ -593,12 +598,7 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
 // length limit): the pane stops showing REC and hands the file on, without
 // an error message.
 TEST_F(PaneTest, ARecordingTheLayerEndedByItselfEndsInThePane) {
-  OrvalinkCalls calls{};
-  calls.locStartRecord = fakeLocStartRecord;
-  calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
-  calls.locStopRecord = fakeLocStopRecord;
-  calls.locGetRecordState = fakeLocGetRecordState;
-  setOrvalinkCalls(calls);
+  useFakeRecordCalls();
   g_layerRecordState = 1;
   g_layerRecordReason = "";
   TestClock clock;
