@@ -9801,6 +9801,10 @@ get the device ID</source>
         <translation>Не удалось отправить устройству команду воспроизведения; воспроизведение осталось прежним.</translation>
     </message>
     <message>
+        <source>The device did not move the replay to the chosen time; it plays on from where it is.</source>
+        <translation>Устройство не перевело воспроизведение на выбранное время; оно продолжается с текущего места.</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>Не удалось сделать снимок</translation>
     </message>

@@ -9801,6 +9801,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Oynatma komutu cihaza gönderilemedi; oynatma olduğu gibi kaldı.</translation>
     </message>
     <message>
+        <source>The device did not move the replay to the chosen time; it plays on from where it is.</source>
+        <translation>Cihaz oynatmayı seçilen zamana taşımadı; oynatma bulunduğu yerden devam ediyor.</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>Görüntü alınamadı</translation>
     </message>

@@ -9802,6 +9802,10 @@ get the device ID</source>
         <translation>无法向设备发送回放命令，回放保持原状。</translation>
     </message>
     <message>
+        <source>The device did not move the replay to the chosen time; it plays on from where it is.</source>
+        <translation>设备没有把回放移到所选时间；回放从当前位置继续。</translation>
+    </message>
+    <message>
         <source>Capture failed</source>
         <translation>抓图失败</translation>
     </message>

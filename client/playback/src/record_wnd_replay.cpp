@@ -565,6 +565,8 @@ bool RecordWnd::followSeek(PlayerDevicePtr dev) {
   if (now < f.startTick || now - f.startTick <= m_timing.seekFollowMs) return true;
   if (++f.attempts > 4) {
     m_seeks.erase(it);
+    // The device plays on where it is; the time line follows its pictures.
+    showHint(tr("Hint"), tr("The device did not move the replay to the chosen time; it plays on from where it is."));
     return false;
   }
   f.target = advanceBySpeed(f.target, now - f.startTick, dev->speed.load());

@@ -353,6 +353,7 @@ TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpee
     if (c.arrives) {
       EXPECT_FALSE(wnd->followSeek(d));
       EXPECT_FALSE(wnd->seekPending(d));
+      EXPECT_EQ(wnd->hintText(), QString());
       continue;
     }
     EXPECT_TRUE(wnd->followSeek(d));  // within 5 s: wait
@@ -368,8 +369,11 @@ TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpee
       EXPECT_EQ(wnd->seekTarget(d), expected);
     }
     tick.now += 6000;
-    EXPECT_FALSE(wnd->followSeek(d));  // the fifth attempt gives up
+    EXPECT_FALSE(wnd->followSeek(d));  // the fifth attempt gives up, and says so
     EXPECT_FALSE(wnd->seekPending(d));
+    EXPECT_EQ(wnd->hintText(),
+              QString("The device did not move the replay to the chosen time; it plays on from where it is."));
+    wnd->hideHint();
   }
 }
 
