@@ -280,7 +280,6 @@ bool publishFile(const QString& part, QString target, const QString& wanted, boo
     // Nothing playable was written: the writer removed the file. A file that
     // held frames and is gone went with its folder (or was deleted).
     if (errno == ENOENT && !entryExists(part) && !anyFrame) return true;
-    if (errno == ENOENT) break;
     if (errno != EEXIST) break;
     ClipvaneThreadWorkFunc::GetUniqueFileName(wanted, target);
   }

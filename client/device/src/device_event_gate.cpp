@@ -56,9 +56,12 @@ bool DeviceEventGate::Tally::take(int bound) {
   return true;
 }
 
-bool DeviceEventGate::Tally::leave(int bound) {
+quint64 DeviceEventGate::Tally::leave(int bound) {
   if (waiting > 0) --waiting;
-  return dropping && waiting <= bound / 2;
+  if (droppedInRun == 0 || waiting > bound / 2) return 0;
+  const quint64 run = droppedInRun;
+  droppedInRun = 0;
+  return run;
 }
 
 int DeviceEventGate::stateKind(int eventCode) {
@@ -160,13 +163,8 @@ void DeviceEventGate::deliverState(int loginHandle, int kind, quint64 seq) {
 bool DeviceEventGate::admit(int loginHandle, int eventCode) {
   QMutexLocker l(&m_lock);
   Device& d = m_devices[loginHandle];
-  if (answersRequest(eventCode)) {
-    ++d.waiting;
-    return true;
-  }
   if (!d.take(kMaxWaitingEvents)) {
-    if (!d.dropping) {
-      d.dropping = true;
+    if (d.runBegan()) {
       qCWarning(lcDevice,
                 "device of login %d: %d of its events wait for the window; its further events are dropped until "
                 "they are handled (event %d first)",
@@ -190,12 +188,9 @@ void DeviceEventGate::releaseLocked(int loginHandle) {
   auto it = m_devices.find(loginHandle);
   if (it == m_devices.end()) return;
   Device& d = it.value();
-  if (d.leave(kMaxWaitingEvents)) {
-    d.dropping = false;
+  if (const quint64 run = d.leave(kMaxWaitingEvents))
     qCWarning(lcDevice, "device of login %d: %llu of its events were dropped while the window was behind", loginHandle,
-              static_cast<unsigned long long>(d.droppedInRun));
-    d.droppedInRun = 0;
-  }
+              static_cast<unsigned long long>(run));
 }
 
 DeviceEventGate::Counts DeviceEventGate::counts(int loginHandle) const {
@@ -224,8 +219,7 @@ DeviceEventGate::AnswerTicket DeviceEventGate::admitAnswer(const QString& device
     QMutexLocker l(&m_lock);
     Tally& t = m_answers[device];
     if (!t.take(kMaxWaitingAnswers)) {
-      if (!t.dropping) {
-        t.dropping = true;
+      if (t.runBegan()) {
         qCWarning(lcDevice,
                   "answers of %s: %d wait for the window; its further answers are dropped until they are handled "
                   "(code 0x%x first)",
@@ -246,12 +240,9 @@ void DeviceEventGate::releaseAnswer(const QString& device) {
   auto it = m_answers.find(device);
   if (it == m_answers.end()) return;
   Tally& t = it.value();
-  if (t.leave(kMaxWaitingAnswers)) {
-    t.dropping = false;
+  if (const quint64 run = t.leave(kMaxWaitingAnswers))
     qCWarning(lcDevice, "answers of %s: %llu were dropped before the window caught up", qUtf8Printable(device),
-              static_cast<unsigned long long>(t.droppedInRun));
-    t.droppedInRun = 0;
-  }
+              static_cast<unsigned long long>(run));
   // The names come from the peers: only a device with answers waiting, or
   // one that lost some, keeps its place.
   if (t.waiting == 0 && t.dropped == 0) m_answers.erase(it);

@@ -363,8 +363,9 @@ TEST(AnnexB, StartCodesAreFoundAtEveryPositionOfTheWalk) {
 // parameter sets; a stream's own frames never name it, nor do the other
 // codec's pictures between key frames, nor MJPEG.
 TEST(AnnexB, ACodecChangeIsReadOnlyFromTheOtherCodecsParameterSets) {
+  if (!encoderAvailable(VideoCodec::H264) || !encoderAvailable(VideoCodec::H265))
+    GTEST_SKIP() << "an H.264 or H.265 encoder is missing";
   for (const VideoCodec sent : {VideoCodec::H264, VideoCodec::H265}) {
-    if (!encoderAvailable(sent)) continue;
     SCOPED_TRACE(videoCodecName(sent));
     const VideoCodec other = sent == VideoCodec::H264 ? VideoCodec::H265 : VideoCodec::H264;
     TestVideoEncoder enc(sent, 352, 288, 25, 5);

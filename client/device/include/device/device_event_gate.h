@@ -73,8 +73,8 @@ class DeviceEventGate {
   using Release = void (*)(void* payload);
   bool postState(int loginHandle, int eventCode, void* payload, Deliver deliver, Release release);
 
-  // Any other event: whether it may be posted (one that answers a request
-  // always may, without a bound: the callbacks admit those as answers). True counts it as waiting
+  // Any other event (the callbacks admit those that answer a request as
+  // answers): whether it may be posted. True counts it as waiting
   // until the event made by makeEvent is destroyed (handled, or discarded
   // with its receiver); false (too many of its device wait) drops it.
   bool admit(int loginHandle, int eventCode);
@@ -112,13 +112,14 @@ class DeviceEventGate {
   struct Tally {
     int waiting = 0;
     quint64 dropped = 0;
-    quint64 droppedInRun = 0;
-    bool dropping = false;
+    quint64 droppedInRun = 0;  // drops since the window last caught up
     // One more waiting, unless bound wait already (then one more dropped).
     bool take(int bound);
-    // One fewer waiting. True when a run of drops ends here (the window
-    // caught up to half the bound): droppedInRun holds the run's count.
-    bool leave(int bound);
+    // The drop just taken began a run of drops.
+    bool runBegan() const { return droppedInRun == 1; }
+    // One fewer waiting. The count of a run of drops that ends here (the
+    // window caught up to half the bound), else 0.
+    quint64 leave(int bound);
   };
   struct Device : Tally {
     quint64 replaced = 0;

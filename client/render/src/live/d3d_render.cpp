@@ -205,11 +205,7 @@ void D3DRender::onCheckWiatTimer() {
 // The message of a wait without pictures, for an online device; none while
 // the pane tells another cause.
 void D3DRender::showNetworkMessage() {
-  if (networkMessageHeld) {
-    messageLabel->clear();
-    return;
-  }
-  if (device && device->devIsOnline == 1) messageLabel->setText(tr("Play failed, the current network is not strong"));
+  networkMessage.show(messageLabel, device, tr("Play failed, the current network is not strong"));
 }
 
 void D3DRender::showNoPictures() {
@@ -218,10 +214,7 @@ void D3DRender::showNoPictures() {
   showNetworkMessage();
 }
 
-void D3DRender::holdNetworkMessage(bool held) {
-  networkMessageHeld = held;
-  if (held) messageLabel->clear();
-}
+void D3DRender::holdNetworkMessage(bool held) { networkMessage.hold(messageLabel, held); }
 
 void D3DRender::startWaiting() {
   if (!waitLabel->isHidden()) return;

@@ -479,11 +479,7 @@ void OpenglRender::answerPendingCapture() {
 // The message of a wait without pictures, for an online device; none while
 // the pane tells another cause.
 void OpenglRender::showNetworkMessage() {
-  if (networkMessageHeld) {
-    messageLabel->clear();
-    return;
-  }
-  if (device && device->devIsOnline == 1) messageLabel->setText(tr("Play failed, the current network is not strong"));
+  networkMessage.show(messageLabel, device, tr("Play failed, the current network is not strong"));
 }
 
 void OpenglRender::showNoPictures() {
@@ -492,10 +488,7 @@ void OpenglRender::showNoPictures() {
   showNetworkMessage();
 }
 
-void OpenglRender::holdNetworkMessage(bool held) {
-  networkMessageHeld = held;
-  if (held) messageLabel->clear();
-}
+void OpenglRender::holdNetworkMessage(bool held) { networkMessage.hold(messageLabel, held); }
 
 void OpenglRender::startWaiting() {
   if (!waitLabel->isHidden()) return;

@@ -27,6 +27,7 @@
 
 #include "render/d3d_presenter.h"
 #include "render/frame_slot.h"
+#include "render/live/network_message.h"
 #include "render/live/overlay_editors.h"
 #include "function/play_statistics.h"
 
@@ -99,7 +100,7 @@ class D3DRender : public QWidget, public OverlayEditors {
   QMovie* waitMovie = nullptr;
   QLabel* messageLabel = nullptr;
   QTimer* timeoutTimer = nullptr;
-  bool networkMessageHeld = false;
+  NetworkMessage networkMessage;
   QTimer* waitCheckTimer = nullptr;
 
  signals:

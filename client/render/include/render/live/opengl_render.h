@@ -40,6 +40,7 @@
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
+#include "render/live/network_message.h"
 #include "render/live/overlay_editors.h"
 #include "function/play_statistics.h"
 #include "render/yuv_gl_program.h"
@@ -113,7 +114,7 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   QMovie* waitMovie = nullptr;
   QLabel* messageLabel = nullptr;
   QTimer* timeoutTimer = nullptr;
-  bool networkMessageHeld = false;
+  NetworkMessage networkMessage;
 
  signals:
   void updateSurface();
