@@ -242,9 +242,11 @@ bool StagingFile::WriteSideFile(const std::vector<std::string>& records, size_t 
   bool ok = writeAll(fd, content);
   if (ok && reserve > 0) {
     // Room beyond the end, kept for the file as it may stand at the commit.
-    // A file system that cannot set room aside goes without it.
+    // A file system that cannot set room aside, or a disk without that much
+    // room, goes without it: the commit then needs fresh room, as a batch
+    // always did; a send is never held back for the room.
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size() + reserve)) != 0)
-      ok = errno == EOPNOTSUPP || errno == ENOSYS;
+      ok = errno == EOPNOTSUPP || errno == ENOSYS || errno == ENOSPC;
   }
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;

@@ -57,15 +57,17 @@ PlaybackViewDevicePtr ClientPlaybackViewServices::findDeviceShownIn(const QStrin
   if (id.isEmpty()) return nullptr;
   auto g = Global::getInstance();
   const QByteArray key = id.toUtf8();
-  if (view) {
-    for (bool cloud : {true, false}) {
-      PlayerDevicePtr d = g->findDevice(key.constData(), cloud);
-      if (d && d->view() == view) return d;
-      PlayerDevicePtr l = g->findLocalDevice(key.constData(), cloud);
-      if (l && l->view() == view) return d;
-    }
+  // The usual case first (one look-up per paint): the entry of that ID
+  // the registry gives is the one bound to the view.
+  PlayerDevicePtr first = g->findDevice(key.constData());
+  if (!view || (first && first->view() == view)) return first;
+  for (bool cloud : {true, false}) {
+    PlayerDevicePtr d = g->findDevice(key.constData(), cloud);
+    if (d && d->view() == view) return d;
+    PlayerDevicePtr l = g->findLocalDevice(key.constData(), cloud);
+    if (d && l && l->view() == view) return d;
   }
-  return g->findDevice(key.constData());
+  return first;
 }
 
 int ClientPlaybackViewServices::wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) {
