@@ -139,6 +139,12 @@ HttpRequest &HttpRequest::credentials(const QString &user, const QString &passwo
   return *this;
 }
 
+HttpRequest &HttpRequest::maxAnswerSize(qint64 bytes) {
+  maxAnswerBytes = bytes > 0 ? bytes : kMaxAnswerBytes;
+  downloadOptions.maxSize = bytes > 0 ? bytes : kMaxDownloadBytes;
+  return *this;
+}
+
 HttpRequest &HttpRequest::onResponse(int kind, const QVariant &callable) {
   addCallback(kind, QString::fromLatin1(callable.typeName()), callable);
   return *this;

@@ -123,7 +123,7 @@ void HttpResponse::onError(QNetworkReply::NetworkError code) {
     return;
   }
   if (m_request.isRetry) emit retried();
-  QString text = reply->errorString();
+  QString text = m_oversized.isEmpty() ? reply->errorString() : m_oversized;
   if (text.isEmpty()) {
     const QMetaEnum e = QMetaEnum::fromType<QNetworkReply::NetworkError>();
     text = QString::fromLatin1(e.valueToKey(code));
@@ -172,7 +172,10 @@ void HttpResponse::onReadOnceReplyHeader() {
   m_fileOpenTried = true;
   DownloadOptions &d = m_request.downloadOptions;
   m_file.setFileName(d.filePath);
-  bool append = d.rangeSupported && d.resume && m_file.exists();
+  // Only the rest of the resource asked for by a range continues the file;
+  // without a range the answer is the whole resource (a server that names
+  // no size is never asked for a range), which replaces the file.
+  bool append = d.rangeSupported && d.resume && m_file.exists() && !m_request.networkRequest.rawHeader("Range").isEmpty();
   const QVariant statusValue = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
   const int status = statusValue.isValid() ? statusValue.toInt() : 0;
   // An answer that is not the resource (an error page, a redirect not
@@ -210,6 +213,7 @@ void HttpResponse::onReadOnceReplyHeader() {
   const bool ok = d.filePath.isEmpty() ? false
                                        : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
                                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
+  if (ok) m_fileStartSize = append ? m_file.size() : 0;
   if (!ok) {
     const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_file.fileName());
     emit downloadFileError();
@@ -234,8 +238,19 @@ void HttpResponse::onHandleHead() {
 void HttpResponse::onReadyRead() {
   QNetworkReply *reply = m_request.reply;
   if (!reply) return;
+  if (!m_request.downloadOptions.enabled && m_request.maxAnswerBytes > 0 &&
+      reply->bytesAvailable() > m_request.maxAnswerBytes) {
+    refuseOversized(QStringLiteral("Url: %1 answer larger than %2 bytes").arg(urlText()).arg(m_request.maxAnswerBytes));
+    return;
+  }
   if (m_request.downloadOptions.enabled && m_file.isOpen()) {
     const QByteArray data = reply->readAll();
+    const DownloadOptions &d = m_request.downloadOptions;
+    const qint64 bound = d.totalSize > 0 ? d.totalSize : d.maxSize;
+    if (!m_writeFailed && bound > 0 && d.presentSize + data.size() > bound) {
+      refuseOversized(QStringLiteral("Url: %1 %2 larger than %3 bytes").arg(urlText(), m_file.fileName()).arg(bound));
+      return;
+    }
     // After a failed write nothing more goes to the file (it has a hole).
     if (!m_writeFailed) {
       const qint64 written = data.isEmpty() ? 0 : m_file.write(data);
@@ -252,6 +267,17 @@ void HttpResponse::onReadyRead() {
     }
   }
   emit readyRead(reply);
+}
+
+void HttpResponse::refuseOversized(const QString &text) {
+  m_oversized = text;
+  m_retriesLeft = 0;
+  if (m_file.isOpen()) {
+    m_file.flush();
+    m_file.resize(m_fileStartSize);
+    m_file.close();
+  }
+  if (m_request.reply) m_request.reply->abort();
 }
 
 void HttpResponse::onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator) {

@@ -13,6 +13,7 @@
 
 #include "hestq/http_client.h"
 #include "hestq/http_downloader.h"
+#include "hestq/http_limits.h"
 #include "hestq/http_log.h"
 #include "hestq/http_response.h"
 #include "test_http_server.h"
@@ -337,6 +338,78 @@ const ExchangeCase kExchanges[] = {
      [](const Outcome &o, const TestHttpServer &s, const QString &) {
        ASSERT_EQ(s.requests().size(), 2);
        expectAFileError(o);
+     }},
+    {"answerPastItsBoundIsAnErrorNotRetried",
+     [](const TestHttpRequest &, int) {
+       return TestHttpReply{200, QByteArray(int(kMaxAnswerBytes) + 1, 'x'), {}, false, false};
+     },
+     "/huge", [](HttpRequest &r, const QString &) { r.retry(2); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"error"});
+       EXPECT_TRUE(o.errorText.contains("larger than")) << o.errorText.toStdString();
+       EXPECT_EQ(s.requests().size(), 1);
+     }},
+    {"answerAtItsBoundIsTaken",
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, resource(2000), {}, false, false}; }, "/fits",
+     [](HttpRequest &r, const QString &) { r.maxAnswerSize(2000); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.events, QStringList{"finished"});
+       EXPECT_EQ(o.body, resource(2000));
+     }},
+    {"streamPastTheProbedSizeLeavesThePartialFile",
+     // The rest of a 1000-byte resource, then bytes that never end (here:
+     // far more than the resource, delimited by the connection).
+     [](const TestHttpRequest &r, int) {
+       TestHttpReply a = TestHttpServer::rangeReply(r, resource(1000));
+       if (a.status == 206) {
+         a.body = resource(1000).mid(400) + QByteArray(200000, 'z');
+         a.closeDelimited = true;
+       }
+       return a;
+     },
+     "/endless.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAPartialFile(dir + "/endless.bin");
+       r.retry(2).download(dir + "/endless.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_EQ(s.requests().size(), 2);  // not asked again
+       QFile f(dir + "/endless.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000).left(400));
+     }},
+    {"streamOfNoToldSizeStopsAtTheBound",
+     [](const TestHttpRequest &, int) {
+       TestHttpReply a{200, resource(10000), {}, false, false};
+       a.closeDelimited = true;
+       return a;
+     },
+     "/nosize.bin", [](HttpRequest &r, const QString &dir) { r.maxAnswerSize(2000).download(dir + "/nosize.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_EQ(QFileInfo(dir + "/nosize.bin").size(), 0);
+     }},
+    {"wholeAnswerOfNoToldSizeReplacesAnOldFile",
+     // Ranges announced, but no size: nothing is resumed, and the whole
+     // resource must not land behind what the file held.
+     [](const TestHttpRequest &, int) {
+       TestHttpReply a{200, resource(1000), {{"Accept-Ranges", "bytes"}}, false, false};
+       a.closeDelimited = true;
+       return a;
+     },
+     "/old.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAPartialFile(dir + "/old.bin");
+       r.download(dir + "/old.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       EXPECT_TRUE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       ASSERT_EQ(s.requests().size(), 2);
+       EXPECT_TRUE(s.requests()[1].headers.value("range").isEmpty());
+       QFile f(dir + "/old.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
      }},
 };
 

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+#include "hestq/http_limits.h"
+
 namespace Hestq {
 
 class HttpClient;
@@ -131,6 +133,9 @@ struct DownloadOptions {
   bool rangeSupported = false;
   qint64 presentSize = 0;
   qint64 totalSize = 0;
+  // The most the file may hold when the server told no size (with a size
+  // told, that size is the most).
+  qint64 maxSize = kMaxDownloadBytes;
 };
 
 struct RequestBody {
@@ -170,6 +175,9 @@ class HttpRequest {
   HttpRequest &bodyFormData(const QVariantMap &fields);
   HttpRequest &logLevelSet(int level);
   HttpRequest &credentials(const QString &user, const QString &password);
+  // The most an answer held in memory may bring (downloads: the most their
+  // file may hold when no size is told); 0 or less: the default bound.
+  HttpRequest &maxAnswerSize(qint64 bytes);
 
   // ---- callbacks ----
   HttpRequest &onResponse(int kind, const QVariant &callable);
@@ -225,6 +233,8 @@ class HttpRequest {
   DownloadOptions downloadOptions;
   CallbackMap callbacks;
   int logLevel = 3;
+  // An answer not written to a file that brings more is aborted (an error).
+  qint64 maxAnswerBytes = kMaxAnswerBytes;
 };
 
 }  // namespace Hestq

@@ -98,6 +98,10 @@ class HttpResponse : public QObject {
   bool hasReceiver(const QMetaMethod &signal) const;
   QString urlText() const;
   void repeatOrFinish();
+  // Ends an answer that brought more than its bound: what it put into the
+  // download's file goes, the reply is aborted, and the error (with text)
+  // is not retried.
+  void refuseOversized(const QString &text);
 
   HttpRequest m_request;
   QFile m_file;
@@ -107,6 +111,8 @@ class HttpResponse : public QObject {
   bool m_fileOpenTried = false;  // a download's file was named and opened (or failed to)
   bool m_writeFailed = false;    // a write to the download's file failed (reported once)
   QString m_refusal;             // why the answer was not written to the download's file
+  QString m_oversized;           // why the answer was aborted for its size
+  qint64 m_fileStartSize = 0;    // the download's file size before this answer wrote to it
 };
 
 }  // namespace Hestq

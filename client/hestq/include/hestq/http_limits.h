@@ -1,0 +1,20 @@
+#pragma once
+// What a server can make the Hestq client hold or write.
+
+#include <QtGlobal>
+
+namespace Hestq {
+
+// An answer that is not written to a file is held whole until it ends (its
+// body is handed to the finished callbacks in one piece). A longer one is
+// aborted and ends as an error. The answers this client asks for (firmware
+// version lists) are a few kilobytes.
+constexpr qint64 kMaxAnswerBytes = qint64(16) * 1024 * 1024;
+
+// A download of a size the server did not tell (no Content-Length in the
+// probe's answer) stops with an error past this many bytes in its file, so
+// a stream that does not end cannot fill the disk. With a size told, the
+// download stops past that size.
+constexpr qint64 kMaxDownloadBytes = qint64(1) << 30;
+
+}  // namespace Hestq
