@@ -57,14 +57,14 @@ void HttpResponse::onFinished() {
     const QString name = m_file.fileName();
     const QString reason = m_file.errorString();
     m_file.close();
-    // An answer whose body ends with its connection cannot tell a lost
-    // connection from its end: the size the probe found decides. (With a
-    // length of its own Qt has checked the body; an encoded body has another
-    // size than the probe's length.)
+    // An answer without a length of its own (its body ends with the
+    // connection, or with a last chunk that may come early) says nothing of
+    // the resource's size: the size the probe found decides. (With a length
+    // of its own Qt has checked the body; an encoded body has another size
+    // than the probe's length.)
     const DownloadOptions &d = m_request.downloadOptions;
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    const bool delimitedByClose = !reply->hasRawHeader("Content-Length") && reply->rawHeader("Transfer-Encoding").isEmpty();
-    const bool checkable = delimitedByClose && (encoding.isEmpty() || encoding == "identity");
+    const bool checkable = !reply->hasRawHeader("Content-Length") && (encoding.isEmpty() || encoding == "identity");
     const bool whole = !checkable || d.totalSize <= 0 || d.presentSize == d.totalSize;
     if (written && !whole) {
       const QString msg =

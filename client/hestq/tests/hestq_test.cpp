@@ -339,6 +339,35 @@ const ExchangeCase kExchanges[] = {
        ASSERT_EQ(s.requests().size(), 2);
        expectAFileError(o);
      }},
+    {"chunkedTransferShortOfTheProbedSizeIsNoFinishedFile",
+     // The transfer's body comes in chunks (no length of its own) and its
+     // last chunk comes early.
+     [](const TestHttpRequest &, int attempt) {
+       TestHttpReply a{200, resource(1000), {}, false, false};
+       if (attempt == 1) {
+         a.body = resource(1000).left(600);
+         a.chunked = true;
+       }
+       return a;
+     },
+     "/chunks.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/chunks.bin"); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &) {
+       ASSERT_EQ(s.requests().size(), 2);
+       expectAFileError(o);
+     }},
+    {"chunkedTransferOfTheProbedSizeIsAFile",
+     [](const TestHttpRequest &, int attempt) {
+       TestHttpReply a{200, resource(1000), {}, false, false};
+       a.chunked = attempt == 1;
+       return a;
+     },
+     "/chunks.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/chunks.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_TRUE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       QFile f(dir + "/chunks.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
+     }},
     {"answerPastItsBoundIsAnErrorNotRetried",
      [](const TestHttpRequest &, int) {
        return TestHttpReply{200, QByteArray(int(kMaxAnswerBytes) + 1, 'x'), {}, false, false};

@@ -60,9 +60,17 @@ void TestHttpServer::onConnection() {
         out += h.first + ": " + h.second + "\r\n";
         if (h.first.toLower() == "content-length") hasLength = true;
       }
-      if (!hasLength && !reply.closeDelimited) out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+      if (reply.chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+      else if (!hasLength && !reply.closeDelimited)
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
       out += "Connection: close\r\n\r\n";
-      out += reply.body;
+      if (reply.chunked) {
+        if (!reply.body.isEmpty()) out += QByteArray::number(reply.body.size(), 16) + "\r\n" + reply.body + "\r\n";
+        out += "0\r\n\r\n";
+      } else {
+        out += reply.body;
+      }
       socket->write(out);
       socket->disconnectFromHost();
     });

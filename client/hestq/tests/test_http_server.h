@@ -23,6 +23,7 @@ struct TestHttpReply {
   bool stall = false;  // never answer
   bool drop = false;   // close without answering
   bool closeDelimited = false;  // no Content-Length: the body ends where the connection does
+  bool chunked = false;         // no Content-Length: the body goes as one chunk and the last (empty) one
 };
 
 class TestHttpServer : public QTcpServer {
