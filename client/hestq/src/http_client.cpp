@@ -194,6 +194,20 @@ void HttpResponse::bindRequest(const HttpRequest &q) {
     connect(reply, SIGNAL(sslErrors(QList<QSslError>)), this, SLOT(onSslErrors(QList<QSslError>)));
     connect(reply, SIGNAL(preSharedKeyAuthenticationRequired(QSslPreSharedKeyAuthenticator *)), this,
             SLOT(onPreSharedKeyAuthenticationRequired(QSslPreSharedKeyAuthenticator *)));
+    if (q.idleTimeoutMs > 0) {
+      if (!m_idleTimer) {
+        m_idleTimer = new QTimer(this);
+        m_idleTimer->setSingleShot(true);
+        connect(m_idleTimer, SIGNAL(timeout()), this, SLOT(onTimeout()));
+      }
+      connect(reply, SIGNAL(metaDataChanged()), this, SLOT(onReplyActivity()));
+      connect(reply, SIGNAL(readyRead()), this, SLOT(onReplyActivity()));
+      connect(reply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(onReplyActivity()));
+      connect(reply, SIGNAL(uploadProgress(qint64, qint64)), this, SLOT(onReplyActivity()));
+      m_idleTimer->start(q.idleTimeoutMs);
+    } else if (m_idleTimer) {
+      m_idleTimer->stop();
+    }
     if (reply->manager())
       connect(reply->manager(), SIGNAL(authenticationRequired(QNetworkReply *, QAuthenticator *)), this,
               SLOT(onAuthenticationRequired(QNetworkReply *, QAuthenticator *)));

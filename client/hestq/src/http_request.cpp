@@ -145,6 +145,11 @@ HttpRequest &HttpRequest::maxAnswerSize(qint64 bytes) {
   return *this;
 }
 
+HttpRequest &HttpRequest::idleTimeout(int milliseconds) {
+  idleTimeoutMs = milliseconds;
+  return *this;
+}
+
 HttpRequest &HttpRequest::onResponse(int kind, const QVariant &callable) {
   addCallback(kind, QString::fromLatin1(callable.typeName()), callable);
   return *this;

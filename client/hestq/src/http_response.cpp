@@ -36,7 +36,12 @@ void HttpResponse::repeatOrFinish() {
   }
 }
 
+void HttpResponse::onReplyActivity() {
+  if (m_idleTimer && m_idleTimer->isActive()) m_idleTimer->start();
+}
+
 void HttpResponse::onFinished() {
+  if (m_idleTimer) m_idleTimer->stop();
   QNetworkReply *reply = m_request.reply;
   if (!reply || reply->error() != QNetworkReply::NoError) return;
   if (m_request.logLevel >= 4) {
@@ -108,6 +113,7 @@ void HttpResponse::onFinished() {
 }
 
 void HttpResponse::onError(QNetworkReply::NetworkError code) {
+  if (m_idleTimer) m_idleTimer->stop();
   QNetworkReply *reply = m_request.reply;
   if (!reply) return;
   if (m_request.logLevel >= 5)

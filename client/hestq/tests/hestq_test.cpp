@@ -93,7 +93,9 @@ TEST_P(HestqExchange, AgainstLocalServer) {
   request.onDownloadFileProgress([&](qint64 a, qint64 b) { out.fileProgress.append({a, b}); });
   c.setup(request, dir.path());
   request.exec();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return out.done; }, 15000)) << c.name;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.done; }, 15000))
+      << c.name << ": no outcome in 15 s; saw [" << out.events.join(',').toStdString() << "] after "
+      << server.requests().size() << " requests";
   QTest::qWait(50);  // late duplicates would show here
   c.check(out, server, dir.path());
 }
@@ -136,6 +138,23 @@ const ExchangeCase kExchanges[] = {
      [](HttpRequest &r, const QString &) { r.timeout(300); },
      [](const Outcome &o, const TestHttpServer &, const QString &) {
        EXPECT_EQ(o.events, (QStringList{"error", "timeout"}));
+     }},
+    {"silentServerEndsAtTheIdleLimit",
+     // No time-out of its own: the server's silence alone ends it.
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, "", {}, true, false}; }, "/silent",
+     [](HttpRequest &r, const QString &) { r.idleTimeout(300); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       EXPECT_EQ(o.events, (QStringList{"error", "timeout"}));
+     }},
+    {"silentDownloadTransferEndsAtTheIdleLimit",
+     [](const TestHttpRequest &r, int attempt) {
+       if (attempt == 1) return TestHttpReply{200, "", {}, true, false};
+       return TestHttpServer::rangeReply(r, resource(1000));
+     },
+     "/quiet.bin", [](HttpRequest &r, const QString &dir) { r.idleTimeout(300).download(dir + "/quiet.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &) {
+       expectAFileError(o);
+       EXPECT_TRUE(o.events.contains("timeout")) << o.events.join(',').toStdString();
      }},
     {"threeRetriesThenError",
      [](const TestHttpRequest &, int) { return TestHttpReply{503, "busy", {}, false, false}; }, "/busy",

@@ -17,4 +17,9 @@ constexpr qint64 kMaxAnswerBytes = qint64(16) * 1024 * 1024;
 // download stops past that size.
 constexpr qint64 kMaxDownloadBytes = qint64(1) << 30;
 
+// A sent request whose server sends nothing for this long (no header, no
+// byte of the body, no progress of the upload) ends as timed out, however
+// long its own time-out runs: a silent server is never waited for for hours.
+constexpr int kIdleTimeoutMs = 60000;
+
 }  // namespace Hestq

@@ -178,6 +178,8 @@ class HttpRequest {
   // The most an answer held in memory may bring (downloads: the most their
   // file may hold when no size is told); 0 or less: the default bound.
   HttpRequest &maxAnswerSize(qint64 bytes);
+  // The most the server may stay silent; 0 or less: no such limit.
+  HttpRequest &idleTimeout(int milliseconds);
 
   // ---- callbacks ----
   HttpRequest &onResponse(int kind, const QVariant &callable);
@@ -235,6 +237,8 @@ class HttpRequest {
   int logLevel = 3;
   // An answer not written to a file that brings more is aborted (an error).
   qint64 maxAnswerBytes = kMaxAnswerBytes;
+  // Silence of the server that ends the request as timed out.
+  int idleTimeoutMs = kIdleTimeoutMs;
 };
 
 }  // namespace Hestq

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QNetworkReply>
 #include <QObject>
+#include <QTimer>
 #include <QSslError>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QUrl>
@@ -92,6 +93,7 @@ class HttpResponse : public QObject {
   void onSslErrors(QList<QSslError> errors);
   void onAuthenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator);
   void onHandleHead();
+  void onReplyActivity();
 
  private:
   friend class HttpDownloader;
@@ -113,6 +115,7 @@ class HttpResponse : public QObject {
   QString m_refusal;             // why the answer was not written to the download's file
   QString m_oversized;           // why the answer was aborted for its size
   qint64 m_fileStartSize = 0;    // the download's file size before this answer wrote to it
+  QTimer *m_idleTimer = nullptr;  // the server's silence (restarted by every sign of it)
 };
 
 }  // namespace Hestq
