@@ -202,13 +202,16 @@ void HttpResponse::onReadOnceReplyHeader() {
   // A part goes into the file only when it starts where the file ends and
   // runs to the end of the resource; any other part would leave a file with
   // a hole or a short one taken for whole.
+  qint64 toldSize = 0;  // the resource's size as this answer tells it
   if (status == 206) {
     static const QRegularExpression range(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
     const QRegularExpressionMatch m = range.match(QString::fromLatin1(reply->rawHeader("Content-Range")));
     const qint64 expectedStart = append ? d.presentSize : 0;
     bool whole = m.hasMatch() && m.captured(1).toLongLong() == expectedStart;
-    if (whole && m.captured(3) != QLatin1String("*"))
+    if (whole && m.captured(3) != QLatin1String("*")) {
       whole = m.captured(2).toLongLong() + 1 == m.captured(3).toLongLong();
+      toldSize = m.captured(3).toLongLong();
+    }
     if (!whole) {
       m_refusal = QStringLiteral("Url: %1 %2 unexpected range \"%3\" for offset %4")
                       .arg(urlText(), m_file.fileName(), QString::fromLatin1(reply->rawHeader("Content-Range")))
@@ -216,10 +219,20 @@ void HttpResponse::onReadOnceReplyHeader() {
       return;
     }
   }
+  if (!append) d.presentSize = 0;  // the file starts empty
   const bool ok = d.filePath.isEmpty() ? false
                                        : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
                                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
-  if (ok) m_fileStartSize = append ? m_file.size() : 0;
+  if (ok) {
+    m_fileStartSize = append ? m_file.size() : 0;
+    // The file never grows past the size this answer tells (its own length
+    // counts from where it starts writing), else the probe's, else the bound
+    // for a size nobody told.
+    bool hasLength = false;
+    const qint64 length = reply ? reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength) : 0;
+    if (toldSize <= 0 && hasLength && length >= 0) toldSize = m_fileStartSize + length;
+    m_sizeBound = toldSize > 0 ? toldSize : d.totalSize > 0 ? d.totalSize : d.maxSize;
+  }
   if (!ok) {
     const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_file.fileName());
     emit downloadFileError();
@@ -251,10 +264,10 @@ void HttpResponse::onReadyRead() {
   }
   if (m_request.downloadOptions.enabled && m_file.isOpen()) {
     const QByteArray data = reply->readAll();
-    const DownloadOptions &d = m_request.downloadOptions;
-    const qint64 bound = d.totalSize > 0 ? d.totalSize : d.maxSize;
-    if (!m_writeFailed && bound > 0 && d.presentSize + data.size() > bound) {
-      refuseOversized(QStringLiteral("Url: %1 %2 larger than %3 bytes").arg(urlText(), m_file.fileName()).arg(bound));
+    const qint64 size = m_fileStartSize + m_writtenNow + data.size();
+    if (!m_writeFailed && m_sizeBound > 0 && size > m_sizeBound) {
+      refuseOversized(
+          QStringLiteral("Url: %1 %2 larger than %3 bytes").arg(urlText(), m_file.fileName()).arg(m_sizeBound));
       return;
     }
     // After a failed write nothing more goes to the file (it has a hole).
@@ -268,6 +281,7 @@ void HttpResponse::onReadyRead() {
         emit downloadFileError(msg);
       } else {
         m_request.downloadOptions.presentSize += written;
+        m_writtenNow += written;
         emit downloadFileProgress(m_request.downloadOptions.presentSize, m_request.downloadOptions.totalSize);
       }
     }

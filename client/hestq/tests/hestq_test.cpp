@@ -427,6 +427,20 @@ const ExchangeCase kExchanges[] = {
        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
        EXPECT_EQ(f.readAll(), resource(1000).left(400));
      }},
+    {"probeAnsweredByAnErrorPageThenTheWholeResource",
+     // The probe's headers are an error page's (4 bytes): the transfer's own
+     // length tells the size.
+     [](const TestHttpRequest &, int attempt) {
+       if (attempt == 0) return TestHttpReply{503, "busy", {}, false, false};
+       return TestHttpReply{200, resource(1000), {}, false, false};
+     },
+     "/flaky.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/flaky.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_TRUE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       QFile f(dir + "/flaky.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000));
+     }},
     {"streamOfNoToldSizeStopsAtTheBound",
      [](const TestHttpRequest &, int) {
        TestHttpReply a{200, resource(10000), {}, false, false};

@@ -115,6 +115,8 @@ class HttpResponse : public QObject {
   QString m_refusal;             // why the answer was not written to the download's file
   QString m_oversized;           // why the answer was aborted for its size
   qint64 m_fileStartSize = 0;    // the download's file size before this answer wrote to it
+  qint64 m_writtenNow = 0;       // what this answer wrote to the download's file
+  qint64 m_sizeBound = 0;        // the most the download's file may hold
   QTimer *m_idleTimer = nullptr;  // the server's silence (restarted by every sign of it)
 };
 
