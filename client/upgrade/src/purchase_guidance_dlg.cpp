@@ -127,6 +127,9 @@ PurchaseGuidanceDlg::PurchaseGuidanceDlg(QWidget* parent) : QDialog(parent) {
   errorHintLb->setAlignment(Qt::AlignCenter);
   errorHintLb->setWordWrap(false);
   v->addWidget(errorHintLb);
+  // The cloud's message and the device's name and serial are shown as they
+  // stand, never read as markup (pictures, links).
+  for (QLabel* l : {errorHintLb, devNameLb, devSNLb}) l->setTextFormat(Qt::PlainText);
 
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setButtonStyleSheet(btnClose, 1, QStringLiteral("mw_close.png"), QStringLiteral("mw_closA.png"), QString(),

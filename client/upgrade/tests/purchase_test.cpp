@@ -104,8 +104,11 @@ TEST_F(Purchase, AnswersWithoutALink) {
   EXPECT_EQ(dlg->widget->status(), 1);
   EXPECT_EQ(dlg->errorHintLb->text(), QStringLiteral("already purchased"));
   EXPECT_FALSE(dlg->isRetryMode());
-  // Any other failure: veiled code, retry.
-  dlg->slotGetPurchaseGuidanceQRCodeResult(500, QStringLiteral("busy"), QString(), 0);
+  // Any other failure: veiled code, retry; the cloud's message as it stands.
+  const QString marked = QStringLiteral("<img src='/etc/hosts'><a href='http://evil.example/'>busy</a>");
+  dlg->slotGetPurchaseGuidanceQRCodeResult(500, marked, QString(), 0);
+  EXPECT_EQ(dlg->errorHintLb->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dlg->errorHintLb->text(), marked);
   EXPECT_EQ(dlg->widget->status(), 6);
   EXPECT_TRUE(dlg->isRetryMode());
   EXPECT_EQ(dlg->okBtn->text(), QStringLiteral("Retry"));
