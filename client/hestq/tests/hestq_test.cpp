@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 #include "hestq/http_client.h"
 #include "hestq/http_downloader.h"
 #include "hestq/http_limits.h"
@@ -35,6 +37,21 @@ QByteArray resource(int size) {
   QByteArray b;
   for (int i = 0; i < size; ++i) b.append(char('a' + i % 26));
   return b;
+}
+
+// data in gzip form (zlib with the gzip wrapper).
+QByteArray gzipped(const QByteArray &data) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+  z.avail_in = uInt(data.size());
+  z.next_out = reinterpret_cast<Bytef *>(out.data());
+  z.avail_out = uInt(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(int(z.total_out));
+  deflateEnd(&z);
+  return out;
 }
 
 // The first 400 bytes of resource(1000) already on disk at path: a
@@ -440,6 +457,18 @@ const ExchangeCase kExchanges[] = {
        QFile f(dir + "/flaky.bin");
        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
        EXPECT_EQ(f.readAll(), resource(1000));
+     }},
+    {"gzipAnswerIsWrittenDecoded",
+     // The lengths told are the encoded body's; the file holds it decoded.
+     [](const TestHttpRequest &, int) {
+       return TestHttpReply{200, gzipped(resource(5000)), {{"Content-Encoding", "gzip"}}, false, false};
+     },
+     "/packed.bin", [](HttpRequest &r, const QString &dir) { r.download(dir + "/packed.bin"); },
+     [](const Outcome &o, const TestHttpServer &, const QString &dir) {
+       EXPECT_TRUE(o.events.contains("fileFinished")) << o.events.join(',').toStdString();
+       QFile f(dir + "/packed.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(5000));
      }},
     {"streamOfNoToldSizeStopsAtTheBound",
      [](const TestHttpRequest &, int) {
