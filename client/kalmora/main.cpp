@@ -36,6 +36,7 @@
 #include "core/screen_utils.h"
 #include "core/text_utils.h"
 #include "device/device_host.h"
+#include "device/playback/global.h"
 #include "os/data_root.h"
 #include "os/instance_lock.h"
 #include "os/process.h"
@@ -210,6 +211,14 @@ int main(int argc, char* argv[]) {
 
     // A later start asks its question in this language.
     app.guard()->setLanguage(installTranslators(0));
+    // The data folders of the stored paths (snapshots, downloads,
+    // recordings): one that cannot be made or written is told now, not found
+    // out feature by feature later. The program runs on without it.
+    if (!Global::getInstance()->applyConfiguredFolders()) {
+      const Global::DataFolderProblem problem = Global::getInstance()->dataFolderProblem();
+      tellDataFolderProblem(QString::fromStdString(problem.folder), QString::fromStdString(problem.reason));
+    }
+    if (endedBySignal()) return 0;
     // The panes' live sound goes to the live view's player, the replays'
     // sound to the playback module's shared player.
     AudioPlayerSink::installSinks();

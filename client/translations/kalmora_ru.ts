@@ -12193,6 +12193,16 @@ The settings that can be read are kept. No copy of the damaged file could be kep
         <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
 Настройки, которые удалось прочитать, сохранены. Копию повреждённого файла сохранить не удалось: %2.</translation>
     </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>Проблема с папкой</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>Папку %1 нельзя создать или записать: %2.
+Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папка не станет доступна. Выберите другую папку в системных настройках или исправьте права доступа к папке.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

@@ -12193,6 +12193,16 @@ The settings that can be read are kept. No copy of the damaged file could be kep
         <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
 Okunabilen ayarlar korunur. Hasarlı dosyanın kopyası saklanamadı: %2.</translation>
     </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>Klasör Sorunu</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>%1 klasörü oluşturulamıyor veya yazılamıyor: %2.
+Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasör kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka bir klasör seçin veya klasörün izinlerini düzeltin.</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

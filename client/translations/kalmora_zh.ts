@@ -12194,6 +12194,16 @@ The settings that can be read are kept. No copy of the damaged file could be kep
         <translation>设置文件 %1 已损坏：其中部分行无法读取。
 可以读取的设置均已保留。无法保存损坏文件的副本：%2。</translation>
     </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>文件夹问题</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>无法创建或写入文件夹 %1：%2。
+程序照常启动，但在该文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正该文件夹的权限。</translation>
+    </message>
 </context>
 <context>
     <name>UnreadRowsNotice</name>

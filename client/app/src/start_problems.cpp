@@ -276,6 +276,24 @@ void tellRepairedSettings(const QStringList& fields) {
   runBox(box, {}, nullptr);
 }
 
+QString dataFolderProblemText(const QString& folder, const QString& problem) {
+  return tr("The folder %1 cannot be created or written: %2.\n"
+            "The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the "
+            "folder can be used. Choose another folder in the system settings, or correct the folder's permissions.")
+      .arg(folder, translatedReason(problem));
+}
+
+void tellDataFolderProblem(const QString& folder, const QString& problem) {
+  const QString title = tr("Folder Problem");
+  const QString text = dataFolderProblemText(folder, problem);
+  toStandardError(title, text);
+  writeLog(0, "%s", text.toUtf8().constData());
+  if (!displayPresent()) return;
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+  box.setButtonText(QMessageBox::Ok, tr("OK"));
+  runBox(box, {}, nullptr);
+}
+
 bool holdsUnreadableIniLines(const QByteArray& text) {
   if (text.contains('\0')) return true;
   for (const QByteArray& raw : text.split('\n')) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,15 +36,16 @@ const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
 
 // The record a user has stored: what must survive every start below. Its
 // language is the one the ini names for the start (the installer's choice
-// is taken over at start, as it should be).
-DbSystemConfig usersRecord(bool english) {
+// is taken over at start, as it should be). Its folders are below folders
+// (the start makes them).
+DbSystemConfig usersRecord(bool english, const std::string& folders) {
   DbSystemConfig r;
   std::memset(&r, 0, sizeof r);
   r.autoLogin = 1;
   std::strcpy(r.lastUser, "operator7");
-  std::strcpy(r.videoPath, "/srv/cctv/video");
-  std::strcpy(r.picturePath, "/srv/cctv/picture");
-  std::strcpy(r.recordPath, "/srv/cctv/record");
+  std::snprintf(r.videoPath, sizeof r.videoPath, "%s/cctv/video", folders.c_str());
+  std::snprintf(r.picturePath, sizeof r.picturePath, "%s/cctv/picture", folders.c_str());
+  std::snprintf(r.recordPath, sizeof r.recordPath, "%s/cctv/record", folders.c_str());
   r.language = english ? 1 : 0;
   r.renderMode = 1;
   r.playMode = 2;
@@ -130,7 +132,7 @@ class KalmoraStartProblemsTest : public ::testing::Test {
   // moved into the file), the ini naming the start's language.
   void storeUsersRecord(bool english) {
     ASSERT_EQ(cms_db_init(db().c_str(), CMS_DB_MODE_CREATE), 0);
-    DbSystemConfig r = usersRecord(english);
+    DbSystemConfig r = usersRecord(english, folders.path());
     ASSERT_EQ(cms_db_saveSystemConfig("admin", &r), 0);
     ASSERT_EQ(cms_db_uninit(), 0);
     ASSERT_FALSE(QFile::exists(QString::fromStdString(db()) + "-wal")) << "the WAL was left beside the file";
@@ -206,7 +208,7 @@ class KalmoraStartProblemsTest : public ::testing::Test {
     return files.size();
   }
 
-  TempDir home, locks, shots;
+  TempDir home, locks, shots, folders;
   QString keep;
   std::vector<std::unique_ptr<QProcess>> processes;
   QByteArray out, err;
@@ -294,7 +296,7 @@ TEST_F(KalmoraStartProblemsTest, ADamagedConfigurationRowIsRepairedFieldByField)
     SCOPED_TRACE(english ? "English" : "Chinese");
     again();
     storeUsersRecord(english);
-    DbSystemConfig damaged = usersRecord(english);
+    DbSystemConfig damaged = usersRecord(english, folders.path());
     std::memset(damaged.lastUser, 'x', sizeof damaged.lastUser);
     {
       RawDb raw(db());
@@ -458,6 +460,56 @@ TEST_F(KalmoraStartProblemsTest, ASettingsFileThatCannotBeUsedOrIsDamagedIsToldA
     QSettings after(ini, QSettings::IniFormat);
     EXPECT_EQ(after.value("UI_CONFIG/AppTitle").toString(), QStringLiteral("Site North"));
     EXPECT_TRUE(after.value("UI_CONFIG/Install").toBool());
+  }
+}
+
+// A data folder of the stored paths that cannot be made or written: the
+// start names it and why, in the start's language, and runs on; the stored
+// paths stay as the user stored them.
+TEST_F(KalmoraStartProblemsTest, ADataFolderThatCannotBeMadeIsToldAndTheStartGoesOn) {
+  struct Case {
+    const char* name;
+    bool english;
+    const char* folder;  // below the record's folders
+    std::function<void(const QString& folder)> spoil;
+    bool withoutOverride;
+    const char* reason;  // in the start's language
+  } cases[] = {
+      {"picture folder below a file", true, "/cctv/picture",
+       [](const QString& folder) { ASSERT_TRUE(writeFileBytes(QFileInfo(folder).absolutePath(), "x")); }, false,
+       "a part of the path is a file, not a folder"},
+      {"read-only record folder", true, "/cctv/record",
+       [](const QString& folder) {
+         ASSERT_TRUE(QDir().mkpath(folder));
+         ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0500), 0);
+       },
+       true, "it cannot be written"},
+      {"picture folder below a file, Chinese", false, "/cctv/picture",
+       [](const QString& folder) { ASSERT_TRUE(writeFileBytes(QFileInfo(folder).absolutePath(), "x")); }, false,
+       "路径中的某一部分是文件"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    again();
+    QDir(folders.qpath() + "/cctv").removeRecursively();
+    QFile::remove(folders.qpath() + "/cctv");
+    storeUsersRecord(c.english);
+    const QString folder = folders.qpath() + c.folder;
+    c.spoil(folder);
+    const QByteArray stored = RawDb(db()).row();
+
+    QProcess* p = start(env("ok"), c.withoutOverride);
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    const QByteArray named = (folder + "/").toUtf8();
+    if (c.english)
+      EXPECT_TRUE(err.contains(": Folder Problem: The folder " + named + " cannot be created or written: " + c.reason))
+          << err.toStdString();
+    else
+      EXPECT_TRUE(err.contains(named) && err.contains(c.reason)) << err.toStdString();
+    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-').remove(',')), 1);
+    stop(p);
+    ::chmod(folder.toUtf8().constData(), 0700);
+    EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "device_test_support.h"
@@ -142,6 +144,25 @@ TEST_F(RegistryTest, FoldersAndAPrivateDatabaseFile) {
   EXPECT_EQ(g->videoFolder(), dir.path().toStdString() + "/video");
   EXPECT_TRUE(QDir(dir.path() + "/pics").exists());
   EXPECT_TRUE(QDir(dir.path() + "/video").exists());
+}
+
+// A folder that cannot be made is named with the system's reason, the ones
+// after it are not tried, and a later call that can make them all clears it.
+TEST_F(RegistryTest, AFolderThatCannotBeMadeIsNamedWithWhy) {
+  QFile blocker(dir.path() + "/plain");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(g->setPathConfig(dir.path() + "/v", dir.path() + "/plain/pics", dir.path() + "/r"));
+  EXPECT_EQ(g->dataFolderProblem().folder, dir.path().toStdString() + "/plain/pics/");
+  EXPECT_EQ(g->dataFolderProblem().reason, std::strerror(ENOTDIR));
+  EXPECT_FALSE(QDir(dir.path() + "/r").exists()) << "folders after the first that failed were made";
+
+  EXPECT_TRUE(g->setPathConfig(dir.path() + "/v", dir.path() + "/pics", dir.path() + "/r"));
+  EXPECT_TRUE(g->dataFolderProblem().folder.empty());
+  EXPECT_TRUE(g->dataFolderProblem().reason.empty());
+  // The configured paths are the process's: later cases start without them.
+  g->setPathConfig("", "", "");
+  g->setAppDir(dir.path().toStdString());
 }
 
 TEST_F(RegistryTest, AddDeviceTwiceRetiresTheDeviceEntryAndKeepsTheTwin) {

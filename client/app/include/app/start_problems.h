@@ -1,7 +1,7 @@
 #pragma once
 // What the start tells the user when it cannot go on as usual: a data root or
 // lock folder that cannot be used, a database that cannot be opened, stored
-// settings that had to be repaired.
+// settings that had to be repaired, a data folder that cannot be made.
 //
 // Every message goes to standard error; where a display is (DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM set) it is also shown in a message box.
@@ -68,3 +68,10 @@ bool holdsUnreadableIniLines(const QByteArray& text);
 // Tells the user that the named stored settings were damaged and have been
 // put back to their defaults, the others kept.
 void tellRepairedSettings(const QStringList& fields);
+
+// Tells the user that a data folder the program keeps files in (snapshots,
+// downloads, recordings) cannot be made or written, with the reason (a
+// folder check's reason as translatedReason takes it). The start goes on.
+// The application object must exist.
+void tellDataFolderProblem(const QString& folder, const QString& problem);
+QString dataFolderProblemText(const QString& folder, const QString& problem);

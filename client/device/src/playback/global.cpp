@@ -8,11 +8,17 @@
 #include <QThread>
 #include <QWriteLocker>
 
+#include <QFileInfo>
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/dev_info.h"
 #include "core/globals.h"
+#include "core/log_writer.h"
 #include "core/slot_index.h"
 #include "device/playback/orvalink_impl.h"
 #include "device/playback/playback_view.h"
@@ -372,9 +378,13 @@ void Global::secureDatabaseFile() {
                                   QFileDevice::WriteUser);
 }
 
-void Global::init() {
+bool Global::init() {
   m_task1->resume();
   m_task2->resume();
+  return applyConfiguredFolders();
+}
+
+bool Global::applyConfiguredFolders() {
 #ifdef KALMORA_HAVE_CLIENT_APP
   ClientConfigAll all{};
   if (getConfigItem(CFG_ITEM_ALL, &all) == 0) {
@@ -383,14 +393,14 @@ void Global::init() {
     m_cfgRecord = QString::fromUtf8(all.paths.recordPath, static_cast<int>(strnlen(all.paths.recordPath, 300)));
   }
 #endif
-  makeDataFolders();
+  return makeDataFolders();
 }
 
-void Global::setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath) {
+bool Global::setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath) {
   m_cfgVideo = videoPath;
   m_cfgPicture = picturePath;
   m_cfgRecord = recordPath;
-  makeDataFolders();
+  return makeDataFolders();
 }
 
 bool Global::makeDataFolders() {
@@ -403,9 +413,29 @@ bool Global::makeDataFolders() {
   apply(m_cfgPicture, m_pictureFolder);
   apply(m_cfgRecord, m_recordFolder);
   apply(m_cfgVideo, m_videoFolder);
-  for (const std::string &f : {m_pictureFolder, m_recordFolder, m_videoFolder})
-    if (!QDir().mkpath(QString::fromStdString(f))) return false;
+  m_folderProblem = DataFolderProblem();
+  for (const std::string &f : {m_pictureFolder, m_recordFolder, m_videoFolder}) {
+    const std::string reason = folderProblem(f);
+    if (reason.empty()) continue;
+    m_folderProblem.folder = f;
+    m_folderProblem.reason = reason;
+    writeLog(0, "Global: the data folder %s cannot be used: %s", f.c_str(), reason.c_str());
+    return false;
+  }
   return true;
+}
+
+std::string Global::folderProblem(const std::string &folder) {
+  const QString path = QString::fromStdString(folder);
+  if (!QDir().mkpath(path)) {
+    // Qt does not say why: the same steps again for the system's reason.
+    if (!os::makePath(QDir::cleanPath(path).toStdString(), 0700))
+      return errno != 0 ? std::strerror(errno) : "it cannot be created";
+    if (!QFileInfo(path).isDir()) return "it is not a folder";
+  }
+  const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+  if (::access(name.constData(), W_OK | X_OK) != 0) return "it cannot be written";
+  return std::string();
 }
 
 void Global::shutdown() {

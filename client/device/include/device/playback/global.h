@@ -65,10 +65,27 @@ class Global {
   static std::shared_ptr<Global> getInstance();
   ~Global();
 
-  void init();
+  // Lets the request tasks run and makes the data folders from the stored
+  // paths (applyConfiguredFolders); false when a folder cannot be used.
+  bool init();
+  // The stored video, picture and record paths (configuration item 1) as the
+  // data folders, made as makeDataFolders makes them; the request tasks are
+  // left as they are. The start calls it to tell a folder it cannot use.
+  bool applyConfiguredFolders();
   // The configured video, picture and record paths (empty: default folder).
-  void setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
+  bool setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
+  // Makes the picture, record and video folders in that order, stopping at
+  // the first that cannot be made or written; true when all three can be
+  // used. The one that cannot is in dataFolderProblem() (and the log).
   bool makeDataFolders();
+  // The data folder the last makeDataFolders could not use and why (the
+  // system's error text, or "it is not a folder" / "it cannot be written");
+  // both empty when it could use all three.
+  struct DataFolderProblem {
+    std::string folder;
+    std::string reason;
+  };
+  DataFolderProblem dataFolderProblem() const { return m_folderProblem; }
   void shutdown();
   void setRecordWnd(PlaybackPage *page);
   void setLocalVideoReplayWnd(PlaybackPage *page);
@@ -161,7 +178,10 @@ class Global {
   // Adds dev under its ID when the map lacks it (returns null), else returns the stored entry.
   PlayerDevicePtr insertOrFind(PlayerDeviceTable &m, const PlayerDevicePtr &dev);
   void secureDatabaseFile();
+  // Why folder cannot be used (made if missing); empty when it can.
+  static std::string folderProblem(const std::string &folder);
 
+  DataFolderProblem m_folderProblem;
   std::string m_appDir, m_dbPath, m_pictureFolder, m_recordFolder, m_videoFolder;
   QString m_cfgVideo, m_cfgPicture, m_cfgRecord;
   OrvalinkTask *m_task1 = nullptr;
