@@ -7,6 +7,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   setenv("AV_LOG_FORCE_NOCOLOR", "1", 1);
+  // As a program that reads MP4 files sets it at its start.
+  quillmp4::limitAllocations();
   return 0;
 }
 

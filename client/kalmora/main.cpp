@@ -40,6 +40,7 @@
 #include "os/data_root.h"
 #include "os/instance_lock.h"
 #include "os/process.h"
+#include "quillmp4/mp4_reader.h"
 #include "function/data_acquision_ctrl.h"
 #include "mainwindow/main_window.h"
 #include "render/audio/audio_player_sink.h"
@@ -114,6 +115,9 @@ int main(int argc, char* argv[]) {
   // Qt's messages go to standard error and the data root's log; the logging
   // categories decide which (QT_LOGGING_RULES turns debug output on).
   installLogMessageHandler();
+  // The local record files are MP4: the bound on any one libav* allocation
+  // holds for the whole run, before any thread decodes or reads.
+  quillmp4::limitAllocations();
 
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "mp4_box_check.h"
 #include "vidaplay/aac.h"
@@ -22,6 +21,8 @@ namespace {
 using vidaplay::AudioCodec;
 using vidaplay::VideoCodec;
 
+const char kOutOfMemory[] = "not enough memory";
+
 std::string avError(int err) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
   av_strerror(err, buf, sizeof(buf));
@@ -34,6 +35,8 @@ int64_t toMs(int64_t v, AVRational tb) {
 }
 
 }  // namespace
+
+void limitAllocations() { av_max_alloc(kAllocationLimit); }
 
 struct Mp4Reader::Impl {
   AVFormatContext *fmt = nullptr;
@@ -64,27 +67,19 @@ struct Mp4Reader::Impl {
     havePending = false;
   }
 
-  // The demuxer sizes its tables from counts in the file. The box check
-  // refuses the counts it knows to be more than their boxes hold; whatever it
-  // does not know of (the demuxer reads boxes in places no file of ours puts
-  // them) is bounded here: no one allocation of libav* in this process is
-  // larger (a decoded 8K picture is about 50 MB; a day's sample tables a few).
-  static void capAllocations() {
-    static std::once_flag capped;
-    std::call_once(capped, [] { av_max_alloc(size_t(256) << 20); });
-  }
-
   bool openFile(const std::string &path) {
     std::string fault;
     if (!checkMp4Boxes(path, &fault)) {
       error = path + ": damaged MP4 file (" + fault + ")";
       return false;
     }
-    capAllocations();
     const AVInputFormat *mp4 = av_find_input_format("mp4");
     int r = avformat_open_input(&fmt, path.c_str(), mp4, nullptr);
     if (r == AVERROR(ENOMEM)) {
-      error = path + ": damaged MP4 file (its header asks for more memory than any file this reader opens needs)";
+      // Either the system has no memory left or the header asks for more in
+      // one piece than the process allows (limitAllocations): both are a
+      // lack of memory, not a fault found in the file.
+      error = path + ": " + kOutOfMemory + " to open it";
       return false;
     }
     if (r < 0) {
@@ -110,7 +105,7 @@ struct Mp4Reader::Impl {
     pkt = av_packet_alloc();
     out = av_packet_alloc();
     if (!pkt || !out) {
-      error = "out of memory";
+      error = path + ": " + kOutOfMemory;
       return false;
     }
     if (videoIndex >= 0 && !setupVideo()) return false;
@@ -199,7 +194,7 @@ struct Mp4Reader::Impl {
         if (fmt->pb && avio_feof(fmt->pb)) {
           atEnd = true;
         } else {
-          error = "read: " + avError(r);
+          error = r == AVERROR(ENOMEM) ? std::string("read: ") + kOutOfMemory : "read: " + avError(r);
         }
         return false;
       }

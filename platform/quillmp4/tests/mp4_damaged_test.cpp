@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,6 +16,10 @@
 #include "quillmp4/mp4_writer.h"
 #include "vidaplay/test_source.h"
 #include "testenv/temp_path.h"
+
+extern "C" {
+#include <libavutil/mem.h>
+}
 
 using namespace quillmp4;
 using vidaplay::VideoCodec;
@@ -231,6 +236,44 @@ TEST_F(Mp4Damaged, AnHevcConfigurationStatingMoreUnitsThanItHoldsIsRefused) {
     EXPECT_FALSE(r.open(write("hvcc.mp4", bytes))) << c.name;
     EXPECT_NE(r.lastError().find("hvcC"), std::string::npos) << c.name << ": " << r.lastError();
   }
+}
+
+// An open does nothing to the process beyond its file: the bound on libav*
+// allocations is set by the start of a program that reads MP4 files
+// (limitAllocations), never by the first open, so the other libav* users of
+// a process (the decoders) are bound alike from its start, or not at all.
+TEST_F(Mp4Damaged, AnOpenLeavesTheProcessAllocationLimitAlone) {
+  const std::string file = path("good.mp4");
+  EXPECT_EXIT(
+      {
+        Mp4Reader r;
+        const bool opened = r.open(file);
+        void *big = av_malloc(kAllocationLimit + (size_t(1) << 20));
+        const bool allowed = big != nullptr;
+        av_free(big);
+        std::fprintf(stderr, "opened: %d; an allocation above the bound after it: %s\n", int(opened),
+                     allowed ? "allowed" : "refused");
+        std::_Exit(opened && allowed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A process without the memory an open needs (here: a bound below the
+// demuxer's read buffer) is told so; the file is not called damaged.
+TEST_F(Mp4Damaged, RunningOutOfMemoryIsToldAsSuchNotAsDamage) {
+  const std::string file = path("good.mp4");
+  EXPECT_EXIT(
+      {
+        av_max_alloc(size_t(16) << 10);
+        Mp4Reader r;
+        const bool opened = r.open(file);
+        const std::string error = r.lastError();
+        std::fprintf(stderr, "opened: %d; %s\n", int(opened), error.c_str());
+        const bool told = error.find("not enough memory") != std::string::npos &&
+                          error.find("damaged MP4") == std::string::npos && error.find(file) != std::string::npos;
+        std::_Exit(!opened && told ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "not enough memory");
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 //    (the first key frame when t is before it); reading then goes on from
 //    there, audio of the same time included.
 //  - Files cut short by a crash are read up to their last complete fragment.
+//  - An open or read that runs out of memory says "not enough memory" in
+//    lastError(), never that the file is damaged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +22,18 @@
 #include "vidaplay/media_params.h"
 
 namespace quillmp4 {
+
+// The largest single allocation libav* may make in a process that reads MP4
+// files. The demuxer sizes its tables from counts in the file; the reader's
+// box check refuses the counts it knows to be more than their boxes hold,
+// and this bounds whatever it does not know of (a decoded 8K picture is
+// about 50 MB, a day's sample tables a few).
+constexpr size_t kAllocationLimit = size_t(256) << 20;
+
+// Sets that limit (av_max_alloc, which holds for the whole process and every
+// libav* user in it). A program that reads MP4 files calls it once at its
+// start, before any thread of it uses libav*; the reader never sets it.
+void limitAllocations();
 
 struct Mp4Frame {
   bool isVideo = false;
