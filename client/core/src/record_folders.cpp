@@ -12,6 +12,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -202,8 +205,12 @@ QByteArray loadDayIndexText(const QString &dayPath) {
   return text;
 }
 
-bool storeDayIndexText(const QString &dayPath, const QByteArray &text) {
-  if (text.size() != kIndexMinutes) return false;
+bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::string *error) {
+  auto fail = [error](const std::string &why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (text.size() != kIndexMinutes) return fail("the index text is not one day long");
   const QString path = dayPath + "/" + kIndexFileName;
   QByteArray tail;
   {
@@ -213,18 +220,33 @@ bool storeDayIndexText(const QString &dayPath, const QByteArray &text) {
   }
   const QString tmp = path + ".tmp";
   QFile out(tmp);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(out.errorString().toStdString());
   const QByteArray all = text + tail;
   if (out.write(all) != all.size() || !out.flush()) {
+    const std::string why = out.errorString().toStdString();
     out.close();
     QFile::remove(tmp);
-    return false;
+    return fail(why);
   }
-  ::fsync(out.handle());
-  out.close();
-  if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+  // The new index takes the old one's place only once it is on the disk: a
+  // sync that fails leaves the old index, and the caller marks its minutes
+  // again with its next write.
+  if (::fsync(out.handle()) != 0) {
+    const std::string why = std::strerror(errno);
+    out.close();
     QFile::remove(tmp);
-    return false;
+    return fail(why);
+  }
+  out.close();
+  if (out.error() != QFileDevice::NoError) {
+    const std::string why = out.errorString().toStdString();
+    QFile::remove(tmp);
+    return fail(why);
+  }
+  if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+    const std::string why = std::strerror(errno);
+    QFile::remove(tmp);
+    return fail(why);
   }
   return true;
 }

@@ -388,7 +388,18 @@ void RecordEngine::updateRecordDayIndex(ORV_DEV_INFO *dev) {
   }
   if (job->dayIndex.at(job->batchMinute) == recfolder::kIndexTaken && job->dayIndexStored) return;  // nothing new
   job->dayIndex[job->batchMinute] = recfolder::kIndexTaken;
-  job->dayIndexStored = recfolder::storeDayIndexText(job->batchFolder, job->dayIndex);
+  std::string error;
+  job->dayIndexStored = recfolder::storeDayIndexText(job->batchFolder, job->dayIndex, &error);
+  // The file's other write errors go to the log: so does this one, once per
+  // run of failures (each next batch tries again and marks every minute the
+  // cached text holds), and its end.
+  if (!job->dayIndexStored && !job->dayIndexFailing)
+    writeLog(0, "recordSchedule: the day index of %s could not be written: %s; minute %02d:%02d and those after it "
+             "are marked by the next write that succeeds",
+             job->batchFolder.toUtf8().constData(), error.c_str(), job->batchMinute / 60, job->batchMinute % 60);
+  else if (job->dayIndexStored && job->dayIndexFailing)
+    writeLog(0, "recordSchedule: the day index of %s is written again", job->batchFolder.toUtf8().constData());
+  job->dayIndexFailing = !job->dayIndexStored;
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,7 @@ struct DeviceRecordJob {
   QByteArray dayIndex;        // cached record.idx text of indexFolder (empty or 1440 bytes)
   QString indexFolder;        // the folder dayIndex belongs to
   bool dayIndexStored = false;
+  bool dayIndexFailing = false;  // the last write of the index failed (told once)
   QString folder;             // day folder of the running writer ("" before the first start)
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open

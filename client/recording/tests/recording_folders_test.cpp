@@ -3,14 +3,87 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/device_registry.h"
+#include "core/log_writer.h"
 #include "core/record_folders.h"
 #include "orvalink/orvalink_record.h"
 #include "recording_test_support.h"
 
+// The disk's sync of a file, as this program's code calls it: the C
+// library's, unless a case makes it fail for files whose names end so.
 namespace {
+std::atomic<const char *> g_failSyncOf{nullptr};
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (const char *suffix = g_failSyncOf.load()) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    const size_t len = std::strlen(suffix);
+    if (n >= ssize_t(len) && std::memcmp(target + n - len, suffix, len) == 0) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  static auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  return real ? real(fd) : (errno = ENOSYS, -1);
+}
+
+namespace {
+
+// Syncs of files ending in suffix fail while the object lives.
+struct FailingSync {
+  explicit FailingSync(const char *suffix) { g_failSyncOf = suffix; }
+  ~FailingSync() { g_failSyncOf = nullptr; }
+};
+
+// The log's datagrams, on a port of this case's own while the object lives.
+class LogListener {
+ public:
+  LogListener() : before_(logPort()) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+      setLogPort(ntohs(a.sin_port));
+  }
+  ~LogListener() {
+    setLogPort(before_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Every line that came, after a short wait for the first.
+  QByteArray lines() {
+    QByteArray all;
+    char buf[kLogBufferSize];
+    pollfd p{fd_, POLLIN, 0};
+    while (fd_ >= 0 && ::poll(&p, 1, all.isEmpty() ? 2000 : 0) > 0) {
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      all.append(buf, int(n));
+    }
+    return all;
+  }
+
+ private:
+  int before_;
+  int fd_ = -1;
+};
 
 DevInfoPtr makeDev(const char *key, int kind, int channel, uint64_t feature = 0) {
   DevInfoPtr d = makeDevInfo();
@@ -260,6 +333,54 @@ TEST(RecordFolders, DayIndexIsRewrittenOnlyWhenAMinuteIsNew) {
   EXPECT_EQ(now.at(10), 'A');
   EXPECT_EQ(now.at(11), 'A');
   EXPECT_EQ(now.at(20), 'C');  // the cached text wins
+  RecordEngineTestAccess::removeJob(engine, cam.get());
+}
+
+// The new index that does not reach the disk (its sync fails) does not take
+// the old one's place, and the engine does not count its minute as stored: it
+// says so in the log once, and the next batch, of the same minute too,
+// writes the mark once the disk takes it.
+TEST(RecordFolders, ADayIndexWhoseSyncFailsIsNotTakenAsStored) {
+  QTemporaryDir tmp;
+  const QString folder = tmp.path() + "/";
+  const QByteArray before = QByteArray(1440, 'C');
+  writeFile(folder + "record.idx", before);
+  {
+    FailingSync failing(".tmp");
+    std::string error;
+    EXPECT_FALSE(recfolder::storeDayIndexText(folder, QByteArray(1440, 'A'), &error));
+    EXPECT_EQ(error, std::strerror(EIO));
+    EXPECT_EQ(readAll(folder + "record.idx"), before) << "the old index was replaced";
+    EXPECT_FALSE(QFile::exists(folder + "record.idx.tmp"));
+  }
+
+  DeviceRegistry registry;
+  RecordEngine engine;
+  engine.setRegistry(&registry);
+  DevInfoPtr cam = makeDev("cam", DEV_KIND_LOCAL, 0);
+  RecordEngineTestAccess::addJob(engine, cam, folder, 0, "A");
+  DeviceRecordJob *job = RecordEngineTestAccess::job(engine, cam.get());
+  job->folderDate = job->batchDate = QDate::currentDate();
+  job->batchFolder = folder;
+  job->batchMinute = 10;
+  LogListener log;
+  {
+    FailingSync failing(".tmp");
+    engine.updateRecordDayIndex(cam.get());
+    job->batchMinute = 11;
+    engine.updateRecordDayIndex(cam.get());
+  }
+  EXPECT_EQ(readAll(folder + "record.idx"), before);
+  const QByteArray told = log.lines();
+  EXPECT_EQ(told.count("the day index of " + folder.toUtf8() + " could not be written: " + QByteArray(std::strerror(EIO))), 1)
+      << told.toStdString();
+  // The disk takes it again: the same minute's next batch marks both.
+  engine.updateRecordDayIndex(cam.get());
+  const QByteArray after = readAll(folder + "record.idx");
+  ASSERT_EQ(after.size(), 1440);
+  EXPECT_EQ(after.at(10), 'A');
+  EXPECT_EQ(after.at(11), 'A');
+  EXPECT_TRUE(log.lines().contains("the day index of " + folder.toUtf8() + " is written again"));
   RecordEngineTestAccess::removeJob(engine, cam.get());
 }
 

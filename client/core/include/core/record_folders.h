@@ -24,6 +24,7 @@
 #include <QTime>
 #include <QVector>
 
+#include <string>
 #include <vector>
 
 namespace recfolder {
@@ -107,8 +108,10 @@ bool markIndexMinute(const QString &dayPath, int minute, char letter);
 QByteArray loadDayIndexText(const QString &dayPath);
 // Writes text (1440 bytes) at the start of the day's record.idx, keeping any
 // bytes the file holds beyond 1440, through a temporary file and a rename, so
-// a crash leaves the old or the new index. False when it cannot be written.
-bool storeDayIndexText(const QString &dayPath, const QByteArray &text);
+// a crash leaves the old or the new index. False when it cannot be written
+// or its sync to the disk fails (the old index is then left as it was), with
+// the reason in *error when given.
+bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::string *error = nullptr);
 // A day folder's name: exactly 8 digits forming a valid date (yyyyMMdd).
 bool isDayFolderName(const QString &name);
 
