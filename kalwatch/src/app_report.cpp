@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
+
 #include "analytics/sensors_analytics.h"
 
 namespace kalwatch {
@@ -33,13 +36,32 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
                                : settings.analyticsBase;
   const std::string url = sensors_analytics::ProjectUrl(base, testMode);
 
+  // One deadline for the whole report: the waits for the staging lock of
+  // each event count against it as much as the upload does (another process
+  // holding the lock must not make the report outlast its limit).
+  using clock = std::chrono::steady_clock;
+  const clock::time_point deadline = clock::now() + std::chrono::milliseconds(std::max(0L, settings.flushDeadlineMs));
+  auto remainingMs = [&] {
+    return std::max<long>(0, static_cast<long>(
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count()));
+  };
   sensors_analytics::Kit kit;
   if (testMode) kit.EnableLog(true);
   sensors_analytics::Limits limits;
   limits.connectTimeoutMs = settings.connectTimeoutMs;
   limits.transferTimeoutMs = settings.transferTimeoutMs;
   limits.flushDeadlineMs = settings.flushDeadlineMs;
+  limits.lockTimeoutMs = remainingMs();
   kit.SetLimits(limits);
+  // What is left of the report's time bounds the next wait of the kit.
+  auto boundByDeadline = [&] {
+    const long left = remainingMs();
+    limits.lockTimeoutMs = left;
+    limits.flushDeadlineMs = left;
+    limits.connectTimeoutMs = std::min(settings.connectTimeoutMs, left);
+    limits.transferTimeoutMs = std::min(settings.transferTimeoutMs, left);
+    kit.SetLimits(limits);
+  };
   kit.Init(settings.stagingFile, url, ini.readString("DataAcquision", "DistinctId", ""), false, 200);
 
   const int localLogin = ini.readInt("DataAcquision", "LocalLogin", 0);
@@ -55,6 +77,7 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
 
   bool tracked = kit.IsInitialized();
   if (flags & kReportCrash) {
+    boundByDeadline();
     sensors_analytics::PropertiesNode p;
     p.SetString("$app_crashed_reason", reason);
     p.SetNumber("$event_duration", out.runSeconds);
@@ -63,6 +86,7 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
     tracked = kit.Track("QVCrashed", p) && tracked;
   }
   if (flags & kReportEnd) {
+    boundByDeadline();
     sensors_analytics::PropertiesNode p;
     p.SetNumber("$event_duration", out.runSeconds);
     p.SetString("method", reason);
@@ -71,7 +95,8 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
     tracked = kit.Track("QVEnd", p) && tracked;
   }
   out.tracked = tracked;
-  out.uploaded = kit.Flush();
+  boundByDeadline();
+  out.uploaded = remainingMs() > 0 && kit.Flush();
   kit.Shutdown();
   if (!out.tracked && trace)
     trace->write(0, "Kalwatch report events could not be staged in %s: they are lost!\n",

@@ -4,7 +4,9 @@
 // when it hung (flags 2). One client run is reported at most once: the ini key
 // DataAcquision/RecordAppCrash is 1 afterwards, until the client resets it.
 //
-// The upload is bounded (connect, transfer and whole-flush time-outs); what is
+// The report is bounded: one deadline (flushDeadlineMs) for the staging of its
+// events (another process may hold the staging file's lock) and the upload,
+// which has its connect and transfer time-outs within it; what is
 // not sent stays in the shared staging file and goes out with a later flush of
 // the client or the watchdog.
 #include <cstdint>
@@ -22,6 +24,8 @@ struct ReportSettings {
   std::string analyticsBase;   // "https://host"; empty: UI_CONFIG/AnalyticsHost or the built-in default
   long connectTimeoutMs = 3000;
   long transferTimeoutMs = 5000;
+  // The whole report: the waits for the staging file's lock of every event
+  // and the upload, together.
   long flushDeadlineMs = 10000;
 };
 

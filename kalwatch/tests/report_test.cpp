@@ -179,6 +179,37 @@ TEST_F(ReportTest, DeadEndpointCostsBoundedTimeKeepsEventsAndStillMarksTheRun) {
   EXPECT_EQ(staged.size(), 2u);
 }
 
+// Another process holds the staging file's lock (the client staging or
+// flushing on a slow disk): every wait for it counts against the report's one
+// limit, so the report ends near that limit, says its events could not be
+// staged, and still marks the run. Each event waited the kit's own lock time
+// (10 s) on top of the limit before.
+TEST_F(ReportTest, AHeldStagingLockKeepsTheReportWithinItsLimit) {
+  std::filesystem::create_directories(dir_ + "/staging_file");
+  sensors_analytics::FileLock held(sensors_analytics::StagingFile(settings_.stagingFile).lockPath(), 0);
+  ASSERT_TRUE(held.locked());
+  const std::string tracePath = dir_ + "/Kalcrash.txt";
+  kalwatch::ReportOutcome out;
+  const auto t0 = std::chrono::steady_clock::now();
+  {
+    kalwatch::TraceLog trace(tracePath);
+    kalwatch::IniFile ini(ini_path_);
+    out = kalwatch::reportAppEvent(ini, settings_, "gone", kalwatch::kReportCrash | kalwatch::kReportEnd, &trace);
+  }
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+  // The limit is 1.5 s; the slack is for a loaded machine, far below one
+  // lock wait of the kit's.
+  EXPECT_LT(took.count(), 6000) << "the report took " << took.count() << " ms under a held lock";
+  EXPECT_FALSE(out.tracked);
+  EXPECT_FALSE(out.uploaded);
+  EXPECT_TRUE(out.marked);
+  EXPECT_EQ(iniValue("DataAcquision/RecordAppCrash"), "1");
+  EXPECT_EQ(received()["records"].toArray().size(), 0);
+  std::ifstream in(tracePath);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("could not be staged in " + settings_.stagingFile), std::string::npos) << text;
+}
+
 // The mark that keeps the next check from reporting the run again cannot be
 // written (a full disk: here a file size limit of 0 in a child): the trace,
 // which then goes to the standard error as well, says so.
