@@ -700,6 +700,7 @@ void Clipvane::On_m_btn_StartExport_Clicked() {
       EndClip();
       LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: On_m_btn_StartExport_Clicked(), Cancel clip rendering");
     }
+    TellLeftoverPartFiles(folder);
     SetExportWidgetsEnabled(false);
     m_isExporting = true;
     m_ui.m_btn_StartExport->setText(tr("Stop Export"));
@@ -714,6 +715,19 @@ void Clipvane::On_m_btn_StartExport_Clicked() {
   }
   m_isStartingExport = false;
   LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: On_m_btn_StartExport_Clicked() Exit");
+}
+
+void Clipvane::TellLeftoverPartFiles(const QString& folder) {
+  // Kept, not removed: such a file holds the video up to where its export
+  // stopped, maybe the only copy of it. The user decides.
+  const QStringList left = ClipvaneThreadWorkFunc::LeftoverPartFiles(folder);
+  if (left.isEmpty()) return;
+  LogPrint(LOG_LEVEL_ERROR, "Clipvane:: TellLeftoverPartFiles(), unfinished exports in %s: %s",
+           folder.toUtf8().constData(), left.join(", ").toUtf8().constData());
+  m_ui.m_lb_ErrorMessageArea->setText(
+      tr("An earlier export into this folder ended before it was finished: %1. It is kept as it is and holds the "
+         "video up to where that export stopped; rename it to .mp4 to play it, or delete it.")
+          .arg(left.join(", ")));
 }
 
 void Clipvane::StopExport() {

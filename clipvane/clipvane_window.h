@@ -159,6 +159,9 @@ class Clipvane : public QMainWindow {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // Says which part files in the export folder an earlier export left
+  // unfinished (ClipvaneThreadWorkFunc::LeftoverPartFiles), in the message area.
+  void TellLeftoverPartFiles(const QString& folder);
   int ShowMessage(int kind, const QString& title, const QString& text);
   void registerDeviceNotification();
   void EndClip();

@@ -1,16 +1,19 @@
 #include "export_worker.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -51,6 +54,7 @@ struct ExportState {
   // so a file under an export's own name is always a finished one.
   QString partPath, finalPath;
   QString wantedPath;  // finalPath before any number was added
+  int partLockFd = -1;  // holds the flock on the part file while it is written
   int lastVideoFrameType = 0;
   int fileFrames = 0;          // frames the writer took into the open file
   int writeFailedCount = 0;    // frames refused in a row
@@ -243,6 +247,27 @@ bool entryExists(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// Takes the part file's lock, which tells the file from one a crashed export
+// left. A checker holds it for an instant only: a few tries.
+int lockPartFile(const QString& part) {
+  const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: lockPartFile(), %s: %s", part.toUtf8().constData(),
+           std::strerror(errno));
+  ::close(fd);
+  return -1;
+}
+
+void unlockPartFile() {
+  if (g_state.partLockFd >= 0) ::close(g_state.partLockFd);
+  g_state.partLockFd = -1;
+}
+
 // Moves the closed part file to its export name, never over another file
 // (another export may have taken the name meanwhile: the next free one of the
 // name the file was wanted under). False when the file keeps its part name.
@@ -297,6 +322,7 @@ bool closeFile() {
   const bool ok = g_mp4->close() == 0;
   if (!ok) LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: closeFile(), MP4 close failed");
   const bool named = publishFile(g_state.partPath, g_state.finalPath, g_state.wantedPath, g_state.fileFrames > 0);
+  unlockPartFile();
   g_state.fileFrames = 0;
   return ok && named;
 }
@@ -367,6 +393,26 @@ void ClipvaneThreadWorkFunc::GetUniqueFileName(QString path, QString& result) {
       return;
     }
   }
+}
+
+QStringList ClipvaneThreadWorkFunc::LeftoverPartFiles(const QString& folder, int quietSeconds) {
+  QStringList left;
+  const QDir dir(folder);
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  for (const QString& name : dir.entryList({QStringLiteral("*.mp4") + kPartSuffix}, QDir::Files | QDir::Hidden,
+                                           QDir::Name)) {
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Unlocked and quiet: no export writes it. Taking the lock for the look
+    // makes a writer that starts at that instant try again (lockPartFile).
+    const bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= quietSeconds &&
+                          ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (leftover) left << name;
+  }
+  return left;
 }
 
 void ClipvaneThreadWorkFunc::BuildMp4Headers(VideoMediaHeader& video, AudioMediaHeader& audio,
@@ -517,6 +563,7 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
         return;
       }
       s.mp4Created = true;
+      s.partLockFd = lockPartFile(s.partPath);
       s.anyFile = true;
       s.lastVideoFrameType = f->iFrameType;
       s.splitStartTime = f->iShowTime;
@@ -579,6 +626,7 @@ void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end,
   if (m_exporHandle) OnStopExpor();
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
+    unlockPartFile();
     g_state = ExportState();
     g_state.exportId = exportNumber;
     g_state.saveDir = strPath;
@@ -651,6 +699,7 @@ void ClipvaneThreadWorkFunc::OnStopExpor() {
   }
   ReleaseExporHandle();
   std::lock_guard<std::mutex> lock(g_stateMutex);
+  unlockPartFile();
   g_state = ExportState();
 }
 

@@ -29,8 +29,17 @@
 //    export's part file (another Clipvane exporting into the folder) moves
 //    the file to the next number of GetUniqueFileName, at the create and at
 //    the rename alike; a file that cannot take its name fails the export.
+//  - While an export writes its part file it holds an exclusive flock on it
+//    (the kernel lets it go with the process, however that ends), so a part
+//    file left by an export that did not end (a crash, a kill, a power cut)
+//    is told from one still written: LeftoverPartFiles. Such a file is never
+//    removed nor renamed by an export: it holds the video up to where that
+//    export stopped (its fragments up to the last whole one play), and is
+//    maybe the only copy of it; its name stays taken, and the window tells
+//    the user about it when the next export into the folder starts.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <thread>
 
@@ -69,6 +78,11 @@ class ClipvaneThreadWorkFunc : public QObject {
   static void GetUniqueFileName(QString path, QString& result);
   static void BuildMp4Headers(VideoMediaHeader& video, AudioMediaHeader& audio, const RecFrameInfo* frame);
   static bool IsKeyFrame(const RecFrameInfo* frame);
+  // The names of the part files in folder ("<name>.mp4.part") that no export
+  // writes: none holds its lock and it has not changed for quietSeconds (a
+  // part file just made is locked an instant after its create).
+  static constexpr int kLeftoverQuietSeconds = 10;
+  static QStringList LeftoverPartFiles(const QString& folder, int quietSeconds = kLeftoverQuietSeconds);
 
  public slots:
   // channel and dualChannel are the selection at the moment the export starts;

@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -655,6 +657,10 @@ TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
   start(kT0, kT0 + 119, 1800);
   ASSERT_TRUE(waitUntil([] { return g_realWrites > 300; }, 20000));
   EXPECT_TRUE(files().isEmpty()) << "an unfinished file under an export name: " << files().join(", ").toStdString();
+  // The part file being written is this export's (it holds its lock); the
+  // earlier one is left over, however young.
+  EXPECT_EQ(QDir(out).entryList({"*.part"}, QDir::Files).size(), 2);
+  EXPECT_EQ(ClipvaneThreadWorkFunc::LeftoverPartFiles(out, 0), QStringList({name(kT0) + ".part"}));
   g_writeDelayUs = 0;
   ASSERT_TRUE(runToEnd());
   EXPECT_TRUE(receiver.has(MYEVENT_END));
@@ -665,6 +671,52 @@ TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
   QFile f(leftover);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("torn"));
+}
+
+// Which part files count as left over: those no export holds the lock of
+// (the lock goes with the process that held it, however it ended) and that
+// have been quiet for a while; nothing else in the folder.
+TEST_F(ExportWorker, LeftoverPartFilesAreThoseNoExportWrites) {
+  const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+  auto make = [&](const QString& name, bool old) {
+    const QString path = QDir(out).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write("x");
+    f.flush();
+    if (old) EXPECT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime)) << name.toStdString();
+    return QFile::encodeName(path);
+  };
+  make("crashed.mp4.part", true);
+  make("fresh.mp4.part", false);
+  make("notes.part", true);
+  make("finished.mp4", true);
+  ASSERT_TRUE(QDir(out).mkdir("folder.mp4.part"));
+  ASSERT_EQ(::symlink(QFile::encodeName(QDir(out).filePath("crashed.mp4.part")).constData(),
+                      QFile::encodeName(QDir(out).filePath("link.mp4.part")).constData()),
+            0);
+  // Written by a running export: its lock is held (here by this process).
+  const QByteArray writing = make("writing.mp4.part", true);
+  const int held = ::open(writing.constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  // Written by an export whose process ended without letting it go.
+  const QByteArray killed = make("killed.mp4.part", true);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(killed.constData(), O_RDONLY | O_CLOEXEC);
+    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(ClipvaneThreadWorkFunc::LeftoverPartFiles(out), QStringList({"crashed.mp4.part", "killed.mp4.part"}));
+  ::close(held);
+  EXPECT_EQ(ClipvaneThreadWorkFunc::LeftoverPartFiles(out),
+            QStringList({"crashed.mp4.part", "killed.mp4.part", "writing.mp4.part"}));
+  EXPECT_EQ(ClipvaneThreadWorkFunc::LeftoverPartFiles(QDir(out).filePath("missing")), QStringList());
 }
 
 // Another Clipvane exporting the same range into the same folder at the same

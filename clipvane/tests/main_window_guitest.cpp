@@ -304,6 +304,38 @@ TEST_F(MainWindow, ExportStartChecksInOrder) {
   EXPECT_TRUE(w->m_ui.m_btn_Clip->isEnabled());
 }
 
+// A part file an earlier export left unfinished (no export holds it, and it
+// has not changed for a while) is told when the next export into the folder
+// starts; it is kept byte for byte, and the export goes on beside it.
+TEST_F(MainWindow, AnUnfinishedExportsPartFileIsToldAndKept) {
+  makeCard(1, kCardDay);
+  ASSERT_TRUE(load(cardDir()));
+  const QString left = home.path() + "/exports/20200101_080000.mp4.part";
+  {
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("fragments");
+  }
+  const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+  {
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+  }
+  const int s = int(QDateTime(kCardDay, QTime(8, 0, 0)).toSecsSinceEpoch());
+  setRange(s, s + 10);
+  messages.clear();
+  w->On_m_btn_StartExport_Clicked();
+  ASSERT_TRUE(w->m_isExporting);
+  EXPECT_TRUE(w->m_ui.m_lb_ErrorMessageArea->text().startsWith(
+      "An earlier export into this folder ended before it was finished: 20200101_080000.mp4.part."))
+      << w->m_ui.m_lb_ErrorMessageArea->text().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !w->m_isExporting; }, 30000));
+  EXPECT_EQ(lastText(), "Export was successful");
+  QFile f(left);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("fragments"));
+}
+
 TEST_F(MainWindow, StopQuestionWhileExporting) {
   makeCard(1, kCardDay);
   ASSERT_TRUE(load(cardDir()));

@@ -203,6 +203,10 @@
         <translation>导出完成但有缺失：%1 至 %2 的录像未能完整读取，导出的文件中缺少这段录像</translation>
     </message>
     <message>
+        <source>An earlier export into this folder ended before it was finished: %1. It is kept as it is and holds the video up to where that export stopped; rename it to .mp4 to play it, or delete it.</source>
+        <translation>之前导出到此文件夹的任务未完成就已结束：%1。该文件按原样保留，包含该次导出停止前的录像；将其重命名为 .mp4 即可播放，也可以将其删除。</translation>
+    </message>
+    <message>
         <source>Exporting, stop exporting and exit?</source>
         <translation>正在导出，是否停止导出并退出？</translation>
     </message>
