@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 #include "app_paths.h"
@@ -38,6 +39,9 @@ int refuseStart(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A file size limit (ulimit -f) makes a write past it fail with EFBIG, which
+  // is told like a full disk, instead of ending the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
   Q_INIT_RESOURCE(clipvane);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(clipvane::skinFolder() + "Export.ico"));

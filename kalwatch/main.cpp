@@ -81,6 +81,9 @@ int main(int argc, char* argv[]) {
   // A peer closing during an upload must not end the watchdog; programs it
   // starts get default signal dispositions again.
   ::signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f) makes a write past it fail with EFBIG, which
+  // is told like a full disk, instead of ending the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   kalwatch::WatchOptions options;
   int64_t reportTimeoutMs = 10000;

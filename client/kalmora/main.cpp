@@ -112,6 +112,9 @@ void armCrashHook() {
 int main(int argc, char* argv[]) {
   // A closed pipe or socket is an error to handle where it happens, not a reason to end.
   ::signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f) makes a write past it fail with EFBIG, which
+  // is told like a full disk, instead of ending the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
   // Qt's messages go to standard error and the data root's log; the logging
   // categories decide which (QT_LOGGING_RULES turns debug output on).
   installLogMessageHandler();

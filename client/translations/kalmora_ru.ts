@@ -12172,6 +12172,12 @@ Free some space on it, then choose Retry.</source>
 Освободите на нём место и выберите «Повторить».</translation>
     </message>
     <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>Базу данных %1 нельзя прочитать или записать: система отказала (ошибка диска или ограничение размера файлов).
+Проверьте диск, на котором она находится, и выберите «Повторить».</translation>
+    </message>
+    <message>
         <source>Settings File Problem</source>
         <translation>Проблема с файлом настроек</translation>
     </message>

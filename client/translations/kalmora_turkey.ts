@@ -12172,6 +12172,12 @@ Free some space on it, then choose Retry.</source>
 Diskte biraz yer açın, ardından “Yeniden dene” düğmesine basın.</translation>
     </message>
     <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>%1 veritabanı okunamıyor veya yazılamıyor: sistem bunu reddetti (bir disk hatası veya dosya boyutu sınırı).
+Bulunduğu diski denetleyin, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
         <source>Settings File Problem</source>
         <translation>Ayar Dosyası Sorunu</translation>
     </message>

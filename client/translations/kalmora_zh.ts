@@ -12173,6 +12173,12 @@ Free some space on it, then choose Retry.</source>
 请释放该磁盘上的一些空间，然后选择“重试”。</translation>
     </message>
     <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>无法读取或写入数据库 %1：系统拒绝了该操作（磁盘错误，或文件大小受到限制）。
+请检查其所在的磁盘，然后选择“重试”。</translation>
+    </message>
+    <message>
         <source>Settings File Problem</source>
         <translation>设置文件问题</translation>
     </message>

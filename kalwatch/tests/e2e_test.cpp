@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSettings>
 #include <algorithm>
 #include <chrono>
@@ -442,6 +443,32 @@ TEST_F(KalwatchTest, ALockFileThatCannotBeMadeEndsTheWatchdogSayingWhy) {
     EXPECT_NE(trace().find("Kalwatch cannot use its lock file " + c.named), std::string::npos) << trace();
     EXPECT_EQ(starts(), 0);
   }
+}
+
+// Under a limit on the size of files (ulimit -f 0: a full disk for this
+// process) the watchdog says its trace cannot be written and goes on
+// watching until it is told to stop; the limit's signal does not end it
+// without a word.
+TEST_F(KalwatchTest, AFileSizeLimitIsToldNotDiedOf) {
+  QProcess watchdog;
+  watchdog.start("sh", {"-c", "ulimit -f 0 && exec \"$0\" Kalmora", QString::fromStdString(dir_ + "/kalwatch")});
+  ASSERT_TRUE(watchdog.waitForStarted(5000));
+  QByteArray said;
+  const QByteArray told =
+      QByteArray::fromStdString("the trace file " + dir_ + "/Kalcrash.txt cannot be written (File too large)");
+  const bool toldIt = waitUntil([&] {
+    watchdog.waitForReadyRead(50);
+    said += watchdog.readAllStandardError();
+    return said.contains(told) || watchdog.state() == QProcess::NotRunning;
+  }, 10000) && said.contains(told);
+  EXPECT_TRUE(toldIt) << said.toStdString();
+  ASSERT_EQ(watchdog.state(), QProcess::Running) << "it ended; it said: " << said.toStdString();
+  ::kill(static_cast<pid_t>(watchdog.processId()), SIGTERM);
+  ASSERT_TRUE(watchdog.waitForFinished(10000));
+  said += watchdog.readAllStandardError();
+  EXPECT_EQ(watchdog.exitStatus(), QProcess::NormalExit) << said.toStdString();
+  EXPECT_EQ(watchdog.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("Kalwatch stop daemon on signal 15")) << said.toStdString();
 }
 
 TEST_F(KalwatchTest, PidOptionMustNameAProcess) {

@@ -208,6 +208,11 @@ QString databaseProblemText(int error, const QString& path) {
                 "Restore it from a backup and choose Retry, or start with a new database (the damaged file is "
                 "kept beside it).")
           .arg(path);
+    case CMS_DB_ERR_IO:
+      return tr("The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the "
+                "size of files).\n"
+                "Check the disk that holds it, then choose Retry.")
+          .arg(path);
     case CMS_DB_ERR_NEWER:
       return tr("The database %1 was written by a newer version of the program and cannot be read by this one.\n"
                 "Start the newer version, or start with a new database (the file is kept beside it).")

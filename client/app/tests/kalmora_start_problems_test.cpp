@@ -548,6 +548,28 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseOnAFullDiskIsToldAsSuchAndLeftAlone) {
   EXPECT_EQ(shotsTaken("full-disk"), 1);
 }
 
+// A start under a limit on the size of files (ulimit -f) that the new
+// database cannot fit in: the write is refused, the start says the database
+// cannot be written and ends; the limit's signal does not end it without a
+// word.
+TEST_F(KalmoraStartProblemsTest, AFileSizeLimitIsToldNotDiedOf) {
+  {
+    QSettings s(home.qpath() + "/kalmora.ini", QSettings::IniFormat);
+    s.setValue("UI_CONFIG/Install", true);
+    s.setValue("UI_CONFIG/LanguageType", 1);
+  }
+  processes.emplace_back(new QProcess);
+  QProcess* p = processes.back().get();
+  p->setProcessEnvironment(env("quit"));
+  p->start("sh", {"-c", "ulimit -f 4 && exec \"$0\"", kProgram});
+  ASSERT_TRUE(p->waitForStarted(5000));
+  EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+  EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_IO, QString::fromStdString(db())).toUtf8()))
+      << err.toStdString();
+  EXPECT_FALSE(out.contains("running"));
+  // (The message's picture does not fit under the limit either.)
+}
+
 // Only lines the ini reader cannot take (which its next rewrite drops) count
 // as damage; what Qt itself writes, comments and blank lines do not.
 TEST(SettingsFileLines, OnlyLinesTheReaderCannotTakeCountAsDamage) {

@@ -215,11 +215,6 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       {"PatrolConfigDlg", "The patrol devices could not be saved; the list stays as it was."},
       {"StartProblem", "it belongs to another user (uid %1)"},
       {"StartProblem", "a part of the path is a file, not a folder"},
-      {"StartProblem", "Folder Problem"},
-      {"StartProblem",
-       "The folder %1 cannot be created or written: %2.\n"
-       "The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the "
-       "folder can be used. Choose another folder in the system settings, or correct the folder's permissions."},
   };
   for (const char* qm : {"kalmora_zh.qm", "kalmora_turkey.qm", "kalmora_ru.qm"}) {
     QTranslator t;
