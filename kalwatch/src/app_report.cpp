@@ -47,13 +47,8 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
   };
   sensors_analytics::Kit kit;
   if (testMode) kit.EnableLog(true);
-  sensors_analytics::Limits limits;
-  limits.connectTimeoutMs = settings.connectTimeoutMs;
-  limits.transferTimeoutMs = settings.transferTimeoutMs;
-  limits.flushDeadlineMs = settings.flushDeadlineMs;
-  limits.lockTimeoutMs = remainingMs();
-  kit.SetLimits(limits);
   // What is left of the report's time bounds the next wait of the kit.
+  sensors_analytics::Limits limits;
   auto boundByDeadline = [&] {
     const long left = remainingMs();
     limits.lockTimeoutMs = left;
@@ -62,6 +57,7 @@ ReportOutcome reportAppEvent(const IniFile& ini, const ReportSettings& settings,
     limits.transferTimeoutMs = std::min(settings.transferTimeoutMs, left);
     kit.SetLimits(limits);
   };
+  boundByDeadline();
   kit.Init(settings.stagingFile, url, ini.readString("DataAcquision", "DistinctId", ""), false, 200);
 
   const int localLogin = ini.readInt("DataAcquision", "LocalLogin", 0);

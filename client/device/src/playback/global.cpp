@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QReadLocker>
 #include <QThread>
 #include <QWriteLocker>
-
-#include <QFileInfo>
 
 #include <unistd.h>
 
