@@ -7,7 +7,9 @@
 //     a fresh connection, then 1, 8 and 64 MiB messages (each trial after an
 //     identical one) next to TCP on a warmed connection, in --runs pairs
 //     taken in turns, with the engine threads' share of a core and their wait
-//     for a processor; through
+//     for a processor; for the 1 MiB messages also the kernel's floor of
+//     the same datagrams one message at a time without the engine (raw UDP
+//     GSO to a GRO reader, in the same turns); through
 //     NATs goodput for 1, 8
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
@@ -27,12 +29,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -247,6 +251,138 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
       double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
       1000.0;
   return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
+}
+
+// ---- kernel floor of the tunnel's datagrams ------------------------------------
+
+// What the kernel alone makes of the tunnel's traffic on loopback: count
+// messages of size bytes, one at a time as the tunnel sends them, each cut
+// into datagrams of the tunnel's size that leave in runs of UDP GSO (as the
+// engine's batches do) to a socket with UDP GRO, whose reader copies each
+// datagram's payload into the message (as the reassembly does) and answers
+// the message's last byte with one datagram, which the sender waits for
+// before the next message. No engine, no headers, no acknowledgement
+// bookkeeping: the ceiling of one message in flight at a time on this
+// kernel, timed as the tunnel is (first send call to the last byte's
+// arrival); Mbit/s of message bytes, or -1 (a datagram lost: no figure).
+// Nor is the host's copy of each message made: the bytes sent stay in the
+// sending thread's cache from one message to the next, where the tunnel's
+// come from the host thread's copy on another processor.
+double KernelFloor(long long size, int count) {
+  const unsigned kPayload = 1280, kDatagram = 1280 + 19 + 32, kRun = 65000 / kDatagram;
+  const int rx = socket(AF_INET, SOCK_DGRAM, 0), tx = socket(AF_INET, SOCK_DGRAM, 0);
+  if (rx < 0 || tx < 0) {
+    if (rx >= 0) close(rx);
+    if (tx >= 0) close(tx);
+    return -1;
+  }
+  const int one = 1, buffer = 4 * 1024 * 1024;
+  setsockopt(rx, SOL_UDP, UDP_GRO, &one, sizeof one);
+  setsockopt(rx, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+  setsockopt(tx, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+  setsockopt(tx, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+  const timeval wait{1, 0};  // a lost datagram ends the trial
+  setsockopt(rx, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  setsockopt(tx, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  sockaddr_in ra{}, ta{};
+  ra.sin_family = ta.sin_family = AF_INET;
+  ra.sin_addr.s_addr = ta.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof ra;
+  if (bind(rx, reinterpret_cast<sockaddr*>(&ra), sizeof ra) != 0 ||
+      bind(tx, reinterpret_cast<sockaddr*>(&ta), sizeof ta) != 0 ||
+      getsockname(rx, reinterpret_cast<sockaddr*>(&ra), &len) != 0 ||
+      getsockname(tx, reinterpret_cast<sockaddr*>(&ta), &(len = sizeof ta)) != 0) {
+    close(rx);
+    close(tx);
+    return -1;
+  }
+  const size_t n = size_t(size);
+  const size_t datagrams = (n + kPayload - 1) / kPayload;
+  // The message as the sender holds it: each payload behind room for its
+  // headers, so that a run is one piece of memory (as the engine's are).
+  std::vector<unsigned char> wire(datagrams * kDatagram, 0x5a);
+  std::vector<unsigned char> message(n);
+  long long last = -1;
+  std::atomic<bool> ok{true};
+  std::thread reader([&] {
+    std::vector<unsigned char> in(65536);
+    for (int k = 0; k < count && ok; ++k) {
+      size_t got = 0;
+      while (got < n) {
+        const ssize_t r = recv(rx, in.data(), in.size(), 0);
+        if (r <= 0) {
+          ok = false;
+          return;
+        }
+        // A GRO read may hold several datagrams of kDatagram bytes (the
+        // last one shorter).
+        const size_t head = kDatagram - kPayload;
+        for (size_t off = 0; off < size_t(r); off += kDatagram) {
+          const size_t seg = std::min<size_t>(kDatagram, size_t(r) - off);
+          if (seg <= head) continue;
+          const size_t take = std::min(seg - head, n - got);
+          memcpy(message.data() + got, in.data() + off + head, take);
+          got += take;
+        }
+      }
+      last = SteadyUs();
+      const char done = 1;
+      sendto(rx, &done, 1, 0, reinterpret_cast<sockaddr*>(&ta), sizeof ta);
+    }
+  });
+  long long first = -1;
+  for (int k = 0; k < count && ok; ++k) {
+    if (first < 0) first = SteadyUs();
+    mmsghdr msgs[6];
+    iovec iov[6];
+    alignas(cmsghdr) unsigned char control[6][CMSG_SPACE(sizeof(uint16_t))];
+    for (size_t at = 0; at < datagrams && ok;) {
+      unsigned m = 0;
+      for (; m < 6 && at < datagrams; ++m) {
+        const size_t in = std::min<size_t>(kRun, datagrams - at);
+        // The last datagram of the message is shorter, and alone in its run.
+        const bool tail = at + in == datagrams && n % kPayload;
+        const size_t full = tail ? in - 1 : in;
+        const size_t cnt = full ? full : 1;
+        const size_t bytes = full ? full * kDatagram : (kDatagram - kPayload) + n % kPayload;
+        iov[m].iov_base = wire.data() + at * kDatagram;
+        iov[m].iov_len = bytes;
+        msgs[m].msg_hdr = msghdr{};
+        msgs[m].msg_hdr.msg_name = &ra;
+        msgs[m].msg_hdr.msg_namelen = sizeof ra;
+        msgs[m].msg_hdr.msg_iov = &iov[m];
+        msgs[m].msg_hdr.msg_iovlen = 1;
+        if (cnt > 1) {
+          msgs[m].msg_hdr.msg_control = control[m];
+          msgs[m].msg_hdr.msg_controllen = sizeof control[m];
+          cmsghdr* c = CMSG_FIRSTHDR(&msgs[m].msg_hdr);
+          c->cmsg_level = SOL_UDP;
+          c->cmsg_type = UDP_SEGMENT;
+          c->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+          const uint16_t segment = uint16_t(kDatagram);
+          memcpy(CMSG_DATA(c), &segment, sizeof segment);
+        }
+        at += cnt;
+      }
+      for (unsigned sent = 0; sent < m;) {
+        const int r = sendmmsg(tx, msgs + sent, m - sent, 0);
+        if (r <= 0) {
+          if (r < 0 && (errno == EINTR || errno == ENOBUFS || errno == EAGAIN)) continue;
+          ok = false;
+          break;
+        }
+        sent += unsigned(r);
+      }
+    }
+    char done = 0;
+    if (ok && recv(tx, &done, 1, 0) != 1) ok = false;
+  }
+  if (!ok) shutdown(rx, SHUT_RDWR);
+  reader.join();
+  close(rx);
+  close(tx);
+  const double ms = double(last - first) / 1000.0;
+  return ok && first >= 0 && ms > 0 ? double(count) * double(size) * 8.0 / (ms * 1000.0) : -1;
 }
 
 // ---- small-message latency ------------------------------------------------------
@@ -936,7 +1072,7 @@ int main(int argc, char** argv) {
     if (call.Up()) {
       for (const Size& z : kSizes) {
         ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
-        std::vector<double> ps, ts, rs;
+        std::vector<double> ps, ts, rs, fs, fts, rfs;
         for (int k = 0; k < runs; ++k) {
           const double r = ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
           sendBusy.push_back(g_sendBusy);
@@ -947,14 +1083,29 @@ int main(int argc, char** argv) {
           recvCpu.push_back(g_recvCpuPerMiB);
           const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0,
                                         z.mib << 20, z.count, true);
+          // The kernel's floor for the same messages, in the same turn (for
+          // messages that its receive buffer holds whole: it has no window).
+          const double f = z.mib <= 1 ? KernelFloor(z.mib << 20, z.count) : -1;
           if (r <= 0 || t <= 0) continue;
           ps.push_back(r);
           ts.push_back(t);
           rs.push_back(r / t);
+          if (f > 0) {
+            fs.push_back(f);
+            fts.push_back(f / t);
+            rfs.push_back(r / f);
+          }
         }
         char what[64];
         snprintf(what, sizeof what, "%2lld MiB messages x %d", z.mib, z.count);
         row(what, "warmed connection", ps, ts, rs, 0.8);
+        if (!fs.empty())
+          printf("  kernel floor of the same messages (raw UDP GSO/GRO, one message at a time, "
+                 "payload copied out, no engine): %.1f Mbit/s (%.1f-%.1f), median %.2fx TCP "
+                 "(%.2f-%.2fx); the tunnel reaches %.2fx of it (%.2f-%.2fx), %zu trials\n",
+                 median(fs), lo(fs), hi(fs), median(fts), lo(fts), hi(fts), median(rfs), lo(rfs),
+                 hi(rfs), fs.size());
+        fflush(stdout);
       }
     } else {
       printf("reliable data over P2P, loopback: no tunnel\n");
