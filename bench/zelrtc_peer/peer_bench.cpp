@@ -9,7 +9,8 @@
 //     taken in turns, with the engine threads' share of a core and their wait
 //     for a processor; for the 1 MiB messages also the kernel's floor of
 //     the same datagrams one message at a time without the engine (raw UDP
-//     GSO to a GRO reader, in the same turns); through
+//     GSO to a GRO reader, in the same turns; its two threads where the
+//     scheduler puts them, and never on the same processor); through
 //     NATs goodput for 1, 8
 //     and 64 MiB messages at 0, 1 and 5 % loss, each next to a plain TCP
 //     transfer of the same bytes on the same path (with loss: network
@@ -268,7 +269,27 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
 // Nor is the host's copy of each message made: the bytes sent stay in the
 // sending thread's cache from one message to the next, where the tunnel's
 // come from the host thread's copy on another processor.
-double KernelFloor(long long size, int count) {
+// apart: the reader and the sender kept to two halves of the processors
+// the bench may use (every other one each), so that they never share one,
+// as the tunnel's two engine threads (in two processes, both busy) mostly
+// do not; otherwise where the scheduler puts them (two threads that wake
+// each other mostly share one, as TCP's two ends do).
+double KernelFloor(long long size, int count, bool apart) {
+  cpu_set_t halves[2];
+  CPU_ZERO(&halves[0]);
+  CPU_ZERO(&halves[1]);
+  if (apart) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+    int n = 0;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &allowed)) CPU_SET(c, &halves[n++ % 2]);
+    if (n < 2) return -1;  // one processor: nothing to keep apart
+  }
+  auto keep = [&](int which) {
+    if (apart) pthread_setaffinity_np(pthread_self(), sizeof halves[which], &halves[which]);
+  };
   const unsigned kPayload = 1280, kDatagram = 1280 + 19 + 32, kRun = 65000 / kDatagram;
   const int rx = socket(AF_INET, SOCK_DGRAM, 0), tx = socket(AF_INET, SOCK_DGRAM, 0);
   if (rx < 0 || tx < 0) {
@@ -305,6 +326,7 @@ double KernelFloor(long long size, int count) {
   long long last = -1;
   std::atomic<bool> ok{true};
   std::thread reader([&] {
+    keep(0);
     std::vector<unsigned char> in(65536);
     for (int k = 0; k < count && ok; ++k) {
       size_t got = 0;
@@ -330,6 +352,12 @@ double KernelFloor(long long size, int count) {
       sendto(rx, &done, 1, 0, reinterpret_cast<sockaddr*>(&ta), sizeof ta);
     }
   });
+  // The sending thread is the caller's: it is given its processor for the
+  // trial and its old set back after.
+  cpu_set_t before;
+  CPU_ZERO(&before);
+  const bool restore = apart && pthread_getaffinity_np(pthread_self(), sizeof before, &before) == 0;
+  keep(1);
   long long first = -1;
   for (int k = 0; k < count && ok; ++k) {
     if (first < 0) first = SteadyUs();
@@ -379,6 +407,7 @@ double KernelFloor(long long size, int count) {
   }
   if (!ok) shutdown(rx, SHUT_RDWR);
   reader.join();
+  if (restore) pthread_setaffinity_np(pthread_self(), sizeof before, &before);
   close(rx);
   close(tx);
   const double ms = double(last - first) / 1000.0;
@@ -1072,7 +1101,7 @@ int main(int argc, char** argv) {
     if (call.Up()) {
       for (const Size& z : kSizes) {
         ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
-        std::vector<double> ps, ts, rs, fs, fts, rfs;
+        std::vector<double> ps, ts, rs, fs, fts, rfs, fas, fats, rfas;
         for (int k = 0; k < runs; ++k) {
           const double r = ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
           sendBusy.push_back(g_sendBusy);
@@ -1085,7 +1114,8 @@ int main(int argc, char** argv) {
                                         z.mib << 20, z.count, true);
           // The kernel's floor for the same messages, in the same turn (for
           // messages that its receive buffer holds whole: it has no window).
-          const double f = z.mib <= 1 ? KernelFloor(z.mib << 20, z.count) : -1;
+          const double f = z.mib <= 1 ? KernelFloor(z.mib << 20, z.count, false) : -1;
+          const double fa = z.mib <= 1 ? KernelFloor(z.mib << 20, z.count, true) : -1;
           if (r <= 0 || t <= 0) continue;
           ps.push_back(r);
           ts.push_back(t);
@@ -1095,16 +1125,26 @@ int main(int argc, char** argv) {
             fts.push_back(f / t);
             rfs.push_back(r / f);
           }
+          if (fa > 0) {
+            fas.push_back(fa);
+            fats.push_back(fa / t);
+            rfas.push_back(r / fa);
+          }
         }
         char what[64];
         snprintf(what, sizeof what, "%2lld MiB messages x %d", z.mib, z.count);
         row(what, "warmed connection", ps, ts, rs, 0.8);
-        if (!fs.empty())
+        auto floorRow = [&](const char* where, const std::vector<double>& v,
+                            const std::vector<double>& vt, const std::vector<double>& rv) {
+          if (v.empty()) return;
           printf("  kernel floor of the same messages (raw UDP GSO/GRO, one message at a time, "
-                 "payload copied out, no engine): %.1f Mbit/s (%.1f-%.1f), median %.2fx TCP "
+                 "payload copied out, no engine), %s: %.1f Mbit/s (%.1f-%.1f), median %.2fx TCP "
                  "(%.2f-%.2fx); the tunnel reaches %.2fx of it (%.2f-%.2fx), %zu trials\n",
-                 median(fs), lo(fs), hi(fs), median(fts), lo(fts), hi(fts), median(rfs), lo(rfs),
-                 hi(rfs), fs.size());
+                 where, median(v), lo(v), hi(v), median(vt), lo(vt), hi(vt), median(rv), lo(rv),
+                 hi(rv), v.size());
+        };
+        floorRow("threads where the scheduler puts them", fs, fts, rfs);
+        floorRow("threads kept on two halves of the processors", fas, fats, rfas);
         fflush(stdout);
       }
     } else {
