@@ -204,12 +204,39 @@ std::atomic<bool> g_gsoUsable{true};
 std::atomic<uint64_t> g_gsoSends{0};
 
 // The engine thread's, kept. A host thread that entered the loop to send
-// has none (it is not made for it): its datagrams go at once.
-thread_local std::unique_ptr<SendBatch> t_sendBatch;
+// has none (it is not made for it): its datagrams go at once. Every
+// datagram reads it: it is a plain pointer in the static TLS block, read
+// without a call (a thread_local of the library that owns an object is
+// found through the dynamic TLS look-up, two calls a datagram); its holder
+// owns the batch and clears the pointer when the thread ends.
+thread_local SendBatch* t_batch __attribute__((tls_model("initial-exec"))) = nullptr;
+struct BatchHolder {
+  std::unique_ptr<SendBatch> batch;
+  ~BatchHolder() { t_batch = nullptr; }
+};
+thread_local BatchHolder t_batchHolder;
 
 SendBatch& send_batch() {
-  if (!t_sendBatch) t_sendBatch.reset(new SendBatch);
-  return *t_sendBatch;
+  if (!t_batch) {
+    t_batchHolder.batch.reset(new SendBatch);
+    t_batch = t_batchHolder.batch.get();
+  }
+  return *t_batch;
+}
+
+// The batch's last destination is to (compared in place for IPv4, the
+// address of nearly every datagram: a library call for it cost as much as
+// the rest of the comparison).
+bool same_address(const struct sockaddr_storage& kept, socklen_t keptLength, const struct sa* to) {
+  if (keptLength != to->len) return false;
+  if (to->len == sizeof(struct sockaddr_in)) {
+    uint64_t a[2], b[2];
+    static_assert(sizeof a == sizeof(struct sockaddr_in), "an IPv4 address is two words");
+    memcpy(a, &kept, sizeof a);
+    memcpy(b, &to->u.sa, sizeof b);
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+  }
+  return memcmp(&kept, &to->u.sa, to->len) == 0;
 }
 
 bool same_destination(const SendBatch& b, unsigned i, unsigned j) { return b.dest[i] == b.dest[j]; }
@@ -317,7 +344,7 @@ void zelrtc_engine_udp_set_gso(bool enabled) { g_gsoUsable.store(enabled, std::m
 void zelrtc_engine_udp_batch_begin() { send_batch().active = true; }
 
 void zelrtc_engine_udp_batch_flush() {
-  if (t_sendBatch && t_sendBatch->count) flush_batch(*t_sendBatch);
+  if (t_batch && t_batch->count) flush_batch(*t_batch);
 }
 
 void zelrtc_engine_udp_batch_end() {
@@ -348,9 +375,10 @@ int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsign
   const struct sa* to = dst ? dst : &r->remote;
   const int af = sa_af(to);
   const int fd = (af == AF_INET || af == AF_INET6) ? udp_sock_fd(r->sock, af) : -1;
-  if (t_sendBatch && t_sendBatch->active && fd >= 0 && length <= kSendDatagram &&
-      sa_port(to) != 0 && to->len <= sizeof(struct sockaddr_storage)) {
-    SendBatch& b = *t_sendBatch;
+  SendBatch* const batch = t_batch;
+  if (batch && batch->active && fd >= 0 && length <= kSendDatagram && sa_port(to) != 0 &&
+      to->len <= sizeof(struct sockaddr_storage)) {
+    SendBatch& b = *batch;
     if (b.count && (b.fd != fd || b.sock != r->sock)) flush_batch(b);
     if (!b.count) {
       b.fd = fd;
@@ -361,7 +389,7 @@ int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsign
     const bool lent = lend && payloadLength;
     if (payloadLength && !lent) memcpy(b.data[i] + headLength, payload, payloadLength);
     const unsigned last = b.destinations - 1;
-    if (!b.destinations || b.toLen[last] != to->len || memcmp(&b.to[last], &to->u.sa, to->len) != 0) {
+    if (!b.destinations || !same_address(b.to[last], b.toLen[last], to)) {
       memcpy(&b.to[b.destinations], &to->u.sa, to->len);
       b.toLen[b.destinations] = to->len;
       ++b.destinations;
