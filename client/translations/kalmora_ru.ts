@@ -10046,8 +10046,8 @@ get the device ID</source>
         <translation>список в ответе содержит меньше записей, чем указано в его счётчике.</translation>
     </message>
     <message>
-        <source>it sent more entries than this page can hold.</source>
-        <translation>устройство прислало больше записей, чем вмещает эта страница.</translation>
+        <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
+        <translation>один из его списков периодов времени содержит более %1 периодов — больше, чем может принять эта страница.</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

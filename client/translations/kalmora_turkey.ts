@@ -10046,8 +10046,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>yanıtındaki bir liste, sayısının belirttiğinden daha az kayıt içeriyor.</translation>
     </message>
     <message>
-        <source>it sent more entries than this page can hold.</source>
-        <translation>bu sayfanın alabileceğinden daha fazla kayıt gönderdi.</translation>
+        <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
+        <translation>zaman aralığı listelerinden biri %1 aralıktan fazlasını içeriyor; bu sayfa bu kadarını alamaz.</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

@@ -10047,8 +10047,8 @@ get the device ID</source>
         <translation>设备应答中的某个列表条目少于其计数。</translation>
     </message>
     <message>
-        <source>it sent more entries than this page can hold.</source>
-        <translation>设备发送的条目超过本页可容纳的数量。</translation>
+        <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
+        <translation>其某个时间段列表含有超过 %1 个时段，超出本页可容纳的数量。</translation>
     </message>
     <message>
         <source>The settings could not be read from the device: %1</source>

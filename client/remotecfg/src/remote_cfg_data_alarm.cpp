@@ -21,8 +21,8 @@ void readTimeList(const QDomElement& timeList, QStringList& list, std::string& d
 }
 
 // Whether every EnableTimeList of the answer holds no more time spans than
-// the pages take: a page shows and writes back the whole list, so a longer
-// one would be saved cut.
+// the client takes from a device (kRcMaxTimeSpans): a page shows and writes
+// back the whole list, so it never takes one it would have to cut.
 bool timeListsFit(const QDomElement& root) {
   const QDomNodeList lists = root.elementsByTagName(QStringLiteral("EnableTimeList"));
   for (int i = 0; i < lists.size(); ++i) {

@@ -148,7 +148,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     else if (parseRan && parsed == kRcListNotWhole)
       showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
     else if (parseRan && parsed == kRcListTooLong)
-      showReadFailure(tr("it sent more entries than this page can hold."));
+      showReadFailure(tr("one of its time span lists holds more than %1 spans, more than this page can take.")
+                          .arg(kRcMaxTimeSpans));
     else
       showReadFailure(tr("its answer could not be understood."));
     return nullptr;

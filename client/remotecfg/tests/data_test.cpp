@@ -703,6 +703,12 @@ TEST_F(Store, ListsNotWholeAreNotRead) {
        "[3:0:0-4:0:0],[5:0:0-6:0:0],[7:0:0-8:0:0],\"/></SmartConfig>",
        0},
       {"24 time spans", 800, "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(24) + "</MotionDetectAlarm></AlarmConfig>", 0},
+      // The pages add no more than 24 by hand, but show and save a device's
+      // longer list whole.
+      {"30 motion time spans", 800,
+       "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(30) + "</MotionDetectAlarm></AlarmConfig>", 0},
+      {"as many time spans as the client takes", 800,
+       "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(kRcMaxTimeSpans) + "</MotionDetectAlarm></AlarmConfig>", 0},
       // Fewer entries than the count names.
       {"four corners counted, three sent", 1402,
        region("LineCoordinatesNum=\"4\" LineCoordinates=\"[1,1],[9,1],[9,9],\""), kRcListNotWhole},
@@ -743,14 +749,14 @@ TEST_F(Store, ListsNotWholeAreNotRead) {
        "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" LineCoordinatesNum=\"5\" LineCoordinates=\"" +
            points(5) + "\"/></config>",
        kRcListNotWhole},
-      {"25 motion time spans", 800,
-       "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(25) + "</MotionDetectAlarm></AlarmConfig>", kRcListTooLong},
-      {"25 input alarm time spans", 800,
-       "<AlarmConfig><InputAlarm><AlarmChannel PortIndex=\"0\" ChannelType=\"0\">" + spans(25) +
+      {"motion time spans past the bound", 800,
+       "<AlarmConfig><MotionDetectAlarm Enable=\"1\">" + spans(kRcMaxTimeSpans + 1) + "</MotionDetectAlarm></AlarmConfig>", kRcListTooLong},
+      {"input alarm time spans past the bound", 800,
+       "<AlarmConfig><InputAlarm><AlarmChannel PortIndex=\"0\" ChannelType=\"0\">" + spans(kRcMaxTimeSpans + 1) +
            "</AlarmChannel></InputAlarm></AlarmConfig>",
        kRcListTooLong},
-      {"25 recording time spans", 700,
-       "<RecordConfig><ScheduleRecord FileFormat=\"0\" MediaType=\"0\" Stream=\"1\">" + spans(25) +
+      {"recording time spans past the bound", 700,
+       "<RecordConfig><ScheduleRecord FileFormat=\"0\" MediaType=\"0\" Stream=\"1\">" + spans(kRcMaxTimeSpans + 1) +
            "</ScheduleRecord></RecordConfig>",
        kRcListTooLong},
   };

@@ -27,6 +27,7 @@
 #include "dialog_walk.h"
 #include "devsim_suite.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
+#include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "sy_system_maintain_widget.h"
@@ -347,13 +348,12 @@ TEST_F(CameraFaultsDevsim, EveryFaultOfASaveIsReportedAndNothingFollows) {
 TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
   // The analysis pages write their schedules and points back with their
   // counts, the alarm pages their time spans whole: an answer whose list is
-  // shorter than its count, or longer than the page takes, leaves the page
-  // unread, says why, and no save can leave.
-  QString spans;
-  for (int i = 0; i < 25; ++i)
-    spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
-                 .arg(i % 7)
-                 .arg(i / 7 + 1, 2, 10, QChar('0'));
+  // shorter than its count, or longer than the client takes, leaves the page
+  // unread, says why (and the limit), and no save can leave.
+  // (one day of bare spans: the control line holds no more)
+  QString spans = "<Workday Day=\"1\">";
+  for (int i = 0; i <= kRcMaxTimeSpans; ++i) spans += "<TimeSpan/>";
+  spans += "</Workday>";
   const struct {
     int page;
     int code;
@@ -372,7 +372,7 @@ TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
        ("<AlarmConfig><MotionDetectAlarm Enable=\"1\" BlockCount=\"0\"><EnableTimeList>" + spans +
         "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")
            .toStdString(),
-       "more entries than this page can hold"},
+       "holds more than 256 spans"},
   };
   DevInfoPtr cam = camera("CAMF");
   for (const auto& c : cases) {

@@ -11,12 +11,13 @@ constexpr int kRcMaxRegionPoints = 8;
 // Points of a crossing line, and of the parabola's area.
 constexpr int kRcMaxLinePoints = 2;
 constexpr int kRcMaxParabolaPoints = 4;
-// Time spans of one weekly list of the record and alarm answers (the pages
-// take no more than 24).
-constexpr int kRcMaxTimeSpans = 24;
+// Time spans of one weekly list of the record and alarm answers. The pages
+// show and write back a device's list whole, however long (the user adds
+// spans by hand only up to 24); a list past this bound is not read.
+constexpr int kRcMaxTimeSpans = 256;
 // Access points of one Wi-Fi search shown (the rest is not taken).
 constexpr int kRcMaxWifiAps = 64;
 
 // Parse results of an answer that is not read for its lists.
 constexpr int kRcListNotWhole = -4;  // a list holds fewer entries than its count names
-constexpr int kRcListTooLong = -5;   // more entries than the page can hold
+constexpr int kRcListTooLong = -5;   // a time span list longer than kRcMaxTimeSpans

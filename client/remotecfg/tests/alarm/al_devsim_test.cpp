@@ -90,6 +90,50 @@ TEST_F(AlarmPagesDevsim, MotionAlarmSavesItsPartOfTheAlarmConfiguration) {
   EXPECT_EQ(now.substr(now.find("<InputAlarm>")), seed->substr(seed->find("<InputAlarm>"))) << stored;
 }
 
+// A camera whose motion schedule holds more spans than the user may add by
+// hand (24): the page opens, shows every span and a save writes them all
+// back; the spans are never cut to what the page would let the user add.
+TEST_F(AlarmPagesDevsim, AMotionScheduleLongerThanTheHandLimitIsShownAndSavedWhole) {
+  constexpr int kSpans = 30;
+  QString spans;
+  for (int i = 0; i < kSpans; ++i)
+    spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
+                 .arg(i % 7)
+                 .arg(i / 7 + 1, 2, 10, QChar('0'));
+  std::string text = *seed;
+  const std::string list = "<Workday Day=\"7\"><TimeSpan StartTime=\"00:00:00\" EndTime=\"23:59:59\"/></Workday>";
+  ASSERT_NE(text.find(list), std::string::npos);
+  text.replace(text.find(list), list.size(), spans.toStdString());
+  ASSERT_NE(sim->control("set-param CAMAL 800 " + text).find("\"ok\":true"), std::string::npos);
+  DevInfoPtr cam = camera();
+  alt::MessageCatcher boxes;
+  bool selected = false, saved = false;
+  int rows = -1;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    if (saved) return !rcwalk::outcomes().isEmpty();
+    if (!selectOnce(dlg, 201, &selected)) return false;
+    auto* page = qobject_cast<AL_MoveDetect_Widget*>(dlg->page(201));
+    if (!page || dlg->shownPage() != page || !page->uiBuilt()) return false;
+    rows = page->m_timeModel->rowCount();
+    page->m_sldSensitivity->setValue(66);
+    saved = true;
+    page->m_btnSave->click();
+    return false;
+  });
+  EXPECT_TRUE(ok) << "the page never showed, or its save told nothing; rows " << rows;
+  EXPECT_EQ(rows, kSpans);
+  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Successe|Configuration successe"}));
+  std::string stored;
+  ASSERT_TRUE(waitUntil([&] {
+    stored = stored800();
+    return stored.find("Sensitivity=\"66\"") != std::string::npos;
+  }, 5000)) << stored;
+  const std::string motion = stored.substr(0, stored.find("<InputAlarm>"));
+  int written = 0;
+  for (size_t at = motion.find("<TimeSpan"); at != std::string::npos; at = motion.find("<TimeSpan", at + 1)) ++written;
+  EXPECT_EQ(written, kSpans) << stored;
+}
+
 TEST_F(AlarmPagesDevsim, AlarmInputSavesItsPartAndTheNextAnswerShowsIt) {
   DevInfoPtr cam = camera();
   const QString appDir = g_appDirPath;

@@ -278,21 +278,29 @@ TEST_F(MotionPage, TheDevicesSpansAreCheckedAsTheyAreListed) {
   answer(m);
   EXPECT_EQ(tableRows(), QStringList({"0 1 Monday 08:00:00-12:00:00", "1 2 Tuesday 08:05:03-09:05:03",
                                       "2 7 Everyday 20:00:00-21:00:00", "3 0 Sunday 01:00:00-02:00:00"}));
-  // The 24 spans a page takes are all shown; more are not read (the page
-  // would write them back cut), and the spans shown stay.
+  // A device's list longer than the 24 spans the user may add is shown and
+  // saved whole (a save that left spans out would remove them from the
+  // camera); only a list past the client's bound is not read, and the spans
+  // shown stay.
   auto many = [](int n) {
     Motion m;
     m.spans.clear();
     for (int i = 0; i < n; ++i)
-      m.spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:00:00\" EndTime=\"%2:30:00\"/></Workday>")
+      m.spans += QString("<Workday Day=\"%1\"><TimeSpan StartTime=\"%2:%3:00\" EndTime=\"%2:%3:30\"/></Workday>")
                      .arg(i % 7)
-                     .arg(i / 7 + 1, 2, 10, QChar('0'));
+                     .arg(i / 7 / 60 + 1, 2, 10, QChar('0'))
+                     .arg(i / 7 % 60, 2, 10, QChar('0'));
     return m;
   };
-  answer(many(24));
-  EXPECT_EQ(page->m_timeModel->rowCount(), 24);
-  EXPECT_EQ(RemoteCfgData::getInstance()->parseResponse(many(30).xml().toUtf8().constData(), 800), kRcListTooLong);
-  EXPECT_EQ(RemoteCfgData::getInstance()->alarmConfig.m_EnableTimeList_ac_mda.size(), 24);
+  for (int n : {24, 30, kRcMaxTimeSpans}) {
+    SCOPED_TRACE(n);
+    answer(many(n));
+    EXPECT_EQ(page->m_timeModel->rowCount(), n);
+    EXPECT_EQ(page->buildRequestText().count("<TimeSpan "), n);
+  }
+  EXPECT_EQ(RemoteCfgData::getInstance()->parseResponse(many(kRcMaxTimeSpans + 1).xml().toUtf8().constData(), 800),
+            kRcListTooLong);
+  EXPECT_EQ(RemoteCfgData::getInstance()->alarmConfig.m_EnableTimeList_ac_mda.size(), kRcMaxTimeSpans);
 }
 
 TEST_F(MotionPage, SpansAddedByHand) {
