@@ -10046,6 +10046,10 @@ get the device ID</source>
         <translation>список в ответе содержит меньше записей, чем указано в его счётчике.</translation>
     </message>
     <message>
+        <source>the count of a list in its answer is not a number.</source>
+        <translation>счётчик одного из списков в его ответе не является числом.</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>один из его списков периодов времени содержит более %1 периодов — больше, чем может принять эта страница.</translation>
     </message>

@@ -10046,6 +10046,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>yanıtındaki bir liste, sayısının belirttiğinden daha az kayıt içeriyor.</translation>
     </message>
     <message>
+        <source>the count of a list in its answer is not a number.</source>
+        <translation>yanıtındaki bir listenin sayısı bir sayı değil.</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>zaman aralığı listelerinden biri %1 aralıktan fazlasını içeriyor; bu sayfa bu kadarını alamaz.</translation>
     </message>

@@ -10047,6 +10047,10 @@ get the device ID</source>
         <translation>设备应答中的某个列表条目少于其计数。</translation>
     </message>
     <message>
+        <source>the count of a list in its answer is not a number.</source>
+        <translation>其应答中某个列表的计数不是数字。</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>其某个时间段列表含有超过 %1 个时段，超出本页可容纳的数量。</translation>
     </message>

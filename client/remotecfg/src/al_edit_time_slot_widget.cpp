@@ -77,8 +77,14 @@ void fillTimeSlotsFromText(AL_ItemWidgetFactory* panel, QString periodText, int 
 }
 
 void showScheduleColumn(AL_ItemWidgetFactory* panel, const QString& countText, const QString& periodText, int column) {
-  if (countText.trimmed().isEmpty()) return;
-  fillTimeSlotsFromText(panel, periodText, std::max(0, countText.trimmed().toInt()), column);
+  const QString text = countText.trimmed();
+  if (text.isEmpty()) return;
+  // A count that is no number is not 0: taken as one, the column would show
+  // empty and a save would write the schedule back without its slots.
+  bool ok = false;
+  const int count = text.toInt(&ok, 10);
+  if (!ok || count < 0) return;
+  fillTimeSlotsFromText(panel, periodText, count, column);
 }
 
 // ---------------------------------------------------------------------------

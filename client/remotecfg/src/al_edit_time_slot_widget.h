@@ -65,5 +65,6 @@ void fillTimeSlotsFromLists(AL_ItemWidgetFactory* panel, const QStringList& star
 void fillTimeSlotsFromText(AL_ItemWidgetFactory* panel, QString periodText, int count, int column);
 // The column of one schedule of an answer: countText slots of periodText (a
 // count of 0 empties the column); an answer that carries no count for the
-// schedule (countText empty) leaves the column as it is.
+// schedule (countText empty), or one that is no decimal number or negative,
+// leaves the column as it is.
 void showScheduleColumn(AL_ItemWidgetFactory* panel, const QString& countText, const QString& periodText, int column);

@@ -50,19 +50,24 @@ void forEachChild(const QDomElement& parent, const char* name, F&& f) {
   for (QDomElement c = parent.firstChildElement(n); !c.isNull(); c = c.nextSiblingElement(n)) f(c);
 }
 
-// Whether the schedule of an element is whole: its count (countName, 0 when
-// absent or no number) is at most kRcMaxAnalysisPeriods and its period text
-// (listName) begins with that many entries "[h:m:s-h:m:s]", each ended by a
-// comma (the last one's may be missing). A save writes the count and the
-// entries back, so a schedule shorter than its count would be saved as the
-// whole one, and rows beyond the table's four would be dropped.
-bool periodListWhole(const QDomElement& e, const char* countName, const char* listName);
-// Whether the point list of an element is whole: its count is at most max
-// and the text holds at least that many points "[x,y]" (a longer list is
-// read as far as the count names, as the pages write it).
-bool pointListWhole(const QDomElement& e, const char* countName, const char* listName, int max);
+// A count attribute: true with 0 when absent or empty, true with the number
+// when it is a decimal number; false when the device sent something else (a
+// garbled count names no list the pages could show or write back).
+bool countOf(const QDomElement& e, const char* name, int* count);
+// Whether the schedule of an element is whole: 0 when its count (countName)
+// is at most kRcMaxAnalysisPeriods and its period text (listName) begins
+// with that many entries "[h:m:s-h:m:s]", each ended by a comma (the last
+// one's may be missing); kRcCountUnreadable for a count that is no number;
+// else kRcListNotWhole. A save writes the count and the entries back, so a
+// schedule shorter than its count would be saved as the whole one, and rows
+// beyond the table's four would be dropped.
+int periodListCheck(const QDomElement& e, const char* countName, const char* listName);
+// The same for the point list of an element: its count is at most max and
+// the text holds at least that many points "[x,y]" (a longer list is read as
+// far as the count names, as the pages write it).
+int pointListCheck(const QDomElement& e, const char* countName, const char* listName, int max);
 // The two checks of an analysis element: its three schedules (the ones the
-// element carries) and its points.
-bool analysisListsWhole(const QDomElement& e, int maxPoints);
+// element carries) and its points; the first result that is not 0.
+int analysisListsCheck(const QDomElement& e, int maxPoints);
 
 }  // namespace rcxml

@@ -21,32 +21,43 @@ bool isPeriod(const QString& part) {
 }
 }  // namespace
 
-bool periodListWhole(const QDomElement& e, const char* countName, const char* listName) {
-  const int count = num(e, countName);
-  if (count < 0 || count > kRcMaxAnalysisPeriods) return false;
-  const QStringList parts = e.attribute(QLatin1String(listName)).split(QLatin1Char(','));
-  if (parts.size() < count) return false;
-  for (int i = 0; i < count; ++i)
-    if (!isPeriod(parts.at(i))) return false;
-  return true;
+bool countOf(const QDomElement& e, const char* name, int* count) {
+  const QString text = e.attribute(QLatin1String(name)).trimmed();
+  *count = 0;
+  if (text.isEmpty()) return true;
+  bool ok = false;
+  *count = text.toInt(&ok, 10);
+  return ok;
 }
 
-bool pointListWhole(const QDomElement& e, const char* countName, const char* listName, int max) {
-  const int count = num(e, countName);
-  if (count < 0 || count > max) return false;
+int periodListCheck(const QDomElement& e, const char* countName, const char* listName) {
+  int count = 0;
+  if (!countOf(e, countName, &count)) return kRcCountUnreadable;
+  if (count < 0 || count > kRcMaxAnalysisPeriods) return kRcListNotWhole;
+  const QStringList parts = e.attribute(QLatin1String(listName)).split(QLatin1Char(','));
+  if (parts.size() < count) return kRcListNotWhole;
+  for (int i = 0; i < count; ++i)
+    if (!isPeriod(parts.at(i))) return kRcListNotWhole;
+  return 0;
+}
+
+int pointListCheck(const QDomElement& e, const char* countName, const char* listName, int max) {
+  int count = 0;
+  if (!countOf(e, countName, &count)) return kRcCountUnreadable;
+  if (count < 0 || count > max) return kRcListNotWhole;
   static const QRegularExpression point(QStringLiteral("\\[\\s*-?\\d+\\s*,\\s*-?\\d+\\s*\\]"));
   int points = 0;
   for (auto it = point.globalMatch(e.attribute(QLatin1String(listName))); it.hasNext() && points < count; it.next())
     ++points;
-  return points >= count;
+  return points >= count ? 0 : kRcListNotWhole;
 }
 
-bool analysisListsWhole(const QDomElement& e, int maxPoints) {
+int analysisListsCheck(const QDomElement& e, int maxPoints) {
   for (const auto& schedule : {std::make_pair("AnalysisPeriodNum", "AnalysisPeriod"),
                                std::make_pair("LightAlarmPeriodNum", "LightAlarmPeriod"),
                                std::make_pair("AudioAlarmPeriodNum", "AudioAlarmPeriod")})
-    if (!periodListWhole(e, schedule.first, schedule.second)) return false;
-  return pointListWhole(e, "LineCoordinatesNum", "LineCoordinates", maxPoints);
+    if (const int r = periodListCheck(e, schedule.first, schedule.second)) return r;
+  return pointListCheck(e, "LineCoordinatesNum", "LineCoordinates", maxPoints);
 }
 
 }  // namespace rcxml
@@ -100,10 +111,10 @@ int RemoteCfgData::parseSmartDetectionConfig(const char* xml) {
   if (!isRoot(root, "SmartConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-    if (c.tagName() == QLatin1String("RegionDetection") && !analysisListsWhole(c, kRcMaxRegionPoints))
-      return kRcListNotWhole;
-    if (c.tagName() == QLatin1String("CrossBoundaryDetection") && !analysisListsWhole(c, kRcMaxLinePoints))
-      return kRcListNotWhole;
+    if (c.tagName() == QLatin1String("RegionDetection"))
+      if (const int r = analysisListsCheck(c, kRcMaxRegionPoints)) return r;
+    if (c.tagName() == QLatin1String("CrossBoundaryDetection"))
+      if (const int r = analysisListsCheck(c, kRcMaxLinePoints)) return r;
   }
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     if (c.tagName() == QLatin1String("RegionDetection"))
@@ -119,7 +130,7 @@ int RemoteCfgData::parseVehicleAnalysis(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "VehicleAnalysis")) return -1;
   if (!has(root, "Enable")) return 0;
-  if (!analysisListsWhole(root, kRcMaxLinePoints)) return kRcListNotWhole;  // the area's two corners
+  if (const int r = analysisListsCheck(root, kRcMaxLinePoints)) return r;  // the area's two corners
   RcVehicleAnalysis& v = vehicleAnalysis;
   const std::pair<QString*, const char*> fields[] = {
       {&v.Enable, "Enable"},
@@ -150,7 +161,7 @@ int RemoteCfgData::parseFaceRecognition(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "HumanFaceRecognition")) return -1;
   if (!has(root, "Enable")) return 0;
-  if (!analysisListsWhole(root, kRcMaxLinePoints)) return kRcListNotWhole;  // the area's two corners
+  if (const int r = analysisListsCheck(root, kRcMaxLinePoints)) return r;  // the area's two corners
   RcFaceRecognition& f = humanFaceRecognition;
   const std::pair<QString*, const char*> fields[] = {
       {&f.Enable, "Enable"},
@@ -179,11 +190,11 @@ int RemoteCfgData::parseParabolaConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "config")) return -1;
   if (root.attribute(QStringLiteral("algorithmId")).isEmpty()) return -1;
-  bool whole = true;
-  forEachChild(root, "highAltitudeParabolic", [&whole](const QDomElement& e) {
-    whole = whole && pointListWhole(e, "LineCoordinatesNum", "LineCoordinates", kRcMaxParabolaPoints);
+  int check = 0;
+  forEachChild(root, "highAltitudeParabolic", [&check](const QDomElement& e) {
+    if (!check) check = pointListCheck(e, "LineCoordinatesNum", "LineCoordinates", kRcMaxParabolaPoints);
   });
-  if (!whole) return kRcListNotWhole;
+  if (check) return check;
   forEachChild(root, "highAltitudeParabolic", [this](const QDomElement& e) {
     RcHighAltitudeParabolic& p = highAltitudeParabolic;
     p.Enable = num(e, "Enable");
@@ -242,10 +253,10 @@ int RemoteCfgData::parseVehicleShapeConfig(const char* xml) {
   if (!isRoot(root, "SmartConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-    if (c.tagName() == QLatin1String("VehicleRegion") && !analysisListsWhole(c, kRcMaxRegionPoints))
-      return kRcListNotWhole;
-    if (c.tagName() == QLatin1String("VehicleCrossBoundary") && !analysisListsWhole(c, kRcMaxLinePoints))
-      return kRcListNotWhole;
+    if (c.tagName() == QLatin1String("VehicleRegion"))
+      if (const int r = analysisListsCheck(c, kRcMaxRegionPoints)) return r;
+    if (c.tagName() == QLatin1String("VehicleCrossBoundary"))
+      if (const int r = analysisListsCheck(c, kRcMaxLinePoints)) return r;
   }
   RcVehicleShapePushTime& p = vehicleShapePushTime;
   p = RcVehicleShapePushTime();

@@ -65,9 +65,11 @@ int RemoteCfgData::parseHumanFormDetection(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "SmartConfig")) return -1;
-  bool whole = true;
-  forEachChild(root, "HumanFormDetection", [&whole](const QDomElement& c) { whole = whole && analysisListsWhole(c, 0); });
-  if (!whole) return kRcListNotWhole;
+  int check = 0;
+  forEachChild(root, "HumanFormDetection", [&check](const QDomElement& c) {
+    if (!check) check = analysisListsCheck(c, 0);
+  });
+  if (check) return check;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     if (c.tagName() == QLatin1String("HumanFormDetection")) {
       for (const auto& f : kFormFields) humanFormDetection.*(f.first) = text(c, f.second);

@@ -147,6 +147,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       showReadFailure(tr("it answered with error %1.").arg(result));
     else if (parseRan && parsed == kRcListNotWhole)
       showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
+    else if (parseRan && parsed == kRcCountUnreadable)
+      showReadFailure(tr("the count of a list in its answer is not a number."));
     else if (parseRan && parsed == kRcListTooLong)
       showReadFailure(tr("one of its time span lists holds more than %1 spans, more than this page can take.")
                           .arg(kRcMaxTimeSpans));

@@ -739,6 +739,20 @@ TEST_F(Store, ListsNotWholeAreNotRead) {
        "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" LineCoordinatesNum=\"4\" "
        "LineCoordinates=\"[1,1],[2,2],[3,3],\"/></config>",
        kRcListNotWhole},
+      // A count that is no number names no list.
+      {"a light slot count that is no number", 1402,
+       region(four + " LightAlarmPeriodNum=\"2x\" LightAlarmPeriod=\"[08:00:00-12:00:00],[13:00:00-18:00:00]\""),
+       kRcCountUnreadable},
+      {"a corner count that is no number", 1402,
+       region("LineCoordinatesNum=\"four\" LineCoordinates=\"[1,1],[9,1],[9,9],[1,9],\""), kRcCountUnreadable},
+      {"humanoid audio slot count", 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" AudioAlarmPeriodNum=\"1.0\" AudioAlarmPeriod=\"[1:0:0-2:0:0],\"/>"
+       "</SmartConfig>",
+       kRcCountUnreadable},
+      {"parabola corner count", 1429,
+       "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" LineCoordinatesNum=\"4;\" "
+       "LineCoordinates=\"[1,1],[2,2],[3,3],[4,4],\"/></config>",
+       kRcCountUnreadable},
       // More than a page holds.
       {"nine corners", 1402, region("LineCoordinatesNum=\"9\" LineCoordinates=\"" + points(9) + "\""), kRcListNotWhole},
       {"five slots", 1417,

@@ -368,6 +368,10 @@ TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
        "<SmartConfig><HumanFormDetection Enable=\"1\" LightAlarmPeriodNum=\"3\" "
        "LightAlarmPeriod=\"[18:00:00-23:00:00],[01:00:00-02:00:00],\"/></SmartConfig>",
        "fewer entries than its count"},
+      {255, 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" LightAlarmPeriodNum=\"2x\" "
+       "LightAlarmPeriod=\"[18:00:00-23:00:00],[01:00:00-02:00:00],\"/></SmartConfig>",
+       "count of a list in its answer is not a number"},
       {201, 800,
        ("<AlarmConfig><MotionDetectAlarm Enable=\"1\" BlockCount=\"0\"><EnableTimeList>" + spans +
         "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")

@@ -21,3 +21,4 @@ constexpr int kRcMaxWifiAps = 64;
 // Parse results of an answer that is not read for its lists.
 constexpr int kRcListNotWhole = -4;  // a list holds fewer entries than its count names
 constexpr int kRcListTooLong = -5;   // a time span list longer than kRcMaxTimeSpans
+constexpr int kRcCountUnreadable = -6;  // the count of a list is not a number

@@ -88,6 +88,31 @@ TEST_F(TimeSlots, PeriodTextFillsTheColumn) {
   EXPECT_EQ(count, 2);
 }
 
+// A schedule of an answer: its count says how many slots of the text the
+// column shows; a count the device did not send, or one that is no number,
+// leaves the column as it showed (never emptied, for a save to write back).
+TEST_F(TimeSlots, AScheduleColumnTakesOnlyACountThatIsANumber) {
+  const QString text = "[08:00:00-12:00:00],[13:30:00-18:00:00],";
+  const QString kept = "11:11:11-12:12:12";
+  const struct {
+    const char* count;
+    QStringList expected;
+  } cases[] = {
+      {"2", {"08:00:00-12:00:00", "13:30:00-18:00:00", "", ""}},
+      {" 1 ", {"08:00:00-12:00:00", "", "", ""}},
+      {"0", {"", "", "", ""}},
+      {"", {kept, kept, kept, kept}},
+      {"2x", {kept, kept, kept, kept}},
+      {"x", {kept, kept, kept, kept}},
+      {"-1", {kept, kept, kept, kept}},
+  };
+  for (const auto& c : cases) {
+    for (int r = 0; r < 4; ++r) set(r, "11:11:11", "12:12:12");
+    showScheduleColumn(panel.get(), c.count, text, 1);
+    EXPECT_EQ(rows(), c.expected) << "count '" << c.count << "'";
+  }
+}
+
 TEST_F(TimeSlots, SlotListsFillTheColumn) {
   fillTimeSlotsFromLists(panel.get(), {"08:00:00", "20:00:00"}, {"09:00:00", "23:59:59"}, 2, 2);
   EXPECT_EQ(rows(2), QStringList({"08:00:00-09:00:00", "20:00:00-23:59:59", "", ""}));
