@@ -234,7 +234,7 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
       if (!restoreNamesFromDB(cloud)) m_restoreUnread.insert(cloud);
     clearDevNameCache();
     // Names that could not be read now are read again later.
-    if (!m_restoreUnread.isEmpty()) m_restoreRetry.start(m_checkInterval);
+    if (!m_restoreUnread.isEmpty()) startRestoreRetry(true);
   }
   g_clientFunction->refreshCloudDataNow();
 }
@@ -423,5 +423,17 @@ void DevNameManagement::slotRestoreRetryTimeout() {
         whole = false;
     }
   clearDevNameCache();
-  if (!whole) m_restoreRetry.start(m_checkInterval);
+  if (!whole) startRestoreRetry(false);
+}
+
+void DevNameManagement::startRestoreRetry(bool firstAfterSwitchOff) {
+  // A database that stays unreadable is not read every checkInterval for
+  // ever: each failed read waits twice as long before the next, up to the
+  // bound (the warning was told once, at the first failure).
+  const int first = std::max(1, m_checkInterval);
+  const int cap = std::max(first, kRestoreRetryMaxMs);
+  m_restoreRetryMs = firstAfterSwitchOff || m_restoreRetryMs <= 0 ? first
+                                                                   : static_cast<int>(std::min<qint64>(
+                                                                         2 * static_cast<qint64>(m_restoreRetryMs), cap));
+  m_restoreRetry.start(m_restoreRetryMs);
 }

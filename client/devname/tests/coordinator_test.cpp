@@ -11,6 +11,7 @@
 #include "devname/title_text.h"
 #include "core/ttimer.h"
 #include "ostradb/cms_db.h"
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <cstring>
@@ -252,6 +253,68 @@ TEST_F(Coordinator, SwitchingOffWhileStoredNamesCannotBeReadKeepsTheNamesShown) 
   EXPECT_EQ(restored()[std::make_pair(std::string("10.0.0.21"), 0)], QStringLiteral("Stored camera"));
   EXPECT_EQ(restored()[std::make_pair(std::string("10.0.0.22"), 1)], QStringLiteral("Stored channel"));
   EXPECT_FALSE(coord->restoreRetryTimer()->isActive());
+  cms_db_delDevices(g_localUserName, &row, 1);
+}
+
+namespace {
+QStringList* g_warnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (g_warnings && type == QtWarningMsg) g_warnings->append(text);
+}
+}  // namespace
+
+// Stored names that stay unreadable after the switch-off are read again
+// less and less often (twice the wait after each failed read, up to a
+// bound), and the warning is not repeated on every retry.
+TEST_F(Coordinator, ARestoreThatKeepsFailingBacksOffAndSaysSoOnce) {
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "backoff-names-owner");
+  DbDevInfo row;
+  std::memset(&row, 0, sizeof row);
+  fitText(row.key, "10.0.0.31");
+  fitText(row.devId, "10.0.0.31");
+  fitText(row.name, "Stored camera");
+  fitText(row.user, "admin");
+  cms_db_delDevices(g_localUserName, &row, 1);
+  ASSERT_EQ(cms_db_saveDevices(g_localUserName, &row, 1, 0), 0);
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.31"), 0, 0, 1, 0, 61, "Title of the camera");
+  coord->slotSetDevNameSynDevOSD(true);
+  for (DevNameManager* m : coord->runningManagers()) m->slotConnectDevResponseSignalTimeout();
+  settle(5);
+  const int first = coord->checkInterval();
+  QStringList warnings;
+  g_warnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+  std::vector<int> waits;
+  {
+    clienttesting::UnreadableTable devices(ClientConfig::getInstance()->databasePath(), "devices");
+    ASSERT_TRUE(devices.ok());
+    coord->slotSetDevNameSynDevOSD(false);
+    for (int i = 0; i < 10 && coord->restoreRetryTimer()->isActive(); ++i) {
+      waits.push_back(coord->restoreRetryTimer()->interval());
+      coord->slotRestoreRetryTimeout();
+    }
+  }
+  qInstallMessageHandler(previous);
+  g_warnings = nullptr;
+  std::vector<int> expected;
+  for (qint64 w = first; expected.size() < 10; w *= 2)
+    expected.push_back(static_cast<int>(std::min<qint64>(w, DevNameManagement::kRestoreRetryMaxMs)));
+  EXPECT_EQ(waits, expected);
+  EXPECT_EQ(warnings.filter("could not be read").size(), 1) << warnings.join(" | ").toStdString();
+  // Readable again: the next retry gives the name back and ends the retries;
+  // a later switch-off that fails starts again from the first wait.
+  coord->slotRestoreRetryTimeout();
+  EXPECT_FALSE(coord->restoreRetryTimer()->isActive());
+  coord->slotSetDevNameSynDevOSD(true);
+  for (DevNameManager* m : coord->runningManagers()) m->slotConnectDevResponseSignalTimeout();
+  {
+    clienttesting::UnreadableTable devices(ClientConfig::getInstance()->databasePath(), "devices");
+    ASSERT_TRUE(devices.ok());
+    coord->slotSetDevNameSynDevOSD(false);
+    EXPECT_EQ(coord->restoreRetryTimer()->interval(), first);
+  }
+  coord->slotRestoreRetryTimeout();
   cms_db_delDevices(g_localUserName, &row, 1);
 }
 

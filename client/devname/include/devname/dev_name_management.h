@@ -63,8 +63,10 @@ class DevNameManagement : public QObject {
   bool isSynEnabled() const { return m_bSynEnable; }
   QTimer* checkTimer() { return &m_checkTimer; }
   // Runs while stored names that could not be read at the switch-off wait to
-  // be read again (every checkInterval).
+  // be read again: first checkInterval after the switch-off, then twice as
+  // long after each read that failed again, up to kRestoreRetryMaxMs.
   QTimer* restoreRetryTimer() { return &m_restoreRetry; }
+  static constexpr int kRestoreRetryMaxMs = 5 * 60 * 1000;
   int checkInterval() const { return m_checkInterval; }
   void setCheckInterval(int ms) { m_checkInterval = ms; }
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
@@ -119,6 +121,8 @@ class DevNameManagement : public QObject {
   // The kinds (cloud: true) whose stored names the switch-off could not read.
   QSet<bool> m_restoreUnread;
   QTimer m_restoreRetry;
+  int m_restoreRetryMs = 0;  // the wait before the next retry
+  void startRestoreRetry(bool firstAfterSwitchOff);
   bool m_localUnreadTold = false;
   bool m_cloudUnreadTold = false;
 };
