@@ -12235,6 +12235,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The name could not be saved.</source>
         <translation>Не удалось сохранить имя.</translation>
     </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>Устройство не ответило вовремя; имя «%1» не изменено.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

@@ -12235,6 +12235,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
         <source>The name could not be saved.</source>
         <translation>Ad kaydedilemedi.</translation>
     </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>Cihaz zamanında yanıt vermedi; &quot;%1&quot; adı değiştirilmedi.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

@@ -12236,6 +12236,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The name could not be saved.</source>
         <translation>无法保存名称。</translation>
     </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>设备未及时应答；名称“%1”未更改。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

@@ -87,6 +87,15 @@ void DevNameManagement::destroyManager(DevNameManager* m) {
   m->deleteLater();
   m->disconnect(this);
   m->setListening(false);
+  // A write that ended unanswered at its deadline may still be answered,
+  // before every write held behind it: they do not take that answer.
+  if (m->endedUnanswered()) {
+    const int at = m_titleTurns.indexOf(m);
+    for (int i = at < 0 ? 0 : at + 1; i < m_titleTurns.size(); ++i)
+      if (m_titleTurns.at(i)->titleTurnHandle() == m->titleTurnHandle() &&
+          m_titleTurns.at(i)->titleTurnCode() == m->titleTurnCode())
+        m_titleTurns.at(i)->oweAnswer();
+  }
   m_titleTurns.removeAll(m);
   passTitleTurn(m->titleTurnHandle(), m->titleTurnCode());
 }
@@ -131,7 +140,7 @@ void DevNameManagement::slotTitleWriteSent(QString requestId) {
   // ordered with the pages' ones the same way.
   DevNameManager* m = m_mapManager.value(requestId);
   if (!m || !titleWriteAhead(m->titleTurnHandle(), m->titleTurnCode(), m)) return;
-  m->setListening(false);
+  m->holdForTurn();
   m_titleTurns.append(m);
 }
 

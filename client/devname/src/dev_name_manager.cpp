@@ -125,6 +125,33 @@ DevNameManager::~DevNameManager() {
   m_answers.reset();
 }
 
+void DevNameManager::startWindow() {
+  if (m_windowStarted) return;
+  m_windowStarted = true;
+  m_windowStart = TTimerManager::tick();
+}
+
+int DevNameManager::windowLeftMs() const {
+  if (!m_windowStarted) return responseWindowMs();
+  const uint32_t spent = TTimerManager::tick() - m_windowStart;
+  return spent >= static_cast<uint32_t>(responseWindowMs()) ? 0 : responseWindowMs() - static_cast<int>(spent);
+}
+
+void DevNameManager::armWindow() {
+  startWindow();
+  // What is left of the window (a write held for its turn spent part of it).
+  m_timer->start(std::max(1, windowLeftMs()));
+}
+
+void DevNameManager::holdForTurn() {
+  if (m_bConnected) {
+    m_bConnected = false;
+    m_answers.reset();
+  }
+  // Held, the write keeps its own deadline.
+  armWindow();
+}
+
 void DevNameManager::setListening(bool on) {
   m_timer->stop();
   if (on) {
@@ -133,10 +160,15 @@ void DevNameManager::setListening(bool on) {
         if (!a.cloud)
           slotDeviceAUXResponse(a.loginHandle, a.packedCode, a.text);
         else if (!a.cloudId.isEmpty())
-          slotDeviceAUXResponse(-1, a.packedCode, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
+          // The cloud road says a refusal in the type or in the text's
+          // Result: either way it reaches the handler in the result byte.
+          slotDeviceAUXResponse(-1,
+                                static_cast<int>((static_cast<unsigned>(answerOutcome(a)) & 0xFFu) << 24 |
+                                                 (static_cast<unsigned>(a.code) & 0xFFFFFFu)),
+                                "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
       });
     m_bConnected = true;
-    m_timer->start(responseWindowMs());
+    armWindow();
   } else if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();
@@ -173,7 +205,10 @@ void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& tit
   m_devHandle = devHandle;
   m_turnHandle = devHandle;
   m_turnCode = setCode;
-  if (listen) setListening(true);
+  if (listen)
+    setListening(true);
+  else
+    holdForTurn();
 }
 
 void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response) {
@@ -190,10 +225,12 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
     if (result != 0) {
       // The awaited SET refused: its titles are not the device's, and the
       // next answer of that code is another write's.
-      if (m_bWaitSetResponse && code == m_setCode) onSetRefused();
+      if (m_bWaitSetResponse && code == m_setCode && !skippedOwedAnswer()) onSetRefused();
       return;
     }
   } else {
+    code = responseType & 0xFFFFFF;
+    const int result = static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24);
     QString id;
     if (!splitDevId(response, &id, &text)) return;
     if (m_pDevInfo) {
@@ -220,13 +257,20 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
       }
       if (!found) return;
       if ((code == 525 || code == 2555) && !m_mapChannelTitle.contains(channel)) return;
-      if (code == 525 || code == 2555) m_pDevInfo = found;
+      if ((code == 525 || code == 2555) && result == 0) m_pDevInfo = found;
+    }
+    if (result != 0) {
+      // A refusal on the cloud road ends the awaited write at once, as on
+      // the address road (it used to wait out the window).
+      if (m_bWaitSetResponse && code == m_setCode && !skippedOwedAnswer()) onSetRefused();
+      return;
     }
   }
   // The awaited SET is answered with its own code; an answer of the other
   // title code is another request's (a page or a rename writing the same
   // device).
   if ((code == 525 || code == 2555) && m_setCode != 0 && code != m_setCode) return;
+  if ((code == 525 || code == 2555) && m_bWaitSetResponse && skippedOwedAnswer()) return;
   switch (code) {
     case 501:
       if (m_pDevInfo) onMediaAnswer(text);
@@ -582,17 +626,32 @@ void DevNameManager::setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool 
   saveDeviceName(dev, name);
 }
 
+bool DevNameManager::skippedOwedAnswer() {
+  if (m_owedAnswers <= 0) return false;
+  --m_owedAnswers;  // the answer of a write ahead that ended unanswered
+  return true;
+}
+
 void DevNameManager::slotConnectDevResponseSignalTimeout() {
   m_timer->stop();
   if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();
   }
+  // A SET sent (or held for its turn) and not answered within its window:
+  // its answer, should it still come, is owed before the next write's.
+  m_endedUnanswered = m_bWaitSetResponse;
+  if (m_bWaitSetResponse && !m_renameAsked)
+    qCWarning(lcDevName).noquote() << "titles written with SET" << m_setCode << "on login" << m_devHandle
+                                   << "were not confirmed within" << responseWindowMs()
+                                   << "ms: the channel names stay as they were";
+  m_bWaitSetResponse = false;
   // A refusal of the title's GET or SET is not taken for an answer: the
   // window ends the rename, and the user hears that it did not take.
   if (m_renameAsked) {
     m_renameAsked = false;
-    emit signalRenameFailed(m_renameName, QString());
+    emit signalRenameFailed(m_renameName, tr("The device did not answer in time; the name \"%1\" was not changed.")
+                                              .arg(m_renameName));
   }
   finish();
 }

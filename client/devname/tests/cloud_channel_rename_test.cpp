@@ -12,6 +12,7 @@
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "core/device_registry.h"
+#include "device/answer_router.h"
 #include "devname/dev_name_management.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
@@ -170,6 +171,38 @@ TEST_F(CloudNvrNames, TitlesAPageWroteWaitForTheirOwnNvrsAnswer) {
   ASSERT_EQ(sink->renames.size(), 1u);
   EXPECT_EQ(sink->renames[0].key, "1002-CH-1");
   EXPECT_EQ(sink->renames[0].name, QStringLiteral("Lane"));
+}
+
+// A cloud NVR that refuses a page's title write says so in the answer's type
+// or in its text's Result: the write ends at once, its titles never become
+// names (they waited for the window and, refused in the text, were taken).
+TEST_F(CloudNvrNames, ARefusedTitleWriteEndsAtOnceAndNamesNothing) {
+  const struct {
+    const char* what;
+    int type;
+    QByteArray text;
+    bool taken;
+  } cases[] = {
+      {"refused in the type", static_cast<int>(0xFFu << 24 | 525u), QByteArray(), false},
+      {"refused in the text", 525, "<RESPONSE_PARAM Result=\"-1\"/>", false},
+      {"taken", 525, "<RESPONSE_PARAM Result=\"0\"/>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->renames.clear();
+    DevNameManager m(QStringLiteral("page"), true);
+    QSignalSpy finished(&m, &DevNameManager::signalFinished);
+    m.awaitSetAnswer(devNameHandleOf(nvr.get()), {{1, QStringLiteral("Lane")}}, 525);
+    AnswerRouter::instance().deliverCloudAnswer(c.type, "<DevId>1002-CH-1</DevId>" + c.text);
+    EXPECT_FALSE(m.waitsForSetAnswer()) << "the write still waits for its window";
+    EXPECT_EQ(finished.count(), 1);
+    if (c.taken) {
+      ASSERT_EQ(sink->renames.size(), 1u);
+      EXPECT_EQ(sink->renames[0].name, QStringLiteral("Lane"));
+    } else {
+      EXPECT_TRUE(sink->renames.empty()) << "a refused title became the channel's name";
+    }
+  }
 }
 
 }  // namespace

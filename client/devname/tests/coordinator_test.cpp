@@ -414,6 +414,69 @@ TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
   }
 }
 
+// A title write held behind an earlier one of its login and code keeps its
+// own deadline: it takes its turn with what is left of its window (not a new
+// one), it may end at that deadline while still held, and an answer still
+// owed by a write that ended unanswered is not taken by the writes behind it.
+TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
+  uint32_t now = 1000;
+  TTimerManager::setTickSource([&now] { return now; });
+  struct TickBack {
+    ~TickBack() { TTimerManager::setTickSource(nullptr); }
+  } tickBack;
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.8"), 1, 0, 3, 0, 38, "Recorder");
+  for (int n = 1; n <= 3; ++n)
+    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.8"), n), 1, n, 3, 0, 38, "Old");
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  const int window = DevNameManager::responseWindowMs();
+  auto names = [&] {
+    QStringList out;
+    for (const Rename& r : sink->renames) out << QString::number(r.channel) + ":" + r.name;
+    return out;
+  };
+  auto writeOf = [&](int channel) -> DevNameManager* {
+    for (DevNameManager* m : coord->runningManagers())
+      if (m->pendingTitles().contains(channel)) return m;
+    return nullptr;
+  };
+  coord->setNVRChannelTitles(38, {{0, QStringLiteral("Gate")}}, 2555);
+  now += window / 2;
+  coord->setNVRChannelTitles(38, {{1, QStringLiteral("Yard")}}, 2555);
+  coord->setNVRChannelTitles(38, {{2, QStringLiteral("Dock")}}, 2555);
+  DevNameManager* first = writeOf(1);
+  DevNameManager* second = writeOf(2);
+  DevNameManager* third = writeOf(3);
+  ASSERT_TRUE(first && second && third);
+  EXPECT_TRUE(first->isListening());
+  EXPECT_FALSE(second->isListening());
+  EXPECT_TRUE(second->responseTimer()->isActive()) << "a held write without a deadline of its own";
+  // The second ends at its deadline while the first still waits: told, and
+  // the third will not take its answer.
+  second->slotConnectDevResponseSignalTimeout();
+  settle(5);
+  EXPECT_EQ(third->owedAnswers(), 1);
+  // The first ends at its deadline too: the third takes its turn with what
+  // is left of its own window, and owes the first's answer as well.
+  now += window / 4;
+  first->slotConnectDevResponseSignalTimeout();
+  settle(5);
+  ASSERT_TRUE(third->isListening());
+  EXPECT_EQ(third->responseTimer()->interval(), window - window / 4);
+  EXPECT_EQ(third->owedAnswers(), 2);
+  // The late answers of the first two go by; the third's own is taken.
+  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"));
+  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555, -1), QByteArray("<RESPONSE_PARAM/>"));
+  settle(5);
+  EXPECT_TRUE(names().isEmpty()) << names().join(",").toStdString();
+  EXPECT_TRUE(third->waitsForSetAnswer());
+  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"));
+  settle(5);
+  EXPECT_EQ(names(), QStringList({"3:Dock"}));
+  EXPECT_TRUE(coord->runningManagers().isEmpty());
+}
+
 // The check's own title SET and a page's title write of the same code on one
 // login, one of each in flight: each takes the answer to its own SET, in
 // sending order, whichever went first.

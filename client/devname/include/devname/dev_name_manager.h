@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 #include "device/answer_router.h"
 #include "devname/media_config_info.h"
 
@@ -45,6 +47,16 @@ class DevNameManager : public QObject {
   // takeTitleTurn (the coordinator's call once the earlier one ended).
   void awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode, bool listen = true);
   void takeTitleTurn() { setListening(true); }
+  // Stops listening while an earlier write of its login and code awaits its
+  // answer; the deadline runs on.
+  void holdForTurn();
+  // A write ahead of this one on its login and code ended at its deadline
+  // unanswered: its answer, if it still comes, comes before this one's and is
+  // not taken for it.
+  void oweAnswer() { ++m_owedAnswers; }
+  int owedAnswers() const { return m_owedAnswers; }
+  // The exchange ended at its deadline with its title SET unanswered.
+  bool endedUnanswered() const { return m_endedUnanswered; }
   // The login and the code of the title write this manager awaits: the
   // page's one awaitSetAnswer was given, or the SET this exchange sent
   // (code 0: none); kept after the wait ended.
@@ -66,7 +78,10 @@ class DevNameManager : public QObject {
   TTimer* responseTimer() const { return m_timer; }
 
   // The exchange's window: kExchangeWindowMs, or deviceAnswerDeadlineMs()
-  // when that is shorter.
+  // when that is shorter. It starts when the exchange first listens, or when
+  // a page's write is awaited, and is never started again: a write held for
+  // its turn behind an earlier one keeps its deadline (it ends unanswered at
+  // it, held or not, and a rename says so).
   static constexpr int kExchangeWindowMs = 5000;
   static int responseWindowMs();
 
@@ -96,6 +111,11 @@ class DevNameManager : public QObject {
   void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
   QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
   void finish();
+  void startWindow();
+  int windowLeftMs() const;
+  // Runs the timer for what is left of the window.
+  void armWindow();
+  bool skippedOwedAnswer();
   // The exchange's own SET of setCode went out: its answer is awaited.
   void titleWriteSent(int setCode);
   // Asks dev for its channel titles and, once it answers, writes name as the
@@ -120,6 +140,10 @@ class DevNameManager : public QObject {
   bool m_bConnected = false;
   AnswerSubscription m_answers;  // while m_bConnected
   TTimer* m_timer = nullptr;
+  bool m_windowStarted = false;
+  uint32_t m_windowStart = 0;  // TTimerManager tick
+  int m_owedAnswers = 0;
+  bool m_endedUnanswered = false;
 };
 
 // The device handle by which answers of a device are matched: the login
