@@ -471,8 +471,8 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   AnalyzeData(answer->text, m_vecPreset);
 }
 
-void MainviewPTZWidget::answerToPages(const QByteArray& text) {
-  m_pPresetWidget->onDeviceAnswer(text);
+void MainviewPTZWidget::answerToPages(const QByteArray& text, const ptzanswer::PresetListRead* presets) {
+  m_pPresetWidget->onDeviceAnswer(text, presets);
   if (m_pCruiseWidget) m_pCruiseWidget->editor()->onDeviceAnswer(text);
   if (m_pOrbitWidget) m_pOrbitWidget->editor()->onDeviceAnswer(text);
   if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
@@ -530,19 +530,20 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     case ptzanswer::Kind::PresetList:
       break;
   }
-  bool hasGuard = false;
-  int guard = 0;
-  const int rc = ptzanswer::parsePresetList(text, vecPreset, &hasGuard, &guard);
-  if (hasGuard) m_pPresetWidget->setWatchGuard(guard);
-  if (rc == 0) {
+  // The list is read once: the panel, the page and a change waiting for the
+  // list read back take this one reading.
+  const ptzanswer::PresetListRead presets = ptzanswer::readPresetList(text);
+  if (presets.hasGuard) m_pPresetWidget->setWatchGuard(presets.guard);
+  if (presets.rc == 0) {
+    vecPreset = presets.list;
     m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);
     getCurrentDevice(dev);
     m_pPresetWidget->setDevice(dev);
     m_pPresetWidget->setPresetList(m_vecPreset);
     m_pPresetWidget->setListCurrent(true);
-  } else if (ptzanswer::presetListUnread(text)) {
+  } else if (presets.unread) {
     m_pPresetWidget->setListCurrent(false);
   }
-  answerToPages(text);
-  return rc;
+  answerToPages(text, &presets);
+  return presets.rc;
 }

@@ -134,14 +134,8 @@ void PTZPresetWidget::setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VE
   m_trackPoints = track;
 }
 
-void PTZPresetWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
-
-bool PTZPresetWidget::listHolds(const QByteArray& answer, const QString& value) {
-  VEC_PTZPRESET list;
-  if (ptzanswer::parsePresetList(answer, list, nullptr, nullptr) != 0) return false;
-  for (const PTZPRESET_INFO& p : list)
-    if (p.text() == value) return true;
-  return false;
+void PTZPresetWidget::onDeviceAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets) {
+  m_wait.onAnswer(text, presets);
 }
 
 void PTZPresetWidget::storePreset(ORV_DEV_INFO* dev, const QString& value) {
@@ -149,7 +143,7 @@ void PTZPresetWidget::storePreset(ORV_DEV_INFO* dev, const QString& value) {
   if (m_wait.active()) return showHint(ptzui::waitText());
   // The rows come from the list read back (the panel hands it to setPresetList).
   m_wait.run(dev, ptztext::setPreset(value), "GetPresetList",
-             [value](const QByteArray& answer) { return listHolds(answer, value); },
+             [value](const QByteArray&, const ptzanswer::PresetListRead& presets) { return presets.holds(value); },
              [this, value](PtzChangeWait::Outcome o) {
                const QString text = ptzui::outcomeText(o, tr("The camera did not store preset point %1.").arg(value));
                if (!text.isEmpty()) showHint(text);
@@ -231,9 +225,8 @@ void PTZPresetWidget::on_m_btnPresetDelte_clicked() {
     return;
   // The row goes when the list read back no longer holds the preset.
   m_wait.run(dev, ptztext::clearPreset(preset), "GetPresetList",
-             [preset](const QByteArray& answer) {
-               VEC_PTZPRESET list;
-               return ptzanswer::parsePresetList(answer, list, nullptr, nullptr) == 0 && !listHolds(answer, preset);
+             [preset](const QByteArray&, const ptzanswer::PresetListRead& presets) {
+               return presets.rc == 0 && !presets.holds(preset);
              },
              [this, preset](PtzChangeWait::Outcome o) {
                const QString text = ptzui::outcomeText(o, tr("The camera did not delete preset point %1.").arg(preset));

@@ -274,11 +274,21 @@ int parsePresetList(const QByteArray& text, VEC_PTZPRESET& out, bool* hasGuard, 
 
 bool namesPresetList(const QByteArray& text) { return text.contains("<GetPresetList"); }
 
-bool presetListUnread(const QByteArray& text) {
-  VEC_PTZPRESET list;
-  const int rc = parsePresetList(text, list, nullptr, nullptr);
-  return rc == -4 || (rc != 0 && namesPresetList(text));
+PresetListRead readPresetList(const QByteArray& text) {
+  PresetListRead r;
+  r.rc = parsePresetList(text, r.list, &r.hasGuard, &r.guard);
+  r.unread = r.rc == -4 || (r.rc != 0 && namesPresetList(text));
+  return r;
 }
+
+bool PresetListRead::holds(const QString& value) const {
+  if (rc != 0) return false;
+  for (const PTZPRESET_INFO& p : list)
+    if (p.text() == value) return true;
+  return false;
+}
+
+bool presetListUnread(const QByteArray& text) { return readPresetList(text).unread; }
 
 }  // namespace ptzanswer
 

@@ -42,7 +42,9 @@ class PTZPresetWidget : public QWidget {
   // visits asks first.
   void setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VEC_PTZCRUISE_POINT& track);
   // Every PTZ answer the panel takes for its device.
-  void onDeviceAnswer(const QByteArray& text);
+  // A PTZ answer for the page's change waiting for its list, with the
+  // preset list the panel read from it (null: none read).
+  void onDeviceAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets = nullptr);
   // Stores the camera's position as preset value (the add dialog's OK): the
   // row shows once the preset list read back holds it; otherwise the page
   // says why not.
@@ -77,7 +79,6 @@ class PTZPresetWidget : public QWidget {
   void showHint(const QString& text);
   void updateListNote();
   // Whether the preset list answer holds value.
-  static bool listHolds(const QByteArray& answer, const QString& value);
 
   QListView* m_listView = nullptr;
   AddPresetDlg* m_addPresetDlg = nullptr;

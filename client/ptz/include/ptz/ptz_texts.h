@@ -115,6 +115,19 @@ bool namesPresetList(const QByteArray& text);
 // A preset list answer that cannot be taken: not whole (parsePresetList -4),
 // or a GetPresetList answer without its list (a guard alone is no list answer).
 bool presetListUnread(const QByteArray& text);
+// A preset list answer read once, for every reader of that answer (the
+// panel, the page's list and a change waiting for the list read back):
+// parsePresetList's result, list and guard, and presetListUnread's verdict.
+struct PresetListRead {
+  int rc = -3;
+  VEC_PTZPRESET list;  // the list taken (rc 0), else empty
+  bool hasGuard = false;
+  int guard = 0;
+  bool unread = false;
+  // The list holds an entry whose text is value (false unless taken).
+  bool holds(const QString& value) const;
+};
+PresetListRead readPresetList(const QByteArray& text);
 
 }  // namespace ptzanswer
 
