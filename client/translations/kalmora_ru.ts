@@ -590,6 +590,10 @@ corners of the target area in the line drawing area</source>
         <source>Configuration successe</source>
         <translation>Настройка выполнена</translation>
     </message>
+    <message>
+        <source>Time spans of the camera not listed, as they overlap another span or do not end after they start: %1. Save leaves them out.</source>
+        <translation>Периоды камеры, не показанные в списке (пересекаются с другим периодом или заканчиваются не позже начала): %1. При сохранении они не будут записаны.</translation>
+    </message>
 </context>
 <context>
     <name>AL_VehicleDetRegionCoss_Widget</name>

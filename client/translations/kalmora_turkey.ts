@@ -590,6 +590,10 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>Configuration successe</source>
         <translation>Yapılandırma başarılı</translation>
     </message>
+    <message>
+        <source>Time spans of the camera not listed, as they overlap another span or do not end after they start: %1. Save leaves them out.</source>
+        <translation>Kameranın listelenmeyen zaman aralıkları (başka bir aralıkla çakışıyor ya da başladıktan sonra bitmiyor): %1. Kaydet bunları dışarıda bırakır.</translation>
+    </message>
 </context>
 <context>
     <name>AL_VehicleDetRegionCoss_Widget</name>

@@ -590,6 +590,10 @@ corners of the target area in the line drawing area</source>
         <source>Configuration successe</source>
         <translation>配置成功</translation>
     </message>
+    <message>
+        <source>Time spans of the camera not listed, as they overlap another span or do not end after they start: %1. Save leaves them out.</source>
+        <translation>摄像机中未列出的时间段（与其他时间段重叠或结束时间不晚于开始时间）：%1 个。保存时将不包含这些时间段。</translation>
+    </message>
 </context>
 <context>
     <name>AL_VehicleDetRegionCoss_Widget</name>

@@ -306,10 +306,17 @@ void AL_MoveDetect_Widget::initUI() {
     m_timeHeader->setSortIndicator(0, Qt::AscendingOrder);
     connect(m_timeTable, &QTableView::clicked, this, &AL_MoveDetect_Widget::onTableViewClicked);
   }
+  if (!m_lblSpansLeftOut) {
+    m_lblSpansLeftOut = new QLabel(this);
+    m_lblSpansLeftOut->setWordWrap(true);
+    m_lblSpansLeftOut->setStyleSheet(QStringLiteral("color:#b04000;"));
+    m_lblSpansLeftOut->hide();
+  }
   if (!m_scheduleLayout) {
     m_scheduleLayout = new QVBoxLayout();
     m_scheduleLayout->addLayout(m_timeRowLayout);
     m_scheduleLayout->addWidget(m_timeTable);
+    m_scheduleLayout->addWidget(m_lblSpansLeftOut);
     m_grpSchedule->setLayout(m_scheduleLayout);
   }
 
@@ -571,11 +578,24 @@ int AL_MoveDetect_Widget::AddSpanTime(const char* pWeekDay, const char* pTimeSta
 void AL_MoveDetect_Widget::fillScheduleTable() {
   if (!m_timeModel) return;
   m_timeModel->removeRows(0, m_timeModel->rowCount());
+  int leftOut = 0;
   for (const QString& entry : RemoteCfgData::getInstance()->alarmConfig.m_EnableTimeList_ac_mda) {
     const QStringList parts = entry.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    if (parts.size() < 3) continue;
-    const QByteArray d = parts[0].toLatin1(), s = parts[1].toLatin1(), e = parts[2].toLatin1();
-    AddSpanTime(d.constData(), s.constData(), e.constData());
+    const int before = m_timeModel->rowCount();
+    if (parts.size() >= 3) {
+      const QByteArray d = parts[0].toLatin1(), s = parts[1].toLatin1(), e = parts[2].toLatin1();
+      AddSpanTime(d.constData(), s.constData(), e.constData());
+    }
+    if (m_timeModel->rowCount() == before) ++leftOut;
+  }
+  // The spans the table does not take are not written back: the user is
+  // told before a save removes them from the camera.
+  if (m_lblSpansLeftOut) {
+    m_lblSpansLeftOut->setText(
+        tr("Time spans of the camera not listed, as they overlap another span or do not end after they start: "
+           "%1. Save leaves them out.")
+            .arg(leftOut));
+    m_lblSpansLeftOut->setVisible(leftOut > 0);
   }
 }
 

@@ -146,6 +146,9 @@ class AL_MoveDetect_Widget : public RemoteCfg_Widget {
   PushButton* m_btnDelete = nullptr;
   QStandardItemModel* m_timeModel = nullptr;
   QTableView* m_timeTable = nullptr;
+  // Says how many of the device's spans the table does not take (they
+  // overlap another or do not end after they start): a save leaves them out.
+  QLabel* m_lblSpansLeftOut = nullptr;
   QHeaderView* m_timeHeader = nullptr;
   QGroupBox* m_grpAlarmOutput = nullptr;
   QGridLayout* m_outputGrid = nullptr;

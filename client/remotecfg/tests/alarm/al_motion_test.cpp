@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -278,6 +279,11 @@ TEST_F(MotionPage, TheDevicesSpansAreCheckedAsTheyAreListed) {
   answer(m);
   EXPECT_EQ(tableRows(), QStringList({"0 1 Monday 08:00:00-12:00:00", "1 2 Tuesday 08:05:03-09:05:03",
                                       "2 7 Everyday 20:00:00-21:00:00", "3 0 Sunday 01:00:00-02:00:00"}));
+  // The five spans left out would go from the camera with the next save:
+  // the page says so.
+  ASSERT_NE(page->m_lblSpansLeftOut, nullptr);
+  EXPECT_TRUE(page->m_lblSpansLeftOut->isVisibleTo(page.get()));
+  EXPECT_TRUE(page->m_lblSpansLeftOut->text().contains(": 5.")) << page->m_lblSpansLeftOut->text().toStdString();
   // A device's list longer than the 24 spans the user may add is shown and
   // saved whole (a save that left spans out would remove them from the
   // camera); only a list past the client's bound is not read, and the spans
@@ -297,6 +303,7 @@ TEST_F(MotionPage, TheDevicesSpansAreCheckedAsTheyAreListed) {
     answer(many(n));
     EXPECT_EQ(page->m_timeModel->rowCount(), n);
     EXPECT_EQ(page->buildRequestText().count("<TimeSpan "), n);
+    EXPECT_FALSE(page->m_lblSpansLeftOut->isVisibleTo(page.get())) << "a whole list said to be cut";
   }
   EXPECT_EQ(RemoteCfgData::getInstance()->parseResponse(many(kRcMaxTimeSpans + 1).xml().toUtf8().constData(), 800),
             kRcListTooLong);
