@@ -356,8 +356,12 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
   // count and each ID, so a cut table would be saved as the whole one.
   if (m_bAlarmInput) {
     const QDomElement inputs = root.firstChildElement(QStringLiteral("AlarmInputID"));
-    const int count = inputs.isNull() ? 0 : inputs.attribute(QStringLiteral("AlarmInputIDNum")).toInt();
-    bool whole = count <= kNvrMaxAlarmInputs;
+    const QString countText = inputs.isNull() ? QString() : inputs.attribute(QStringLiteral("AlarmInputIDNum")).trimmed();
+    // A count that is no number is no count of 0: read as one, Apply would
+    // write the NVR's inputs back as none.
+    bool counted = true;
+    const int count = countText.isEmpty() ? 0 : countText.toInt(&counted, 10);
+    bool whole = counted && count <= kNvrMaxAlarmInputs;
     for (int n = 1; whole && n <= count; ++n) whole = inputs.hasAttribute(QString::asprintf("AlarmIn_%d", n));
     if (!whole) {
       m_guard->markUnread();

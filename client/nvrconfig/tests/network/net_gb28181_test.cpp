@@ -271,7 +271,7 @@ TEST_F(NvrGbAlarmPage, AlarmInputsTabAndSave) {
 // NVR has) is no table of the NVR's inputs. The page says it could not read
 // the settings and offers no save.
 TEST_F(NvrGbAlarmPage, AnAlarmInputTableNotWholeIsNotRead) {
-  auto inputs = [](int count, int listed) {
+  auto inputs = [](const QString& count, int listed) {
     QString s = QString("<AlarmInputID AlarmInputIDNum=\"%1\"").arg(count);
     for (int n = 1; n <= listed; ++n) s += QString(" AlarmIn_%1=\"340200000013400%2\"").arg(n).arg(n, 5, 10, QChar('0'));
     return (s + "/>").toUtf8();
@@ -280,12 +280,15 @@ TEST_F(NvrGbAlarmPage, AnAlarmInputTableNotWholeIsNotRead) {
       "Hint|The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.";
   const struct {
     const char* name;
-    int count, listed;
+    QString count;
+    int listed;
     bool read;
   } cases[] = {
-      {"every input listed", 3, 3, true},
-      {"a count larger than the inputs listed", 3, 2, false},
-      {"more inputs than an NVR has", 300, 300, false},
+      {"every input listed", "3", 3, true},
+      {"a count larger than the inputs listed", "3", 2, false},
+      {"more inputs than an NVR has", "300", 300, false},
+      {"a count that is no number", "2x", 2, false},
+      {"a garbled count with no inputs listed", "?", 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +300,7 @@ TEST_F(NvrGbAlarmPage, AnAlarmInputTableNotWholeIsNotRead) {
     Sent sent;
     apply();
     if (c.read) {
-      EXPECT_EQ(gb->alarmInputCount(), c.count);
+      EXPECT_EQ(gb->alarmInputCount(), c.count.toInt());
       EXPECT_TRUE(sent.texts.value(0).contains(QString("AlarmInputIDNum=\"%1\"").arg(c.count)));
     } else {
       EXPECT_TRUE(sent.lines.isEmpty()) << sent.texts.value(0).left(200).toStdString();
