@@ -12243,6 +12243,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
         <translation>Устройство не ответило вовремя; имя «%1» не изменено.</translation>
     </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>Не удалось прочитать настройки экранного меню устройства; имя «%1» не изменено.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

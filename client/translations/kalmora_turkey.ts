@@ -12243,6 +12243,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
         <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
         <translation>Cihaz zamanında yanıt vermedi; &quot;%1&quot; adı değiştirilmedi.</translation>
     </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>Cihazın ekran üstü gösterim ayarları okunamadı; &quot;%1&quot; adı değiştirilmedi.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

@@ -12244,6 +12244,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
         <translation>设备未及时应答；名称“%1”未更改。</translation>
     </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>无法读取设备的屏幕显示设置；名称“%1”未更改。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRequest</name>

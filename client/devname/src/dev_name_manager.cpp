@@ -343,6 +343,7 @@ void DevNameManager::onMediaAnswer(const QByteArray& answer) {
     m_mapChannelTitle[dev->channelNo] = toOsdTitle(n);
   }
   if (m_mapChannelTitle.size() != 1) return;
+  if (!overlayWhole(overlay)) return overlayUnread();
   const int pendingChannel = m_mapChannelTitle.firstKey();
   const QString xml = QStringLiteral(
                           "<Overlay\nEnable=\"%1\"\nTransparency=\"%2\"\nChanID=\"%3\"\n>"
@@ -394,6 +395,7 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
     }
     return;
   }
+  if (!rec.whole) return overlayUnread();
   const QString xml =
       QStringLiteral(
           "\r\n<Overlay\r\nChannelId=\"%1\"\r\nEnable=\"%2\"\r\nTransparency=\"%3\"\r\n>"
@@ -411,6 +413,24 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
           .arg(titleToHex(m_mapChannelTitle.first()));
   const QByteArray body = xml.toUtf8();
   if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) titleWriteSent(2555);
+}
+
+void DevNameManager::overlayUnread() {
+  // The title goes back with the channel's other display settings as read:
+  // read partly or garbled, they would be written back as zeros and blanks.
+  qCWarning(lcDevName).noquote() << "the overlay settings of" << fieldText(m_pDevInfo->key)
+                                 << "channel" << m_pDevInfo->channelNo
+                                 << "could not be read whole: no title is written";
+  setListening(false);
+  m_mapChannelTitle.clear();
+  if (m_renameAsked) {
+    m_renameAsked = false;
+    emit signalRenameFailed(m_renameName,
+                            tr("The device's on-screen display settings could not be read; the name \"%1\" was not "
+                               "changed.")
+                                .arg(m_renameName));
+  }
+  finish();
 }
 
 void DevNameManager::titleWriteSent(int setCode) {

@@ -32,6 +32,7 @@ bool channelOf(const QDomElement& overlay, int* out) {
 
 void fill(const QDomElement& overlay, int channel, OsdOverlayInfo* r) {
   r->channelId = channel;
+  r->whole = overlayWhole(overlay);
   r->enable = overlay.attribute(QStringLiteral("Enable")).toInt();
   r->transparency = overlay.attribute(QStringLiteral("Transparency")).toInt();
   for (QDomElement e = overlay.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -52,6 +53,21 @@ void fill(const QDomElement& overlay, int channel, OsdOverlayInfo* r) {
   }
 }
 }  // namespace
+
+bool overlayWhole(const QDomElement& overlay) {
+  auto number = [](const QDomElement& e, const char* name, bool optional) {
+    if (!e.hasAttribute(QLatin1String(name))) return optional;
+    bool ok = false;
+    e.attribute(QLatin1String(name)).trimmed().toInt(&ok, 10);
+    return ok;
+  };
+  const QDomElement time = overlay.firstChildElement(QStringLiteral("TimeOverlay"));
+  const QDomElement title = overlay.firstChildElement(QStringLiteral("TitleOverlay"));
+  return number(overlay, "Enable", false) && number(overlay, "Transparency", false) && !time.isNull() &&
+         number(time, "PosX", false) && number(time, "PosY", false) && time.hasAttribute(QStringLiteral("Format")) &&
+         number(time, "WeekDisplayEn", true) && !title.isNull() && number(title, "PosX", false) &&
+         number(title, "PosY", false);
+}
 
 int parseOverlayConfig(const char* xml, OsdOverlayInfo* record) {
   if (!xml) return -1;

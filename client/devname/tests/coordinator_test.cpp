@@ -414,6 +414,56 @@ TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
   }
 }
 
+// The check writes a camera's or an NVR channel's title back with the other
+// display settings it read: only from an overlay read whole. One that lacks
+// a part, or whose numbers are garbled, is not written back (its zeros and
+// blanks would move or blank the time and title on the picture).
+TEST_F(Coordinator, ATitleIsWrittenOnlyWithAnOverlayReadWhole) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.9"), 0, 0, 1, 0, 71, "Porch");
+  add(QStringLiteral("10.0.0.10"), 1, 0, 2, 0, 72, "Recorder");
+  const QString nvrChannel = DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.10"), 1);
+  add(nvrChannel, 1, 1, 2, 0, 72, "Gate");
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  const QString time = "<TimeOverlay PosX=\"10\" PosY=\"20\" Format=\"1\" WeekDisplayEn=\"0\"/>";
+  const QString title = "<TitleOverlay PosX=\"30\" PosY=\"40\" %1=\"\"/>";
+  const struct {
+    const char* what;
+    QString overlay;  // attributes of Overlay, then its children (%1: the title attribute)
+    bool written;
+  } cases[] = {
+      {"whole", "Enable=\"1\" Transparency=\"0\">" + time + title, true},
+      {"no time overlay", "Enable=\"1\" Transparency=\"0\">" + title, false},
+      {"a garbled position", "Enable=\"1\" Transparency=\"0\">" + QString(time).replace("\"10\"", "\"1x\"") + title,
+       false},
+      {"no transparency", "Enable=\"1\">" + time + title, false},
+      {"a garbled week switch", "Enable=\"1\" Transparency=\"0\">" + QString(time).replace("WeekDisplayEn=\"0\"", "WeekDisplayEn=\"?\"") + title,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The camera (GET 501, SET 525).
+    rec.requests.clear();
+    coord->syncDeviceByKey("10.0.0.9");
+    ASSERT_EQ(rec.requests.size(), 1u);
+    AnswerRouter::instance().deliverDeviceAnswer(
+        71, packed(501), ("<Video><Overlay " + c.overlay.arg("Title") + "</Overlay></Video>").toUtf8());
+    EXPECT_EQ(rec.requests.size(), c.written ? 2u : 1u) << "the camera";
+    if (c.written && rec.requests.size() == 2) EXPECT_EQ(rec.requests[1].code, 525);
+    coord->stopAll();
+    // The NVR channel (2550, 2555).
+    rec.requests.clear();
+    coord->syncDeviceByKey(nvrChannel.toUtf8().constData());
+    ASSERT_EQ(rec.requests.size(), 1u);
+    AnswerRouter::instance().deliverDeviceAnswer(
+        72, packed(2550), ("<Overlay ChannelId=\"0\" " + c.overlay.arg("OsdTitle") + "</Overlay>").toUtf8());
+    EXPECT_EQ(rec.requests.size(), c.written ? 2u : 1u) << "the NVR channel";
+    if (c.written && rec.requests.size() == 2) EXPECT_EQ(rec.requests[1].code, 2555);
+    coord->stopAll();
+  }
+}
+
 // A title write held behind an earlier one of its login and code keeps its
 // own deadline: it takes its turn with what is left of its window (not a new
 // one), it may end at that deadline while still held, and an answer still

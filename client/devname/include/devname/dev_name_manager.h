@@ -106,6 +106,9 @@ class DevNameManager : public QObject {
   void onChannelOsdAnswer(const QByteArray& text);
   void onSetAnswer();
   void onSetRefused();
+  // The overlay read for a title write is not whole: nothing is written, the
+  // exchange ends (a rename says so).
+  void overlayUnread();
   // saveChannelName of a cloud NVR's channel: asks the cloud, and stores and
   // shows the name once the cloud took it.
   void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
