@@ -235,6 +235,18 @@ void EditChannelNameDlg::onChannelOsdResponse(const char* xml) {
   parseOverlayConfig(xml, r);
   r->copyMark = mark;
   r->copyMark2 = mark2;
+  // A save writes the channel's other display settings back with its name:
+  // an overlay read partly or garbled is no channel read (nothing of it is
+  // saved, the name on screen is not offered for a save).
+  if (!r->whole) {
+    m_filled.remove(index);
+    if (!m_bBatchQuery && index == m_cbxIPChannel->currentIndex()) {
+      m_bWaitOsdResponse = false;
+      m_OKBtn->setEnabled(false);
+      m_lblTextInfo->setText(tr("The channel name could not be read from the NVR."));
+    }
+    return;
+  }
   m_filled.insert(index);
   if (m_bBatchQuery) return;
   if (index != m_cbxIPChannel->currentIndex()) return;

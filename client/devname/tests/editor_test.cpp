@@ -270,6 +270,17 @@ TEST_F(Editor, TheChannelOnScreenIsFilledOnlyByItsOwnAnswer) {
                                                  QByteArray(osdAnswer(0, "Lobby").c_str()));
   EXPECT_EQ(dlg.m_lineEditChannelName->text(), QStringLiteral("Lobby"));
   EXPECT_TRUE(dlg.m_OKBtn->isEnabled());
+  // An answer without the channel's time overlay is no read of it: a save
+  // would write its time position and format back as zeros and blanks.
+  dlg.CmbBoxIPChannelChanged();
+  std::string partial = osdAnswer(0, "Porch");
+  partial.erase(partial.find("<TimeOverlay"), partial.find("<TitleOverlay") - partial.find("<TimeOverlay"));
+  AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("10.1.1.1"), 51, packed(2550), QByteArray(partial.c_str()));
+  EXPECT_EQ(dlg.m_lblTextInfo->text(), "The channel name could not be read from the NVR.");
+  EXPECT_FALSE(dlg.m_OKBtn->isEnabled());
+  const size_t sent = rec.requests.size();
+  dlg.onbtnOkClicked();
+  EXPECT_EQ(rec.requests.size(), sent) << "a channel not read whole was written";
 }
 
 }  // namespace
