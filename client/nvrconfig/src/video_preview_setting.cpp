@@ -359,6 +359,16 @@ int QSysCnfPreviewSetting::onOsdConfigResponse(const char* xml) {
   OsdOverlayInfo* r = m_osdInfoMap.value(channel);
   if (!r) return 0;
   parseOverlayConfig(xml, r);
+  // A save writes a channel's display settings back as read (a copy's
+  // target keeps its own): an overlay read partly or garbled is no read.
+  if (!r->whole) {
+    m_filled.remove(channel);
+    if (!m_bCopyMode && m_cbxIPChannel->currentIndex() == channel) {
+      m_bWaitResponse = false;
+      m_lblTextInfo->setText(NvrPageGuard::notReadText());
+    }
+    return 0;
+  }
   m_filled.insert(channel);
   if (m_bCopyMode || m_cbxIPChannel->currentIndex() != channel) return 0;
 

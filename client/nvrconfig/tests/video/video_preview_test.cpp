@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -295,6 +297,39 @@ TEST_F(PreviewPageTest, ATitleCopyToAChannelNeverReadIsLeftOut) {
   page->m_btnChannelNameCopy->click();
   page->channelSelDlg()->channelBox(3)->setChecked(true);
   page->channelSelDlg()->onbtnOkClicked();
+  log.texts.clear();
+  page->m_btnSave->click();
+  EXPECT_TRUE(log.first().startsWith("ChannelCount=1\r\n")) << log.first().toStdString();
+  window->messageBox()->hide();
+}
+
+// A channel whose overlay answer lacks a part or holds a garbled number is
+// no channel read: a save would write its display settings back as zeros and
+// blanks. On screen it is said to be unread and not saved; as a title copy's
+// target it is left out.
+TEST_F(PreviewPageTest, AnOverlayReadPartlyOrGarbledIsNotWrittenBack) {
+  const QString whole = answer(0, 1, 0, 0, 0, "yyyy-mm-dd hh:mm:ss", 0, 1, 1, "Front");
+  QString noTime = whole;
+  noTime.remove(QRegularExpression("<TimeOverlay[^>]*/>"));
+  const QString garbled = QString(whole).replace("Transparency=\"0\"", "Transparency=\"0x\"");
+  // The channel on screen.
+  for (const QString& bad : {noTime, garbled}) {
+    SCOPED_TRACE(bad.toStdString());
+    open(1);
+    feed(bad);
+    EXPECT_FALSE(page->waitingForAnswer());
+    log.texts.clear();
+    page->m_btnSave->click();
+    EXPECT_TRUE(log.texts.isEmpty()) << log.first().toStdString();
+    window->messageBox()->hide();
+  }
+  // A title copy's target.
+  open(1);
+  feed(whole);
+  page->m_btnChannelNameCopy->click();
+  page->channelSelDlg()->channelBox(2)->setChecked(true);
+  page->channelSelDlg()->onbtnOkClicked();
+  feed(QString(noTime).replace("ChannelId=\"0\"", "ChannelId=\"1\""));
   log.texts.clear();
   page->m_btnSave->click();
   EXPECT_TRUE(log.first().startsWith("ChannelCount=1\r\n")) << log.first().toStdString();
