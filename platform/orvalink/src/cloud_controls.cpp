@@ -81,7 +81,10 @@ public:
             std::lock_guard<std::mutex> l(m_);
             rc = take(type, std::move(body), answerCode, key, mayQueue, Talk::None, control, out, failed);
         }
-        if (out.session) rc = transmit(std::move(out));
+        if (out.session) {
+            if (auto &gap = sendGapForTest()) gap();
+            rc = transmit(std::move(out));
+        }
         if (identity) *identity = rc == OL_OK ? control : 0;
         deliver(failed);
         return rc;
@@ -140,9 +143,10 @@ public:
                     pending_.pop_front();
                     flushing_ = true;
                     queuedUntil = p.deadline;
-                    out = outgoing(p.type, std::move(p.body), p.answerCode, p.key, p.talk, p.control, true, failed);
+                    out = outgoing(p.type, std::move(p.body), p.answerCode, p.key, p.talk, p.control, true,
+                                   session_->connection(), failed);
                 }
-                if (out.session->sendBinaryWithId(out.type, out.body, out.id) == OL_OK) continue;
+                if (out.session->sendBinaryWithId(out.type, out.body, out.id, out.connection) == OL_OK) continue;
                 std::lock_guard<std::mutex> l(m_);
                 flushing_ = false;
                 // Kept for the next login, at the head of the queue (unless
@@ -322,6 +326,10 @@ private:
         uint32_t control = 0;
         uint32_t id = 0;  // the wire's request ID
         bool mayQueue = true;
+        // The session's connection it was awaited on: it leaves on that one
+        // only. Once that is lost the loss has told its caller it failed,
+        // and sent on the next one its answer would be nobody's.
+        uint64_t connection = 0;
     };
 
     static Clock::duration answerTime() { return std::chrono::milliseconds(settings().controlAnswerMs.load()); }
@@ -332,9 +340,11 @@ private:
     int take(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, bool mayQueue,
              Talk talk, uint32_t control, Outgoing &out, Failures &failed) {
         if (closed_) return OL_ERR_STATE;
-        if (session_ && session_->loggedIn() && pending_.empty() && !flushing_) {
-            out = outgoing(type, std::move(body), answerCode, key, talk, control, mayQueue, failed);
-            return OL_OK;
+        if (session_ && pending_.empty() && !flushing_) {
+            if (const uint64_t connection = session_->connection()) {
+                out = outgoing(type, std::move(body), answerCode, key, talk, control, mayQueue, connection, failed);
+                return OL_OK;
+            }
         }
         if (!mayQueue) return OL_ERR_NOT_LOGGED_IN;
         return queue(type, std::move(body), answerCode, key, talk, control, Clock::now() + answerTime());
@@ -343,8 +353,9 @@ private:
     // A request about to leave on the session: awaited from now. Called
     // with m_ held.
     Outgoing outgoing(uint16_t type, std::vector<uint8_t> body, int answerCode, const std::string &key, Talk talk,
-                      uint32_t control, bool mayQueue, Failures &failed) {
+                      uint32_t control, bool mayQueue, uint64_t connection, Failures &failed) {
         Outgoing out;
+        out.connection = connection;
         out.session = session_;
         out.type = type;
         out.body = std::move(body);
@@ -368,7 +379,7 @@ private:
     // Sends what take() let leave; m_ is not held. One that could not leave
     // is queued for the next login when it may be, else fails.
     int transmit(Outgoing out) {
-        const int rc = out.session->sendBinaryWithId(out.type, out.body, out.id);
+        const int rc = out.session->sendBinaryWithId(out.type, out.body, out.id, out.connection);
         if (rc == OL_OK) return OL_OK;
         std::lock_guard<std::mutex> l(m_);
         auto it = awaited_.find(out.id);
@@ -652,6 +663,11 @@ int lowPowerRequest(const char *devId, const char *path, const char *what) {
 }  // namespace
 
 void closeControlsOf(const std::vector<std::string> *bases) { closeControls(bases); }
+
+std::function<void()> &sendGapForTest() {
+    static std::function<void()> gap;
+    return gap;
+}
 
 int controlSend(const std::string &base, uint16_t type, const std::string &json, const std::string &key) {
     return controlFor(base)->send(type, bytes(json), 0, key);

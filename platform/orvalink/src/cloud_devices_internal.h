@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -155,6 +156,10 @@ Directory &directory();
 
 // The control sessions of the given devices (null: all) are closed.
 void closeControlsOf(const std::vector<std::string> *bases);
+// Run by a control call between taking its request (awaited from then on)
+// and sending it, when set: tests widen that gap (a connection lost and
+// logged in again in it). Set only while no control call runs.
+std::function<void()> &sendGapForTest();
 // One control message to a device's control session (queued until its login).
 int controlSend(const std::string &base, uint16_t type, const std::string &json, const std::string &key);
 // The streams of the given devices (null: all) are stopped.

@@ -165,18 +165,27 @@ int LoginSession::sendWithId(uint16_t type, const std::string &json, uint32_t re
     return sendMessage(buildMessage(type, requestId, json));
 }
 
-int LoginSession::sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId) {
-    return sendMessage(buildMessage(type, requestId, body.data(), body.size()));
+int LoginSession::sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId,
+                                   uint64_t connection) {
+    return sendMessage(buildMessage(type, requestId, body.data(), body.size()), connection);
 }
 
-int LoginSession::sendMessage(const std::vector<uint8_t> &msg) {
+uint64_t LoginSession::connection() {
+    std::lock_guard<std::mutex> l(m_);
+    return loggedIn_ ? connection_ : 0;
+}
+
+int LoginSession::sendMessage(const std::vector<uint8_t> &msg, uint64_t connection) {
     std::lock_guard<std::mutex> w(writeMutex_);
     int fd;
+    uint64_t current;
     {
         std::lock_guard<std::mutex> l(m_);
         fd = fd_;
+        current = connection_;
     }
     if (!loggedIn_ || fd < 0) return OL_ERR_NOT_LOGGED_IN;
+    if (connection != 0 && connection != current) return OL_ERR_NOT_LOGGED_IN;
     if (!sendAll(fd, msg.data(), msg.size())) {
         shutdownFd(fd);  // the reader notices and reconnects
         return OL_ERR_IO;
@@ -319,6 +328,7 @@ void LoginSession::run() {
         {
             std::lock_guard<std::mutex> l(m_);
             fd_ = fd;
+            connection_ = ++logins_;
             info_ = info;
             if (stopping_) shutdownFd(fd_);
         }
@@ -391,6 +401,7 @@ void LoginSession::run() {
             std::lock_guard<std::mutex> w(writeMutex_);
             std::lock_guard<std::mutex> l(m_);
             closeFd(fd_);
+            connection_ = 0;
         }
         if (stopping_) break;
         logf(1, "login %s:%d: connection lost (%s)", ep_.host.c_str(), ep_.port, why.c_str());

@@ -91,6 +91,10 @@ public:
     void stop();
 
     bool loggedIn() const { return loggedIn_.load(); }
+    // The number of the connection logged in now (0: none). Each login of
+    // the session gets a new one, so a caller that noted it can tell the
+    // connection it meant from one that replaced it.
+    uint64_t connection();
     // Sends one control message; OL_ERR_NOT_LOGGED_IN when the session is down.
     // requestId, when given, receives the ID the message carries (never 0,
     // and never one another message of any login carried), which the device
@@ -100,7 +104,12 @@ public:
     // The same with an ID taken before (newRequestId), for a caller that must
     // know which answer is its own before the message leaves.
     int sendWithId(uint16_t type, const std::string &json, uint32_t requestId);
-    int sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId);
+    // connection, when not 0, is the one the message is meant for (see
+    // connection()): once it is lost the message is not sent on the next one
+    // (OL_ERR_NOT_LOGGED_IN), since what awaited its answer on the lost one
+    // was told it failed.
+    int sendBinaryWithId(uint16_t type, const std::vector<uint8_t> &body, uint32_t requestId,
+                         uint64_t connection = 0);
     // A request ID no message of any login carried (never 0).
     static uint32_t newRequestId();
 
@@ -113,7 +122,7 @@ public:
 
 private:
     void run();
-    int sendMessage(const std::vector<uint8_t> &message);
+    int sendMessage(const std::vector<uint8_t> &message, uint64_t connection = 0);
     void emit(int code, const std::string &text);
     void handleMessage(const wire::Header &h, const std::vector<uint8_t> &body);
 
@@ -123,9 +132,11 @@ private:
     const int onvif_;
     std::shared_ptr<SessionListener> listener_;
 
-    // m_ also guards info_.
+    // m_ also guards info_, connection_ and logins_.
     std::atomic<bool> loggedIn_{false};
     DeviceInfo info_;
+    uint64_t connection_ = 0;
+    uint64_t logins_ = 0;
 };
 
 // Checks a channel count or channel-state text a device reported.

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "cloud_devices_internal.h"
 #include "cloud_fixture.h"
 #include "devsim_process.h"
 #include "orvalink/wire.h"
@@ -236,4 +237,114 @@ TEST_F(CloudControlPeerTest, ARequestPastTheFullQueueIsNotTakenAndSaysSo) {
         EXPECT_EQ(OL_LastControlId(), 0u);
     }
     EXPECT_EQ(OL_StopSpeak("1001", 0), OL_ERR_QUEUE_FULL);
+}
+
+namespace {
+
+// The identity a cloud answer's record names behind its text (0: none).
+unsigned identityOf(const AuxLog::Entry &e) {
+    const std::string all(e.data.begin(), e.data.end());
+    const size_t at = all.find(std::string("\0RequestId=", 11));
+    return at == std::string::npos ? 0u : static_cast<unsigned>(std::stoul(all.substr(at + 11)));
+}
+
+// The answers to code 300 that name identity, with the status each carries.
+std::vector<int> statusesNaming(unsigned identity) {
+    std::vector<int> out;
+    for (int status = 0; status >= -10; --status)
+        for (const auto &e : AuxLog::instance().ofType(status == 0 ? 300 : OL_PACK_CODE(status, 300)))
+            if (identityOf(e) == identity) out.push_back(status);
+    return out;
+}
+
+}  // namespace
+
+// A request is taken while the device is logged in; before it leaves, the
+// connection drops and the session logs in again. The loss told its caller
+// it failed (its answer went with the connection): it is not sent on the
+// new connection as well, where the device would act on it and answer a
+// request that is no longer awaited.
+TEST_F(CloudControlPeerTest, ARequestAwaitedOnALostConnectionIsNotSentOnTheNextOne) {
+    ASSERT_EQ(OL_SetSetting("keepalive.ms", "30000"), OL_OK);
+    Flag dropFirst;
+    std::atomic<int> connections{0};
+    std::mutex seenMutex;
+    std::vector<std::string> seenOnLater;  // the texts of the GETs connections 2 and on read
+    Flag secondRead;
+    std::atomic<bool> ending{false};
+    ScriptedDevice device([&](int fd) {
+        const int n = ++connections;
+        if (!logIn(fd)) return;
+        for (;;) {
+            if ((n == 1 && dropFirst.on()) || ending) return;
+            const int r = waitReadable(fd, 50);
+            if (r < 0) return;
+            if (r == 0) continue;
+            Header h;
+            std::vector<uint8_t> body;
+            std::string error;
+            if (!readMessage(fd, 1u << 20, h, body, error)) return;
+            if (h.type == PING) {
+                sendMessage(fd, PONG, "{}");
+                continue;
+            }
+            if (h.type != COMMAND) continue;
+            const std::string text = Json::parse(body.data(), body.size()).getString("text");
+            if (n > 1) {
+                std::lock_guard<std::mutex> l(seenMutex);
+                seenOnLater.push_back(text);
+            }
+            if (text == "second") secondRead.set();
+            const auto m = buildMessage(
+                RESPONSE, h.requestId,
+                Json().set("packed", 300).set("text", "<RESPONSE_PARAM Read=\"" + text + "\"/>").dump());
+            sendAll(fd, m.data(), m.size());
+        }
+    });
+    struct End {
+        std::atomic<bool> &flag;
+        ~End() { flag = true; }
+    } end{ending};
+    pointAt(device.port);
+
+    // Logged in on the first connection, which answers.
+    ASSERT_EQ(OL_GetConfig("1001", 300, "warm", -1), OL_OK);
+    const unsigned warm = OL_LastControlId();
+    ASSERT_TRUE(waitUntil([&] { return !statusesNaming(warm).empty(); }, 10000)) << "the first login never answered";
+
+    unsigned first = 0;
+    std::atomic<bool> armed{true};
+    std::string gapSaw;
+    orvalink::cloud::detail::sendGapForTest() = [&] {
+        if (!armed.exchange(false)) return;
+        // In the gap: the connection drops; its loss fails the request taken.
+        dropFirst.set();
+        if (!waitUntil([&] { return AuxLog::instance().ofType(OL_PACK_CODE(OL_ERR_UNREACHABLE, 300)).size() == 1; }, 10000)) {
+            gapSaw = "no failure of the request taken came at the loss";
+            return;
+        }
+        // The session logs in again: a request sent now reaches the device.
+        if (OL_GetConfig("1001", 300, "second", -1) != OL_OK || !secondRead.wait(10000))
+            gapSaw = "the second connection never read a request";
+    };
+    struct Unhook {
+        ~Unhook() { orvalink::cloud::detail::sendGapForTest() = nullptr; }
+    } unhook;
+    EXPECT_EQ(OL_GetConfig("1001", 300, "first", -1), OL_OK);
+    first = OL_LastControlId();
+    orvalink::cloud::detail::sendGapForTest() = nullptr;
+    ASSERT_TRUE(gapSaw.empty()) << gapSaw;
+    ASSERT_NE(first, 0u);
+
+    // A later request on the same connection: had the first left, the device
+    // read it before this one.
+    ASSERT_EQ(OL_GetConfig("1001", 300, "third", -1), OL_OK);
+    const unsigned third = OL_LastControlId();
+    ASSERT_TRUE(waitUntil([&] { return !statusesNaming(third).empty(); }, 10000)) << "the third request was not answered";
+    {
+        std::lock_guard<std::mutex> l(seenMutex);
+        EXPECT_EQ(seenOnLater, (std::vector<std::string>{"second", "third"}));
+    }
+    EXPECT_EQ(statusesNaming(first), std::vector<int>{OL_ERR_UNREACHABLE});
+    EXPECT_EQ(statusesNaming(third), std::vector<int>{0});
 }
