@@ -134,7 +134,6 @@ quint64 AnswerRouter::noteConnectionLoss(int loginHandle) {
 }
 
 void AnswerRouter::postDeviceEvent(int loginHandle, int eventCode, QByteArray text) {
-  if (eventCode == OL_EVENT_OFFLINE) noteConnectionLoss(loginHandle);
   onGuiThread([loginHandle, eventCode, text = std::move(text)]() {
     AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, text);
   });

@@ -144,6 +144,7 @@ bool DeviceEventGate::postState(int loginHandle, int eventCode, void* payload, D
 
 void DeviceEventGate::deliverState(int loginHandle, int kind, quint64 seq) {
   State s;
+  quint64 run = 0;
   {
     QMutexLocker l(&m_lock);
     auto it = m_states.find(QPair<int, int>(loginHandle, kind));
@@ -154,25 +155,29 @@ void DeviceEventGate::deliverState(int loginHandle, int kind, quint64 seq) {
     s = *at;
     waiting.erase(at);
     if (waiting.isEmpty()) m_states.erase(it);
-    releaseLocked(loginHandle);
+    run = releaseLocked(loginHandle);
   }
+  logDropRun(loginHandle, run);
   if (s.lost) s.deliver(loginHandle, OL_EVENT_OFFLINE, s.lost);
   s.deliver(loginHandle, s.latestCode, s.latest);
 }
 
+// The gate logs with its lock let go: a log sink that blocks (a slow disk)
+// or asks the gate for its counts holds back no SDK thread and no window.
 bool DeviceEventGate::admit(int loginHandle, int eventCode) {
-  QMutexLocker l(&m_lock);
-  Device& d = m_devices[loginHandle];
-  if (!d.take(kMaxWaitingEvents)) {
-    if (d.runBegan()) {
-      qCWarning(lcDevice,
-                "device of login %d: %d of its events wait for the window; its further events are dropped until "
-                "they are handled (event %d first)",
-                loginHandle, d.waiting, eventCode);
-    }
-    return false;
+  int waiting = 0;
+  {
+    QMutexLocker l(&m_lock);
+    Device& d = m_devices[loginHandle];
+    if (d.take(kMaxWaitingEvents)) return true;
+    if (!d.runBegan()) return false;
+    waiting = d.waiting;
   }
-  return true;
+  qCWarning(lcDevice,
+            "device of login %d: %d of its events wait for the window; its further events are dropped until "
+            "they are handled (event %d first)",
+            loginHandle, waiting, eventCode);
+  return false;
 }
 
 QEvent* DeviceEventGate::makeEvent(int loginHandle, int type, qint64 param1) {
@@ -180,15 +185,22 @@ QEvent* DeviceEventGate::makeEvent(int loginHandle, int type, qint64 param1) {
 }
 
 void DeviceEventGate::release(int loginHandle) {
-  QMutexLocker l(&m_lock);
-  releaseLocked(loginHandle);
+  quint64 run = 0;
+  {
+    QMutexLocker l(&m_lock);
+    run = releaseLocked(loginHandle);
+  }
+  logDropRun(loginHandle, run);
 }
 
-void DeviceEventGate::releaseLocked(int loginHandle) {
+quint64 DeviceEventGate::releaseLocked(int loginHandle) {
   auto it = m_devices.find(loginHandle);
-  if (it == m_devices.end()) return;
-  Device& d = it.value();
-  if (const quint64 run = d.leave(kMaxWaitingEvents))
+  if (it == m_devices.end()) return 0;
+  return it.value().leave(kMaxWaitingEvents);
+}
+
+void DeviceEventGate::logDropRun(int loginHandle, quint64 run) {
+  if (run)
     qCWarning(lcDevice, "device of login %d: %llu of its events were dropped while the window was behind", loginHandle,
               static_cast<unsigned long long>(run));
 }
@@ -215,20 +227,19 @@ QString DeviceEventGate::cloudAnswerKey(const QString& devId) {
 }
 
 DeviceEventGate::AnswerTicket DeviceEventGate::admitAnswer(const QString& device, int code) {
+  int waiting = 0;
   {
     QMutexLocker l(&m_lock);
     Tally& t = m_answers[device];
-    if (!t.take(kMaxWaitingAnswers)) {
-      if (t.runBegan()) {
-        qCWarning(lcDevice,
-                  "answers of %s: %d wait for the window; its further answers are dropped until they are handled "
-                  "(code 0x%x first)",
-                  qUtf8Printable(device), t.waiting, static_cast<unsigned>(code));
-      }
-      return nullptr;
-    }
+    if (t.take(kMaxWaitingAnswers)) return std::make_shared<const AnswerWait>(device);
+    if (!t.runBegan()) return nullptr;
+    waiting = t.waiting;
   }
-  return std::make_shared<const AnswerWait>(device);
+  qCWarning(lcDevice,
+            "answers of %s: %d wait for the window; its further answers are dropped until they are handled "
+            "(code 0x%x first)",
+            qUtf8Printable(device), waiting, static_cast<unsigned>(code));
+  return nullptr;
 }
 
 QEvent* DeviceEventGate::makeAnswerEvent(AnswerTicket ticket, int type, qint64 param1) {
@@ -236,16 +247,20 @@ QEvent* DeviceEventGate::makeAnswerEvent(AnswerTicket ticket, int type, qint64 p
 }
 
 void DeviceEventGate::releaseAnswer(const QString& device) {
-  QMutexLocker l(&m_lock);
-  auto it = m_answers.find(device);
-  if (it == m_answers.end()) return;
-  Tally& t = it.value();
-  if (const quint64 run = t.leave(kMaxWaitingAnswers))
+  quint64 run = 0;
+  {
+    QMutexLocker l(&m_lock);
+    auto it = m_answers.find(device);
+    if (it == m_answers.end()) return;
+    Tally& t = it.value();
+    run = t.leave(kMaxWaitingAnswers);
+    // The names come from the peers: only a device with answers waiting, or
+    // one that lost some, keeps its place.
+    if (t.waiting == 0 && t.dropped == 0) m_answers.erase(it);
+  }
+  if (run)
     qCWarning(lcDevice, "answers of %s: %llu were dropped before the window caught up", qUtf8Printable(device),
               static_cast<unsigned long long>(run));
-  // The names come from the peers: only a device with answers waiting, or
-  // one that lost some, keeps its place.
-  if (t.waiting == 0 && t.dropped == 0) m_answers.erase(it);
 }
 
 DeviceEventGate::Counts DeviceEventGate::answerCounts(const QString& device) const {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -155,4 +158,57 @@ TEST(DeviceEventGate, AReachableDeviceIsToldAfterItsLossEvenWhileItsEventsAreDro
   EXPECT_TRUE(g_released.empty());
   waiting.clear();
   EXPECT_EQ(gate.counts(kHandle).waiting, 0);
+}
+
+namespace {
+
+constexpr int kLoggingHandle = 7301;
+std::atomic<int> g_logged{0}, g_loggedHoldingTheGate{0};
+
+// A log sink that asks the gate for its counts as it writes a line of the
+// gate's (as a diagnostics writer might). It asks from a thread of its own,
+// so that a gate that logs while holding its lock is seen, not deadlocked on.
+void sinkAskingTheGate(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (!text.contains(QString::number(kLoggingHandle))) return;
+  ++g_logged;
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  std::thread([answered] {
+    DeviceEventGate::instance().counts(kLoggingHandle);
+    *answered = true;
+  }).detach();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!*answered && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!*answered) ++g_loggedHoldingTheGate;
+}
+
+}  // namespace
+
+// The gate says when a device's drops begin and when the window caught up,
+// for its events and for its answers: each line is written with the gate's
+// lock let go, so a sink that blocks, or reads the gate, holds back no SDK
+// thread and no window.
+TEST(DeviceEventGate, ItLogsItsDropsWithItsLockLetGo) {
+  DeviceEventGate& gate = DeviceEventGate::instance();
+  g_logged = 0;
+  g_loggedHoldingTheGate = 0;
+  const QtMessageHandler previous = qInstallMessageHandler(sinkAskingTheGate);
+  struct Restore {
+    QtMessageHandler handler;
+    ~Restore() { qInstallMessageHandler(handler); }
+  } restore{previous};
+  {
+    std::vector<std::unique_ptr<QEvent>> waiting;
+    while (gate.admit(kLoggingHandle, 100)) waiting.emplace_back(gate.makeEvent(kLoggingHandle, QEvent::User, 0));
+    EXPECT_FALSE(gate.admit(kLoggingHandle, 100));
+  }
+  {
+    const QString device = DeviceEventGate::cloudAnswerKey(QString::number(kLoggingHandle));
+    std::vector<DeviceEventGate::AnswerTicket> waiting;
+    while (auto ticket = gate.admitAnswer(device, 300)) waiting.push_back(std::move(ticket));
+    EXPECT_FALSE(gate.admitAnswer(device, 300));
+  }
+  EXPECT_EQ(g_logged.load(), 4) << "a drop run begins and ends, for events and for answers";
+  EXPECT_EQ(g_loggedHoldingTheGate.load(), 0);
+  EXPECT_EQ(gate.counts(kLoggingHandle).waiting, 0);
 }

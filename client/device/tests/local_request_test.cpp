@@ -19,6 +19,7 @@
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "core/device_registry.h"
 #include "device/answer_router.h"
+#include "device/device_event_gate.h"
 #include "device/device_host.h"
 #include "device/device_request.h"
 #include "orvalink/orvalink.h"
@@ -42,24 +43,28 @@ struct Shown : ExchangePresenter {
   std::string text() const { return messages.isEmpty() ? " none" : messages.join(QStringLiteral(" | ")).toStdString(); }
 };
 
-// As the client core hands the loss of a connection (event 2) to the router.
-int routeEvent(int handle, int code, const void* data, void*) {
-  if (code == OL_EVENT_OFFLINE)
-    AnswerRouter::instance().postDeviceEvent(handle, code, data ? QByteArray(static_cast<const char*>(data)) : QByteArray());
-  return 0;
-}
-
-// The losses and logins the SDK told (on its thread). A loss goes on as
-// the client core hands it on: noted at once, delivered on the GUI thread
-// when the window comes to it.
+// The losses and logins the SDK told (on its thread).
 std::atomic<int> g_losses{0}, g_logins{0};
-int countEvent(int handle, int code, const void*, void*) {
+
+// As the client core's device-event callback hands the connection's states
+// on: a loss is noted as it is told, and the states wait for the GUI thread
+// in the device event gate, which hands each to the router when the window
+// comes to it.
+int routeEvent(int handle, int code, const void*, void*) {
   if (code == OL_EVENT_LOGGED_IN) ++g_logins;
-  if (code != OL_EVENT_OFFLINE) return 0;
-  ++g_losses;
-  AnswerRouter::noteConnectionLoss(handle);
-  QMetaObject::invokeMethod(qApp, [handle] { AnswerRouter::instance().deliverDeviceEvent(handle, OL_EVENT_OFFLINE, {}); },
-                            Qt::QueuedConnection);
+  if (code == OL_EVENT_OFFLINE) {
+    ++g_losses;
+    AnswerRouter::noteConnectionLoss(handle);
+  }
+  if (DeviceEventGate::stateKind(code) < 0) return 0;
+  // The gate holds a payload per state (the core's event record).
+  DeviceEventGate::instance().postState(
+      handle, code, new int(code),
+      [](int loginHandle, int eventCode, void* payload) {
+        delete static_cast<int*>(payload);
+        AnswerRouter::instance().deliverDeviceEvent(loginHandle, eventCode, QByteArray());
+      },
+      [](void* payload) { delete static_cast<int*>(payload); });
   return 0;
 }
 
@@ -213,7 +218,6 @@ TEST_F(LocalRequestRoad, ALossToldAfterAFastReconnectEndsOnlyTheRequestsOfTheLos
   ASSERT_TRUE(control("delay CAMR 60000"));
   g_losses = 0;
   g_logins = 0;
-  OL_SetDevEventCallBack(&countEvent, nullptr);
   requesttest::Heard before, after;
   auto r1 = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), before.fn());
   ASSERT_TRUE(waitUntil([&] { return sim.received("CAMR", "get", 204) == 1; }, 5000));

@@ -115,9 +115,9 @@ class AnswerRouter {
   AnswerSubscription subscribeEvents(const QString& device, QList<int> events, Handler handler);
 
   // The losses of a login's control connection (event 2), any thread. The
-  // SDK's event callback notes each when it is told, before it is queued
-  // for the GUI thread (postDeviceEvent does); a request keeps the count it
-  // was sent under. A loss delivered later ends the requests sent under an
+  // SDK's event callback notes each when it is told, before the loss waits
+  // for the GUI thread (as a device state, DeviceEventGate); a request keeps
+  // the count it was sent under. A loss delivered later ends the requests sent under an
   // earlier count only: one sent while the loss still waited in the queue
   // (the login already up again) went on the next connection.
   static quint64 noteConnectionLoss(int loginHandle);
@@ -128,7 +128,9 @@ class AnswerRouter {
   // SDK's device-message callback, postDeviceAnswer takes the request ID the
   // device echoed (OL_Loc_AnswerRequestId) with the answer. The queued
   // delivery holds hold (an answer's ticket of DeviceEventGate) until it has
-  // run or is discarded.
+  // run or is discarded. postDeviceEvent is for the events that answer a
+  // request (a PTZ result): a lost connection reaches the router as the
+  // device's state (deliverDeviceEvent), counted where it is told.
   void postDeviceAnswer(int loginHandle, int packedCode, QByteArray text,
                         std::shared_ptr<const void> hold = nullptr);
   void postCloudAnswer(int responseType, QByteArray text, std::shared_ptr<const void> hold = nullptr);

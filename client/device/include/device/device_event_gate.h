@@ -134,7 +134,10 @@ class DeviceEventGate {
   };
   DeviceEventGate() = default;
   void release(int loginHandle);  // caller holds no lock
-  void releaseLocked(int loginHandle);
+  // One fewer waiting; the count of a run of drops that ended (to log once
+  // the lock is let go), else 0.
+  quint64 releaseLocked(int loginHandle);
+  static void logDropRun(int loginHandle, quint64 run);
   void deliverState(int loginHandle, int kind, quint64 seq);
   void releaseAnswer(const QString& device);
 
