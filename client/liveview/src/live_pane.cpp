@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -1000,6 +1001,16 @@ int LivePane::startTalk() {
              QCoreApplication::translate(debugName(), "The device does not support intercom!"));
     return -1;
   }
+  if (m_stopHeldUntilMs > nowMs() && m_stopHeldKey == fieldBytes(rec->key)) {
+    // This pane's last stop is still out at the layer (the device never
+    // answered it): a talk opened now would go when the layer gives up on
+    // that stop and logs the connection in again.
+    qCWarning(lcLiveView, "talk-back start: the device has not answered the last stop yet");
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "The device has not answered the last intercom request yet; "
+                                                      "please try again in a moment."));
+    return OL_ERR_STATE;
+  }
   if (VideoManagement* vm = videoManager()) {
     vm->stopAudioPlay();
     vm->setAudioFormat(d);
@@ -1063,10 +1074,13 @@ int LivePane::stopTalk() {
                                     : QCoreApplication::translate(debugName(), "Close the talkback failed!"));
     return r;
   }
-  // Closing (the microphone is off already) until the device's answer, or
-  // until the layer's time for it, at which the layer tells it unanswered.
+  // Closing (the microphone is off already) until the device's answer, for
+  // kTalkStopWaitMs at most: then the talk ends here, while the layer may
+  // still hold the stop (until its own time, at which it tells it unanswered).
   d->talkState = 1;
-  m_talkTimer->start(talkOpenTimeoutMs());
+  m_stopHeldKey = fieldBytes(rec->key);
+  m_stopHeldUntilMs = nowMs() + talkOpenTimeoutMs();
+  m_talkTimer->start(std::min(talkOpenTimeoutMs(), kTalkStopWaitMs));
   return 0;
 }
 
@@ -1092,6 +1106,9 @@ void LivePane::releaseTalk() {
 
 void LivePane::setTalkStatus(bool on) {
   m_talkTimer->stop();
+  // The stop was answered (or its connection lost, which ends the layer's
+  // hold): nothing of it is out any more.
+  m_stopHeldUntilMs = 0;
   if (on) {
     if (m_device) m_device->talkState = 3;
     m_recordStatus->setStatus(3, true, 0);

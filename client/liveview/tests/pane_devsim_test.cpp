@@ -799,6 +799,56 @@ TEST_F(PaneDevsimTest, ASlowTalkStopClosesWithTheDevicesAnswer) {
   p.setTalkStatus(false);
 }
 
+// A device that never answers a talk stop: the pane shows the talk closing
+// for its own wait only, then ends it, before the layer gives the stop up
+// (the layer's time here is 6 s; the pane waited that and 2 s more, for
+// every stop). Until the layer gave up, a new talk is not started (the
+// layer's renewal of the connection would cut it); the layer's late "no
+// answer" finds the talk ended and says nothing; then the user talks again.
+TEST_F(PaneDevsimTest, AStopTheDeviceNeverAnswersEndsTheTalkAfterThePanesOwnWait) {
+  struct Restore {
+    ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+  } restore;
+  ASSERT_EQ(OL_SetSetting("talk.answer_ms", "6000"), OL_OK);
+  ASSERT_GT(LivePane::talkOpenTimeoutMs(), LivePane::kTalkStopWaitMs);
+  TalkOnPane talk(panes[0].get());
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
+  cam->capAudioSupport = true;
+  ASSERT_EQ(p.startTalk(), 0);
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  ASSERT_NE(sim.control("talk-delay CAM1 600000").find("true"), std::string::npos);
+  p.messageBox()->hide();
+  ASSERT_EQ(p.stopTalk(), 0);
+  EXPECT_EQ(cam->talkState, 1);
+  const auto& codes = TalkEvents::get().codes;
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState != 1; }, 15000)) << "the talk never ended";
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), OL_EVENT_TALK_CLOSE_FAILED), 0)
+      << "the pane waited for the layer's own time";
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+
+  // The layer still holds the stop: no talk starts, and the pane says why.
+  EXPECT_EQ(p.startTalk(), OL_ERR_STATE);
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_TRUE(p.messageBox()->text().contains(QStringLiteral("has not answered"))) << p.messageBox()->text().toStdString();
+  p.messageBox()->hide();
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
+
+  // The layer gives the stop up (its "no answer"), and logs in again.
+  ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_OFFLINE) == 1; }, 15000))
+      << "the connection was not logged in again";
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(cam->loginHandle) == 1; }, 10000));
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
+  ASSERT_NE(sim.control("talk-delay CAM1 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return p.startTalk() == 0; }, 5000))
+      << "no talk could start once the layer gave the stop up";
+  ASSERT_TRUE(waitUntil([&] { return cam->talkState == 3; }));
+  EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 2);
+  p.setTalkStatus(false);
+}
+
 namespace {
 
 // The device's answers relayed to the signal hub on the GUI thread, as the

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/device_registry.h"
@@ -70,11 +71,11 @@ TEST_F(TalkTest, AcceptedTalkRunsThroughItsStatesWithTheDevicesAnswers) {
   EXPECT_FALSE(p.talkTimer()->isActive());
   EXPECT_FALSE(p.recordStatus()->m_lbStatus_Talk->isHidden());
   EXPECT_TRUE(p.isTalking());
-  // Closing: the stop request goes out, then the close answer or the layer's
-  // time for it end it.
+  // Closing: the stop request goes out, then the close answer or the pane's
+  // wait for it (within the layer's time) end it.
   EXPECT_EQ(p.stopTalk(), 0);
   EXPECT_EQ(cam->talkState, 1);
-  EXPECT_EQ(p.talkTimer()->interval(), LivePane::talkOpenTimeoutMs());
+  EXPECT_EQ(p.talkTimer()->interval(), std::min(LivePane::talkOpenTimeoutMs(), LivePane::kTalkStopWaitMs));
   EXPECT_TRUE(p.talkTimer()->isActive());
   p.talkTimer()->start(0);
   ASSERT_TRUE(waitUntil([&] { return cam->talkState == 0; }));
@@ -205,7 +206,7 @@ TEST_F(TalkTest, AStopOrStartTheLayerHoldsBackOrDidNotTakeSaysWhatHappened) {
     } else {
       EXPECT_FALSE(p.messageBox()->isVisible()) << p.messageBox()->text().toStdString();
       EXPECT_TRUE(p.talkTimer()->isActive());
-      EXPECT_EQ(p.talkTimer()->interval(), LivePane::talkOpenTimeoutMs());
+      EXPECT_EQ(p.talkTimer()->interval(), std::min(LivePane::talkOpenTimeoutMs(), LivePane::kTalkStopWaitMs));
     }
     Commands::get().stopResult = 0;
     p.setTalkStatus(false);

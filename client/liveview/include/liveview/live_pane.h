@@ -240,6 +240,13 @@ class LivePane : public VideoSink {
   // closing talk has let its microphone go already.
   static int talkOpenTimeoutMs();
   static constexpr int kTalkAnswerGraceMs = 2000;
+  // How long a closing talk waits for the device's answer to its stop
+  // before it ends here (at most talkOpenTimeoutMs()). The layer holds that
+  // stop for its own time still, and logs the connection in again if the
+  // device never answers: until then no new talk with that device starts
+  // from this pane (it would be cut), and the stop's late answer finds the
+  // talk ended and changes nothing.
+  static constexpr int kTalkStopWaitMs = 5000;
   static constexpr int kIdleStopMs = 900000;
 
  protected:
@@ -337,6 +344,10 @@ class LivePane : public VideoSink {
   int m_streamIndex = 0;
   bool m_soundOn = false;
   int m_talkChannel = 0;
+  // A stop this pane stopped waiting for, still held by the device layer:
+  // the record it went to and until when (0: none).
+  QByteArray m_stopHeldKey;
+  qint64 m_stopHeldUntilMs = 0;
   bool m_doubleClickArmed = true;
   // Snapshot requests waiting for their answer, by path: each answer carries
   // the hint of its own request (several may wait for the same picture; a
