@@ -182,3 +182,16 @@ quint32 RemoteCfgRequest::takeRequestId(const ORV_DEV_INFO* dev, int code) {
 }
 
 void RemoteCfgRequest::noteCloudRequestId(quint32 id) { t_cloudSent.id = id; }
+
+void RemoteCfgRequest::noteCloudSent(const char* devId, int code, quint32 id) {
+  t_cloudSent = CloudSent();
+  t_cloudSent.devId = devId;
+  t_cloudSent.code = code;
+  t_cloudSent.id = id;
+}
+
+void RemoteCfgRequest::noteLocalSent(int loginHandle, int code, quint32 id) {
+  t_cloudSent = CloudSent();
+  localCall(loginHandle, code);
+  t_cloudSent.id = id;
+}

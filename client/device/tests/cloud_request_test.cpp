@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "device/answer_router.h"
 #include "device/device_host.h"
 #include "device/device_request.h"
+#include "device/live/pane_commands.h"
+#include "device/remote_cfg_request.h"
 #include "request_heard.h"
 #include "orvalink/orvalink_cloud.h"
 #include "testenv/wait_until.h"
@@ -180,4 +183,33 @@ TEST_F(CloudRequestRoad, APageThatReadsAgainShowsTheSecondReadsAnswer) {
   EXPECT_EQ(QString::fromUtf8(seen.answers[0].text).toStdString(), "<P v=\"old\"/>") << seen.text();
   EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), "<P v=\"new\"/>");
   EXPECT_TRUE(io.isRead());
+}
+
+// The configuration request a pane's menu sends by its own table of calls
+// (OL_GetConfig), whose answer another holder awaits (the main window): the
+// call notes the identity the SDK gave it, and the request awaited by that
+// identity takes its own answer. The user asked twice, the first time given
+// up on: the first request's answer, which comes first, is nobody's.
+TEST_F(CloudRequestRoad, AConfigurationRequestAPaneSentIsAwaitedByItsIdentity) {
+  ASSERT_TRUE(control("set-param CAM9 300 <P v=\"first\"/>"));
+  ASSERT_TRUE(control("delay CAM9 1500"));
+  Seen seen(QStringLiteral("1001"), 300);
+  // As the main window awaits the request that left just before.
+  const auto ask = [&](Heard& heard) {
+    EXPECT_EQ(paneCommands().getConfig(cam_->devId, 300, "", -1), 0);
+    std::unique_ptr<DeviceRequest> r = DeviceRequest::await(QStringLiteral("1001"), 300, -1, heard.fn());
+    if (const quint32 id = RemoteCfgRequest::takeRequestId(cam_.get(), 300)) r->setRequestId(id);
+    return r;
+  };
+  Heard first, second;
+  auto a = ask(first);
+  ASSERT_TRUE(waitUntil([&] { return sim.received("CAM9", "get", 300) >= 1; }))
+      << "received " << sim.received("CAM9", "get", 300);
+  a.reset();  // the user asked again
+  ASSERT_TRUE(control("set-param CAM9 300 <P v=\"second\"/>"));
+  auto b = ask(second);
+  ASSERT_TRUE(waitUntil([&] { return seen.answers.size() >= 2; }, 15000)) << "seen:" << seen.text();
+  EXPECT_EQ(QString::fromUtf8(seen.answers[0].text).toStdString(), "<P v=\"first\"/>") << seen.text();
+  EXPECT_EQ(second.text(), "taken/0/<P v=\"second\"/>");
+  EXPECT_TRUE(first.lines.isEmpty()) << first.text();
 }

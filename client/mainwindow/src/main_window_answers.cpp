@@ -26,6 +26,7 @@
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
+#include "device/remote_cfg_request.h"
 #include "hub_util.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
@@ -404,6 +405,10 @@ void MainWindow::askRemoteConfig(ORV_DEV_INFO* dev, int channel) {
       device, 300, channel,
       [this, device, channel](const RequestOutcome& o) { onRemoteConfigOutcome(device, channel, o); },
       [](const QByteArray& text) { return text.contains("<NetworkConfig"); });
+  // The request left just before this event, on this thread: the answer
+  // names it by the identity the SDK gave it (the answer of a request the
+  // user replaced is then nobody's).
+  if (const quint32 id = RemoteCfgRequest::takeRequestId(dev, 300)) m_remoteConfigAsk->setRequestId(id);
 }
 
 void MainWindow::onRemoteConfigOutcome(const QString& device, int channel, const RequestOutcome& o) {

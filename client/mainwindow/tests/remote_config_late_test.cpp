@@ -9,6 +9,7 @@
 
 #include "device/answer_router.h"
 #include "device/device_request.h"
+#include "device/live/pane_commands.h"
 #include "devsim_process.h"
 #include "hub_fixture.h"
 #include "orvalink/orvalink.h"
@@ -223,6 +224,35 @@ TEST_F(RemoteConfigLate, AnAnswerToARequestNoLongerAwaitedOpensNothing) {
     EXPECT_EQ(log_.count("rcOpen:" + keyText(next.get())), c.moveOn ? 1 : 0) << log_.calls.join(' ').toStdString();
     sim.control("delay " + slowId + " 0");
   }
+}
+
+// The user asks a slow camera for its configuration twice, from a pane's
+// menu: the window awaits the second request only. The first request's
+// late answer is not the second's: the dialog opens on the answer that
+// names the request the window awaits (the pane's call noted the identity
+// the SDK gave it; the camera echoes it).
+TEST_F(RemoteConfigLate, AskedTwiceTheDialogOpensOnTheSecondRequestsAnswer) {
+  ASSERT_NO_FATAL_FAILURE(startTwoCameras("RT"));
+  CallLog* log = &log_;
+  int answeredAtOpen = -1;
+  MainWindow::setRemoteConfigFactory([&, log](QWidget*, ORV_DEV_INFO* dev, int) -> RemoteConfigDialogIf* {
+    log->add("rcOpen", keyText(dev));
+    answeredAtOpen = answered.count(slow->loginHandle);
+    return new NotingRemoteConfig(log, keyText(dev), nullptr);
+  });
+  ASSERT_NE(sim.control("delay " + slowId + " 1500").find("\"ok\":true"), std::string::npos);
+  const auto askFromPane = [&] {
+    const int rc = paneCommands().locGetConfig(slow->loginHandle, 300, 0, -1);
+    send(EVENT_REMOTE_CONFIG_CHANNEL, -1, rc < 0 ? 0 : payloadParam(slow.get()));
+    return rc >= 0;
+  };
+  ASSERT_TRUE(askFromPane());
+  ASSERT_TRUE(askFromPane());
+  ASSERT_TRUE(waitUntil([&] { return answered.count(slow->loginHandle) == 2; }, 20000))
+      << "answers: " << answered.count(slow->loginHandle) << "; " << log_.calls.join(' ').toStdString();
+  EXPECT_EQ(log_.count("rcOpen:" + keyText(slow.get())), 1) << log_.calls.join(' ').toStdString();
+  EXPECT_EQ(answeredAtOpen, 1) << "the dialog opened on the first request's answer";
+  sim.control("delay " + slowId + " 0");
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ class RemoteCfgRequest {
   static quint32 takeRequestId(const ORV_DEV_INFO* dev, int code);
   // What a replaced by-ID call (tests) says the SDK gave the request it sent.
   static void noteCloudRequestId(quint32 id);
+  // A request another table of SDK calls sent (the device list's and the
+  // panes' configuration request, whose answer the main window awaits): the
+  // identity the SDK gave it (0: none), handed out by takeRequestId as for a
+  // call of this class. The tables' default calls note it; replaced ones
+  // (tests) note nothing, and the answer is then awaited by order.
+  static void noteCloudSent(const char* devId, int code, quint32 id);
+  static void noteLocalSent(int loginHandle, int code, quint32 id);
 
   struct Sdk {
     std::function<int(int handle, int code, const char* text, int channel)> localGet, localSet;

@@ -1,13 +1,23 @@
 #include "device/live/pane_commands.h"
 
-
+#include "device/remote_cfg_request.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
 
 namespace {
 
+// The configuration requests note the identity the SDK gave them: the main
+// window awaits the answer of the one a pane's menu sends by it.
 int locGetConfigPlain(int loginHandle, int code, int arg, int channel) {
-  return OL_Loc_GetConfig(loginHandle, code, arg, nullptr, 0, nullptr, channel);
+  const int rc = OL_Loc_GetConfig(loginHandle, code, arg, nullptr, 0, nullptr, channel);
+  RemoteCfgRequest::noteLocalSent(loginHandle, code, rc >= 0 ? OL_Loc_LastControlId() : 0);
+  return rc;
+}
+
+int getConfigNoted(const char *devId, int code, const char *request, int channel0) {
+  const int rc = OL_GetConfig(devId, code, request, channel0);
+  RemoteCfgRequest::noteCloudSent(devId, code, rc >= 0 ? OL_LastControlId() : 0);
+  return rc;
 }
 
 PaneCommandCalls &table() {
@@ -35,7 +45,7 @@ PaneCommandCalls defaultPaneCommandCalls() {
   c.locSendCommand = &OL_Loc_SendCommand;
   c.locGetConfig = &locGetConfigPlain;
   c.locMakeKeyFrame = &OL_Loc_MakeKeyFrame;
-  c.getConfig = &OL_GetConfig;
+  c.getConfig = &getConfigNoted;
   c.getSetting = &OL_GetSetting;
   return c;
 }
