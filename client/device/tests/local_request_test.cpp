@@ -299,3 +299,29 @@ TEST_F(LocalRequestRoad, AnAnswerTheCameraSendsOfItsOwnIsNotTheAwaitedReadsAnswe
   EXPECT_EQ(read.text(), "taken/0/<SystemLogConfig MaxDay=\"7\"/>");
   ASSERT_TRUE(control("delay CAMR 0"));
 }
+
+// The layer logs the connection in again for a talk-back start the camera
+// never answered, while a read the camera answers slowly is out on that
+// connection. The renewal waits for the read's answer (within the layer's
+// time for it): the read takes the camera's answer, where it ended at the
+// renewal's loss with the lost-connection text; the connection is renewed
+// after it.
+TEST_F(LocalRequestRoad, AReadOutWhenTheLayerRenewsTheConnectionTakesItsAnswer) {
+  struct Restore {
+    ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
+  } restore;
+  ASSERT_TRUE(control("set-param CAMR 204 <SystemLogConfig MaxDay=\"5\"/>"));
+  ASSERT_EQ(OL_SetSetting("talk.answer_ms", "500"), OL_OK);
+  ASSERT_TRUE(control("talk-delay CAMR 600000"));
+  g_losses = 0;
+  ASSERT_EQ(OL_Loc_StartSpeak(handle_, 0), 0);
+  ASSERT_TRUE(control("delay CAMR 2000"));
+  requesttest::Heard read;
+  auto r = DeviceRequest::get(cam_.get(), 204, -1, QByteArray(), read.fn());
+  ASSERT_TRUE(waitUntil([&] { return !r->pending(); }, 10000)) << "the read never ended";
+  EXPECT_EQ(read.text(), "taken/0/<SystemLogConfig MaxDay=\"5\"/>");
+  ASSERT_TRUE(waitUntil([&] { return g_losses == 1; }, 10000)) << "the connection was not logged in again";
+  ASSERT_TRUE(control("delay CAMR 0"));
+  ASSERT_TRUE(control("talk-delay CAMR 0"));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(handle_) == 1; }, 10000)) << "the login did not come back";
+}

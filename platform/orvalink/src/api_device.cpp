@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "core.h"
@@ -52,11 +54,54 @@ struct TalkRequests {
     }
 };
 
+// The commands, reads and saves of a login out on its connection, by the
+// request ID the device echoes, until answered. A renewal of the connection
+// the layer decides on (a talk request past its time) would end them at the
+// loss although the device may still answer: it waits for those out when it
+// fell due, each within control.answer_ms of its send, as for a transfer.
+// Requests sent later do not hold it back; a device that echoes no ID holds
+// it for that time. Their callers hear each answer once: on the connection
+// they went on, or (past the wait) the loss.
+struct ControlRequests {
+    using Clock = std::chrono::steady_clock;
+    static constexpr size_t kMaxKept = 256;
+    std::mutex m;
+    std::map<uint32_t, Clock::time_point> sentAt;
+    Clock::time_point renewalDue = Clock::time_point::max();
+    void sent(uint32_t id) {
+        std::lock_guard<std::mutex> l(m);
+        if (sentAt.size() >= kMaxKept) sentAt.erase(sentAt.begin());  // the oldest ID
+        sentAt[id] = Clock::now();
+    }
+    void answered(uint32_t id) {
+        std::lock_guard<std::mutex> l(m);
+        sentAt.erase(id);
+    }
+    void connectionEnded() {
+        std::lock_guard<std::mutex> l(m);
+        sentAt.clear();
+        renewalDue = Clock::time_point::max();
+    }
+    // Called while a renewal waits: whether one out when it fell due is
+    // still within its time.
+    bool holdRenewal() {
+        std::lock_guard<std::mutex> l(m);
+        const Clock::time_point now = Clock::now();
+        if (renewalDue == Clock::time_point::max()) renewalDue = now;
+        const auto window = std::chrono::milliseconds(settings().controlAnswerMs.load());
+        for (const auto &s : sentAt)
+            if (s.second <= renewalDue && now < s.second + window) return true;
+        return false;
+    }
+};
+
 // Delivers a login's events and answers to the registered callbacks.
 class LocListener : public SessionListener {
 public:
-    LocListener(int handle, std::shared_ptr<TalkRequests> talk) : handle_(handle), talk_(std::move(talk)) {}
+    LocListener(int handle, std::shared_ptr<TalkRequests> talk, std::shared_ptr<ControlRequests> requests)
+        : handle_(handle), talk_(std::move(talk)), requests_(std::move(requests)) {}
     void onDeviceEvent(int code, const std::string &text) override {
+        if (code == OL_EVENT_OFFLINE) requests_->connectionEnded();
         // A talk request the connection ended past its time was given up on
         // by the layer: its caller hears it failed before the loss.
         if (code == OL_EVENT_OFFLINE) heldPassed();
@@ -92,7 +137,7 @@ public:
         if (tellStart) deliver(OL_EVENT_TALK_OPEN_FAILED, kNoAnswer);
         if (tellStop) deliver(OL_EVENT_TALK_CLOSE_FAILED, kNoAnswer);
     }
-    bool renewalWouldCut() override { return fileTransferUnderWay(handle_); }
+    bool renewalWouldCut() override { return fileTransferUnderWay(handle_) || requests_->holdRenewal(); }
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
             0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });
@@ -100,6 +145,7 @@ public:
     // The callback may ask which request the answer is for
     // (OL_Loc_AnswerRequestId) while it runs.
     void onDeviceAnswer(uint32_t requestId, int packed, const std::string &text) override {
+        if (requestId) requests_->answered(requestId);
         const uint32_t outer = t_answerRequestId;
         t_answerRequestId = requestId;
         onDeviceMessage(packed, text);
@@ -118,12 +164,14 @@ private:
 
     const int handle_;
     const std::shared_ptr<TalkRequests> talk_;
+    const std::shared_ptr<ControlRequests> requests_;
 };
 
 struct LoginObj {
     int handle = 0;
     std::shared_ptr<LoginSession> session;
     std::shared_ptr<TalkRequests> talk = std::make_shared<TalkRequests>();
+    std::shared_ptr<ControlRequests> requests = std::make_shared<ControlRequests>();
 };
 
 // Live stream: delivers to the caller's data callback with the stream handle.
@@ -354,7 +402,7 @@ int startLogin(const char *address, int port, const char *user, const char *pass
     const int h = handles().allocate(HandleKind::Login, obj);
     obj->handle = h;
     obj->session = std::make_shared<LoginSession>(ep, Credentials{user, password}, channelArg, onvif,
-                                                  std::make_shared<LocListener>(h, obj->talk));
+                                                  std::make_shared<LocListener>(h, obj->talk, obj->requests));
     logf(2, "login %s:%d as user '%s': handle %d", ep.host.c_str(), ep.port, user, h);
     obj->session->start();
     return h;
@@ -419,7 +467,10 @@ int sendCommand(int lh, const char *family, int code, int arg, const char *text,
     j.set("text", text ? std::string(text, length) : std::string());
     uint32_t id = 0;
     const int rc = login->session->send(COMMAND, j.dump(), &id);
-    if (rc == OL_OK) t_lastControlId = id;
+    if (rc == OL_OK) {
+        t_lastControlId = id;
+        login->requests->sent(id);
+    }
     return rc;
 }
 

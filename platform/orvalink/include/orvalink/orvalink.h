@@ -312,7 +312,10 @@ int OL_Cleanup(void);
  *   next request is sent on the new one. While a file is being sent, or a verdict or a
  *   configuration file is awaited within its own time, on that connection,
  *   the renewal waits for it to end (the request stays held; an answer
- *   that comes meanwhile is not told, its caller having heard it failed).
+ *   that comes meanwhile is not told, its caller having heard it failed);
+ *   so it does for a command, read or save out when the renewal fell due,
+ *   until the device answers it or control.answer_ms (20000) after its send
+ *   passed: its answer comes on the connection it went on.
  *   0 ok, -1 unknown key. */
 int OL_SetSetting(const char *key, const char *value);
 /* The value of a setting held as a number (all above but search.targets)
