@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
+#include "device/answer_router.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
 
@@ -185,7 +186,8 @@ void RemoteCfgRequest::noteCloudRequestId(quint32 id) { t_cloudSent.id = id; }
 
 void RemoteCfgRequest::noteCloudSent(const char* devId, int code, quint32 id) {
   t_cloudSent = CloudSent();
-  t_cloudSent.devId = devId;
+  // A channel's key ("ID-CH-n", as a pane sends it) names its device's ID.
+  t_cloudSent.devId = AnswerRouter::deviceKey(QString::fromUtf8(devId ? devId : "")).toUtf8();
   t_cloudSent.code = code;
   t_cloudSent.id = id;
 }

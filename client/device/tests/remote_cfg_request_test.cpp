@@ -174,3 +174,31 @@ TEST(RemoteCfgRequestRouting, ACloudRequestsIdentityIsHandedOutOnceForItsCall) {
     EXPECT_EQ(RemoteCfgRequest::takeCloudRequestId(cloud.get(), 300), 0u) << c.name << ": handed out twice";
   }
 }
+
+// A request another table of calls sent (a pane's menu, the device list)
+// and noted: its identity goes to a request awaited for that device (a
+// channel's key names its device) and code, by either road, once.
+TEST(RemoteCfgRequestRouting, ARequestNotedByAnotherTableIsHandedOutForItsDeviceAndCode) {
+  DevInfoPtr cloud = device(DEV_KIND_CLOUD), local = device(DEV_KIND_LOCAL);
+  struct Case {
+    const char* name;
+    std::function<void()> note;
+    ORV_DEV_INFO* asked;
+    int code;
+    quint32 expected;
+  } cases[] = {
+      {"cloud, by its ID", [] { RemoteCfgRequest::noteCloudSent("CLOUD1", 300, 51); }, cloud.get(), 300, 51},
+      {"cloud, by a channel's key", [] { RemoteCfgRequest::noteCloudSent("CLOUD1-CH-2", 300, 52); }, cloud.get(), 300, 52},
+      {"cloud, another device", [] { RemoteCfgRequest::noteCloudSent("CLOUD2", 300, 53); }, cloud.get(), 300, 0},
+      {"cloud, another code", [] { RemoteCfgRequest::noteCloudSent("CLOUD1", 3803, 54); }, cloud.get(), 300, 0},
+      {"cloud, not sent", [] { RemoteCfgRequest::noteCloudSent("CLOUD1", 300, 0); }, cloud.get(), 300, 0},
+      {"by address", [] { RemoteCfgRequest::noteLocalSent(77, 300, 55); }, local.get(), 300, 55},
+      {"by address, another login", [] { RemoteCfgRequest::noteLocalSent(78, 300, 56); }, local.get(), 300, 0},
+      {"by address, asked as cloud", [] { RemoteCfgRequest::noteLocalSent(77, 300, 57); }, cloud.get(), 300, 0},
+  };
+  for (const Case& c : cases) {
+    c.note();
+    EXPECT_EQ(RemoteCfgRequest::takeRequestId(c.asked, c.code), c.expected) << c.name;
+    EXPECT_EQ(RemoteCfgRequest::takeRequestId(c.asked, c.code), 0u) << c.name << ": handed out twice";
+  }
+}
