@@ -199,6 +199,19 @@ TEST_F(CalendarTest, SlicesAndChannelSelection) {
   EXPECT_EQ(recs[1]->typeCode, "D");
   EXPECT_EQ(recs[1]->colour, 0xFF0000);
   EXPECT_EQ(recs[1]->startTime + recs[1]->duration, at("20240106", 0, 0));
+  // Listed in another order, and two of one start: by start, the later
+  // listed first.
+  ASSERT_EQ(task()->parseDaySlices(
+                12, "<RESPONSE_PARAM ChannelId=\"1\" Time=\"20240105\" "
+                    "TimeSliceInfo=\"120000-130000-A,010000-020000-B,050000-060000-A,050000-053000-D\"/>"),
+            0);
+  recs = ch1->getDayRecords();
+  ASSERT_EQ(recs.size(), 4u);
+  EXPECT_EQ(recs[0]->startTime, at("20240105", 1, 0));
+  EXPECT_EQ(recs[1]->typeCode, "D");
+  EXPECT_EQ(recs[2]->typeCode, "A");
+  EXPECT_EQ(recs[2]->startTime, at("20240105", 5, 0));
+  EXPECT_EQ(recs[3]->startTime, at("20240105", 12, 0));
 
   // Multi-channel device: ChannelId counts from 0.
   PlayerDevicePtr multi = add("DUO9", 0, DEV_FEATURE_MULTI_CHANNEL, 13, 2, "11");

@@ -491,7 +491,8 @@ int OrvalinkTask::applyMinuteMap(PlayerDevicePtr e, const QByteArray &map, qint6
 }
 
 int OrvalinkTask::applySlices(PlayerDevicePtr e, const QString &day, const QString &text) {
-  e->clearDayRecords(e->currentDay.c_str());
+  // The device's slices, in whatever order it lists them, sorted once.
+  std::vector<ArchiveRecordPtr> recs;
   for (const QString &slice : text.split(',', Qt::SkipEmptyParts)) {
     const char x = slice.at(slice.size() - 1).toLatin1();
     if (x == 'C' || !letterShown(*e, x)) continue;
@@ -505,8 +506,9 @@ int OrvalinkTask::applySlices(PlayerDevicePtr e, const QString &day, const QStri
     rec->colour = recordTypeOf(x).colour;
     rec->markStart = start;
     rec->markLength = length;
-    e->addDayRecord(rec, e->currentDay.c_str());
+    recs.push_back(std::move(rec));
   }
+  e->setDayRecords(std::move(recs), e->currentDay.c_str());
   return 0;
 }
 

@@ -574,6 +574,16 @@ void PlayerDevice::addDayRecord(ArchiveRecordPtr rec, const char *day) {
   list.insert(it, rec);
 }
 
+void PlayerDevice::setDayRecords(std::vector<ArchiveRecordPtr> recs, const char *day) {
+  recs.erase(std::remove(recs.begin(), recs.end(), nullptr), recs.end());
+  // By start; of two with one start, the later given first (as addDayRecord).
+  std::reverse(recs.begin(), recs.end());
+  std::stable_sort(recs.begin(), recs.end(),
+                   [](const ArchiveRecordPtr &a, const ArchiveRecordPtr &b) { return a->startTime < b->startTime; });
+  std::lock_guard<std::mutex> l(recordsMutex);
+  dayListLocked(dayText(currentDay, day)) = std::move(recs);
+}
+
 void PlayerDevice::clearDayRecords(const char *day) {
   std::lock_guard<std::mutex> l(recordsMutex);
   dayListLocked(dayText(currentDay, day)).clear();
