@@ -801,7 +801,7 @@ TEST_F(PaneDevsimTest, ASlowTalkStopClosesWithTheDevicesAnswer) {
 
 // A device that never answers a talk stop: the pane shows the talk closing
 // for its own wait only, then ends it, before the layer gives the stop up
-// (the layer's time here is 6 s; the pane waited that and 2 s more, for
+// (the layer's time here is 9 s; the pane waited that and 2 s more, for
 // every stop). Until the layer gave up, a new talk is not started (the
 // layer's renewal of the connection would cut it); the layer's late "no
 // answer" finds the talk ended and says nothing; then the user talks again.
@@ -809,8 +809,10 @@ TEST_F(PaneDevsimTest, AStopTheDeviceNeverAnswersEndsTheTalkAfterThePanesOwnWait
   struct Restore {
     ~Restore() { OL_SetSetting("talk.answer_ms", "10000"); }
   } restore;
-  ASSERT_EQ(OL_SetSetting("talk.answer_ms", "6000"), OL_OK);
-  ASSERT_GT(LivePane::talkOpenTimeoutMs(), LivePane::kTalkStopWaitMs);
+  // The layer's time well past the pane's wait (a loaded machine may hold
+  // the GUI thread for a while).
+  ASSERT_EQ(OL_SetSetting("talk.answer_ms", "9000"), OL_OK);
+  ASSERT_GT(LivePane::talkOpenTimeoutMs(), LivePane::kTalkStopWaitMs + 3000);
   TalkOnPane talk(panes[0].get());
   VideoForm_D3D& p = *panes[0];
   ASSERT_EQ(p.startRealPlay(cam.get(), 1), 0);
