@@ -306,10 +306,30 @@ void DeviceManageWidget::onAddDevBtnClicked() {
   const int rc = dlg->exec();
   const QString key = dlg->addedKey();
   delete dlg;
-  // Saved is not yet reached: the hint waits for the device's first
-  // connection answer (updateDevConnectState), so that it never says
-  // "success" beside a row that says "Connection failed".
-  if (rc == 1) m_pendingAddHintKey = key;
+  // Saved is not yet reached: the hint waits for the device's connection
+  // outcome (updateDevConnectState), so that it never says "success" beside a
+  // row that says "Connection failed", nor "Connection failed" for a device
+  // that reported "not connected" before its login and then connected.
+  if (rc != 1 || key.isEmpty()) return;
+  m_pendingAddHintKey = key;
+  if (!m_addDeadline) {
+    m_addDeadline = new QTimer(this);
+    m_addDeadline->setSingleShot(true);
+    connect(m_addDeadline, &QTimer::timeout, this, [this] {
+      if (m_pendingAddHintKey.isEmpty()) return;
+      m_pendingAddHintKey.clear();
+      showHint(connectStateText(0, true));
+    });
+  }
+  m_addDeadline->start(deviceAnswerDeadlineMs());
+}
+
+void DeviceManageWidget::noteAddConnection(const QString& key, int state) {
+  if (m_pendingAddHintKey.isEmpty() || key != m_pendingAddHintKey) return;
+  if (state == 0) return;  // not connected yet: the deadline decides
+  m_pendingAddHintKey.clear();
+  if (m_addDeadline) m_addDeadline->stop();
+  showHint(state == 1 ? tr("Add device success") : connectStateText(state, true));
 }
 
 void DeviceManageWidget::onOneClickAddBtnClicked() {

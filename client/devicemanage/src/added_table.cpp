@@ -213,12 +213,10 @@ int DeviceManageWidget::updateDevConnectState(ORV_DEV_INFO* dev) {
   int row = findAddedDevRow(fieldText(dev->key), fieldText(dev->devId), &candidates);
   if (row < 0 && !candidates.isEmpty()) row = candidates.first();
   if (row < 0) return 0;
-  if (!m_pendingAddHintKey.isEmpty() && fieldText(dev->key) == m_pendingAddHintKey && dev->devIsOnline >= 0 &&
-      dev->devIsOnline <= 2) {
-    m_pendingAddHintKey.clear();
-    showHint(dev->devIsOnline == 1 ? tr("Add device success") : connectStateText(dev->devIsOnline, true));
+  if (dev->devIsOnline >= 0 && dev->devIsOnline <= 2) {
+    noteAddConnection(fieldText(dev->key), dev->devIsOnline);
+    noteBatchConnection(fieldText(dev->key), dev->devIsOnline);
   }
-  if (dev->devIsOnline >= 0 && dev->devIsOnline <= 2) noteBatchConnection(fieldText(dev->key), dev->devIsOnline);
   if (QStandardItem* item = m_addedModel->item(row, 5)) {
     const QString text = connectStateText(dev->devIsOnline, true);
     item->setText(text);

@@ -381,21 +381,31 @@ TEST_F(AddRules, ManualAddDialogStoresAndAnnounces) {
 // The address field takes "address:port" as a user types it; the device is
 // keyed and reached there. The hint follows the device's first connection
 // answer: success only when it connected.
+// The hint of a device added by hand waits for its connection outcome. As in
+// a batch, "not connected" is no verdict before the answer deadline (a device
+// just added reports it before its login, a sleeping battery camera until it
+// wakes); a connection or a refused password is one at once.
 TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
   DevGroupInfo g{};
   std::strcpy(g.name, "Hall");
   registry->addGroup(g, false);
   makePage();
   page->show();
+  struct DeadlineBack {
+    ~DeadlineBack() { setDeviceAnswerDeadlineMs(0); }
+  } deadlineBack;
   struct Case {
     const char* typed;
-    int connectState;  // what the first connection answer says
-    const char* hint;
+    std::vector<int> answers;  // the connection states reported, in order
+    const char* hint;          // shown after the last answer; null: only at the deadline
+    const char* atDeadline;    // what the deadline shows when no verdict came
   };
   const Case cases[] = {
-      {"127.0.0.1:47016", 1, "Add device success"},
-      {"127.0.0.1:47017", 0, "Connection failed"},
-      {"127.0.0.1:47018", 2, "user or password error"},
+      {"127.0.0.1:47016", {1}, "Add device success", nullptr},
+      {"127.0.0.1:47017", {0}, nullptr, "Connection failed"},
+      {"127.0.0.1:47018", {2}, "user or password error", nullptr},
+      {"127.0.0.1:47019", {0, 1}, "Add device success", nullptr},
+      {"127.0.0.1:47020", {0, 0, 2}, "user or password error", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -417,6 +427,7 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
         dlg->reject();
       }
     });
+    setDeviceAnswerDeadlineMs(c.atDeadline ? 100 : 60000);
     page->onAddDevBtnClicked();
     EXPECT_EQ(shown, c.typed) << "the colon and the port stay in the field";
     const int row = rowOf(page->addedModel(), 1, c.typed);
@@ -429,13 +440,26 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
     // The main window logs the device in; the page hears the outcome.
     DevInfoPtr answer = makeDevInfo();
     fitText(answer->key, c.typed);
-    answer->devIsOnline = c.connectState;
-    page->updateDevConnectState(answer.get());
-    EXPECT_TRUE(page->hintBox()->isVisible());
-    EXPECT_EQ(page->hintBox()->text(), c.hint);
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      answer->devIsOnline = c.answers[i];
+      page->updateDevConnectState(answer.get());
+      if (i + 1 < c.answers.size())
+        EXPECT_FALSE(page->hintBox()->isVisible()) << "a verdict after answer " << i << ": "
+                                                   << page->hintBox()->text().toStdString();
+    }
+    if (c.hint) {
+      EXPECT_TRUE(page->hintBox()->isVisible());
+      EXPECT_EQ(page->hintBox()->text().toStdString(), c.hint);
+    } else {
+      EXPECT_FALSE(page->hintBox()->isVisible()) << "'not connected' taken as the outcome: "
+                                                 << page->hintBox()->text().toStdString();
+      const bool told = waitUntil([&] { return page->hintBox()->isVisible(); }, 5000);
+      ASSERT_TRUE(told) << "no hint after the answer deadline";
+      EXPECT_EQ(page->hintBox()->text().toStdString(), c.atDeadline);
+    }
     // Later answers of the device change its row, not the hint.
     page->hintBox()->hide();
-    answer->devIsOnline = 1 - (c.connectState & 1);
+    answer->devIsOnline = 1 - (c.answers.back() & 1);
     page->updateDevConnectState(answer.get());
     EXPECT_FALSE(page->hintBox()->isVisible());
   }

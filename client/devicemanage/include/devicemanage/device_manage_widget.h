@@ -203,8 +203,12 @@ class DeviceManageWidget : public QWidget {
   void openIPDialogs(const QList<SearchedDeviceInfo>& devices);
 
   QNvrWebMessageBox* m_hintBox = nullptr;
-  // The manual add's device whose first connection answer the hint awaits.
+  // The manual add's device whose connection outcome the hint awaits. As for
+  // a batch, "not connected" is no verdict before the answer deadline; a
+  // connection or a refused password is one at once.
   QString m_pendingAddHintKey;
+  QTimer* m_addDeadline = nullptr;
+  void noteAddConnection(const QString& key, int state);
   // A batch added from the search: its keys still waiting to connect, the
   // last state each reported, and the devices the password was refused for.
   // A "not connected" state is no verdict (a device just added reports it
