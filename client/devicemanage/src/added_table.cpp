@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/log_categories.h"
+#include "core/module_signal_ctrl.h"
+#include "device/lan_search.h"
 #include "device/playback/global.h"
 #include "devicemanage/batch_maintenance_hook.h"
 #include "devicemanage/device_manage_widget.h"
@@ -123,8 +126,10 @@ void DeviceManageWidget::removeFromSearchTable(ORV_DEV_INFO* devs, int count) {
 
 void DeviceManageWidget::removeDevRow(ORV_DEV_INFO* devs, int count) {
   if (!devs || count < 1) return;
+  bool batchEntryGone = false;
   for (int i = 0; i < count; ++i) {
     const QString key = fieldText(devs[i].key);
+    if (forgetPendingAdd(key)) batchEntryGone = true;
     for (int r = 0; r < m_addedModel->rowCount(); ++r) {
       QStandardItem* ip = m_addedModel->item(r, 1);
       if (ip && ip->text() == key) {
@@ -133,6 +138,42 @@ void DeviceManageWidget::removeDevRow(ORV_DEV_INFO* devs, int count) {
       }
     }
   }
+  // The batch's other entries all answered: its hint comes now.
+  if (batchEntryGone && m_pendingBatchKeys.isEmpty()) endBatchWait();
+}
+
+bool DeviceManageWidget::forgetPendingAdd(const QString& key) {
+  // A deleted device's connection outcome is no add's any more: neither the
+  // hint of its add nor a device added next at its address answers it.
+  if (key == m_pendingAddHintKey) {
+    m_pendingAddHintKey.clear();
+    if (m_addDeadline) m_addDeadline->stop();
+  }
+  if (!m_pendingBatchKeys.remove(key)) return false;
+  m_batchLastState.remove(key);
+  return true;
+}
+
+void DeviceManageWidget::dropRowsOfRemovedDevices() {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  bool dropped = false, batchEntryGone = false;
+  for (int r = m_addedModel->rowCount() - 1; r >= 0; --r) {
+    const QStandardItem* ip = m_addedModel->item(r, 1);
+    const QString key = ip ? ip->text() : QString();
+    if (key.isEmpty() || reg->devInfo(key)) continue;
+    m_addedModel->removeRow(r);
+    if (forgetPendingAdd(key)) batchEntryGone = true;
+    dropped = true;
+  }
+  if (!dropped) return;
+  m_addedAllChk->setCheckState(anyUncheckedRow(m_addedModel) || m_addedModel->rowCount() == 0 ? Qt::Unchecked
+                                                                                                : Qt::Checked);
+  if (batchEntryGone && m_pendingBatchKeys.isEmpty()) endBatchWait();
+  // Their search answers were hidden while the client had them: the search
+  // table fetches the results again, as after a delete on this page.
+  for (int i = 0; i < lan::searchCount(); ++i) emit ModuleSignalCtrl::getInstance()->signalSDKSearchDeviceCallback(i);
+  scheduleFitColumns();
 }
 
 void DeviceManageWidget::copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* dst, DbDevInfo* row) {

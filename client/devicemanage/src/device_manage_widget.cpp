@@ -146,6 +146,11 @@ DeviceManageWidget::DeviceManageWidget(QWidget* parent) : QWidget(parent) {
   if (!m_batchDlg) m_BatchUpgradeBtn->hide();
 }
 
+void DeviceManageWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  dropRowsOfRemovedDevices();
+}
+
 DeviceManageWidget::~DeviceManageWidget() {
   qCDebug(lcDeviceManage, "DeviceManageWidget::~DeviceManageWidget");
   // The free-address result may still arrive on the core's thread.

@@ -288,6 +288,27 @@ TEST_F(AddRules, ABatchEntryNotConnectedYetIsNoFailureUntilTheDeadline) {
   EXPECT_EQ(page->hintBox()->text(), "These devices were added but could not connect: 127.0.0.13 (user or password error)");
 }
 
+// An entry deleted while its batch waits for it is no entry that could not
+// connect: once the others answered, the batch's hint comes.
+TEST_F(AddRules, ABatchEntryDeletedBeforeItsAnswerIsNotWaitedForNorNamed) {
+  FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12")};
+  makePage();
+  page->slotSDKSearchDeviceCallback(0);
+  page->slotSDKSearchDeviceCallback(1);
+  setDeviceAnswerDeadlineMs(60000);
+  page->addSearchedDevices({0, 1});
+  setDeviceAnswerDeadlineMs(0);
+  answerOf("127.0.0.11", "N1", 1);
+  ASSERT_FALSE(page->hintBox()->isVisible());
+  const int row = rowOf(page->addedModel(), 1, "127.0.0.12");
+  ASSERT_GE(row, 0);
+  page->addedModel()->item(row, 0)->setCheckState(Qt::Checked);
+  page->onDelDevBtnClicked();
+  ASSERT_EQ(rowOf(page->addedModel(), 1, "127.0.0.12"), -1);
+  EXPECT_TRUE(page->hintBox()->isVisible()) << "the batch still waits for the deleted entry";
+  EXPECT_EQ(page->hintBox()->text().toStdString(), "Add device success");
+}
+
 TEST_F(AddRules, ChangesProveTheDefaultPasswordAndAFailedChangeKeepsTheAddress) {
   FakeLan::get().results = {answer("C1", "127.0.0.30"), answer("C2", "127.0.0.30")};
   FakeLan::get().modifyAnswers = {-1};

@@ -317,3 +317,41 @@ TEST_F(AddedTable, AnEditLandsOnItsOwnDevicesRowOrIsRefusedWhenTheDeviceWent) {
     for (const char* k : {"127.0.0.50", "127.0.0.51", "127.0.0.52"}) registry->delDevInfo(k);
   }
 }
+
+// A device the client let go elsewhere (deleted in the device list, or with
+// its group) while this page was not shown: when the page shows again its row
+// is gone, its search answer is listed again, and adding it from the search
+// stores it anew instead of saying it was added already.
+TEST_F(AddedTable, ADeviceDeletedElsewhereLeavesTheTableWhenThePageShowsAgain) {
+  addKnownDevice("127.0.0.61", "G1");
+  addKnownDevice("127.0.0.62", "G2");
+  FakeLan::get().results = {answer("G1", "127.0.0.61")};
+  makePage();
+  page->show();
+  page->onSearchDevBtnClicked();
+  ASSERT_EQ(page->addedModel()->rowCount(), 2);
+  EXPECT_EQ(page->searchModel()->rowCount(), 0) << "the answer of a device the client has is hidden";
+
+  page->hide();
+  // What the device list's delete leaves: no stored row, no record.
+  DbDevInfo gone;
+  std::memset(&gone, 0, sizeof gone);
+  fitText(gone.key, "127.0.0.61");
+  fitText(gone.devId, "G1");
+  ASSERT_EQ(cms_db_delDevices(g_localUserName, &gone, 1), 0);
+  registry->delDevInfo(QStringLiteral("127.0.0.61"));
+  page->show();
+  QCoreApplication::processEvents();  // the search results come back queued
+
+  ASSERT_EQ(page->addedModel()->rowCount(), 1);
+  EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.62");
+  const int row = rowOf(page->searchModel(), 3, "G1");
+  ASSERT_GE(row, 0) << "the deleted device's search answer is not listed again";
+  page->addSearchedDevices({row});
+  EXPECT_NE(page->hintBox()->text(), "The device has been added");
+  bool stored = false;
+  for (const DbDevInfo& r : storedRows()) stored = stored || std::string(r.key) == "127.0.0.61";
+  EXPECT_TRUE(stored);
+  EXPECT_GE(rowOf(page->addedModel(), 1, "127.0.0.61"), 0);
+  page->onSearchDevBtnClicked();
+}

@@ -178,6 +178,9 @@ class DeviceManageWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Devices the client let go while the page was not shown (deleted in the
+  // device list, a group deleted with its devices) leave the added table.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void setupUi();
@@ -209,6 +212,10 @@ class DeviceManageWidget : public QWidget {
   QString m_pendingAddHintKey;
   QTimer* m_addDeadline = nullptr;
   void noteAddConnection(const QString& key, int state);
+  // A device that went: no add's hint waits for it any more. True when it
+  // was an entry of the batch waiting for its connections.
+  bool forgetPendingAdd(const QString& key);
+  void dropRowsOfRemovedDevices();
   // A batch added from the search: its keys still waiting to connect, the
   // last state each reported, and the devices the password was refused for.
   // A "not connected" state is no verdict (a device just added reports it
