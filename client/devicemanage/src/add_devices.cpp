@@ -271,7 +271,7 @@ void DeviceManageWidget::modifySearchedDevIP(SearchedDeviceInfo* dev, int search
   const int rc = lan::modifyNetParam(searchIndex, &dev->info);
   resumeSearch();
   if (rc == 0) {
-    if (QStandardItem* item = m_searchModel->item(row, 0)) item->setData(searchShownAddress(dev->info), Qt::EditRole);
+    showSearchedAddress(m_searchModel->item(row, 0), dev->info);
   } else {
     // The device did not take the change: it is added at the address it has.
     dev->info = before;

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include "core/dev_info.h"
+#include "devicemanage/search_record.h"
+
+class QStandardItem;
 
 class DeviceRegistry;
 
@@ -21,5 +24,8 @@ QString addedProtocolText(int kind, bool fromSearchBatch);
 // The connection column's text of a connection state (1 online, 0 failed, 2
 // refused login, which shows only withPasswordError).
 QString connectStateText(int state, bool withPasswordError);
+// A search row's address cell shows info's address with the port the client
+// logs in on, and sorts by the address.
+void showSearchedAddress(QStandardItem* cell, const ORV_SEARCH_DEV_INFO& info);
 
 }  // namespace devmanage

@@ -39,6 +39,12 @@ QString fullNetcomText(const ORV_SEARCH_DEV_INFO& info, const QString& deviceTyp
 }
 }  // namespace
 
+void devmanage::showSearchedAddress(QStandardItem* cell, const ORV_SEARCH_DEV_INFO& info) {
+  if (!cell) return;
+  cell->setText(searchShownAddress(info));
+  cell->setData(addressSortKey(searchText(info.ip)), Qt::UserRole);
+}
+
 SearchedDeviceInfo* DeviceManageWidget::searchRecordAt(int row) const {
   QStandardItem* item = m_searchModel->item(row, 0);
   if (!item) return nullptr;
@@ -194,10 +200,7 @@ int DeviceManageWidget::updateSearchRow(const ORV_SEARCH_DEV_INFO& info, int dev
     SearchedDeviceInfo* element = searchRecordAt(r);
     if (!element || element->searchIndex != devIdx) continue;
     if (QStandardItem* sn = m_searchModel->item(r, 3)) sn->setText(searchText(info.deviceId));
-    if (QStandardItem* ip = m_searchModel->item(r, 0)) {
-      ip->setText(searchShownAddress(info));
-      ip->setData(addressSortKey(searchText(info.ip)), Qt::UserRole);
-    }
+    showSearchedAddress(m_searchModel->item(r, 0), info);
     element->info = info;
     element->searchIndex = devIdx;
     fillSearchCells(r, info, false);
@@ -212,9 +215,8 @@ void DeviceManageWidget::addSearchRow(const ORV_SEARCH_DEV_INFO& info, int devId
   std::memset(element.get(), 0, sizeof *element);
   element->info = info;
   element->searchIndex = devIdx;
-  const QString address = searchText(info.ip);
-  auto* item = new QStandardItem(searchShownAddress(info));
-  item->setData(addressSortKey(address), Qt::UserRole);
+  auto* item = new QStandardItem;
+  showSearchedAddress(item, info);
   item->setData(static_cast<qulonglong>(reinterpret_cast<quintptr>(element.release())), kSearchRecordRole);
   item->setCheckable(true);
   item->setCheckState(Qt::Unchecked);

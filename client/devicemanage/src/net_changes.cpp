@@ -41,7 +41,7 @@ void DeviceManageWidget::onModifyIPBtnClicked() {
           if (record != c.dev || std::strncmp(record->info.deviceId, buffer.deviceId, sizeof buffer.deviceId) != 0)
             continue;
           record->info = buffer;
-          if (QStandardItem* ip = m_searchModel->item(r, 0)) ip->setText(searchShownAddress(buffer));
+          showSearchedAddress(m_searchModel->item(r, 0), buffer);
           break;
         }
       }
@@ -93,11 +93,7 @@ void DeviceManageWidget::applyModifiedSearchedDevices(QList<SearchedDeviceInfo> 
       SearchedDeviceInfo* stored = searchRecordAt(r);
       if (!stored) continue;
       stored->info = d.info;
-      const QString address = searchText(d.info.ip);
-      if (QStandardItem* ip = m_searchModel->item(r, 0)) {
-        ip->setData(static_cast<uint>(inetAddrHost(address)), Qt::UserRole);
-        ip->setText(address);
-      }
+      showSearchedAddress(m_searchModel->item(r, 0), d.info);
       break;
     }
   }

@@ -171,9 +171,9 @@ TEST_F(BatchIp, PageReadsTheChangedDevicesBack) {
   page->applyModifiedSearchedDevices(changed);
   const int row = rowOf(page->searchModel(), 3, "B1");
   ASSERT_GE(row, 0);
-  EXPECT_EQ(page->searchModel()->item(row, 0)->text(), "127.66.0.31");
+  EXPECT_EQ(page->searchModel()->item(row, 0)->text(), "127.66.0.31:8091") << "shown with its port, as every row";
   EXPECT_EQ(page->searchModel()->item(row, 0)->data(Qt::UserRole).toUInt(), host("127.66.0.31"));
-  EXPECT_EQ(rowOf(page->searchModel(), 0, "127.66.0.30"), -1);
+  EXPECT_EQ(rowOf(page->searchModel(), 0, "127.66.0.30:8091"), -1);
   page->slotModifyIPCompleted(3, 3);
   page->slotModifyIPCompleted(4, 3);
   EXPECT_EQ(askedCount("tell"), 0);
@@ -350,9 +350,9 @@ TEST_F(BatchIp, ACancelledBatchShowsTheAddressesTheDevicesTook) {
   });
   page->onModifyAllIPBtnClicked();
   ASSERT_EQ(HeldChange::calls, 3) << "the cancel did not come while the third device answered";
-  EXPECT_EQ(shown("C0"), "127.66.0.20");
-  EXPECT_EQ(shown("C1"), "127.66.0.21");
-  EXPECT_EQ(shown("C2"), "127.66.0.22") << "the device answering at the cancel took its address";
+  EXPECT_EQ(shown("C0"), "127.66.0.20:8091");
+  EXPECT_EQ(shown("C1"), "127.66.0.21:8091");
+  EXPECT_EQ(shown("C2"), "127.66.0.22:8091") << "the device answering at the cancel took its address";
   EXPECT_EQ(shown("C3"), lastBefore);
   const int r1 = rowOf(m, 3, "C1");
   ASSERT_GE(r1, 0);

@@ -365,7 +365,7 @@ TEST_F(SearchTable, ANewAddressLandsOnItsOwnDevicesRowWhateverCameMeanwhile) {
         FakeLan::get().results.push_back(answer("CAM-A", "127.0.0.5"));
         report(2);
       }
-      enterAddressAndConfirm(dlg, "127.0.0.60");
+      enterAddressAndConfirm(dlg, "127.0.0.40");
     });
     page->onModifyIPBtnClicked();
     ASSERT_EQ(FakeLan::get().modifies.size(), 1u);
@@ -376,8 +376,12 @@ TEST_F(SearchTable, ANewAddressLandsOnItsOwnDevicesRowWhateverCameMeanwhile) {
     } else {
       ASSERT_EQ(m->rowCount(), 3);
       EXPECT_EQ(shown("CAM-A"), "127.0.0.5:8091");
-      EXPECT_EQ(shown("CAM-Y"), "127.0.0.60:8091");
-      EXPECT_STREQ(page->searchRecordAt(rowOf(m, 3, "CAM-Y"))->info.ip, "127.0.0.60");
+      EXPECT_EQ(shown("CAM-Y"), "127.0.0.40:8091");
+      EXPECT_STREQ(page->searchRecordAt(rowOf(m, 3, "CAM-Y"))->info.ip, "127.0.0.40");
+      // The row sorts by its new address (before CAM-M's .50, no longer after it).
+      m->setSortRole(Qt::UserRole);
+      m->sort(0, Qt::AscendingOrder);
+      EXPECT_LT(rowOf(m, 3, "CAM-Y"), rowOf(m, 3, "CAM-M"));
     }
     page.reset();
   }
