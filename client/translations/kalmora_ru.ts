@@ -2254,6 +2254,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <translation>Эти устройства не выключили DHCP: %1</translation>
     </message>
     <message>
+        <source>These devices could not be added: %1</source>
+        <translation>Эти устройства не удалось добавить: %1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>Эти устройства добавлены, но не удалось подключиться: %1</translation>
     </message>

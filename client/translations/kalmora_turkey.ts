@@ -2254,6 +2254,10 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <translation>Bu cihazlar DHCP&apos;yi kapatmadı: %1</translation>
     </message>
     <message>
+        <source>These devices could not be added: %1</source>
+        <translation>Bu cihazlar eklenemedi: %1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>Bu cihazlar eklendi ancak bağlanamadı: %1</translation>
     </message>

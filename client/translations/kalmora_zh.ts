@@ -2254,6 +2254,10 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <translation>以下设备未关闭DHCP：%1</translation>
     </message>
     <message>
+        <source>These devices could not be added: %1</source>
+        <translation>以下设备无法添加：%1</translation>
+    </message>
+    <message>
         <source>These devices were added but could not connect: %1</source>
         <translation>以下设备已添加但无法连接：%1</translation>
     </message>

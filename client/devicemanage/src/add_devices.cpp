@@ -15,6 +15,7 @@
 #include "app/client_config.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/log_categories.h"
 #include "core/net_utils.h"
 #include "device/device_host.h"
 #include "device/device_request.h"
@@ -86,6 +87,7 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   std::vector<DbDevInfo> dbRows(static_cast<size_t>(n));
   std::memset(dbRows.data(), 0, sizeof(DbDevInfo) * dbRows.size());
   std::unique_ptr<ORV_DEV_INFO[]> records(new ORV_DEV_INFO[static_cast<size_t>(n)]);
+  std::vector<DevInfoPtr> replaced;
   const QByteArray user = QByteArray::fromStdString(defaultDeviceUser());
   const QByteArray password = QByteArray::fromStdString(defaultDevicePassword());
   const bool syncOsd = ClientConfig::getInstance()->isDevNameSynOSD();
@@ -112,8 +114,9 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
       }
       continue;
     }
-    QString ignoredName, ignoredGroup;
-    removeDevWithSameId(&dev->info, &ignoredName, &ignoredGroup);
+    // A device the client has under this ID at another address (it moved)
+    // is replaced below, in one write of its stored row.
+    replaced.push_back(addedDeviceWithId(id));
 
     ORV_DEV_INFO* r = &records[static_cast<size_t>(k)];
     DbDevInfo* db = &dbRows[static_cast<size_t>(k)];
@@ -175,9 +178,49 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
                     .arg(k)
                     .arg(kMaxAddedDevices);
   }
-  if (cms_db_saveDevices(g_localUserName, dbRows.data(), k, 0) != 0) {
+  // New devices in one write.
+  std::vector<DbDevInfo> fresh;
+  std::vector<int> freshAt;
+  for (int i = 0; i < k; ++i) {
+    if (replaced[static_cast<size_t>(i)]) continue;
+    fresh.push_back(dbRows[static_cast<size_t>(i)]);
+    freshAt.push_back(i);
+  }
+  if (!fresh.empty() && cms_db_saveDevices(g_localUserName, fresh.data(), static_cast<int>(fresh.size()), 0) != 0) {
     showHint(limitText.isEmpty() ? tr("Add device failure") : limitText + QLatin1Char('\n') + tr("Add device failure"));
     return;
+  }
+  for (size_t j = 0; j < fresh.size(); ++j) dbRows[static_cast<size_t>(freshAt[j])] = fresh[j];
+  // A moved device: its stored row takes the new address in one write, so
+  // the database holds either the old device or the new one, never neither
+  // nor both. Only once it took it does the old device go.
+  QStringList notReplaced;
+  for (int i = 0; i < k; ++i) {
+    const DevInfoPtr& old = replaced[static_cast<size_t>(i)];
+    if (!old) continue;
+    DbDevInfo& row = dbRows[static_cast<size_t>(i)];
+    ORV_DEV_INFO oldCopy;
+    DbDevInfo stored;
+    copyDevRecord(old.get(), &oldCopy, &stored);
+    const int rc = cms_db_modifyDevice(g_localUserName, &stored, &row, 0);
+    if (rc != CMS_DB_OK) {
+      qCWarning(lcDeviceManage, "DeviceManageWidget: %s kept its stored row (error %d), %s is not added",
+                fieldBytes(old->key).constData(), rc, fieldBytes(row.key).constData());
+      row.status = rc < 0 ? rc : CMS_DB_ERR_ABORTED;
+      notReplaced << fieldText(row.key);
+      continue;
+    }
+    row.id = stored.id;
+    row.status = CMS_DB_OK;
+    const QString id = fieldText(old->devId);
+    announceRemoved(&oldCopy);
+    for (int r = m_addedModel->rowCount() - 1; r >= 0; --r)
+      if (QStandardItem* sn = m_addedModel->item(r, 2); sn && sn->text() == id) m_addedModel->removeRow(r);
+  }
+  if (!notReplaced.isEmpty()) {
+    const QString text = k == 1 ? tr("Add device failure")
+                                : tr("These devices could not be added: %1").arg(notReplaced.join(QStringLiteral(", ")));
+    limitText = limitText.isEmpty() ? text : limitText + QLatin1Char('\n') + text;
   }
   for (int i = 0; i < k; ++i) {
     if (dbRows[static_cast<size_t>(i)].status < 0) {
@@ -190,7 +233,11 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   QSet<QString> batchKeys;
   for (int i = 0; i < k; ++i)
     if (records[static_cast<size_t>(i)].dbState != -1) batchKeys.insert(fieldText(records[static_cast<size_t>(i)].key));
-  removeFromSearchTable(records.get(), k);
+  // A device that could not take its moved device's place keeps its search
+  // row, to be added again.
+  for (int i = 0; i < k; ++i)
+    if (!notReplaced.contains(fieldText(records[static_cast<size_t>(i)].key)))
+      removeFromSearchTable(&records[static_cast<size_t>(i)], 1);
   ORV_DEV_INFO* handedOver = records.release();
   if (g_mainWindow.load())
     sendToMainWindow(EVENT_DEVICES_ADDED, reinterpret_cast<qint64>(handedOver), k);
@@ -278,27 +325,10 @@ void DeviceManageWidget::modifySearchedDevIP(SearchedDeviceInfo* dev, int search
   }
 }
 
-void DeviceManageWidget::removeDevWithSameId(const ORV_SEARCH_DEV_INFO* dev, QString* name, QString* group) {
-  if (!dev) return;
-  if (group) *group = ClientConfig::getInstance()->getDefaultGroupName();
-  if (name) *name = searchText(dev->ip);
-  const QString id = searchText(dev->deviceId);
-  if (id.isEmpty()) return;
-  QList<int> rows;
-  for (int r = 0; r < m_addedModel->rowCount(); ++r) {
-    QStandardItem* sn = m_addedModel->item(r, 2);
-    if (sn && sn->text() == id) rows.prepend(r);
-  }
-  if (rows.isEmpty()) return;
+DevInfoPtr DeviceManageWidget::addedDeviceWithId(const QString& id) {
+  if (id.isEmpty() || !rowShowsText(m_addedModel, 2, id)) return nullptr;
   DeviceRegistry* reg = registry();
-  DevInfoPtr old = reg ? reg->devInfoByDevId(id.toUtf8().constData()) : nullptr;
-  if (old) {
-    if (name && fieldBytes(old->devName) != fieldBytes(old->key)) *name = fieldText(old->devName);
-    if (group) *group = fieldText(old->groupName);
-    // A device whose row could not be deleted stays, in the table too.
-    if (!deleteDeviceRecord(old.get())) return;
-  }
-  for (int r : rows) m_addedModel->removeRow(r);  // last first
+  return reg ? reg->devInfoByDevId(id.toUtf8().constData()) : nullptr;
 }
 
 void DeviceManageWidget::onAddDevBtnClicked() {

@@ -13,6 +13,9 @@
 #include <QTranslator>
 
 #include <set>
+#include <string>
+
+#include <sqlite3.h>
 
 #include "device/device_request.h"
 #include "devicemanage/add_client_dev_dlg.h"
@@ -213,8 +216,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, AddRulesTable, ::testing::ValuesIn(addCases()),
                            return n;
                          });
 
-// A batch whose entries do not all connect is no success: the hint waits for
-// every first connection answer and names the entries that failed.
 // A searched device whose ID an added device has at another address takes
 // that device's place; when the old row cannot be deleted the old device
 // stays, in the table too, and nothing is added.
@@ -244,6 +245,80 @@ TEST_F(AddRules, ADeviceMovedToANewAddressReplacesTheOldOnlyOnceItsRowIsDeleted)
   EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.71");
 }
 
+namespace {
+// The database refuses one kind of write to the device table (an insert, as a
+// full disk refuses it, or a delete), the others go on.
+class RefusedWrite {
+ public:
+  RefusedWrite(std::string path, const char* op) : m_path(std::move(path)), m_op(op) {
+    m_ok = exec("CREATE TRIGGER refuse_one_" + m_op + " BEFORE " + m_op +
+                " ON devices BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  }
+  ~RefusedWrite() { exec("DROP TRIGGER IF EXISTS refuse_one_" + m_op + ";"); }
+  bool ok() const { return m_ok; }
+
+ private:
+  bool exec(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    bool done = false;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return done;
+  }
+  std::string m_path, m_op;
+  bool m_ok = false;
+};
+}  // namespace
+
+// A moved device takes its old self's place in one write of its stored row:
+// whichever write the database refuses, the client keeps either the old
+// device or the new one, never neither nor both, and a kept one is told.
+TEST_F(AddRules, AMovedDeviceIsReplacedWhollyOrNotAtAllWhateverWriteTheDatabaseRefuses) {
+  struct Case {
+    const char* refused;
+    bool replaced;
+  } cases[] = {{"insert", true}, {"delete", true}, {"update", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    const int removedBefore = mainWindow->count(EVENT_DEVICES_REMOVED);
+    addKnownDevice("127.0.0.70", "MOVED");
+    FakeLan::get().results = {answer("MOVED", "127.0.0.71")};
+    makePage();
+    page->slotSDKSearchDeviceCallback(0);
+    {
+      RefusedWrite refused((dir.path() + "/Kalmora.db").toStdString(), c.refused);
+      ASSERT_TRUE(refused.ok());
+      page->addSearchedDevices({0});
+    }
+    const char* kept = c.replaced ? "127.0.0.71" : "127.0.0.70";
+    const std::vector<DbDevInfo> rows = storedRows();
+    ASSERT_EQ(rows.size(), 1u) << "the database holds neither or both";
+    EXPECT_STREQ(rows[0].key, kept);
+    EXPECT_STREQ(rows[0].devId, "MOVED");
+    ASSERT_EQ(page->addedModel()->rowCount(), 1);
+    EXPECT_EQ(page->addedModel()->item(0, 1)->text().toStdString(), kept);
+    EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), removedBefore + (c.replaced ? 1 : 0));
+    EXPECT_NE(registry->devInfo(QString::fromUtf8(kept)), nullptr);
+    if (!c.replaced) {
+      EXPECT_EQ(page->hintBox()->text().toStdString(), "Add device failure");
+      EXPECT_GE(rowOf(page->searchModel(), 3, "MOVED"), 0) << "the device can be added again";
+    }
+    // Clean for the next case.
+    DbDevInfo row;
+    std::memset(&row, 0, sizeof row);
+    fitText(row.key, kept);
+    fitText(row.devId, "MOVED");
+    ASSERT_EQ(cms_db_delDevices(g_localUserName, &row, 1), 0);
+    registry->delDevInfo(QString::fromUtf8(kept));
+    page.reset();
+  }
+}
+
+// A batch whose entries do not all connect is no success: the hint waits for
+// every first connection answer and names the entries that failed.
 TEST_F(AddRules, ABatchSaysWhichEntriesCouldNotConnect) {
   FakeLan::get().results = {answer("N1", "127.0.0.11"), answer("N2", "127.0.0.12")};
   makePage();

@@ -32,6 +32,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "core/dev_info.h"
 #include "core/local_ip_info.h"
 #include "devicemanage/search_record.h"
 #include "ostradb/cms_db.h"
@@ -103,7 +104,8 @@ class DeviceManageWidget : public QWidget {
   // ---- adding ----
   void addSearchedDevices(const QVector<int>& rows);
   void getCheckedSearchDevs(QList<CheckedSearchDev>* out);
-  void removeDevWithSameId(const ORV_SEARCH_DEV_INFO* dev, QString* name, QString* group);
+  // The added device (its record) whose row shows id, else null.
+  DevInfoPtr addedDeviceWithId(const QString& id);
   void modifySearchedDevIP(SearchedDeviceInfo* dev, int searchIndex, const TLocalIPInfo* adapter, int row);
 
   // ---- network changes ----
