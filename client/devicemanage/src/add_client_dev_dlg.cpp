@@ -259,7 +259,10 @@ bool AddClientDevDlg::checkForm(QString* host, int* port) {
     return false;
   }
   int addressPort = 0;
-  if (!splitDeviceAddress(address, host, &addressPort)) {
+  bool portOk = false;
+  const int portValue = portText.toInt(&portOk);
+  // The field's check lets a number over the top through while it is typed.
+  if (!splitDeviceAddress(address, host, &addressPort) || !portOk || portValue < 0 || portValue > 65535) {
     m_lblTextInfo->setText(tr("Input is not legal"));
     return false;
   }

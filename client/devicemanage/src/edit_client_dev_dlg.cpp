@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,7 +143,7 @@ EditClientDevDlg::EditClientDevDlg(QWidget* parent) : DropShadowWidget(parent) {
   setNoCjkValidator(m_PassWdlineEdit);
   m_UserNamelineEdit->setMaxLength(31);
   m_PassWdlineEdit->setMaxLength(31);
-  m_VideoPortlineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this));
+  m_VideoPortlineEdit->setValidator(new QIntValidator(0, 65535, this));
   loadGroups();
   m_ProtocolCmbBox->addItem(QStringLiteral("ZEL"), 0);
   m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
@@ -236,7 +237,11 @@ void EditClientDevDlg::onbtnOkClicked() {
   fitText(changed.groupName, group.toUtf8());
   bool ok = false;
   const int portValue = port.toInt(&ok);
-  changed.rtspPort = ok ? portValue : 0;
+  if (!ok || portValue < 0 || portValue > 65535) {
+    m_lblTextInfo->setText(tr("Input is not legal"));
+    return;
+  }
+  changed.rtspPort = portValue;
   const QByteArray storedKey = fieldBytes(stored.key);
   const bool addressChanged = address.toUtf8() != storedKey;
   if (addressChanged) {

@@ -397,3 +397,52 @@ TEST_F(Dialogs, EditDialogTakesAddressAndPortAsTheAddDialogDoes) {
       }
   }
 }
+
+// A port over 65535 can be typed (the field's number check lets it through
+// while typing): both dialogs refuse it with a word and store nothing.
+TEST_F(Dialogs, APortOverTheTopIsRefusedByTheAddAndTheEditDialog) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  addKnownDevice("127.0.0.80", "E1");
+  const std::vector<DbDevInfo> before = storedRows();
+  {
+    AddClientDevDlg dlg;
+    dlg.show();
+    dlg.m_DevNamelineEdit->setText("Door");
+    dlg.m_IPlineEdit->setText("127.0.0.90");
+    dlg.m_PassWdlineEdit->setText("secret");
+    dlg.m_VideoPortlineEdit->clear();
+    dlg.m_VideoPortlineEdit->setFocus();
+    QTest::keyClicks(dlg.m_VideoPortlineEdit, "70000");
+    ASSERT_EQ(dlg.m_VideoPortlineEdit->text(), "70000");
+    dlg.m_OKBtn->click();
+    EXPECT_FALSE(dlg.isChecking()) << "the device is checked with a port the form refuses";
+    EXPECT_EQ(dlg.m_lblTextInfo->text().toStdString(), "Input is not legal");
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+  }
+  {
+    ORV_DEV_INFO rec;
+    fitText(rec.key, "127.0.0.80");
+    fitText(rec.devId, "E1");
+    fitText(rec.devName, "Door");
+    fitText(rec.user, "admin");
+    fitText(rec.password, "pw");
+    fitText(rec.groupName, "Hall");
+    rec.rtspPort = 600;
+    EditClientDevDlg dlg;
+    dlg.show();
+    dlg.setDevInfo(&rec);
+    dlg.m_VideoPortlineEdit->clear();
+    dlg.m_VideoPortlineEdit->setFocus();
+    QTest::keyClicks(dlg.m_VideoPortlineEdit, "70000");
+    ASSERT_EQ(dlg.m_VideoPortlineEdit->text(), "70000");
+    dlg.m_OKBtn->click();
+    EXPECT_EQ(dlg.m_lblTextInfo->text().toStdString(), "Input is not legal");
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.rtspPort, 600);
+  }
+  const std::vector<DbDevInfo> after = storedRows();
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[0].rtspPort, before[0].rtspPort);
+}
