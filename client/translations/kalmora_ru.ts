@@ -4416,6 +4416,10 @@ Current scheme:</source>
         <translation>Удалить устройство «%1»?</translation>
     </message>
     <message>
+        <source>The device is no longer in the device list.</source>
+        <translation>Устройства больше нет в списке устройств.</translation>
+    </message>
+    <message>
         <source>The device could not be deleted.</source>
         <translation>Не удалось удалить устройство.</translation>
     </message>

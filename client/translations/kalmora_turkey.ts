@@ -4416,6 +4416,10 @@ Geçerli plan:</translation>
         <translation>&quot;%1&quot; cihazı silinsin mi?</translation>
     </message>
     <message>
+        <source>The device is no longer in the device list.</source>
+        <translation>Cihaz artık cihaz listesinde değil.</translation>
+    </message>
+    <message>
         <source>The device could not be deleted.</source>
         <translation>Cihaz silinemedi.</translation>
     </message>

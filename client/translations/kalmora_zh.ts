@@ -4417,6 +4417,10 @@ Current scheme:</source>
         <translation>删除设备“%1”？</translation>
     </message>
     <message>
+        <source>The device is no longer in the device list.</source>
+        <translation>该设备已不在设备列表中。</translation>
+    </message>
+    <message>
         <source>The device could not be deleted.</source>
         <translation>无法删除设备。</translation>
     </message>

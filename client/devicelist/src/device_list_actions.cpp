@@ -113,6 +113,22 @@ bool MainviewDeviceList::sendDevicesChanged(const QList<ORV_DEV_INFO*>& devs,
 
 void MainviewDeviceList::showNotice(const QString& title, const QString& text) { prompts()->info(title, text); }
 
+bool MainviewDeviceList::askAboutDevice(ORV_DEV_INFO* dev, const QString& text) {
+  DeviceRegistry* reg = registry();
+  const QString key = rowKeyOf(dev);
+  const bool cloud = isCloudDevice(dev);
+  // Held through the question: a record let go meanwhile is not read again.
+  const DevInfoPtr keep = reg ? reg->acquireDevInfo(dev) : nullptr;
+  if (!prompts()->ask(tr("Tips"), text)) return false;
+  if (!reg) return true;
+  ORV_DEV_INFO* now = nullptr;
+  if (!keep || reg->findDevInfo(key, &now, cloud) != 0 || now != keep.get()) {
+    showNotice(tr("Hint"), tr("The device is no longer in the device list."));
+    return false;
+  }
+  return true;
+}
+
 int MainviewDeviceList::runModeFlags() {
   if (m_services.runModeFlags >= 0) return m_services.runModeFlags;
   if (m_runModeFlags < 0) {
@@ -828,7 +844,7 @@ void MainviewDeviceList::onTreeDoubleClicked(const QModelIndex& index) {
 int MainviewDeviceList::deleteDevice(ORV_DEV_INFO* dev) {
   if (!dev || dev->channelNo != 0) return -1;
   const QString name = QString::fromUtf8(fieldBytes(dev->devName));
-  if (!prompts()->ask(tr("Tips"), tr("Delete the device \"%1\"?").arg(name))) return -1;
+  if (!askAboutDevice(dev, tr("Delete the device \"%1\"?").arg(name))) return -1;
   const bool cloud = isCloudDevice(dev);
   DbDevInfo row = deletionRow(dev);
   if (cms_db_delDevices(ownerOf(cloud), &row, 1) != 0) {
@@ -845,7 +861,7 @@ int MainviewDeviceList::deleteDevice(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::rebootDevice(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
-  if (!prompts()->ask(tr("Tips"), tr("Are you sure to reboot the device?"))) return -1;
+  if (!askAboutDevice(dev, tr("Are you sure to reboot the device?"))) return -1;
   if (commands().locReboot(dev->loginHandle) < 0) {
     showNotice(tr("Error"), tr("The reboot command could not be sent."));
     return -2;
@@ -856,7 +872,7 @@ int MainviewDeviceList::rebootDevice(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::restoreFactory(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
-  if (!prompts()->ask(tr("Tips"), tr("Are you sure to restore the factory settings? The device restarts."))) return -1;
+  if (!askAboutDevice(dev, tr("Are you sure to restore the factory settings? The device restarts."))) return -1;
   if (commands().locRestoreFactory(dev->loginHandle) < 0) {
     showNotice(tr("Error"), tr("The factory reset command could not be sent."));
     return -2;
@@ -874,7 +890,7 @@ int MainviewDeviceList::restoreFactory(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::hardwareRestore(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
-  if (!prompts()->ask(tr("Tips"), tr("Is the default recovery of hardware parameters?"))) return -1;
+  if (!askAboutDevice(dev, tr("Is the default recovery of hardware parameters?"))) return -1;
   const bool face = dev->funCodeList.contains(QStringLiteral("4"));
   const bool plate = dev->funCodeList.contains(QStringLiteral("5"));
   const QString key = rowKeyOf(dev);
@@ -899,7 +915,7 @@ int MainviewDeviceList::hardwareRestore(ORV_DEV_INFO* dev) {
   if (face || plate) {
     const QString text = face ? tr("The device has the face recognition function code, please confirm")
                               : tr("The device has the license plate function code, please confirm");
-    if (!prompts()->ask(tr("Tips"), text)) return -1;
+    if (!askAboutDevice(dev, text)) return -1;
   }
   for (auto it = m_requestGroups.begin(); it != m_requestGroups.end();)
     it = (*it)->pending() ? std::next(it) : m_requestGroups.erase(it);
@@ -932,7 +948,7 @@ int MainviewDeviceList::hardwareRestore(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::resetAgingTime(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
-  if (!prompts()->ask(tr("Tips"), tr("Are you sure to reset the aging time?"))) return -1;
+  if (!askAboutDevice(dev, tr("Are you sure to reset the aging time?"))) return -1;
   if (dev->type == DEV_KIND_LOCAL_NVR && !dev->capAgingDataReset) {
     showNotice(tr("Hint"), tr("The device does not support this function."));
     return -3;
@@ -956,7 +972,7 @@ int MainviewDeviceList::resetAgingTime(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::clearFunctionCode(ORV_DEV_INFO* dev) {
   if (!dev) return -1;
-  if (!prompts()->ask(tr("Tips"), tr("Are you sure to clear fuction code?"))) return -1;
+  if (!askAboutDevice(dev, tr("Are you sure to clear fuction code?"))) return -1;
   if (dev->funCodeList.isEmpty()) {
     showNotice(tr("Hint"), tr("The device does not support this function."));
     return -3;

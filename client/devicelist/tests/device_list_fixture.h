@@ -111,6 +111,7 @@ class FakePrompts : public DeviceListPrompts {
  public:
   bool ask(const QString& title, const QString& text) override {
     asked << title + "|" + text;
+    if (whileAsking) whileAsking();  // what happens while the box is open
     return answer;
   }
   void info(const QString& title, const QString& text) override { infos << title + "|" + text; }
@@ -121,6 +122,7 @@ class FakePrompts : public DeviceListPrompts {
     return true;
   }
   bool answer = true;
+  std::function<void()> whileAsking;
   QString choice;
   QStringList asked, infos, offered;
 };

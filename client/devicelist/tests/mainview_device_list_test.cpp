@@ -981,3 +981,59 @@ TEST_F(DeviceListTest, TheGroupFlagsOfEveryGroupAreStored) {
     EXPECT_EQ(list->nodeOf(list->groupItem(name, false))->isAllPreviewing, 0) << name;
   }
 }
+
+// A maintenance question runs its own event loop, in which the device may go
+// (deleted, or made again under its key with another channel layout): the
+// action then sends nothing, to the old login handle or the new record, and
+// says why.
+TEST_F(DeviceListTest, AMaintenanceActionWhoseDeviceWentDuringItsQuestionSendsNothing) {
+  addGroup("Default");
+  struct Case {
+    const char* name;
+    std::function<int(MainviewDeviceList*, ORV_DEV_INFO*)> run;
+  } cases[] = {
+      {"reboot", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->rebootDevice(d); }},
+      {"factory restore", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->restoreFactory(d); }},
+      {"hardware recovery", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->hardwareRestore(d); }},
+      {"aging time", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->resetAgingTime(d); }},
+      {"function code", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->clearFunctionCode(d); }},
+      {"delete", [](MainviewDeviceList* l, ORV_DEV_INFO* d) { return l->deleteDevice(d); }},
+  };
+  for (bool madeAgain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (madeAgain ? ", made again" : ", deleted"));
+      DevInfoPtr cam = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+      cam->funCodeList = QStringList{"1"};
+      DevInfoPtr again;
+      bool gone = false;
+      prompts->whileAsking = [&] {
+        if (gone) return;  // the second question of a recovery
+        gone = true;
+        // As the main window lets a device go: its row, then its record.
+        list->removeDeviceRow(cam.get());
+        registry.delDevInfo(QStringLiteral("cam"));
+        if (madeAgain) again = addDevice("cam", "Cam", DEV_KIND_LOCAL, "Default");
+      };
+      CommandLog::calls().clear();
+      sink.types.clear();
+      prompts->infos.clear();
+      EXPECT_LT(c.run(list.get(), cam.get()), 0);
+      prompts->whileAsking = nullptr;
+      EXPECT_TRUE(commandNames().empty()) << "sent: " << commandNames().front() << " to handle "
+                                          << CommandLog::calls().front().handle;
+      EXPECT_TRUE(sink.types.empty());
+      ASSERT_FALSE(prompts->infos.isEmpty());
+      EXPECT_EQ(prompts->infos.last().toStdString(), "Hint|The device is no longer in the device list.");
+      // Clean for the next case.
+      if (again) {
+        list->removeDeviceRow(again.get());
+        registry.delDevInfo(QStringLiteral("cam"));
+      }
+      DbDevInfo row;
+      std::memset(&row, 0, sizeof row);
+      fitText(row.key, "cam");
+      fitText(row.devId, "CAM");
+      cms_db_delDevices(g_localUserName, &row, 1);
+    }
+  }
+}

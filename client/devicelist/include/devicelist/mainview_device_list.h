@@ -263,6 +263,11 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   const char* ownerOf(bool cloud) const;
   int saveGroupRow(QStandardItem* group);
   void showNotice(const QString& title, const QString& text);
+  // A maintenance action's question about dev. Its box runs its own event
+  // loop, in which dev may go (deleted, made again with another channel
+  // layout): true only on yes and while dev is still the registry's record;
+  // a device gone meanwhile is told.
+  bool askAboutDevice(ORV_DEV_INFO* dev, const QString& text);
   void startEditor(QStandardItem* item, int maxLength, bool selectHead,
                    std::function<void(const QString&)> finish);
   void queueStatusUpdate(const QString& key, bool cloud);
