@@ -51,18 +51,14 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (partial) *partial = false;
   const uint64_t generation = requestGeneration();
   QJsonArray collected;
-  // Pages of kPageSize records; a page of more is not the page asked for
-  // (it fails), so a list holds at most the pager's pages of them.
+  // Pages of kPageSize records asked; a page of more is not the page asked
+  // for (it fails), so a list holds at most the pager's pages of them. A
+  // cloud that pages by fewer is asked on until the list holds its total.
   constexpr int kPageSize = 100;
-  orvalink::cloud::DeviceListPager pager(kPageSize, 1000);
+  orvalink::cloud::DeviceListPager pager(1000);
   int result = 0;
   int failure = 0;  // the first failed page's result
   bool ended = false;
-  // The number of devices the last answered page counted ("total"), -1 when
-  // none gave one: pages that together hold fewer records are not the whole
-  // list, whatever page count they gave (a cloud that pages by fewer records
-  // than asked ends its pages early by our count).
-  long long counted = -1;
   for (;;) {
     QByteArray answer;
     result = request(OL_HTTP_GET, OL_MODE_BUSINESS, "/kalmora-member-device/device/list",
@@ -92,7 +88,6 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
       pages = json::integer<long long>(data.value(QLatin1String("pages")));
       const QJsonValue totalValue = data.value(QLatin1String("total"));
       haveTotal = json::readInteger(totalValue, &total);
-      if (haveTotal && total >= 0) counted = total;
       records = page.size();
       for (const QJsonValue& r : page) collected.append(r);
     } else if (failure == 0) {
@@ -106,13 +101,12 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   }
   // Only a list of every page the cloud counted, holding every device it
   // counted, stands for the account's list (the window removes what it does
-  // not name). A partial one is posted
-  // as such when it holds devices: they may be added and updated, nothing is
-  // removed for it.
-  const bool shortOfCount = counted >= 0 && collected.size() < counted;
-  if (ended && pager.whole() && shortOfCount)
-    qWarning("cloud device list: %d records of the %lld the cloud counted", static_cast<int>(collected.size()), counted);
-  const bool whole = ended && pager.whole() && !shortOfCount;
+  // not name). A partial one is posted as such when it holds devices: they
+  // may be added and updated, nothing is removed for it.
+  if (ended && pager.counted() >= 0 && pager.held() < pager.counted())
+    qWarning("cloud device list: %lld records of the %lld the cloud counted, in %d pages", pager.held(),
+             pager.counted(), pager.page() - 1);
+  const bool whole = ended && pager.whole();
   if (!whole) {
     if (result == 0) result = failure != 0 ? failure : -200;
     if (collected.isEmpty()) {

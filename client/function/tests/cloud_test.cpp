@@ -619,6 +619,10 @@ TEST_F(CloudTest, DeviceListPagingTable) {
     for (int id = first; id <= last; ++id) v.push_back(id);
     return v;
   };
+  auto both = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
   // What is posted: nothing, the whole list, or a partial one (which the
   // window never takes as the account's list: it removes nothing).
   enum Posted { None, Whole, Partial };
@@ -641,11 +645,23 @@ TEST_F(CloudTest, DeviceListPagingTable) {
       {"bogus page count bounded by the total",
        {page(1000000000, many(1, 100), 200, true, 150), page(1000000000, many(101, 50), 200, true, 150)}, 2, 0, Whole,
        ids(1, 150)},
-      // The cloud counts 150 devices but pages by 50: two pages of ours hold
-      // 100 of them. The 50 it did not send are no devices removed.
-      {"pages that hold fewer devices than the cloud counted",
-       {page(3, many(1, 50), 200, true, 150), page(3, many(51, 50), 200, true, 150)}, 2, -200, Partial, ids(1, 100)},
-      {"one page short of its own total", {page(1, recs({1, 2}), 200, true, 3)}, 1, -200, Partial, {1, 2}},
+      // The cloud counts 150 devices but pages by 50: it is asked on until
+      // the list holds them all, whatever page count it gave.
+      {"pages that hold fewer devices than asked",
+       {page(3, many(1, 50), 200, true, 150), page(3, many(51, 50), 200, true, 150),
+        page(3, many(101, 50), 200, true, 150)},
+       3, 0, Whole, ids(1, 150)},
+      {"pages of fewer devices than asked, beyond the page count",
+       {page(1, many(1, 50), 200, true, 150), page(1, many(51, 50), 200, true, 150),
+        page(1, many(101, 50), 200, true, 150)},
+       3, 0, Whole, ids(1, 150)},
+      {"an empty page short of the total", {page(1, recs({1, 2}), 200, true, 3), page(1, {}, 200, true, 3)}, 2, -200,
+       Partial, {1, 2}},
+      {"a failed page short of the total asks no further than the pages",
+       {page(3, many(1, 50), 200, true, 150), page(3, {}, 500), page(3, many(101, 50), 200, true, 150)}, 3, 500,
+       Partial, both(ids(1, 50), ids(101, 150))},
+      {"failed pages short of the total end after total + 1 pages",
+       {page(9, recs({1}), 200, true, 2), page(9, {}, 500), page(9, {}, 500)}, 3, 500, Partial, {1}},
       {"an empty page before the last ends the paging", {page(5, recs({1})), page(5, {})}, 2, -200, Partial, {1}},
       {"an empty last page", {page(2, recs({1})), page(2, {})}, 2, 0, Whole, {1}},
       {"a page count beyond 64 bits is none", {withNumber(page(1, recs({1})), "pages", 1e300), page(1, recs({2}))},
@@ -687,6 +703,50 @@ TEST_F(CloudTest, DeviceListPagingTable) {
       EXPECT_EQ(ids, row.ids);
       if (row.ids.empty()) EXPECT_EQ(list.data, QByteArray("[]"));
     }
+  }
+}
+
+// The cloud itself pages by 40 records: every refresh reads the whole list
+// (it was partial at every refresh, the window telling so each time).
+TEST_F(CloudTest, ACloudPagingByFewerRecordsThanAskedGivesTheWholeListAtEachRefresh) {
+  const QJsonObject before = env->controlGet("/_control/state");
+  struct Restore {
+    CloudEnv* env;
+    QJsonObject state;
+    ~Restore() { env->sim().Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString()); }
+  } restore{env, before};
+  QJsonObject state = before;
+  QJsonArray devices;
+  for (int id = 2001; id <= 2130; ++id)
+    devices.append(QJsonObject{{"devId", id}, {"devSn", QString("SN%1").arg(id)}, {"ownerId", "10001"}});
+  state.insert("devices", devices);
+  state.insert("listPageLimit", 40);
+  ASSERT_EQ(env->sim().Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString()).status,
+            200);
+  signIn();
+  QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
+  for (int refresh = 1; refresh <= 2; ++refresh) {
+    SCOPED_TRACE(refresh);
+    sink->clear();
+    env->clearRequests();
+    core->refreshCloudDataNow();
+    ASSERT_TRUE(waitUntil([&] { return updated.count() == refresh; })) << "refreshes told: " << updated.count();
+    EXPECT_EQ(updated.last().at(0).toInt(), 0);
+    const QJsonArray asked = env->requests("/kalmora-member-device/device/list");
+    ASSERT_EQ(asked.size(), 4);
+    for (int i = 0; i < asked.size(); ++i)
+      EXPECT_EQ(asked.at(i).toObject().value("query").toString(), QString("current=%1&size=100").arg(i + 1));
+    ASSERT_TRUE(waitUntil([&] {
+      return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty();
+    })) << "events: "
+        << sink->events.size();
+    EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_PARTIAL).isEmpty());
+    const QJsonArray list =
+        QJsonDocument::fromJson(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).first().data)
+            .array();
+    ASSERT_EQ(list.size(), 130);
+    EXPECT_EQ(list.first().toObject().value("devId").toInt(), 2001);
+    EXPECT_EQ(list.last().toObject().value("devId").toInt(), 2130);
   }
 }
 

@@ -390,6 +390,11 @@ TEST(CloudPager, PagesOfTheSpecifiedCases) {
         {"an empty page before the last", {{true, 3, 0, false, 100, true}, {true, 3, 0, false, 0, false}}, false},
         {"an empty last page", {{true, 2, 0, false, 100, true}, {true, 2, 0, false, 0, false}}, true},
         {"records beyond the count given", {{true, 0, 0, false, 100, false}}, false},
+        {"a cloud paging by fewer records than asked", {{true, 3, 150, true, 50, true}, {true, 3, 150, true, 50, true}, {true, 3, 150, true, 50, false}}, true},
+        {"the total, not the page count, ends the paging", {{true, 1, 150, true, 50, true}, {true, 1, 150, true, 50, true}, {true, 1, 150, true, 50, false}}, true},
+        {"an empty page short of the total", {{true, 3, 150, true, 50, true}, {true, 3, 150, true, 0, false}}, false},
+        {"past a failure no further than the pages", {{true, 3, 150, true, 50, true}, {false, 0, 0, false, 0, true}, {true, 3, 150, true, 50, false}}, false},
+        {"failures bounded by total + 1 pages", {{true, 9, 2, true, 1, true}, {false, 0, 0, false, 0, true}, {false, 0, 0, false, 0, false}}, false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,11 +406,16 @@ TEST(CloudPager, PagesOfTheSpecifiedCases) {
         }
         EXPECT_EQ(p.whole(), c.whole);
     }
-    orvalink::cloud::DeviceListPager capped(100, 5);
-    int n = 1;
-    while (capped.next(true, 1000000, 0, false, 100)) ++n;
-    EXPECT_EQ(n, 5);
-    EXPECT_FALSE(capped.whole()) << "pages past the cap were never read";
+    // A cloud that never gets to its total, by a page count or by a growing
+    // total of pages of one record, is held to the cap.
+    for (bool byTotal : {false, true}) {
+        SCOPED_TRACE(byTotal ? "by total" : "by pages");
+        orvalink::cloud::DeviceListPager capped(5);
+        int n = 1;
+        while (capped.next(true, 1000000, byTotal ? 1000000 + n : 0, byTotal, byTotal ? 1 : 100)) ++n;
+        EXPECT_EQ(n, 5);
+        EXPECT_FALSE(capped.whole()) << "pages past the cap were never read";
+    }
 }
 
 TEST_F(CloudSessionTest, BatteryDevicesAreWokenAndReleasedInTheBackground) {

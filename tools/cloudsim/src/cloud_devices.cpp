@@ -90,13 +90,18 @@ void CloudService::registerDevices(Router& r) {
       envelope(res, 400, "current must be 1 or more and size 1 to 100");
       return;
     }
+    // A cloud that pages by fewer records than asked ("listPageLimit"):
+    // its pages, page count and size are its own.
+    const int limit = sim_->state().data.value("listPageLimit").toInt(0);
+    const int served = limit > 0 && limit < size ? limit : size;
     const QJsonArray all = devicesOf(userId);
     QJsonArray page;
-    for (int i = (current - 1) * size; i < all.size() && i < current * size; ++i) page.append(all.at(i));
-    const int pages = (all.size() + size - 1) / size;
-    envelope(
-        res, 200, "success",
-        QJsonObject{{"records", page}, {"total", all.size()}, {"size", size}, {"current", current}, {"pages", pages}});
+    const qint64 first = static_cast<qint64>(current - 1) * served;
+    for (qint64 i = first; i < all.size() && i < first + served; ++i) page.append(all.at(static_cast<int>(i)));
+    const int pages = (all.size() + served - 1) / served;
+    envelope(res, 200, "success",
+             QJsonObject{
+                 {"records", page}, {"total", all.size()}, {"size", served}, {"current", current}, {"pages", pages}});
   });
 
   r.get("/kalmora-member-device/device/group/list", [this](HttpRequest& req, HttpResponse& res) {

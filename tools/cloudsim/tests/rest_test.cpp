@@ -194,6 +194,34 @@ TEST_F(CloudRestTest, TheDeviceListIsPagedBy100) {
   EXPECT_EQ(page("current=1&size=500").value("code").toInt(), 400);
 }
 
+// A cloud that pages by fewer records than asked: its own pages, page count
+// and size, the total unchanged.
+TEST_F(CloudRestTest, TheDeviceListPagedByFewerThanAsked) {
+  QJsonObject state = json(cloud.Get("/_control/state").body);
+  state.insert("listPageLimit", 40);
+  ASSERT_EQ(cloud.Put("/_control/state", QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString()).status,
+            200);
+  const std::string h = "Authorization: Bearer " + login();
+  auto page = [&](int current) {
+    return json(cloudsim_testing::Request(
+                    "GET",
+                    cloud.Url("/kalmora-member-device/device/list?current=" + std::to_string(current) + "&size=100"),
+                    "", "application/json", 5000, {h})
+                    .body)
+        .value("data")
+        .toObject();
+  };
+  const QJsonObject p1 = page(1);
+  EXPECT_EQ(p1.value("records").toArray().size(), 40);
+  EXPECT_EQ(p1.value("pages").toInt(), 4);
+  EXPECT_EQ(p1.value("size").toInt(), 40);
+  EXPECT_EQ(p1.value("total").toInt(), 150);
+  const QJsonArray last = page(4).value("records").toArray();
+  ASSERT_EQ(last.size(), 30);
+  EXPECT_EQ(last.at(0).toObject().value("devId").toInt(), 220);
+  EXPECT_TRUE(page(5).value("records").toArray().isEmpty());
+}
+
 TEST_F(CloudRestTest, FirmwareCheckAndDownloadWithARange) {
   auto check = cloud.Get("/update/firmware?device_identify=IPC-A1&v=fw_update_v1");
   ASSERT_EQ(check.status, 200);

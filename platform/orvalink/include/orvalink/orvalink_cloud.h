@@ -362,30 +362,36 @@ static_assert(sizeof(OL_TALK_ANSWER) == 104, "talk answer layout");
 namespace orvalink {
 namespace cloud {
 
-// The paging rule for the cloud device list (pages of pageSize records).
-// The server's "pages" alone is not trusted: paging stops after an empty
-// page, at ceil(total / pageSize) when a total was given, and at maxPages.
-// A failed page does not end the paging (the later pages are still asked),
-// but the list is then not whole.
+// The paging rule for the cloud device list (pages of a fixed size asked).
+// The server's "pages" alone is not trusted. With a "total" the pager asks
+// on, page after page, until the records held reach it or a page comes back
+// empty: a cloud may page by fewer records than asked, so the total says
+// nothing of how many pages there are. A page that answers holds a record,
+// so total + 1 pages bound it, and maxPages bounds every list. Without a
+// total the cloud's "pages" ends the paging (and an empty page does). A
+// failed page does not end the paging (the later pages are still asked), but
+// past it the pager asks no further than the cloud's page count, and the
+// list is then not whole.
 class DeviceListPager {
 public:
-    explicit DeviceListPager(int pageSize = 100, int maxPages = 1000) : size_(pageSize), max_(maxPages) {}
+    explicit DeviceListPager(int maxPages = 1000) : max_(maxPages) {}
     int page() const { return page_; }
+    // The records of the pages answered, and the last total given (-1: none).
+    long long held() const { return held_; }
+    long long counted() const { return total_; }
     // Reports the current page's answer; ok is false for a page that gave no
     // records because it failed. Returns true when another page is to be asked.
     bool next(bool ok, long long pages, long long total, bool haveTotal, int records) {
         if (ok) {
             answered_ = true;
-            known_ = pages;
-            if (haveTotal && total >= 0) {
-                const long long byTotal = (total + size_ - 1) / size_;
-                if (byTotal < known_) known_ = byTotal;
-            }
-            if (records == 0) {
+            pages_ = pages;
+            if (haveTotal && total >= 0) total_ = total;
+            if (records > 0) held_ += records;
+            if (records <= 0) {
                 done_ = true;
-                // Empty before the last page the cloud counted: pages are missing.
-                if (page_ < known_) short_ = true;
-            } else if (known_ < page_) {
+                // Empty before the records or the pages the cloud counted.
+                if (total_ >= 0 ? held_ < total_ : page_ < pages_) short_ = true;
+            } else if (total_ < 0 && pages_ < page_) {
                 // Records on a page beyond the count given: the count is none.
                 short_ = true;
             }
@@ -393,22 +399,35 @@ public:
             failed_ = true;
         }
         ++page_;
-        if (done_ || page_ > known_) return false;
+        if (done_ || !answered_) return false;
+        if (total_ >= 0) {
+            if (held_ >= total_) return false;
+            // Short of the total: asked on while a page of one record could
+            // still be missing, and past a failure only within the pages.
+            if (page_ - 1 > total_ || (failed_ && page_ > pages_)) {
+                short_ = true;
+                return false;
+            }
+        } else if (page_ > pages_) {
+            return false;
+        }
         if (page_ > max_) {
             short_ = true;
             return false;
         }
         return true;
     }
-    // True once paging ended with every page up to the count the cloud gave
-    // answered: only such a list may stand for the account's whole list.
+    // True once paging ended with every page answered and, when the cloud
+    // gave a total, that many records held: only such a list may stand for
+    // the account's whole list.
     bool whole() const { return answered_ && !failed_ && !short_; }
 
 private:
-    int size_;
     int max_;
     int page_ = 1;
-    long long known_ = -1;
+    long long pages_ = -1;
+    long long total_ = -1;
+    long long held_ = 0;
     bool done_ = false;
     bool answered_ = false;
     bool failed_ = false;

@@ -23,6 +23,8 @@
 //                  "upgradeStrategy":0,"releaseNotes":"...","file":"app/setup.bin",
 //                  "content":"...", "announcedMd5"?: digest named instead of the file's},
 //    "maintenance":{"forceUpgrade":0,"downloadUrl":""},
+//    "listPageLimit":50   (the device list pages by at most this many records,
+//                          whatever size is asked: a cloud paging by fewer)
 //    "firmware":[{"deviceIdentify":"IPC-A1","version":"V2.0.0","file":"fw/ipc-a1.bin",
 //                 "content":"..." | "contentBase64":"..." | "path":"on-disk file",
 //                 "targetIdentify":"offered firmware's identify (default deviceIdentify)",
