@@ -194,7 +194,8 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   if (isPlaybackType(responseType)) OrvalinkImpl::onAuxResponse(responseType, data, len);
   if (g_mainWindow) {
     TAuxResponseInfo* info = makeAuxResponseInfo(responseType, data, data ? len : -1);
-    if (info && responseType == AUX_TOKEN_ANSWER) info->sessionGeneration = core->sessionGeneration();
+    if (info && (responseType == AUX_TOKEN_ANSWER || responseType == AUX_SESSION_ENDED))
+      info->sessionGeneration = core->sessionGeneration();
     if (!postToMainWindow(DeviceEventGate::makeAnswerEvent(ticket, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info))))
       freeAuxResponseInfo(info);
   }

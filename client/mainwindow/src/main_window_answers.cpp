@@ -271,7 +271,13 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case 8215:
       if (answer->data) setDevOnlineStatus(answer->data, 2, true);
       break;
-    case 8240: {
+    case AUX_SESSION_ENDED: {
+      // Of the session that stands: a session the client ended (a sign-out,
+      // a sign-in the user left) is not the one the cloud refused now.
+      if (!g_clientFunction->hasCloudSession() || answer->sessionGeneration != g_clientFunction->sessionGeneration()) {
+        qCInfo(lcMainWindow, "MainWindow: the end of a cloud session that no longer stands dropped");
+        break;
+      }
       bool again = true;
       if (mw::factories().invalidLoginBox) {
         again = mw::factories().invalidLoginBox(this);

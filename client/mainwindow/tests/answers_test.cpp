@@ -192,12 +192,40 @@ TEST_F(Answers, AccountAnswersBeforeTheLiveViewArePending) {
 TEST_F(Answers, AnInvalidLoginRestartsOrEndsTheClient) {
   QSignalSpy close(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp);
   QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, w_.get(), nullptr);
-  for (bool again : {true, false}) {
-    MainWindow::setInvalidLoginBox([again](QWidget*) { return again; });
-    w_->onCloudDeviceAuxResponse(cloudAnswer(8240, ""));
+  int asked = 0;
+  bool again = true;
+  MainWindow::setInvalidLoginBox([&](QWidget*) {
+    ++asked;
+    return again;
+  });
+  auto ended = [](uint64_t generation) {
+    TAuxResponseInfo* info = cloudAnswer(AUX_SESSION_ENDED, "");
+    info->sessionGeneration = generation;
+    return info;
+  };
+  // No session stands (signed out, or a sign-in the user left): the SDK's
+  // word on the session it still held asks nothing.
+  w_->onCloudDeviceAuxResponse(ended(g_clientFunction->sessionGeneration()));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(close.count(), 0);
+
+  const QByteArray token = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a","refresh_token":"r",)"
+                           R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
+  QString scratch;
+  ASSERT_EQ(g_clientFunction->parseTokenResponse(token.constData(), scratch), 0);
+  ASSERT_TRUE(g_clientFunction->hasCloudSession());
+  // Told in a session that ended since (the generation moved): dropped.
+  w_->onCloudDeviceAuxResponse(ended(g_clientFunction->sessionGeneration() - 1));
+  EXPECT_EQ(asked, 0);
+  for (bool choice : {true, false}) {
+    again = choice;
+    w_->onCloudDeviceAuxResponse(ended(g_clientFunction->sessionGeneration()));
     ASSERT_EQ(close.count(), 1);
-    EXPECT_EQ(close.takeFirst()[0].toBool(), again) << "Login again restarts (777); otherwise the client ends";
+    EXPECT_EQ(close.takeFirst()[0].toBool(), choice) << "Login again restarts (777); otherwise the client ends";
   }
+  EXPECT_EQ(asked, 2);
+  OL_CloudLogout();
+  g_clientFunction->signOut();
 }
 
 TEST_F(Answers, RemoteConfigurationOpensOnlyWithANetworkAnswer) {

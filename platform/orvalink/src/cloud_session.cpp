@@ -82,6 +82,25 @@ bool validBusinessDomain(const char *h, const char *authHost) {
 
 void scheduleRenewal(uint64_t generation);
 void scheduleIotToken(uint64_t generation);
+void renewRefusedToken(const std::string &token);
+
+// Codes of the account service that ask for a new sign-in: a token refused
+// or expired, an account changed or gone.
+bool asksForSignIn(int code) {
+    switch (code) {
+    case 401:
+    case 10040101:
+    case 10040111:
+    case 10040112:
+    case 10040113:
+    case 10040114:
+    case 10050097:
+    case 30000611:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Held while a renewed token is handed over and while the session ends: once
 // OL_CloudLogout returns, no token answer of the ended session follows.
@@ -109,12 +128,30 @@ void renewToken(uint64_t generation) {
     const bool ok = cJSON_IsObject(root) && cJSON_IsNumber(code) && code->valueint == 200 &&
                     cJSON_IsString(access) && access->valuestring[0];
     if (!ok) {
+        const bool refused = rc == 0 && (a.status == 401 || (cJSON_IsNumber(code) && asksForSignIn(code->valueint)));
+        const int codeValue = cJSON_IsNumber(code) ? code->valueint : 0;
         cJSON_Delete(root);
-        logf(1, "cloud session: token renewal failed (%d, HTTP %ld); retrying later", rc, a.status);
         Session &s = session();
-        std::lock_guard<std::mutex> l(s.m);
-        if (s.generation == generation && s.keeper)
-            worker().post("renew", 30000, [generation] { renewToken(generation); });
+        if (!refused) {
+            logf(1, "cloud session: token renewal failed (%d, HTTP %ld); retrying later", rc, a.status);
+            std::lock_guard<std::mutex> l(s.m);
+            if (s.generation == generation && s.keeper)
+                worker().post("renew", 30000, [generation] { renewToken(generation); });
+            return;
+        }
+        // The refresh token is no longer good: asking again gets the same
+        // answer. The host hears it once; the tokens stay until it ends the
+        // session.
+        logf(1, "cloud session: the cloud refused the token renewal (code %d, HTTP %ld); a new sign-in is needed",
+             codeValue, a.status);
+        std::lock_guard<std::mutex> d(tokenDelivery());
+        {
+            std::lock_guard<std::mutex> l(s.m);
+            if (s.generation != generation || s.ended) return;
+            s.ended = true;
+            s.keeper = false;
+        }
+        deliverAux(OL_AUX_SESSION_ENDED, "", 1);
         return;
     }
     uint64_t next;
@@ -153,6 +190,27 @@ void renewToken(uint64_t generation) {
         deliverAux(OL_AUX_TOKEN, a.body.c_str(), a.body.size() + 1);
     }
     scheduleRenewal(next);
+}
+
+// An access token the cloud refused is renewed now (not at its due time),
+// at most once in kRefusedRenewGapS seconds: a cloud that refuses every
+// token gets no storm of renewals.
+constexpr int64_t kRefusedRenewGapS = 10;
+
+void renewRefusedToken(const std::string &token) {
+    uint64_t generation;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (!s.keeper || s.ended || s.refresh.empty() || token.empty() || token != s.access) return;
+        const int64_t now = nowSeconds();
+        if (s.refusedRenewAt != 0 && now - s.refusedRenewAt < kRefusedRenewGapS && now >= s.refusedRenewAt) return;
+        s.refusedRenewAt = now;
+        generation = s.generation;
+    }
+    logf(1, "cloud session: the cloud refused the access token; renewing it now");
+    worker().cancel("renew");
+    worker().post("renew", 0, [generation] { renewToken(generation); });
 }
 
 void scheduleRenewal(uint64_t generation) {
@@ -215,6 +273,8 @@ void clearSession(Session &s) {
     s.userName.clear();
     s.userId.clear();
     s.keeper = false;
+    s.ended = false;
+    s.refusedRenewAt = 0;
     ++s.generation;
 }
 
@@ -309,6 +369,11 @@ int cloudRequest(int method, int mode, const std::string &path, const std::strin
         const long ms = static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
         if (a.rc == 0) {
+            // A refusal of the session's own token (not the token request's
+            // or the sign-out's): renewed now.
+            if (a.status == 401 && !token.empty() && mode != OL_MODE_UPGRADE && path != kTokenPath &&
+                path != "/kalmora-member-auth/logout")
+                renewRefusedToken(token);
             if (option)
                 logf(2, "cloud %s mode %d %s -> HTTP %ld, %zu bytes (%ld ms)", verb, mode, path.c_str(), a.status,
                      a.body.size(), ms);
@@ -501,6 +566,8 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         s.bizBackup = bizDomainBackup ? bizDomainBackup : "";
         s.expiresAt = expiresAt;
         s.keeper = true;
+        s.ended = false;
+        s.refusedRenewAt = 0;
         generation = ++s.generation;
         keeper = s.keeper;
         needIot = s.iotToken.empty() && !s.iotInstance.empty();

@@ -23,6 +23,8 @@ struct Session {
     std::string userName, userId;
     int option106 = 0;
     bool keeper = false;      // token renewal armed
+    bool ended = false;       // the cloud refused the renewal: told once (AUX 8240), never renewed again
+    int64_t refusedRenewAt = 0;  // when a refused access token last asked for a renewal (s)
     uint64_t generation = 1;  // moves with every new session and every logout
 };
 Session &session();

@@ -192,6 +192,76 @@ TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
     ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
 }
 
+// The cloud refuses the access token mid-session (revoked, or its clock ran
+// ahead): the layer renews it at once instead of at its due time, an hour
+// on, with every request refused until then.
+TEST_F(CloudSessionTest, ARefusedAccessTokenIsRenewedAtOnce) {
+    J first(signIn());
+    ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+    EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000))
+        << "token requests: " << J(received("/kalmora-member-auth/oauth/token")).size("requests");
+    char now[1024];
+    ASSERT_GT(OL_GetAccessToken(now), 0);
+    EXPECT_NE(first.str("access_token"), now);
+    EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200);
+}
+
+// A renewal the cloud refuses ends the session once (AUX 8240) and is never
+// asked again; one that fails otherwise is tried again later, the session
+// standing.
+TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
+    cloud.Stop();
+    startCloud(defaultSeed("", R"(,"tokenLifetime":4)"));
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "3"), 0);
+    const struct Row {
+        const char *name;
+        const char *script;  // the token endpoint's answer to the renewal
+        bool ended;
+    } rows[] = {
+        {"code 401", R"({"json":{"code":401,"msg":"refresh token invalid"}})", true},
+        {"HTTP 401", R"({"status":401,"json":{"code":401,"msg":"unauthorized"}})", true},
+        {"long unused", R"({"json":{"code":10040112,"msg":"long time unused"}})", true},
+        {"account cancelled", R"({"json":{"code":30000611,"msg":"cancelled"}})", true},
+        {"server error", R"({"status":500,"json":{"code":500,"msg":"busy"}})", false},
+        {"too frequent", R"({"json":{"code":10040302,"msg":"too frequent"}})", false},
+        {"no answer", R"({"action":"close"})", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.Delete("/_control/script");
+        signIn();
+        AuxLog::instance().clear();
+        const int before = J(received("/kalmora-member-auth/oauth/token")).size("requests");
+        std::string entry = row.script;
+        entry.insert(1, R"("method":"POST","path":"/kalmora-member-auth/oauth/token","times":-1,)");
+        ASSERT_EQ(cloud.Post("/_control/script", entry).status, 200);
+        ASSERT_TRUE(waitUntil(
+            [&] { return J(received("/kalmora-member-auth/oauth/token")).size("requests") == before + 1; }, 10000))
+            << "no renewal was asked";
+        // A job queued behind the renewal: once it ran, the renewal's answer
+        // was taken.
+        const int iotAsked = J(received("/kalmora-iot/iot/token")).size("requests");
+        ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
+        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked; }));
+        if (row.ended)
+            ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty(); }));
+        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }));
+        EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), row.ended ? 1u : 0u);
+        EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
+        if (!row.ended) continue;
+        // Ended: a refused token asks for no renewal any more.
+        ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
+        ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
+        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked + 1; }));
+        EXPECT_EQ(J(received("/kalmora-member-auth/oauth/token")).size("requests"), before + 1);
+        EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), 1u);
+    }
+    OL_Call198();
+    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
+}
+
 TEST_F(CloudSessionTest, AnEmptyIotTokenIsFetchedAndHandedOverAs8275) {
     signIn();
     ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);

@@ -113,6 +113,9 @@ enum CloudAuxType : int {
   // is the refresh's signalUpdateDevListResult).
   AUX_CLOUD_DEVICE_LIST_FAILED = 8193,
   AUX_WATCH_ANSWER = 8196,
+  // The SDK: the cloud refused the token renewal; the session needs a new
+  // sign-in (no data).
+  AUX_SESSION_ENDED = 8240,
   AUX_4G_SERVICE = 8243,
   AUX_SHARE_PERMISSION = 8261,
   AUX_TOKEN_ANSWER = 8272,

@@ -28,10 +28,15 @@
  * Session. OL_SetCloudSession holds the tokens and the business domains.
  * Before the access token expires the layer renews it with the refresh grant
  * and hands the token answer to the AUX-response callback as type 8272 (the
- * same JSON as the token endpoint's). After OL_SetIotToken with an empty IoT
- * token the layer asks the cloud for one and hands it over as type 8275 (the
- * token text). OL_CloudLogout ends the session: tokens, user data, device
- * connections and the renewal stop.
+ * same JSON as the token endpoint's). An access token the cloud refuses
+ * (HTTP 401 to a request that carried the session's token) is renewed at
+ * once, at most once in 10 seconds. A renewal the cloud refuses (HTTP 401,
+ * or a code that asks for a new sign-in) ends the renewal and is handed
+ * over once as type 8240; one that gets no answer or another failure is
+ * tried again later. After OL_SetIotToken with an empty IoT token the layer
+ * asks the cloud for one and hands it over as type 8275 (the token text).
+ * OL_CloudLogout ends the session: tokens, user data, device connections
+ * and the renewal stop.
  *
  * Devices by cloud ID. A device ID is the cloud's decimal device ID; a
  * channel record's key "ID-CH-n" names channel n (1-based) of device ID. The
@@ -122,6 +127,9 @@ extern "C" {
 #define OL_AUX_DOWNLOAD_PROGRESS 8237
 #define OL_AUX_DAY_SLICES 8249
 #define OL_AUX_TOKEN 8272
+/* The cloud refused the token renewal (the session can no longer be renewed;
+ * a new sign-in is needed). Once a session; the text is empty. */
+#define OL_AUX_SESSION_ENDED 8240
 /* The longest access or refresh token a session takes. */
 #define OL_MAX_TOKEN_BYTES 65536
 #define OL_AUX_IOT_TOKEN 8275
