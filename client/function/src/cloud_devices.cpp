@@ -18,6 +18,7 @@
 #include "core/ttimer.h"
 #include "core/json_number.h"
 #include "core/globals.h"
+#include "function/cloud_limits.h"
 #include "function/kalmora_client_function.h"
 #include "function/push_json.h"
 #include "function/system_info_probe.h"
@@ -55,7 +56,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   // for (it fails), so a list holds at most the pager's pages of them. A
   // cloud that pages by fewer is asked on until the list holds its total.
   constexpr int kPageSize = 100;
-  orvalink::cloud::DeviceListPager pager(1000);
+  orvalink::cloud::DeviceListPager pager(kMaxCloudListPages);
   int result = 0;
   int failure = 0;  // the first failed page's result
   bool ended = false;
@@ -154,6 +155,11 @@ int KalmoraClientFunction::getDevGroupList(QString& msg) {
   if (!root.value(QLatin1String("data")).isArray()) return -200;
   const int code = root.value(QLatin1String("code")).toInt(0);
   if (root.contains(QLatin1String("msg"))) msg = root.value(QLatin1String("msg")).toString();
+  if (code == 200 && root.value(QLatin1String("data")).toArray().size() > kMaxCloudGroups) {
+    qWarning("cloud groups: the answer lists %d groups, more than the %d taken; the groups shown stay",
+             static_cast<int>(root.value(QLatin1String("data")).toArray().size()), kMaxCloudGroups);
+    return -200;
+  }
   if (code == 200 && g_mainWindow) {
     auto* groups = new QJsonArray(root.value(QLatin1String("data")).toArray());
     if (!postSessionAnswer(generation, EVENT_CLOUD_GROUPS, payloadParam(groups), 1, true)) delete groups;

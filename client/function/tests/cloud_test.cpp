@@ -15,6 +15,7 @@
 #include "clienttesting/refused_table.h"
 #include "core/device_registry.h"
 #include "core/ttimer.h"
+#include "function/cloud_limits.h"
 #include "function/kalmora_client_function.h"
 #include "orvalink/orvalink_cloud.h"
 #include "ostradb/cms_db.h"
@@ -870,6 +871,17 @@ TEST_F(CloudTest, GroupsSharingAndRenames) {
   EXPECT_EQ(core->getDevGroupList(msg), -200);
   env->script("/kalmora-member-device/device/group/list", QJsonObject{{"data", QJsonArray()}});
   EXPECT_EQ(core->getDevGroupList(msg), 0) << "an array without a code is usable, code 0";
+  // Groups past the bound: the answer is refused whole, nothing posted (a
+  // cut list would take the groups past the cut as gone).
+  for (int n : {kMaxCloudGroups, kMaxCloudGroups + 1}) {
+    QJsonArray groups;
+    for (int i = 0; i < n; ++i) groups.append(QJsonObject{{"groupName", QString("G%1").arg(i)}, {"seq", i}});
+    env->script("/kalmora-member-device/device/group/list",
+                QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", groups}});
+    EXPECT_EQ(core->getDevGroupList(msg), n > kMaxCloudGroups ? -200 : 200) << n;
+  }
+  ASSERT_TRUE(waitUntil([&] { return sink->ofType(EVENT_CLOUD_GROUPS).size() == 2; }));
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).last().array.size(), kMaxCloudGroups);
 
   EXPECT_EQ(core->getSharePermission(msg), 0);
   env->script("/kalmora-member-device/device/share/permission", QJsonObject{{"code", 200}, {"msg", "ok"}});
@@ -879,7 +891,7 @@ TEST_F(CloudTest, GroupsSharingAndRenames) {
   EXPECT_EQ(QJsonDocument::fromJson(shares.at(0).data).array().at(0).toObject().value("sharePermission").toString(),
             "004,005");
   EXPECT_EQ(shares.at(1).data, QByteArray("[]"));
-  EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).size(), 1) << "only code 200 posts groups";
+  EXPECT_EQ(sink->ofType(EVENT_CLOUD_GROUPS).size(), 2) << "only code 200 posts groups, within the bound";
 
   EXPECT_EQ(core->modifyCloudDeviceName("1001", "Front door", msg), 0);
   EXPECT_EQ(lastRequest("/kalmora-member-device/device/modify/name").value("body").toString(),
