@@ -32,6 +32,7 @@
 #include "login/login_globals.h"
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
+#include "orvalink/orvalink_cloud.h"
 #include "widgets/line_edit_password.h"
 #include "widgets/view_help_dlg.h"
 
@@ -462,7 +463,11 @@ void LoginWidget::slotAttemptResult(int attempt, LoginMethod method, int ret, QS
   // account, and the session it opened ends (unless a later sign-in, which
   // ended it first, stands now).
   qInfo("login: a cloud sign-in the user left succeeded; its session is ended");
-  if (attempt == m_startedAttempt && !m_loginCall && g_clientFunction) g_clientFunction->signOut();
+  if (attempt == m_startedAttempt && !m_loginCall && g_clientFunction) {
+    // Here and in the SDK, which holds the session's tokens and renews them.
+    OL_CloudLogout();
+    g_clientFunction->signOut();
+  }
 }
 
 void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {

@@ -19,6 +19,7 @@
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
 #include "login_test_support.h"
+#include "orvalink/orvalink_cloud.h"
 #include "widgets/line_edit_password.h"
 #include "testenv/wait_until.h"
 
@@ -135,6 +136,7 @@ TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
   EXPECT_FALSE(g_isCloudLogin);
   EXPECT_STREQ(g_cloudUserName, "");
   EXPECT_FALSE(core_->hasCloudSession()) << "the left sign-in's session stands";
+  EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1) << "the SDK still holds (and renews) the left sign-in's session";
   EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "demo@kalmora.test", 1), nullptr);
   EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
   EXPECT_NE(child<QLabel>(&w, "m_lblTextInfo")->text(), QStringLiteral("Logining..."));
@@ -178,6 +180,7 @@ TEST_F(LoginCloud, AScanSignInTheUserLeftKeepsNoAccountAndNoToken) {
   EXPECT_FALSE(g_isCloudLogin);
   EXPECT_STREQ(g_cloudUserName, "");
   EXPECT_FALSE(core_->hasCloudSession());
+  EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1) << "the SDK still holds (and renews) the left sign-in's session";
   LoginSettings s;
   loadLoginSettings(&s);
   EXPECT_EQ(s.scanLastUser, "earlier@x");
