@@ -699,11 +699,11 @@ void KalmoraClientFunction::workThread() {
           if (m_bRefreshCloud.exchange(false)) {
             const SessionStep session(this);
             QString msg;
-            m_inRefreshStep = true;
+            m_refreshStepThread = QThread::currentThreadId();
             getDevGroupList(msg);
             getCloudDevList(msg);
             getSharePermission(msg);
-            m_inRefreshStep = false;
+            m_refreshStepThread = nullptr;
             if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
           }
         },

@@ -48,6 +48,10 @@ int cloudIdOf(const QJsonValue& v) {
 // ---------------------------------------------------------------------------
 // Device list, groups, share permissions, rename
 
+bool KalmoraClientFunction::inRefreshStep() const {
+  return m_refreshStepThread.load() == QThread::currentThreadId();
+}
+
 int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (partial) *partial = false;
   const uint64_t generation = requestGeneration();
@@ -111,7 +115,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
   if (!whole) {
     if (result == 0) result = failure != 0 ? failure : -200;
     if (collected.isEmpty()) {
-      if (m_inRefreshStep) {
+      if (inRefreshStep()) {
         // The window tells that the devices it shows were not refreshed.
         qWarning("cloud device list: not read (result %d)", result);
         if (mayPost()) {
@@ -134,7 +138,7 @@ int KalmoraClientFunction::getCloudDevList(QString& msg, bool* partial) {
     if (!postSessionAnswer(generation, EVENT_CLOUD_DEVICE_AUX_RESPONSE, payloadParam(info), 0, false))
       freeAuxResponseInfo(info);
   }
-  if (m_inRefreshStep) emit signalUpdateDevListResult(result, msg);
+  if (inRefreshStep()) emit signalUpdateDevListResult(result, msg);
   return result;
 }
 

@@ -3,6 +3,7 @@
 // renames and share permissions, low-power devices, data plans, purchase
 // codes, and the upgrade and maintenance checks.
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSemaphore>
@@ -126,8 +127,15 @@ TEST_F(CloudTest, ARefreshThatReadNothingIsPosted) {
   QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
   sink->clear();
   env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
+  // The step's last request waits at the cloud: the fetch below is made
+  // while the step still runs on the worker.
+  env->controlPost("/_control/script", QJsonObject{{"path", "/kalmora-member-device/device/share/permission"},
+                                                   {"action", "delay"},
+                                                   {"delayMs", 5000}});
   core->refreshCloudDataNow();
   ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
+  QElapsedTimer inStep;
+  inStep.start();
   EXPECT_EQ(updated.at(0).at(0).toInt(), 500);
   ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty(); }))
       << "the failed refresh was not posted";
@@ -138,8 +146,11 @@ TEST_F(CloudTest, ARefreshThatReadNothingIsPosted) {
   env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
   QString msg;
   EXPECT_EQ(core->getCloudDevList(msg), 500);
+  ASSERT_LT(inStep.elapsed(), 4000) << "the fetch came after the refresh step had ended";
   QCoreApplication::processEvents();
-  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty());
+  EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty())
+      << "a fetch of this thread was taken for the worker's refresh";
+  EXPECT_EQ(updated.count(), 1);
 }
 
 TEST_F(CloudTest, WrongPasswordGivesTheServiceCodeAndMessage) {

@@ -363,9 +363,11 @@ class KalmoraClientFunction : public QObject {
   QMutex m_requestMutex;
   TTimer* m_pRefreshTimer = nullptr;
   std::atomic<bool> m_bRefreshCloud{false};
-  // Set while the worker's refresh step runs: the device list fetch reports
-  // its result (signalUpdateDevListResult) only from there.
-  std::atomic<bool> m_inRefreshStep{false};
+  // The worker's thread while its refresh step runs: the device list fetch
+  // reports its result (signalUpdateDevListResult, a list read not at all)
+  // only from there, not from a fetch another thread makes meanwhile.
+  std::atomic<Qt::HANDLE> m_refreshStepThread{nullptr};
+  bool inRefreshStep() const;
   // A serial asked about in the session of generation (4G plans, purchase
   // codes): sent only while that session stands, with its token.
   struct QueuedSerial {
