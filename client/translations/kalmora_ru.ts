@@ -4636,6 +4636,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>No file was written.</source>
+        <translation>Файл не записан.</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost; the talkback ended.</source>
         <translation>Соединение с устройством потеряно; переговоры завершены.</translation>
     </message>
@@ -11406,6 +11410,10 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>
+    </message>
+    <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
     </message>
@@ -11527,6 +11535,10 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>
+    </message>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>

@@ -4636,6 +4636,10 @@ lütfen bekleyin.</translation>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>No file was written.</source>
+        <translation>Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost; the talkback ended.</source>
         <translation>Cihazla bağlantı koptu; konuşma sona erdi.</translation>
     </message>
@@ -11406,6 +11410,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>
+    </message>
+    <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
     </message>
@@ -11527,6 +11535,10 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>
+    </message>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>

@@ -4637,6 +4637,10 @@ Please wait.</source>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
+        <source>No file was written.</source>
+        <translation>没有写入任何文件。</translation>
+    </message>
+    <message>
         <source>The connection to the device was lost; the talkback ended.</source>
         <translation>与设备的连接已断开，对讲已结束。</translation>
     </message>
@@ -11407,6 +11411,10 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>
+    </message>
+    <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
     </message>
@@ -11528,6 +11536,10 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
+        <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>
+    </message>
     <message>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>

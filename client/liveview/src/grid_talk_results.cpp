@@ -2,6 +2,7 @@
 // results; answers relayed to the channel management window.
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -345,17 +346,26 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
 }
 
 void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult) {
+  // path is the file the recording left; empty when it wrote none, which is
+  // never shown as saved.
+  const bool written = !path.isEmpty() && QFileInfo(path).isFile();
   BatchPathInfo info;
   info.viewIndex = viewIndex;
-  info.filePath = path;
   const QString snapshot = m_recordSnapshots.value(viewIndex);
-  QPixmap preview;
-  if (!snapshot.isEmpty()) preview.load(snapshot);
-  if (preview.isNull()) preview.load(noImagePath());
-  info.preview = preview;
+  if (written) {
+    info.filePath = path;
+    QPixmap preview;
+    if (!snapshot.isEmpty()) preview.load(snapshot);
+    if (preview.isNull()) preview.load(noImagePath());
+    info.preview = preview;
+  } else {
+    info.errorText = tr("No file was written.");
+  }
   if (hintSnapShotResult) {
     if (!snapshot.isEmpty()) QFile::remove(snapshot);
     m_recordSnapshots.remove(viewIndex);
+    // The pane that wrote no file says why itself.
+    if (!written) return;
     for (int i = 0; i < m_recordResults.size(); ++i) {
       if (m_recordResults[i].filePath == path) {
         m_recordResults.removeAt(i);

@@ -668,7 +668,7 @@ void LivePane::suspendMedia(bool stopStream) {
     m_recordResumeStart = d->recordStartTime;
     d->recordStartTime = 0;
     m_recordWatchTimer->stop();
-    emitManualRecord(m_recordFolder, m_viewIndex, false);
+    emitManualRecord(writtenRecordFile(), m_viewIndex, false);
     m_recordResumes.store(true);
   }
   if (m_soundOn) {
@@ -1276,6 +1276,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   if (outPath) *outPath = folder;
   VideoManagement* vm = videoManager();
   int result = -1;
+  QString file;  // the file a start names
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
@@ -1293,7 +1294,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       const QString stem = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
                            QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyyMMddHHmmss"));
       // A recording resumed within the same second never writes over the file before it.
-      QString file = stem + QStringLiteral(".mp4");
+      file = stem + QStringLiteral(".mp4");
       for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);
       result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
     }
@@ -1312,13 +1313,21 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       d->recordStartTime = nowMs();
       m_recordStatus->setStatus(1, true, d->recordStartTime);
       m_recordFolder = folder;
+      m_recordFile = file;
       m_recordHint = hint;
       m_recordWatchTimer->start();
     } else {
       d->recordStartTime = 0;
       m_recordStatus->setStatus(1, false, 0);
       m_recordWatchTimer->stop();
-      emitManualRecord(folder, m_viewIndex, hint);
+      const QString written = writtenRecordFile();
+      emitManualRecord(written, m_viewIndex, hint);
+      if (written.isEmpty() && hint)
+        showHint(QCoreApplication::translate(debugName(), "Hint"),
+                 QCoreApplication::translate(debugName(),
+                                             "Recording of %1 ended without a file: no picture to record came from "
+                                             "the device.")
+                     .arg(fieldText(d->devName)));
     }
   }
   refreshDeviceStatus();
@@ -1332,8 +1341,8 @@ void LivePane::checkManualRecord() {
     m_recordWatchTimer->stop();
     return;
   }
-  QString why;
-  const int state = vm->recordState(d, m_streamIndex, &why);
+  VideoManagement::RecordStop stop;
+  const int state = vm->recordState(d, m_streamIndex, &stop);
   if (state == 1) return;
   if (state == 0) {
     // Nothing records this stream any more, with no write error: the file
@@ -1345,30 +1354,51 @@ void LivePane::checkManualRecord() {
     d->recordStartTime = 0;
     m_recordStatus->setStatus(1, false, 0);
     refreshDeviceStatus();
-    emitManualRecord(m_recordFolder, m_viewIndex, m_recordHint);
+    emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
     return;
   }
   // The recording layer has stopped this recording and closed its file at
   // its last whole fragment; the pane's recording ends with it.
   m_recordWatchTimer->stop();
   qCWarning(lcLiveView, "manual recording of %s stopped: %s", fieldText(d->devName).toUtf8().constData(),
-            why.toUtf8().constData());
+            stop.reason.toUtf8().constData());
   vm->stopRecord(d, m_streamIndex);
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
-  emitManualRecord(m_recordFolder, m_viewIndex, m_recordHint);
-  const QString cause = why.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+  emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
+  const QString cause = stop.cause == VideoManagement::RecordStop::DiskFull
                             ? QCoreApplication::translate(debugName(), "the disk is full")
                             : QCoreApplication::translate(debugName(), "the file could not be written");
   // The file's start could not be written: there is no file to play.
-  const bool nothingWritten = why.startsWith(QLatin1String("mp4 header"));
+  const bool nothingWritten = !stop.fileKept;
   showHint(QCoreApplication::translate(debugName(), "Hint"),
            (nothingWritten ? QCoreApplication::translate(debugName(), "Recording of %1 could not start: %2. No file was "
                                                                       "written.")
                            : QCoreApplication::translate(debugName(),
                                                          "Recording of %1 stopped: %2. The file plays up to that moment."))
                .arg(fieldText(d->devName), cause));
+}
+
+QString LivePane::writtenRecordFile() const {
+  if (m_recordFile.isEmpty()) return QString();
+  // The recording layer removes a file it wrote nothing playable into, and
+  // goes on after a gap in the stream in "<name>_<n>.mp4" beside it.
+  const QFileInfo named(m_recordFile);
+  if (named.isFile()) return m_recordFile;
+  const QString base = named.completeBaseName() + QLatin1Char('_');
+  QString first;
+  int firstPart = 0;
+  const QDir dir = named.absoluteDir();
+  for (const QString& name : dir.entryList({base + QStringLiteral("*.mp4")}, QDir::Files)) {
+    bool ok = false;
+    const int part = name.mid(base.size(), name.size() - base.size() - 4).toInt(&ok);
+    if (ok && part > 0 && (first.isEmpty() || part < firstPart)) {
+      first = dir.filePath(name);
+      firstPart = part;
+    }
+  }
+  return first;
 }
 
 int LivePane::toggleManualRecord() {

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QFile>
 
 #include <cstring>
 #include <vector>
@@ -796,9 +798,53 @@ TEST(GridResults, SinglePaneResultsAreShownAtOnce) {
   EXPECT_EQ(f.services->dialogs[0].second[0].errorText, "Failure!");
   f.grid->onCaptured(false, "", 4, false);  // a silent failure leaves no trace
   EXPECT_TRUE(f.grid->recordSnapshots().isEmpty());
-  f.grid->onManualRecordFinished("/rec/a.mp4", 4, true);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("a.mp4");
+  ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+  f.grid->onManualRecordFinished(file, 4, true);
   ASSERT_EQ(f.services->dialogs.size(), 2);
   EXPECT_EQ(f.services->dialogs[1].first, 1);
+}
+
+// A recording's result is shown as saved only for a file that is there: a
+// recording that wrote none (no path, or a path with nothing at it) is never
+// listed under a save path. Stopped by the user, its pane says why itself, so
+// no result comes up; in the one-click list it stands as a failure.
+TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("Record1_x.mp4");
+  ASSERT_TRUE(QFile(saved).open(QIODevice::WriteOnly));
+  struct Case {
+    const char *name;
+    QString path;
+    bool hint;
+    int dialogs;          // results shown at once
+    bool listed;          // kept for the one-click list
+    QString shownPath;    // the entry's save path
+    bool failure;         // the entry says no file was written
+  } cases[] = {{"file, one pane", saved, true, 1, false, saved, false},
+               {"file, one-click", saved, false, 0, true, saved, false},
+               {"none, one pane", QString(), true, 0, false, QString(), false},
+               {"none, one-click", QString(), false, 0, true, QString(), true},
+               {"gone, one-click", dir.filePath("gone.mp4"), false, 0, true, QString(), true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    GridFixture f;
+    const QString preview = dir.filePath(QString("preview-%1.jpg").arg(c.name));
+    ASSERT_TRUE(QFile(preview).open(QIODevice::WriteOnly));
+    f.grid->onCaptured(true, preview, 2, false);  // the recording's preview picture
+    f.grid->onManualRecordFinished(c.path, 2, c.hint);
+    ASSERT_EQ(f.services->dialogs.size(), c.dialogs);
+    const QList<BatchPathInfo> entries = c.dialogs ? f.services->dialogs[0].second : f.grid->recordResults();
+    ASSERT_EQ(entries.size(), c.dialogs || c.listed ? 1 : 0);
+    if (c.hint) EXPECT_FALSE(QFile::exists(preview)) << "the preview picture was left behind";
+    if (entries.isEmpty()) continue;
+    EXPECT_EQ(entries[0].filePath, c.shownPath);
+    EXPECT_EQ(entries[0].errorText.isEmpty(), !c.failure) << entries[0].errorText.toStdString();
+    if (c.failure) {
+      EXPECT_EQ(entries[0].errorText, "No file was written.");
+    }
+  }
 }
 
 TEST(GridResults, ResultsWhileTheDialogIsOpenComeAfterIt) {

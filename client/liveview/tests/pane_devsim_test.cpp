@@ -182,8 +182,8 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
 }
 
 // A manual recording started before midnight and stopped after it: the
-// folder the stop reports (and the result list names) is the day folder its
-// file is in, not the new day's, which holds nothing.
+// folder the stop reports is the day folder its file is in, not the new
+// day's, which holds nothing, and the result list names that file.
 TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
   VideoForm_D3D& p = *panes[0];
   TestClock clock;
@@ -202,8 +202,9 @@ TEST_F(PaneDevsimTest, AManualRecordingOverMidnightReportsTheFolderOfItsFile) {
   ASSERT_EQ(p.manualRecord(false, &stopped, true), 0);
   EXPECT_EQ(stopped.toStdString(), started.toStdString());
   ASSERT_EQ(recorded.count(), 1);
-  EXPECT_EQ(recorded.at(0).at(0).toString().toStdString(), started.toStdString());
-  EXPECT_EQ(files().size(), 1);
+  ASSERT_EQ(files().size(), 1);
+  EXPECT_EQ(recorded.at(0).at(0).toString().toStdString(), (started + files()[0]).toStdString())
+      << "the result names the file in the day folder it was written to";
 }
 
 // A stream that goes silent (the device answers, no picture comes): the pane

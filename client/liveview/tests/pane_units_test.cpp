@@ -3,6 +3,7 @@
 // picture box and the play-state checks.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -524,24 +525,38 @@ TEST_F(PaneTest, ARefusedStopLeavesNoRecordingShownThatTheFlagsSayEnded) {
 }
 
 namespace {
-// The recording layer as a manual recording sees it: the state it reports
-// and why a recording it stopped has ended.
+// The recording layer as a manual recording sees it: the file it writes (made
+// at the start, as the layer does at the stream's first key frame, when
+// g_layerWrites), the state it reports and why a recording it stopped ended.
 int g_layerRecordState = 1;
-const char *g_layerRecordReason = "";
-int fakeLocStartRecord(int, const char *, int, int) { return 0; }
+bool g_layerWrites = true;
+OL_RECORD_STOP g_layerStop{};
+std::string g_layerFile;
+int fakeLocStartRecord(int, const char *path, int, int) {
+  g_layerFile = path;
+  if (g_layerWrites) {
+    QFile f(QString::fromUtf8(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write("ftyp") != 4) return OL_ERR_IO;
+  }
+  return 0;
+}
 int fakeLocRecordKeyFrame(int, int, int) { return 0; }
 int fakeLocStopRecord(int) { return g_layerRecordState == 1 ? 0 : OL_ERR_STATE; }
-int fakeLocGetRecordState(int, char *reason, int size) {
-  if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", g_layerRecordReason);
+int fakeLocGetRecordStop(int, OL_RECORD_STOP *stop) {
+  *stop = g_layerRecordState == OL_ERR_IO ? g_layerStop : OL_RECORD_STOP{};
   return g_layerRecordState;
 }
 // The layer's recording calls, answered by the fakes above.
 void useFakeRecordCalls() {
+  g_layerRecordState = 1;
+  g_layerWrites = true;
+  g_layerStop = OL_RECORD_STOP{};
+  g_layerFile.clear();
   OrvalinkCalls calls{};
   calls.locStartRecord = fakeLocStartRecord;
   calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
   calls.locStopRecord = fakeLocStopRecord;
-  calls.locGetRecordState = fakeLocGetRecordState;
+  calls.locGetRecordStop = fakeLocGetRecordStop;
   setOrvalinkCalls(calls);
 }
 
@@ -550,20 +565,31 @@ void useFakeRecordCalls() {
 // The disk fills while a pane records: the recording layer stops writing and
 // closes the file; the pane notices within its next check, stops showing
 // REC, hands the file to the result list and says which recording stopped
-// and why. A write error other than a full disk is named as such, and a
-// recording whose file could not even be started says that no file was left.
+// and why. The cause and whether a file was left come from the layer as
+// values: its words (in any language or form) decide nothing. A recording
+// whose file could not even be started says that no file was left, and hands
+// no path on.
 TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause) {
   struct Case {
+    const char *name;
+    int cause;
+    bool fileKept;
     const char *reason, *told;
   } cases[] = {
-      {"mp4 write: No space left on device", "stopped: the disk is full. The file plays up to that moment."},
-      {"mp4 write: Input/output error", "stopped: the file could not be written. The file plays up to that moment."},
-      // Its start could not be written: no file was left.
-      {"mp4 header: No space left on device", "could not start: the disk is full. No file was written."}};
+      {"disk full", OL_RECORD_STOP_DISK_FULL, true, "mp4 write: No space left on device",
+       "stopped: the disk is full. The file plays up to that moment."},
+      {"other fault", OL_RECORD_STOP_WRITE_FAILED, true, "mp4 write: Input/output error",
+       "stopped: the file could not be written. The file plays up to that moment."},
+      {"no file", OL_RECORD_STOP_DISK_FULL, false, "mp4 header: No space left on device",
+       "could not start: the disk is full. No file was written."},
+      // The same faults in other words.
+      {"reworded, no file", OL_RECORD_STOP_DISK_FULL, false, "Kein Speicherplatz beim Dateianfang",
+       "could not start: the disk is full. No file was written."},
+      {"reworded, kept", OL_RECORD_STOP_WRITE_FAILED, true, "mp4 header of part 2: I/O",
+       "stopped: the file could not be written. The file plays up to that moment."}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(c.name);
     useFakeRecordCalls();
-    g_layerRecordState = 1;
     TestClock clock;
     DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
     fitText(d->devName, "Garage");
@@ -578,7 +604,10 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
     EXPECT_EQ(results.count(), 0);
 
     g_layerRecordState = OL_ERR_IO;
-    g_layerRecordReason = c.reason;
+    g_layerStop.cause = c.cause;
+    g_layerStop.fileKept = c.fileKept ? 1 : 0;
+    std::snprintf(g_layerStop.reason, sizeof g_layerStop.reason, "%s", c.reason);
+    if (!c.fileKept) QFile::remove(QString::fromStdString(g_layerFile));  // the layer removes an empty file
     pane->checkManualRecord();
     EXPECT_FALSE(d->stream[0].bManualRecord);
     EXPECT_EQ(d->recordStartTime, 0);
@@ -586,7 +615,8 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
     EXPECT_TRUE(pane->recordStatus()->m_lbStatus_Record->isHidden());
     EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
     ASSERT_EQ(results.count(), 1);
-    EXPECT_EQ(results[0][0].toString(), folder);
+    EXPECT_EQ(results[0][0].toString().toStdString(), c.fileKept ? g_layerFile : std::string());
+    EXPECT_TRUE(g_layerFile.rfind(folder.toStdString(), 0) == 0) << g_layerFile;
     EXPECT_EQ(pane->messageBox()->text().toStdString(), std::string("Recording of Garage ") + c.told);
     pane->messageBox()->hide();
     pane->setDevice(nullptr);
@@ -599,8 +629,6 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
 // an error message.
 TEST_F(PaneTest, ARecordingTheLayerEndedByItselfEndsInThePane) {
   useFakeRecordCalls();
-  g_layerRecordState = 1;
-  g_layerRecordReason = "";
   TestClock clock;
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
   pane->setDevice(d.get());
@@ -614,10 +642,60 @@ TEST_F(PaneTest, ARecordingTheLayerEndedByItselfEndsInThePane) {
   EXPECT_FALSE(pane->recordWatchTimer()->isActive());
   EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
   ASSERT_EQ(results.count(), 1);
-  EXPECT_EQ(results[0][0].toString(), folder);
+  EXPECT_EQ(results[0][0].toString().toStdString(), g_layerFile);
   EXPECT_FALSE(pane->messageBox()->isVisible());
   pane->setDevice(nullptr);
   resetSdkCalls();
+}
+
+// The user stops a recording: the result names the file it left, the first
+// part after a gap when the part it began in held nothing, and no path when
+// none was written at all (no picture came to record), which the pane says.
+TEST_F(PaneTest, AStoppedRecordingHandsOnTheFileItLeftOrSaysThereIsNone) {
+  struct Case {
+    const char *name;
+    bool writes;
+    const char *parts;  // "<n>,<n>": continuation parts the layer left beside it
+    const char *expected;  // "" none, "named" the file it began in, else the part's suffix
+  } cases[] = {{"file", true, "", "named"},
+               {"first part after a gap", false, "2,10", "_2.mp4"},
+               {"none", false, "", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    useFakeRecordCalls();
+    g_layerWrites = c.writes;
+    TestClock clock;
+    DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+    fitText(d->devName, "Garage");
+    pane->setDevice(d.get());
+    QSignalSpy results(pane.get(), SIGNAL(sigManualRecord(QString, int, bool)));
+    QString folder;
+    ASSERT_EQ(pane->manualRecord(true, &folder, true), 0);
+    const QString named = QString::fromStdString(g_layerFile);
+    const QString stem = named.left(named.size() - 4);
+    for (const QString &n : QString(c.parts).split(',', Qt::SkipEmptyParts)) {
+      QFile part(stem + "_" + n + ".mp4");
+      ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    }
+    clock.now += 10001;
+    ASSERT_EQ(pane->manualRecord(false, &folder, true), 0);
+    ASSERT_EQ(results.count(), 1);
+    const QString expected = QString(c.expected).isEmpty() ? QString()
+                             : QString(c.expected) == "named" ? named
+                                                              : stem + c.expected;
+    EXPECT_EQ(results[0][0].toString().toStdString(), expected.toStdString());
+    if (expected.isEmpty()) {
+      EXPECT_TRUE(pane->messageBox()->isVisible()) << "a recording that left nothing ended without a word";
+      EXPECT_EQ(pane->messageBox()->text().toStdString(),
+                "Recording of Garage ended without a file: no picture to record came from the device.");
+    } else {
+      EXPECT_FALSE(pane->messageBox()->isVisible()) << pane->messageBox()->text().toStdString();
+    }
+    pane->messageBox()->hide();
+    pane->setDevice(nullptr);
+    resetSdkCalls();
+    QDir(folder).removeRecursively();
+  }
 }
 
 TEST_F(PaneTest, APaneWithoutAStreamManagerDoesNotRepaintForEver) {

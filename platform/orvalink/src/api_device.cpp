@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -196,6 +197,8 @@ public:
             if (recorder_ && !recorder_->onFrame(f)) {
                 recorder_->close();
                 recordFailure_ = recorder_->failure();
+                recordErrno_ = recorder_->failureErrno();
+                keptFile_ = keptFile_ || recorder_->keptFile();
                 recorder_.reset();
             }
         }
@@ -212,6 +215,7 @@ public:
             std::lock_guard<std::mutex> l(m_);
             if (recorder_) {
                 recorder_->close();
+                keptFile_ = keptFile_ || recorder_->keptFile();
                 recorder_.reset();
                 std::string error;
                 const std::string next = nextSegmentPath();
@@ -234,6 +238,8 @@ public:
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
         recordFailure_.clear();
+        recordErrno_ = 0;
+        keptFile_ = false;
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
         if (!recorder_) {
@@ -251,17 +257,23 @@ public:
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
             recordFailure_.clear();
+            recordErrno_ = 0;
         }
         if (!r) return OL_ERR_STATE;
         return r->close();
     }
     // 1 recording; 0 not; OL_ERR_IO when the recording stopped by itself on a
     // write error (why in reason), until the next start or stop.
-    int recordState(std::string &reason) {
+    int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return 1;
-        reason = recordFailure_;
-        return recordFailure_.empty() ? 0 : OL_ERR_IO;
+        if (recordFailure_.empty()) return 0;
+        // A file that may not grow (a quota or a size limit) is a full disk to the user.
+        const bool full = recordErrno_ == ENOSPC || recordErrno_ == EDQUOT || recordErrno_ == EFBIG;
+        stop.cause = full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
+        stop.fileKept = keptFile_ ? 1 : 0;
+        std::snprintf(stop.reason, sizeof stop.reason, "%s", recordFailure_.c_str());
+        return OL_ERR_IO;
     }
 
 private:
@@ -288,6 +300,8 @@ private:
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
+    int recordErrno_ = 0;        // its system error
+    bool keptFile_ = false;      // a file of the recording (any of its parts) is on disk
     std::string path_;           // the recording's first file
     int maxSeconds_ = 0;
     int segment_ = 0;            // files begun after gaps
@@ -601,12 +615,19 @@ int OL_Loc_StopRecord(int streamHandle) {
     return obj->sink->stopRecord();
 }
 
-int OL_Loc_GetRecordState(int streamHandle, char *reason, int size) {
+int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop) {
+    OL_RECORD_STOP scratch{};
+    OL_RECORD_STOP &out = stop ? *stop : scratch;
+    out = OL_RECORD_STOP{};
     auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
     if (!obj) return OL_ERR_ARG;
-    std::string why;
-    const int state = obj->sink->recordState(why);
-    if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", why.c_str());
+    return obj->sink->recordState(out);
+}
+
+int OL_Loc_GetRecordState(int streamHandle, char *reason, int size) {
+    OL_RECORD_STOP stop{};
+    const int state = OL_Loc_GetRecordStop(streamHandle, &stop);
+    if (reason && size > 0) std::snprintf(reason, size_t(size), "%s", stop.reason);
     return state;
 }
 

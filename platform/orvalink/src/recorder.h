@@ -20,6 +20,11 @@ public:
     // Why the recorder stopped by itself (a write error: the disk is full or
     // failing); empty when it did not.
     virtual std::string failure() const = 0;
+    // The system error (errno) behind that failure, 0 when it was none.
+    virtual int failureErrno() const = 0;
+    // After close(): whether the recording left a file (one that never got
+    // a key frame, or was cut back to its header, is removed).
+    virtual bool keptFile() const = 0;
 };
 
 // An MP4 recorder writing to pathUtf8 from the next key frame on. header is

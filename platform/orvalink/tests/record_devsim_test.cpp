@@ -227,6 +227,10 @@ TEST_F(RecordDevsimTest, AFullDiskStopsTheManualRecordingAndSaysWhy) {
 
     ASSERT_TRUE(stopped);
     EXPECT_NE(std::string(why).find("mp4 write"), std::string::npos) << why;
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_DISK_FULL) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 1) << "the file plays up to the moment the disk filled";
     EXPECT_EQ(OL_Loc_StopRecord(sh), OL_ERR_STATE);  // nothing records any more
     EXPECT_EQ(OL_Loc_GetRecordState(sh, why, sizeof why), 0);
     quillmp4::Mp4Reader r;
@@ -264,6 +268,10 @@ TEST_F(RecordDevsimTest, AFileThatCannotBeOpenedAtTheHeaderStopsTheRecordingAndS
     ASSERT_TRUE(ended) << "still recording into a folder that is gone";
     EXPECT_EQ(state, OL_ERR_IO) << "the recording ended without a word of why";
     EXPECT_STRNE(why, "");
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_WRITE_FAILED) << "a missing folder is no full disk: " << stop.reason;
+    EXPECT_EQ(stop.fileKept, 0) << "no file of the recording is left";
 }
 // The disk is full when a manual recording starts (the file size limit stands
 // in for it): the file's start cannot be written, so the recording stops at
@@ -283,4 +291,10 @@ TEST_F(RecordDevsimTest, AFullDiskAtTheStartStopsTheRecordingAndSaysWhy) {
     ASSERT_TRUE(ended) << "still recording onto a full disk";
     EXPECT_EQ(state, OL_ERR_IO) << "the recording ended without a word of why";
     EXPECT_NE(std::string(why).find("mp4 header"), std::string::npos) << why;
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_DISK_FULL) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 0) << "a file was reported that the layer removed";
+    struct stat st {};
+    EXPECT_NE(stat(path.c_str(), &st), 0);
 }

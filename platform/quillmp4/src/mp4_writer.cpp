@@ -156,6 +156,7 @@ struct Mp4Writer::Impl {
   mutable std::mutex mutex;
   std::string path;
   std::string error;
+  int sysError = 0;  // errno behind the file's latest write failure
   vidaplay::VideoParams video;
   vidaplay::AudioParams audio;
   bool open = false;
@@ -234,6 +235,12 @@ struct Mp4Writer::Impl {
   ~Impl() { closeLocked(); }
 
   void fail(const std::string& text) { error = text; }
+  // A failure of the file itself: its system error (AVERROR(errno)) is kept
+  // beside the text, so that callers can tell a full disk from other faults.
+  void failWith(const std::string& text, int averr) {
+    error = text;
+    if (averr < 0 && averr > -4096) sysError = -averr;
+  }
 
   void releaseAll() {
     if (fmt) {
@@ -362,13 +369,13 @@ struct Mp4Writer::Impl {
     r = avformat_write_header(fmt, &opts);
     av_dict_free(&opts);
     if (r < 0) {
-      fail("mp4 header: " + avError(r));
+      failWith("mp4 header: " + avError(r), r);
       releaseAll();
       return false;
     }
     avio_flush(io);
     if (io->error < 0) {
-      fail("mp4 header: " + avError(io->error));
+      failWith("mp4 header: " + avError(io->error), io->error);
       releaseAll();
       return false;
     }
@@ -420,14 +427,14 @@ struct Mp4Writer::Impl {
     int r = av_write_frame(fmt, pkt);
     av_packet_unref(pkt);
     if (r < 0) {
-      fail("mp4 write: " + avError(r));
+      failWith("mp4 write: " + avError(r), r);
       writeFailed = true;
       return false;
     }
     last = dts;
     avio_flush(io);  // hand each finished fragment to the kernel at once
     if (io->error < 0) {
-      fail("mp4 write: " + avError(io->error));
+      failWith("mp4 write: " + avError(io->error), io->error);
       writeFailed = true;
       return false;
     }
@@ -798,12 +805,12 @@ struct Mp4Writer::Impl {
       if (!writeFailed) {
         int r = av_write_trailer(fmt);
         if (r < 0) {
-          fail("mp4 trailer: " + avError(r));
+          failWith("mp4 trailer: " + avError(r), r);
           writeFailed = true;
         }
         avio_flush(io);
         if (io->error < 0) {
-          if (!writeFailed) fail("mp4 trailer: " + avError(io->error));
+          if (!writeFailed) failWith("mp4 trailer: " + avError(io->error), io->error);
           writeFailed = true;
         }
       }
@@ -842,6 +849,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
     d->fail("a file is already open");
     return false;
   }
+  d->sysError = 0;
   std::string err;
   if (path.empty()) {
     d->fail("empty path");
@@ -867,7 +875,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    d->fail(path + ": " + std::strerror(errno));
+    d->failWith(path + ": " + std::strerror(errno), AVERROR(errno));
     return false;
   }
   Impl& s = *d;
@@ -959,6 +967,10 @@ bool Mp4Writer::close() {
 }
 
 const std::string& Mp4Writer::lastError() const { return d->error; }
+int Mp4Writer::lastSystemError() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->sysError;
+}
 bool Mp4Writer::failed() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->writeFailed;

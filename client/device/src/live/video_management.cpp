@@ -455,14 +455,19 @@ int VideoManagement::stopRecord(ORV_DEV_INFO *dev, int stream) {
   return r;
 }
 
-int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, QString* why) {
+int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop) {
   if (!dev || stream < 0 || stream > 1) return 0;
   if (isCloudDevice(dev)) return dev->stream[stream].bManualRecord ? 1 : 0;
-  char reason[256] = {};
-  const int r = ol().locGetRecordState(dev->stream[stream].iStreamHandle, reason, sizeof reason);
+  OL_RECORD_STOP layer{};
+  const int r = ol().locGetRecordStop(dev->stream[stream].iStreamHandle, &layer);
   if (r == 1) return 1;
   if (r == OL_ERR_IO) {
-    if (why) *why = QString::fromUtf8(reason);
+    if (stop) {
+      layer.reason[sizeof layer.reason - 1] = '\0';
+      stop->cause = layer.cause == OL_RECORD_STOP_DISK_FULL ? RecordStop::DiskFull : RecordStop::WriteFailed;
+      stop->fileKept = layer.fileKept != 0;
+      stop->reason = QString::fromUtf8(layer.reason);
+    }
     return -1;
   }
   return 0;

@@ -17,7 +17,7 @@ OrvalinkCalls makeOl() {
   c.locStopRealPlay = OL_Loc_StopRealPlay;
   c.locStartRecord = OL_Loc_StartRecord;
   c.locStopRecord = OL_Loc_StopRecord;
-  c.locGetRecordState = OL_Loc_GetRecordState;
+  c.locGetRecordStop = OL_Loc_GetRecordStop;
   c.locRecordKeyFrame = OL_Loc_RecordKeyFrame;
   c.locSetTimeSync = OL_Loc_SetTimeSync;
   c.locSendCommand = OL_Loc_SendCommand;

@@ -149,6 +149,9 @@ class LivePane : public VideoSink {
   int snapShot(bool hintResult, QString* path = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
+  // The file the running (or last) manual recording left on disk: the one
+  // it was started in, else its first continuation; empty when it wrote none.
+  QString writtenRecordFile() const;
   // While a manual recording runs, a timer asks the recording layer every
   // second whether it still writes; a recording it stopped (its file could
   // not be written: a full disk) ends here as well: the pane stops showing
@@ -372,6 +375,7 @@ class LivePane : public VideoSink {
   QTimer* m_talkTimer = nullptr;
   QTimer* m_recordWatchTimer = nullptr;
   QString m_recordFolder;     // folder of the running manual recording
+  QString m_recordFile;       // the file it was started in
   bool m_recordHint = false;  // the running recording shows its own result at its end
   QLabel* m_lblMonitorMessage = nullptr;
   QTimer* m_wakeTimer = nullptr;

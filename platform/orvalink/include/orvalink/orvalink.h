@@ -365,6 +365,18 @@ int OL_Loc_StopRecord(int streamHandle);
  * it), with the cause in reason (UTF-8, cut to size), until the next
  * OL_Loc_StartRecord or OL_Loc_StopRecord; OL_ERR_ARG for an unknown handle. */
 int OL_Loc_GetRecordState(int streamHandle, char *reason, int size);
+/* Why a recording stopped by itself, for the one who started it. */
+#define OL_RECORD_STOP_NONE 0         /* it did not */
+#define OL_RECORD_STOP_DISK_FULL 1    /* the disk is full (or the file may not grow: a quota, a size limit) */
+#define OL_RECORD_STOP_WRITE_FAILED 2 /* the file could not be created or written otherwise */
+typedef struct OL_RECORD_STOP {
+    int32_t cause;     /* OL_RECORD_STOP_ */
+    int32_t fileKept;  /* 1: the recording left a file that plays to where it stopped; 0: none was written */
+    char reason[256];  /* the cause in words (UTF-8), for the log */
+} OL_RECORD_STOP;
+/* OL_Loc_GetRecordState with the cause given as a value: the same result;
+ * stop (zeroed first) holds the cause while the result is OL_ERR_IO. */
+int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop);
 /* Asks the device for a key frame on (stream, 1-based channel). */
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);
 int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int reserved);

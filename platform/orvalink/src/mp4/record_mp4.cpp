@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "core.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
@@ -28,8 +30,10 @@ public:
         if (!h.audioPresent) a.codec = vidaplay::AudioCodec::None;
         if (!writer_.open(path_, v, a)) {
             error = writer_.lastError();
+            failureErrno_ = writer_.lastSystemError();
             return false;
         }
+        opened_ = true;
         return true;
     }
 
@@ -57,6 +61,7 @@ public:
             // A full or failing disk stops the recording at once; the file is
             // cut back to its last whole fragment when it is closed.
             failure_ = writer_.lastError();
+            failureErrno_ = writer_.lastSystemError();
             logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
             done_ = true;
             return false;
@@ -66,6 +71,7 @@ public:
             // frame) or a video frame could not be written: the recording
             // has stopped by itself, and its owner is told why.
             failure_ = writer_.lastError().empty() ? "the video could not be written" : writer_.lastError();
+            failureErrno_ = writer_.lastSystemError();
             logf(0, "record %s: %s", path_.c_str(), failure_.c_str());
             done_ = true;
             return false;
@@ -88,6 +94,17 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return failure_;
     }
+    int failureErrno() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return failureErrno_;
+    }
+    bool keptFile() const override {
+        std::lock_guard<std::mutex> l(m_);
+        // The file was created new (never over another), so once closed it
+        // is there only when it holds something to play.
+        struct stat st {};
+        return opened_ && !writer_.isOpen() && ::stat(path_.c_str(), &st) == 0;
+    }
 
 private:
     mutable std::mutex m_;
@@ -95,7 +112,9 @@ private:
     const int64_t maxMs_;
     quillmp4::Mp4Writer writer_;
     bool done_ = false;
+    bool opened_ = false;
     std::string failure_;
+    int failureErrno_ = 0;
 };
 
 struct RecordFile {

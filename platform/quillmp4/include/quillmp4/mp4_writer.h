@@ -114,6 +114,9 @@ class Mp4Writer {
   // lastError() names the cause.
   bool failed() const;
   const std::string &lastError() const;
+  // The system error (errno, e.g. ENOSPC) behind the open or last file's
+  // failure to be created or written; 0 when none was.
+  int lastSystemError() const;
   // Statistics of the open (or last) file.
   int64_t videoFramesWritten() const;
   int64_t audioFramesWritten() const;  // input frames taken

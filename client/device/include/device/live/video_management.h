@@ -58,10 +58,17 @@ class VideoManagement : public QObject {
   // pathUtf8: the file to write, UTF-8.
   int startRecord(ORV_DEV_INFO *dev, int stream, const char *pathUtf8);
   int stopRecord(ORV_DEV_INFO *dev, int stream);
+  // Why a manual recording stopped by itself, as the recording layer says.
+  struct RecordStop {
+    enum Cause { None, DiskFull, WriteFailed };
+    Cause cause = None;
+    bool fileKept = false;  // it left a file that plays up to then; false: none was written
+    QString reason;         // the layer's words, for the log
+  };
   // The manual recording's state as the recording layer sees it: 1 running,
   // 0 not, -1 when it stopped by itself because its file could not be written
-  // (a full disk; the file plays up to then), with the layer's cause in why.
-  int recordState(ORV_DEV_INFO *dev, int stream, QString *why);
+  // (a full disk; the file plays up to then), with the cause in stop.
+  int recordState(ORV_DEV_INFO *dev, int stream, RecordStop *stop);
   int login(ORV_DEV_INFO *dev);
   int logout(ORV_DEV_INFO *dev);
   int setTimeSync(ORV_DEV_INFO *dev, bool enable, int interval, int maxError);

@@ -31,7 +31,7 @@ struct OrvalinkCalls {
   int (*locStopRealPlay)(int streamHandle);
   int (*locStartRecord)(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
   int (*locStopRecord)(int streamHandle);
-  int (*locGetRecordState)(int streamHandle, char *reason, int size);
+  int (*locGetRecordStop)(int streamHandle, OL_RECORD_STOP *stop);
   int (*locRecordKeyFrame)(int loginHandle, int stream, int channel1);
   int (*locSetTimeSync)(int loginHandle, int enable, int interval, int maxError);
   int (*locSendCommand)(int loginHandle, int code, int arg, const char *text, int channel);
