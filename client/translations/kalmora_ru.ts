@@ -2657,6 +2657,10 @@ one chinese character is two bytes.</source>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>Не удалось сделать снимок. %1</translation>
+    </message>
+    <message>
         <source>Current Device:</source>
         <translation>Текущее устройство:</translation>
     </message>
@@ -4635,6 +4639,10 @@ Please wait.</source>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
+    <message>
+        <source>Failure! %1</source>
+        <translation>Ошибка! %1</translation>
+    </message>
     <message>
         <source>No file was written.</source>
         <translation>Файл не записан.</translation>
@@ -9477,6 +9485,10 @@ get the device ID</source>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>Не удалось сделать снимок. %1</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>Подсказка</translation>
     </message>
@@ -12288,6 +12300,29 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The stored device groups could not be read; they are kept as they are.</source>
         <translation>Не удалось прочитать сохранённые группы устройств; они хранятся как есть.</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>Пока нет изображения для снимка.</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>Папка для снимков не существует.</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>В папку для снимков нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Диск заполнен.</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>Не удалось записать снимок.</translation>
     </message>
 </context>
 </TS>

@@ -2657,6 +2657,10 @@ bir Çince karakter iki bayttır.</translation>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>Yakalama başarısız. %1</translation>
+    </message>
+    <message>
         <source>Current Device:</source>
         <translation>Geçerli cihaz:</translation>
     </message>
@@ -4635,6 +4639,10 @@ lütfen bekleyin.</translation>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
+    <message>
+        <source>Failure! %1</source>
+        <translation>Başarısız! %1</translation>
+    </message>
     <message>
         <source>No file was written.</source>
         <translation>Hiçbir dosya yazılmadı.</translation>
@@ -9477,6 +9485,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>Yakalama başarısız. %1</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>İpucu</translation>
     </message>
@@ -12288,6 +12300,29 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
     <message>
         <source>The stored device groups could not be read; they are kept as they are.</source>
         <translation>Kayıtlı cihaz grupları okunamadı; oldukları gibi saklanıyorlar.</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>Henüz yakalanacak bir görüntü yok.</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>Resim klasörü yok.</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>Resim klasörüne yazılamıyor.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Disk dolu.</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>Resim yazılamadı.</translation>
     </message>
 </context>
 </TS>

@@ -2657,6 +2657,10 @@ one chinese character is two bytes.</source>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>抓拍失败。%1</translation>
+    </message>
+    <message>
         <source>Current Device:</source>
         <translation>当前设备：</translation>
     </message>
@@ -4636,6 +4640,10 @@ Please wait.</source>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
+    <message>
+        <source>Failure! %1</source>
+        <translation>失败！%1</translation>
+    </message>
     <message>
         <source>No file was written.</source>
         <translation>没有写入任何文件。</translation>
@@ -9478,6 +9486,10 @@ get the device ID</source>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>Capture failed. %1</source>
+        <translation>抓拍失败。%1</translation>
+    </message>
+    <message>
         <source>Hint</source>
         <translation>提示</translation>
     </message>
@@ -12289,6 +12301,29 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The stored device groups could not be read; they are kept as they are.</source>
         <translation>无法读取已保存的设备分组；它们保持原样。</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>还没有可抓拍的画面。</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>图片文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>无法写入图片文件夹。</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>无法写入图片。</translation>
     </message>
 </context>
 </TS>

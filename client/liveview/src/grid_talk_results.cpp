@@ -306,11 +306,19 @@ void MainviewVideoWidget::showResults(int kind, const QList<BatchPathInfo>& item
   }
 }
 
-void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult) {
+namespace {
+// "Failure!" and, when known, why.
+QString captureFailureText(int failure) {
+  const QString why = snapshotFailureText(static_cast<SnapshotFailure>(failure));
+  return why.isEmpty() ? MainviewVideoWidget::tr("Failure!") : MainviewVideoWidget::tr("Failure! %1").arg(why);
+}
+}  // namespace
+
+void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure) {
   if (hintSnapShotResult) {
     BatchPathInfo info;
     info.viewIndex = viewIndex;
-    if (success) info.filePath = path; else info.errorText = tr("Failure!");
+    if (success) info.filePath = path; else info.errorText = captureFailureText(failure);
     showResults(0, {info});
     return;
   }
@@ -321,11 +329,11 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
     // The picture could not be written (a full disk): the renderer left no
     // file; the one-click list says so for this pane.
     if (oneClick && m_oneClickCapturing) {
-      m_captureFailures.insert(viewIndex, path);
+      m_captureFailures.insert(viewIndex, failure);
     } else if (oneClick) {
       BatchPathInfo info;
       info.viewIndex = viewIndex;
-      info.errorText = tr("Failure!");
+      info.errorText = captureFailureText(failure);
       showResults(0, {info});
     }
     return;
@@ -384,11 +392,12 @@ void MainviewVideoWidget::oneClickCapture() {
     GridPane* p = existingPane(i);
     if (p == nullptr || p->widget()->isHidden() || !p->isRenderingFrames()) continue;
     QString path;
-    if (p->snapShot(false, &path) == 0) {
+    int failure = 0;
+    if (p->snapShot(false, &path, &failure) == 0) {
       // A raw dump is never answered: nothing waits for it.
       if (!path.isEmpty() && !SnapshotRequests::isRawDump(path)) m_oneClickPaths.insert(path);
     } else {
-      m_captureFailures.insert(i, QString());  // asked, and refused at once
+      m_captureFailures.insert(i, failure);  // asked, and refused at once
     }
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickCapture(); });
@@ -408,7 +417,7 @@ void MainviewVideoWidget::finishOneClickCapture() {
     if (m_captureResults.contains(it.key())) continue;
     BatchPathInfo info;
     info.viewIndex = it.key();
-    info.errorText = tr("Failure!");
+    info.errorText = captureFailureText(it.value());
     list.append(info);
   }
   const int taken = m_captureResults.size();

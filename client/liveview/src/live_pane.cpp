@@ -1,6 +1,8 @@
 #include "liveview/live_pane.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 #include <QHash>
 
 #include <QCoreApplication>
@@ -1193,20 +1195,25 @@ QString LivePane::snapshotFileName() const {
          QLatin1String(kExt[fmt]);
 }
 
-int LivePane::snapShot(bool hintResult, QString* asked) {
+int LivePane::snapShot(bool hintResult, QString* asked, int* failure) {
+  if (failure) *failure = static_cast<int>(SnapshotFailure::Unknown);
   if (!m_device) return -1;
   if (dataPlanGate(m_device)) return -1;
   // A snapshot is taken of the next picture. A pane that says no video comes
   // from the device, or whose stream is stopped (the device offline), would
   // wait for one that does not come: the snapshot is not taken, and the one
   // who asked is told.
-  const auto refuse = [&] {
-    if (hintResult) emitCaptured(false, QString(), m_viewIndex, true);
+  const auto refuse = [&](SnapshotFailure why) {
+    if (failure) *failure = static_cast<int>(why);
+    if (hintResult) emitCaptured(false, QString(), m_viewIndex, true, static_cast<int>(why));
     return -1;
   };
-  if (showsNoVideo() || renderIsStopped()) return refuse();
+  if (showsNoVideo() || renderIsStopped()) return refuse(SnapshotFailure::NoPicture);
   const QString folder = snapshotFolder();
+  errno = 0;
   if (!makeDir(folder.toUtf8().constData())) {
+    const int error = errno;
+    if (failure) *failure = static_cast<int>(snapshotFailureOf(error != 0 ? error : EIO));
     showHint(QCoreApplication::translate(debugName(), "Hint"),
              QCoreApplication::translate(debugName(), "Failed to create file directory"));
     return -1;
@@ -1228,7 +1235,7 @@ int LivePane::snapShot(bool hintResult, QString* asked) {
     return 1;
   }
   if (answered) takeSnapshotHint(path, true);
-  return refuse();
+  return refuse(SnapshotFailure::NoPicture);
 }
 
 bool LivePane::takeSnapshotHint(const QString& path, bool latest) {
@@ -1239,10 +1246,10 @@ bool LivePane::takeSnapshotHint(const QString& path, bool latest) {
   return hint;
 }
 
-void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex) {
+void LivePane::showCaptureResult(bool success, const QString& path, int viewIndex, int failure) {
   // The renderer answers only what snapShot asked of it, so a request is
   // waiting for every answer.
-  emitCaptured(success, path, viewIndex, takeSnapshotHint(path, false));
+  emitCaptured(success, path, viewIndex, takeSnapshotHint(path, false), success ? 0 : failure);
 }
 
 int LivePane::manualRecord(bool start, QString* outPath, bool hint) {

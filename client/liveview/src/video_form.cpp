@@ -37,7 +37,9 @@ VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), Liv
   setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
   m_lblLogo->hide();
   connect(this, &OpenglRender::captured, this,
-          [this](bool success, QString path, int index) { showCaptureResult(success, path, index); },
+          [this](bool success, QString path, int index, int failure) {
+            showCaptureResult(success, path, index, failure);
+          },
           Qt::QueuedConnection);
 }
 

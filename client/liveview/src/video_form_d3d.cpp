@@ -26,7 +26,9 @@ VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent)
   m_checkShownTimer->setSingleShot(true);
   connect(m_checkShownTimer, SIGNAL(timeout()), this, SLOT(slotCheckShown()));
   connect(this, &D3DRender::captured, this,
-          [this](bool success, QString path, int index) { showCaptureResult(success, path, index); },
+          [this](bool success, QString path, int index, int failure) {
+            showCaptureResult(success, path, index, failure);
+          },
           Qt::QueuedConnection);
 }
 

@@ -66,7 +66,9 @@ class VideoFormPane : public GridPane {
   int closeSound() override { return m_form->closeSound(); }
   void initLogo() override { m_form->initLogo(); }
   void setRealPlayResult(int code) override { m_form->setRealPlayResult(code); }
-  int snapShot(bool hintResult, QString* path) override { return m_form->snapShot(hintResult, path) == 1 ? 0 : -1; }
+  int snapShot(bool hintResult, QString* path, int* failure) override {
+    return m_form->snapShot(hintResult, path, failure) == 1 ? 0 : -1;
+  }
   int manualRecord(bool start, QString* outPath, int hint) override {
     return m_form->manualRecord(start, outPath, hint != 0);
   }

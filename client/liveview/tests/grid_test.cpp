@@ -18,6 +18,7 @@
 #include "core/kalmora_event.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
+#include "render/frame_slot.h"
 #include "liveview/mouse_monitor.h"
 #include "nvrconfig/nvr_config.h"
 #include "grid_test_support.h"
@@ -918,16 +919,23 @@ TEST(GridResults, AnUnansweredOneClickPictureTakesNoOtherPictureForItsOwn) {
 // The one-click capture tells what it took: each pane asked is listed, with
 // its file or its failure (a write on a full disk, a pane that refused), and
 // the count reaches the console only once the results are in.
+// Each pane's outcome with its reason: a picture the disk could not take, or
+// one a pane refused at once (it had no picture yet), is listed with why; a
+// failure of no known reason keeps the plain word.
 TEST(GridResults, OneClickCaptureListsFailuresAndCountsWhatWasTaken) {
   struct Case {
     const char* what;
     bool pane0Written, pane1Asked, pane1Refused, pane1Written;
+    SnapshotFailure why;
     int taken, failed;
+    const char* told;
   } cases[] = {
-      {"both written", true, true, false, true, 2, 0},
-      {"pane 1 could not write", true, true, false, false, 1, 1},
-      {"pane 1 refused at once", true, true, true, false, 1, 1},
-      {"nothing plays", false, false, false, false, 0, 0},
+      {"both written", true, true, false, true, SnapshotFailure::Unknown, 2, 0, ""},
+      {"pane 1's disk full", true, true, false, false, SnapshotFailure::DiskFull, 1, 1, "Failure! The disk is full."},
+      {"pane 1 could not write", true, true, false, false, SnapshotFailure::Unknown, 1, 1, "Failure!"},
+      {"pane 1 refused at once", true, true, true, false, SnapshotFailure::NoPicture, 1, 1,
+       "Failure! There is no picture to capture yet."},
+      {"nothing plays", false, false, false, false, SnapshotFailure::Unknown, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -937,12 +945,14 @@ TEST(GridResults, OneClickCaptureListsFailuresAndCountsWhatWasTaken) {
     f.pane(0)->frames = c.pane0Written;
     f.pane(1)->frames = c.pane1Asked;
     f.pane(1)->snapRefused = c.pane1Refused;
+    f.pane(1)->snapRefusal = static_cast<int>(c.why);
     std::vector<std::pair<int, int>> finished;
     QObject::connect(f.grid, &MainviewVideoWidget::oneClickCaptureFinished,
                      [&](int taken, int failed) { finished.emplace_back(taken, failed); });
     f.grid->oneClickCapture();
     if (c.pane0Written) f.grid->onCaptured(true, "/p/0.jpg", 0, false);
-    if (c.pane1Asked && !c.pane1Refused) f.grid->onCaptured(c.pane1Written, "/p/1.jpg", 1, false);
+    if (c.pane1Asked && !c.pane1Refused)
+      f.grid->onCaptured(c.pane1Written, "/p/1.jpg", 1, false, c.pane1Written ? 0 : static_cast<int>(c.why));
     EXPECT_TRUE(finished.empty()) << "told before the results were in";
     ASSERT_TRUE(waitUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(finished, (std::vector<std::pair<int, int>>{{c.taken, c.failed}}));
@@ -957,9 +967,19 @@ TEST(GridResults, OneClickCaptureListsFailuresAndCountsWhatWasTaken) {
     if (c.failed) {
       EXPECT_EQ(list[1].viewIndex, 1);
       EXPECT_TRUE(list[1].filePath.isEmpty());
-      EXPECT_EQ(list[1].errorText, "Failure!");
+      EXPECT_EQ(list[1].errorText.toStdString(), c.told);
     }
   }
+}
+
+// One pane's own snapshot that failed: the result says why.
+TEST(GridResults, AFailedPaneSnapshotIsShownWithItsReason) {
+  GridFixture f;
+  f.grid->onCaptured(false, "/p/a.jpg", 3, true, static_cast<int>(SnapshotFailure::DiskFull));
+  f.grid->onCaptured(false, QString(), 3, true, static_cast<int>(SnapshotFailure::NoPicture));
+  ASSERT_EQ(f.services->dialogs.size(), 2);
+  EXPECT_EQ(f.services->dialogs[0].second[0].errorText.toStdString(), "Failure! The disk is full.");
+  EXPECT_EQ(f.services->dialogs[1].second[0].errorText.toStdString(), "Failure! There is no picture to capture yet.");
 }
 
 TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {

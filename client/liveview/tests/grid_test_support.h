@@ -97,14 +97,18 @@ class FakePane : public QWidget, public GridPane {
   }
   void initLogo() override { log << "initLogo"; }
   void setRealPlayResult(int code) override { log << QString("result %1").arg(code); }
-  int snapShot(bool hint, QString* path) override {
+  int snapShot(bool hint, QString* path, int* failure) override {
     log << QString("snap %1").arg(hint ? 1 : 0);
-    if (snapRefused) return -1;
+    if (snapRefused) {
+      if (failure) *failure = snapRefusal;
+      return -1;
+    }
     if (path) *path = QString("/p/%1.%2").arg(index).arg(snapFormat);
     return 0;
   }
   QString snapFormat = "jpg";  // the picture format set ("yuv": a raw dump)
   bool snapRefused = false;  // the pane cannot take a picture at all
+  int snapRefusal = 0;       // why (a SnapshotFailure)
   int manualRecord(bool start, QString* out, int) override {
     log << QString("record %1").arg(start ? 1 : 0);
     if (dev) dev->stream[stream].bManualRecord = start;
@@ -134,7 +138,7 @@ class FakePane : public QWidget, public GridPane {
 
  signals:
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
-  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
+  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
 
  protected:

@@ -2,6 +2,7 @@
 // over between panes, with a fake grid and recorded device commands.
 #include <QDialog>
 #include <QLabel>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QSignalSpy>
@@ -23,6 +24,8 @@
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "pane_test_support.h"
+#include "render/frame_slot.h"
+#include "testenv/file_size_limit.h"
 #include "vidaplay/vidaplay.h"
 
 using namespace pt;
@@ -297,6 +300,46 @@ TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer)
   EXPECT_TRUE(spy.at(0).at(3).toBool());
   EXPECT_FALSE(spy.at(1).at(0).toBool());
   EXPECT_FALSE(spy.at(1).at(3).toBool());
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(spy.at(i).at(4).toInt(), static_cast<int>(SnapshotFailure::NoPicture)) << "answer " << i;
+  g_appDirPath.clear();
+  pane->setDevice(nullptr);
+}
+
+// The picture comes but the disk cannot take it (a file size limit stands in
+// for a full one): the answer says the disk is full, for the one who asked
+// with the hint and for a silent request alike.
+TEST_F(PaneActionsTest, ASnapshotTheDiskCannotTakeIsAnsweredWithWhy) {
+  TestClock clock;
+  QSignalSpy spy(pane.get(), &VideoForm_D3D::sigCaptured);
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "cam");
+  pane->setDevice(cam.get());
+  pane->setStopRender(false);
+  QTemporaryDir dir;
+  g_appDirPath = dir.path();
+  ASSERT_EQ(pane->snapShot(true), 1);
+  ASSERT_EQ(pane->snapShot(false), 1);
+  std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
+  YuvFrameInfo frame{};
+  frame.width = frame.height = 32;
+  frame.mediaKind = VP_MEDIA_VIDEO;
+  frame.pitch[0] = 32;
+  frame.pitch[1] = frame.pitch[2] = 16;
+  frame.plane[0] = luma.data();
+  frame.plane[1] = frame.plane[2] = chroma.data();
+  frame.yuvStyle = 1;
+  {
+    testenv::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    pane->DisplayYuvBuffer(&frame, 1);  // the picture is written on this thread
+  }
+  ASSERT_TRUE(waitUntil([&] { return spy.count() >= 2; }, 5000)) << spy.count() << " answers";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(spy.at(i).at(0).toBool());
+    EXPECT_EQ(spy.at(i).at(4).toInt(), static_cast<int>(SnapshotFailure::DiskFull));
+    EXPECT_FALSE(QFileInfo::exists(spy.at(i).at(1).toString()));
+  }
   g_appDirPath.clear();
   pane->setDevice(nullptr);
 }

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
+#include <QCoreApplication>
 
 namespace capturefiles {
 
@@ -50,27 +50,22 @@ QString captureFilePath(const QString &folder, const QDateTime &when, int format
 
 bool isRawCapture(const QString &path) { return QFileInfo(path).suffix() == "yuv"; }
 
-bool writeRawFile(const QString &path, const char *data, qint64 size) {
-  if (!data || size <= 0) return false;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  if (f.write(data, size) != size) {
-    f.cancelWriting();
+bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure) {
+  if (!data || size <= 0) {
+    if (failure) *failure = SnapshotFailure::NoPicture;
     return false;
   }
-  return f.commit();
+  return saveFileWhole(path, QByteArray::fromRawData(data, static_cast<int>(size)), failure);
 }
 
-bool writeImageFile(const QString &path, const QImage &image) {
-  if (image.isNull()) return false;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray fmt = QFileInfo(path).suffix().toLatin1();
-  if (!image.save(&f, fmt.isEmpty() ? "JPG" : fmt.constData())) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure) {
+  return saveImageWhole(image, path, failure, "JPG");
+}
+
+QString captureFailedText(const char *context, SnapshotFailure failure) {
+  const QString why = snapshotFailureText(failure);
+  return why.isEmpty() ? QCoreApplication::translate(context, "Capture failed")
+                       : QCoreApplication::translate(context, "Capture failed. %1").arg(why);
 }
 
 }  // namespace capturefiles

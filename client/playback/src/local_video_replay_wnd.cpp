@@ -1133,10 +1133,11 @@ void LocalVideoReplayWnd::captureView(PlayerDevicePtr dev) {
 void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex) {
   if (!frameData) {
     // The view stopped before it had a picture for the snapshot.
-    showHint(tr("Hint"), tr("Capture failed"));
+    showHint(tr("Hint"), capturefiles::captureFailedText("LocalVideoReplayWnd", SnapshotFailure::NoPicture));
     return;
   }
   bool ok = false;
+  SnapshotFailure failure = SnapshotFailure::WriteFailed;
   if (frameData && !path.isEmpty()) {
     // Never overwrite an earlier snapshot taken in the same second.
     if (QFileInfo::exists(path)) {
@@ -1148,16 +1149,16 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
                                                                              : capturefiles::kJpeg);
     }
     if (capturefiles::isRawCapture(path)) {
-      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used);
+      ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure);
     } else {
       char *rgb = nullptr;
       const QImage image = frameData->toImage(&rgb, false);
-      ok = capturefiles::writeImageFile(path, image);
+      ok = capturefiles::writeImageFile(path, image, &failure);
       if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
     }
   }
   if (!ok) {
-    showHint(tr("Hint"), tr("Failed to create file directory"));
+    showHint(tr("Hint"), capturefiles::captureFailedText("LocalVideoReplayWnd", failure));
     return;
   }
   m_lastCapture = path;

@@ -19,6 +19,7 @@
 #include "function/data_acquision_ctrl.h"
 #include "liveview/multiple_list_widget.h"
 #include "playback/batch_path_dlg.h"
+#include "playback/capture_files.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -842,11 +843,13 @@ void RecordWnd::onCaptured(QString path, FrameBufferPtr frameData, int viewIndex
   }
   BatchPathInfo info;
   info.viewIndex = viewIndex;
-  if (frameData && viewcapture::writeSnapshot(path, *frameData)) {
+  // No picture: the view stopped before it drew the one asked for.
+  SnapshotFailure failure = SnapshotFailure::NoPicture;
+  if (frameData && viewcapture::writeSnapshot(path, *frameData, &failure)) {
     info.filePath = path;
     info.preview = QPixmap::fromImage(viewcapture::frameImage(*frameData));
   } else {
-    info.errorText = tr("Capture failed");
+    info.errorText = capturefiles::captureFailedText("RecordWnd", failure);
   }
   m_capturedFiles.append(info);
   presentCapturedWhenComplete();

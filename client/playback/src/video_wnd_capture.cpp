@@ -65,13 +65,10 @@ QString snapshotPath(const QString &folder, const QDateTime &when, int format, c
   return capturefiles::captureFilePath(folder, when, format, taken);
 }
 
-bool writeSnapshot(const QString &path, const FrameBuffer &frame) {
+bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure) {
   // Decided by the file's suffix: a folder named "yuv..." changes nothing.
-  if (QFileInfo(path).suffix() == "yuv") {
-    if (!frame.data || frame.used <= 0) return false;
-    return capturefiles::writeRawFile(path, frame.data, frame.used);
-  }
-  return capturefiles::writeImageFile(path, frameImage(frame));
+  if (QFileInfo(path).suffix() == "yuv") return capturefiles::writeRawFile(path, frame.data, frame.used, failure);
+  return capturefiles::writeImageFile(path, frameImage(frame), failure);
 }
 
 QImage frameImage(const FrameBuffer &frame) {

@@ -272,7 +272,7 @@ TEST_F(RecordWndDevsim, ACaptureWaitingWhenTheReplayStopsIsListedAsFailed) {
   wnd->stopDeviceReplay(cam);  // the same turn: no picture was drawn between
   BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
   ASSERT_TRUE(dlg);
-  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && dlg->labelText() == QString("Capture failed"); }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return dlg->isVisible() && dlg->labelText() == QString("Capture failed. There is no picture to capture yet."); }, 10000))
       << "list shown: " << dlg->isVisible() << ", text: " << dlg->labelText().toStdString();
   EXPECT_EQ(dlg->count(), 1);
   EXPECT_TRUE(dlg->currentFile().isEmpty());

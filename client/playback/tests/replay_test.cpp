@@ -11,12 +11,16 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 
+#include <vector>
+
 #include "device/playback/orvalink_impl.h"
 #include "playback/local_video_replay_wnd.h"
 #include "playback/my_calendar.h"
 #include "playback/time_line.h"
 #include "playback_test_support.h"
+#include "render/frame_slot.h"
 #include "render/playback/video_widget.h"
+#include "testenv/file_size_limit.h"
 #include "clienttesting/device_records.h"
 
 using namespace pbtest;
@@ -165,8 +169,33 @@ TEST_F(LocalReplay, ASnapshotWaitingWhenTheReplayStopsIsToldAsFailed) {
   ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 2; }));
   wnd->captureView(cam);
   wnd->onBtnStopClicked();  // the same turn: no picture was drawn between
-  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == "Capture failed"; }))
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText() == "Capture failed. There is no picture to capture yet."; }))
       << "hint '" << wnd->hintText().toStdString() << "'";
+  EXPECT_TRUE(wnd->lastCapture().isEmpty());
+}
+
+// A snapshot the disk cannot take (a file size limit stands in for a full
+// one) says so: it said "Failed to create file directory" of a folder that
+// was there.
+TEST_F(LocalReplay, ASnapshotTheDiskCannotTakeSaysTheDiskIsFull) {
+  std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
+  YuvFrameInfo frame{};
+  frame.width = frame.height = 32;
+  frame.pitch[0] = 32;
+  frame.pitch[1] = frame.pitch[2] = 16;
+  frame.plane[0] = luma.data();
+  frame.plane[1] = frame.plane[2] = chroma.data();
+  frame.yuvStyle = 1;
+  const FrameBufferPtr picture = makeFrameBuffer(&frame, 1);
+  ASSERT_TRUE(picture);
+  const QString path = root.path() + "/20240501123045.jpg";
+  {
+    testenv::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    wnd->onCaptured(path, picture, 0);
+  }
+  EXPECT_EQ(wnd->hintText().toStdString(), "Capture failed. The disk is full.");
+  EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(wnd->lastCapture().isEmpty());
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -160,20 +162,66 @@ TEST(Snapshot, AFullDiskLeavesNoFileAndReportsTheFailure) {
   testenv::FileSizeLimit small(64);  // less than any picture or plane dump
   ASSERT_TRUE(small.active());
   bool raw = false;
-  const bool png = saveSnapshot(*copy, dir.path() + "/Capture1_x.png", &raw);
-  const bool jpg = saveSnapshot(*copy, dir.path() + "/Capture1_y.jpg", &raw);
-  const bool yuv = saveSnapshot(*copy, dir.path() + "/Capture1_z.yuv", &raw);
-  const bool over = saveSnapshot(*copy, kept, &raw);
+  SnapshotFailure why[4] = {};
+  const bool png = saveSnapshot(*copy, dir.path() + "/Capture1_x.png", &raw, &why[0]);
+  const bool jpg = saveSnapshot(*copy, dir.path() + "/Capture1_y.jpg", &raw, &why[1]);
+  const bool yuv = saveSnapshot(*copy, dir.path() + "/Capture1_z.yuv", &raw, &why[2]);
+  const bool over = saveSnapshot(*copy, kept, &raw, &why[3]);
   small.lift();
   EXPECT_FALSE(png);
   EXPECT_FALSE(jpg);
   EXPECT_FALSE(yuv);
   EXPECT_FALSE(over);
+  for (SnapshotFailure w : why) EXPECT_EQ(w, SnapshotFailure::DiskFull) << "told as: " << snapshotFailureText(w).toStdString();
   const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
   EXPECT_EQ(left, QStringList{"kept.png"}) << left.join(' ').toStdString();
   QFile f(kept);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), keptBytes);
+}
+
+// A snapshot that cannot be written says why, in words the user reads: the
+// folder is gone (or a file stands where it should be), it may not be
+// written to, or there is no picture.
+TEST(Snapshot, AFailedSnapshotSaysWhy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  rt::TestPicture pic(32, 16, false, rt::kRed, rt::kBlue);
+  FrameBufferPtr copy = makeFrameBuffer(pic.frame(), 1);
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(QDir(dir.path()).mkpath("locked"));
+  QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+  {
+    QFile file(dir.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const FrameBuffer empty;
+  struct Case {
+    const char* name;
+    const FrameBuffer& picture;
+    QString path;
+    SnapshotFailure expected;
+    const char* told;
+  } cases[] = {
+      {"folder gone", *copy, dir.filePath("gone/x.jpg"), SnapshotFailure::FolderMissing,
+       "The picture folder does not exist."},
+      {"file for a folder", *copy, dir.filePath("plain/x.yuv"), SnapshotFailure::FolderMissing,
+       "The picture folder does not exist."},
+      {"locked folder", *copy, dir.filePath("locked/x.png"), SnapshotFailure::NotWritable,
+       "The picture folder cannot be written to."},
+      {"no picture", empty, dir.filePath("x.jpg"), SnapshotFailure::NoPicture, "There is no picture to capture yet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Root writes into any folder: the locked one says nothing then.
+    if (c.expected == SnapshotFailure::NotWritable && ::geteuid() == 0) continue;
+    SnapshotFailure why = SnapshotFailure::Unknown;
+    EXPECT_FALSE(saveSnapshot(c.picture, c.path, nullptr, &why));
+    EXPECT_EQ(why, c.expected);
+    EXPECT_EQ(snapshotFailureText(why).toStdString(), c.told);
+    EXPECT_FALSE(QFileInfo::exists(c.path));
+  }
+  QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(RenderSwitches, FromTheRenderMode) {

@@ -59,7 +59,8 @@ class GridPane {
 
   // 0 when the picture was asked for; *path (when given) then names the
   // file, as the pane's sigCaptured will name it when the picture is taken.
-  virtual int snapShot(bool hintResult, QString* path = nullptr) = 0;
+  // Refused, *failure (when given) is the SnapshotFailure that says why.
+  virtual int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr) = 0;
   virtual int manualRecord(bool start, QString* outPath, int hint) = 0;
   // The stream the pane shows is being recorded manually.
   virtual bool isManualRecording() = 0;

@@ -145,8 +145,9 @@ class LivePane : public VideoSink {
   // ---- snapshot and manual recording ----
   // -1 refused or folder not creatable, 1 requested (result by sigCaptured).
   // 1 when the renderer takes the next picture (path, when given, gets the
-  // file's name, which the result names again), -1 when refused.
-  int snapShot(bool hintResult, QString* path = nullptr);
+  // file's name, which the result names again), -1 when refused (failure,
+  // when given, then gets the SnapshotFailure that says why).
+  int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
   // The file the running (or last) manual recording left on disk: the one
@@ -273,7 +274,8 @@ class LivePane : public VideoSink {
   virtual QPoint renderLocateStartPoint() const = 0;
   virtual void renderClearLocate() = 0;
   virtual void emitIsRealPlaying(bool on) = 0;
-  virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint) = 0;
+  // failure: the SnapshotFailure of a picture not taken.
+  virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure) = 0;
   virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
   virtual void emitPurchase(int viewIndex, const QString& name, const QString& sn, const QString& id) = 0;
   virtual void hideLogoLabel() {}
@@ -303,7 +305,7 @@ class LivePane : public VideoSink {
   void handleMouseRelease(QMouseEvent* e);
   bool handleDoubleClick();  // true: the renderer's handler follows
   void handleEnter(QEvent* e);
-  void showCaptureResult(bool success, const QString& path, int viewIndex);
+  void showCaptureResult(bool success, const QString& path, int viewIndex, int failure);
   // The hint of a snapshot request to path, no longer waiting: the one asked
   // first, or the latest (a request the renderer refused). True when none waits.
   bool takeSnapshotHint(const QString& path, bool latest);

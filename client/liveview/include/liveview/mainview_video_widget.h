@@ -258,7 +258,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void onShowMouseMonitorMessage(QString message, bool isStopPlaying);
   void onClearMonitorMessage();
   void onVideoFormRealPlayingChanged(QWidget* videoForm, bool isRealPlaying);
-  void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
+  // failure: the SnapshotFailure of a picture not taken (0: no reason known).
+  void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
   void onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult);
   void onPreviousPage();
   void onNextPage();
@@ -353,7 +354,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   QList<BatchPathInfo> m_recordResults;
   QMap<int, QString> m_recordSnapshots;
   QMap<int, QString> m_captureResults;
-  QMap<int, QString> m_captureFailures;  // panes whose one-click picture was not written
+  QMap<int, int> m_captureFailures;  // panes whose one-click picture was not written, and why
   bool m_oneClickCapturing = false;
   bool m_patrolling = false;
   bool m_customDisplay = false;

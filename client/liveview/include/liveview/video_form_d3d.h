@@ -40,7 +40,8 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   const QPixmap& scaledLogo() const { return m_scaledLogo; }
 
  signals:
-  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult);
+  // failure: the SnapshotFailure of a picture not taken (0 taken, or no reason known).
+  void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
   void signalPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId);
 
@@ -104,7 +105,7 @@ class VideoForm_D3D : public D3DRender, public LivePane {
   QPoint renderLocateStartPoint() const override;
   void renderClearLocate() override;
   void emitIsRealPlaying(bool on) override { emit sigIsRealPlaying(this, on); }
-  void emitCaptured(bool s, const QString& p, int v, bool h) override { emit sigCaptured(s, p, v, h); }
+  void emitCaptured(bool s, const QString& p, int v, bool h, int f) override { emit sigCaptured(s, p, v, h, f); }
   void emitManualRecord(const QString& p, int v, bool h) override { emit sigManualRecord(p, v, h); }
   void emitPurchase(int v, const QString& n, const QString& sn, const QString& id) override {
     emit signalPurchaseBtnClicked(v, n, sn, id);

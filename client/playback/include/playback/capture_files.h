@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 
+#include "render/frame_slot.h"
+
 class QImage;
 
 namespace capturefiles {
@@ -31,9 +33,14 @@ QString captureFilePath(const QString &folder, const QDateTime &when, int format
 // True when the capture at path is to be written as raw picture bytes
 // (decided by the extension, never by the folder names).
 bool isRawCapture(const QString &path);
-// Writes bytes to path whole (created or truncated); false on any failure.
-bool writeRawFile(const QString &path, const char *data, qint64 size);
-// Saves an image in the format of the path's extension; false on failure.
-bool writeImageFile(const QString &path, const QImage &image);
+// Writes bytes to path whole (created, or put in the place of an older
+// file only once written); false on any failure, with *failure (when given)
+// saying why.
+bool writeRawFile(const QString &path, const char *data, qint64 size, SnapshotFailure *failure = nullptr);
+// Saves an image in the format of the path's extension (JPEG without one),
+// written as writeRawFile writes.
+bool writeImageFile(const QString &path, const QImage &image, SnapshotFailure *failure = nullptr);
+// "Capture failed." with the reason, when known, as the playback pages say it.
+QString captureFailedText(const char *context, SnapshotFailure failure);
 
 }  // namespace capturefiles

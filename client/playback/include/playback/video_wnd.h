@@ -47,6 +47,7 @@
 #include "core/frame_buffer.h"
 #include "device/playback/player_device.h"
 #include "liveview/grid_services.h"  // BatchPathInfo
+#include "render/frame_slot.h"
 
 class QGridLayout;
 class QTimerEvent;
@@ -166,8 +167,9 @@ QString snapshotPath(const QString &folder, const QDateTime &when, int format, c
 
 // Writes a captured picture to path: raw decoded bytes when the path ends in
 // ".yuv", else the picture converted and saved in the format of the suffix.
-// The whole file is written or none (no torn or stale tail). False on failure.
-bool writeSnapshot(const QString &path, const FrameBuffer &frame);
+// The whole file is written or none (no torn or stale tail). False on
+// failure, with *failure (when given) saying why.
+bool writeSnapshot(const QString &path, const FrameBuffer &frame, SnapshotFailure *failure = nullptr);
 // The picture as an image that owns its pixels (null when it cannot be converted).
 QImage frameImage(const FrameBuffer &frame);
 

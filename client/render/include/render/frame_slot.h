@@ -76,21 +76,38 @@ class SnapshotRequests {
   std::atomic<bool> m_waiting{false};
 };
 
+// Why a snapshot was not written, as the one who asked is told.
+enum class SnapshotFailure {
+  Unknown = 0,    // failed, for no reason known here
+  NoPicture,      // there is no picture to take yet
+  FolderMissing,  // the picture folder is not there
+  NotWritable,    // the picture folder may not be written to
+  DiskFull,       // the disk (or the file's quota) is full
+  WriteFailed,    // the file could not be written otherwise
+};
+// The failure a system error (errno) of creating or writing a file stands for.
+SnapshotFailure snapshotFailureOf(int error);
+// The reason in the user's language ("The disk is full."); empty for Unknown.
+QString snapshotFailureText(SnapshotFailure failure);
+
 // Writes a snapshot of a picture. A raw dump (SnapshotRequests::isRawDump)
 // gets the raw planes (luma, then chroma as stored), written over any old
 // file; *rawDump is set. Any other path gets an image whose format follows
 // the suffix, converted with the snapshot formula. True when written. The
-// file is written whole or not at all (see saveFileWhole).
-bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump);
+// file is written whole or not at all (see saveFileWhole). On failure
+// *failure (when given) says why.
+bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump,
+                  SnapshotFailure* failure = nullptr);
 
 // Writes bytes to path through a temporary file (path + ".part-XXXXXX") that
 // takes path's place only once every byte reached the disk: a full disk or an I/O error leaves no
 // file (and no empty one) at path, and an older file there is kept. True when
-// written.
-bool saveFileWhole(const QString& path, const QByteArray& bytes);
-// An image encoded in memory in the format its suffix names, then written by
-// saveFileWhole.
-bool saveImageWhole(const QImage& image, const QString& path);
+// written; on failure *failure (when given) says why.
+bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure = nullptr);
+// An image encoded in memory in the format its suffix names (format, when
+// given, for a path without one), then written by saveFileWhole.
+bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure = nullptr,
+                    const char* format = nullptr);
 
 // The clock of the renderers' wait and time-out checks, in milliseconds since
 // the epoch; tests replace it.

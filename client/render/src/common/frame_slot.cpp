@@ -1,6 +1,7 @@
 #include "render/frame_slot.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -100,55 +101,103 @@ bool SnapshotRequests::isRawDump(const QString& path) {
   return QFileInfo(path).suffix().compare(QLatin1String("yuv"), Qt::CaseInsensitive) == 0;
 }
 
-bool saveFileWhole(const QString& path, const QByteArray& bytes) {
+SnapshotFailure snapshotFailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return SnapshotFailure::DiskFull;
+    case ENOENT:
+    case ENOTDIR:
+      return SnapshotFailure::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return SnapshotFailure::NotWritable;
+    default:
+      return SnapshotFailure::WriteFailed;
+  }
+}
+
+QString snapshotFailureText(SnapshotFailure failure) {
+  switch (failure) {
+    case SnapshotFailure::NoPicture:
+      return QCoreApplication::translate("SnapshotFailure", "There is no picture to capture yet.");
+    case SnapshotFailure::FolderMissing:
+      return QCoreApplication::translate("SnapshotFailure", "The picture folder does not exist.");
+    case SnapshotFailure::NotWritable:
+      return QCoreApplication::translate("SnapshotFailure", "The picture folder cannot be written to.");
+    case SnapshotFailure::DiskFull:
+      return QCoreApplication::translate("SnapshotFailure", "The disk is full.");
+    case SnapshotFailure::WriteFailed:
+      return QCoreApplication::translate("SnapshotFailure", "The picture could not be written.");
+    case SnapshotFailure::Unknown:
+      break;
+  }
+  return QString();
+}
+
+namespace {
+bool failWith(SnapshotFailure* failure, SnapshotFailure why) {
+  if (failure) *failure = why;
+  return false;
+}
+}  // namespace
+
+bool saveFileWhole(const QString& path, const QByteArray& bytes, SnapshotFailure* failure) {
   // Plain system calls: every byte is checked (a write that stops short on a
   // full disk is a failure, which a buffered file does not always report),
   // then the data is synced and the temporary file renamed over path.
-  if (path.isEmpty()) return false;
+  if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   const QByteArray target = QFile::encodeName(path);
   QByteArray temp = target + ".part-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
+  if (fd < 0) return failWith(failure, snapshotFailureOf(errno));
+  int error = 0;
   const char* data = bytes.constData();
   qint64 left = bytes.size();
-  while (ok && left > 0) {
+  while (error == 0 && left > 0) {
     const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      error = n < 0 ? errno : ENOSPC;  // a write that takes nothing: no room left
       break;
     }
     data += n;
     left -= n;
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::fchmod(fd, 0644) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.constData(), target.constData()) != 0) ok = false;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::fchmod(fd, 0644) != 0 && error == 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+  if (error == 0) return true;
+  ::unlink(temp.constData());
+  return failWith(failure, snapshotFailureOf(error));
 }
 
-bool saveImageWhole(const QImage& image, const QString& path) {
-  if (image.isNull() || path.isEmpty()) return false;
+bool saveImageWhole(const QImage& image, const QString& path, SnapshotFailure* failure, const char* format) {
+  if (image.isNull()) return failWith(failure, SnapshotFailure::NoPicture);
+  if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const QByteArray format = QFileInfo(path).suffix().toLatin1();
-  if (!image.save(&buffer, format.isEmpty() ? nullptr : format.constData())) return false;
+  QByteArray named = QFileInfo(path).suffix().toLatin1();
+  if (named.isEmpty() && format) named = format;
+  if (!image.save(&buffer, named.isEmpty() ? nullptr : named.constData()))
+    return failWith(failure, SnapshotFailure::WriteFailed);
   buffer.close();
-  return saveFileWhole(path, bytes);
+  return saveFileWhole(path, bytes, failure);
 }
 
-bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump) {
+bool saveSnapshot(const FrameBuffer& picture, const QString& path, bool* rawDump, SnapshotFailure* failure) {
   const bool raw = SnapshotRequests::isRawDump(path);
   if (rawDump) *rawDump = raw;
-  if (path.isEmpty() || !picture.data || picture.used <= 0) return false;
-  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used));
+  if (path.isEmpty()) return failWith(failure, SnapshotFailure::WriteFailed);
+  if (!picture.data || picture.used <= 0) return failWith(failure, SnapshotFailure::NoPicture);
+  if (raw) return saveFileWhole(path, QByteArray::fromRawData(picture.data, picture.used), failure);
   char* rgb = nullptr;
   QImage image = picture.toImage(&rgb, false);
-  const bool ok = saveImageWhole(image, path);
+  const bool ok = saveImageWhole(image, path, failure);
   image = QImage();
   if (rgb) CMemoryCtrl::getInstance()->freeMem(rgb);
   return ok;

@@ -93,8 +93,9 @@ void D3DRender::takeCapture(const YuvFrameInfo* frame) {
   picture.copyFrame(frame, yuvStyleOf(frame));
   for (const QString& path : paths) {
     bool raw = false;
-    const bool ok = saveSnapshot(picture, path, &raw);
-    if (!raw) emit captured(ok, path, viewIndex);
+    SnapshotFailure failure = SnapshotFailure::Unknown;
+    const bool ok = saveSnapshot(picture, path, &raw, &failure);
+    if (!raw) emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
   }
   picture.releaseData();
 }
@@ -248,7 +249,8 @@ void D3DRender::setStopRender(bool stop) {
     hideWait();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
-  for (const QString& path : unanswered) emit captured(false, path, viewIndex);
+  for (const QString& path : unanswered)
+    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture));
   repaint();
 }
 

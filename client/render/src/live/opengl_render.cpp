@@ -406,16 +406,17 @@ void OpenglRender::saveCapture(QPainter&, const FrameBufferPtr& held) {
       saveSnapshot(picture, path, nullptr);
       continue;
     }
+    SnapshotFailure failure = SnapshotFailure::Unknown;
     if (renderFrameImage) {
-      const bool ok = saveSnapshot(picture, path, nullptr);
-      emit captured(ok, path, viewIndex);
+      const bool ok = saveSnapshot(picture, path, nullptr, &failure);
+      emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
       continue;
     }
     // The shader's own picture at the picture's size, read back.
     if (image.isNull())
       image = GlYuvConverter::instance().convertNow(held, QSize(picture.width, picture.height), true);
-    const bool ok = saveImageWhole(image, path);
-    emit captured(ok, path, viewIndex);
+    const bool ok = saveImageWhole(image, path, &failure);
+    emit captured(ok, path, viewIndex, ok ? 0 : static_cast<int>(failure));
   }
 }
 
@@ -473,7 +474,8 @@ void OpenglRender::answerPendingCapture() {
   // A snapshot is taken of the next picture; a pane stopped before one came
   // took none. Its request is answered now, so that it is neither lost for
   // the one who asked nor taken later of the next stream's picture.
-  for (const QString& path : snapshotRequests.takeAllUnanswered()) emit captured(false, path, viewIndex);
+  for (const QString& path : snapshotRequests.takeAllUnanswered())
+    emit captured(false, path, viewIndex, static_cast<int>(SnapshotFailure::NoPicture));
 }
 
 // The message of a wait without pictures, for an online device; none while

@@ -104,7 +104,8 @@ class D3DRender : public QWidget, public OverlayEditors {
   QTimer* waitCheckTimer = nullptr;
 
  signals:
-  void captured(bool success, QString path, int viewIndex);
+  // failure: a SnapshotFailure, why the picture was not written.
+  void captured(bool success, QString path, int viewIndex, int failure);
   void renderTimeout(int index);
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
 

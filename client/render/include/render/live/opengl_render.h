@@ -119,7 +119,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
  signals:
   void updateSurface();
   void checked();
-  void captured(bool success, QString path, int viewIndex);
+  // failure: a SnapshotFailure, why the picture was not written.
+  void captured(bool success, QString path, int viewIndex, int failure);
   void renderTimeout(int index);
   void sigIsRealPlaying(QWidget* videoForm, bool isRealPlaying);
 
