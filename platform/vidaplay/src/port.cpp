@@ -31,9 +31,6 @@ constexpr int kMaxQueueFrames = 10000;
 // Bytes a port may hold waiting, whatever the frame count (a flood of huge frames).
 constexpr size_t kMaxQueuedBytes = 128u * 1024 * 1024;
 constexpr int kFailAfterErrors = 100;
-// Packets taken without an error and without a picture after which the
-// decoder looks in each packet for the other codec's parameter sets.
-constexpr int kSilentBeforeCodecCheck = 16;
 
 // Reasons carried in value1 of event 9.
 constexpr int kFailOpen = 1;
@@ -224,7 +221,6 @@ class Decoders {
     closeVideo();
     needKey_ = true;
     errors_ = 0;
-    silent_ = 0;
     if (always || !failureReported_) {
       failureReported_ = true;
       port_.deliverEvent(VP_EVENT_DECODE_FAILED, reason, err);
@@ -258,18 +254,16 @@ class Decoders {
     const size_t size = static_cast<size_t>(item.pkt->size);
     // A camera whose encoder was switched between H.264 and H.265 sends the
     // other codec on the same stream, with no new header. Its key frames open
-    // with that codec's parameter sets: looked for in each packet that opens
-    // like them, and in every packet once packets stop giving pictures.
+    // with that codec's parameter sets, which every packet is looked at for
+    // (the look reads only the first units' headers unless the packet opens
+    // that way).
     const VideoCodec streamed = streamCodec(cfg);
-    if (silent_ >= kSilentBeforeCodecCheck || needKey_ || item.frameType != 0 || opensLikeOtherCodec(data, size, streamed)) {
-      const VideoCodec other = codecChangeOf(data, size, streamed);
-      if (other != VideoCodec::None) {
-        logMessage(VP_LOG_WARNING, "port %d: the stream's data is %s, not %s: the decoder opens again for it", port_.id(),
-                   videoCodecName(other), videoCodecName(streamed));
-        dataCodec_ = other;
-        needKey_ = true;
-        silent_ = 0;
-      }
+    const VideoCodec other = codecChangeOf(data, size, streamed);
+    if (other != VideoCodec::None) {
+      logMessage(VP_LOG_WARNING, "port %d: the stream's data is %s, not %s: the decoder opens again for it", port_.id(),
+                 videoCodecName(other), videoCodecName(streamed));
+      dataCodec_ = other;
+      needKey_ = true;
     }
     const VideoCodec codec = streamCodec(cfg);
     const bool key = item.frameType != 0 || isKeyFrame(data, size, codec);
@@ -294,20 +288,7 @@ class Decoders {
       if (++errors_ >= kFailAfterErrors) fail(kFailDecode, r, false);
       return;
     }
-    ++silent_;
     receiveVideo(item, cfg);
-  }
-
-  // A cheap look at the packet's first unit: does it open as the other of
-  // H.264 and H.265 would (its parameter sets)?
-  static bool opensLikeOtherCodec(const uint8_t *data, size_t size, VideoCodec streamed) {
-    if (size < 6 || data[0] != 0 || data[1] != 0 || (streamed != VideoCodec::H264 && streamed != VideoCodec::H265))
-      return false;
-    const size_t at = data[2] == 1 ? 3 : (data[2] == 0 && data[3] == 1 ? 4 : 0);
-    if (at == 0) return false;
-    const uint8_t b0 = data[at], b1 = data[at + 1];
-    if (streamed == VideoCodec::H264) return (b0 == 0x40 || b0 == 0x46) && b1 == 0x01;  // VPS or delimiter
-    return (b0 & 0x9F) == 0x07 || (b0 & 0x9F) == 0x09;  // SPS or delimiter
   }
 
   void receiveVideo(const Port::Item &item, const Port::Snapshot &cfg) {
@@ -319,7 +300,6 @@ class Decoders {
         return;
       }
       errors_ = 0;
-      silent_ = 0;
       failureReported_ = false;
       emitVideo(item, cfg);
       av_frame_unref(frame_);
@@ -533,7 +513,6 @@ class Decoders {
   int vThreads_ = 0;
   bool needKey_ = true;
   int errors_ = 0;
-  int silent_ = 0;  // packets taken since the last picture
   bool failureReported_ = false;
   VideoCodec vCodec_ = VideoCodec::None;      // the codec vctx_ is open for
   VideoCodec dataCodec_ = VideoCodec::None;   // the codec the data showed, None: the header's
