@@ -2657,6 +2657,10 @@ one chinese character is two bytes.</source>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>The replay could not move to the chosen time; it plays on from where it is.</source>
+        <translation>Воспроизведение не удалось перенести на выбранное время; оно продолжается с текущего места.</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>Не удалось сделать снимок. %1</translation>
     </message>

@@ -2657,6 +2657,10 @@ bir Çince karakter iki bayttır.</translation>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>The replay could not move to the chosen time; it plays on from where it is.</source>
+        <translation>Oynatma seçilen zamana taşınamadı; bulunduğu yerden devam ediyor.</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>Yakalama başarısız. %1</translation>
     </message>

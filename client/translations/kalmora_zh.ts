@@ -2657,6 +2657,10 @@ one chinese character is two bytes.</source>
 <context>
     <name>LocalVideoReplayWnd</name>
     <message>
+        <source>The replay could not move to the chosen time; it plays on from where it is.</source>
+        <translation>回放无法跳转到所选时间，将从当前位置继续播放。</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>抓拍失败。%1</translation>
     </message>

@@ -827,7 +827,10 @@ void LocalVideoReplayWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int 
   if (state == -1 || state == 7) {
     if (dev->isReplay.load() || dev->isReplayActive.load()) stopReplay(dev);
     startReplay(m_selectedView, record, time);
-    if (dev->playState.load() == 0 && seconds > 0) dev->controlReplay(5, seconds);
+    if (dev->playState.load() == 0 && seconds > 0 && !seekLocalReplay(dev, record, seconds, time)) {
+      m_timeLinePos = time;
+      m_timeLine->setCurrentTime(time);
+    }
     return;
   }
   if (record != previous || !isDevicePlaying(dev)) {
@@ -836,13 +839,25 @@ void LocalVideoReplayWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int 
     startReplay(m_selectedView, record, time);
   }
   if (dev->playState.load() == 1) onBtnPlayClicked(true);
-  if (dev->playState.load() == 0 || dev->playState.load() == 1) {
-    dev->controlReplay(5, seconds);
-    dev->position.store(static_cast<double>(time - record->startTime));
-  }
+  if (dev->playState.load() == 0 || dev->playState.load() == 1) seekLocalReplay(dev, record, seconds, time);
   m_timeLinePos = time;
   m_timeLine->setCurrentTime(time);
   onUpdatePlayButtons();
+}
+
+bool LocalVideoReplayWnd::seekLocalReplay(const PlayerDevicePtr &dev, const ArchiveRecordPtr &record, int seconds,
+                                          int64_t &time) {
+  // Where the replay is (its latest picture), read before the seek moves it.
+  const double shown = dev->position.load();
+  if (dev->controlReplay(5, seconds) == 0) {
+    dev->position.store(static_cast<double>(time - record->startTime));
+    return true;
+  }
+  // The file has no picture there (a damaged or short file): the replay
+  // plays on from where it is, and the time line stays with it.
+  time = record->startTime + static_cast<int64_t>(shown);
+  showHint(tr("Hint"), tr("The replay could not move to the chosen time; it plays on from where it is."));
+  return false;
 }
 
 void LocalVideoReplayWnd::onBtnPlayClicked(bool checked) {

@@ -462,3 +462,31 @@ TEST_F(LocalReplay, TheChosenTwinOfOneIdIsTheOneSearchedAndPlayed) {
   EXPECT_NE(lan->viewIndex.load(), cloud->viewIndex.load());
   EXPECT_EQ(cloud->playState.load(), 0);
 }
+
+// A seek to a moment the file holds no picture for (it was cut short after
+// it was listed): the replay plays on from where it is, the page says so,
+// and neither the time line nor the play position claims the moment asked
+// for. They showed it (and the replay ended there) with no picture of it.
+TEST_F(LocalReplay, ASeekPastWhatTheFileHoldsLeavesTheReplayWhereItIs) {
+  PlayerDevicePtr cam = addCamera("CAMS", 9311);
+  const QString file = addRecording(cam, 'C', today, QTime(10, 0, 0), 250);  // 10 s
+  ASSERT_FALSE(file.isEmpty());
+  ASSERT_TRUE(playFirst("CAMS"));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 2; }));
+  const ArchiveRecordPtr rec = cam->getCurrentRecord();
+  ASSERT_TRUE(rec);
+  ASSERT_EQ(rec->duration, 10000u);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.resize(f.size() / 3));  // about the first 3 s are left
+  }
+  ASSERT_TRUE(wnd->timeLine()->selectRecordAt(rec->startTime + 8000));
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The replay could not move to the chosen time; it plays on from where it is.");
+  EXPECT_LT(wnd->timeLine()->currentTime() - rec->startTime, 4000);
+  const long long drawn = view(0)->framesReceived.load();
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > drawn + 5; }))
+      << "the replay stopped; state " << cam->playState.load();
+  EXPECT_EQ(cam->playState.load(), 0);
+  EXPECT_LT(cam->position.load(), 4000.0) << "the position claims a moment the file has no picture of";
+}

@@ -158,6 +158,10 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   // it shows or plays (while the registry holds it on its side), else the
   // registry's by ID.
   PlayerDevicePtr entryOf(const std::string &id, int side = 0);
+  // Moves dev's local replay to seconds into record (time: that moment).
+  // False when the file could not go there: the replay plays on where it
+  // is, time is set to that moment and the user is told.
+  bool seekLocalReplay(const PlayerDevicePtr &dev, const ArchiveRecordPtr &record, int seconds, int64_t &time);
   void setSearchControlsEnabled(bool on);
   void showCaption(const PlayerDevicePtr &dev);
   void elideCaption();

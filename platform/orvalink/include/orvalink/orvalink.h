@@ -507,6 +507,10 @@ int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STRE
  * duration ms until the next frame of the same kind. */
 int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data, int *length, int64_t *timeStamp,
                            int64_t *duration, int *keyFlag);
+/* Reading goes on from the last video key frame at or before seconds.
+ * OL_ERR_ARG when the file holds no picture there or after it (past what a
+ * file cut short holds): reading then goes on from where it was; OL_ERR_IO
+ * when the file cannot be sought. */
 int OL_Loc_SeekRecordFile(int fileHandle, int seconds);
 /* The next frame read is the next video key frame (frames before it are
  * skipped); before the first read it does nothing. */

@@ -121,6 +121,7 @@ struct RecordFile {
     std::mutex m;
     quillmp4::Mp4Reader reader;
     bool started = false;
+    int64_t lastVideoMs = 0;  // the latest video frame read
 };
 
 std::shared_ptr<RecordFile> findFile(int h) { return handles().get<RecordFile>(h, HandleKind::File); }
@@ -195,6 +196,7 @@ int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data,
     quillmp4::Mp4Frame fr;
     if (!f->reader.readFrame(&fr)) return f->reader.atEnd() ? 1 : OL_ERR_IO;
     f->started = true;
+    if (fr.isVideo) f->lastVideoMs = fr.timeMs;
     auto *copy = static_cast<unsigned char *>(std::malloc(fr.data.empty() ? 1 : fr.data.size()));
     if (!copy) return OL_ERR_IO;
     if (!fr.data.empty()) std::memcpy(copy, fr.data.data(), fr.data.size());
@@ -211,7 +213,14 @@ int OL_Loc_SeekRecordFile(int fileHandle, int seconds) {
     auto f = findFile(fileHandle);
     if (!f || seconds < 0) return OL_ERR_ARG;
     std::lock_guard<std::mutex> l(f->m);
-    return f->reader.seekToKeyFrame(int64_t(seconds) * 1000) ? OL_OK : OL_ERR_IO;
+    if (!f->reader.seekToKeyFrame(int64_t(seconds) * 1000)) return OL_ERR_IO;
+    if (f->reader.video().codec == vidaplay::VideoCodec::None) return OL_OK;
+    // Past the pictures the file holds (a file cut short) the seek lands at
+    // its end, where nothing plays: refused, and reading goes on from where
+    // it was (its key frame).
+    if (f->reader.skipToNextKeyFrame()) return OL_OK;
+    if (!f->reader.seekToKeyFrame(f->started ? f->lastVideoMs : 0)) return OL_ERR_IO;
+    return OL_ERR_ARG;
 }
 
 int OL_Loc_FileNextKeyFrame(int fileHandle) {
