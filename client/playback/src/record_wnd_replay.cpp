@@ -877,8 +877,10 @@ int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
   const ReplayRecording rec = it->second;
   m_recordings.erase(it);
   const int r = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+  // Nothing records after a stop, whatever it answered: one refused found
+  // the recording ended already (its file could not be written).
   auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
-  if (r == 0 && vw) vw->setRenderManualRecord(rec.view, false);
+  if (vw) vw->setRenderManualRecord(rec.view, false);
   // The SDK names the file: the newest one written into the folder since the start.
   BatchPathInfo info;
   info.viewIndex = rec.view;

@@ -813,6 +813,32 @@ TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
   EXPECT_FALSE(wnd->button("btn_manual_record")->isEnabled());
 }
 
+// A replay recording whose file the disk could not take (a file size limit
+// stands in for a full one) has stopped in the recording layer: the stop
+// finds nothing recording, the list says the recording failed, and the view
+// no longer shows REC. It went on showing REC and its clock for good.
+TEST_F(RecordWndDevsim, AReplayRecordingTheDiskCouldNotTakeEndsWithoutRec) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(clickAndPlay(ch));
+  auto *vw = wnd->findChild<VideoWnd *>();
+  ASSERT_TRUE(vw);
+  {
+    testenv::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    wnd->onBtnManualRecordClicked();
+    ASSERT_TRUE(wnd->isRecording(ch));
+    EXPECT_TRUE(vw->renderManualRecord(0));
+    settle(1500);  // past the next key frame, where the file's start is written
+  }
+  wnd->onBtnManualRecordClicked();
+  EXPECT_FALSE(wnd->isRecording(ch));
+  ASSERT_EQ(wnd->recordedFiles().size(), 1);
+  EXPECT_TRUE(wnd->recordedFiles().front().filePath.isEmpty());
+  EXPECT_EQ(wnd->recordedFiles().front().errorText, "Recording failed");
+  EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording that ended";
+}
+
 // A day search the NVR refuses, answers with bytes that cannot be read, or
 // never answers (and every answer damaged, the disk check's too): the window
 // says "The recordings could not be read" with Retry, the query and the
