@@ -371,7 +371,9 @@ void Clipvane::LoadRecordData(QString strPath) {
   m_lastLoadPath = strPath;
   const QString key = QDate::currentDate().toString("yyyyMM");
   m_ui.m_calendar->SetRecordDays(key.toStdString(), std::string());
-  m_monthRecordDays[key] = QString();
+  // The months listed before are of what was loaded then (another card, or
+  // this one before the camera removed its oldest days): each is asked anew.
+  m_monthRecordDays.clear();
   ShowMessage(kShown, tr("Hint"), tr("Loading data, please wait..."));
   m_ui.m_lb_ErrorMessageArea->setText(tr("Loading data, please wait..."));
   LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: On_m_btn_VideoFilePath_Clicked(), The read library starts to initialize");

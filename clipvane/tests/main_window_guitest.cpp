@@ -221,6 +221,30 @@ TEST_F(MainWindow, ACardTurnsTheCalendarToItsMonthWithDots) {
   EXPECT_EQ(g_selectedChannel.load(), 0);
 }
 
+// Loading a card again (another card, or the same one after the camera's
+// disk care removed its oldest days) lists every month anew: a month seen
+// before kept the days of what was loaded then, dots on days without records.
+TEST_F(MainWindow, ALoadListsEveryMonthAnew) {
+  makeCard(1, kCardDay);
+  ASSERT_TRUE(load(cardDir()));
+  ASSERT_TRUE(w->m_ui.m_calendar->HasRecordDot(kCardDay));
+
+  // The same folder now holds only a day of the month before.
+  const QDate earlier = kCardDay.addMonths(-1);
+  ASSERT_TRUE(QDir(cardDir()).removeRecursively());
+  makeCard(1, earlier);
+  ASSERT_TRUE(load(cardDir()));
+  ASSERT_EQ(w->m_ui.m_calendar->monthShown(), earlier.month()) << texts().join("|").toStdString();
+  EXPECT_TRUE(w->m_ui.m_calendar->HasRecordDot(earlier));
+
+  // Back to the first card's month: nothing recorded there any more.
+  w->m_ui.m_calendar->setCurrentPage(kCardDay.year(), kCardDay.month());
+  EXPECT_FALSE(w->m_ui.m_calendar->HasRecordDot(kCardDay));
+  EXPECT_TRUE(w->m_monthRecordDays.value(kCardDay.toString("yyyyMM")).isEmpty());
+  w->OnCalendarClicked(kCardDay);
+  EXPECT_TRUE(w->m_records.empty());
+}
+
 TEST_F(MainWindow, NoRecordingsInTwoYears) {
   makeCard(1, QDate::currentDate().addYears(-3));
   ASSERT_TRUE(load(cardDir()));
