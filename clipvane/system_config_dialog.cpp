@@ -72,9 +72,7 @@ SystemConfigDialog::~SystemConfigDialog() = default;
 void SystemConfigDialog::Init() {
   if (!m_settings) {
     const QString ini = IniPath();
-    m_settings = new QSettings(ini, QSettings::IniFormat, this);
-    // Text is UTF-8 on Linux, the file's path values included.
-    m_settings->setIniCodec(QTextCodec::codecForName("UTF-8"));
+    OpenSettings();
     SetDefaultConfig();
     if (QFile::exists(ini)) {
       ReadConfig(&m_sysConfig);
@@ -145,8 +143,19 @@ int SystemConfigDialog::ReadConfig(SystemConfigInfo* config) {
   return 0;
 }
 
+void SystemConfigDialog::OpenSettings() {
+  delete m_settings;
+  m_settings = new QSettings(IniPath(), QSettings::IniFormat, this);
+  // Text is UTF-8 on Linux, the file's path values included.
+  m_settings->setIniCodec(QTextCodec::codecForName("UTF-8"));
+}
+
 int SystemConfigDialog::WriteConfig(SystemConfigInfo config) {
   if (!m_settings) return -1;
+  // A QSettings keeps the first error it met for good: each save writes
+  // through a fresh one, so the status checked is this save's own (after a
+  // failed save, one that worked was told as failed too).
+  OpenSettings();
   m_settings->setValue("CONFIG/Language", config.language);
   m_settings->setValue("CONFIG/LogLevel", config.logLevel);
   m_settings->setValue("CONFIG/Split_File_Time", config.splitTime);

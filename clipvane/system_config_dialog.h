@@ -73,6 +73,8 @@ class SystemConfigDialog : public QDialog {
   int WriteConfig(SystemConfigInfo config);
   void FillLogLevels();
 
+  // A new QSettings on the ini in place of the one before.
+  void OpenSettings();
   QSettings* m_settings = nullptr;
   QTimer* m_saveTimer = nullptr;
   QTranslator* m_translator = nullptr;

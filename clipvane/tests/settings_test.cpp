@@ -148,10 +148,25 @@ TEST_F(Settings, AnIniThatCannotBeWrittenReportsSaveFailed) {
   ASSERT_TRUE(QFile::remove(SystemConfigDialog::IniPath()));
   ASSERT_TRUE(QDir().mkpath(SystemConfigDialog::IniPath()));
   d.m_ui.m_le_defExportSaveDir->setText(root.path());
+  d.m_ui.m_cmb_splitTime->setCurrentText("10");
+  {
+    cvtest::ModalAnswerer answer;
+    d.m_ui.m_btn_save->click();
+    EXPECT_EQ(d.m_ui.m_lb_tip->text(), "Save failed");
+    EXPECT_EQ(answer.texts, QStringList({"Save failed"}));
+    EXPECT_EQ(d.m_sysConfig.splitTime, 30) << "an unsaved value is not taken into use";
+  }
+  // The place is free again: the next save writes the file and says so, not
+  // the failure of the one before.
+  ASSERT_TRUE(QDir(SystemConfigDialog::IniPath()).removeRecursively());
   cvtest::ModalAnswerer answer;
   d.m_ui.m_btn_save->click();
-  EXPECT_EQ(d.m_ui.m_lb_tip->text(), "Save failed");
-  EXPECT_EQ(answer.texts, QStringList({"Save failed"}));
+  EXPECT_EQ(d.m_ui.m_lb_tip->text(), "Save successed");
+  EXPECT_TRUE(answer.texts.isEmpty()) << answer.texts.join(" | ").toStdString();
+  EXPECT_EQ(d.m_sysConfig.splitTime, 10);
+  QSettings saved(SystemConfigDialog::IniPath(), QSettings::IniFormat);
+  EXPECT_EQ(saved.value("CONFIG/Split_File_Time").toInt(), 10);
+  EXPECT_EQ(saved.value("CONFIG/Def_Export_Save_Path").toString(), root.path());
 }
 
 // An ini that cannot be read, or cannot be created at the first start: the
