@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ struct ExportState {
   int channel = 0;
   int splitTime = 1800;
   int splitStartTime = 0;
+  int rangeEnd = 0;           // the last second of the export's range
   bool mp4Created = false;
   // The open file is written under partPath and takes finalPath once closed,
   // so a file under an export's own name is always a finished one.
@@ -239,6 +241,25 @@ void finish(int type, int param2 = 0, int param1 = 0) {
 }
 
 const char kPartSuffix[] = ".part";
+
+// Whether a segment of the channel that records sound lies in from..to.
+bool soundWithin(int channel, int from, int to) {
+  const QDate last = QDateTime::fromSecsSinceEpoch(to).date();
+  for (QDate day = QDateTime::fromSecsSinceEpoch(from).date(); day.isValid() && day <= last; day = day.addDays(1)) {
+    RecSegInfo* head = nullptr;
+    int count = 0;
+    if (RecLibQueryDay(channel, day.year(), day.month(), day.day(), -1, &head, &count) != 0) continue;
+    bool sound = false;
+    for (RecSegInfo* n = head; n && !sound; n = n->pNext) {
+      if (n->iEndTime < from || n->iStartTime > to) continue;
+      int video = 0, audio = 0;
+      sound = RecLibGetStreamInfo(channel, std::max(n->iStartTime, int32_t(from)), &video, &audio) == 0 && audio != 0;
+    }
+    RecLibFreeSegments(head);
+    if (sound) return true;
+  }
+  return false;
+}
 
 // True when something is at path (a dangling link too: the exclusive create
 // and the no-replace rename refuse it as well).
@@ -544,8 +565,12 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
         BuildMp4Headers(video, audio, f);
       }
       int vcodec = 0, acodec = 0;
-      if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0)
-        audio.codec[0] = 0;  // a segment without sound gets no audio track
+      // A file without sound gets no audio track; one that starts in a
+      // silent segment and may run on into sound needs it (the writer keeps
+      // it silent until the sound), or that sound would be dropped unseen.
+      if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0 &&
+          !soundWithin(s.channel, f->iShowTime, s.rangeEnd))
+        audio.codec[0] = 0;
       s.wantedPath = s.saveDir + s.prefix +
                      QDateTime::fromSecsSinceEpoch(f->iShowTime).toString("yyyyMMdd_hhmmss") + ".mp4";
       // The part file is created exclusively. Another export into the folder
@@ -635,6 +660,7 @@ void ClipvaneThreadWorkFunc::OnStartExpor(QString strPath, long start, long end,
       g_state.prefix = channel == 1 ? tr("Ball_Channel_") : tr("Gun_Channel_");
     g_state.splitTime = splitTime > 0 ? int(splitTime) : 1800;
     g_state.splitStartTime = int(start);
+    g_state.rangeEnd = int(end);
   }
   if (CreateExporHandle(start, end, channel) != 0) {
     LogPrint(LOG_LEVEL_ERROR, "ClipvaneThreadWorkFunc:: OnStartExpor(), ret = %d", -1);

@@ -246,6 +246,34 @@ TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
   EXPECT_TRUE(stream(files()[0], "audio").isEmpty());  // channel 1 records no sound
 }
 
+// A file that starts where the camera recorded no sound and runs on into
+// sound keeps that sound: its sound track is there from the start (silent
+// where nothing was recorded). Without the track the writer dropped every
+// sound frame and the export was told a success.
+TEST_F(ExportWorker, SoundThatBeginsPartWayThroughAFileIsKept) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 20, false));
+  s.segments.push_back(seg(0, 1, kT0 + 20, 20, true));
+  card(s);
+  start(kT0, kT0 + 39, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  ASSERT_EQ(files(), QStringList({name(kT0)}));
+  EXPECT_EQ(videoFrames(files()[0]), 400);
+  const QJsonObject a = stream(files()[0], "audio");
+  ASSERT_FALSE(a.isEmpty()) << "the sound of the second segment is missing";
+  EXPECT_NEAR(a["duration"].toString().toDouble(), 40.0, 0.5);
+
+  // A range that holds no sound at all still gets no sound track.
+  receiver.events.clear();
+  ASSERT_TRUE(QFile::remove(QDir(out).filePath(files()[0])));
+  start(kT0, kT0 + 15, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  ASSERT_EQ(files().size(), 1);
+  EXPECT_TRUE(stream(files()[0], "audio").isEmpty());
+}
+
 TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
   auto s = cardSpec(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
