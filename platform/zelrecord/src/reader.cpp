@@ -223,6 +223,17 @@ class ChannelCursor {
     return true;
   }
 
+  // True when the file ends in the record at `offset`: its header is cut, or
+  // it is whole and its data runs past the file's end.
+  bool recordBeingWritten(uint64_t offset) {
+    const uint64_t left = m_fileSize - offset;
+    if (left < kFrameRecordSize) return true;
+    uint8_t raw[kFrameRecordSize];
+    FrameRecord rec;
+    return readAt(offset, raw, sizeof raw) && decodeFrameRecord(raw, sizeof raw, &rec) && rec.type >= 1 &&
+           rec.type <= 3 && left - kFrameRecordSize < rec.length;
+  }
+
   const std::vector<KeyEntry>& keyList() {
     if (m_keysLoaded) return m_keys;
     m_keysLoaded = true;
@@ -312,6 +323,11 @@ class ChannelCursor {
           return true;
         }
         if (m_error) return false;
+        if (m_offset < m_fileSize && !seg.entry.closed && m_resyncFrom == INT32_MIN && recordBeingWritten(m_offset)) {
+          // The live end of a segment still being written: the record the
+          // camera is writing. No damage, nothing lost; the walk ends here.
+          m_offset = m_fileSize;
+        }
         if (m_offset < m_fileSize) {
           // A damaged record: the walk resumes at the next whole one.
           const uint64_t next = nextRecord(m_offset + 1);

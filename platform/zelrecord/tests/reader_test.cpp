@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "card.h"
 #include "format.h"
 #include "test_util.h"
 #include "zelrecord/test_card.h"
@@ -399,6 +400,57 @@ TEST_F(ZelReader, ACutOrMissingFrameFileIsReportedAsMissingTime) {
     RecLibReleaseReader(handle);
     handle = nullptr;
   }
+}
+
+// The segment the camera is still writing: its table entry lags the frame
+// file (the table is rewritten now and then), and the file ends in the part
+// of the record being written. The frames the file holds are read, and the
+// live end is no damage: nothing is reported lost (the stale entry made the
+// frames past its last time count as missing although they were delivered).
+TEST_F(ZelReader, ASegmentStillBeingWrittenIsReadToItsLastWholeRecordWithoutLoss) {
+  RecLibUninit();
+  const std::string table = dir.sub("REC/CH0/SEGMENTS.ZST");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(readWholeFile(table, 1 << 20, &bytes));
+  ASSERT_EQ(bytes.size(), kFileHeaderSize + 2 * kSegmentEntrySize);
+  uint8_t* entry = bytes.data() + kFileHeaderSize + kSegmentEntrySize;  // segment B
+  SegmentEntry b;
+  ASSERT_TRUE(decodeSegment(entry, kSegmentEntrySize, &b));
+  b.closed = 0;
+  b.last = kB + 10;
+  b.frames = b.frames / 3;
+  encodeSegment(b, entry);
+  FILE* t = std::fopen(table.c_str(), "wb");
+  ASSERT_TRUE(t);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), t), bytes.size());
+  std::fclose(t);
+  // The record being written: its header, a tenth of its data.
+  const std::string file = dir.sub("REC/CH0/00000002.ZFR");
+  const auto recs = recordsOf(file);
+  ASSERT_FALSE(recs.empty());
+  FrameRecord next = recs.back().second;
+  next.frameNo += 1;
+  next.length = 4000;
+  uint8_t header[kFrameRecordSize];
+  encodeFrameRecord(next, header);
+  FILE* f = std::fopen(file.c_str(), "ab");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(std::fwrite(header, 1, sizeof header, f), sizeof header);
+  const std::vector<uint8_t> part(400, 0x5A);
+  ASSERT_EQ(std::fwrite(part.data(), 1, part.size(), f), part.size());
+  std::fclose(f);
+
+  ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  const auto fr = frames(col.snapshot());
+  ASSERT_FALSE(fr.empty());
+  EXPECT_EQ(fr.back().showTime, kB + 29) << "the frames the file holds past its stale entry";
+  RecReadLoss loss{};
+  ASSERT_EQ(RecLibGetReadLoss(handle, &loss), 0);
+  EXPECT_EQ(loss.spans, 0) << loss.firstMissing - kB << ".." << loss.lastMissing - kB;
+  EXPECT_EQ(loss.damagedPlaces, 0);
 }
 
 TEST_F(ZelReader, MissingOrDamagedKeyIndexIsRebuilt) {
