@@ -62,28 +62,11 @@ class ChannelCursor {
     m_segIndex = 0;
     m_resyncFrom = INT32_MIN;
     m_lastGood = INT32_MIN;
+    m_target = t;
     closeFile();
     while (m_segIndex < m_segments->size() && (*m_segments)[m_segIndex].entry.last < t) ++m_segIndex;
-    while (m_segIndex < m_segments->size()) {
-      const CardSegment& seg = (*m_segments)[m_segIndex];
-      if (openSegment()) {
-        const std::vector<KeyEntry>& keys = keyList();
-        uint64_t offset = kFileHeaderSize;
-        if (!keys.empty()) {
-          // Last key at or before t, else the first key after it.
-          auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                                     [](int v, const KeyEntry& k) { return v < k.showTime; });
-          offset = (it == keys.begin()) ? keys.front().offset : std::prev(it)->offset;
-        }
-        (void)seg;
-        m_offset = offset;
-        m_lastGood = INT32_MIN;
-        return fill();
-      }
-      if (m_error) return false;
-      segmentLost();
-      ++m_segIndex;
-    }
+    if (enterSegment(INT32_MAX)) return fill();
+    if (m_error) return false;
     m_done = true;
     return true;
   }
@@ -109,6 +92,33 @@ class ChannelCursor {
     m_winSize = kMinWindow;
     m_keys.clear();
     m_keysLoaded = false;
+  }
+
+  // Opens the first readable segment from m_segIndex that starts at or
+  // before `until`, on its key frame at or before the walk's target (else its
+  // first key frame). False when there is none (m_error tells a read error).
+  bool enterSegment(int32_t until) {
+    for (; m_segIndex < m_segments->size(); ++m_segIndex) {
+      const CardSegment& seg = (*m_segments)[m_segIndex];
+      if (seg.entry.first > until) return false;
+      if (seg.entry.last < m_target) continue;
+      if (openSegment()) {
+        const std::vector<KeyEntry>& keys = keyList();
+        uint64_t offset = kFileHeaderSize;
+        if (!keys.empty()) {
+          // Last key at or before the target, else the first key after it.
+          auto it = std::upper_bound(keys.begin(), keys.end(), m_target,
+                                     [](int v, const KeyEntry& k) { return v < k.showTime; });
+          offset = (it == keys.begin()) ? keys.front().offset : std::prev(it)->offset;
+        }
+        m_offset = offset;
+        m_lastGood = INT32_MIN;
+        return true;
+      }
+      if (m_error) return false;
+      segmentLost();
+    }
+    return false;
   }
 
   // The whole current segment could not be read.
@@ -312,8 +322,14 @@ class ChannelCursor {
             m_resyncFrom = INT32_MIN;
           }
           if (rec.showTime > m_end) {
-            m_done = true;
             closeFile();
+            // A later segment that starts within the range is a second
+            // recording of a stretch (the camera's clock was set back): it is
+            // read too, from where the walk began.
+            ++m_segIndex;
+            if (enterSegment(m_end)) continue;
+            if (m_error) return false;
+            m_done = true;
             return true;
           }
           m_lastGood = rec.showTime;
@@ -370,6 +386,7 @@ class ChannelCursor {
   const std::vector<CardSegment>* m_segments;
   int m_end;
   ReadLoss* m_loss;
+  int32_t m_target = 0;              // the time the walk was positioned at
   int32_t m_lastGood = INT32_MIN;    // show time of the last good frame of this segment
   int32_t m_resyncFrom = INT32_MIN;  // set while damage is being skipped: the loss starts here
   uint64_t m_resyncAt = 0;           // where that damage starts

@@ -475,6 +475,54 @@ TEST_F(ZelReader, MissingOrDamagedKeyIndexIsRebuilt) {
   }
 }
 
+// The camera's clock set back: a second recording of a stretch already
+// recorded. A range that ends inside that stretch holds both recordings'
+// frames of it; the walk ended at the first frame past the range in the
+// earlier segment, and the later recording was left out without a word.
+TEST_F(ZelReader, ARangeInAStretchRecordedTwiceHoldsBothRecordings) {
+  RecLibUninit();
+  TempDir fresh;
+  TestCardSpec spec = readerSpec(1);
+  spec.segments.clear();
+  TestSegment first;
+  first.start = kA;
+  first.seconds = 60;
+  first.audio = false;
+  TestSegment again = first;  // the clock went back 30 s at kA + 60
+  again.start = kA + 30;
+  spec.segments = {first, again};
+  std::string err;
+  ASSERT_TRUE(makeTestCard(fresh.path(), spec, &err)) << err;
+  ASSERT_EQ(RecLibInit(fresh.path().c_str(), 0), 0);
+  struct Case {
+    int begin, end;
+    int firstCount, againCount;  // frames of each recording (5 fps)
+  } cases[] = {
+      {kA + 40, kA + 49, 50, 50},   // both hold 40..49 (the second from its key at 40)
+      {kA + 10, kA + 35, 130, 30},  // the second begins at 30: its 30..35
+      {kA + 70, kA + 80, 0, 55},    // past the first: the second alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.begin - kA) + ".." + std::to_string(c.end - kA));
+    col.clear();
+    ASSERT_TRUE(open(c.begin, c.end));
+    ASSERT_EQ(RecLibSeek(handle, c.begin), 0);
+    ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+    int counts[2] = {0, 0};
+    int lastFrameNo = 0;
+    for (const auto& d : frames(col.snapshot())) {
+      EXPECT_LE(d.showTime, c.end);
+      EXPECT_GT(d.frameNo, lastFrameNo) << "each recording once, in stream order";
+      lastFrameNo = d.frameNo;
+      ++counts[d.frameNo > 300 ? 1 : 0];  // frame numbers run on over the card
+    }
+    EXPECT_EQ(counts[0], c.firstCount);
+    EXPECT_EQ(counts[1], c.againCount);
+    RecLibReleaseReader(handle);
+    handle = nullptr;
+  }
+}
+
 TEST_F(ZelReaderDual, MergesBothChannelsInTimeOrderAndFiltersByChannel) {
   ASSERT_TRUE(open(kA, kA + 20));
   ASSERT_EQ(RecLibSeek(handle, kA), 0);

@@ -81,6 +81,9 @@
 //    wait (that would deadlock); the callback in progress is the last one.
 //  - Frames of all selected channels are delivered merged in time order
 //    (show time, then timestamp, then channel), each channel in stream order.
+//    A stretch a channel recorded twice (its clock set back) comes twice: the
+//    later segment follows the earlier one, from its key frame at or before
+//    the seek's time, up to the range's end.
 //  - After the last frame whose show time is at or before the range's end the
 //    callback gets status 1 once; a seek that finds no frame in the range gives
 //    status 3; a read error gives status 2 (a missing or damaged frame file loses
