@@ -969,3 +969,19 @@ TEST_F(ExportWorker, EventsCarryTheNumberOfTheirExport) {
   EXPECT_EQ(receiver.events, (std::vector<std::pair<int, int>>{{MYEVENT_NO_DATA, 0}}));
   EXPECT_EQ(receiver.exportIds, std::vector<int>{3});
 }
+
+// The camera's clock set back 30 s: two recordings of 08:00:30 - 08:01:00.
+// An export of a clip from that stretch holds both (the second after the
+// first); it held only the first and was told a success.
+TEST_F(ExportWorker, AClipOfAStretchRecordedTwiceHoldsBothRecordings) {
+  auto s = cardSpec(1);
+  s.segments.push_back(seg(0, 1, kT0, 60, false));
+  s.segments.push_back(seg(0, 1, kT0 + 30, 60, false));
+  card(s);
+  start(kT0 + 40, kT0 + 55, 1800);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  ASSERT_EQ(files().size(), 1);
+  // 37..56 of each (the reader's range reaches 3 s before and 1 s after).
+  EXPECT_EQ(videoFrames(files()[0]), 400);
+}
