@@ -245,6 +245,8 @@ Clipvane::~Clipvane() {
   if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 
+void Clipvane::SetAutoLoadPendingForTest(bool pending) { s_autoLoadPending = pending; }
+
 void Clipvane::SetButtonSkin(QPushButton* b, const QString& normal, const QString& active, int size) {
   const QString skin = clipvane::skinFolder();
   const QString px = QString::number(size) + "px";
@@ -336,7 +338,12 @@ void Clipvane::OnUpdateFatDrives(QStringList fatDrives) {
   m_ui.m_lb_tips->clear();
   if (s_autoLoadPending) {
     s_autoLoadPending = false;
-    On_m_btn_startLoading_Clicked();
+    // Loading closes the record data a running export reads: the card is
+    // listed for the user to load once the export is done.
+    if (m_isExporting)
+      LogPrint(LOG_LEVEL_DEBUG, "Clipvane:: OnUpdateFatDrives(), exporting: the card found is not loaded");
+    else
+      On_m_btn_startLoading_Clicked();
   }
 }
 

@@ -91,6 +91,8 @@ class Clipvane : public QMainWindow {
   static std::function<int(int kind, const QString& title, const QString& text)> MessageHook;
   // Tests replace the volumes the scan looks at.
   static std::function<QList<VolumeEntry>()> VolumeSource;
+  // Whether the next scan that finds cards loads one by itself.
+  static void SetAutoLoadPendingForTest(bool pending);
 
   Ui_ClipvaneClass m_ui;
   QString m_dataPath;

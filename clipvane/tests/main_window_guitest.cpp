@@ -360,6 +360,27 @@ TEST_F(MainWindow, AnUnfinishedExportsPartFileIsToldAndKept) {
   EXPECT_EQ(f.readAll(), QByteArray("fragments"));
 }
 
+// A card that shows up while an export runs is listed, not loaded: the first
+// card found is loaded by itself, and loading closes the record data the
+// export reads (its reader released, the export stalled with its file cut).
+TEST_F(MainWindow, ACardFoundDuringAnExportIsListedNotLoaded) {
+  makeCard(1, kCardDay);
+  ASSERT_TRUE(load(cardDir()));
+  w->m_isExporting = true;  // as if an export ran
+  Clipvane::SetAutoLoadPendingForTest(true);
+  messages.clear();
+  const QString other = home.path() + "/other-card";
+  w->OnUpdateFatDrives({other});
+  EXPECT_EQ(w->m_ui.comboBox_Device->currentText(), other);
+  EXPECT_EQ(w->m_dataPath, cardDir());
+  EXPECT_TRUE(messages.empty()) << texts().join(" | ").toStdString();
+  int status = 0;
+  RecLibGetStatus(&status, nullptr, nullptr, nullptr);
+  EXPECT_EQ(status, ZELREC_STATUS_READY);
+  w->m_isExporting = false;
+  Clipvane::SetAutoLoadPendingForTest(false);
+}
+
 TEST_F(MainWindow, StopQuestionWhileExporting) {
   makeCard(1, kCardDay);
   ASSERT_TRUE(load(cardDir()));
