@@ -568,8 +568,11 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
       // A file without sound gets no audio track; one that starts in a
       // silent segment and may run on into sound needs it (the writer keeps
       // it silent until the sound), or that sound would be dropped unseen.
+      // The file ends at the range's end or at its split, a key frame soon
+      // after its split length (an hour is looked at beyond it).
+      const int fileEnd = int(std::min<int64_t>(s.rangeEnd, int64_t(f->iShowTime) + s.splitTime + 4 + 3600));
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0 &&
-          !soundWithin(s.channel, f->iShowTime, s.rangeEnd))
+          !soundWithin(s.channel, f->iShowTime, fileEnd))
         audio.codec[0] = 0;
       s.wantedPath = s.saveDir + s.prefix +
                      QDateTime::fromSecsSinceEpoch(f->iShowTime).toString("yyyyMMdd_hhmmss") + ".mp4";
