@@ -90,6 +90,17 @@ QAbstractButton* runBox(QMessageBox& box, const QMap<QString, QAbstractButton*>&
   return byAnswer.value(answer, fallback);
 }
 
+// A start notice with only OK: on standard error, in the log when asked, and
+// in a box when there is a display.
+void tellNotice(QMessageBox::Icon icon, const QString& title, const QString& text, bool logged) {
+  toStandardError(title, text);
+  if (logged) writeLog(0, "%s", text.toUtf8().constData());
+  if (!displayPresent()) return;
+  QMessageBox box(icon, title, text, QMessageBox::Ok);
+  box.setButtonText(QMessageBox::Ok, tr("OK"));
+  runBox(box, {}, nullptr);
+}
+
 // The free space below which a database cannot take its write-ahead log and
 // shared memory file, nor its next pages: the disk counts as full.
 constexpr unsigned long long kDatabaseRoomBytes = 1024 * 1024;
@@ -274,11 +285,7 @@ void tellRepairedSettings(const QStringList& fields) {
   const QString text = tr("Some stored settings were damaged and have been put back to their defaults: %1.\n"
                           "All other settings are kept.")
                            .arg(names.join(tr(", ")));
-  toStandardError(title, text);
-  if (!displayPresent()) return;
-  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
-  box.setButtonText(QMessageBox::Ok, tr("OK"));
-  runBox(box, {}, nullptr);
+  tellNotice(QMessageBox::Information, title, text, false);
 }
 
 QString dataFolderProblemText(const QString& folder, const QString& problem) {
@@ -291,12 +298,7 @@ QString dataFolderProblemText(const QString& folder, const QString& problem) {
 void tellDataFolderProblem(const QString& folder, const QString& problem) {
   const QString title = tr("Folder Problem");
   const QString text = dataFolderProblemText(folder, problem);
-  toStandardError(title, text);
-  writeLog(0, "%s", text.toUtf8().constData());
-  if (!displayPresent()) return;
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
-  box.setButtonText(QMessageBox::Ok, tr("OK"));
-  runBox(box, {}, nullptr);
+  tellNotice(QMessageBox::Warning, title, text, true);
 }
 
 bool holdsUnreadableIniLines(const QByteArray& text) {
@@ -401,10 +403,5 @@ void checkSettingsFile(const QString& path) {
     return;
   }
   const QString title = tr("Settings File Problem");
-  toStandardError(title, message);
-  writeLog(0, "%s", message.toUtf8().constData());
-  if (!displayPresent()) return;
-  QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok);
-  box.setButtonText(QMessageBox::Ok, tr("OK"));
-  runBox(box, {}, nullptr);
+  tellNotice(QMessageBox::Warning, title, message, true);
 }
