@@ -197,3 +197,16 @@ void RemoteCfgRequest::noteLocalSent(int loginHandle, int code, quint32 id) {
   localCall(loginHandle, code);
   t_cloudSent.id = id;
 }
+
+int RemoteCfgRequest::localGetNoted(int loginHandle, int code, int arg, const char* request, int requestLength,
+                                    int* answerInt, int channel) {
+  const int rc = OL_Loc_GetConfig(loginHandle, code, arg, request, requestLength, answerInt, channel);
+  noteLocalSent(loginHandle, code, rc >= 0 ? OL_Loc_LastControlId() : 0);
+  return rc;
+}
+
+int RemoteCfgRequest::cloudGetNoted(const char* devId, int code, const char* request, int channel0) {
+  const int rc = OL_GetConfig(devId, code, request, channel0);
+  noteCloudSent(devId, code, rc >= 0 ? OL_LastControlId() : 0);
+  return rc;
+}

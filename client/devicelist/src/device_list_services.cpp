@@ -82,30 +82,14 @@ DeviceListGrid* makeGridAdapter(MainviewVideoWidget* grid) { return grid ? new G
 
 DeviceListPrompts* makeDialogPrompts(QWidget* parent) { return new DialogPrompts(parent); }
 
-namespace {
-
-// The configuration requests note the identity the SDK gave them: the main
-// window awaits the answer of the one the list sends by it.
-int locGetConfigNoted(int loginHandle, int code, int arg, const char* request, int requestLength, int* answerInt,
-                      int channel) {
-  const int rc = OL_Loc_GetConfig(loginHandle, code, arg, request, requestLength, answerInt, channel);
-  RemoteCfgRequest::noteLocalSent(loginHandle, code, rc >= 0 ? OL_Loc_LastControlId() : 0);
-  return rc;
-}
-
-int getConfigNoted(const char* devId, int code, const char* request, int channel0) {
-  const int rc = OL_GetConfig(devId, code, request, channel0);
-  RemoteCfgRequest::noteCloudSent(devId, code, rc >= 0 ? OL_LastControlId() : 0);
-  return rc;
-}
-
-}  // namespace
-
+// The configuration reads note the identity the SDK gave them (the main
+// window awaits the answer of the one the list sends by it).
 const DeviceListCommands& defaultDeviceListCommands() {
   static const DeviceListCommands c = {
-      OL_Loc_Reboot,      OL_Loc_RestoreFactory,   OL_Loc_SendIotCommand, locGetConfigNoted,
+      OL_Loc_Reboot,      OL_Loc_RestoreFactory,   OL_Loc_SendIotCommand, RemoteCfgRequest::localGetNoted,
       OL_Loc_SendCommand, OL_Loc_SendHardwareCommand, OL_SendCommand,     OL_SendCommandByChannel,
-      OL_Loc_SendPTZXml,  OL_SendPTZXml,           OL_SendPTZXmlByChannel, OL_WakeLowPowerDevice, getConfigNoted,
+      OL_Loc_SendPTZXml,  OL_SendPTZXml,           OL_SendPTZXmlByChannel, OL_WakeLowPowerDevice,
+      RemoteCfgRequest::cloudGetNoted,
   };
   return c;
 }

@@ -58,6 +58,11 @@ class RemoteCfgRequest {
   // (tests) note nothing, and the answer is then awaited by order.
   static void noteCloudSent(const char* devId, int code, quint32 id);
   static void noteLocalSent(int loginHandle, int code, quint32 id);
+  // The SDK's configuration reads for such tables, each noting the identity
+  // the SDK gave the request it sent.
+  static int localGetNoted(int loginHandle, int code, int arg, const char* request, int requestLength, int* answerInt,
+                           int channel);
+  static int cloudGetNoted(const char* devId, int code, const char* request, int channel0);
 
   struct Sdk {
     std::function<int(int handle, int code, const char* text, int channel)> localGet, localSet;

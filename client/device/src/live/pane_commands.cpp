@@ -9,15 +9,7 @@ namespace {
 // The configuration requests note the identity the SDK gave them: the main
 // window awaits the answer of the one a pane's menu sends by it.
 int locGetConfigPlain(int loginHandle, int code, int arg, int channel) {
-  const int rc = OL_Loc_GetConfig(loginHandle, code, arg, nullptr, 0, nullptr, channel);
-  RemoteCfgRequest::noteLocalSent(loginHandle, code, rc >= 0 ? OL_Loc_LastControlId() : 0);
-  return rc;
-}
-
-int getConfigNoted(const char *devId, int code, const char *request, int channel0) {
-  const int rc = OL_GetConfig(devId, code, request, channel0);
-  RemoteCfgRequest::noteCloudSent(devId, code, rc >= 0 ? OL_LastControlId() : 0);
-  return rc;
+  return RemoteCfgRequest::localGetNoted(loginHandle, code, arg, nullptr, 0, nullptr, channel);
 }
 
 PaneCommandCalls &table() {
@@ -45,7 +37,7 @@ PaneCommandCalls defaultPaneCommandCalls() {
   c.locSendCommand = &OL_Loc_SendCommand;
   c.locGetConfig = &locGetConfigPlain;
   c.locMakeKeyFrame = &OL_Loc_MakeKeyFrame;
-  c.getConfig = &getConfigNoted;
+  c.getConfig = &RemoteCfgRequest::cloudGetNoted;
   c.getSetting = &OL_GetSetting;
   return c;
 }
