@@ -75,6 +75,7 @@ DevNameManager* DevNameManagement::createManager() {
   const QString id = QUuid::createUuid().toString();
   auto* m = new DevNameManager(id, m_bSynEnable);
   m_mapManager.insert(id, m);
+  m_managerSeq.insert(id, ++m_titleSeq);
   connect(m, &DevNameManager::signalFinished, this, &DevNameManagement::slotDevNameOperationFinished);
   connect(m, &DevNameManager::signalRenameFailed, this, &DevNameManagement::signalRenameFailed);
   connect(m, &DevNameManager::signalTitleWriteSent, this, &DevNameManagement::slotTitleWriteSent);
@@ -87,14 +88,21 @@ void DevNameManagement::destroyManager(DevNameManager* m) {
   m->deleteLater();
   m->disconnect(this);
   m->setListening(false);
+  m_managerSeq.remove(m->requestId());
   // A write that ended unanswered at its deadline may still be answered,
-  // before every write held behind it: they do not take that answer.
-  if (m->endedUnanswered()) {
-    const int at = m_titleTurns.indexOf(m);
-    for (int i = at < 0 ? 0 : at + 1; i < m_titleTurns.size(); ++i)
-      if (m_titleTurns.at(i)->titleTurnHandle() == m->titleTurnHandle() &&
-          m_titleTurns.at(i)->titleTurnCode() == m->titleTurnCode())
-        m_titleTurns.at(i)->oweAnswer();
+  // before the answer of any write of its login and code that listens after
+  // it (held behind it, or begun once it is gone): the next one to listen
+  // lets that answer go by, and those it was itself still owed. A write that
+  // let an owed answer go by and then heard nothing may have let its own go:
+  // it owes none of its own (else one answer that never comes would cost
+  // every later write its answer).
+  if (m->titleTurnCode() != 0) {
+    const int owed = m->owedAnswers() + (m->endedUnanswered() && !m->letOwedAnswerGo() ? 1 : 0);
+    if (owed > 0) {
+      OwedTitleAnswers& o = m_owedTitleAnswers[{m->titleTurnHandle(), m->titleTurnCode()}];
+      o.count += owed;
+      o.since = ++m_titleSeq;
+    }
   }
   m_titleTurns.removeAll(m);
   passTitleTurn(m->titleTurnHandle(), m->titleTurnCode());
@@ -120,9 +128,19 @@ void DevNameManagement::passTitleTurn(int devHandle, int setCode) {
   for (DevNameManager* m : m_titleTurns)
     if (m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode) {
       m_titleTurns.removeAll(m);
+      handOwedTitleAnswers(m);
       m->takeTitleTurn();
       return;
     }
+}
+
+void DevNameManagement::handOwedTitleAnswers(DevNameManager* m) {
+  const int owed = m_owedTitleAnswers.take({m->titleTurnHandle(), m->titleTurnCode()}).count;
+  for (int i = 0; i < owed; ++i) m->oweAnswer();
+}
+
+int DevNameManagement::owedTitleAnswers(int devHandle, int setCode) const {
+  return m_owedTitleAnswers.value({devHandle, setCode}).count;
 }
 
 void DevNameManagement::awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode) {
@@ -132,14 +150,27 @@ void DevNameManagement::awaitTitleWrite(int devHandle, const QMap<int, QString>&
   const bool behind = titleWriteAhead(devHandle, setCode, nullptr);
   DevNameManager* m = createManager();
   m->awaitSetAnswer(devHandle, titles, setCode, !behind);
-  if (behind) m_titleTurns.append(m);
+  if (behind)
+    m_titleTurns.append(m);
+  else
+    handOwedTitleAnswers(m);
 }
 
 void DevNameManagement::slotTitleWriteSent(QString requestId) {
   // An exchange's own title SET (the periodic check's, or a rename's) is
   // ordered with the pages' ones the same way.
   DevNameManager* m = m_mapManager.value(requestId);
-  if (!m || !titleWriteAhead(m->titleTurnHandle(), m->titleTurnCode(), m)) return;
+  if (!m) return;
+  // The exchange read the device before this SET, and the device answers in
+  // sending order: an answer owed since before that read came before it, or
+  // never comes.
+  const QPair<int, int> key{m->titleTurnHandle(), m->titleTurnCode()};
+  const auto owed = m_owedTitleAnswers.constFind(key);
+  if (owed != m_owedTitleAnswers.cend() && owed->since < m_managerSeq.value(requestId)) m_owedTitleAnswers.remove(key);
+  if (!titleWriteAhead(m->titleTurnHandle(), m->titleTurnCode(), m)) {
+    handOwedTitleAnswers(m);
+    return;
+  }
   m->holdForTurn();
   m_titleTurns.append(m);
 }
@@ -252,6 +283,7 @@ void DevNameManagement::stopAll() {
   for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
   m_mapManager.clear();
   m_titleTurns.clear();
+  m_owedTitleAnswers.clear();
   m_mapChannelQueue.clear();
   m_checkTimer.stop();
   m_restoreRetry.stop();

@@ -161,11 +161,8 @@ void DevNameManager::setListening(bool on) {
           slotDeviceAUXResponse(a.loginHandle, a.packedCode, a.text);
         else if (!a.cloudId.isEmpty())
           // The cloud road says a refusal in the type or in the text's
-          // Result: either way it reaches the handler in the result byte.
-          slotDeviceAUXResponse(-1,
-                                static_cast<int>((static_cast<unsigned>(answerOutcome(a)) & 0xFFu) << 24 |
-                                                 (static_cast<unsigned>(a.code) & 0xFFFFFFu)),
-                                "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text);
+          // Result: answerOutcome reads either.
+          slotDeviceAUXResponse(-1, a.code, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text, answerOutcome(a));
       });
     m_bConnected = true;
     armWindow();
@@ -211,7 +208,7 @@ void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& tit
     holdForTurn();
 }
 
-void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response) {
+void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response, int cloudResult) {
   int code = responseType;
   QByteArray text = response;
   if (devLoginId > 0) {
@@ -229,8 +226,7 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
       return;
     }
   } else {
-    code = responseType & 0xFFFFFF;
-    const int result = static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24);
+    const int result = cloudResult;
     QString id;
     if (!splitDevId(response, &id, &text)) return;
     if (m_pDevInfo) {
@@ -649,6 +645,7 @@ void DevNameManager::setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool 
 bool DevNameManager::skippedOwedAnswer() {
   if (m_owedAnswers <= 0) return false;
   --m_owedAnswers;  // the answer of a write ahead that ended unanswered
+  m_letOwedAnswerGo = true;
   return true;
 }
 

@@ -506,7 +506,8 @@ TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
   // the third will not take its answer.
   second->slotConnectDevResponseSignalTimeout();
   settle(5);
-  EXPECT_EQ(third->owedAnswers(), 1);
+  EXPECT_FALSE(third->isListening());
+  EXPECT_EQ(coord->owedTitleAnswers(38, 2555), 1);
   // The first ends at its deadline too: the third takes its turn with what
   // is left of its own window, and owes the first's answer as well.
   now += window / 4;
@@ -515,6 +516,7 @@ TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
   ASSERT_TRUE(third->isListening());
   EXPECT_EQ(third->responseTimer()->interval(), window - window / 4);
   EXPECT_EQ(third->owedAnswers(), 2);
+  EXPECT_EQ(coord->owedTitleAnswers(38, 2555), 0) << "handed to the third alone";
   // The late answers of the first two go by; the third's own is taken.
   AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"));
   AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555, -1), QByteArray("<RESPONSE_PARAM/>"));
@@ -525,6 +527,67 @@ TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
   settle(5);
   EXPECT_EQ(names(), QStringList({"3:Dock"}));
   EXPECT_TRUE(coord->runningManagers().isEmpty());
+}
+
+// A write that ended unanswered and is gone still owes its answer to the
+// next write of its login and code, one begun only after it ended: the late
+// answer (taken or refused) goes by, the new write takes its own. When the
+// late answer never comes, the write that let its own answer go for it ends
+// unanswered but owes nothing more: the write after it takes its answer.
+TEST_F(Coordinator, AWriteBegunAfterOneThatEndedUnansweredLetsItsLateAnswerGoBy) {
+  RequestRecorder rec;
+  add(QStringLiteral("10.0.0.11"), 1, 0, 2, 0, 39, "Recorder");
+  for (int n = 1; n <= 2; ++n)
+    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.11"), n), 1, n, 2, 0, 39, "Old");
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  auto names = [&] {
+    QStringList out;
+    for (const Rename& r : sink->renames) out << QString::number(r.channel) + ":" + r.name;
+    return out;
+  };
+  auto answer = [](int result) {
+    AnswerRouter::instance().deliverDeviceAnswer(39, packed(2555, result), QByteArray("<RESPONSE_PARAM/>"));
+    settle(5);
+  };
+  const struct {
+    const char* what;
+    bool lateComes;
+    int lateResult;  // the result of the first write's late answer
+  } cases[] = {{"late answer taken", true, 0}, {"late answer refused", true, -1}, {"no late answer", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->renames.clear();
+    coord->setNVRChannelTitles(39, {{0, QStringLiteral("Gate")}}, 2555);
+    ASSERT_EQ(coord->runningManagers().size(), 1);
+    coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
+    settle(5);
+    ASSERT_TRUE(coord->runningManagers().isEmpty()) << "the first write ended at its deadline";
+    coord->setNVRChannelTitles(39, {{1, QStringLiteral("Yard")}}, 2555);
+    ASSERT_EQ(coord->runningManagers().size(), 1);
+    DevNameManager* second = coord->runningManagers().first();
+    EXPECT_TRUE(second->isListening());
+    if (c.lateComes) {
+      answer(c.lateResult);
+      EXPECT_TRUE(names().isEmpty()) << "the first's late answer taken: " << names().join(",").toStdString();
+      ASSERT_EQ(coord->runningManagers().size(), 1) << "the first's late answer ended the second";
+      EXPECT_TRUE(second->waitsForSetAnswer());
+      answer(0);
+      EXPECT_EQ(names(), QStringList({"2:Yard"}));
+    } else {
+      answer(0);  // the second's own, let go as the first's
+      ASSERT_EQ(coord->runningManagers().size(), 1);
+      second->slotConnectDevResponseSignalTimeout();
+      settle(5);
+      ASSERT_TRUE(coord->runningManagers().isEmpty());
+      EXPECT_EQ(coord->owedTitleAnswers(39, 2555), 0) << "an answer that never came is owed for ever";
+      coord->setNVRChannelTitles(39, {{1, QStringLiteral("Dock")}}, 2555);
+      answer(0);
+      EXPECT_EQ(names(), QStringList({"2:Dock"}));
+    }
+    EXPECT_TRUE(coord->runningManagers().isEmpty());
+    EXPECT_EQ(coord->owedTitleAnswers(39, 2555), 0);
+  }
 }
 
 // The check's own title SET and a page's title write of the same code on one

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -71,6 +72,9 @@ class DevNameManagement : public QObject {
   void setCheckInterval(int ms) { m_checkInterval = ms; }
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
   QStringList channelQueue() const { return m_mapChannelQueue.keys(); }
+  // Answers still owed on (devHandle, setCode) by title writes that ended
+  // unanswered, not yet handed to a write that listens after them.
+  int owedTitleAnswers(int devHandle, int setCode) const;
 
  signals:
   // A rename of renameDevice / renameChannel did not become the device's
@@ -103,6 +107,9 @@ class DevNameManagement : public QObject {
   void slotTitleWriteSent(QString requestId);
   // The earliest write held behind one of (devHandle, setCode) listens now.
   void passTitleTurn(int devHandle, int setCode);
+  // m starts listening on its login and code: the answers still owed there
+  // become its to let go by.
+  void handOwedTitleAnswers(DevNameManager* m);
 
   bool m_bSynEnable = false;
   QTimer m_checkTimer;
@@ -111,6 +118,17 @@ class DevNameManagement : public QObject {
   QMap<QString, ORV_DEV_INFO*> m_mapChannelQueue;
   // Title writes held behind an earlier one of their login and code, oldest first.
   QList<DevNameManager*> m_titleTurns;
+  // (login, code): answers owed by title writes that ended unanswered, and
+  // when the last of them was owed (on the m_titleSeq count).
+  struct OwedTitleAnswers {
+    int count = 0;
+    quint64 since = 0;
+  };
+  QMap<QPair<int, int>, OwedTitleAnswers> m_owedTitleAnswers;
+  // Counts managers made and writes that ended owing an answer, in order;
+  // the count each running manager was made at.
+  quint64 m_titleSeq = 0;
+  QHash<QString, quint64> m_managerSeq;
   // The stored display name of each device ID (its first row's), per owner
   // kind, read whole once until clearDevNameCache.
   QHash<QByteArray, QByteArray> m_localDevNames;

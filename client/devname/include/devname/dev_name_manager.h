@@ -11,8 +11,8 @@
 //
 // Answers come from the answer router while it listens and reach
 // slotDeviceAUXResponse: with the login handle and the packed code for
-// devices reached by address, with -1 and the code (the text led by
-// <DevId>key</DevId>) for cloud devices.
+// devices reached by address, with -1, the code and the answer's outcome
+// (negative: refused; the text led by <DevId>key</DevId>) for cloud devices.
 //
 // Names: client names are UTF-8 (device and channel records alike); titles
 // are GBK bytes written as hexadecimal digits (title_text.h).
@@ -55,6 +55,8 @@ class DevNameManager : public QObject {
   // not taken for it.
   void oweAnswer() { ++m_owedAnswers; }
   int owedAnswers() const { return m_owedAnswers; }
+  // It let an owed answer go by (which may have been its own).
+  bool letOwedAnswerGo() const { return m_letOwedAnswerGo; }
   // The exchange ended at its deadline with its title SET unanswered.
   bool endedUnanswered() const { return m_endedUnanswered; }
   // The login and the code of the title write this manager awaits: the
@@ -99,7 +101,7 @@ class DevNameManager : public QObject {
 
  public slots:
   void slotConnectDevResponseSignalTimeout();
-  void slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response);
+  void slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response, int cloudResult = 0);
 
  private:
   void onMediaAnswer(const QByteArray& text);
@@ -146,6 +148,7 @@ class DevNameManager : public QObject {
   bool m_windowStarted = false;
   uint32_t m_windowStart = 0;  // TTimerManager tick
   int m_owedAnswers = 0;
+  bool m_letOwedAnswerGo = false;
   bool m_endedUnanswered = false;
 };
 
