@@ -1,5 +1,7 @@
 #include "hestq/http_response.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QPointer>
 #include <QJsonDocument>
@@ -219,19 +221,29 @@ void HttpResponse::onReadOnceReplyHeader() {
       return;
     }
   }
+  // The size this answer tells (its own length counts from where the file
+  // starts), else the probe's. The file never grows past it, nor past the
+  // bound: a told size past the bound is refused before the file is touched.
+  const qint64 startSize = append && !d.filePath.isEmpty() ? m_file.size() : 0;
+  bool hasLength = false;
+  const qint64 length = reply ? reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength) : 0;
+  if (toldSize <= 0 && hasLength && length >= 0) toldSize = startSize + length;
+  if (toldSize <= 0) toldSize = d.totalSize;
+  if (toldSize > 0 && d.maxSize > 0 && toldSize > d.maxSize) {
+    m_refusal = QStringLiteral("Url: %1 %2 told size of %3 bytes is larger than the bound of %4 bytes")
+                    .arg(urlText(), m_file.fileName())
+                    .arg(toldSize)
+                    .arg(d.maxSize);
+    refuseOversized(m_refusal);
+    return;
+  }
   if (!append) d.presentSize = 0;  // the file starts empty
   const bool ok = d.filePath.isEmpty() ? false
                                        : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
                                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
   if (ok) {
     m_fileStartSize = append ? m_file.size() : 0;
-    // The file never grows past the size this answer tells (its own length
-    // counts from where it starts writing), else the probe's, else the bound
-    // for a size nobody told.
-    bool hasLength = false;
-    const qint64 length = reply ? reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength) : 0;
-    if (toldSize <= 0 && hasLength && length >= 0) toldSize = m_fileStartSize + length;
-    m_sizeBound = toldSize > 0 ? toldSize : d.totalSize > 0 ? d.totalSize : d.maxSize;
+    m_sizeBound = toldSize > 0 ? std::min(toldSize, d.maxSize > 0 ? d.maxSize : toldSize) : d.maxSize;
   }
   if (!ok) {
     const QString msg = QStringLiteral("Url: %1 %2 Non-Writable").arg(urlText(), m_file.fileName());

@@ -405,10 +405,8 @@ const ExchangeCase kExchanges[] = {
        EXPECT_EQ(f.readAll(), resource(1000));
      }},
     {"answerPastItsBoundIsAnErrorNotRetried",
-     [](const TestHttpRequest &, int) {
-       return TestHttpReply{200, QByteArray(int(kMaxAnswerBytes) + 1, 'x'), {}, false, false};
-     },
-     "/huge", [](HttpRequest &r, const QString &) { r.retry(2); },
+     [](const TestHttpRequest &, int) { return TestHttpReply{200, resource(2001), {}, false, false}; }, "/huge",
+     [](HttpRequest &r, const QString &) { r.maxAnswerSize(2000).retry(2); },
      [](const Outcome &o, const TestHttpServer &s, const QString &) {
        EXPECT_EQ(o.events, QStringList{"error"});
        EXPECT_TRUE(o.errorText.contains("larger than")) << o.errorText.toStdString();
@@ -470,6 +468,30 @@ const ExchangeCase kExchanges[] = {
        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
        EXPECT_EQ(f.readAll(), resource(5000));
      }},
+    {"toldSizePastTheBoundIsRefusedBeforeWriting",
+     // The probe and the transfer tell 1000 bytes; the file may hold 800.
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/large.bin",
+     [](HttpRequest &r, const QString &dir) { r.maxAnswerSize(800).retry(2).download(dir + "/large.bin"); },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       expectAFileError(o);
+       EXPECT_TRUE(o.errorText.contains("larger than the bound of 800 bytes")) << o.errorText.toStdString();
+       EXPECT_EQ(s.requests().size(), 2);  // the probe and the transfer, not asked again
+       EXPECT_FALSE(QFileInfo::exists(dir + "/large.bin"));
+     }},
+    {"rangeOfATotalPastTheBoundLeavesThePartialFile",
+     [](const TestHttpRequest &r, int) { return TestHttpServer::rangeReply(r, resource(1000)); }, "/large.bin",
+     [](HttpRequest &r, const QString &dir) {
+       leaveAPartialFile(dir + "/large.bin");
+       r.maxAnswerSize(800).download(dir + "/large.bin");
+     },
+     [](const Outcome &o, const TestHttpServer &s, const QString &dir) {
+       expectAFileError(o);
+       ASSERT_EQ(s.requests().size(), 2);
+       EXPECT_EQ(s.requests()[1].headers.value("range"), QByteArray("bytes=400-"));
+       QFile f(dir + "/large.bin");
+       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+       EXPECT_EQ(f.readAll(), resource(1000).left(400));  // as it was
+     }},
     {"streamOfNoToldSizeStopsAtTheBound",
      [](const TestHttpRequest &, int) {
        TestHttpReply a{200, resource(10000), {}, false, false};
@@ -516,6 +538,8 @@ TEST(HestqRequest, DefaultsQueryAndCopies) {
   EXPECT_EQ(r.repeatCount, 1);
   EXPECT_EQ(r.maxAuthenticationAttempts, 1);
   EXPECT_EQ(r.readBufferSize, -1);
+  EXPECT_EQ(r.maxAnswerBytes, kMaxAnswerBytes);
+  EXPECT_EQ(r.downloadOptions.maxSize, kMaxDownloadBytes);
   EXPECT_TRUE(r.downloadOptions.resume);
   EXPECT_EQ(r.logLevel, 3);
   EXPECT_EQ(r.body.type, int(None));

@@ -11,10 +11,11 @@ namespace Hestq {
 // version lists) are a few kilobytes.
 constexpr qint64 kMaxAnswerBytes = qint64(16) * 1024 * 1024;
 
-// A download of a size the server did not tell (no Content-Length in the
-// probe's answer) stops with an error past this many bytes in its file, so
-// a stream that does not end cannot fill the disk. With a size told, the
-// download stops past that size.
+// A download's file never holds more than this many bytes, so a stream that
+// does not end cannot fill the disk. A download whose server tells a larger
+// size (Content-Range, Content-Length, or the probe's length) is an error
+// before anything is written; with a smaller size told, the download stops
+// past that size.
 constexpr qint64 kMaxDownloadBytes = qint64(1) << 30;
 
 // A sent request whose server sends nothing for this long (no header, no

@@ -133,8 +133,8 @@ struct DownloadOptions {
   bool rangeSupported = false;
   qint64 presentSize = 0;
   qint64 totalSize = 0;
-  // The most the file may hold when the server told no size (with a size
-  // told, that size is the most).
+  // The most the file may hold (a size told by the server bounds it further;
+  // a larger one told is refused).
   qint64 maxSize = kMaxDownloadBytes;
 };
 
@@ -176,7 +176,7 @@ class HttpRequest {
   HttpRequest &logLevelSet(int level);
   HttpRequest &credentials(const QString &user, const QString &password);
   // The most an answer held in memory may bring (downloads: the most their
-  // file may hold when no size is told); 0 or less: the default bound.
+  // file may hold); 0 or less: the default bound.
   HttpRequest &maxAnswerSize(qint64 bytes);
   // The most the server may stay silent; 0 or less: no such limit.
   HttpRequest &idleTimeout(int milliseconds);
