@@ -201,7 +201,6 @@ void HttpResponse::bindRequest(const HttpRequest &q) {
         connect(m_idleTimer, SIGNAL(timeout()), this, SLOT(onTimeout()));
       }
       connect(reply, SIGNAL(metaDataChanged()), this, SLOT(onReplyActivity()));
-      connect(reply, SIGNAL(readyRead()), this, SLOT(onReplyActivity()));
       connect(reply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(onReplyActivity()));
       connect(reply, SIGNAL(uploadProgress(qint64, qint64)), this, SLOT(onReplyActivity()));
       m_idleTimer->start(q.idleTimeoutMs);
