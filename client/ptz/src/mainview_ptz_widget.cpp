@@ -471,8 +471,8 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   AnalyzeData(answer->text, m_vecPreset);
 }
 
-void MainviewPTZWidget::answerToPages(const QByteArray& text, const ptzanswer::PresetListRead* presets) {
-  m_pPresetWidget->onDeviceAnswer(text, presets);
+void MainviewPTZWidget::answerToPages(const QByteArray& text) {
+  m_pPresetWidget->onDeviceAnswer(text);
   if (m_pCruiseWidget) m_pCruiseWidget->editor()->onDeviceAnswer(text);
   if (m_pOrbitWidget) m_pOrbitWidget->editor()->onDeviceAnswer(text);
   if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
@@ -530,8 +530,6 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     case ptzanswer::Kind::PresetList:
       break;
   }
-  // The list is read once: the panel, the page and a change waiting for the
-  // list read back take this one reading.
   const ptzanswer::PresetListRead presets = ptzanswer::readPresetList(text);
   if (presets.hasGuard) m_pPresetWidget->setWatchGuard(presets.guard);
   if (presets.rc == 0) {
@@ -544,6 +542,6 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
   } else if (presets.unread) {
     m_pPresetWidget->setListCurrent(false);
   }
-  answerToPages(text, &presets);
+  answerToPages(text);
   return presets.rc;
 }

@@ -108,7 +108,7 @@ void PTZLocateWidget::onBtnSaveclicked() {
   // say whether it took them, and only then is the save reported.
   m_wait.run(
       dev, ptztext::setLocateCfg(status, timeNow), "GetLocateCfg",
-      [status, timed, timeNow](const QByteArray& answer, const ptzanswer::PresetListRead&) {
+      [status, timed, timeNow](const QByteArray& answer) {
         bool ok = false;
         const PTZLOCATE_INFO now = ptzanswer::parseLocate(answer, &ok);
         return ok && now.status == status && (!timed || now.time_now == timeNow);

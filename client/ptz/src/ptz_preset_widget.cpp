@@ -134,16 +134,14 @@ void PTZPresetWidget::setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VE
   m_trackPoints = track;
 }
 
-void PTZPresetWidget::onDeviceAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets) {
-  m_wait.onAnswer(text, presets);
-}
+void PTZPresetWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
 
 void PTZPresetWidget::storePreset(ORV_DEV_INFO* dev, const QString& value) {
   if (!dev) return;
   if (m_wait.active()) return showHint(ptzui::waitText());
   // The rows come from the list read back (the panel hands it to setPresetList).
   m_wait.run(dev, ptztext::setPreset(value), "GetPresetList",
-             [value](const QByteArray&, const ptzanswer::PresetListRead& presets) { return presets.holds(value); },
+             [value](const QByteArray& answer) { return ptzanswer::readPresetList(answer).holds(value); },
              [this, value](PtzChangeWait::Outcome o) {
                const QString text = ptzui::outcomeText(o, tr("The camera did not store preset point %1.").arg(value));
                if (!text.isEmpty()) showHint(text);
@@ -225,7 +223,8 @@ void PTZPresetWidget::on_m_btnPresetDelte_clicked() {
     return;
   // The row goes when the list read back no longer holds the preset.
   m_wait.run(dev, ptztext::clearPreset(preset), "GetPresetList",
-             [preset](const QByteArray&, const ptzanswer::PresetListRead& presets) {
+             [preset](const QByteArray& answer) {
+               const ptzanswer::PresetListRead presets = ptzanswer::readPresetList(answer);
                return presets.rc == 0 && !presets.holds(preset);
              },
              [this, preset](PtzChangeWait::Outcome o) {

@@ -298,7 +298,7 @@ void PTZCruiseEditWidget::changeRoute(const DevInfoPtr& dev, const QByteArray& c
   m_btnAdd->setEnabled(false);
   m_btnDelete->setEnabled(false);
   m_wait.run(dev.get(), change, "GetOrbitList",
-             [this, orbitId, orbitType, expected](const QByteArray& answer, const ptzanswer::PresetListRead&) {
+             [this, orbitId, orbitType, expected](const QByteArray& answer) {
                // The camera's routes as read back are what the table shows.
                VEC_PTZCRUISE_POINT normal, track;
                ptzanswer::parseOrbitPoints(answer, &normal, &track);
@@ -551,7 +551,7 @@ void PTZOrbitEditWidget::on_m_btnRecord_clicked() {
   // name the recorded track took the command when it answered after it.
   auto recordingNow = std::make_shared<int>(-1);
   m_wait.run(dev.get(), start ? ptztext::recordLocus(id) : ptztext::stopRecordLocus(id), "GetLocusList",
-             [start, id, recordingNow](const QByteArray& answer, const ptzanswer::PresetListRead&) {
+             [start, id, recordingNow](const QByteArray& answer) {
                *recordingNow = ptzanswer::parseLocusRecording(answer);
                if (*recordingNow < 0) return true;
                return start ? *recordingNow == id : *recordingNow == 0;

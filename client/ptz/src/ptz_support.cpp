@@ -86,7 +86,7 @@ void PtzChangeWait::run(ORV_DEV_INFO* dev, const QByteArray& change, const char*
   if (ptzsend::command(dev, request) != 0) finish(Outcome::NotSent);
 }
 
-void PtzChangeWait::onAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets) {
+void PtzChangeWait::onAnswer(const QByteArray& text) {
   if (!active()) return;
   QString name;
   int result = 0;
@@ -108,17 +108,10 @@ void PtzChangeWait::onAnswer(const QByteArray& text, const ptzanswer::PresetList
     --m_skip;
     return;
   }
-  // The answer's preset list, read once: the reading the panel made, else one here.
-  ptzanswer::PresetListRead own;
-  if (m_kind == static_cast<int>(PtzRequestLog::Kind::Preset) && !presets) {
-    own = ptzanswer::readPresetList(text);
-    presets = &own;
-  }
-  const ptzanswer::PresetListRead none;
-  const ptzanswer::PresetListRead& read = presets && m_kind == static_cast<int>(PtzRequestLog::Kind::Preset) ? *presets : none;
   // A preset list read back that is not whole tells nothing of the change.
-  if (read.unread) return finish(Outcome::Unreadable);
-  finish(m_check && m_check(text, read) ? Outcome::Took : Outcome::Refused);
+  if (m_kind == static_cast<int>(PtzRequestLog::Kind::Preset) && ptzanswer::presetListUnread(text))
+    return finish(Outcome::Unreadable);
+  finish(m_check && m_check(text) ? Outcome::Took : Outcome::Refused);
 }
 
 void PtzChangeWait::cancel() {

@@ -135,9 +135,8 @@ class MainviewPTZWidget : public QWidget {
   void sendDirection(const char* cmd);
   void sendStop();
   QPushButton* padButton(const char* name);
-  // Hands an answer to the pages that wait for the camera's word on a change,
-  // with the preset list read from it (null: none read).
-  void answerToPages(const QByteArray& text, const ptzanswer::PresetListRead* presets = nullptr);
+  // Hands an answer to the pages that wait for the camera's word on a change.
+  void answerToPages(const QByteArray& text);
   static QString scanKey(const ORV_DEV_INFO* dev);
 
   PTZPresetWidget* m_pPresetWidget = nullptr;

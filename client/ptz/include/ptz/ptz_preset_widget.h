@@ -42,9 +42,7 @@ class PTZPresetWidget : public QWidget {
   // visits asks first.
   void setRoutePoints(const VEC_PTZCRUISE_POINT& normal, const VEC_PTZCRUISE_POINT& track);
   // Every PTZ answer the panel takes for its device.
-  // A PTZ answer for the page's change waiting for its list, with the
-  // preset list the panel read from it (null: none read).
-  void onDeviceAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets = nullptr);
+  void onDeviceAnswer(const QByteArray& text);
   // Stores the camera's position as preset value (the add dialog's OK): the
   // row shows once the preset list read back holds it; otherwise the page
   // says why not.
@@ -78,7 +76,6 @@ class PTZPresetWidget : public QWidget {
   bool selectedPreset(QString* preset, int* row) const;
   void showHint(const QString& text);
   void updateListNote();
-  // Whether the preset list answer holds value.
 
   QListView* m_listView = nullptr;
   AddPresetDlg* m_addPresetDlg = nullptr;

@@ -12,8 +12,6 @@ class QTimer;
 #include <memory>
 #include <string>
 
-#include "ptz/ptz_texts.h"
-
 struct ORV_DEV_INFO;
 
 // A device record a page or a non-modal dialog works on. It holds the record's
@@ -56,10 +54,8 @@ class PtzChangeWait {
     Unanswered,  // no answer before the deadline
     NotSent,     // the change or the list request could not be sent
   };
-  // Whether the list answer (already known to be the one read back) holds the
-  // change; presets is that answer's preset list as read once (a list of
-  // another kind reads as no list).
-  using Check = std::function<bool(const QByteArray& answer, const ptzanswer::PresetListRead& presets)>;
+  // Whether the list answer (already known to be the one read back) holds the change.
+  using Check = std::function<bool(const QByteArray& answer)>;
   using Done = std::function<void(Outcome)>;
 
   explicit PtzChangeWait(QObject* owner);
@@ -71,9 +67,8 @@ class PtzChangeWait {
   // list. done is called exactly once (NotSent at once when a send fails).
   void run(ORV_DEV_INFO* dev, const QByteArray& change, const char* listName, Check check, Done done);
   bool active() const { return static_cast<bool>(m_done); }
-  // Every PTZ answer the panel took for its current device, with its preset
-  // list when the panel read one from it (read here otherwise).
-  void onAnswer(const QByteArray& text, const ptzanswer::PresetListRead* presets = nullptr);
+  // Every PTZ answer the panel took for its current device.
+  void onAnswer(const QByteArray& text);
   // Forgets the change without a word (the page's device changed).
   void cancel();
 
