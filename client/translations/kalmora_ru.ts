@@ -10082,6 +10082,10 @@ get the device ID</source>
         <translation>счётчик одного из списков в его ответе не является числом.</translation>
     </message>
     <message>
+        <source>a setting in its answer that should be a number is not one.</source>
+        <translation>значение в его ответе, которое должно быть числом, числом не является.</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>один из его списков периодов времени содержит более %1 периодов — больше, чем может принять эта страница.</translation>
     </message>

@@ -10082,6 +10082,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>yanıtındaki bir listenin sayısı bir sayı değil.</translation>
     </message>
     <message>
+        <source>a setting in its answer that should be a number is not one.</source>
+        <translation>yanıtındaki sayı olması gereken bir ayar sayı değil.</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>zaman aralığı listelerinden biri %1 aralıktan fazlasını içeriyor; bu sayfa bu kadarını alamaz.</translation>
     </message>

@@ -10083,6 +10083,10 @@ get the device ID</source>
         <translation>其应答中某个列表的计数不是数字。</translation>
     </message>
     <message>
+        <source>a setting in its answer that should be a number is not one.</source>
+        <translation>其应答中某个应为数字的设置不是数字。</translation>
+    </message>
+    <message>
         <source>one of its time span lists holds more than %1 spans, more than this page can take.</source>
         <translation>其某个时间段列表含有超过 %1 个时段，超出本页可容纳的数量。</translation>
     </message>

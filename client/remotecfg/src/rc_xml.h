@@ -54,6 +54,20 @@ void forEachChild(const QDomElement& parent, const char* name, F&& f) {
 // when it is a decimal number; false when the device sent something else (a
 // garbled count names no list the pages could show or write back).
 bool countOf(const QDomElement& e, const char* name, int* count);
+// Whether a number setting reads as what the device sent: absent or empty
+// (0, as the pages take a field a model lacks) or a decimal number in the
+// range of int. Anything else ("2x", "abc", "1e9", a number past int) is not
+// 0: taken as one, the page would show 0 and its save would write it back.
+bool numberReadable(const QDomElement& e, const char* name);
+// kRcNumberUnreadable when one of the attributes names is not readable as a
+// number, else 0.
+int numbersCheck(const QDomElement& e, std::initializer_list<const char*> names);
+int numbersCheck(const QDomElement& e, const std::vector<const char*>& names);
+// The number settings of the analysis elements (the region, crossing line,
+// vehicle, face and human form rules): their switches, sensitivities,
+// durations and modes, and the defaults the pages restore, all shown and
+// written back by the pages.
+int analysisNumbersCheck(const QDomElement& e);
 // Whether the schedule of an element is whole: 0 when its count (countName)
 // is at most kRcMaxAnalysisPeriods and its period text (listName) begins
 // with that many entries "[h:m:s-h:m:s]", each ended by a comma (the last
@@ -66,8 +80,9 @@ int periodListCheck(const QDomElement& e, const char* countName, const char* lis
 // the text holds at least that many points "[x,y]" (a longer list is read as
 // far as the count names, as the pages write it).
 int pointListCheck(const QDomElement& e, const char* countName, const char* listName, int max);
-// The two checks of an analysis element: its three schedules (the ones the
-// element carries) and its points; the first result that is not 0.
+// The checks of an analysis element: its three schedules (the ones the
+// element carries), its points and its number settings; the first result
+// that is not 0.
 int analysisListsCheck(const QDomElement& e, int maxPoints);
 
 }  // namespace rcxml

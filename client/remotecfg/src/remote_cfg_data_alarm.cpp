@@ -114,6 +114,14 @@ int RemoteCfgData::parseAlarmConfig(const char* xml) {
   if (!isRoot(root, "AlarmConfig") && !isRoot(root, "AlarmConfig1")) return -1;
   if (!root.hasChildNodes()) return -2;
   if (!timeListsFit(root)) return kRcListTooLong;
+  // The motion page shows these on its sliders and grid and its save writes
+  // them back: a garbled one is not read as 0.
+  int check = 0;
+  forEachChild(root, "MotionDetectAlarm", [&check](const QDomElement& c) {
+    if (!check)
+      check = numbersCheck(c, {"BlockCount", "Sensitivity", "AlarmThreshold", "NightSensitivity", "NightAlarmThreshold"});
+  });
+  if (check) return check;
   RcAlarmConfig& a = alarmConfig;
   std::string& day = recordConfig.m_Day_rc_sr;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {

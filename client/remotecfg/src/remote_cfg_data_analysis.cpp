@@ -30,6 +30,54 @@ bool countOf(const QDomElement& e, const char* name, int* count) {
   return ok;
 }
 
+bool numberReadable(const QDomElement& e, const char* name) {
+  const QString text = e.attribute(QLatin1String(name)).trimmed();
+  if (text.isEmpty()) return true;
+  bool ok = false;
+  text.toInt(&ok, 10);
+  return ok;
+}
+
+int numbersCheck(const QDomElement& e, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!numberReadable(e, n)) return kRcNumberUnreadable;
+  return 0;
+}
+
+int numbersCheck(const QDomElement& e, const std::vector<const char*>& names) {
+  for (const char* n : names)
+    if (!numberReadable(e, n)) return kRcNumberUnreadable;
+  return 0;
+}
+
+int analysisNumbersCheck(const QDomElement& e) {
+  return numbersCheck(e, {"Enable",
+                          "DetectionAttr",
+                          "DetectionSens",
+                          "VirtualLoopEnable",
+                          "StrongLightSupprSens",
+                          "LightAlarmEnable",
+                          "Lightduration",
+                          "LightScheduleMode",
+                          "AudioAlarmEnable",
+                          "AudioAlarmTimes",
+                          "AudioScheduleMode",
+                          "AlarmTime",
+                          "ShowAlarmCount",
+                          "ShowAlarmLine",
+                          "ShowFaceBox",
+                          "MaxCoordinateCapability",
+                          "DefEnable",
+                          "DefDetectionSens",
+                          "DefStrongLightSupprSens",
+                          "DefLightAlarmEnable",
+                          "DefLightduration",
+                          "DefLightScheduleMode",
+                          "DefAudioAlarmEnable",
+                          "DefAudioAlarmTimes",
+                          "DefAudioScheduleMode"});
+}
+
 int periodListCheck(const QDomElement& e, const char* countName, const char* listName) {
   int count = 0;
   if (!countOf(e, countName, &count)) return kRcCountUnreadable;
@@ -57,7 +105,8 @@ int analysisListsCheck(const QDomElement& e, int maxPoints) {
                                std::make_pair("LightAlarmPeriodNum", "LightAlarmPeriod"),
                                std::make_pair("AudioAlarmPeriodNum", "AudioAlarmPeriod")})
     if (const int r = periodListCheck(e, schedule.first, schedule.second)) return r;
-  return pointListCheck(e, "LineCoordinatesNum", "LineCoordinates", maxPoints);
+  if (const int r = pointListCheck(e, "LineCoordinatesNum", "LineCoordinates", maxPoints)) return r;
+  return analysisNumbersCheck(e);
 }
 
 }  // namespace rcxml
@@ -193,6 +242,8 @@ int RemoteCfgData::parseParabolaConfig(const char* xml) {
   int check = 0;
   forEachChild(root, "highAltitudeParabolic", [&check](const QDomElement& e) {
     if (!check) check = pointListCheck(e, "LineCoordinatesNum", "LineCoordinates", kRcMaxParabolaPoints);
+    if (!check)
+      check = numbersCheck(e, {"Enable", "DetectionSens", "ShowTrackLine", "ShowAlarmLine", "MaxCoordinateCapability"});
   });
   if (check) return check;
   forEachChild(root, "highAltitudeParabolic", [this](const QDomElement& e) {
@@ -257,6 +308,8 @@ int RemoteCfgData::parseVehicleShapeConfig(const char* xml) {
       if (const int r = analysisListsCheck(c, kRcMaxRegionPoints)) return r;
     if (c.tagName() == QLatin1String("VehicleCrossBoundary"))
       if (const int r = analysisListsCheck(c, kRcMaxLinePoints)) return r;
+    if (c.tagName() == QLatin1String("VehicleShapeAlarmPushTime"))
+      if (const int r = numbersCheck(c, {"OfflinePush", "ScheduleMode"})) return r;
   }
   RcVehicleShapePushTime& p = vehicleShapePushTime;
   p = RcVehicleShapePushTime();

@@ -69,6 +69,9 @@ int RemoteCfgData::parseHumanFormDetection(const char* xml) {
   forEachChild(root, "HumanFormDetection", [&check](const QDomElement& c) {
     if (!check) check = analysisListsCheck(c, 0);
   });
+  forEachChild(root, "HumanDetectAlarmPushTime", [&check](const QDomElement& c) {
+    if (!check) check = numbersCheck(c, {"OfflinePush", "ScheduleMode"});
+  });
   if (check) return check;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     if (c.tagName() == QLatin1String("HumanFormDetection")) {
@@ -88,6 +91,20 @@ int RemoteCfgData::parseHumanAlarmConfig(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "HumanAlarmConfig")) return -1;
+  // Every number of the document is shown and written back by the page (its
+  // save sends the whole document): one that is garbled is not read as 0.
+  static const std::pair<const char*, std::vector<const char*>> kNumbers[] = {
+      {"HumanAlarm", {"Enable", "DetectionSens", "OfflinePush", "AlarmShow"}},
+      {"LightAlarm", {"Enable", "duration", "ScheduleMode"}},
+      {"AudioAlarm", {"Enable", "AlarmTimes", "ScheduleMode"}},
+      {"TrackAlarm", {"Enable", "CenterMode", "ScheduleMode"}},
+      {"AlarmPushTime", {"ScheduleMode"}},
+      {"IoAlarm", {"Enable", "ScheduleMode"}},
+  };
+  for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+    for (const auto& element : kNumbers)
+      if (c.tagName() == QLatin1String(element.first))
+        if (const int r = numbersCheck(c, element.second)) return r;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString n = c.tagName();
     if (n == QLatin1String("HumanAlarm")) {

@@ -149,6 +149,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
     else if (parseRan && parsed == kRcCountUnreadable)
       showReadFailure(tr("the count of a list in its answer is not a number."));
+    else if (parseRan && parsed == kRcNumberUnreadable)
+      showReadFailure(tr("a setting in its answer that should be a number is not one."));
     else if (parseRan && parsed == kRcListTooLong)
       showReadFailure(tr("one of its time span lists holds more than %1 spans, more than this page can take.")
                           .arg(kRcMaxTimeSpans));

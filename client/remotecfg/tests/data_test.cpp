@@ -497,7 +497,7 @@ TEST_F(Store, FaceRecognitionAndParabola) {
       {"face of another root", 1407, "<config Enable=\"1\"/>", -1, nullptr},
       {"parabola: the second element wins", 1429,
        "<config algorithmId=\"HA\"><highAltitudeParabolic Enable=\"1\" DetectionSens=\"3\"/>"
-       "<highAltitudeParabolic Enable=\"2\" DetectionSens=\"abc\" LineCoordinatesNum=\"4\" "
+       "<highAltitudeParabolic Enable=\"2\" DetectionSens=\"\" LineCoordinatesNum=\"4\" "
        "LineCoordinates=\"[1,2],[3,4],[5,6],[7,8],\"/></config>",
        0,
        [](RemoteCfgData& d) {
@@ -592,7 +592,7 @@ TEST_F(Store, HumanFormDetectionAndHumanoidAlarm) {
        }},
       {"another root clears the flag only", 1417, "<HumanAlarmConfig/>", -1, nullptr},
       {"humanoid alarm", 1522,
-       "<HumanAlarmConfig><HumanAlarm Enable=\"x\" DetectionSens=\"3\"/><LightAlarm Enable=\"1\" duration=\"30\" "
+       "<HumanAlarmConfig><HumanAlarm Enable=\"\" DetectionSens=\"3\"/><LightAlarm Enable=\"1\" duration=\"30\" "
        "AlarmStartTime=\"wrong name\" AlarmEndTime0=\"06:00:00\"/><TrackAlarm Enable=\"1\" CenterMode=\"2\" "
        "AlarmStartTime0=\"wrong name\" AlarmEndTime3=\"23:00:00\"/><IoAlarm Enable=\"1\" AlarmStartTime0=\"02:00:00\"/>"
        "<AlarmPushTime ScheduleMode=\"2\" AlarmStartTime=\"03:00:00\"/><AudioAlarm AlarmTimes=\"5\"/></HumanAlarmConfig>",
@@ -795,5 +795,105 @@ TEST_F(Store, ListsNotWholeAreNotRead) {
     EXPECT_EQ(d().alarmConfig.m_Enable_ac_mda, "kept");
     EXPECT_EQ(d().recordConfig.m_Stream_rc_sr, "kept");
     EXPECT_TRUE(d().alarmConfig.m_EnableTimeList_ac_mda.isEmpty());
+  }
+}
+
+TEST_F(Store, GarbledNumberSettingsAreNotRead) {
+  // The analysis, humanoid alarm and motion pages show these settings on
+  // their combos and sliders and write them all back: a number the device
+  // garbled is not taken as 0. A field a model lacks (absent or empty) still
+  // reads as before, and a well-formed number is read as sent.
+  using Field = std::function<QString(RemoteCfgData&)>;
+  const Field regionSens = [](RemoteCfgData& s) { return QString::fromStdString(s.regionDetection.DetectionSens); };
+  const Field crossEnable = [](RemoteCfgData& s) { return QString::fromStdString(s.crossBoundaryDetection.Enable); };
+  const Field plateSens = [](RemoteCfgData& s) { return s.vehicleAnalysis.StrongLightSupprSens; };
+  const Field faceTime = [](RemoteCfgData& s) { return s.humanFaceRecognition.AlarmTime; };
+  const Field vehicleLight = [](RemoteCfgData& s) { return QString::fromStdString(s.vehicleRegion.LightAlarmEnable); };
+  const Field vehiclePush = [](RemoteCfgData& s) { return s.vehicleShapePushTime.OfflinePush; };
+  const Field formAudio = [](RemoteCfgData& s) { return QString::fromStdString(s.humanFormDetection.AudioScheduleMode); };
+  const Field parabolaSens = [](RemoteCfgData& s) { return QString::number(s.highAltitudeParabolic.DetectionSens); };
+  const Field lightDuration = [](RemoteCfgData& s) { return QString::number(s.lightAlarm.duration); };
+  const Field trackCenter = [](RemoteCfgData& s) { return QString::number(s.trackAlarm.CenterMode); };
+  const Field motionSens = [](RemoteCfgData& s) { return QString::fromStdString(s.alarmConfig.m_Sensitivity_ac_mda); };
+  const Field motionNight = [](RemoteCfgData& s) {
+    return QString::fromStdString(s.alarmConfig.m_NightAlarmThreshold_ac_mda);
+  };
+  auto region = [](const QString& attrs) { return "<SmartConfig><RegionDetection " + attrs + "/></SmartConfig>"; };
+  auto form = [](const QString& attrs) { return "<SmartConfig><HumanFormDetection Enable=\"1\" " + attrs + "/></SmartConfig>"; };
+  auto parabola = [](const QString& attrs) {
+    return "<config algorithmId=\"HA\"><highAltitudeParabolic " + attrs + "/></config>";
+  };
+  auto motion = [](const QString& attrs) {
+    return "<AlarmConfig><MotionDetectAlarm Enable=\"1\" " + attrs + "/></AlarmConfig>";
+  };
+  const QString kept = "kept";  // an earlier answer's value, or 77 for a number field
+  const struct {
+    const char* what;
+    int code;
+    QString xml;
+    Field field;
+    QString read;  // the field after the answer; kept (or 77) when the answer is not read
+  } cases[] = {
+      // Garbled: the answer is not read, what an earlier one brought stays.
+      {"region sensitivity with a suffix", 1402, region("Enable=\"1\" DetectionSens=\"2x\""), regionSens, kept},
+      {"line switch as a word", 1402,
+       "<SmartConfig><CrossBoundaryDetection Enable=\"abc\" LineCoordinatesNum=\"2\" "
+       "LineCoordinates=\"[1,1],[2,2],\"/></SmartConfig>",
+       crossEnable, kept},
+      {"licence plate sensitivity in exponent form", 1404,
+       "<VehicleAnalysis Enable=\"1\" StrongLightSupprSens=\"1e9\"/>", plateSens, kept},
+      {"face alarm time past int", 1407, "<HumanFaceRecognition Enable=\"1\" AlarmTime=\"4294967296\"/>", faceTime,
+       kept},
+      {"vehicle light switch", 1412,
+       "<SmartConfig><VehicleRegion Enable=\"1\" LightAlarmEnable=\"on\"/></SmartConfig>", vehicleLight, kept},
+      {"vehicle push switch", 1412,
+       "<SmartConfig><VehicleShapeAlarmPushTime OfflinePush=\"1;\" ScheduleMode=\"0\"/></SmartConfig>", vehiclePush,
+       kept},
+      {"human form audio mode", 1417, form("AudioScheduleMode=\"1.5\""), formAudio, kept},
+      {"human form push mode", 1417,
+       "<SmartConfig><HumanFormDetection Enable=\"1\" AudioScheduleMode=\"2\"/>"
+       "<HumanDetectAlarmPushTime OfflinePush=\"1\" ScheduleMode=\"x\"/></SmartConfig>",
+       formAudio, kept},
+      {"parabola sensitivity", 1429, parabola("Enable=\"1\" DetectionSens=\"5 0\""), parabolaSens, "77"},
+      {"humanoid light duration", 1522, "<HumanAlarmConfig><LightAlarm Enable=\"1\" duration=\"ten\"/></HumanAlarmConfig>",
+       lightDuration, "77"},
+      {"humanoid track centre mode", 1522,
+       "<HumanAlarmConfig><TrackAlarm Enable=\"1\" CenterMode=\"-\"/></HumanAlarmConfig>", trackCenter, "77"},
+      {"motion sensitivity", 800, motion("Sensitivity=\"0x10\""), motionSens, kept},
+      {"motion night threshold", 800, motion("Sensitivity=\"3\" NightAlarmThreshold=\"99999999999\""), motionNight,
+       kept},
+      // Well-formed: read as sent (a sign and surrounding blanks as before).
+      {"region sensitivity", 1402, region("Enable=\"1\" DetectionSens=\"50\""), regionSens, "50"},
+      {"licence plate sensitivity", 1404, "<VehicleAnalysis Enable=\"1\" StrongLightSupprSens=\"-3\"/>", plateSens,
+       "-3"},
+      {"face alarm time", 1407, "<HumanFaceRecognition Enable=\"1\" AlarmTime=\"2147483647\"/>", faceTime,
+       "2147483647"},
+      {"vehicle push switch", 1412,
+       "<SmartConfig><VehicleShapeAlarmPushTime OfflinePush=\"1\" ScheduleMode=\"0\"/></SmartConfig>", vehiclePush,
+       "1"},
+      {"parabola sensitivity", 1429, parabola("Enable=\"1\" DetectionSens=\" 40 \""), parabolaSens, "40"},
+      {"humanoid light duration", 1522, "<HumanAlarmConfig><LightAlarm Enable=\"1\" duration=\"10\"/></HumanAlarmConfig>",
+       lightDuration, "10"},
+      {"motion sensitivity", 800, motion("Sensitivity=\"4\""), motionSens, "4"},
+      // Absent or empty: as before (the empty text, or 0).
+      {"region sensitivity absent", 1402, region("Enable=\"1\""), regionSens, ""},
+      {"human form audio mode empty", 1417, form("AudioScheduleMode=\"\""), formAudio, ""},
+      {"parabola sensitivity blank", 1429, parabola("Enable=\"1\" DetectionSens=\"  \""), parabolaSens, "0"},
+      {"humanoid track centre mode absent", 1522, "<HumanAlarmConfig><TrackAlarm Enable=\"1\"/></HumanAlarmConfig>",
+       trackCenter, "0"},
+      {"motion night threshold absent", 800, motion("Sensitivity=\"3\""), motionNight, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    d().clear();
+    d().regionDetection.DetectionSens = d().crossBoundaryDetection.Enable = "kept";
+    d().vehicleAnalysis.StrongLightSupprSens = d().humanFaceRecognition.AlarmTime = kept;
+    d().vehicleRegion.LightAlarmEnable = d().humanFormDetection.AudioScheduleMode = "kept";
+    d().vehicleShapePushTime.OfflinePush = kept;
+    d().highAltitudeParabolic.DetectionSens = d().lightAlarm.duration = d().trackAlarm.CenterMode = 77;
+    d().alarmConfig.m_Sensitivity_ac_mda = d().alarmConfig.m_NightAlarmThreshold_ac_mda = "kept";
+    const bool garbled = c.read == kept || c.read == "77";
+    EXPECT_EQ(parse(c.xml.toUtf8().constData(), c.code), garbled ? kRcNumberUnreadable : 0);
+    EXPECT_EQ(c.field(d()), c.read);
   }
 }

@@ -406,3 +406,64 @@ TEST_F(CameraFaultsDevsim, AListNotWholeIsNotReadAndTheFailureSaysWhy) {
               std::string::npos);
   }
 }
+
+TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
+  // A switch, sensitivity or duration the page shows and writes back, which
+  // the camera sent as something that is no number: the page is not shown
+  // with 0 in its place (a save would have written the 0 back); the wait
+  // page says why, and Retry, once the camera answers whole, shows the page.
+  const struct {
+    const char* name;
+    int page;
+    const char* camera;
+    int code;
+    const char* sent;     // in the camera's answer
+    const char* garbled;  // in its place
+  } cases[] = {
+      {"motion sensitivity", 201, "CAMF", 800, "Sensitivity=\"50\"", "Sensitivity=\"5O\""},
+      {"region sensitivity", 252, "CAMF", 1402, "DetectionSens=\"65\"", "DetectionSens=\"6 5\""},
+      {"vehicle alarm push switch", 258, "CAMF", 1412, "OfflinePush=\"1\"", "OfflinePush=\"yes\""},
+      {"humanoid light duration", 256, "CAMG", 1522, "duration=\"20\"", "duration=\"20s\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevInfoPtr cam = camera(c.camera);
+    const std::string before = sim->param(c.camera, c.code);
+    const size_t at = before.find(c.sent);
+    ASSERT_NE(at, std::string::npos) << before;
+    std::string garbled = before;
+    garbled.replace(at, std::string(c.sent).size(), c.garbled);
+    const std::string setParam = "set-param " + std::string(c.camera) + " " + std::to_string(c.code) + " ";
+    ASSERT_NE(sim->control(setParam + garbled).find("\"ok\":true"), std::string::npos);
+    ASSERT_TRUE(sim->clearReceived(c.camera));
+    bool selected = false, retried = false;
+    QString seen;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
+          ZEL_Wait_Widge* wait = dlg->waitPage();
+          if (!retried) {
+            EXPECT_NE(dlg->shownPage(), dlg->page(c.page)) << "a page shown with a number it did not read";
+            if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+            seen = wait->waitText();
+            EXPECT_NE(sim->control(setParam + before).find("\"ok\":true"), std::string::npos);
+            retried = true;
+            wait->retryButton()->click();
+            return false;
+          }
+          if (dlg->shownPage() == wait && wait->failureShown()) {
+            ADD_FAILURE() << "Retry of a whole answer failed: " << wait->waitText().toStdString();
+            return true;
+          }
+          return dlg->shownPage() == dlg->page(c.page);
+        },
+        15000);
+    EXPECT_TRUE(ok) << "seen: " << seen.toStdString() << (retried ? " (retried)" : "");
+    EXPECT_TRUE(seen.contains("could not be read")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("should be a number")) << seen.toStdString();
+    EXPECT_EQ(sim->setsReceived(c.camera), 0);
+    EXPECT_EQ(sim->param(c.camera, c.code), before);
+    ASSERT_NE(sim->control(setParam + before).find("\"ok\":true"), std::string::npos);
+  }
+}

@@ -22,3 +22,4 @@ constexpr int kRcMaxWifiAps = 64;
 constexpr int kRcListNotWhole = -4;  // a list holds fewer entries than its count names
 constexpr int kRcListTooLong = -5;   // a time span list longer than kRcMaxTimeSpans
 constexpr int kRcCountUnreadable = -6;  // the count of a list is not a number
+constexpr int kRcNumberUnreadable = -7;  // a setting the page shows and writes back is not a number
