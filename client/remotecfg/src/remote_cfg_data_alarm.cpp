@@ -114,12 +114,13 @@ int RemoteCfgData::parseAlarmConfig(const char* xml) {
   if (!isRoot(root, "AlarmConfig") && !isRoot(root, "AlarmConfig1")) return -1;
   if (!root.hasChildNodes()) return -2;
   if (!timeListsFit(root)) return kRcListTooLong;
-  // The motion page shows these on its sliders and grid and its save writes
-  // them back: a garbled one is not read as 0.
+  // The motion page shows these on its sliders and its save writes them
+  // back: a garbled one is not read as 0. (The block count has its own
+  // fallback: a count that names no grid the page offers, garbled or not,
+  // is shown as one it does.)
   int check = 0;
   forEachChild(root, "MotionDetectAlarm", [&check](const QDomElement& c) {
-    if (!check)
-      check = numbersCheck(c, {"BlockCount", "Sensitivity", "AlarmThreshold", "NightSensitivity", "NightAlarmThreshold"});
+    if (!check) check = numbersCheck(c, {"Sensitivity", "AlarmThreshold", "NightSensitivity", "NightAlarmThreshold"});
   });
   if (check) return check;
   RcAlarmConfig& a = alarmConfig;

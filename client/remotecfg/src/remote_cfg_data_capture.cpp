@@ -7,10 +7,37 @@ using namespace rcxml;
 
 namespace {
 
-using IntField = std::pair<int*, const char*>;
-void readInts(const QDomElement& e, std::initializer_list<IntField> fields) {
-  for (const IntField& f : fields) *f.first = num(e, f.second);
-}
+// The groups of the answer, read into a copy first: a number the pages show
+// and write back that the camera garbled leaves every group as it was.
+struct VideoGroups {
+  RcEncode mainEncode, subEncode;
+  RcAdvanceEncode advanceEncode;
+  RcCapture capture;
+  RcVideoFormatCapture videoFormatCapture;
+  RcAeConfig aeConfig;
+  RcExposureConfig exposureConfig;
+  RcAwbConfig awbConfig;
+  RcDrcConfig drcConfig;
+  RcDenoiseConfig denoiseConfig;
+  RcColorStyle colorStyle;
+  RcLdcConfig ldcConfig;
+  RcStarlightConfig starlightConfig;
+  RcDefogConfig defogConfig;
+  RcDoubleLight doubleLight;
+};
+
+// The reading of one walk; garbled once a number was not readable.
+struct Reader {
+  bool garbled = false;
+  int number(const QDomElement& e, const char* name) {
+    if (!numberReadable(e, name)) garbled = true;
+    return num(e, name);
+  }
+  using IntField = std::pair<int*, const char*>;
+  void readInts(const QDomElement& e, std::initializer_list<IntField> fields) {
+    for (const IntField& f : fields) *f.first = number(e, f.second);
+  }
+};
 
 void readEncode(const QDomElement& e, RcEncode& g) {
   readTexts(e, {{&g.Stream, "Stream"}, {&g.Resolution, "Resolution"}, {&g.EncodeFormat, "EncodeFormat"},
@@ -18,8 +45,8 @@ void readEncode(const QDomElement& e, RcEncode& g) {
                 {&g.FrameRate, "FrameRate"}});
 }
 
-void readCapture(const QDomElement& e, RcCapture& c) {
-  readInts(e, {{&c.Brightness, "Brightness"}, {&c.Contrast, "Contrast"}, {&c.Saturation, "Saturation"},
+void readCapture(Reader& r, const QDomElement& e, RcCapture& c) {
+  r.readInts(e, {{&c.Brightness, "Brightness"}, {&c.Contrast, "Contrast"}, {&c.Saturation, "Saturation"},
                {&c.Sharpness, "Sharpness"}, {&c.DayNight, "DayNight"}, {&c.WhiteBalance, "WhiteBalance"},
                {&c.BackLight, "BackLight"}, {&c.Switch2A, "Switch2A"}, {&c.BinningSkip, "BinningSkip"},
                {&c.TVSystem, "TVSystem"}, {&c.HFlip, "HFlip"}, {&c.VFlip, "VFlip"}, {&c.Rotation, "Rotation"},
@@ -27,10 +54,10 @@ void readCapture(const QDomElement& e, RcCapture& c) {
                {&c.VSTAB, "VSTAB"}, {&c.LDC, "LDC"}, {&c.FD, "FD"}, {&c.IrcutMode, "IrcutMode"},
                {&c.IrcutSensitivity, "IrcutSensitivity"}});
   readTexts(e, {{&c.IrcutNightStartTime, "IrcutNightStartTime"}, {&c.IrcutNightEndTime, "IrcutNightEndTime"}});
-  readInts(e, {{&c.IrcutKeepColor, "IrcutKeepColor"}, {&c.SoftResDelayValue, "SoftResDelayValue"},
+  r.readInts(e, {{&c.IrcutKeepColor, "IrcutKeepColor"}, {&c.SoftResDelayValue, "SoftResDelayValue"},
                {&c.IrcutLuma, "IrcutLuma"}});
   c.IrcutLumaList = text(e, "IrcutLumaList");
-  readInts(e, {{&c.IrcutDelayValue, "IrcutDelayValue"},
+  r.readInts(e, {{&c.IrcutDelayValue, "IrcutDelayValue"},
                {&c.SoftPhotoresistanceSensitivity, "SoftPhotoresistanceSensitivity"},
                {&c.soft_pr_luma_day_to_night, "soft_pr_luma_day_to_night"}});
 }
@@ -44,6 +71,10 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "Video")) return -1;
   if (!root.hasChildNodes()) return -2;
+  VideoGroups g{mainEncode,    subEncode,  advanceEncode,   capture,     videoFormatCapture,
+                aeConfig,      exposureConfig, awbConfig,   drcConfig,   denoiseConfig,
+                colorStyle,    ldcConfig,  starlightConfig, defogConfig, doubleLight};
+  Reader r;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString n = c.tagName();
     if (n == QLatin1String("Encode")) {
@@ -51,11 +82,11 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
         if (e.tagName() == QLatin1String("EncodeConfig")) {
           const QString stream = e.attribute(QStringLiteral("Stream"));
           if (stream == QLatin1String("1"))
-            readEncode(e, mainEncode);
+            readEncode(e, g.mainEncode);
           else if (stream == QLatin1String("2"))
-            readEncode(e, subEncode);
+            readEncode(e, g.subEncode);
         } else if (e.tagName() == QLatin1String("AdvanceEncodeConfig")) {
-          RcAdvanceEncode& a = advanceEncode;
+          RcAdvanceEncode& a = g.advanceEncode;
           readTexts(e, {{&a.EncodeProfile, "EncodeProfile"}, {&a.WDRMode, "WDRMode"},
                         {&a.WDRStartTime, "WDRStartTime"}, {&a.WDREndTime, "WDREndTime"},
                         {&a.DisablePrivateData, "DisablePrivateData"}, {&a.DefaultDPrivateData, "DefaultDPrivateData"},
@@ -63,15 +94,18 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
                         {&a.H265subplus, "H265subplus"}, {&a.DefaultH265subplus, "DefaultH265subplus"},
                         {&a.IvpAdvanceIsp, "IvpAdvanceIsp"}, {&a.IvpLowBitrate, "IvpLowBitrate"},
                         {&a.DefaultIvpAdvanceIsp, "DefaultIvpAdvanceIsp"}});
+          // Kept as texts, but the encoding page takes these as numbers.
+          for (const char* name : {"WDRMode", "H265plus", "H265subplus"})
+            if (!numberReadable(e, name)) r.garbled = true;
         }
       }
     } else if (n == QLatin1String("Capture")) {
       if (has(c, "BackLight") && has(c, "DayNight")) {
-        readCapture(c, capture);
+        readCapture(r, c, g.capture);
       } else if (has(c, "VideoFormat") && has(c, "SaturationCb")) {
-        RcVideoFormatCapture& v = videoFormatCapture;
+        RcVideoFormatCapture& v = g.videoFormatCapture;
         v.VideoFormat = text(c, "VideoFormat");
-        readInts(c, {{&v.Brightness, "Brightness"}, {&v.SaturationCb, "SaturationCb"},
+        r.readInts(c, {{&v.Brightness, "Brightness"}, {&v.SaturationCb, "SaturationCb"},
                      {&v.SaturationCr, "SaturationCr"}, {&v.Contrast, "Contrast"}, {&v.XOffset, "XOffset"},
                      {&v.YOffset, "YOffset"}});
       }
@@ -79,36 +113,52 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
       for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString t = e.tagName();
         if (t == QLatin1String("AEConfig")) {
-          readInts(e, {{&aeConfig.AEStep, "AEStep"}, {&aeConfig.AETolerance, "AETolerance"}});
+          r.readInts(e, {{&g.aeConfig.AEStep, "AEStep"}, {&g.aeConfig.AETolerance, "AETolerance"}});
         } else if (t == QLatin1String("ExposureConfig")) {
-          RcExposureConfig& x = exposureConfig;
-          readInts(e, {{&x.ExposureMode, "ExposureMode"}, {&x.SemiautoMode, "SemiautoMode"},
+          RcExposureConfig& x = g.exposureConfig;
+          r.readInts(e, {{&x.ExposureMode, "ExposureMode"}, {&x.SemiautoMode, "SemiautoMode"},
                        {&x.ExposureTime, "ExposureTime"}, {&x.DaySystemGain, "DaySystemGain"},
                        {&x.NightSystemGain, "NightSystemGain"}});
         } else if (t == QLatin1String("AWBConfig")) {
-          readInts(e, {{&awbConfig.AWBMode, "AWBMode"}, {&awbConfig.AWBRGain, "AWBRGain"},
-                       {&awbConfig.AWBBGain, "AWBBGain"}});
+          r.readInts(e, {{&g.awbConfig.AWBMode, "AWBMode"}, {&g.awbConfig.AWBRGain, "AWBRGain"},
+                       {&g.awbConfig.AWBBGain, "AWBBGain"}});
         } else if (t == QLatin1String("DRCConfig")) {
-          readInts(e, {{&drcConfig.Mode, "Mode"}, {&drcConfig.StrenthTarget, "StrenthTarget"}});
-          readTexts(e, {{&drcConfig.DRCStartTime, "DRCStartTime"}, {&drcConfig.DRCEndTime, "DRCEndTime"}});
+          r.readInts(e, {{&g.drcConfig.Mode, "Mode"}, {&g.drcConfig.StrenthTarget, "StrenthTarget"}});
+          readTexts(e, {{&g.drcConfig.DRCStartTime, "DRCStartTime"}, {&g.drcConfig.DRCEndTime, "DRCEndTime"}});
         } else if (t == QLatin1String("DenoiseConfig")) {
-          readInts(e, {{&denoiseConfig.DenoiseMode, "DenoiseMode"},
-                       {&denoiseConfig.DenoiseDayStrenth, "DenoiseDayStrenth"},
-                       {&denoiseConfig.DenoiseNightStrenth, "DenoiseNightStrenth"}});
+          r.readInts(e, {{&g.denoiseConfig.DenoiseMode, "DenoiseMode"},
+                       {&g.denoiseConfig.DenoiseDayStrenth, "DenoiseDayStrenth"},
+                       {&g.denoiseConfig.DenoiseNightStrenth, "DenoiseNightStrenth"}});
         } else if (t == QLatin1String("ColorStyle")) {
-          colorStyle.ColorStyleMode = num(e, "ColorStyleMode");
+          g.colorStyle.ColorStyleMode = r.number(e, "ColorStyleMode");
         } else if (t == QLatin1String("LDCConfig")) {
-          readInts(e, {{&ldcConfig.enable, "enable"}, {&ldcConfig.centorX, "centorX"},
-                       {&ldcConfig.centorY, "centorY"}, {&ldcConfig.ratio, "ratio"}});
+          r.readInts(e, {{&g.ldcConfig.enable, "enable"}, {&g.ldcConfig.centorX, "centorX"},
+                       {&g.ldcConfig.centorY, "centorY"}, {&g.ldcConfig.ratio, "ratio"}});
         } else if (t == QLatin1String("StarlightConfig")) {
-          starlightConfig.enable = num(e, "enable");
+          g.starlightConfig.enable = r.number(e, "enable");
         } else if (t == QLatin1String("DefogConfig")) {
-          readInts(e, {{&defogConfig.DefogMode, "DefogMode"}, {&defogConfig.DefogValue, "DefogValue"}});
+          r.readInts(e, {{&g.defogConfig.DefogMode, "DefogMode"}, {&g.defogConfig.DefogValue, "DefogValue"}});
         } else if (t == QLatin1String("DoubleLight")) {
-          doubleLight.WeightCoefficient = num(e, "WeightCoefficient");
+          g.doubleLight.WeightCoefficient = r.number(e, "WeightCoefficient");
         }
       }
     }
   }
+  if (r.garbled) return kRcNumberUnreadable;
+  mainEncode = g.mainEncode;
+  subEncode = g.subEncode;
+  advanceEncode = g.advanceEncode;
+  capture = g.capture;
+  videoFormatCapture = g.videoFormatCapture;
+  aeConfig = g.aeConfig;
+  exposureConfig = g.exposureConfig;
+  awbConfig = g.awbConfig;
+  drcConfig = g.drcConfig;
+  denoiseConfig = g.denoiseConfig;
+  colorStyle = g.colorStyle;
+  ldcConfig = g.ldcConfig;
+  starlightConfig = g.starlightConfig;
+  defogConfig = g.defogConfig;
+  doubleLight = g.doubleLight;
   return 0;
 }

@@ -256,6 +256,9 @@ int RemoteCfgData::parseSipPlatformConfig(const char* xml) {
   const QDomElement root = doc.documentElement();
   if (!isRoot(root, "GB28181")) return -1;
   if (!has(root, "Enable")) return 0;
+  // The page shows these on its switch and stream box and its save writes
+  // them back (the ports and times it shows as texts).
+  if (const int r = numbersCheck(root, {"Enable", "StreamIdx"})) return r;
   RcSipPlatformConfig& g = sipPlatformConfig;
   const std::pair<QString*, const char*> fields[] = {
       {&g.Enable, "Enable"},   {&g.DevPort, "DevPort"},     {&g.ServerID, "ServerID"},   {&g.ServerName, "ServerName"},

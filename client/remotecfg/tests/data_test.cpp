@@ -438,7 +438,7 @@ TEST_F(Store, CaptureConfiguration) {
        "<Video><Encode><EncodeConfig Stream=\"1\" Resolution=\"1920*1080\" EncodeFormat=\"H265\"/>"
        "<EncodeConfig Stream=\" 1\" Resolution=\"wrong\"/><EncodeConfig Resolution=\"none\"/>"
        "<EncodeConfig Stream=\"2\" Resolution=\"640*360\"/><AdvanceEncodeConfig H265plus=\"1\" IvpLowBitrate=\"1\"/></Encode>"
-       "<Capture BackLight=\"1\" DayNight=\"2\" VideoFormat=\"PAL\" SaturationCb=\"5\" Brightness=\"50x\" "
+       "<Capture BackLight=\"1\" DayNight=\"2\" VideoFormat=\"PAL\" SaturationCb=\"5\" Brightness=\"\" "
        "IrcutLumaList=\"1,2,3\" IrcutNightStartTime=\"18:00:00\"/>"
        "<AdvacedMediaConfig><ExposureConfig ExposureMode=\"2\" ExposureTime=\"40\"/><LDCConfig enable=\"1\" ratio=\"7\"/>"
        "<DRCConfig Mode=\"1\" DRCStartTime=\"06:00:00\"/><DoubleLight WeightCoefficient=\"3\"/></AdvacedMediaConfig></Video>",
@@ -449,7 +449,7 @@ TEST_F(Store, CaptureConfiguration) {
          EXPECT_EQ(d.advanceEncode.H265plus, "1");
          EXPECT_EQ(d.advanceEncode.IvpLowBitrate, "1");
          EXPECT_EQ(d.capture.DayNight, 2);
-         EXPECT_EQ(d.capture.Brightness, 0) << "letters after the digits give 0";
+         EXPECT_EQ(d.capture.Brightness, 0) << "an empty number gives 0";
          EXPECT_EQ(d.capture.IrcutLumaList, "1,2,3");
          EXPECT_TRUE(d.videoFormatCapture.VideoFormat.empty());
          EXPECT_EQ(d.exposureConfig.ExposureTime, 40);
@@ -799,8 +799,8 @@ TEST_F(Store, ListsNotWholeAreNotRead) {
 }
 
 TEST_F(Store, GarbledNumberSettingsAreNotRead) {
-  // The analysis, humanoid alarm and motion pages show these settings on
-  // their combos and sliders and write them all back: a number the device
+  // The analysis, humanoid alarm, motion, video and GB28181 pages show these
+  // settings on their combos and sliders and write them all back: a number the device
   // garbled is not taken as 0. A field a model lacks (absent or empty) still
   // reads as before, and a well-formed number is read as sent.
   using Field = std::function<QString(RemoteCfgData&)>;
@@ -826,6 +826,11 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
   auto motion = [](const QString& attrs) {
     return "<AlarmConfig><MotionDetectAlarm Enable=\"1\" " + attrs + "/></AlarmConfig>";
   };
+  auto video = [](const QString& parts) { return "<Video>" + parts + "</Video>"; };
+  const Field brightness = [](RemoteCfgData& s) { return QString::number(s.capture.Brightness); };
+  const Field exposure = [](RemoteCfgData& s) { return QString::number(s.exposureConfig.ExposureTime); };
+  const Field resolution = [](RemoteCfgData& s) { return QString::fromStdString(s.mainEncode.Resolution); };
+  const Field gbPort = [](RemoteCfgData& s) { return s.sipPlatformConfig.DevPort; };
   const QString kept = "kept";  // an earlier answer's value, or 77 for a number field
   const struct {
     const char* what;
@@ -859,7 +864,18 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
        lightDuration, "77"},
       {"humanoid track centre mode", 1522,
        "<HumanAlarmConfig><TrackAlarm Enable=\"1\" CenterMode=\"-\"/></HumanAlarmConfig>", trackCenter, "77"},
+      {"image brightness with a suffix", 501, video("<Capture BackLight=\"1\" DayNight=\"2\" Brightness=\"50x\"/>"),
+       brightness, "77"},
+      {"exposure time past int", 501,
+       video("<AdvacedMediaConfig><ExposureConfig ExposureMode=\"1\" ExposureTime=\"-2147483649\"/></AdvacedMediaConfig>"),
+       exposure, "77"},
+      {"wide dynamic range mode", 501,
+       video("<Encode><EncodeConfig Stream=\"1\" Resolution=\"1920*1080\"/><AdvanceEncodeConfig WDRMode=\"auto\"/>"
+             "</Encode>"),
+       resolution, kept},
       {"motion sensitivity", 800, motion("Sensitivity=\"0x10\""), motionSens, kept},
+      {"GB28181 switch", 316, "<GB28181 Enable=\"true\" DevPort=\"5060\" StreamIdx=\"0\"/>", gbPort, kept},
+      {"GB28181 stream", 316, "<GB28181 Enable=\"1\" DevPort=\"5060\" StreamIdx=\"main\"/>", gbPort, kept},
       {"motion night threshold", 800, motion("Sensitivity=\"3\" NightAlarmThreshold=\"99999999999\""), motionNight,
        kept},
       // Well-formed: read as sent (a sign and surrounding blanks as before).
@@ -875,6 +891,14 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
       {"humanoid light duration", 1522, "<HumanAlarmConfig><LightAlarm Enable=\"1\" duration=\"10\"/></HumanAlarmConfig>",
        lightDuration, "10"},
       {"motion sensitivity", 800, motion("Sensitivity=\"4\""), motionSens, "4"},
+      {"GB28181 with a port", 316, "<GB28181 Enable=\"1\" DevPort=\"5060\" StreamIdx=\"1\"/>", gbPort, "5060"},
+      {"GB28181 without a stream", 316, "<GB28181 Enable=\"0\" DevPort=\"5061\"/>", gbPort, "5061"},
+      {"image brightness", 501, video("<Capture BackLight=\"1\" DayNight=\"2\" Brightness=\"50\"/>"), brightness,
+       "50"},
+      {"main stream with its wide dynamic range mode", 501,
+       video("<Encode><EncodeConfig Stream=\"1\" Resolution=\"1920*1080\"/><AdvanceEncodeConfig WDRMode=\"2\"/>"
+             "</Encode>"),
+       resolution, "1920*1080"},
       // Absent or empty: as before (the empty text, or 0).
       {"region sensitivity absent", 1402, region("Enable=\"1\""), regionSens, ""},
       {"human form audio mode empty", 1417, form("AudioScheduleMode=\"\""), formAudio, ""},
@@ -882,6 +906,9 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
       {"humanoid track centre mode absent", 1522, "<HumanAlarmConfig><TrackAlarm Enable=\"1\"/></HumanAlarmConfig>",
        trackCenter, "0"},
       {"motion night threshold absent", 800, motion("Sensitivity=\"3\""), motionNight, ""},
+      {"exposure time empty", 501,
+       video("<AdvacedMediaConfig><ExposureConfig ExposureMode=\"1\" ExposureTime=\"\"/></AdvacedMediaConfig>"),
+       exposure, "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -892,6 +919,9 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
     d().vehicleShapePushTime.OfflinePush = kept;
     d().highAltitudeParabolic.DetectionSens = d().lightAlarm.duration = d().trackAlarm.CenterMode = 77;
     d().alarmConfig.m_Sensitivity_ac_mda = d().alarmConfig.m_NightAlarmThreshold_ac_mda = "kept";
+    d().capture.Brightness = d().exposureConfig.ExposureTime = 77;
+    d().mainEncode.Resolution = "kept";
+    d().sipPlatformConfig.DevPort = kept;
     const bool garbled = c.read == kept || c.read == "77";
     EXPECT_EQ(parse(c.xml.toUtf8().constData(), c.code), garbled ? kRcNumberUnreadable : 0);
     EXPECT_EQ(c.field(d()), c.read);

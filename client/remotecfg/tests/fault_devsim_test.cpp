@@ -424,6 +424,9 @@ TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
       {"region sensitivity", 252, "CAMF", 1402, "DetectionSens=\"65\"", "DetectionSens=\"6 5\""},
       {"vehicle alarm push switch", 258, "CAMF", 1412, "OfflinePush=\"1\"", "OfflinePush=\"yes\""},
       {"humanoid light duration", 256, "CAMG", 1522, "duration=\"20\"", "duration=\"20s\""},
+      {"image brightness", 300, "CAMF", 501, "Brightness=\"128\"", "Brightness=\"1e2\""},
+      {"wide dynamic range mode", 302, "CAMF", 501, "WDRMode=\"0\"", "WDRMode=\"off\""},
+      {"GB28181 switch", 111, "CAMF", 316, "Enable=\"0\"", "Enable=\"no\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
