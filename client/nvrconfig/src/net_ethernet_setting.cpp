@@ -254,6 +254,19 @@ void QSysCnfEthernetSetting::parseResponse(const char* xml) {
     return;
   }
   const QDomElement root = doc.documentElement();
+  // Apply writes these back (the address mode, the conflict switch, the MTU,
+  // the LAN mode and default route): one the NVR garbled is not read as 0.
+  for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+    const QString tag = c.tagName();
+    const bool readable = tag == QLatin1String("LANConfig")       ? NvrPageGuard::numbersReadable(c, {"DHCP", "ConflictSelfAda", "MTU"})
+                          : tag == QLatin1String("NetworkLanMode") ? NvrPageGuard::numbersReadable(c, {"Mode", "DefaultGateWayIndex"})
+                          : tag == QLatin1String("LAN1Config")     ? NvrPageGuard::numbersReadable(c, {"DHCP", "ConflictSelfAda"})
+                                                                   : true;
+    if (!readable) {
+      m_guard->markUnread();
+      return;
+    }
+  }
   auto num = [](const QDomElement& e, const char* name) { return e.attribute(QLatin1String(name)).toInt(); };
   auto text = [](const QDomElement& e, const char* name) { return e.attribute(QLatin1String(name)); };
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {

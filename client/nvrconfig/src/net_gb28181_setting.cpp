@@ -351,6 +351,13 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
     return;
   }
   const QDomElement root = doc.documentElement();
+  // Apply writes the switch, the LAN, the protocol and the stream back as
+  // the boxes show them: a garbled one is not read as 0.
+  if (!NvrPageGuard::numbersReadable(root.firstChildElement(QStringLiteral("GB28181Config")),
+                                     {"Enable", "DefaultLanIndex", "ProtoCol", "StreamType"})) {
+    m_guard->markUnread();
+    return;
+  }
   // The alarm input table counts as read only when it holds every input its
   // count names, and no more of them than an NVR has: Apply writes back the
   // count and each ID, so a cut table would be saved as the whole one.

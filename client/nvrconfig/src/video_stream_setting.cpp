@@ -551,7 +551,21 @@ void QSysCnfStreamSetting::parseEncodeConfig(const char* answer) {
   const QDomElement root = doc.documentElement();
   for (QDomElement e = root.firstChildElement(QStringLiteral("Encode")); !e.isNull();
        e = e.nextSiblingElement(QStringLiteral("Encode"))) {
+    // A channel whose numbers the NVR garbled is not read: shown, they would
+    // be zeros, and a save (of the channel, or a lock copy of it) would
+    // write them back; a garbled channel number names no channel at all.
+    bool readable = NvrPageGuard::numbersReadable(e, {"ChannelId", "LockPara"});
+    for (QDomElement c = e.firstChildElement(QStringLiteral("EncodeConfig")); readable && !c.isNull();
+         c = c.nextSiblingElement(QStringLiteral("EncodeConfig")))
+      readable = NvrPageGuard::numbersReadable(c, {"Initquant", "BitRate", "FrameRate"});
     const int channel = intAttr(e, "ChannelId");
+    if (!readable) {
+      if (!NvrPageGuard::numbersReadable(e, {"ChannelId"})) continue;
+      m_filled.remove(channel);
+      if (!m_bCopying && channel == m_cbxIPChannel->currentIndex())
+        m_lblTextInfo->setText(NvrPageGuard::notReadText());
+      continue;
+    }
     ChannelEncodeInfo* r = m_mapChannelEncode.value(channel);
     if (!r) return;
     m_filled.insert(channel);

@@ -228,3 +228,44 @@ TEST_F(NvrLanPage, LoginCheckGuardsApplyAndTheCloudButton) {
   EXPECT_TRUE(lan->cloudPasswordDialog()->isVisible());
   lan->cloudPasswordDialog()->hide();
 }
+
+// Apply writes the address mode, the conflict switch, the MTU, the LAN mode
+// and the default route back: one the NVR garbled is no 0 (DHCP="on" read
+// as 0 would have set the NVR to a fixed address). Such an answer is not
+// read and nothing can be applied; an absent or empty one reads as before.
+TEST_F(NvrLanPage, AGarbledNumberIsNotReadAndNothingIsApplied) {
+  const QString notRead =
+      "Hint|The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.";
+  auto with = [](const char* from, const char* to) {
+    QString s = QString::fromUtf8(kLan);
+    EXPECT_TRUE(s.contains(from)) << from;
+    return s.replace(QString::fromUtf8(from), QString::fromUtf8(to)).toUtf8();
+  };
+  const struct {
+    const char* name;
+    QByteArray xml;
+    bool read;
+  } cases[] = {
+      {"an address mode that is a word", with(R"(DHCP="0" IPAddress="192)", R"(DHCP="on" IPAddress="192)"), false},
+      {"an MTU past int", with(R"(MTU="1400")", R"(MTU="99999999999")"), false},
+      {"a conflict switch with a suffix", with(R"(ConflictSelfAda="1")", R"(ConflictSelfAda="1;")"), false},
+      {"a LAN mode that is no number", with(R"(Mode="1")", R"(Mode="multi")"), false},
+      {"a default route in exponent form", with(R"(DefaultGateWayIndex="1")", R"(DefaultGateWayIndex="1e0")"), false},
+      {"the second LAN's address mode", with(R"(DHCP="1" IPAddress="10)", R"(DHCP="x" IPAddress="10)"), false},
+      {"well-formed", kLan, true},
+      {"an empty MTU and default route", with(R"(DefaultGateWayIndex="1")", R"(DefaultGateWayIndex="")"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.hideBox();
+    answer(c.xml.constData());
+    EXPECT_EQ(lan->m_btnSave->isEnabled(), c.read);
+    EXPECT_EQ(w.box(), c.read ? QString() : notRead);
+    Sent sent;
+    const QString told = apply();
+    if (c.read)
+      EXPECT_TRUE(sent.texts.value(0).contains("DHCP=\"0\"\r\nIPAddress=\"192.168.1.10\"")) << told.toStdString();
+    else
+      EXPECT_TRUE(sent.lines.isEmpty()) << sent.texts.value(0).left(200).toStdString();
+  }
+}

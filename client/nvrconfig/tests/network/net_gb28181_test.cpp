@@ -317,3 +317,39 @@ TEST_F(NvrGbPage, AlarmInputsIgnoredWithoutTheCapability) {
   EXPECT_TRUE(sent.texts.value(0).endsWith("ch4_SipDeviceID=\"34020000001310000004\"\r\n/>"));
   EXPECT_FALSE(sent.texts.value(0).contains("AlarmInputID"));
 }
+
+// The switch, LAN, protocol and stream the NVR garbled are no 0: read as
+// one, Apply would write the platform access off, or another protocol or
+// stream. Such an answer is not read and nothing can be applied; an absent
+// or empty one reads as before.
+TEST_F(NvrGbPage, AGarbledNumberIsNotReadAndNothingIsApplied) {
+  const QString notRead =
+      "Hint|The NVR's settings could not be read, so nothing can be applied. Open the page again to retry.";
+  const struct {
+    const char* name;
+    const char* enable;
+    QString extra;
+    bool read;
+    const char* sent;  // in the SET of an answer read
+  } cases[] = {
+      {"a switch that is a word", "on", ids(4), false, nullptr},
+      {"a protocol with a suffix", "1", " ProtoCol=\"1x\"" + ids(4), false, nullptr},
+      {"a stream past int", "1", " StreamType=\"4294967297\"" + ids(4), false, nullptr},
+      {"a LAN index that is no number", "1", " DefaultLanIndex=\"LAN2\"" + ids(4), false, nullptr},
+      {"well-formed", "1", " ProtoCol=\"1\" StreamType=\"1\"" + ids(4), true, "StreamType=\"1\""},
+      {"an empty protocol", "1", " ProtoCol=\"\"" + ids(4), true, "Enable=\"1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.hideBox();
+    enter(gbAnswer(c.enable, c.extra));
+    EXPECT_EQ(gb->m_btnSave->isEnabled(), c.read);
+    EXPECT_EQ(w.box(), c.read ? QString() : notRead);
+    Sent sent;
+    apply();
+    if (c.read)
+      EXPECT_TRUE(sent.texts.value(0).contains(c.sent)) << sent.texts.value(0).left(300).toStdString();
+    else
+      EXPECT_TRUE(sent.lines.isEmpty()) << sent.texts.value(0).left(200).toStdString();
+  }
+}

@@ -414,3 +414,55 @@ TEST_F(StreamPageTest, TheSelectorsAllBoxFollowsTheChannelBoxes) {
 }
 
 }  // namespace
+
+// A number of a channel's encoding the NVR garbled is no 0: shown as one,
+// Apply (or a lock copy of the channel) would write it back. The channel is
+// not read: nothing of the answer is shown, the page says it could not be
+// read, and it is not saved; an empty or absent field reads as before.
+TEST_F(StreamPageTest, AGarbledNumberIsNotReadAndTheChannelIsNotSaved) {
+  const QString good = encode(0, 0, "1280x720", "H.264", "VBR", 60, 2048, 30);
+  auto with = [&good](const char* from, const char* to) {
+    QString s = good;
+    EXPECT_TRUE(s.contains(from)) << from;
+    return s.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+  };
+  const struct {
+    const char* name;
+    QString answer;
+    bool read;
+  } cases[] = {
+      {"an interval with a letter O", with("Initquant=\"60\"", "Initquant=\"6O\""), false},
+      {"a bit rate in exponent form", with("BitRate=\"2048\"", "BitRate=\"2e3\""), false},
+      {"a frame rate past int", with("FrameRate=\"30\"", "FrameRate=\"4294967326\""), false},
+      {"a lock that is a word", with("LockPara=\"0\"", "LockPara=\"off\""), false},
+      {"the sub stream's bit rate", with("BitRate=\"512\"", "BitRate=\"512k\""), false},
+      {"well-formed", good, true},
+      {"no lock", with(" LockPara=\"0\"", ""), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page->setDevice(nvr.get(), 2);
+    showChannel(0, c.answer);
+    EXPECT_EQ(page->m_lineEditMainInitquant->text(), c.read ? "60" : "");
+    EXPECT_EQ(page->m_lblTextInfo->text(), c.read ? QString() : NvrPageGuard::notReadText());
+    log.lines.clear();
+    log.texts.clear();
+    page->m_btnSave->click();
+    EXPECT_EQ(log.lines.contains("set 2565 ch-1"), c.read) << log.texts.join(" | ").left(300).toStdString();
+    if (c.read) nvrHears(nvr.get(), 2565, 0, "<RESPONSE_PARAM Result=\"0\"/>");
+    window->messageBox()->hide();
+    // Another channel garbled: a lock copy to it leaves it out, as one
+    // that never answered.
+    if (!c.read) continue;
+    answer(2560, QString(c.answer).replace("ChannelId=\"0\"", "ChannelId=\"1\"").replace("Initquant=\"60\"", "Initquant=\"x\""));
+    EXPECT_EQ(page->m_lblTextInfo->text(), QString()) << "another channel's answer tells nothing on this one";
+    page->m_btnLockChannelAllCopy->click();
+    page->channelSelDlg()->channelBox(1)->setChecked(true);
+    page->channelSelDlg()->onbtnOkClicked();
+    log.texts.clear();
+    page->m_btnSave->click();
+    EXPECT_TRUE(log.last().startsWith("ChannelCount=1")) << log.last().left(300).toStdString();
+    nvrHears(nvr.get(), 2565, 0, "<RESPONSE_PARAM Result=\"0\"/>");
+    window->messageBox()->hide();
+  }
+}
