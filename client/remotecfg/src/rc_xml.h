@@ -63,6 +63,15 @@ bool numberReadable(const QDomElement& e, const char* name);
 // number, else 0.
 int numbersCheck(const QDomElement& e, std::initializer_list<const char*> names);
 int numbersCheck(const QDomElement& e, const std::vector<const char*>& names);
+// Numbers read as num() reads them, noting whether one was not readable
+// (numberReadable), for a parser that reads into a copy first.
+struct NumberReader {
+  bool garbled = false;
+  int operator()(const QDomElement& e, const char* name) {
+    if (!numberReadable(e, name)) garbled = true;
+    return num(e, name);
+  }
+};
 // The number settings of the analysis elements (the region, crossing line,
 // vehicle, face and human form rules): their switches, sensitivities,
 // durations and modes, and the defaults the pages restore, all shown and

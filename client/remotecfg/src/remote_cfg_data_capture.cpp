@@ -27,12 +27,8 @@ struct VideoGroups {
 };
 
 // The reading of one walk; garbled once a number was not readable.
-struct Reader {
-  bool garbled = false;
-  int number(const QDomElement& e, const char* name) {
-    if (!numberReadable(e, name)) garbled = true;
-    return num(e, name);
-  }
+struct Reader : NumberReader {
+  int number(const QDomElement& e, const char* name) { return (*this)(e, name); }
   using IntField = std::pair<int*, const char*>;
   void readInts(const QDomElement& e, std::initializer_list<IntField> fields) {
     for (const IntField& f : fields) *f.first = number(e, f.second);

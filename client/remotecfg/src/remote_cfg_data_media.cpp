@@ -26,6 +26,13 @@ int RemoteCfgData::dealMediaPrivateHideConfigXml(const char* xml, MediaConfigInf
   if (!isRoot(root, "MediaConfig")) return -1;
   if (!root.hasChildNodes()) return -2;
   if (!m) return -1;
+  // Read into a copy: a number the pages show and write back (the picture
+  // capture, the privacy mask areas, the overlay) that the camera garbled
+  // leaves the caller's record as it was.
+  MediaConfigInfo* const out = m;
+  MediaConfigInfo copy = *out;
+  m = &copy;
+  NumberReader num;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     if (c.tagName() == QLatin1String("Video")) {
       for (QDomElement v = c.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
@@ -53,7 +60,7 @@ int RemoteCfgData::dealMediaPrivateHideConfigXml(const char* xml, MediaConfigInf
           m->m_Quality_jpegc = num(v, "Quality");
           m->m_Framerate_jpegc = num(v, "Framerate");
         } else if (n == QLatin1String("Mask")) {
-          forEachChild(v, "MainStream", [m](const QDomElement& s) {
+          forEachChild(v, "MainStream", [m, &num](const QDomElement& s) {
             int32_t* areas[16] = {&m->m_mArea1PosX, &m->m_mArea1PosY, &m->m_mArea1Width, &m->m_mArea1Height,
                                   &m->m_mArea2PosX, &m->m_mArea2PosY, &m->m_mArea2Width, &m->m_mArea2Height,
                                   &m->m_mArea3PosX, &m->m_mArea3PosY, &m->m_mArea3Width, &m->m_mArea3Height,
@@ -95,6 +102,8 @@ int RemoteCfgData::dealMediaPrivateHideConfigXml(const char* xml, MediaConfigInf
       }
     }
   }
+  if (num.garbled) return kRcNumberUnreadable;
+  *out = copy;
   return 0;
 }
 
@@ -164,6 +173,7 @@ int RemoteCfgData::parseLightConfig(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "LightConfig")) return -1;
+  if (const int r = numbersCheck(root, {"LightMode", "LightCtrl", "LightVal"})) return r;
   if (has(root, "LightMode")) {
     lightConfig.LightMode = num(root, "LightMode");
     lightConfig.LightCtrl = num(root, "LightCtrl");
@@ -177,6 +187,10 @@ int RemoteCfgData::parseIotLightConfig(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "RESPONSE_PARAM")) return -1;
+  if (const int r = numbersCheck(root, {"IotLightMode", "IotLightOnSensitivity", "IotLightOffSensitivity",
+                                        "DefIotLightMode", "DefIotLightOnSensitivity", "DefIotLightOffSensitivity",
+                                        "DefIotLightVal"}))
+    return r;
   RcIotLightConfig& g = iotLightConfig;
   if (has(root, "IotLightMode")) {
     g.IotLightMode = num(root, "IotLightMode");

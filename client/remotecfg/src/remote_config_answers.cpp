@@ -191,9 +191,10 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 326: qCDebug(lcRemoteCfg) << "RemoteConfigSetting: answer 326, result" << result; break;
     case 500: {
       static const int mediaPages[] = {307, 308, 304, 303, 305, 301};
-      if (!readable || store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) != 0) {
+      const int dealt = readable ? store->dealMediaPrivateHideConfigXml(xml, &m_mediaConfig) : -1;
+      if (dealt != 0) {
         parseRan = true;
-        parsed = -1;
+        parsed = dealt < 0 ? dealt : -1;
         for (int id : mediaPages) readPage(id);
         break;
       }

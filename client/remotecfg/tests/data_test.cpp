@@ -830,6 +830,8 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
   const Field brightness = [](RemoteCfgData& s) { return QString::number(s.capture.Brightness); };
   const Field exposure = [](RemoteCfgData& s) { return QString::number(s.exposureConfig.ExposureTime); };
   const Field resolution = [](RemoteCfgData& s) { return QString::fromStdString(s.mainEncode.Resolution); };
+  const Field lightVal = [](RemoteCfgData& s) { return QString::number(s.lightConfig.LightVal); };
+  const Field iotOn = [](RemoteCfgData& s) { return QString::number(s.iotLightConfig.IotLightOnSensitivity); };
   const Field gbPort = [](RemoteCfgData& s) { return s.sipPlatformConfig.DevPort; };
   const QString kept = "kept";  // an earlier answer's value, or 77 for a number field
   const struct {
@@ -874,6 +876,10 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
              "</Encode>"),
        resolution, kept},
       {"motion sensitivity", 800, motion("Sensitivity=\"0x10\""), motionSens, kept},
+      {"light value with a unit", 1300, "<LightConfig LightMode=\"1\" LightCtrl=\"0\" LightVal=\"50%\"/>", lightVal, "77"},
+      {"IoT light sensitivity", 1520,
+       "<RESPONSE_PARAM IotLightMode=\"2\" IotLightOnSensitivity=\"high\" IotLightOffSensitivity=\"3\"/>", iotOn,
+       "77"},
       {"GB28181 switch", 316, "<GB28181 Enable=\"true\" DevPort=\"5060\" StreamIdx=\"0\"/>", gbPort, kept},
       {"GB28181 stream", 316, "<GB28181 Enable=\"1\" DevPort=\"5060\" StreamIdx=\"main\"/>", gbPort, kept},
       {"motion night threshold", 800, motion("Sensitivity=\"3\" NightAlarmThreshold=\"99999999999\""), motionNight,
@@ -891,6 +897,9 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
       {"humanoid light duration", 1522, "<HumanAlarmConfig><LightAlarm Enable=\"1\" duration=\"10\"/></HumanAlarmConfig>",
        lightDuration, "10"},
       {"motion sensitivity", 800, motion("Sensitivity=\"4\""), motionSens, "4"},
+      {"light value", 1300, "<LightConfig LightMode=\"1\" LightCtrl=\"0\" LightVal=\"50\"/>", lightVal, "50"},
+      {"IoT light sensitivity", 1520,
+       "<RESPONSE_PARAM IotLightMode=\"2\" IotLightOnSensitivity=\"4\" IotLightOffSensitivity=\"3\"/>", iotOn, "4"},
       {"GB28181 with a port", 316, "<GB28181 Enable=\"1\" DevPort=\"5060\" StreamIdx=\"1\"/>", gbPort, "5060"},
       {"GB28181 without a stream", 316, "<GB28181 Enable=\"0\" DevPort=\"5061\"/>", gbPort, "5061"},
       {"image brightness", 501, video("<Capture BackLight=\"1\" DayNight=\"2\" Brightness=\"50\"/>"), brightness,
@@ -922,8 +931,38 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
     d().capture.Brightness = d().exposureConfig.ExposureTime = 77;
     d().mainEncode.Resolution = "kept";
     d().sipPlatformConfig.DevPort = kept;
+    d().lightConfig.LightVal = d().iotLightConfig.IotLightOnSensitivity = 77;
     const bool garbled = c.read == kept || c.read == "77";
     EXPECT_EQ(parse(c.xml.toUtf8().constData(), c.code), garbled ? kRcNumberUnreadable : 0);
     EXPECT_EQ(c.field(d()), c.read);
+  }
+  // The media answer goes into the caller's record: whole, or not at all.
+  const struct {
+    const char* what;
+    const char* xml;
+    int result;
+    int quality;  // the record's after the answer (80 kept)
+  } media[] = {
+      {"picture quality with a suffix", "<MediaConfig><Video><JpegConfig Enable=\"1\" Quality=\"90x\"/></Video></MediaConfig>",
+       kRcNumberUnreadable, 80},
+      {"a mask area past int",
+       "<MediaConfig><Video><JpegConfig Quality=\"90\"/><Mask><MainStream Area2Width=\"2147483648\"/></Mask></Video>"
+       "</MediaConfig>",
+       kRcNumberUnreadable, 80},
+      {"a title position that is a word",
+       "<MediaConfig><Video><JpegConfig Quality=\"90\"/><Overlay Enable=\"1\"><TitleOverlay PosX=\"left\"/></Overlay>"
+       "</Video></MediaConfig>",
+       kRcNumberUnreadable, 80},
+      {"well-formed", "<MediaConfig><Video><JpegConfig Enable=\"1\" Quality=\"90\"/></Video></MediaConfig>", 0, 90},
+      {"an empty quality", "<MediaConfig><Video><JpegConfig Enable=\"1\" Quality=\"\"/></Video></MediaConfig>", 0, 0},
+  };
+  for (const auto& c : media) {
+    SCOPED_TRACE(c.what);
+    MediaConfigInfo m;
+    m.m_Quality_jpegc = 80;
+    m.m_Title = "kept";
+    EXPECT_EQ(d().dealMediaPrivateHideConfigXml(c.xml, &m), c.result);
+    EXPECT_EQ(m.m_Quality_jpegc, c.quality);
+    EXPECT_EQ(m.m_Title, QByteArray("kept"));
   }
 }

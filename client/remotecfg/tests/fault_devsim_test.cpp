@@ -427,6 +427,7 @@ TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
       {"image brightness", 300, "CAMF", 501, "Brightness=\"128\"", "Brightness=\"1e2\""},
       {"wide dynamic range mode", 302, "CAMF", 501, "WDRMode=\"0\"", "WDRMode=\"off\""},
       {"GB28181 switch", 111, "CAMF", 316, "Enable=\"0\"", "Enable=\"no\""},
+      {"picture quality", 303, "CAMF", 500, "Quality=\"80\"", "Quality=\"80x\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
