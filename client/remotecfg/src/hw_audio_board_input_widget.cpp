@@ -127,6 +127,13 @@ void HW_Audio_Board_Input_Widget::onRefreshUI() {
   initUI();
   const RcHardwareConfig& hw = RemoteCfgData::getInstance()->hardwareConfig;
   auto number = [](const std::string& s) { return QString::fromStdString(s).toInt(); };
+  // A value the device sent that is no number is not 0: its box shows no
+  // entry and, like a value the device did not send, is left out of a save.
+  auto unread = [](const std::string& s) {
+    const QString t = QString::fromStdString(s).trimmed();
+    bool ok = false;
+    return t.isEmpty() || (t.toInt(&ok, 10), !ok);
+  };
   if (m_boardKind == 0) {
     m_cbxType->setCurrentIndex(m_cbxType->findData(number(hw.LightMode)));
   } else {
@@ -146,9 +153,12 @@ void HW_Audio_Board_Input_Widget::onRefreshUI() {
     const int mode = number(hw.LightMode);
     if (mode != 255) clampIndex(m_cbxType, mode);
   }
-  if (hw.AudioInputType.empty()) m_cbxAudio->setEnabled(false);
-  if (hw.LightSwitch.empty()) m_cbxSwitch->setEnabled(false);
-  if (hw.LightMode.empty()) m_cbxType->setEnabled(false);
+  for (const auto& box : {std::make_pair(m_cbxAudio, &hw.AudioInputType), std::make_pair(m_cbxSwitch, &hw.LightSwitch),
+                          std::make_pair(m_cbxType, &hw.LightMode)}) {
+    if (!unread(*box.second)) continue;
+    if (!box.second->empty()) box.first->setCurrentIndex(-1);
+    box.first->setEnabled(false);
+  }
   if (hw.LightVal.empty()) m_lineEditBrightness->setEnabled(false);
 }
 

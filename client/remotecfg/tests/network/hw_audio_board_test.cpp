@@ -78,6 +78,12 @@ TEST_F(AudioBoardPage, CameraBoardEdges) {
       // No LightVal: the brightness edit is disabled and left out.
       {R"(<HardwareConfig AudioInputType="0" LightSwitch="0" LightMode="1"/>)",
        "<HardwareConfig\r\nAudioInMode=\"0\"\r\nLightSwitch=\"0\"\r\nLightMode=\"1\"\r\n/>"},
+      // A value that is no number is no 0: its box shows none and is left
+      // out, as one the device did not send.
+      {R"(<HardwareConfig AudioInputType="2x" LightSwitch="1" LightMode="one" LightVal="5"/>)",
+       "<HardwareConfig\r\nLightSwitch=\"1\"\r\nLightVal=\"5\"\r\n/>"},
+      {R"(<HardwareConfig AudioInputType="1" LightSwitch="4294967296" LightMode="2" LightVal="5"/>)",
+       "<HardwareConfig\r\nAudioInMode=\"1\"\r\nLightMode=\"2\"\r\nLightVal=\"5\"\r\n/>"},
       // Not a HardwareConfig: every value empty, every control off.
       {R"(<Other/>)", "<HardwareConfig\r\n/>"},
   };
@@ -109,6 +115,8 @@ TEST_F(AudioBoardPage, IotBoardListsTheReportedTypes) {
        "<IOT_HardwareConfig\r\nLightMode=\"2\"\r\n/>"},
       {R"(<HardwareConfig SupportLightMode="1,3" LightMode="4"/>)",
        {"Normal infraredlight=1", "PWM Infrared Light Board=3"}, -1, "<IOT_HardwareConfig\r\nLightMode=\"0\"\r\n/>"},
+      {R"(<HardwareConfig SupportLightMode="0,1" LightMode="O"/>)",
+       {"Normal infraredlight and pwm whitelight=0", "Normal infraredlight=1"}, -1, "<IOT_HardwareConfig\r\n/>"},
       {R"(<HardwareConfig SupportLightMode="0,1"/>)", {"Normal infraredlight and pwm whitelight=0", "Normal infraredlight=1"},
        0, "<IOT_HardwareConfig\r\n/>"},
   };
