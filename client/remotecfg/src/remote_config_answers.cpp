@@ -142,15 +142,17 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   auto readPage = [&](int id) -> RemoteCfg_Widget* {
     RemoteCfg_Widget* p = pageIf(id);
     if (!p) return nullptr;
-    if (readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code)) return p;
-    if (result < 0)
+    const bool taken =
+        readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code);
+    if (taken && p->numbersReadable(decoded, code)) return p;
+    if (taken || (parseRan && parsed == kRcNumberUnreadable))
+      showReadFailure(tr("a setting in its answer that should be a number is not one."));
+    else if (result < 0)
       showReadFailure(tr("it answered with error %1.").arg(result));
     else if (parseRan && parsed == kRcListNotWhole)
       showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
     else if (parseRan && parsed == kRcCountUnreadable)
       showReadFailure(tr("the count of a list in its answer is not a number."));
-    else if (parseRan && parsed == kRcNumberUnreadable)
-      showReadFailure(tr("a setting in its answer that should be a number is not one."));
     else if (parseRan && parsed == kRcListTooLong)
       showReadFailure(tr("one of its time span lists holds more than %1 spans, more than this page can take.")
                           .arg(kRcMaxTimeSpans));

@@ -428,6 +428,8 @@ TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
       {"wide dynamic range mode", 302, "CAMF", 501, "WDRMode=\"0\"", "WDRMode=\"off\""},
       {"GB28181 switch", 111, "CAMF", 316, "Enable=\"0\"", "Enable=\"no\""},
       {"picture quality", 303, "CAMF", 500, "Quality=\"80\"", "Quality=\"80x\""},
+      {"summer time offset", 501, "CAMF", 202, "Delta=\"60\"", "Delta=\"1h\""},
+      {"maintenance day", 505, "CAMF", 206, "Day=\"7\"", "Day=\"Sun\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
