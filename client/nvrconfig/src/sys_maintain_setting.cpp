@@ -164,7 +164,10 @@ void QSynCnfMaintainSetting::parseMaintainConfig(const char* xml) {
   if (!m_host || !m_host->nvrDevice()) return;
   nvrxml::Answer answer(xml);
   TiXmlElement* root = answer.element();
-  if (!answer.ok() || nvrxml::hasChildNodes(root) || !root->Attribute("Enable")) {
+  // The switch and the day go back as the box shows them: one the NVR
+  // garbled is not read as 0 (never, or the first day).
+  if (!answer.ok() || nvrxml::hasChildNodes(root) || !root->Attribute("Enable") ||
+      !nvrxml::isNumber(root->Attribute("Enable")) || !nvrxml::isNumber(root->Attribute("Day"))) {
     m_guard->markUnread();
     return;
   }

@@ -352,6 +352,15 @@ void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
     m_guard->markUnread();
     return;
   }
+  // The zone, the date format, the summer time switch and its offset go
+  // back as the page shows them: one the NVR garbled is not read as 0.
+  bool numbers = nvrxml::isNumber(root->Attribute("Timezone")) && nvrxml::isNumber(root->Attribute("Format"));
+  for (TiXmlElement* e = root->FirstChildElement(); numbers && e; e = e->NextSiblingElement())
+    numbers = nvrxml::hasChildNodes(e) || (nvrxml::isNumber(e->Attribute("Enable")) && nvrxml::isNumber(e->Attribute("OffSet")));
+  if (!numbers) {
+    m_guard->markUnread();
+    return;
+  }
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     const char* name = a->Name();
     const char* value = a->Value();

@@ -42,6 +42,15 @@ int cInt(const char* text) {
   return static_cast<int>(v);
 }
 
+bool isNumber(const char* text) {
+  if (!text) return true;
+  const QByteArray t = QByteArray(text).trimmed();
+  if (t.isEmpty()) return true;
+  bool ok = false;
+  t.toInt(&ok, 10);
+  return ok;
+}
+
 QByteArray escape(const QByteArray& value) {
   QByteArray out;
   out.reserve(value.size());

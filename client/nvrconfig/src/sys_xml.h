@@ -40,6 +40,11 @@ bool hasChildNodes(const TiXmlElement* e);
 // decimal digits; 0 when there are none. Values beyond int are clamped.
 int cInt(const char* text);
 inline int cInt(const QByteArray& text) { return cInt(text.constData()); }
+// Whether a number setting reads as what the NVR sent: absent (null) or
+// empty, or a decimal number in the range of int with optional blanks and
+// sign. One that is anything else ("2x", "abc", past int) is no number,
+// and a page that would write it back does not take the answer as read.
+bool isNumber(const char* text);
 
 // The value with &, <, > and " written as XML entity references.
 QByteArray escape(const QByteArray& value);

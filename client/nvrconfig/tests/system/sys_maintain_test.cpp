@@ -192,3 +192,28 @@ TEST_F(MaintainPage, QuestionOfThePreviousNvrRunsNothing) {
   page.questionBox()->onbtnOkClicked();
   EXPECT_TRUE(restored.empty());
 }
+
+// The switch and the day go back as the box shows them: one the NVR garbled
+// is no number ("abc" was read as 0: never; "3x" as 3). The answer is not
+// read and nothing can be applied; an empty day reads as before.
+TEST_F(MaintainPage, AGarbledNumberIsNotReadAndNothingIsApplied) {
+  const struct {
+    const char* attrs;
+    bool read;
+  } cases[] = {
+      {"Enable=\"yes\" Day=\"3\" Time=\"01:00\"", false},
+      {"Enable=\"1\" Day=\"3x\" Time=\"01:00\"", false},
+      {"Enable=\"1\" Day=\"99999999999\" Time=\"01:00\"", false},
+      {"Enable=\"1\" Day=\"3\" Time=\"01:00\"", true},
+      {"Enable=\"0\" Day=\"\" Time=\"01:00\"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    QSynCnfMaintainSetting fresh(14, nullptr, &host);
+    fresh.parseMaintainConfig((std::string("<RESPONSE_PARAM ") + c.attrs + "/>").c_str());
+    EXPECT_EQ(child<QPushButton>(&fresh, "m_btnSave")->isEnabled(), c.read);
+    requests.sent.clear();
+    click(&fresh, "m_btnSave");
+    EXPECT_EQ(requests.sent.size(), c.read ? 1u : 0u);
+  }
+}

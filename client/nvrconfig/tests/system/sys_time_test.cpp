@@ -202,3 +202,37 @@ TEST_F(TimePage, AnswerWithoutDeviceIsIgnored) {
   answer("<TimeConfig Timezone=\"5\"/>");
   EXPECT_EQ(combo("m_cbxTimezoneSet")->currentIndex(), 0);
 }
+
+// The zone, the date format and the summer time switch and offset go back
+// as shown: one the NVR garbled ("abc" read as 0, "2x" as 2) is no number.
+// The answer is not read, the page says so and nothing can be applied; an
+// absent or empty one reads as before.
+TEST_F(TimePage, AGarbledNumberIsNotReadAndNothingIsApplied) {
+  const struct {
+    const char* name;
+    const char* answer;
+    bool read;
+  } cases[] = {
+      {"a zone with a suffix", "<TimeConfig Timezone=\"13x\" Format=\"2\"/>", false},
+      {"a date format that is a word", "<TimeConfig Timezone=\"13\" Format=\"ymd\"/>", false},
+      {"a summer time switch that is a word", "<TimeConfig><SummerTime Enable=\"on\" OffSet=\"30\"/></TimeConfig>", false},
+      {"an offset past int", "<TimeConfig><SummerTime Enable=\"1\" OffSet=\"-2147483649\"/></TimeConfig>", false},
+      {"well-formed", "<TimeConfig Timezone=\"13\" Format=\"2\"><SummerTime Enable=\"1\" OffSet=\"-30\"/></TimeConfig>",
+       true},
+      {"an empty date format", "<TimeConfig Timezone=\"13\" Format=\"\"><SummerTime Enable=\"1\" OffSet=\"-30\"/></TimeConfig>",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSysCnfTimeSetting fresh(3, nullptr, &host);
+    host.takeMessage();
+    fresh.onTimeConfigResponse(c.answer);
+    EXPECT_EQ(child<QPushButton>(&fresh, "m_btnSave")->isEnabled(), c.read);
+    EXPECT_EQ(host.takeMessage(), c.read ? QString() : NvrPageGuard::notReadText());
+    requests.sent.clear();
+    click(&fresh, "m_btnSave");
+    EXPECT_EQ(requests.sent.size(), c.read ? 1u : 0u);
+    if (c.read) answerSave(2525, Nvr::Takes);
+    host.takeMessage();
+  }
+}
