@@ -288,7 +288,9 @@ void QSysCnfPeripheralSetting::onStoragePolicyResponse(const char* xml) {
   TiXmlElement* root = answer.element();
   // A change of the choice writes the policy at once: only the NVR's whole
   // answer offers it.
-  if (!answer.ok() || nvrxml::hasChildNodes(root)) {
+  // A policy the NVR garbled is no policy 0 ("Cover"): shown as one, the
+  // choice would claim a policy the NVR never named.
+  if (!answer.ok() || nvrxml::hasChildNodes(root) || !nvrxml::isNumber(root->Attribute("StoragePolicy"))) {
     m_guard->markUnread();
     return;
   }

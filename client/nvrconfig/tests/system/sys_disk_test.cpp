@@ -343,6 +343,24 @@ TEST_F(DiskPage, StoragePolicyAnswer) {
   EXPECT_EQ(policyItems(), QStringList({"Cover=0", "Stop Record=1", "Smart Coverage=2"}));
 }
 
+// A policy the NVR garbled ("abc" was read as 0, "1x" as 1) is no policy:
+// the answer is not read and a change of the choice sends nothing.
+TEST_F(DiskPage, AGarbledPolicyIsNotRead) {
+  for (const char* policyText : {"abc", "1x", "4294967296"}) {
+    SCOPED_TRACE(policyText);
+    page.onStoragePolicyResponse(
+        (std::string("<StrategyConfig StorageCapSet=\"0,1,2\" StoragePolicy=\"") + policyText + "\"/>").c_str());
+    EXPECT_EQ(host.takeMessage(), NvrPageGuard::notReadText());
+    policy()->setCurrentIndex(policy()->currentIndex() == 1 ? 2 : 1);
+    EXPECT_TRUE(requests.sent.empty());
+  }
+  // Read whole again, a change is sent.
+  page.onStoragePolicyResponse("<StrategyConfig StorageCapSet=\"0,1,2\" StoragePolicy=\"\"/>");
+  EXPECT_EQ(policy()->currentIndex(), 0) << "an empty policy reads as before";
+  policy()->setCurrentIndex(1);
+  EXPECT_EQ(requests.sent.size(), 1u);
+}
+
 TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
   page.onStoragePolicyResponse("<S StorageCapSet=\"0,1,2\" StoragePolicy=\"0\"/>");
   policy()->setCurrentIndex(2);
