@@ -434,7 +434,10 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
     }
     if (!job->thread.load()) break;
     const qint64 secs = cycle.toSecsSinceEpoch();
-    if (secs - job->lastDiskCheck <= t.diskCheckSeconds) {
+    // A clock set back since the last check does not put the next one off
+    // by as long as it went back: the check is due at once.
+    const qint64 sinceCheck = secs - job->lastDiskCheck;
+    if (sinceCheck >= 0 && sinceCheck <= t.diskCheckSeconds) {
       QMutexLocker w(&job->waitMutex);
       if (job->thread.load() && !job->changed.load())
         job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.insideWaitMs));

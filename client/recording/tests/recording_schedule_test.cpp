@@ -283,6 +283,28 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/other/20200101"));
 }
 
+// The clock set back while a strategy records (by hand, or by a time
+// server): the disk checks go on every few seconds, not only once the clock
+// has caught up with the last one.
+TEST_F(ScheduleTest, AClockSetBackKeepsTheDiskChecksGoing) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  RecordScheme s = rt::makeScheme("C", {tmp.path().toStdString()});
+  s.iDiskFullPolicy = 1;  // stop when full: the check's outcome is seen at once
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  setFree(tmp.path(), 50 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("C"), 0);
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
+  clock.advanceSecs(-3600);
+  setFree(tmp.path(), GiB);
+  nextDiskCheck("C");
+  EXPECT_TRUE(waitUntil([&] { return engine.scheduleState("C") == RecordEngine::ScheduleState::EndedItself; }, 15000))
+      << "the full root was not noticed; stops told: " << stopsSeen().size();
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("C"), int(RecordEngine::kStopDiskFull)));
+}
+
 // A strategy whose root is empty or relative records nothing, makes nothing
 // and deletes nothing (an empty root would otherwise stand for the file-system
 // root): the root counts as not there, and the page is told.
