@@ -45,6 +45,18 @@ bool folderIdentity(const QString &folder, std::pair<quint64, quint64> *id) {
   return true;
 }
 
+// The device folder and the record folder above it are folders of their own,
+// not links: what lies behind a link is outside the record folder, and
+// deleting it makes no room on the root either.
+bool realDeviceFolder(const QString &deviceFolder) {
+  const QString dev = QDir::cleanPath(deviceFolder);
+  for (const QString &f : {dev, QFileInfo(dev).path()}) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(f).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
+  return true;
+}
+
 // Sums the sizes of files.
 qint64 sizeOf(const QFileInfoList &files) {
   qint64 n = 0;
@@ -181,6 +193,11 @@ bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
         continue;
       }
       const QString folder = QString::fromStdString(devFolder);
+      if (!realDeviceFolder(folder)) {
+        if (QFileInfo::exists(folder))
+          writeLog(0, "space full, device folder is a link or behind one, not cleaned, path=%s", devFolder.c_str());
+        continue;
+      }
       const auto w = writing.find(dev.get());
       QFileInfoList days;
       for (const QFileInfo &fi :
@@ -223,7 +240,7 @@ bool RecordEngine::Private::deleteOldestClosedFiles(const RecordScheme &s, int k
     DevInfoPtr dev = findEntryDevice(s.devs[i]);
     if (!dev) continue;
     const std::string devFolder = RecordEngine::deviceFolderPath(s.szStoragePath[k], dev.get());
-    if (devFolder.empty()) continue;
+    if (devFolder.empty() || !realDeviceFolder(QString::fromStdString(devFolder))) continue;
     QStringList kept{QString::fromStdString(devFolder) + today};
     const auto w = writing.find(dev.get());
     if (w != writing.end() && QFileInfo(w->second).absolutePath() == QDir::cleanPath(QString::fromStdString(devFolder)))

@@ -283,6 +283,50 @@ TEST_F(ScheduleTest, DeletePolicyRemovesOnlyTheOldestDayOfEachChannel) {
   EXPECT_TRUE(QFileInfo::exists(r1 + "/record/other/20200101"));
 }
 
+// The delete policy never reaches through a link in the record folder: a
+// device folder, or the record folder itself, that links elsewhere holds
+// nothing of the root (deleting there makes no room on it), so nothing is
+// deleted and the strategy gives up, telling why.
+TEST_F(ScheduleTest, DeletePolicyLeavesWhatLiesBehindALink) {
+  struct Case {
+    const char *what;
+    const char *link;    // below the root
+    const char *target;  // below the outside folder
+    const char *oldDay;  // below the outside folder
+  };
+  const Case cases[] = {
+      {"the device folder links elsewhere", "record/cam", "elsewhere", "elsewhere/20200101"},
+      {"the record folder links elsewhere", "record", "elsewhere", "elsewhere/cam/20200101"},
+  };
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/root", outside = tmp.path() + "/outside/";
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    makeDay(outside + c.oldDay, old);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(root + "/" + c.link).path()));
+    ASSERT_TRUE(QFile::link(outside + c.target, root + "/" + c.link));
+    RecordScheme s = rt::makeScheme("L", {root.toStdString()});
+    rt::addEntry(s, cam.get());
+    store.put(s);
+    setFree(root, GiB + GiB / 2);  // full, and 1 GiB would count as regained
+    {
+      std::lock_guard<std::mutex> l(m);
+      stops.clear();
+    }
+    ASSERT_EQ(engine.startRecordSchedule("L"), 0);
+    ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
+    nextDiskCheck("L");
+    ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("L") == RecordEngine::ScheduleState::EndedItself; }, 15000))
+        << "old day still there: " << QFileInfo::exists(outside + c.oldDay);
+    EXPECT_TRUE(QFileInfo::exists(outside + c.oldDay + "/000000-vv-0.mp4"));
+    ASSERT_EQ(stopsSeen().size(), 1u);
+    EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+    engine.stopRecordSchedule("L");
+  }
+}
+
 // The clock set back while a strategy records (by hand, or by a time
 // server): the disk checks go on every few seconds, not only once the clock
 // has caught up with the last one.
