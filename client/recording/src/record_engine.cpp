@@ -332,6 +332,12 @@ int RecordEngine::getRecordFileName(int, char *name, int, ORV_DEV_INFO *dev) {
   const QByteArray bytes = base.toLatin1();
   std::memcpy(name, bytes.constData(), static_cast<size_t>(bytes.size()));
   name[bytes.size()] = 0;
+  {
+    QMutexLocker l(&d->deviceJobMutex);
+    auto it = d->deviceJobs.find(dev);
+    if (!folder.isEmpty() && it != d->deviceJobs.end() && it->second->folder == folder)
+      it->second->writerFile = folder + base + ".mp4";
+  }
   return 0;
 }
 

@@ -50,6 +50,9 @@ struct DeviceRecordJob {
   QString folder;             // day folder of the running writer ("" before the first start)
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open
+  // The file the writer was last given a name for (folder, name, ".mp4"):
+  // the one it writes, whatever the clock made of its name.
+  QString writerFile;
   bool streamRequested = false;
   // The stream stopped and its file was closed at the gap: the next writer
   // starts at the first key frame after it (with the header that came with it).

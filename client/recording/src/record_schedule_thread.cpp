@@ -252,7 +252,20 @@ bool RecordEngine::Private::deleteOldestClosedFiles(const RecordScheme &s, int k
         if (recfolder::parseRecordFileName(n, nullptr)) names << n;
       names.sort();
       if (!names.isEmpty()) names.removeLast();
-      for (const QString &n : names) files << QFileInfo(QDir(day).filePath(n));
+      // The file the writer has open is asked for after the listing: one it
+      // opens later is not among the listed. After the clock was set back its
+      // name is not the newest.
+      QString open;
+      {
+        QMutexLocker l(&deviceJobMutex);
+        auto it = deviceJobs.find(dev.get());
+        if (it != deviceJobs.end()) open = QDir::cleanPath(it->second->writerFile);
+      }
+      for (const QString &n : names) {
+        const QString file = QDir(day).filePath(n);
+        if (!open.isEmpty() && QDir::cleanPath(file) == open) continue;
+        files << QFileInfo(file);
+      }
     }
   }
   std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {

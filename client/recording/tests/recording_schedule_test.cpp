@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "core/device_registry.h"
+#include "orvalink/orvalink_record.h"
 #include "recording_test_support.h"
 
 namespace {
@@ -80,6 +81,10 @@ class ScheduleTest : public ::testing::Test {
     clock.advanceSecs(11);
     RecordScheme s = store.get(scheme);
     engine.notifyRecordSchemeChanged(&s);
+  }
+  int storeUpdates() {
+    QMutexLocker l(&store.m);
+    return store.updates;
   }
   std::vector<std::pair<std::string, int>> stopsSeen() {
     std::lock_guard<std::mutex> l(m);
@@ -495,6 +500,10 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
     std::vector<File> files;
     std::vector<const char *> left;  // what is there after the disk check
     bool stops;
+    // The writer's file of today was named at this time, after the clock had
+    // been set back (so its name is not the newest); null: no writer here.
+    const char *writerNamedAt = nullptr;
+    const char *writerFile = nullptr;
   };
   const Case cases[] = {
       {"only today: its oldest files until the root has room",
@@ -517,12 +526,29 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
        {{"20260302", "115900-vv-0.mp4", 3 * GiB}},
        {"20260302/115900-vv-0.mp4", "20260302/record.idx"},
        true},
+      {"the clock was set back: the file being written is kept though its name is not the newest",
+       {{"20260302", "100000-vv-0.mp4", GiB},
+        {"20260302", "110500-vv-0.mp4", GiB},
+        {"20260302", "115900-vv-0.mp4", GiB}},
+       {"20260302/100000-vv-0.mp4", "20260302/110500-vv-0.mp4", "20260302/115900-vv-0.mp4", "20260302/record.idx"},
+       true,
+       "11:05:00",
+       "110500-vv-0"},
   };
   DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir tmp;
     const QString root = tmp.path() + "/root", camFolder = root + "/record/cam/";
+    if (c.writerNamedAt) {
+      // The writer asks for its file's name as it opens it (and makes it).
+      ASSERT_TRUE(QDir().mkpath(camFolder + "20260302"));
+      clock.set(QDateTime(QDate(2026, 3, 2), QTime::fromString(c.writerNamedAt, "HH:mm:ss")));
+      RecordEngineTestAccess::addJob(engine, cam, camFolder + "20260302/", 0, "T");
+      char name[OL_RECORD_NAME_SIZE] = {};
+      ASSERT_EQ(engine.getRecordFileName(0, name, 0, cam.get()), 0);
+      ASSERT_STREQ(name, c.writerFile);
+    }
     qint64 used = 0;
     for (const File &f : c.files) {
       ASSERT_TRUE(QDir().mkpath(camFolder + f.day));
@@ -544,8 +570,12 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
       std::lock_guard<std::mutex> l(m);
       stops.clear();
     }
+    const int updatesBefore = storeUpdates();
     ASSERT_EQ(engine.startRecordSchedule("T"), 0);
     ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
+    // The thread has taken its first check's time (it writes the strategy
+    // back right after): the next check comes after the clock's move.
+    ASSERT_TRUE(waitUntil([&] { return storeUpdates() > updatesBefore; }, 15000));
     nextDiskCheck("T");
     QStringList want;
     for (const char *l : c.left) want << l;
@@ -557,7 +587,8 @@ TEST_F(ScheduleTest, NearlyFullRootKeepsTheDayBeingWritten) {
       return out;
     };
     if (c.stops) {
-      ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }, 15000));
+      ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("T") == RecordEngine::ScheduleState::EndedItself; }, 15000))
+          << "left: " << left().join(' ').toStdString();
       ASSERT_EQ(stopsSeen().size(), 1u);
       EXPECT_EQ(stopsSeen()[0], std::make_pair(std::string("T"), int(RecordEngine::kStopNoSpaceAfterDelete)));
       EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
