@@ -317,12 +317,13 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
   return 0;
 }
 
-void RecordEngine::Private::stopDevice(ORV_DEV_INFO *dev, int stream) {
+void RecordEngine::Private::stopDevice(ORV_DEV_INFO *dev, int stream, const std::string *owner) {
   DeviceRecordJob *job = nullptr;
   {
     QMutexLocker l(&deviceJobMutex);
     auto it = deviceJobs.find(dev);
     if (it != deviceJobs.end()) {
+      if (owner && it->second->owner != *owner) return;
       job = it->second;
       deviceJobs.erase(it);
     }

@@ -50,6 +50,7 @@ struct DeviceRecordJob {
   QString folder;             // day folder of the running writer ("" before the first start)
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open
+  std::string owner;          // strategy whose schedule thread made the job (the one that stops it)
   // The file the writer was last given a name for (folder, name, ".mp4"):
   // the one it writes, whatever the clock made of its name.
   QString writerFile;
@@ -127,7 +128,8 @@ struct RecordEngine::Private {
   int writePass(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
   int startRecordWriter(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
   // Ends the device's thread (removing its job) and closes its stream, writer
-  // and buffer. stream -1: the buffer's stream.
-  void stopDevice(ORV_DEV_INFO *dev, int stream);
+  // and buffer. stream -1: the buffer's stream. owner, when given: a job
+  // another strategy made is left as it is.
+  void stopDevice(ORV_DEV_INFO *dev, int stream, const std::string *owner = nullptr);
 };
 

@@ -120,10 +120,14 @@ void RecordEngine::Private::orderStoragePaths(RecordScheme &s) {
 int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
   const int n = clampCount(s.iDevCount, 256);
   writeLog(0, "doStopSchedule begin, schName=%s, devCount=%d", fieldBytes(s.schName).constData(), n);
+  // A channel that another strategy records (two strategies holding it) is
+  // that strategy's to stop: stopping it here cut its files every second
+  // while this one was outside its times.
+  const std::string owner = fieldBytes(s.schName).toStdString();
   for (int i = 0; i < n; ++i) {
     DevInfoPtr dev = findEntryDevice(s.devs[i]);
     if (!dev) continue;
-    stopDevice(dev.get(), s.devs[i].streamType);
+    stopDevice(dev.get(), s.devs[i].streamType, &owner);
   }
   writeLog(0, "doStopSchedule end, schName=%s", fieldBytes(s.schName).constData());
   return 0;
@@ -451,6 +455,7 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
       if (!deviceJobs.count(dev.get())) {
         auto *dj = new DeviceRecordJob;
         dj->device = dev;
+        dj->owner = schName;
         dj->stream = s.devs[i].streamType == 1 ? 1 : 0;
         auto *thread = new RecordDevThread(q, nullptr);
         dj->thread.store(thread);

@@ -4,6 +4,7 @@
 // folders of a device folder).
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -330,6 +331,43 @@ TEST_F(ScheduleTest, DeletePolicyLeavesWhatLiesBehindALink) {
     EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
     engine.stopRecordSchedule("L");
   }
+}
+
+// A channel held by two strategies (rows stored by an older client, or
+// changed behind the page) is recorded by the one inside its times and
+// stopped only by that one: the other, outside its times, no longer stops it
+// at each of its cycles, which cut its file every second.
+TEST_F(ScheduleTest, AChannelInTwoStrategiesIsStoppedOnlyByTheOneRecordingIt) {
+  QTemporaryDir tmp;
+  DevInfoPtr cam = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  DevInfoPtr probe = addDevice("probe", "PROBE", DEV_KIND_LOCAL, 0);
+  RecordScheme in = rt::makeScheme("In", {tmp.path().toStdString()});
+  rt::addEntry(in, cam.get());
+  RecordScheme out = rt::makeScheme("Out", {tmp.path().toStdString()});
+  for (RecordDaySchedule &d : out.weekSchedule) d.iSpanCount = 0;  // never inside its times
+  rt::addEntry(out, cam.get());
+  rt::addEntry(out, probe.get());  // after cam: its job gone means cam's entry was passed
+  store.put(in);
+  store.put(out);
+  setFree(tmp.path(), 50 * GiB);
+  ASSERT_EQ(engine.startRecordSchedule("In"), 0);
+  ASSERT_TRUE(waitUntil([&] {
+    DeviceRecordJob *j = RecordEngineTestAccess::job(engine, cam.get());
+    return j && j->thread.load();
+  }, 15000));
+  const QPointer<QThread> camThread(RecordEngineTestAccess::job(engine, cam.get())->thread.load());
+  ASSERT_EQ(engine.startRecordSchedule("Out"), 0);
+  for (int pass = 0; pass < 3; ++pass) {
+    RecordEngineTestAccess::addJob(engine, probe, tmp.path() + "/", 0, "Out");
+    ASSERT_TRUE(waitUntil([&] { return RecordEngineTestAccess::job(engine, probe.get()) == nullptr; }, 15000))
+        << "the strategy outside its times did not stop its own channel";
+  }
+  EXPECT_FALSE(camThread.isNull()) << "the channel's thread was ended by the strategy that does not record it";
+  EXPECT_TRUE(engine.isDeviceRecording(cam.get()));
+  // The one recording it stops it.
+  EXPECT_EQ(engine.stopRecordSchedule("In"), 0);
+  EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
+  EXPECT_TRUE(camThread.isNull());
 }
 
 // The clock set back while a strategy records (by hand, or by a time

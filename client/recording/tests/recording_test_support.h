@@ -169,6 +169,7 @@ struct RecordEngineTestAccess {
     job->folderDate = QDate::currentDate();
     job->stream = stream;
     job->schemeName = scheme;
+    job->owner = scheme;
     QMutexLocker l(&e.d->deviceJobMutex);
     e.d->deviceJobs[dev.get()] = job;
   }
