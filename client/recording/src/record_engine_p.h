@@ -109,6 +109,8 @@ struct RecordEngine::Private {
   int recordThreadFunc(RecordThreadParam *param);
   int recordSchedule(const std::string &schName);
   int doStopSchedule(const RecordScheme &scheme);
+  // True when the strategy of that name runs and one of its entries is dev.
+  bool strategyRecords(const std::string &name, const ORV_DEV_INFO *dev);
   void orderStoragePaths(RecordScheme &scheme);
   // One deletion pass of the delete policy; true when anything was removed.
   bool deleteOldestDays(const RecordScheme &scheme, ScheduleJob *job);

@@ -120,17 +120,39 @@ void RecordEngine::Private::orderStoragePaths(RecordScheme &s) {
 int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
   const int n = clampCount(s.iDevCount, 256);
   writeLog(0, "doStopSchedule begin, schName=%s, devCount=%d", fieldBytes(s.schName).constData(), n);
-  // A channel that another strategy records (two strategies holding it) is
-  // that strategy's to stop: stopping it here cut its files every second
-  // while this one was outside its times.
-  const std::string owner = fieldBytes(s.schName).toStdString();
+  // A channel that another running strategy records and still holds (two
+  // strategies holding it) is that strategy's to stop: stopping it here cut
+  // its files every second while this one was outside its times.
+  const std::string self = fieldBytes(s.schName).toStdString();
   for (int i = 0; i < n; ++i) {
     DevInfoPtr dev = findEntryDevice(s.devs[i]);
     if (!dev) continue;
+    std::string owner = self;
+    {
+      QMutexLocker l(&deviceJobMutex);
+      auto it = deviceJobs.find(dev.get());
+      if (it != deviceJobs.end()) owner = it->second->owner;
+    }
+    if (owner != self && strategyRecords(owner, dev.get())) continue;
     stopDevice(dev.get(), s.devs[i].streamType, &owner);
   }
   writeLog(0, "doStopSchedule end, schName=%s", fieldBytes(s.schName).constData());
   return 0;
+}
+
+bool RecordEngine::Private::strategyRecords(const std::string &name, const ORV_DEV_INFO *dev) {
+  {
+    QMutexLocker l(&scheduleMutex);
+    auto it = scheduleJobs.find(QByteArray::fromStdString(name));
+    if (it == scheduleJobs.end() || !it->second->thread.load()) return false;
+  }
+  RecordScheme s;
+  std::memset(&s, 0, sizeof s);
+  if (getScheme(name, &s) != 0) return false;
+  const int n = clampCount(s.iDevCount, 256);
+  for (int i = 0; i < n; ++i)
+    if (findEntryDevice(s.devs[i]).get() == dev) return true;
+  return false;
 }
 
 bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path, bool *moved) {

@@ -368,6 +368,16 @@ TEST_F(ScheduleTest, AChannelInTwoStrategiesIsStoppedOnlyByTheOneRecordingIt) {
   EXPECT_EQ(engine.stopRecordSchedule("In"), 0);
   EXPECT_FALSE(engine.isDeviceRecording(cam.get()));
   EXPECT_TRUE(camThread.isNull());
+
+  // A recording whose strategy no longer holds the channel (changed behind
+  // the page) is stopped by the other one as before.
+  ASSERT_EQ(engine.startRecordSchedule("In"), 0);
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(cam.get()); }, 15000));
+  RecordScheme without = rt::makeScheme("In", {tmp.path().toStdString()});
+  store.put(without);
+  engine.notifyRecordSchemeChanged(&without);
+  EXPECT_TRUE(waitUntil([&] { return !engine.isDeviceRecording(cam.get()); }, 15000))
+      << "a channel no running strategy holds goes on recording";
 }
 
 // The clock set back while a strategy records (by hand, or by a time
