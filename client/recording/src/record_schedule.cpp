@@ -298,10 +298,7 @@ void RecordSchedule::retranslateUi() {
   m_lblSchDevice->setText(tr("  Record Device"));
   m_btnAddSchedule->setText(tr("Add Strategy"));
   m_btnDelSchedule->setText(tr("Delete Strategy"));
-  m_lblNoStorage->setText(
-      tr("This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it "
-         "was made. Click \"Configuration\" to add a folder to record to.")
-          .arg(kMinDefaultFreeGB));
+  updateStorageHint();
 }
 
 void RecordSchedule::updateUnreadHint() {
@@ -315,7 +312,21 @@ void RecordSchedule::updateUnreadHint() {
 }
 
 void RecordSchedule::updateStorageHint() {
-  m_lblNoStorage->setVisible(currentScheme.iStoragePathCount <= 0 && schemeNameBytes(currentScheme).size() > 0);
+  const QByteArray name = schemeNameBytes(currentScheme);
+  const bool noPath = currentScheme.iStoragePathCount <= 0 && name.size() > 0;
+  const bool heldBack = !noPath && currentScheme.iTurnOn != 0 && m_heldBack.contains(name) &&
+                        !engine().isRecordScheduleRunning(QString::fromUtf8(name));
+  if (noPath)
+    m_lblNoStorage->setText(
+        tr("This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it "
+           "was made. Click \"Configuration\" to add a folder to record to.")
+            .arg(kMinDefaultFreeGB));
+  else if (heldBack)
+    m_lblNoStorage->setText(
+        tr("This strategy is switched on but was not started when the program started: none of its video save paths "
+           "was there with at least 1 GB free. Free some space or click \"Configuration\" to choose another path, "
+           "then click \"Start\"."));
+  m_lblNoStorage->setVisible(noPath || heldBack);
 }
 
 void RecordSchedule::buildTimeTable() {
@@ -463,6 +474,7 @@ void RecordSchedule::loadSchemes() {
   }
   m_treeRecordSchedule->setCurrentIndex(current->index());
 
+  m_heldBack.clear();
   for (const RecordScheme &s : list) {
     running(s) = false;
     if (!s.iTurnOn) continue;
@@ -480,7 +492,10 @@ void RecordSchedule::loadSchemes() {
         break;
       }
     }
-    if (!usable) continue;
+    if (!usable) {
+      m_heldBack.insert(schemeNameBytes(s));
+      continue;
+    }
     running(s) = true;
     engine().startRecordSchedule(schemeName(s));
   }
@@ -761,6 +776,8 @@ void RecordSchedule::on_m_btnOn_clicked() {
   }
   tellStrategyState(currentName, started);
   std::memcpy(&currentScheme, &s, sizeof s);
+  m_heldBack.remove(schemeNameBytes(s));
+  updateStorageHint();
 }
 
 void RecordSchedule::onRecordScheduleToStop(const QString &schName, int reason) {

@@ -328,6 +328,9 @@ TEST_F(SchedulePage, PicturesOfTheStorageHintWhenAsked) {
   const QString small = root;
   schemes().setStorageProvider([small] { return std::vector<StorageCandidate>{{small, true, true, 4}}; });
   addScheme("Small disk", {addCamera("CAM1", "Door")});
+  RecordScheme away = addScheme("Away", {addCamera("CAM2", "Hall")}, true);
+  setStoragePaths(&away, {dir.filePath("unplugged")});
+  schemes().updateRecordScheme(&away);
   for (const char *lang : {"zh", "en", "turkey", "ru"}) {
     QTranslator t;
     ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
@@ -339,6 +342,9 @@ TEST_F(SchedulePage, PicturesOfTheStorageHintWhenAsked) {
     clickStrategy("Small disk");
     QApplication::processEvents();
     page->grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/schedule_hint_%1.png").arg(lang));
+    clickStrategy("Away");
+    QApplication::processEvents();
+    page->grab().save(qEnvironmentVariable("GRAB_DIR") + QStringLiteral("/schedule_not_started_%1.png").arg(lang));
     page.reset();
     QCoreApplication::removeTranslator(&t);
   }
@@ -459,6 +465,42 @@ TEST_F(SchedulePage, BuildingThePageStartsOnlyWhatCanRecord) {
   EXPECT_EQ(page->currentSchemeName(), "Default Strategy");
   EXPECT_EQ(page->strategyTree()->currentIndex().data().toString(), "Default Strategy");
   EXPECT_EQ(page->onButton()->text(), "Start");
+}
+
+// A strategy left switched on that the start cannot start (its only save
+// path is an unplugged drive) says so where it is shown, without a modal
+// box at start-up, until it is started.
+TEST_F(SchedulePage, ASwitchedOnStrategyTheStartCouldNotStartSaysSo) {
+  ORV_DEV_INFO *cam = addCamera("CAM1", "Door");
+  ORV_DEV_INFO *cam2 = addCamera("CAM2", "Hall");
+  RecordScheme away = addScheme("Away", {cam}, true);
+  const QString unplugged = dir.filePath("unplugged");
+  setStoragePaths(&away, {unplugged});
+  schemes().updateRecordScheme(&away);
+  addScheme("Ready", {cam2}, true);
+  ModalAnswerer answer;
+  makePage();
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  EXPECT_TRUE(answer.texts.isEmpty()) << "nothing modal at start-up";
+  ASSERT_FALSE(engine().isRecordScheduleRunning("Away"));
+  QLabel *hint = page->storageHint();
+  clickStrategy("Away");
+  EXPECT_TRUE(hint->isVisible()) << "a strategy switched on that records nothing says nothing";
+  EXPECT_TRUE(hint->text().contains("was not started")) << hint->text().toStdString();
+  EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+  clickStrategy("Ready");
+  EXPECT_FALSE(hint->isVisible());
+
+  // The drive is back and the user starts it: the hint goes.
+  ASSERT_TRUE(QDir().mkpath(unplugged));
+  clickStrategy("Away");
+  EXPECT_TRUE(hint->isVisible());
+  page->onButton()->click();
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Away"));
+  EXPECT_FALSE(hint->isVisible());
+  page->onButton()->click();  // and stopped: switched off, nothing to tell
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(SchedulePage, ContextMenuStartsAndStopsAll) {

@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QMap>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -225,6 +226,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   QTableWidget *m_tableDevice = nullptr;
   QLabel *m_lblSchTime = nullptr;
   QLabel *m_lblNoStorage = nullptr;
+  // Strategies switched on that the page's building did not start (no save
+  // path there with room): the hint says so while one of them is shown.
+  QSet<QByteArray> m_heldBack;
   QLabel *m_lblUnread = nullptr;
   QWidget *m_tableTime = nullptr;
   QLabel *m_lblSchDevice = nullptr;
