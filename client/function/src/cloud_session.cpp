@@ -159,7 +159,6 @@ int KalmoraClientFunction::login(int loginMethod, const QString& user, const QSt
   // and at the server (the sign-out goes before the next sign-in): a failed
   // sign-in leaves no session behind that links or renewals would use.
   auto failed = [this](int code) {
-    OL_CloudLogout();
     signOut();
     return code;
   };
@@ -263,6 +262,8 @@ int KalmoraClientFunction::logout(QString& msg) {
 }
 
 void KalmoraClientFunction::signOut() {
+  // The SDK holds the session's tokens and renews them: it lets go first.
+  OL_CloudLogout();
   const QByteArray body = endSessionLocally();
   {
     QMutexLocker lock(&m_requestMutex);

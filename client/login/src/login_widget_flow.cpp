@@ -32,7 +32,6 @@
 #include "login/login_globals.h"
 #include "login/login_widget.h"
 #include "login/qr_code_widget.h"
-#include "orvalink/orvalink_cloud.h"
 #include "widgets/line_edit_password.h"
 #include "widgets/view_help_dlg.h"
 
@@ -465,7 +464,6 @@ void LoginWidget::slotAttemptResult(int attempt, LoginMethod method, int ret, QS
   qInfo("login: a cloud sign-in the user left succeeded; its session is ended");
   if (attempt == m_startedAttempt && !m_loginCall && g_clientFunction) {
     // Here and in the SDK, which holds the session's tokens and renews them.
-    OL_CloudLogout();
     g_clientFunction->signOut();
   }
 }

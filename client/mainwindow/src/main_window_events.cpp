@@ -246,7 +246,6 @@ void MainWindow::shutdown() {
   if (g_isCloudLogin || (core && core->hasCloudSession())) {
     OL_Call198();
     killTimerId(&m_dataPlanTimerId);
-    OL_CloudLogout();
     // The worker tells the server before it ends (the core's deletion waits).
     if (core) core->signOut();
   }

@@ -499,7 +499,6 @@ void MainWindow::onActLogoutCloud() {
   if (m_cloudUserMenu) m_cloudUserMenu->hide();
   killTimerId(&m_dataPlanTimerId);
   if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->endDownload();
-  OL_CloudLogout();
   // Signed out once the session ended here; the worker tells the server.
   if (g_clientFunction) g_clientFunction->signOut();
   // The session's answers still queued here (the core posts none after the

@@ -110,8 +110,9 @@ class KalmoraClientFunction : public QObject {
   int login(int loginMethod, const QString& user, const QString& password, QString& msg);
   // Blocks for the server's answer: for threads other than the GUI thread.
   int logout(QString& msg);
-  // The sign-out of the GUI thread: the session ends here and now (its
-  // answers are no longer taken, no request carries its token); the worker
+  // The sign-out of the GUI thread: the session ends here and now, in the
+  // SDK too (its answers are no longer taken, no request carries its token,
+  // nothing renews its tokens); the worker
   // tells the server, and signalSignOutAnswered brings its answer, which
   // changes nothing. Returns at once.
   void signOut();
