@@ -9685,6 +9685,10 @@ get the device ID</source>
         <translation>Идёт загрузка видео, дождитесь её окончания.</translation>
     </message>
     <message>
+        <source>The device was deleted, its video download has stopped.</source>
+        <translation>Устройство удалено, загрузка его видео остановлена.</translation>
+    </message>
+    <message>
         <source>%1,not available for download</source>
         <translation>%1,недоступно для загрузки</translation>
     </message>

@@ -9685,6 +9685,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Video indiriliyor, lütfen indirmenin bitmesini bekleyin.</translation>
     </message>
     <message>
+        <source>The device was deleted, its video download has stopped.</source>
+        <translation>Cihaz silindi, video indirmesi durduruldu.</translation>
+    </message>
+    <message>
         <source>%1,not available for download</source>
         <translation>%1,indirilemez</translation>
     </message>

@@ -9686,6 +9686,10 @@ get the device ID</source>
         <translation>录像正在下载，请等待下载完成。</translation>
     </message>
     <message>
+        <source>The device was deleted, its video download has stopped.</source>
+        <translation>设备已删除，其录像下载已停止。</translation>
+    </message>
+    <message>
         <source>%1,not available for download</source>
         <translation>%1，不可下载</translation>
     </message>

@@ -39,6 +39,12 @@ void CDeviceManagement::removeDevice(ORV_DEV_INFO* devs, int count) {
   if (m_widget && devs) m_widget->removeDevRow(devs, count);
 }
 
+void CDeviceManagement::devicesRemoved(const QStringList&) {
+  // Rows are dropped by what the registry no longer holds, the keys named
+  // here among them.
+  if (m_widget) m_widget->dropRowsOfRemovedDevices();
+}
+
 int CDeviceManagement::updateDevConnectStateResult(ORV_DEV_INFO* dev) {
   if (m_widget) m_widget->updateDevConnectState(dev);
   return 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "clienttesting/refused_table.h"
+#include "devicemanage/device_management.h"
 #include "devicemanage/edit_client_dev_dlg.h"
 #include "dm_test_support.h"
 #include "fake_lan.h"
@@ -354,4 +355,23 @@ TEST_F(AddedTable, ADeviceDeletedElsewhereLeavesTheTableWhenThePageShowsAgain) {
   EXPECT_TRUE(stored);
   EXPECT_GE(rowOf(page->addedModel(), 1, "127.0.0.61"), 0);
   page->onSearchDevBtnClicked();
+}
+
+// The main window tells the page of each removal: a device deleted elsewhere
+// (the device list, its group) while the page is shown leaves the table at
+// once; only the rows of devices the client no longer has go.
+TEST_F(AddedTable, ADeviceDeletedWhileThePageIsShownLeavesTheTableAtOnce) {
+  addKnownDevice("127.0.0.63", "G3");
+  addKnownDevice("127.0.0.64", "G4");
+  CDeviceManagement pageWidget;
+  pageWidget.resize(1200, 700);
+  pageWidget.show();
+  QStandardItemModel* m = pageWidget.widget()->addedModel();
+  ASSERT_EQ(m->rowCount(), 2);
+  registry->delDevInfo(QStringLiteral("127.0.0.63"));
+  DeviceManagePageIf* told = &pageWidget;
+  told->devicesRemoved({QStringLiteral("127.0.0.63")});
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->item(0, 1)->text(), "127.0.0.64");
+  EXPECT_TRUE(pageWidget.isVisible()) << "the page was not shown again";
 }

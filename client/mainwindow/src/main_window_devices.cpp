@@ -143,6 +143,11 @@ void MainWindow::removeDeviceByKey(const QString& key, bool cloud) {
   }
   if (rs) rs->deviceRemoved(dev.get());
   Global::getInstance()->delDevice(dev.get());
+  // The playback pages end what they still run for it (a download, record
+  // searches, the selected device's calendar), once the registry let go of
+  // its entries.
+  for (const MainWindowPage id : {PAGE_DEVICE_PLAYBACK, PAGE_LOCAL_PLAYBACK})
+    if (auto* pb = builtPage<PlaybackPageIf>(id)) pb->deviceRemoved(dev.get());
   if (lv) {
     lv->stopDevicePreview(dev.get());
     lv->removeDeviceItem(dev.get());
@@ -176,6 +181,7 @@ int MainWindow::onDevicesRemoved(ORV_DEV_INFO* records, int count) {
   }
   if (LiveViewPageIf* lv = liveView()) lv->onDevicesRemoved(names);
   for (const auto& k : keys) removeDeviceByKey(k.first, k.second);
+  if (auto* dm = builtPage<DeviceManagePageIf>(PAGE_DEVICE_MANAGE)) dm->devicesRemoved(names);
   return 0;
 }
 

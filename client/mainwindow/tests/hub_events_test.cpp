@@ -286,6 +286,29 @@ TEST_F(HubEvents, ADeviceShownInTwoPanesLeavesBothWhenRemoved) {
   EXPECT_EQ(reg_->devInfo("1001"), nullptr) << "a missing record does not stop the batch";
 }
 
+// A removal reaches the playback pages once the playback registry let go of
+// the entries (so that they end a download or a search by ID, not by an entry
+// a device added again could be), and the device management page at once.
+TEST_F(HubEvents, ARemovalReachesThePlaybackAndManagePagesThroughTheirInterfaces) {
+  DevInfoPtr cam = addRecord("10.1.1.5", DEV_KIND_LOCAL);
+  DevInfoPtr kept = addRecord("10.1.1.6", DEV_KIND_LOCAL);
+  Global::getInstance()->addDevice(cam.get());
+  ASSERT_NE(Global::getInstance()->findDevice("10.1.1.5", false), nullptr);
+  ORV_DEV_INFO* batch = new ORV_DEV_INFO[1];
+  fitText(batch[0].key, "10.1.1.5");
+  fitText(batch[0].devId, "10.1.1.5");
+  batch[0].type = DEV_KIND_LOCAL;
+  send(EVENT_DEVICES_REMOVED, payloadParam(batch), 1);
+  delete[] batch;
+  EXPECT_TRUE(log_.has("device.deviceRemoved:10.1.1.5")) << log_.calls.join('\n').toStdString();
+  EXPECT_TRUE(log_.has("local.deviceRemoved:10.1.1.5"));
+  const int told = log_.indexOf("dmDevicesRemoved:10.1.1.5");
+  ASSERT_GE(told, 0) << "the device management page heard nothing";
+  EXPECT_GT(told, log_.indexOf("removeDeviceItem:10.1.1.5")) << "told before the removal";
+  EXPECT_EQ(reg_->devInfo("10.1.1.5"), nullptr);
+  EXPECT_FALSE(log_.has("device.deviceRemoved:10.1.1.6"));
+}
+
 TEST_F(HubEvents, ChangedDevicesFollowTheirCopies) {
   DevInfoPtr cam = addRecord("1001", DEV_KIND_CLOUD);
   fitText(cam->devName, "Old");

@@ -134,6 +134,7 @@ class FakeDeviceManage : public QWidget, public DeviceManagePageIf {
   }
   void updateDeviceName(ORV_DEV_INFO* d) override { m_log->add("dmUpdateDeviceName", keyText(d)); }
   void updateDeviceVersion(ORV_DEV_INFO* d) override { m_log->add("updateDeviceVersion", keyText(d)); }
+  void devicesRemoved(const QStringList& keys) override { m_log->add("dmDevicesRemoved", keys.join(',')); }
 };
 
 class FakePlayback : public QWidget, public PlaybackPageIf {
@@ -150,6 +151,12 @@ class FakePlayback : public QWidget, public PlaybackPageIf {
   void updateDataPlanState(ORV_DEV_INFO* d) override { m_log->add(m_name + ".updateDataPlanState", keyText(d)); }
   void onCapabilityChanged(const QString& id) override { m_log->add(m_name + ".onCapabilityChanged", id); }
   void syncDeviceState(ORV_DEV_INFO* d) override { m_log->add(m_name + ".syncDeviceState", keyText(d)); }
+  // Whether the playback registry still held the entry when the page heard
+  // of the removal (it is told after the registry let go).
+  void deviceRemoved(ORV_DEV_INFO* d) override {
+    const bool held = Global::getInstance()->findDevice(d->devId, isCloudDevice(d)) != nullptr;
+    m_log->add(m_name + ".deviceRemoved", keyText(d) + (held ? "/held" : ""));
+  }
 };
 
 class FakeRecordSchedule : public QWidget, public RecordSchedulePageIf {

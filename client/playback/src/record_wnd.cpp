@@ -29,7 +29,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/client_config.h"
+#include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "function/data_acquision_ctrl.h"
 #include "device/device_host.h"
@@ -564,6 +568,87 @@ int RecordWnd::removeDevice(PlayerDevicePtr dev) {
   return 0;
 }
 
+void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
+  if (devId.empty()) return;
+  const std::string channelPrefix = devId + "-CH-";
+  // An ID of the device or one of its channels; the other side's entry of
+  // the same ID (a LAN camera and a cloud camera may share one) is not it.
+  auto isOf = [&](const std::string &id) {
+    if (id != devId && id.compare(0, channelPrefix.size(), channelPrefix) != 0) return false;
+    PlayerDevicePtr e = entryOf(id);
+    return !e || isCloudPlayerDevicePtr(e) == cloud;
+  };
+  auto entryIsOf = [&](const PlayerDevicePtr &d) {
+    return d && isCloudPlayerDevicePtr(d) == cloud &&
+           (d->id == devId || d->id.compare(0, channelPrefix.size(), channelPrefix) == 0);
+  };
+
+  // The download writes no further, and no later answer finishes it.
+  if (entryIsOf(m_downloadDevice)) {
+    qCInfo(lcPlayback) << "download of" << m_downloadDevice->id.c_str() << "stopped: the device was deleted";
+    endDownload(DownloadEnd::Stopped, QStringLiteral("device deleted"));
+    m_downloadDevId.clear();
+    showHint(tr("Hint"), tr("The device was deleted, its video download has stopped."));
+  } else if (!m_downloadDevice && !m_downloadDevId.empty() && isOf(m_downloadDevId)) {
+    m_downloadDevId.clear();
+  }
+
+  // Searches out and waiting: an answer still coming is no one's.
+  for (auto it = m_searchesOut.begin(); it != m_searchesOut.end();)
+    it = isOf(it.key().toStdString()) ? m_searchesOut.erase(it) : std::next(it);
+  for (auto it = m_monthSearchesOut.begin(); it != m_monthSearchesOut.end();) {
+    const std::string key = it.key().toStdString();
+    const size_t space = key.rfind(' ');
+    it = isOf(space == std::string::npos ? key : key.substr(0, space)) ? m_monthSearchesOut.erase(it) : std::next(it);
+  }
+  for (auto it = m_diskChecks.begin(); it != m_diskChecks.end();)
+    it = isOf(it.key().toStdString()) ? m_diskChecks.erase(it) : std::next(it);
+  for (auto it = m_queryRecordTimers.begin(); it != m_queryRecordTimers.end();) {
+    if (isOf(it.value())) {
+      killTimer(it.key());
+      it = m_queryRecordTimers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_pendingQueries.erase(std::remove_if(m_pendingQueries.begin(), m_pendingQueries.end(), isOf),
+                         m_pendingQueries.end());
+  for (auto it = m_wakePolls.begin(); it != m_wakePolls.end();) {
+    if (isOf(it->first)) {
+      if (it->second) delete it->second.data();
+      it = m_wakePolls.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A woken battery device is not released later under its ID: a device
+  // added again with that ID is not this one.
+  m_wokenDevices.erase(std::remove_if(m_wokenDevices.begin(), m_wokenDevices.end(), isOf), m_wokenDevices.end());
+  for (auto it = m_seeks.begin(); it != m_seeks.end();) it = isOf(it->first) ? m_seeks.erase(it) : std::next(it);
+  for (auto it = m_replayFailures.begin(); it != m_replayFailures.end();)
+    it = isOf(it.key().toStdString()) ? m_replayFailures.erase(it) : std::next(it);
+
+  // Views still bound to an entry of it (the registry's release stops those it
+  // knows of) let go of it.
+  for (int v = 0; v < 4; ++v)
+    if (PlayerDevicePtr d = viewDevice(v); entryIsOf(d)) stopReplay(d);
+
+  // The selected device: the calendar, the time line and the download
+  // controls no longer show it.
+  const bool current = entryIsOf(m_curDevice) || (!m_curDevice && !m_curDevId.empty() && isOf(m_curDevId));
+  if (current) {
+    m_curDevice.reset();
+    m_curDevId.clear();
+    m_timeLine->clearRecords();
+    m_timeLine->setCurrentTime(0);
+    m_calendar->setRecordMarks(std::string(), std::string());
+    setDeviceLabel(nullptr);
+    setDownloadControlsEnabled(false);
+    onUpdatePlayButtons();
+  }
+  if (entryIsOf(m_menuDevice)) m_menuDevice.reset();
+}
+
 void RecordWnd::removeDeviceById(const char *devId) {
   if (PlayerDevicePtr d = Global::getInstance()->findDevice(devId)) removeDevice(d);
 }
@@ -795,6 +880,11 @@ void CDeviceVideoPlayback::onCapabilityChanged(const QString &devId) {
 
 void CDeviceVideoPlayback::syncDeviceState(ORV_DEV_INFO *) {
   if (m_wnd) m_wnd->devDataChange();
+}
+
+void CDeviceVideoPlayback::deviceRemoved(ORV_DEV_INFO *dev) {
+  if (!m_wnd || !dev) return;
+  m_wnd->deviceRemoved(std::string(dev->devId, strnlen(dev->devId, sizeof dev->devId)), isCloudDevice(dev));
 }
 
 void CDeviceVideoPlayback::startDigitalZoom() {

@@ -329,6 +329,52 @@ TEST_F(RecordWndEntries, PendingQueryTimerOfARemovedDeviceQueriesNothing) {
   ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; }, 2000));
 }
 
+// What the page still ran for a device the client deleted (as the main
+// window tells it, once the registry let go of the entries) is no one's: the
+// searches out, the waiting disk checks and query timers, the selection. An
+// unreadable answer on the login a device added again at that address gets
+// was taken for the deleted device's oldest search, on the new entry.
+TEST_F(RecordWndEntries, ADeletedDevicesSearchesAndSelectionAreDroppedAndNotInherited) {
+  wnd->sdk().sendDiskCheck = [](PlayerDevicePtr, quint32 *id) {
+    *id = 51;
+    return 0;
+  };
+  PlayerDevicePtr nvr = addNvr("NVRB", 2, 9211);
+  addNvr("NVRC", 1, 9212);
+  select(g->findDevice("NVRB-CH-1"));
+  ASSERT_EQ(wnd->currentDeviceId(), "NVRB-CH-1");
+  wnd->timing().queryDelayMs = 600000;
+  wnd->startQueryRecordTimer(g->findDevice("NVRB-CH-2"));
+  wnd->startQueryRecordTimer(g->findDevice("NVRC-CH-1"));
+  wnd->queryNvrChannel("NVRB-CH-1");
+  wnd->queryNvrChannel("NVRC-CH-1");
+  wnd->searchSent(g->findDevice("NVRB-CH-2"));
+  wnd->searchSent(g->findDevice("NVRC-CH-1"));
+  ASSERT_EQ(wnd->pendingQueries().size(), 2);
+  const int timersBefore = wnd->pendingQueryTimers();
+
+  // Another side's device of that ID, and an ID it only begins with, are not it.
+  wnd->deviceRemoved("NVRB", true);
+  wnd->deviceRemoved("NVR", false);
+  EXPECT_EQ(wnd->pendingQueries().size(), 2);
+  EXPECT_EQ(wnd->currentDeviceId(), "NVRB-CH-1");
+
+  g->removeDevice(nvr);
+  nvr.reset();
+  wnd->deviceRemoved("NVRB", false);
+  EXPECT_EQ(wnd->pendingQueries(), QList<std::string>{"NVRC-CH-1"});
+  EXPECT_LT(wnd->pendingQueryTimers(), timersBefore);
+  EXPECT_GE(wnd->pendingQueryTimers(), 1) << "the other NVR's query timer stays";
+  EXPECT_TRUE(wnd->currentDeviceId().empty());
+  EXPECT_EQ(wnd->currentDevice(), nullptr);
+
+  // Added again with that ID and the same login.
+  addNvr("NVRB", 2, 9211);
+  EXPECT_EQ(wnd->oldestSearchOn(9211), nullptr) << "the deleted device's search answers for its successor";
+  EXPECT_EQ(wnd->oldestSearchOn(9212), g->findDevice("NVRC-CH-1"));
+  EXPECT_TRUE(wnd->currentDeviceId().empty());
+}
+
 TEST_F(RecordWndEntries, SeekFollowUpSeeksAgainAtMostThreeTimesAndFollowsTheSpeed) {
   PlayerDevicePtr d = addEntry("CAMS", 0);
   giveDay(d, QDate::currentDate());
@@ -681,6 +727,41 @@ TEST_F(RecordWndDownload, DownloadAnswersCountOnlyForTheDownloadsOwnLogin) {
   answer(9304, -1);
   EXPECT_FALSE(wnd->downloading());
   EXPECT_EQ(wnd->hintText(), "Download failed, please download again!");
+}
+
+// A device deleted while a download of its records runs: the download ends
+// as stopped and says so (its part file kept, as for a stop), and no later
+// progress answer of its login finishes it. It went on writing and ended as
+// "Download finished" before.
+TEST_F(RecordWndDownload, ADeletedDevicesDownloadEndsAsStoppedAndNoLaterAnswerFinishesIt) {
+  PlayerDevicePtr ch = chooseChannel();
+  startWithHandle(9305);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+  const QString file = QString::fromStdString(starts.front().path);
+  wnd->hideHint();
+
+  // Another side's device of that ID, another device: the download goes on.
+  wnd->deviceRemoved("NVRD", true);
+  wnd->deviceRemoved("OTHER", false);
+  EXPECT_TRUE(wnd->downloading());
+  EXPECT_EQ(stops, 0);
+
+  PlayerDevicePtr nvr = ch->parentDevice;
+  ch.reset();
+  g->removeDevice(nvr);
+  wnd->deviceRemoved("NVRD", false);
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(stops, 1) << "the device layer was not told to stop";
+  EXPECT_EQ(wnd->lastDownloadReason(), "device deleted");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+  EXPECT_EQ(wnd->hintText(), "The device was deleted, its video download has stopped.");
+  EXPECT_TRUE(QFile::exists(file));
+  wnd->hideHint();
+
+  progress(9305, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+  EXPECT_EQ(wnd->hintText(), QString());
 }
 
 TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevice) {

@@ -79,6 +79,9 @@ class DeviceManageWidget : public QWidget {
   int addAddedDevRow(ORV_DEV_INFO* dev, bool fromSearchBatch);
   int addDevRow(ORV_DEV_INFO* dev, bool noSearchUpdate) { return addAddedDevRow(dev, noSearchUpdate); }
   void removeDevRow(ORV_DEV_INFO* devs, int count);
+  // The rows of devices the client no longer holds go (the main window
+  // tells of each removal; the page checks again when shown).
+  void dropRowsOfRemovedDevices();
   void removeFromSearchTable(ORV_DEV_INFO* devs, int count);
   // Deletes the device's row; once it is gone, the main window is told to
   // remove the device. False (nothing told) when the row could not be deleted.
@@ -217,7 +220,6 @@ class DeviceManageWidget : public QWidget {
   // A device that went: no add's hint waits for it any more. True when it
   // was an entry of the batch waiting for its connections.
   bool forgetPendingAdd(const QString& key);
-  void dropRowsOfRemovedDevices();
   // A batch added from the search: its keys still waiting to connect, the
   // last state each reported, and the devices the password was refused for.
   // A "not connected" state is no verdict (a device just added reports it

@@ -32,6 +32,7 @@ class CDeviceManagement : public QWidget, public DeviceManagePageIf {
   void updateDeviceId(const QByteArray& newId, const QString& key) override;
   void updateDeviceName(ORV_DEV_INFO* dev) override;
   void updateDeviceVersion(ORV_DEV_INFO* dev) override;
+  void devicesRemoved(const QStringList& keys) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -123,6 +123,9 @@ class DeviceManagePageIf {
   virtual void updateDeviceId(const QByteArray& newId, const QString& key) = 0;
   virtual void updateDeviceName(ORV_DEV_INFO* dev) = 0;
   virtual void updateDeviceVersion(ORV_DEV_INFO* dev) = 0;
+  // Devices the window removed (their keys; the registry no longer holds
+  // them): their rows go at once, not only when the page is shown again.
+  virtual void devicesRemoved(const QStringList& keys) { (void)keys; }
 };
 
 // Pages 2 and 3, local and device playback.
@@ -137,6 +140,12 @@ class PlaybackPageIf {
   virtual void updateDataPlanState(ORV_DEV_INFO* dev) = 0;
   virtual void onCapabilityChanged(const QString& devId) = 0;
   virtual void syncDeviceState(ORV_DEV_INFO* dev) = 0;
+  // The device (and its channels) was deleted from the client, after the
+  // playback registry let go of its entries: whatever the page still runs
+  // for it (a download, record searches, the calendar and time line of the
+  // selected device) ends, so that nothing answers for a device added again
+  // at its address.
+  virtual void deviceRemoved(ORV_DEV_INFO* dev) { (void)dev; }
   // The live view console's electronic zoom: every view of the page enters
   // or leaves digital zoom (only Direct3D views have one).
   virtual void startDigitalZoom() {}

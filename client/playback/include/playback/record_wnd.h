@@ -149,6 +149,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void delTreeGroup(const QString &name, bool isCloud) override;
   int removeDevice(PlayerDevicePtr dev) override;
   void removeDeviceById(const char *devId);
+  // The client deleted the device of that ID (and its channels, "<id>-CH-n")
+  // on one side (cloud or LAN): its download ends as stopped, its searches
+  // still out, waiting queries, wake polls and seek follow-ups are dropped,
+  // and the page forgets it as the selected device. The registry's entries
+  // are gone (or going) already.
+  void deviceRemoved(const std::string &devId, bool cloud);
   void addGroup(const char *name, int seq, bool isCloud);
 
   // ---- teardown (the page) ----
@@ -553,6 +559,7 @@ class CDeviceVideoPlayback : public QWidget, public PlaybackPageIf {
   void updateDataPlanState(ORV_DEV_INFO *dev) override;
   void onCapabilityChanged(const QString &devId) override;
   void syncDeviceState(ORV_DEV_INFO *dev) override;
+  void deviceRemoved(ORV_DEV_INFO *dev) override;
   void startDigitalZoom() override;
   void stopDigitalZoom() override;
 
