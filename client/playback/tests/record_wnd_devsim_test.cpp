@@ -592,6 +592,36 @@ TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
 }
 
+// The NVR deleted from the client while a download of its channel runs (the
+// main window lets go of its playback entries and its login, then tells the
+// page): the NVR's download ends at the NVR, the page says so, and the part
+// file stays as a stopped download leaves it. The download went on to the end
+// of the range and ended as "Download finished".
+TEST_F(RecordWndDevsimDownload, DeletingTheNvrMidDownloadEndsItAtTheNvr) {
+  sim.control("download-rate NVR1 1");  // the minute takes a minute
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  const auto state = [&] { return sim.control("download-state NVR1"); };
+  ASSERT_TRUE(waitUntil([&] {
+    return state().find("\"active\":1") != std::string::npos && QFileInfo(wnd->downloadPath()).size() > 0;
+  }, 15000)) << state() << " " << progress().toStdString();
+  const QString file = wnd->downloadPath();
+  wnd->hideHint();
+
+  DevInfoPtr nvr = records.front();
+  ASSERT_EQ(fieldText(nvr->devId).toStdString(), "NVR1");
+  g->delDevice(nvr.get());
+  vm.logout(nvr.get());
+  wnd->deviceRemoved("NVR1", false);
+
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->hintText(), "The device was deleted, its video download has stopped.");
+  EXPECT_EQ(progress(), "download is over");
+  ASSERT_TRUE(waitUntil([&] { return state().find("\"active\":0") != std::string::npos; }, 10000)) << state();
+  EXPECT_NE(state().find("\"finished\":0"), std::string::npos) << state();
+  EXPECT_TRUE(QFile::exists(file));
+}
+
 TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragments) {
   sim.control("download-stall NVR1 20000");  // every download stops after 20 s of video
   wnd->timing().stallCheckMs = 400;
