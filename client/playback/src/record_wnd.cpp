@@ -644,6 +644,9 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
     m_calendar->setRecordMarks(std::string(), std::string());
     setDeviceLabel(nullptr);
     setDownloadControlsEnabled(false);
+    // Another device's download still running can still be ended.
+    if (m_downloadDevice)
+      if (QPushButton *b = button("btn_End_Download")) b->setEnabled(true);
     onUpdatePlayButtons();
   }
   if (entryIsOf(m_menuDevice)) m_menuDevice.reset();
