@@ -144,6 +144,8 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   m_downloadStartTimer = new QTimer(this);
   m_downloadStartTimer->setSingleShot(true);
   connect(m_downloadStartTimer, &QTimer::timeout, this, &RecordWnd::onStartDownloadTimeout);
+  m_recordWatchTimer = new QTimer(this);
+  connect(m_recordWatchTimer, &QTimer::timeout, this, &RecordWnd::checkReplayRecordings);
 
   buildForm();
   show();

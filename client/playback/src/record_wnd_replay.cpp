@@ -876,6 +876,7 @@ int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
   if (it == m_recordings.end()) return -1;
   const ReplayRecording rec = it->second;
   m_recordings.erase(it);
+  if (m_recordings.empty()) m_recordWatchTimer->stop();
   const int r = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
   // Nothing records after a stop, whatever it answered: one refused found
   // the recording ended already (its file could not be written).
@@ -944,7 +945,39 @@ bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
   if (OrvalinkImpl::getInstance()->startReplayRecord(d, f.constData()) != 0) return false;
   m_recordings[d->id] = ReplayRecording{folder, QDateTime::currentDateTime(), d->viewIndex.load()};
   vw->setRenderManualRecord(d->viewIndex.load(), true);
+  m_recordWatchTimer->setInterval(m_timing.recordWatchMs);
+  if (!m_recordWatchTimer->isActive()) m_recordWatchTimer->start();
   return true;
+}
+
+void RecordWnd::checkReplayRecordings() {
+  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  QStringList told;
+  for (auto it = m_recordings.begin(); it != m_recordings.end();) {
+    const ReplayRecording rec = it->second;
+    const PlayerDevicePtr d = viewDevice(rec.view);
+    OL_RECORD_STOP stop{};
+    if (!d || d->id != it->first || OrvalinkImpl::getInstance()->replayRecordState(d, &stop) != -1) {
+      ++it;
+      continue;
+    }
+    // The recording layer has stopped this recording and closed its file at
+    // its last whole fragment: the view's recording ends with it.
+    qCWarning(lcPlayback, "replay recording of %s stopped: %s", d->id.c_str(), stop.reason);
+    it = m_recordings.erase(it);
+    OrvalinkImpl::getInstance()->stopReplayRecord(d);  // clears the layer's note of the stop
+    if (vw) vw->setRenderManualRecord(rec.view, false);
+    const QString name = QString::fromStdString(d->name);
+    const QString cause = stop.cause == OL_RECORD_STOP_DISK_FULL ? tr("the disk is full")
+                                                                 : tr("the file could not be written");
+    told << (stop.fileKept ? tr("Recording of %1 stopped: %2. The file plays up to that moment.")
+                           : tr("Recording of %1 could not start: %2. No file was written."))
+                .arg(name, cause);
+  }
+  if (m_recordings.empty()) m_recordWatchTimer->stop();
+  if (told.isEmpty()) return;
+  onUpdatePlayButtons();
+  showHint(tr("Hint"), told.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------

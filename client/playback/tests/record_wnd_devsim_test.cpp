@@ -844,11 +844,13 @@ TEST_F(RecordWndDevsim, AReplayIsRecordedByHandIntoItsDayFolder) {
 }
 
 // A replay recording whose file the disk could not take (a file size limit
-// stands in for a full one) has stopped in the recording layer: the stop
-// finds nothing recording, the list says the recording failed, and the view
-// no longer shows REC. It went on showing REC and its clock for good.
+// stands in for a full one) has stopped in the recording layer, and the user
+// stops it before the view noticed: the stop finds nothing recording, the
+// list says the recording failed, and the view no longer shows REC. It went
+// on showing REC and its clock for good.
 TEST_F(RecordWndDevsim, AReplayRecordingTheDiskCouldNotTakeEndsWithoutRec) {
   addNvr();
+  wnd->timing().recordWatchMs = 600000;  // only the user's stop ends it here
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
   ASSERT_TRUE(clickAndPlay(ch));
   auto *vw = wnd->findChild<VideoWnd *>();
@@ -867,6 +869,41 @@ TEST_F(RecordWndDevsim, AReplayRecordingTheDiskCouldNotTakeEndsWithoutRec) {
   EXPECT_TRUE(wnd->recordedFiles().front().filePath.isEmpty());
   EXPECT_EQ(wnd->recordedFiles().front().errorText, "Recording failed");
   EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording that ended";
+}
+
+// The recording layer stops a replay recording whose file the disk could
+// not take: the view ends it by itself, without the user's stop. REC goes
+// off and the window says which recording stopped and why; the next press
+// starts a new recording. REC and its clock ran on until the user's stop.
+TEST_F(RecordWndDevsim, AReplayRecordingTheLayerStoppedOnAFullDiskEndsAndSaysWhy) {
+  addNvr();
+  wnd->timing().recordWatchMs = 100;
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(clickAndPlay(ch));
+  auto *vw = wnd->findChild<VideoWnd *>();
+  ASSERT_TRUE(vw);
+  {
+    testenv::FileSizeLimit full(16);
+    ASSERT_TRUE(full.active());
+    wnd->onBtnManualRecordClicked();
+    ASSERT_TRUE(wnd->isRecording(ch));
+    EXPECT_TRUE(vw->renderManualRecord(0));
+    // Past the next key frame, where the file's start is written and refused.
+    const bool ended = waitUntil([&] { return !wnd->isRecording(ch); }, 15000);
+    full.lift();
+    ASSERT_TRUE(ended) << "still recording; REC " << (vw->renderManualRecord(0) ? "shown" : "off") << ", hint '"
+                       << wnd->hintText().toStdString() << "'";
+  }
+  EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording the layer stopped";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "Recording of " + ch->name + " could not start: the disk is full. No file was written.");
+  EXPECT_TRUE(wnd->recordedFiles().isEmpty());
+  // The next press is a start, not the stop of a recording that ended.
+  wnd->onBtnManualRecordClicked();
+  EXPECT_TRUE(wnd->isRecording(ch));
+  EXPECT_TRUE(vw->renderManualRecord(0));
+  wnd->onBtnManualRecordClicked();
+  EXPECT_FALSE(wnd->isRecording(ch));
 }
 
 // A day search the NVR refuses, answers with bytes that cannot be read, or

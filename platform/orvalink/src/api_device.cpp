@@ -175,6 +175,20 @@ struct LoginObj {
     std::shared_ptr<ControlRequests> requests = std::make_shared<ControlRequests>();
 };
 
+// The state of a sink's manual recording as OL_Loc_GetRecordStop and
+// OL_Loc_GetReplayRecordStop give it: 1 recording; 0 not; OL_ERR_IO when it
+// stopped by itself on a write error (failure says why).
+int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, OL_RECORD_STOP &stop) {
+    if (recording) return 1;
+    if (failure.empty()) return 0;
+    // A file that may not grow (a quota or a size limit) is a full disk to the user.
+    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+    stop.cause = full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
+    stop.fileKept = keptFile ? 1 : 0;
+    std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
+    return OL_ERR_IO;
+}
+
 // Live stream: delivers to the caller's data callback with the stream handle.
 class LiveSink : public MediaSink {
 public:
@@ -266,14 +280,7 @@ public:
     // write error (why in reason), until the next start or stop.
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
-        if (recorder_) return 1;
-        if (recordFailure_.empty()) return 0;
-        // A file that may not grow (a quota or a size limit) is a full disk to the user.
-        const bool full = recordErrno_ == ENOSPC || recordErrno_ == EDQUOT || recordErrno_ == EFBIG;
-        stop.cause = full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
-        stop.fileKept = keptFile_ ? 1 : 0;
-        std::snprintf(stop.reason, sizeof stop.reason, "%s", recordFailure_.c_str());
-        return OL_ERR_IO;
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, stop);
     }
 
 private:
@@ -337,6 +344,8 @@ public:
             if (recorder_ && !recorder_->onFrame(f)) {
                 recorder_->close();
                 recordFailure_ = recorder_->failure();
+                recordErrno_ = recorder_->failureErrno();
+                keptFile_ = recorder_->keptFile();
                 recorder_.reset();
             }
         }
@@ -358,6 +367,8 @@ public:
         std::lock_guard<std::mutex> l(recordMutex_);
         if (recorder_) return OL_ERR_STATE;
         recordFailure_.clear();
+        recordErrno_ = 0;
+        keptFile_ = false;
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
         if (!recorder_) {
@@ -371,9 +382,15 @@ public:
         {
             std::lock_guard<std::mutex> l(recordMutex_);
             r = std::move(recorder_);
+            recordFailure_.clear();
+            recordErrno_ = 0;
         }
         if (!r) return OL_ERR_STATE;
         return r->close();
+    }
+    int recordState(OL_RECORD_STOP &stop) {
+        std::lock_guard<std::mutex> l(recordMutex_);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, stop);
     }
 
 private:
@@ -385,6 +402,8 @@ private:
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
+    int recordErrno_ = 0;        // its system error
+    bool keptFile_ = false;      // it left a file that plays up to where it stopped
 };
 
 struct ReplayObj {
@@ -856,6 +875,15 @@ int OL_Loc_StopReplayRecordEx(int replayHandle) {
     auto r = handles().get<ReplayObj>(replayHandle, HandleKind::Replay);
     if (!r || !r->sink) return OL_ERR_ARG;
     return r->sink->stopRecord();
+}
+
+int OL_Loc_GetReplayRecordStop(int replayHandle, OL_RECORD_STOP *stop) {
+    OL_RECORD_STOP scratch{};
+    OL_RECORD_STOP &out = stop ? *stop : scratch;
+    out = OL_RECORD_STOP{};
+    auto r = handles().get<ReplayObj>(replayHandle, HandleKind::Replay);
+    if (!r || !r->sink) return OL_ERR_ARG;
+    return r->sink->recordState(out);
 }
 
 }  // extern "C"

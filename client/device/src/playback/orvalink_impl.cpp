@@ -347,6 +347,19 @@ int OrvalinkImpl::stopReplayRecord(PlayerDevicePtr dev) {
   return ol().locStopReplayRecord ? ol().locStopReplayRecord(effectiveLogin(*dev)) : -1;
 }
 
+int OrvalinkImpl::replayRecordState(PlayerDevicePtr dev, OL_RECORD_STOP *stop) {
+  OL_RECORD_STOP layer{};
+  if (!dev) return 0;
+  const int rh = dev->replayHandle.load();
+  if (dev->type == 2 || dev->type == 3 || rh == 0 || !ol().locGetReplayRecordStop) return 1;
+  const int r = ol().locGetReplayRecordStop(rh, &layer);
+  if (r == 1) return 1;
+  if (r != OL_ERR_IO) return 0;
+  layer.reason[sizeof layer.reason - 1] = '\0';
+  if (stop) *stop = layer;
+  return -1;
+}
+
 int OrvalinkImpl::startDownload(PlayerDevicePtr dev, const char *start, const char *end, const char *path) {
   if (!dev || !start || !end || !path) return -1;
   if (dev->type == 2 || dev->type == 3) return ol().startDownload ? ol().startDownload(dev->id.c_str(), start, end, path) : -1;

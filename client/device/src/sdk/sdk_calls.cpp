@@ -31,6 +31,7 @@ OrvalinkCalls makeOl() {
   c.locStartReplayRecordEx = OL_Loc_StartReplayRecordEx;
   c.locStopReplayRecord = OL_Loc_StopReplayRecord;
   c.locStopReplayRecordEx = OL_Loc_StopReplayRecordEx;
+  c.locGetReplayRecordStop = OL_Loc_GetReplayRecordStop;
   c.locStartDownload = OL_Loc_StartDownload;
   c.locStopDownload = OL_Loc_StopDownload;
   c.setReplayDataCallBack = OL_SetReplayDataCallBack;

@@ -128,6 +128,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int seekFollowMs = 5000;
     int maxStallRestarts = 3;
     int searchAnswerMs = 15000;  // a record search (disk check, day) unanswered by then has failed
+    int recordWatchMs = 1000;    // how often a running replay recording is checked for a stop by the layer
   };
   Timing &timing() { return m_timing; }
   // The tick source of the seek follow-up (ms since the system started).
@@ -397,6 +398,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // Shows the batch of snapshots once every view asked has answered.
   void presentCapturedWhenComplete();
   bool startRecordingFor(const PlayerDevicePtr &dev);
+  // Ends, with a word of why, the recordings the recording layer has stopped.
+  void checkReplayRecordings();
   void copyTypeButtonsInto(const PlayerDevicePtr &dev);
   void copyTypeFilterToButtons(const PlayerDevicePtr &dev);
   void runQueryNow(const std::string &devId);
@@ -491,6 +494,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int view = -1;
   };
   std::map<std::string, ReplayRecording> m_recordings;  // device id -> its running recording
+  // Watches the running recordings: the recording layer stops one whose file
+  // the disk cannot take, and the view ends it.
+  QTimer *m_recordWatchTimer = nullptr;
   int m_recordExpected = 0;
   QList<BatchPathInfo> m_recordedFiles;
   QTimer *m_wakeTimer = nullptr;

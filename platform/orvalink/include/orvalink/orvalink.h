@@ -477,6 +477,11 @@ int OL_Loc_StartReplayRecord(int loginHandle, const char *folder);
 int OL_Loc_StartReplayRecordEx(int replayHandle, const char *folder);
 int OL_Loc_StopReplayRecord(int loginHandle);
 int OL_Loc_StopReplayRecordEx(int replayHandle);
+/* The replay recording's state, as OL_Loc_GetRecordStop gives a live
+ * stream's: 1 recording, 0 not, OL_ERR_IO when it stopped by itself because
+ * its file could not be written (the cause in stop, zeroed first), until the
+ * next start or stop; OL_ERR_ARG for an unknown replay handle. */
+int OL_Loc_GetReplayRecordStop(int replayHandle, OL_RECORD_STOP *stop);
 
 /* ---- record downloads -------------------------------------------------------------- */
 /* Downloads the recordings of (login, channel1, channelArg) between start and

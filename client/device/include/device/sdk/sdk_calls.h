@@ -47,6 +47,7 @@ struct OrvalinkCalls {
   int (*locStartReplayRecordEx)(int replayHandle, const char *folder);
   int (*locStopReplayRecord)(int loginHandle);
   int (*locStopReplayRecordEx)(int replayHandle);
+  int (*locGetReplayRecordStop)(int replayHandle, OL_RECORD_STOP *stop);
   int (*locStartDownload)(int loginHandle, int channel1, const char *start, const char *end, const char *path,
                           int channelArg);
   int (*locStopDownload)(int loginHandle, int channel1, int channelArg);
