@@ -4679,6 +4679,26 @@ Please wait.</source>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): %2. The files play up to that moment.</source>
+        <translation>Запись остановлена (%1): %2. Файлы воспроизводятся до этого момента.</translation>
+    </message>
+    <message>
+        <source>Recording could not start (%1): %2. No file was written.</source>
+        <translation>Не удалось начать запись (%1): %2. Файлы не записаны.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 и ещё %2</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9875,6 +9895,22 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Ошибка воспроизведения, причина неизвестна</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
     </message>
 </context>
 <context>

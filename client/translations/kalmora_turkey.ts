@@ -4679,6 +4679,26 @@ lütfen bekleyin.</translation>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>dosya yazılamadı</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): %2. The files play up to that moment.</source>
+        <translation>Kayıt durdu (%1): %2. Dosyalar o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>Recording could not start (%1): %2. No file was written.</source>
+        <translation>Kayıt başlatılamadı (%1): %2. Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 ve %2 tane daha</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9875,6 +9895,22 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Oynatma başarısız, neden bilinmiyor</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>dosya yazılamadı</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
     </message>
 </context>
 <context>

@@ -4680,6 +4680,26 @@ Please wait.</source>
         <source>Form</source>
         <translation>Form</translation>
     </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>文件无法写入</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): %2. The files play up to that moment.</source>
+        <translation>录像已停止（%1）：%2。文件可播放到该时刻。</translation>
+    </message>
+    <message>
+        <source>Recording could not start (%1): %2. No file was written.</source>
+        <translation>录像无法开始（%1）：%2。没有写入任何文件。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 等另外 %2 个</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9876,6 +9896,22 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>回放失败，原因未知</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>文件无法写入</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
     </message>
 </context>
 <context>

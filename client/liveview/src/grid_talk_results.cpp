@@ -386,6 +386,34 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   }
 }
 
+bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& deviceName, bool diskFull,
+                                               bool fileKept) {
+  if (m_messageBox == nullptr) return false;
+  // A full disk stops every pane's recording within moments of each other:
+  // they are told in one message, which grows while it is open.
+  if (!m_messageBox->isVisible() || m_messageBox->text() != m_recordStopText) m_recordStops.clear();
+  m_recordStops.insert(viewIndex, RecordingStop{deviceName, diskFull, fileKept});
+  QStringList lines;
+  for (const bool full : {true, false}) {
+    for (const bool kept : {true, false}) {
+      QStringList names;
+      for (auto it = m_recordStops.cbegin(); it != m_recordStops.cend(); ++it)
+        if (it->diskFull == full && it->fileKept == kept) names << it->deviceName;
+      if (names.isEmpty()) continue;
+      constexpr int kNamed = 8;  // more are counted, not named
+      QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
+      if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
+      const QString cause = full ? tr("the disk is full") : tr("the file could not be written");
+      lines << (kept ? tr("Recording stopped (%1): %2. The files play up to that moment.")
+                     : tr("Recording could not start (%1): %2. No file was written."))
+                       .arg(named, cause);
+    }
+  }
+  m_recordStopText = lines.join(QLatin1Char('\n'));
+  showMessage(m_recordStopText);
+  return true;
+}
+
 void MainviewVideoWidget::oneClickCapture() {
   m_oneClickCapturing = true;
   for (int i = 0; i < kPaneCount; ++i) {

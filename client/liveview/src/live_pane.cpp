@@ -1374,11 +1374,15 @@ void LivePane::checkManualRecord() {
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
   emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
-  const QString cause = stop.cause == VideoManagement::RecordStop::DiskFull
-                            ? QCoreApplication::translate(debugName(), "the disk is full")
-                            : QCoreApplication::translate(debugName(), "the file could not be written");
+  const bool diskFull = stop.cause == VideoManagement::RecordStop::DiskFull;
   // The file's start could not be written: there is no file to play.
   const bool nothingWritten = !stop.fileKept;
+  // A one-click recording stops on every pane the disk serves: the grid
+  // tells them all at once.
+  if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull, stop.fileKept))
+    return;
+  const QString cause = diskFull ? QCoreApplication::translate(debugName(), "the disk is full")
+                                 : QCoreApplication::translate(debugName(), "the file could not be written");
   showHint(QCoreApplication::translate(debugName(), "Hint"),
            (nothingWritten ? QCoreApplication::translate(debugName(), "Recording of %1 could not start: %2. No file was "
                                                                       "written.")

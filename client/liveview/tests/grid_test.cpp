@@ -982,6 +982,56 @@ TEST(GridResults, AFailedPaneSnapshotIsShownWithItsReason) {
   EXPECT_EQ(f.services->dialogs[1].second[0].errorText.toStdString(), "Failure! There is no picture to capture yet.");
 }
 
+// A full disk stops the one-click recordings of all the panes: the grid says
+// it in one message naming the panes' devices and the cause, not in a box
+// per pane (16 stacked boxes for 16 panes). Stops that come while the
+// message is open join it; once it is closed, a later stop is told anew.
+TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
+  GridFixture f;
+  auto visibleBoxes = [&] {
+    int n = 0;
+    for (QMessageBox *b : f.grid->findChildren<QMessageBox *>()) n += b->isVisible();
+    return n;
+  };
+  struct Stop {
+    int view;
+    const char *name;
+    bool full, kept;
+  };
+  const struct {
+    const char *what;
+    std::vector<Stop> stops;
+    const char *told;
+  } cases[] = {
+      {"one pane", {{3, "Door", true, true}},
+       "Recording stopped (Door): the disk is full. The files play up to that moment."},
+      {"panes told in their order, grouped by what they left",
+       {{2, "Yard", true, false}, {0, "Door", true, true}, {1, "Hall", false, true}, {5, "Gate", true, true}},
+       "Recording stopped (Door, Gate): the disk is full. The files play up to that moment.\n"
+       "Recording could not start (Yard): the disk is full. No file was written.\n"
+       "Recording stopped (Hall): the file could not be written. The files play up to that moment."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    f.grid->messageBox()->hide();
+    for (const Stop &s : c.stops) EXPECT_TRUE(f.grid->tellRecordingStopped(s.view, s.name, s.full, s.kept));
+    EXPECT_EQ(visibleBoxes(), 1);
+    EXPECT_EQ(f.grid->messageBox()->text().toStdString(), c.told);
+  }
+  // Sixteen panes: the first eight are named and the rest counted.
+  f.grid->messageBox()->hide();
+  for (int i = 0; i < 16; ++i) f.grid->tellRecordingStopped(i, QString("CAM%1").arg(i + 1), true, true);
+  EXPECT_EQ(visibleBoxes(), 1);
+  EXPECT_EQ(f.grid->messageBox()->text().toStdString(),
+            "Recording stopped (CAM1, CAM2, CAM3, CAM4, CAM5, CAM6, CAM7, CAM8 and 8 more): the disk is full. "
+            "The files play up to that moment.");
+  // Another message took the box: the next stop is told on its own.
+  f.grid->showMessage("Failed to open the talkback!");
+  f.grid->tellRecordingStopped(4, "Door", true, false);
+  EXPECT_EQ(f.grid->messageBox()->text().toStdString(),
+            "Recording could not start (Door): the disk is full. No file was written.");
+}
+
 TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   GridFixture f;
   f.grid->setResultWindowMs(0);

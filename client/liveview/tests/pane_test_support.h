@@ -91,6 +91,16 @@ class FakeGrid : public LivePaneGrid {
     if (onStatusUpdate) onStatusUpdate(d);
   }
   std::function<void(ORV_DEV_INFO *)> onStatusUpdate;  // what the device list would draw, read at the call
+  struct RecordingStop {
+    int viewIndex;
+    QString deviceName;
+    bool diskFull, fileKept;
+  };
+  bool tellRecordingStopped(int viewIndex, const QString &deviceName, bool diskFull, bool fileKept) override {
+    recordingStops.push_back({viewIndex, deviceName, diskFull, fileKept});
+    return true;
+  }
+  std::vector<RecordingStop> recordingStops;
 
   std::vector<LivePane *> panes;
   int closeSoundCalls = 0, stopAllTalkCalls = 0, audioInputStops = 0, selected = -1, playStateChanges = 0,

@@ -624,6 +624,36 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
   }
 }
 
+// A one-click recording the layer stopped on a full disk: the pane ends it
+// as any other, but leaves the telling to the grid, which tells all the
+// panes the disk stopped at once. Each pane opened its own message.
+TEST_F(PaneTest, AOneClickRecordingTheLayerStoppedIsToldByTheGrid) {
+  useFakeRecordCalls();
+  TestClock clock;
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  fitText(d->devName, "Garage");
+  pane->setDevice(d.get());
+  QSignalSpy results(pane.get(), SIGNAL(sigManualRecord(QString, int, bool)));
+  QString folder;
+  ASSERT_EQ(pane->manualRecord(true, &folder, false), 0);
+  g_layerRecordState = OL_ERR_IO;
+  g_layerStop.cause = OL_RECORD_STOP_DISK_FULL;
+  g_layerStop.fileKept = 1;
+  pane->checkManualRecord();
+  EXPECT_FALSE(d->stream[0].bManualRecord);
+  EXPECT_TRUE(pane->recordStatus()->m_lbTime_Record->isHidden());
+  ASSERT_EQ(results.count(), 1);
+  EXPECT_FALSE(results[0][2].toBool());
+  EXPECT_FALSE(pane->messageBox()->isVisible()) << pane->messageBox()->text().toStdString();
+  ASSERT_EQ(grid.recordingStops.size(), 1u);
+  EXPECT_EQ(grid.recordingStops[0].viewIndex, 0);
+  EXPECT_EQ(grid.recordingStops[0].deviceName, "Garage");
+  EXPECT_TRUE(grid.recordingStops[0].diskFull);
+  EXPECT_TRUE(grid.recordingStops[0].fileKept);
+  pane->setDevice(nullptr);
+  resetSdkCalls();
+}
+
 // The layer ended the recording with no write error (the file reached its
 // length limit): the pane stops showing REC and hands the file on, without
 // an error message.

@@ -67,6 +67,16 @@ class LivePaneGrid {
   // The name of a multi-channel device's playback entry (purchase dialog).
   virtual QString playbackDeviceName(ORV_DEV_INFO*) { return QString(); }
 
+  // ---- recordings ----
+  // The recording layer stopped the pane's one-click recording (its file
+  // could not be written: diskFull, or another write error; fileKept: the
+  // file plays up to then, false: none was written). true: the grid tells it,
+  // once for all the panes it stopped; false: the pane says it itself.
+  virtual bool tellRecordingStopped(int /*viewIndex*/, const QString& /*deviceName*/, bool /*diskFull*/,
+                                    bool /*fileKept*/) {
+    return false;
+  }
+
   // ---- the idle watcher (MouseMonitor) ----
   virtual void startIdleMonitor(QWidget* /*pane*/, int /*ms*/) {}
   virtual void stopIdleMonitor(QWidget* /*pane*/) {}

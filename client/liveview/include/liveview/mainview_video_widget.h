@@ -224,6 +224,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void updateDeviceStatus(ORV_DEV_INFO* device) override;
   void startIdleMonitor(QWidget* pane, int ms) override;
   void stopIdleMonitor(QWidget* pane) override;
+  bool tellRecordingStopped(int viewIndex, const QString& deviceName, bool diskFull, bool fileKept) override;
   QMessageBox* messageBox() const { return m_messageBox; }
 
   // ---- snapshot and recording results ----
@@ -352,6 +353,15 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_layoutHeight = -1;
   QMap<int, QVector<QRect>> m_layoutRects;
   QList<BatchPathInfo> m_recordResults;
+  // The one-click recordings the recording layer stopped that the message
+  // shown (m_recordStopText) tells of: pane -> device name and why.
+  struct RecordingStop {
+    QString deviceName;
+    bool diskFull = false;
+    bool fileKept = false;
+  };
+  QMap<int, RecordingStop> m_recordStops;
+  QString m_recordStopText;
   QMap<int, QString> m_recordSnapshots;
   QMap<int, QString> m_captureResults;
   QMap<int, int> m_captureFailures;  // panes whose one-click picture was not written, and why
