@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "devsim_process.h"
+#include "testenv/file_size_limit.h"
 
 using namespace oltest;
 
@@ -278,6 +279,43 @@ TEST_F(DownloadTest, FourChannelsReplayTogetherWithSeekSpeedAndRecording) {
     ASSERT_FALSE(file.empty());
     EXPECT_GT(videoFrames(file), 10);
     for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_STOP, 0, 0, nullptr), 0);
+}
+
+// A replay recording whose file the disk cannot take (the file size limit
+// stands in for a full one) stops at its first key frame, and the layer says
+// so and why for that replay alone, until its stop; another channel's
+// recording is not taken for it. The stop was noted but could not be read.
+TEST_F(DownloadTest, AReplayRecordingAFullDiskStoppedSaysWhyForItsReplay) {
+    ReplayFrames rf;
+    OL_SetReplayDataCallBack(&ReplayFrames::cb, &rf);
+    const std::string day = today();
+    int r[2] = {0, 0};
+    for (int ch = 0; ch < 2; ++ch)
+        ASSERT_EQ(OL_Loc_StartReplayEx(h, ch + 1, (day + "080000").c_str(), 0x17CD, -1, &r[ch]), 0) << ch;
+    for (int ch = 0; ch < 2; ++ch) ASSERT_TRUE(waitUntil([&] { return rf.frames(r[ch]) >= 5; })) << ch;
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[0], &stop), 0);  // not recording yet
+    int state = 1;
+    {
+        testenv::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        ASSERT_EQ(OL_Loc_StartReplayRecordEx(r[0], (dir + "/full.mp4").c_str()), 0);
+        EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[0], &stop), 1);
+        waitUntil([&] { return (state = OL_Loc_GetReplayRecordStop(r[0], &stop)) != 1; }, 20000);
+    }
+    ASSERT_EQ(state, OL_ERR_IO) << "the recording on a full disk still runs, or ended without a word of why";
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_DISK_FULL) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 0) << "a file was reported that the layer removed";
+    EXPECT_STRNE(stop.reason, "");
+    ASSERT_EQ(OL_Loc_StartReplayRecordEx(r[1], (dir + "/kept.mp4").c_str()), 0);
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[1], nullptr), 1) << "the other channel's recording took the stop";
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[0], nullptr), OL_ERR_IO);
+    EXPECT_EQ(OL_Loc_StopReplayRecordEx(r[0]), OL_ERR_STATE);  // nothing records any more
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[0], &stop), 0) << "the stop's note outlived the user's stop";
+    EXPECT_EQ(OL_Loc_StopReplayRecordEx(r[1]), 0);
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(r[1], &stop), 0);
+    EXPECT_EQ(OL_Loc_GetReplayRecordStop(0, &stop), OL_ERR_ARG);
+    for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_STOP, 0, 0, nullptr), 0);
 }
 
 }  // namespace
