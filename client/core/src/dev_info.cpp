@@ -35,6 +35,7 @@ void LiveStreamSession::reset() {
   bStarted = false;
   bManualRecord = false;
   bEngineRecord = false;
+  bEngineWriting = false;
   bSound = false;
   mediaHeader.clear();
   bPortStarted = false;

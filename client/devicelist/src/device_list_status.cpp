@@ -29,7 +29,9 @@ StreamState streamState(ORV_DEV_INFO* d) {
     QMutexLocker lock(&st.mtxStreamWnd);
     if (!st.lstStreamWnd.isEmpty()) s.shown = true;
     if (st.bPreviewing) s.playing = true;
-    if (st.bManualRecord || st.bEngineRecord) s.recording = true;
+    // The engine's hold on a stream that has gone silent records nothing:
+    // only a writer that gets frames shows as recording.
+    if (st.bManualRecord || st.bEngineWriting) s.recording = true;
   }
   return s;
 }

@@ -127,6 +127,9 @@ TEST_F(DeviceListTest, StatusIconsFollowTheDeviceState) {
     const char* camera;
     const char* ball;
     bool red;
+    // The recording engine: holds the stream (shown through its hold) and
+    // whether its writer gets frames.
+    bool engineHeld = false, engineWriting = false;
   } cases[] = {
       {"offline", 0, false, false, false, "icnOffline.png", "icnBallOffline.png", false},
       {"online idle", 1, false, false, false, "icnOnline.png", "icnBallOnline.png", false},
@@ -135,6 +138,9 @@ TEST_F(DeviceListTest, StatusIconsFollowTheDeviceState) {
       {"playing and recording", 1, true, true, true, "icnPlayRecord.png", "icnBallPlayRecord.png", true},
       {"recording not shown", 1, false, false, true, "icnOnline.png", "icnBallOnline.png", false},
       {"wrong password", 2, false, false, false, "icnErrPwCamera.png", "icnBallErrPw.png", false},
+      {"engine writing", 1, true, false, false, "icnRecord.png", "icnBallRecord.png", true, true, true},
+      {"engine held, stream silent", 1, true, false, false, "icnOnline.png", "icnBallOnline.png", false, true, false},
+      {"playing, engine silent", 1, true, true, false, "icnPlay.png", "icnBallPlay.png", false, true, false},
   };
   ORV_DEV_INFO* ball = channel(dual, 2);
   ASSERT_TRUE(ball);
@@ -145,6 +151,8 @@ TEST_F(DeviceListTest, StatusIconsFollowTheDeviceState) {
       if (c.shown) d->stream[0].lstStreamWnd.append(&pane);
       d->stream[0].bPreviewing = c.playing;
       d->stream[0].bManualRecord = c.recording;
+      d->stream[0].bEngineRecord = c.engineHeld;
+      d->stream[0].bEngineWriting = c.engineWriting;
     }
     dual->devIsOnline = c.online == 2 ? 1 : c.online;
     EXPECT_EQ(list->updateDeviceStatus(cam.get()), 0);

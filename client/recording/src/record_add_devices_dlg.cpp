@@ -179,7 +179,7 @@ void recordAddDevicesDlg::addDeviceRow(ORV_DEV_INFO *dev, const QString &mapKey,
     const LiveStreamSession &a = dev->stream[0];
     const LiveStreamSession &b = dev->stream[1];
     if (!a.lstStreamWnd.isEmpty() || !b.lstStreamWnd.isEmpty()) {
-      const bool recording = a.bManualRecord || a.bEngineRecord || b.bManualRecord || b.bEngineRecord;
+      const bool recording = a.bManualRecord || a.bEngineWriting || b.bManualRecord || b.bEngineWriting;
       const bool shown = a.bPreviewing || b.bPreviewing;
       icon = shown && recording ? &m_icnPlayRecord : shown ? &m_icnPlay : recording ? &m_icnRecord : &m_icnOnline;
     }

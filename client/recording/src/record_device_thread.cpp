@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include <cstring>
 #include <exception>
@@ -22,6 +23,15 @@
 namespace {
 
 constexpr qint64 kLogIntervalMs = 60000;
+// A writer that took no frame for this long shows as not writing: the
+// stream is held for the engine but silent (the layer's gap, which closes
+// the file, comes only after its silence limit).
+constexpr qint64 kWritingWindowMs = 3000;
+
+qint64 steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool rateLimited(DeviceRecordJob *job, qint64 nowMs) {
   const qint64 since = nowMs - job->lastLogTime;
@@ -110,10 +120,13 @@ int RecordEngine::Private::recordDevThread(ORV_DEV_INFO *dev, const std::string 
     }
     const Timing t = times();
     if (status != 1) {
+      noteWriting(dev, job, false);
       sleepUnlessStopped(job, t.offlinePollMs);
       continue;
     }
-    if (writePass(dev, job->stream, s) == -1) sleepUnlessStopped(job, t.failedPassPauseMs);
+    const int pass = writePass(dev, job->stream, s);
+    noteWriting(dev, job, true);
+    if (pass == -1) sleepUnlessStopped(job, t.failedPassPauseMs);
     if (job->thread.load() != QThread::currentThread()) break;
   }
   writeLog(0, "recordDevThread, end, schName=%s, dev=%s", schName.c_str(), label.c_str());
@@ -185,6 +198,16 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
   writeLog(0, "start record stream, dev=%s, path=%s,iTimeFile=%d,streamType=%d", devLabel(dev).c_str(), day.c_str(),
            minutes, streamType);
   return 0;
+}
+
+void RecordEngine::Private::noteWriting(ORV_DEV_INFO *dev, DeviceRecordJob *job, bool online) {
+  const int st = job->stream == 1 ? 1 : 0;
+  const qint64 since = steadyMs() - job->lastWrittenMs;
+  const bool writing = online && dev->stream[st].iRecordHandle != 0 && !job->afterGap && job->lastWrittenMs > 0 &&
+                       since >= 0 && since < kWritingWindowMs;
+  const bool changed = dev->stream[st].bEngineWriting.exchange(writing) != writing;
+  const bool otherWas = dev->stream[1 - st].bEngineWriting.exchange(false);
+  if (changed || otherWas) refreshDevice(dev);
 }
 
 int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const RecordScheme &s) {
@@ -303,6 +326,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
                  fieldBytes(dev->key).constData(), dev->channelNo + 1, r);
       }
     }
+    if (r == 0) job->lastWrittenMs = steadyMs();
   }
   if (lostNoWriter > 0 && !rateLimited(job, QDateTime::currentMSecsSinceEpoch()))
     writeLog(0, "recordSchedule: no record writer, %d frames not written, dev=%s", lostNoWriter, label.c_str());
@@ -349,6 +373,7 @@ void RecordEngine::Private::stopDevice(ORV_DEV_INFO *dev, int stream, const std:
     }
     delete buf;
   }
+  for (LiveStreamSession &ss : dev->stream) ss.bEngineWriting = false;
   if (job || buf) refreshDevice(dev);
 }
 

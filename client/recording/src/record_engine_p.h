@@ -58,6 +58,9 @@ struct DeviceRecordJob {
   // The stream stopped and its file was closed at the gap: the next writer
   // starts at the first key frame after it (with the header that came with it).
   bool afterGap = false;
+  // When the writer last took a frame (steady clock, ms; 0 never): the
+  // channel shows as writing while that is recent.
+  qint64 lastWrittenMs = 0;
   int stream = 0;
   std::atomic<RecordDevThread *> thread{nullptr};
   int lastStatus = -1;
@@ -129,6 +132,9 @@ struct RecordEngine::Private {
   int recordDevThread(ORV_DEV_INFO *dev, const std::string &schName);
   int writePass(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
   int startRecordWriter(ORV_DEV_INFO *dev, int streamType, const RecordScheme &scheme);
+  // Sets the stream's bEngineWriting from the writer and its last frame, and
+  // refreshes the device list when it changed (device thread).
+  void noteWriting(ORV_DEV_INFO *dev, DeviceRecordJob *job, bool online);
   // Ends the device's thread (removing its job) and closes its stream, writer
   // and buffer. stream -1: the buffer's stream. owner, when given: a job
   // another strategy made is left as it is.

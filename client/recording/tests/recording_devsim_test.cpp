@@ -330,6 +330,44 @@ TEST_F(EngineDevsimTest, ASilentStreamEndsItsFileAndResumesInANewOne) {
   EXPECT_LT(firstSeconds, 20) << "the first file reaches into the gap";
 }
 
+// The device list shows a channel as recording only while its writer gets
+// frames: a stream held for the engine but silent turns to "not writing"
+// within the layer's gap time (the hold stays, so the stream is opened again),
+// and back to writing when the frames are back. The list hears of each change.
+TEST_F(EngineDevsimTest, ASilentStreamIsNotShownAsWriting) {
+  // What the device list would draw, as of its last refresh (GUI thread).
+  std::atomic<int> shown{-1};
+  std::atomic<int> refreshes{0};
+  DeviceHost::instance().setDeviceStatusUpdater([&](ORV_DEV_INFO *d) {
+    if (d != cam.get()) return;
+    shown = d->stream[0].bEngineWriting ? 1 : 0;
+    ++refreshes;
+  });
+  struct Unhook {
+    ~Unhook() { DeviceHost::instance().setDeviceStatusUpdater(nullptr); }
+  } unhook;
+  RecordScheme s = rt::makeScheme("W", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  rt::StopsAtEnd stopper{engine};
+  ASSERT_EQ(engine.startRecordSchedule("W"), 0);
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000 && shown == 1; }, 20000))
+      << "shown " << shown << " after " << refreshes << " refreshes";
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  QElapsedTimer paused;
+  paused.start();
+  // Within the silence limit of the layer (5 s), with a margin for a loaded machine.
+  ASSERT_TRUE(waitUntil([&] { return shown == 0; }, 8000))
+      << "shown " << shown << " " << paused.elapsed() << " ms after the pause";
+  EXPECT_FALSE(cam->stream[0].bEngineWriting);
+  EXPECT_TRUE(cam->stream[0].bEngineRecord) << "the stream is still held for the engine";
+  EXPECT_TRUE(engine.isDeviceRecording(cam.get()));
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return shown == 1; }, 15000)) << "shown " << shown << " after the resume";
+  ASSERT_EQ(engine.stopRecordSchedule("W"), 0);
+  ASSERT_TRUE(waitUntil([&] { return shown == 0; }, 5000)) << "shown " << shown << " after the stop";
+}
+
 // A B-frame camera restarted while it is recorded: the file of before ends at
 // the lost connection, and the file after it has increasing decoding times
 // from its first frame, every frame decoded before it is shown (the muxer

@@ -125,6 +125,10 @@ struct LiveStreamSession {
   bool bStarted = false;         // opening was requested and not closed since
   bool bManualRecord = false;    // a manual recording runs
   bool bEngineRecord = false;    // the local recording engine takes the frames
+  // The engine's writer has this stream's frames going into a file now (frames
+  // written within the last seconds); false while the stream held for it is
+  // silent. Set by the engine's device thread, read by the device list.
+  std::atomic<bool> bEngineWriting{false};
   bool bSound = false;           // a pane plays this stream's sound
   StreamHeaderBytes mediaHeader;  // saved media headers
   bool bPortStarted = false;     // the headers are valid / the port decodes
