@@ -14,6 +14,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,9 @@ struct RecordEngine::Private {
   Clock clock;
   FreeSpaceProbe probe;
   Timing timing;
+  // Removes one old day folder with everything in it; true when it is gone
+  // (default QDir::removeRecursively; tests make it fail).
+  std::function<bool(const QString &dayFolder)> removeDay;
 
   QMutex scheduleMutex;
   std::map<QByteArray, std::unique_ptr<ScheduleJob>> scheduleJobs;
@@ -98,6 +102,7 @@ struct RecordEngine::Private {
   Timing times() const;
   bool freeGB(const QString &folder, qint64 *gb) const;
   bool freeBytes(const QString &folder, qint64 *bytes) const;
+  bool removeDayFolder(const QString &folder) const;
   int getScheme(const std::string &name, RecordScheme *out) const;
   DevInfoPtr findEntryDevice(const RecordSchemeDevice &entry) const;
   static std::string devLabel(const ORV_DEV_INFO *dev);  // "<key>-<channel>"

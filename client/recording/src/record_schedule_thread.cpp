@@ -191,6 +191,15 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
   return true;
 }
 
+bool RecordEngine::Private::removeDayFolder(const QString &folder) const {
+  std::function<bool(const QString &)> remove;
+  {
+    QMutexLocker l(&settingsMutex);
+    remove = removeDay;
+  }
+  return remove ? remove(folder) : QDir(folder).removeRecursively();
+}
+
 bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob *job) {
   const int paths = clampCount(s.iStoragePathCount, 32);
   const int devs = clampCount(s.iDevCount, 256);
@@ -237,12 +246,18 @@ bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
         if (a.lastModified() != b.lastModified()) return a.lastModified() < b.lastModified();
         return a.fileName() < b.fileName();
       });
-      if (!QDir(days.first().absoluteFilePath()).removeRecursively()) {
-        writeLog(0, "space full, delete old file fail, path=%s", devFolder.c_str());
-      } else {
-        removedHere = true;
+      // A day that cannot be removed (a file the system keeps, a read-only
+      // folder) does not hold up the rotation: the next oldest goes instead.
+      for (const QFileInfo &day : days) {
+        if (!job->thread.load()) break;
+        if (removeDayFolder(day.absoluteFilePath())) {
+          writeLog(0, "space full, delete old file, path=%s", day.absoluteFilePath().toUtf8().constData());
+          removedHere = true;
+          break;
+        }
+        writeLog(0, "space full, delete old file fail, the next oldest day is tried, path=%s",
+                 day.absoluteFilePath().toUtf8().constData());
       }
-      writeLog(0, "space full, delete old file, path=%s", devFolder.c_str());
     }
     // Only the days being written are left on this root: their oldest closed
     // files go instead.

@@ -333,6 +333,61 @@ TEST_F(ScheduleTest, DeletePolicyLeavesWhatLiesBehindALink) {
   }
 }
 
+// A day folder that cannot be removed (here the removal is made to fail: the
+// tests run as root) does not end the rotation: the next oldest day goes
+// instead, and the strategy gives up only when no day can be removed.
+TEST_F(ScheduleTest, AnUndeletableDayGivesWayToTheNextOldest) {
+  QTemporaryDir tmp;
+  const QString root = tmp.path() + "/root", cam = root + "/record/cam/";
+  DevInfoPtr dev = addDevice("cam", "CAM", DEV_KIND_LOCAL, 0);
+  const QDateTime base(QDate(2026, 1, 1), QTime(0, 0));
+  makeDay(cam + "20260101", base);
+  makeDay(cam + "20260102", base.addDays(1));
+  makeDay(cam + "20260103", base.addDays(2));
+  std::mutex triedMutex;
+  QStringList tried;
+  std::atomic<bool> allFail{false};
+  RecordEngineTestAccess::setDayRemover(engine, [&](const QString &folder) {
+    const QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
+    {
+      std::lock_guard<std::mutex> l(triedMutex);
+      tried << name;
+    }
+    if (allFail || name == "20260101") return false;
+    return QDir(folder).removeRecursively();
+  });
+  const auto triedSoFar = [&] {
+    std::lock_guard<std::mutex> l(triedMutex);
+    return tried;
+  };
+  rt::StopsAtEnd stopper{engine};
+  RecordScheme s = rt::makeScheme("U", {root.toStdString()});
+  rt::addEntry(s, dev.get());
+  store.put(s);
+  setFree(root, GiB + GiB / 2);  // full, and 1 GiB counts as regained
+  ASSERT_EQ(engine.startRecordSchedule("U"), 0);
+  ASSERT_TRUE(waitUntil([&] { return engine.isDeviceRecording(dev.get()); }, 15000));
+
+  nextDiskCheck("U");
+  ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(cam + "20260102"); }, 15000))
+      << "tried: " << triedSoFar().join(' ').toStdString() << "; stops: " << stopsSeen().size();
+  EXPECT_EQ(triedSoFar(), (QStringList{"20260101", "20260102"}));
+  EXPECT_TRUE(QFileInfo::exists(cam + "20260101/000000-vv-0.mp4"));
+  EXPECT_TRUE(QFileInfo::exists(cam + "20260103/000000-vv-0.mp4"));
+  EXPECT_TRUE(stopsSeen().empty());
+  EXPECT_EQ(engine.scheduleState("U"), RecordEngine::ScheduleState::Running);
+
+  // No day can be removed now: every one is tried, then the strategy gives up.
+  allFail = true;
+  nextDiskCheck("U");
+  ASSERT_TRUE(waitUntil([&] { return engine.scheduleState("U") == RecordEngine::ScheduleState::EndedItself; }, 15000))
+      << "tried: " << triedSoFar().join(' ').toStdString();
+  EXPECT_EQ(triedSoFar(), (QStringList{"20260101", "20260102", "20260101", "20260103"}));
+  ASSERT_EQ(stopsSeen().size(), 1u);
+  EXPECT_EQ(stopsSeen()[0].second, int(RecordEngine::kStopNoSpaceAfterDelete));
+  EXPECT_TRUE(QFileInfo::exists(cam + "20260103/000000-vv-0.mp4"));
+}
+
 // A channel held by two strategies (rows stored by an older client, or
 // changed behind the page) is recorded by the one inside its times and
 // stopped only by that one: the other, outside its times, no longer stops it

@@ -178,6 +178,11 @@ struct RecordEngineTestAccess {
     auto it = e.d->deviceJobs.find(dev);
     return it == e.d->deviceJobs.end() ? nullptr : it->second;
   }
+  // Replaces the removal of an old day folder (the schedule thread's).
+  static void setDayRemover(RecordEngine &e, std::function<bool(const QString &)> remove) {
+    QMutexLocker l(&e.d->settingsMutex);
+    e.d->removeDay = std::move(remove);
+  }
   static void removeJob(RecordEngine &e, const ORV_DEV_INFO *dev) {
     QMutexLocker l(&e.d->deviceJobMutex);
     auto it = e.d->deviceJobs.find(dev);
