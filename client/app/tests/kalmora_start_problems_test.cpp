@@ -560,14 +560,17 @@ TEST_F(KalmoraStartProblemsTest, AFileSizeLimitIsToldNotDiedOf) {
   }
   processes.emplace_back(new QProcess);
   QProcess* p = processes.back().get();
-  p->setProcessEnvironment(env("quit"));
+  // No picture of the message is asked for: it would not fit under the
+  // limit either, and the image writer's failure leaks inside Qt.
+  QProcessEnvironment e = env("quit");
+  e.remove("KALMORA_TEST_START_SHOTS");
+  p->setProcessEnvironment(e);
   p->start("sh", {"-c", "ulimit -f 4 && exec \"$0\"", kProgram});
   ASSERT_TRUE(p->waitForStarted(5000));
   EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
   EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_IO, QString::fromStdString(db())).toUtf8()))
       << err.toStdString();
   EXPECT_FALSE(out.contains("running"));
-  // (The message's picture does not fit under the limit either.)
 }
 
 // Only lines the ini reader cannot take (which its next rewrite drops) count
