@@ -2,7 +2,6 @@
 // results; answers relayed to the channel management window.
 #include <QDomDocument>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -356,7 +355,7 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
 void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult) {
   // path is the file the recording left; empty when it wrote none, which is
   // never shown as saved.
-  const bool written = !path.isEmpty() && QFileInfo(path).isFile();
+  const bool written = !path.isEmpty();
   BatchPathInfo info;
   info.viewIndex = viewIndex;
   const QString snapshot = m_recordSnapshots.value(viewIndex);

@@ -1392,24 +1392,15 @@ void LivePane::checkManualRecord() {
 }
 
 QString LivePane::writtenRecordFile() const {
-  if (m_recordFile.isEmpty()) return QString();
-  // The recording layer removes a file it wrote nothing playable into, and
-  // goes on after a gap in the stream in "<name>_<n>.mp4" beside it.
-  const QFileInfo named(m_recordFile);
-  if (named.isFile()) return m_recordFile;
-  const QString base = named.completeBaseName() + QLatin1Char('_');
-  QString first;
-  int firstPart = 0;
-  const QDir dir = named.absoluteDir();
-  for (const QString& name : dir.entryList({base + QStringLiteral("*.mp4")}, QDir::Files)) {
-    bool ok = false;
-    const int part = name.mid(base.size(), name.size() - base.size() - 4).toInt(&ok);
-    if (ok && part > 0 && (first.isEmpty() || part < firstPart)) {
-      first = dir.filePath(name);
-      firstPart = part;
-    }
-  }
-  return first;
+  if (m_recordFile.isEmpty() || !m_device) return QString();
+  if (isCloudDevice(m_device)) return QFileInfo(m_recordFile).isFile() ? m_recordFile : QString();
+  // The recording layer knows which file it kept: the one named, or the
+  // first part it went on in after a gap when the named one held nothing.
+  VideoManagement* vm = videoManager();
+  if (!vm) return QString();
+  VideoManagement::RecordStop stop;
+  vm->recordState(m_device, m_streamIndex, &stop);
+  return stop.keptFile;
 }
 
 int LivePane::toggleManualRecord() {

@@ -527,16 +527,19 @@ TEST_F(PaneTest, ARefusedStopLeavesNoRecordingShownThatTheFlagsSayEnded) {
 namespace {
 // The recording layer as a manual recording sees it: the file it writes (made
 // at the start, as the layer does at the stream's first key frame, when
-// g_layerWrites), the state it reports and why a recording it stopped ended.
+// g_layerWrites), the state it reports, why a recording it stopped ended and
+// the file it kept (g_layerKept).
 int g_layerRecordState = 1;
 bool g_layerWrites = true;
 OL_RECORD_STOP g_layerStop{};
-std::string g_layerFile;
+std::string g_layerFile, g_layerKept;
 int fakeLocStartRecord(int, const char *path, int, int) {
   g_layerFile = path;
+  g_layerKept.clear();
   if (g_layerWrites) {
     QFile f(QString::fromUtf8(path));
     if (!f.open(QIODevice::WriteOnly) || f.write("ftyp") != 4) return OL_ERR_IO;
+    g_layerKept = path;
   }
   return 0;
 }
@@ -544,6 +547,7 @@ int fakeLocRecordKeyFrame(int, int, int) { return 0; }
 int fakeLocStopRecord(int) { return g_layerRecordState == 1 ? 0 : OL_ERR_STATE; }
 int fakeLocGetRecordStop(int, OL_RECORD_STOP *stop) {
   *stop = g_layerRecordState == OL_ERR_IO ? g_layerStop : OL_RECORD_STOP{};
+  std::snprintf(stop->keptPath, sizeof stop->keptPath, "%s", g_layerKept.c_str());
   return g_layerRecordState;
 }
 // The layer's recording calls, answered by the fakes above.
@@ -552,6 +556,7 @@ void useFakeRecordCalls() {
   g_layerWrites = true;
   g_layerStop = OL_RECORD_STOP{};
   g_layerFile.clear();
+  g_layerKept.clear();
   OrvalinkCalls calls{};
   calls.locStartRecord = fakeLocStartRecord;
   calls.locRecordKeyFrame = fakeLocRecordKeyFrame;
@@ -607,7 +612,10 @@ TEST_F(PaneTest, ARecordingTheLayerStoppedOnAWriteErrorEndsInThePaneWithItsCause
     g_layerStop.cause = c.cause;
     g_layerStop.fileKept = c.fileKept ? 1 : 0;
     std::snprintf(g_layerStop.reason, sizeof g_layerStop.reason, "%s", c.reason);
-    if (!c.fileKept) QFile::remove(QString::fromStdString(g_layerFile));  // the layer removes an empty file
+    if (!c.fileKept) {  // the layer removes an empty file
+      QFile::remove(QString::fromStdString(g_layerFile));
+      g_layerKept.clear();
+    }
     pane->checkManualRecord();
     EXPECT_FALSE(d->stream[0].bManualRecord);
     EXPECT_EQ(d->recordStartTime, 0);
@@ -678,18 +686,24 @@ TEST_F(PaneTest, ARecordingTheLayerEndedByItselfEndsInThePane) {
   resetSdkCalls();
 }
 
-// The user stops a recording: the result names the file it left, the first
-// part after a gap when the part it began in held nothing, and no path when
-// none was written at all (no picture came to record), which the pane says.
+// The user stops a recording: the result names the file the layer says it
+// left, the first part after a gap when the part it began in held nothing,
+// and no path when none was written at all (no picture came to record),
+// which the pane says. Other files beside it are not the recording's: a
+// recording that began in the same second as one that kept only its gap part
+// ("<name>_1.mp4") reuses "<name>.mp4", and when it writes nothing it left
+// nothing, whatever parts the one before left.
 TEST_F(PaneTest, AStoppedRecordingHandsOnTheFileItLeftOrSaysThereIsNone) {
   struct Case {
     const char *name;
     bool writes;
-    const char *parts;  // "<n>,<n>": continuation parts the layer left beside it
+    const char *parts;  // "<n>,<n>": continuation parts beside it when it stops
+    const char *kept;   // the part the layer kept ("_<n>.mp4"), "" the file it began in or none
     const char *expected;  // "" none, "named" the file it began in, else the part's suffix
-  } cases[] = {{"file", true, "", "named"},
-               {"first part after a gap", false, "2,10", "_2.mp4"},
-               {"none", false, "", ""}};
+  } cases[] = {{"file", true, "", "", "named"},
+               {"first part after a gap", false, "2,10", "_2.mp4", "_2.mp4"},
+               {"none", false, "", "", ""},
+               {"none, beside the parts of another recording", false, "1", "", ""}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     useFakeRecordCalls();
@@ -707,6 +721,7 @@ TEST_F(PaneTest, AStoppedRecordingHandsOnTheFileItLeftOrSaysThereIsNone) {
       QFile part(stem + "_" + n + ".mp4");
       ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     }
+    if (*c.kept) g_layerKept = (stem + c.kept).toStdString();
     clock.now += 10001;
     ASSERT_EQ(pane->manualRecord(false, &folder, true), 0);
     ASSERT_EQ(results.count(), 1);

@@ -178,7 +178,11 @@ struct LoginObj {
 // The state of a sink's manual recording as OL_Loc_GetRecordStop and
 // OL_Loc_GetReplayRecordStop give it: 1 recording; 0 not; OL_ERR_IO when it
 // stopped by itself on a write error (failure says why).
-int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, OL_RECORD_STOP &stop) {
+// keptPath is the recording's first file on disk where the sink knows it.
+int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
+                  OL_RECORD_STOP &stop) {
+    // A path that does not fit is not named at all: a cut one names another file.
+    if (keptPath.size() < sizeof stop.keptPath) std::memcpy(stop.keptPath, keptPath.c_str(), keptPath.size() + 1);
     if (recording) return 1;
     if (failure.empty()) return 0;
     // A file that may not grow (a quota or a size limit) is a full disk to the user.
@@ -212,7 +216,7 @@ public:
                 recorder_->close();
                 recordFailure_ = recorder_->failure();
                 recordErrno_ = recorder_->failureErrno();
-                keptFile_ = keptFile_ || recorder_->keptFile();
+                notePartKept(*recorder_);
                 recorder_.reset();
             }
         }
@@ -229,11 +233,12 @@ public:
             std::lock_guard<std::mutex> l(m_);
             if (recorder_) {
                 recorder_->close();
-                keptFile_ = keptFile_ || recorder_->keptFile();
+                notePartKept(*recorder_);
                 recorder_.reset();
                 std::string error;
                 const std::string next = nextSegmentPath();
                 recorder_ = createMp4Recorder(next, nullptr, maxSeconds_, error);
+                partPath_ = next;
                 if (!recorder_) {
                     logf(0, "record to %s: %s", next.c_str(), error.c_str());
                     recordFailure_ = error.empty() ? "the recording could not go on after the stream stopped" : error;
@@ -253,7 +258,8 @@ public:
         if (recorder_) return OL_ERR_STATE;
         recordFailure_.clear();
         recordErrno_ = 0;
-        keptFile_ = false;
+        keptPath_.clear();
+        ++recording_;
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
         if (!recorder_) {
@@ -261,29 +267,41 @@ public:
             return OL_ERR_IO;
         }
         path_ = path;
+        partPath_ = path;
         maxSeconds_ = maxSeconds;
         segment_ = 0;
         return OL_OK;
     }
     int stopRecord() {
         std::shared_ptr<StreamRecorder> r;
+        uint64_t recording = 0;
         {
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
             recordFailure_.clear();
             recordErrno_ = 0;
+            recording = recording_;
         }
         if (!r) return OL_ERR_STATE;
-        return r->close();
+        const int rc = r->close();
+        std::lock_guard<std::mutex> l(m_);
+        if (recording == recording_) notePartKept(*r);  // unless a new recording began meanwhile
+        return rc;
     }
     // 1 recording; 0 not; OL_ERR_IO when the recording stopped by itself on a
     // write error (why in reason), until the next start or stop.
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, stop);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop);
     }
 
 private:
+    // m_ held; r is the current part, closed. The recording's first file on
+    // disk is the first part that kept one.
+    void notePartKept(const StreamRecorder &r) {
+        if (keptPath_.empty() && r.keptFile()) keptPath_ = partPath_;
+    }
+
     // m_ held. The next free "<stem>_<n><ext>" beside the recording's file.
     std::string nextSegmentPath() {
         const size_t dot = path_.rfind('.');
@@ -308,8 +326,10 @@ private:
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
     int recordErrno_ = 0;        // its system error
-    bool keptFile_ = false;      // a file of the recording (any of its parts) is on disk
+    std::string keptPath_;       // the recording's first part left on disk; empty: none (yet)
+    uint64_t recording_ = 0;     // counts the recordings started
     std::string path_;           // the recording's first file
+    std::string partPath_;       // the file being written
     int maxSeconds_ = 0;
     int segment_ = 0;            // files begun after gaps
 };
@@ -390,7 +410,7 @@ public:
     }
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(recordMutex_);
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, stop);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, std::string(), stop);
     }
 
 private:

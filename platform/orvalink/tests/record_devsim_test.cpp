@@ -156,6 +156,9 @@ TEST_F(RecordDevsimTest, BFrameFilesAroundAReconnectKeepIncreasingDecodingTimes)
     ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened; }, 20000));
     ASSERT_TRUE(waitFrames(60));
     ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), 0);
+    EXPECT_EQ(std::string(stop.keptPath), across) << "the file the recording began in is the one it left first";
     sim.control("restart CAM1");
     ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened + 1; }, 20000));
     ASSERT_TRUE(waitFrames(3));

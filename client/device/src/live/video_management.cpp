@@ -460,6 +460,8 @@ int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop
   if (isCloudDevice(dev)) return dev->stream[stream].bManualRecord ? 1 : 0;
   OL_RECORD_STOP layer{};
   const int r = ol().locGetRecordStop(dev->stream[stream].iStreamHandle, &layer);
+  layer.keptPath[sizeof layer.keptPath - 1] = '\0';
+  if (stop && r != OL_ERR_ARG) stop->keptFile = QString::fromUtf8(layer.keptPath);
   if (r == 1) return 1;
   if (r == OL_ERR_IO) {
     if (stop) {

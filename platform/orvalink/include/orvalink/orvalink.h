@@ -373,9 +373,13 @@ typedef struct OL_RECORD_STOP {
     int32_t cause;     /* OL_RECORD_STOP_ */
     int32_t fileKept;  /* 1: the recording left a file that plays to where it stopped; 0: none was written */
     char reason[256];  /* the cause in words (UTF-8), for the log */
+    char keptPath[4096]; /* the first file the recording left (UTF-8): the one it began in, or the first part
+                          * after a gap when that one held nothing; empty when none */
 } OL_RECORD_STOP;
 /* OL_Loc_GetRecordState with the cause given as a value: the same result;
- * stop (zeroed first) holds the cause while the result is OL_ERR_IO. */
+ * stop (zeroed first) holds the cause while the result is OL_ERR_IO, and
+ * keptPath on any result from the recording's first kept file on (also after
+ * OL_Loc_StopRecord) until the next OL_Loc_StartRecord. */
 int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop);
 /* Asks the device for a key frame on (stream, 1-based channel). */
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);

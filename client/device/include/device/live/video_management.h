@@ -64,10 +64,12 @@ class VideoManagement : public QObject {
     Cause cause = None;
     bool fileKept = false;  // it left a file that plays up to then; false: none was written
     QString reason;         // the layer's words, for the log
+    QString keptFile;       // the first file the recording left (local devices); empty: none
   };
   // The manual recording's state as the recording layer sees it: 1 running,
   // 0 not, -1 when it stopped by itself because its file could not be written
-  // (a full disk; the file plays up to then), with the cause in stop.
+  // (a full disk; the file plays up to then), with the cause in stop. The
+  // file the last recording left is in stop->keptFile also after its stop.
   int recordState(ORV_DEV_INFO *dev, int stream, RecordStop *stop);
   int login(ORV_DEV_INFO *dev);
   int logout(ORV_DEV_INFO *dev);
