@@ -68,10 +68,10 @@ struct ControlRequests {
     static constexpr size_t kMaxKept = 256;
     std::mutex m;
     std::map<uint32_t, Clock::time_point> sentAt;
-    Clock::time_point renewalDue = Clock::time_point::max();
     void sent(uint32_t id) {
         std::lock_guard<std::mutex> l(m);
-        if (sentAt.size() >= kMaxKept) sentAt.erase(sentAt.begin());  // the oldest ID
+        // Full: the lowest ID kept goes (the oldest one unless the IDs wrapped).
+        if (sentAt.size() >= kMaxKept) sentAt.erase(sentAt.begin());
         sentAt[id] = Clock::now();
     }
     void answered(uint32_t id) {
@@ -81,17 +81,15 @@ struct ControlRequests {
     void connectionEnded() {
         std::lock_guard<std::mutex> l(m);
         sentAt.clear();
-        renewalDue = Clock::time_point::max();
     }
-    // Called while a renewal waits: whether one out when it fell due is
-    // still within its time.
-    bool holdRenewal() {
+    // Called while a renewal that fell due at dueAt waits: whether one sent
+    // by then is still within its time.
+    bool holdRenewal(Clock::time_point dueAt) {
         std::lock_guard<std::mutex> l(m);
         const Clock::time_point now = Clock::now();
-        if (renewalDue == Clock::time_point::max()) renewalDue = now;
         const auto window = std::chrono::milliseconds(settings().controlAnswerMs.load());
         for (const auto &s : sentAt)
-            if (s.second <= renewalDue && now < s.second + window) return true;
+            if (s.second <= dueAt && now < s.second + window) return true;
         return false;
     }
 };
@@ -138,7 +136,9 @@ public:
         if (tellStart) deliver(OL_EVENT_TALK_OPEN_FAILED, kNoAnswer);
         if (tellStop) deliver(OL_EVENT_TALK_CLOSE_FAILED, kNoAnswer);
     }
-    bool renewalWouldCut() override { return fileTransferUnderWay(handle_) || requests_->holdRenewal(); }
+    bool renewalWouldCut(std::chrono::steady_clock::time_point dueAt) override {
+        return fileTransferUnderWay(handle_) || requests_->holdRenewal(dueAt);
+    }
     void onDeviceMessage(int packed, const std::string &text) override {
         callbacks().devMessage.call(
             0, [&](OL_DevMessageCallBack fn, void *user) { return fn(handle_, packed, text.c_str(), user); });

@@ -360,7 +360,7 @@ void LoginSession::run() {
             Clock::time_point wakeAt = pingAt;
             if (held <= now) {
                 listener_->heldPassed();
-                if (!listener_->renewalWouldCut()) {
+                if (!listener_->renewalWouldCut(held)) {
                     why = "a request unanswered past its time (its answer names no request); logging in again";
                     break;
                 }

@@ -58,8 +58,13 @@ public:
     virtual void heldPassed() {}
     // Whether logging the connection in again now would cut a transfer
     // under way on it (a file being sent, a verdict or a file awaited within
-    // its own time): the renewal then waits for it to end.
-    virtual bool renewalWouldCut() { return false; }
+    // its own time), or a request sent by dueAt (when the renewal fell due,
+    // the heldUntil() that passed) still within its time: the renewal then
+    // waits for it to end.
+    virtual bool renewalWouldCut(std::chrono::steady_clock::time_point dueAt) {
+        (void)dueAt;
+        return false;
+    }
 };
 
 // What a device said about itself at login.
