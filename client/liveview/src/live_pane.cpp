@@ -1003,16 +1003,6 @@ int LivePane::startTalk() {
              QCoreApplication::translate(debugName(), "The device does not support intercom!"));
     return -1;
   }
-  if (m_stopHeldUntilMs > nowMs() && m_stopHeldKey == fieldBytes(rec->key)) {
-    // This pane's last stop is still out at the layer (the device never
-    // answered it): a talk opened now would go when the layer gives up on
-    // that stop and logs the connection in again.
-    qCWarning(lcLiveView, "talk-back start: the device has not answered the last stop yet");
-    showHint(QCoreApplication::translate(debugName(), "Hint"),
-             QCoreApplication::translate(debugName(), "The device has not answered the last intercom request yet; "
-                                                      "please try again in a moment."));
-    return OL_ERR_STATE;
-  }
   if (VideoManagement* vm = videoManager()) {
     vm->stopAudioPlay();
     vm->setAudioFormat(d);
@@ -1026,8 +1016,9 @@ int LivePane::startTalk() {
     return 0;
   }
   if (r == OL_ERR_STATE) {
-    // The device has not answered an earlier request yet (one this pane gave
-    // up on): its answer names no request, so none is sent until it comes.
+    // The device has not answered an earlier request yet (a start or a stop
+    // a pane gave up on): its answer names no request, so no start is sent
+    // until it comes or the layer gives it up.
     // Both roads hold it back, by address and by cloud ID alike.
     qCWarning(lcLiveView, "%s: the device has not answered the last talk-back request",
               isCloudDevice(rec) ? "OL_StartSpeak" : "OL_Loc_StartSpeak");
@@ -1080,8 +1071,6 @@ int LivePane::stopTalk() {
   // kTalkStopWaitMs at most: then the talk ends here, while the layer may
   // still hold the stop (until its own time, at which it tells it unanswered).
   d->talkState = 1;
-  m_stopHeldKey = fieldBytes(rec->key);
-  m_stopHeldUntilMs = nowMs() + talkOpenTimeoutMs();
   m_talkTimer->start(std::min(talkOpenTimeoutMs(), kTalkStopWaitMs));
   return 0;
 }
@@ -1108,9 +1097,6 @@ void LivePane::releaseTalk() {
 
 void LivePane::setTalkStatus(bool on) {
   m_talkTimer->stop();
-  // The stop was answered (or its connection lost, which ends the layer's
-  // hold): nothing of it is out any more.
-  m_stopHeldUntilMs = 0;
   if (on) {
     if (m_device) m_device->talkState = 3;
     m_recordStatus->setStatus(3, true, 0);

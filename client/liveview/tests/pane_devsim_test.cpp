@@ -836,6 +836,14 @@ TEST_F(PaneDevsimTest, AStopTheDeviceNeverAnswersEndsTheTalkAfterThePanesOwnWait
   EXPECT_EQ(cam->talkState, 0);
   EXPECT_TRUE(p.messageBox()->text().contains(QStringLiteral("has not answered"))) << p.messageBox()->text().toStdString();
   p.messageBox()->hide();
+  // Nor from another pane showing the same device.
+  VideoForm_D3D& other = *panes[1];
+  ASSERT_EQ(other.startRealPlay(cam.get(), 1), 0);
+  EXPECT_EQ(other.startTalk(), OL_ERR_STATE);
+  EXPECT_EQ(cam->talkState, 0);
+  EXPECT_TRUE(other.messageBox()->text().contains(QStringLiteral("has not answered")))
+      << other.messageBox()->text().toStdString();
+  other.messageBox()->hide();
   EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
 
   // The layer gives the stop up (its "no answer"), and logs in again.

@@ -31,7 +31,7 @@ thread_local uint32_t t_answerRequestId = 0;
 // answers (event 6 or 7 to a start, 8 or 9 to a stop) name no request, so
 // one request of each kind at a time is out on a connection: a second is
 // refused (OL_ERR_STATE) until the first is answered or the connection is
-// lost (its answer goes with it). A start the caller gave up on is thus never
+// lost (its answer goes with it), and so is a start while a stop is out. A start the caller gave up on is thus never
 // confirmed by the late answer it gets. One the device leaves unanswered past
 // talk.answer_ms is told failed to its caller then ("no answer"), and the
 // session logs in again (heldUntil), which ends the hold; a transfer under
@@ -745,7 +745,9 @@ int OL_Loc_RestoreFactory(int loginHandle) {
 }
 
 namespace {
-// Sends a talk request unless one of its kind awaits its answer. The mark is
+// Sends a talk request unless one of its kind awaits its answer, or, for a
+// start, a stop does: a talk opened then would end when the layer gives the
+// stop up and logs the connection in again. The mark is
 // set before the send (an answer read meanwhile on the session's thread
 // finds it) and taken back when the send fails; the lock is not held across
 // the send, which can block while the session's reader needs the lock.
@@ -753,9 +755,9 @@ int sendTalkRequest(LoginObj &login, bool start, int arg) {
     bool &pending = start ? login.talk->start : login.talk->stop;
     {
         std::lock_guard<std::mutex> l(login.talk->m);
-        if (pending) {
+        if (pending || (start && login.talk->stop)) {
             logf(1, "login %d: the device has not answered the last talk-back %s yet", login.handle,
-                 start ? "start" : "stop");
+                 start && pending ? "start" : "stop");
             return OL_ERR_STATE;
         }
         pending = true;

@@ -349,10 +349,6 @@ class LivePane : public VideoSink {
   int m_streamIndex = 0;
   bool m_soundOn = false;
   int m_talkChannel = 0;
-  // A stop this pane stopped waiting for, still held by the device layer:
-  // the record it went to and until when (0: none).
-  QByteArray m_stopHeldKey;
-  qint64 m_stopHeldUntilMs = 0;
   bool m_doubleClickArmed = true;
   // Snapshot requests waiting for their answer, by path: each answer carries
   // the hint of its own request (several may wait for the same picture; a
