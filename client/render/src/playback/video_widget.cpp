@@ -61,14 +61,15 @@ PlaybackViewDevicePtr ClientPlaybackViewServices::findDeviceShownIn(const QStrin
   // the registry gives is the one bound to the view.
   PlayerDevicePtr first = g->findDevice(key.constData());
   if (!view || (first && first->view() == view)) return first;
-  const PlayerDevicePtr cloud = g->findDevice(key.constData(), true);
-  const auto boundHere = [&](const PlayerDevicePtr& d) {
-    if (d->view() == view) return true;
-    const PlayerDevicePtr twin = g->findLocalDevice(key.constData(), d == cloud);
-    return twin && twin->view() == view;
-  };
-  return entryMeant(id.toStdString(), std::vector<PlayerDevicePtr>{cloud, g->findDevice(key.constData(), false)},
-                    boundHere, [&] { return first; });
+  // Runs on every paint: a plain loop, no copies. The entry bound to the
+  // view, or whose local-playback twin is, is meant.
+  for (bool cloud : {true, false}) {
+    PlayerDevicePtr d = g->findDevice(key.constData(), cloud);
+    if (d && d->view() == view) return d;
+    PlayerDevicePtr l = g->findLocalDevice(key.constData(), cloud);
+    if (d && l && l->view() == view) return d;
+  }
+  return first;
 }
 
 int ClientPlaybackViewServices::wakeLowPowerDevices(const QList<int>& cloudIds, QString& msg) {

@@ -24,9 +24,10 @@ class QWidget;
 
 // The entry of an ID a caller means, where a LAN camera and a cloud camera
 // may share the ID: the first of candidates of that ID that meant() takes,
-// else byId() (the registry's entry by the ID alone). The one rule behind
-// the playback pages' and views' look-ups by ID; each says which entries it
-// may mean and how it knows one.
+// else byId() (the registry's entry by the ID alone). The rule behind the
+// playback pages' look-ups by ID (the view's look-up on each paint is the
+// same rule in a plain loop); each says which entries it may mean and how it
+// knows one.
 template <class Ptr, class Meant, class ById>
 Ptr entryMeant(const std::string& id, const std::vector<Ptr>& candidates, Meant meant, ById byId) {
   for (const Ptr& d : candidates)
