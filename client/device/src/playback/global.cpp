@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
-#include <QFileInfo>
 #include <QReadLocker>
 #include <QThread>
 #include <QWriteLocker>
@@ -425,14 +424,11 @@ bool Global::makeDataFolders() {
 }
 
 std::string Global::folderProblem(const std::string &folder) {
-  const QString path = QString::fromStdString(folder);
-  if (!QDir().mkpath(path)) {
-    // Qt does not say why: the same steps again for the system's reason.
-    if (!os::makePath(QDir::cleanPath(path).toStdString(), 0700))
-      return errno != 0 ? std::strerror(errno) : "it cannot be created";
-    if (!QFileInfo(path).isDir()) return "it is not a folder";
-  }
-  const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+  const QString path = QDir::cleanPath(QString::fromStdString(folder));
+  // Made as Qt makes folders (0777 less the umask), with the system's reason
+  // when it cannot be (a part of it is a file: "Not a directory").
+  if (!os::makePath(path.toStdString(), 0777)) return errno != 0 ? std::strerror(errno) : "it cannot be created";
+  const QByteArray name = QFile::encodeName(path);
   if (::access(name.constData(), W_OK | X_OK) != 0) return "it cannot be written";
   return std::string();
 }
