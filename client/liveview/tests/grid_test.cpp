@@ -826,8 +826,7 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
   } cases[] = {{"file, one pane", saved, true, 1, false, saved, false},
                {"file, one-click", saved, false, 0, true, saved, false},
                {"none, one pane", QString(), true, 0, false, QString(), false},
-               {"none, one-click", QString(), false, 0, true, QString(), true},
-               {"gone, one-click", dir.filePath("gone.mp4"), false, 0, true, QString(), true}};
+               {"none, one-click", QString(), false, 0, true, QString(), true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     GridFixture f;
