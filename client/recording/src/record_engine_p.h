@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "recording/record_engine.h"
@@ -117,8 +118,8 @@ struct RecordEngine::Private {
   int recordThreadFunc(RecordThreadParam *param);
   int recordSchedule(const std::string &schName);
   int doStopSchedule(const RecordScheme &scheme);
-  // True when the strategy of that name runs and one of its entries is dev.
-  bool strategyRecords(const std::string &name, const ORV_DEV_INFO *dev);
+  // The channels a running strategy holds (none when it is not running).
+  std::set<const ORV_DEV_INFO *> strategyDevices(const std::string &name);
   void orderStoragePaths(RecordScheme &scheme);
   // One deletion pass of the delete policy; true when anything was removed.
   bool deleteOldestDays(const RecordScheme &scheme, ScheduleJob *job);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <set>
 
 #include "core/log_writer.h"
 #include "core/record_folders.h"
@@ -124,6 +126,8 @@ int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
   // strategies holding it) is that strategy's to stop: stopping it here cut
   // its files every second while this one was outside its times.
   const std::string self = fieldBytes(s.schName).toStdString();
+  // The channels each other owner holds, read once per owner for this pass.
+  std::map<std::string, std::set<const ORV_DEV_INFO *>> held;
   for (int i = 0; i < n; ++i) {
     DevInfoPtr dev = findEntryDevice(s.devs[i]);
     if (!dev) continue;
@@ -133,26 +137,31 @@ int RecordEngine::Private::doStopSchedule(const RecordScheme &s) {
       auto it = deviceJobs.find(dev.get());
       if (it != deviceJobs.end()) owner = it->second->owner;
     }
-    if (owner != self && strategyRecords(owner, dev.get())) continue;
+    if (owner != self) {
+      auto h = held.find(owner);
+      if (h == held.end()) h = held.emplace(owner, strategyDevices(owner)).first;
+      if (h->second.count(dev.get())) continue;
+    }
     stopDevice(dev.get(), s.devs[i].streamType, &owner);
   }
   writeLog(0, "doStopSchedule end, schName=%s", fieldBytes(s.schName).constData());
   return 0;
 }
 
-bool RecordEngine::Private::strategyRecords(const std::string &name, const ORV_DEV_INFO *dev) {
+std::set<const ORV_DEV_INFO *> RecordEngine::Private::strategyDevices(const std::string &name) {
+  std::set<const ORV_DEV_INFO *> devices;
   {
     QMutexLocker l(&scheduleMutex);
     auto it = scheduleJobs.find(QByteArray::fromStdString(name));
-    if (it == scheduleJobs.end() || !it->second->thread.load()) return false;
+    if (it == scheduleJobs.end() || !it->second->thread.load()) return devices;
   }
   RecordScheme s;
   std::memset(&s, 0, sizeof s);
-  if (getScheme(name, &s) != 0) return false;
+  if (getScheme(name, &s) != 0) return devices;
   const int n = clampCount(s.iDevCount, 256);
   for (int i = 0; i < n; ++i)
-    if (findEntryDevice(s.devs[i]).get() == dev) return true;
-  return false;
+    if (DevInfoPtr d = findEntryDevice(s.devs[i])) devices.insert(d.get());
+  return devices;
 }
 
 bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path, bool *moved) {
