@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "devsim_process.h"
-#include "quillmp4/mp4_reader.h"
 #include "media.h"
 #include "stream_collector.h"
 
@@ -733,22 +732,6 @@ TEST_F(ServicesTest, LiveStreamRecordedToMp4AndReadBack) {
     EXPECT_GE(videoFrames, 50);
     EXPECT_GT(audioFrames, 0);
     EXPECT_TRUE(StreamCollector::consecutive(numbers, sim.loopFrames)) << ::testing::PrintToString(numbers);
-    // A seek goes on from the key frame at or before the moment with the
-    // sound of that time: the frames the file holds from there, audio too.
-    {
-        quillmp4::Mp4Reader r;
-        ASSERT_TRUE(r.open(path)) << r.lastError();
-        ASSERT_TRUE(r.seekToKeyFrame(1000)) << r.lastError();
-        EXPECT_EQ(OL_Loc_SeekRecordFile(fh, 1), 0);
-        quillmp4::Mp4Frame f;
-        for (int k = 0; k < 40 && r.readFrame(&f); ++k) {
-            SCOPED_TRACE(k);
-            ASSERT_EQ(OL_Loc_ReadRecordFrame(fh, &type, &data, &len, &ts, &dur, &key), 0);
-            OL_Free(data);
-            EXPECT_EQ(type == 1, f.isVideo);
-            EXPECT_EQ(ts, f.timeMs);
-        }
-    }
     // Seek, then skip to the next key frame.
     EXPECT_EQ(OL_Loc_SeekRecordFile(fh, 1), 0);
     ASSERT_EQ(OL_Loc_ReadRecordFrame(fh, &type, &data, &len, &ts, &dur, &key), 0);

@@ -217,11 +217,8 @@ int OL_Loc_SeekRecordFile(int fileHandle, int seconds) {
     if (f->reader.video().codec == vidaplay::VideoCodec::None) return OL_OK;
     // Past the pictures the file holds (a file cut short) the seek lands at
     // its end, where nothing plays: refused, and reading goes on from where
-    // it was (its key frame). The look for a picture reads past the sound
-    // stored before it, so a seek that finds one starts again at the seek
-    // point, with that sound.
-    if (f->reader.skipToNextKeyFrame())
-        return f->reader.seekToKeyFrame(int64_t(seconds) * 1000) ? OL_OK : OL_ERR_IO;
+    // it was (its key frame).
+    if (f->reader.skipToNextKeyFrame()) return OL_OK;
     if (!f->reader.seekToKeyFrame(f->started ? f->lastVideoMs : 0)) return OL_ERR_IO;
     return OL_ERR_ARG;
 }
