@@ -96,6 +96,17 @@ DeviceEventGate& DeviceEventGate::instance() {
   return gate;
 }
 
+DeviceEventGate::~DeviceEventGate() {
+  QMutexLocker l(&m_lock);
+  for (QList<State>& places : m_states)
+    for (State& s : places) {
+      if (!s.release) continue;
+      if (s.lost) s.release(s.lost);
+      if (s.latest) s.release(s.latest);
+    }
+  m_states.clear();
+}
+
 bool DeviceEventGate::postState(int loginHandle, int eventCode, void* payload, Deliver deliver, Release release) {
   const int kind = stateKind(eventCode);
   QCoreApplication* app = QCoreApplication::instance();

@@ -133,6 +133,8 @@ class DeviceEventGate {
     Release release = nullptr;
   };
   DeviceEventGate() = default;
+  // At exit: the states still waiting for a window that is gone are freed.
+  ~DeviceEventGate();
   void release(int loginHandle);  // caller holds no lock
   // One fewer waiting; the count of a run of drops that ended (to log once
   // the lock is let go), else 0.
