@@ -108,23 +108,23 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
   const QString tag = audio ? "audio" : "silent";
   const QString card = root + "/card-" + tag, out = root + "/out-" + tag + "/";
   QDir().mkpath(out);
-  zelrecord::TestCardSpec cardSpec;
-  cardSpec.width = 1280;
-  cardSpec.height = 720;
-  cardSpec.fps = 25;
-  cardSpec.gopSeconds = 2;
-  cardSpec.bitrate = bitrate;
-  cardSpec.distinctGops = 4;
-  cardSpec.noise = true;
+  zelrecord::TestCardPlan cardPlan;
+  cardPlan.width = 1280;
+  cardPlan.height = 720;
+  cardPlan.fps = 25;
+  cardPlan.gopSeconds = 2;
+  cardPlan.bitrate = bitrate;
+  cardPlan.distinctGops = 4;
+  cardPlan.noise = true;
   zelrecord::TestSegment seg;
   seg.start = zelrecord::localTime(2026, 1, 15, 8, 0, 0);
   seg.seconds = minutes * 60;
   seg.audio = audio;
-  cardSpec.segments.push_back(seg);
+  cardPlan.segments.push_back(seg);
   QElapsedTimer t;
   t.start();
   std::string err;
-  if (!zelrecord::makeTestCard(card.toStdString(), cardSpec, &err)) {
+  if (!zelrecord::makeTestCard(card.toStdString(), cardPlan, &err)) {
     std::fprintf(stderr, "card: %s\n", err.c_str());
     return false;
   }

@@ -37,9 +37,9 @@ ModalAnswerer::ModalAnswerer(int a) : answer(a) {
   m_timer.start();
 }
 
-std::string makeCard(const QString& dir, const zelrecord::TestCardSpec& cardSpec) {
+std::string makeCard(const QString& dir, const zelrecord::TestCardPlan& cardPlan) {
   std::string err;
-  if (!zelrecord::makeTestCard(dir.toStdString(), cardSpec, &err)) {
+  if (!zelrecord::makeTestCard(dir.toStdString(), cardPlan, &err)) {
     ADD_FAILURE() << "card: " << err;
   }
   return err;

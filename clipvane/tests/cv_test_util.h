@@ -34,7 +34,7 @@ class ModalAnswerer : public QObject {
 };
 
 // Writes a card; fails the test on error.
-std::string makeCard(const QString& dir, const zelrecord::TestCardSpec& cardSpec);
+std::string makeCard(const QString& dir, const zelrecord::TestCardPlan& cardPlan);
 
 // ffprobe -show_streams -show_format as JSON; empty object when ffprobe fails.
 QJsonObject probe(const QString& file);

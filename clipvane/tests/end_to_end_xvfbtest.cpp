@@ -38,12 +38,12 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
   // Days 3, 9 and 10 of the current month; the preview plays the 10th.
   const QDate today = QDate::currentDate();
   const QDate day(today.year(), today.month(), std::min(10, today.daysInMonth()));
-  zelrecord::TestCardSpec cardSpec;
-  cardSpec.channels = 2;
-  cardSpec.width = 640;
-  cardSpec.height = 360;
-  cardSpec.fps = 10;
-  cardSpec.distinctGops = 2;
+  zelrecord::TestCardPlan cardPlan;
+  cardPlan.channels = 2;
+  cardPlan.width = 640;
+  cardPlan.height = 360;
+  cardPlan.fps = 10;
+  cardPlan.distinctGops = 2;
   auto seg = [&](int ch, int codec, QDate d, int h, int m, int seconds, uint16_t type) {
     zelrecord::TestSegment s;
     s.channel = ch;
@@ -53,13 +53,13 @@ TEST(ClipvaneEndToEnd, OpensACardPreviewsAndExports) {
     s.recordType = type;
     return s;
   };
-  cardSpec.segments.push_back(seg(0, 1, day, 8, 0, 400, 1));
-  cardSpec.segments.push_back(seg(0, 2, day, 13, 0, 120, 2));
-  cardSpec.segments.push_back(seg(0, 1, day.addDays(-1), 9, 0, 30, 8));
-  cardSpec.segments.push_back(seg(0, 1, day.addDays(-7), 9, 0, 30, 0x80));
-  cardSpec.segments.push_back(seg(1, 1, day, 10, 0, 60, 8));
+  cardPlan.segments.push_back(seg(0, 1, day, 8, 0, 400, 1));
+  cardPlan.segments.push_back(seg(0, 2, day, 13, 0, 120, 2));
+  cardPlan.segments.push_back(seg(0, 1, day.addDays(-1), 9, 0, 30, 8));
+  cardPlan.segments.push_back(seg(0, 1, day.addDays(-7), 9, 0, 30, 0x80));
+  cardPlan.segments.push_back(seg(1, 1, day, 10, 0, 60, 8));
   const QString card = home.path() + "/card";
-  cvtest::makeCard(card, cardSpec);
+  cvtest::makeCard(card, cardPlan);
 
   std::vector<QString> messages;
   Clipvane::MessageHook = [&](int, const QString&, const QString& text) {

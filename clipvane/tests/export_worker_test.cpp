@@ -104,13 +104,13 @@ class ExportWorker : public ::testing::Test {
     SetMp4ApiForTest(nullptr);
     RecLibUninit();
   }
-  void card(const zelrecord::TestCardSpec& cardSpec) {
+  void card(const zelrecord::TestCardPlan& cardPlan) {
     const QString dir = QDir(tmp.path()).filePath("card");
-    cvtest::makeCard(dir, cardSpec);
+    cvtest::makeCard(dir, cardPlan);
     ASSERT_EQ(RecLibInit(dir.toUtf8().constData(), 0), 0);
   }
-  static zelrecord::TestCardSpec cardSpec(int channels) {
-    zelrecord::TestCardSpec s;
+  static zelrecord::TestCardPlan cardPlan(int channels) {
+    zelrecord::TestCardPlan s;
     s.channels = channels;
     s.width = 320;
     s.height = 180;
@@ -173,7 +173,7 @@ class ExportWorker : public ::testing::Test {
 }  // namespace
 
 TEST_F(ExportWorker, SplitsOnTheFirstKeyFrameMoreThanSplitPlusFourSecondsIn) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 70));
   card(s);
   start(kT0, kT0 + 69, 20);
@@ -212,7 +212,7 @@ TEST_F(ExportWorker, SplitsOnTheFirstKeyFrameMoreThanSplitPlusFourSecondsIn) {
 }
 
 TEST_F(ExportWorker, CodecChangeStartsANewFileFromThatFrame) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   s.segments.push_back(seg(0, 2, kT0 + 20, 10));
   card(s);
@@ -229,7 +229,7 @@ TEST_F(ExportWorker, CodecChangeStartsANewFileFromThatFrame) {
 }
 
 TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
-  auto s = cardSpec(2);
+  auto s = cardPlan(2);
   s.segments.push_back(seg(0, 1, kT0, 30, true));
   s.segments.push_back(seg(1, 1, kT0, 30, false));
   card(s);
@@ -251,7 +251,7 @@ TEST_F(ExportWorker, DualChannelExportKeepsTheChannelFixedAtStart) {
 // where nothing was recorded). Without the track the writer dropped every
 // sound frame and the export was told a success.
 TEST_F(ExportWorker, SoundThatBeginsPartWayThroughAFileIsKept) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 20, false));
   s.segments.push_back(seg(0, 1, kT0 + 20, 20, true));
   card(s);
@@ -275,7 +275,7 @@ TEST_F(ExportWorker, SoundThatBeginsPartWayThroughAFileIsKept) {
 }
 
 TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   start(kT0, kT0 + 11, 1800);
@@ -312,7 +312,7 @@ TEST_F(ExportWorker, AFreeNameSkipsFilesAndPartFiles) {
 }
 
 TEST_F(ExportWorker, NothingToExportIsReportedAsNoDataNotSuccess) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 10));
   card(s);
   start(kT0 + 100, kT0 + 200, 1800);  // after the last frame
@@ -365,7 +365,7 @@ void resetFake() {
 }  // namespace
 
 TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 10));
   card(s);
   resetFake();
@@ -382,7 +382,7 @@ TEST_F(ExportWorker, CreateFailureIsReportedOnce) {
 }
 
 TEST_F(ExportWorker, RefusedFramesAreToleratedUpTo250InARowButNeverCalledSuccess) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
   static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose, nullptr};
@@ -408,7 +408,7 @@ TEST_F(ExportWorker, RefusedFramesAreToleratedUpTo250InARowButNeverCalledSuccess
 }
 
 TEST_F(ExportWorker, StopNeverClosesTheFileUnderARunningWrite) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 60));
   card(s);
   static const Mp4Api api = {&fakeCreate, &fakeWrite, &fakeClose, nullptr};
@@ -471,7 +471,7 @@ const Mp4Api kCountedApi = {&countedCreate, &countedWrite, &countedClose, &count
 // then still returns, nothing is written after it, the file is closed whole
 // and neither success nor failure is reported.
 TEST_F(ExportWorker, StopMidwayWithTheReaderAheadLeavesAWholeFile) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 120));
   card(s);
   resetCounted();
@@ -510,7 +510,7 @@ TEST_F(ExportWorker, AFailureMidwayEndsTheExportOnceAndKeepsFilesWhole) {
       {"the second file cannot be created", 2, 1 << 30, MYEVENT_CREATE_FAILED, 1},
       {"writes fail from the 300th on", 1 << 30, 300, MYEVENT_WRITE_FAILED, 1},
   };
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 70));
   card(s);
   SetMp4ApiForTest(&kCountedApi);
@@ -566,7 +566,7 @@ TEST_F(ExportWorker, AFailedWriteOrCloseIsNeverSuccess) {
       {"the final close fails", 1 << 30, true, 1800, 1 << 30},
       {"the close at a split fails", 1 << 30, true, 5, 1 << 30},
   };
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 20));
   card(s);
   static const Mp4Api api = {&fakeCreate, &hardFailWrite, &maybeFailingClose, nullptr};
@@ -593,7 +593,7 @@ TEST_F(ExportWorker, AFailedWriteOrCloseIsNeverSuccess) {
 // A disk that fills during the export (a file size limit stands in for it):
 // 1007, no success, and the file left is whole to its last fragment.
 TEST_F(ExportWorker, ADiskThatFillsEndsTheExportWithAWriteFailureAndAWholeFile) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 70));
   card(s);
   start(kT0, kT0 + 69, 1800);
@@ -629,7 +629,7 @@ TEST_F(ExportWorker, ADiskThatFillsEndsTheExportWithAWriteFailureAndAWholeFile) 
 // A damaged card: the export goes past the damage and ends with a warning that
 // names the missing time; a card with nothing readable ends with "Data error".
 TEST_F(ExportWorker, DamageOnTheCardEndsWithTheMissingTimeNotSuccess) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 60));
   s.segments.push_back(seg(0, 1, kT0 + 60, 60));
   card(s);
@@ -670,7 +670,7 @@ TEST_F(ExportWorker, DamageOnTheCardEndsWithTheMissingTimeNotSuccess) {
 // name until it is closed; a leftover of an earlier, broken export is left
 // alone and its name is not reused.
 TEST_F(ExportWorker, AFileTakesItsNameOnlyOnceItIsClosed) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 120));
   card(s);
   const QString leftover = QDir(out).filePath(name(kT0) + ".part");
@@ -788,7 +788,7 @@ TEST_F(ExportWorker, AnotherExportTakingTheNameAtTheSameMomentMovesThisOneToTheN
       {"the other two take the name and the next one", {x + ".part", x1 + ".part"}, QString(), x2},
       {"the other's file is finished first", {}, x, x1},
   };
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   SetMp4ApiForTest(&kRacedApi);
@@ -863,7 +863,7 @@ TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile
       {"hard links: the name is free", &kNoRenameNoReplace, false, x},
       {"neither: the name is free", &kNoRenameNoReplaceNorLinks, false, x},
   };
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   for (const Case& c : cases) {
@@ -900,7 +900,7 @@ TEST_F(ExportWorker, WithoutTheNoReplaceRenameAFileNeverTakesANameTakenMeanwhile
 // it, a share goes away): the file is gone with it, and the export is no
 // success.
 TEST_F(ExportWorker, AnExportFolderRemovedUnderTheExportIsNoSuccess) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   resetCounted();
@@ -930,7 +930,7 @@ TEST_F(ExportWorker, AFileThatCannotTakeItsNameIsNoSuccess) {
   };
   if (!setImmutable(true) || !setImmutable(false))
     GTEST_SKIP() << "the folder cannot be made immutable here (needs root on a file system that has the flag)";
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   resetCounted();
@@ -950,7 +950,7 @@ TEST_F(ExportWorker, AFileThatCannotTakeItsNameIsNoSuccess) {
 // Every event names its export: the first export's events carry 1, the next
 // one's 2, also for a start whose reader cannot open.
 TEST_F(ExportWorker, EventsCarryTheNumberOfTheirExport) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
   card(s);
   for (int n = 1; n <= 2; ++n) {
@@ -974,7 +974,7 @@ TEST_F(ExportWorker, EventsCarryTheNumberOfTheirExport) {
 // An export of a clip from that stretch holds both (the second after the
 // first); it held only the first and was told a success.
 TEST_F(ExportWorker, AClipOfAStretchRecordedTwiceHoldsBothRecordings) {
-  auto s = cardSpec(1);
+  auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 60, false));
   s.segments.push_back(seg(0, 1, kT0 + 30, 60, false));
   card(s);

@@ -58,7 +58,7 @@ class MainWindow : public ::testing::Test {
   }
   QString cardDir() const { return home.path() + "/card"; }
   void makeCard(int channels, QDate day) {
-    zelrecord::TestCardSpec s;
+    zelrecord::TestCardPlan s;
     s.channels = channels;
     s.width = 160;
     s.height = 96;

@@ -322,7 +322,7 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         fail("unknown device key " + k);
 }
 
-DeviceConfig parseSpec(const std::string &text) {
+DeviceConfig parseDeviceArg(const std::string &text) {
     DeviceConfig d;
     for (auto &kv : split(text, ',')) {
         auto eq = kv.find('=');
@@ -886,7 +886,7 @@ int main(int argc, char **argv) {
         if (a == "--config")
             loadConfig(value(), configs, searchPort, controlPort);
         else if (a == "--device")
-            configs.push_back(parseSpec(value()));
+            configs.push_back(parseDeviceArg(value()));
         else if (a == "--search-port")
             searchPort = std::atoi(value().c_str());
         else if (a == "--control-port")

@@ -19,7 +19,7 @@ void put32(std::vector<unsigned char>& b, size_t off, uint32_t v) {
 uint32_t crcOf(const unsigned char* p, size_t n) { return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n))); }
 
 // Builds a package; hooks may change the layout before (fixed) or after (raw) the CRCs.
-struct PackageSpec {
+struct PackageParts {
   int type = 1;
   std::vector<std::pair<int, std::string>> texts = {{1, "pkg"}, {2, "v1.0"}, {4, "IPC-A,IPC-B"}, {9, "img0"}};
   std::vector<std::string> images = {std::string(3000, 'a'), std::string(10, 'b')};
@@ -27,7 +27,7 @@ struct PackageSpec {
   std::function<void(std::vector<unsigned char>&)> afterCrc;
 };
 
-std::vector<unsigned char> build(const PackageSpec& s) {
+std::vector<unsigned char> build(const PackageParts& s) {
   const size_t n = s.texts.size();
   size_t textBytes = 0;
   for (auto& t : s.texts) textBytes += t.second.size();
@@ -99,7 +99,7 @@ class FmwFiles : public ::testing::Test {
 };
 
 TEST_F(FmwFiles, ValidPackageAndItsAccessors) {
-  const auto b = build(PackageSpec());
+  const auto b = build(PackageParts());
   int err = -1;
   fmw_header* h = create_fmw_header(write(b).c_str(), &err);
   ASSERT_NE(h, nullptr);
@@ -146,7 +146,7 @@ TEST_F(FmwFiles, ValidPackageAndItsAccessors) {
 }
 
 TEST_F(FmwFiles, AlgorithmPackageNumbersTextsFromOne) {
-  PackageSpec s;
+  PackageParts s;
   s.type = 256;
   s.texts = {{1, "alg"}, {5, "model"}};
   s.images = {std::string(20, 'z')};
@@ -162,26 +162,26 @@ TEST_F(FmwFiles, AlgorithmPackageNumbersTextsFromOne) {
 struct Corruption {
   const char* what;
   int code;
-  std::function<void(PackageSpec&)> apply;
+  std::function<void(PackageParts&)> apply;
 };
 
 TEST_F(FmwFiles, EachCorruptionHasItsCode) {
   auto at = [](size_t off, uint32_t v) { return [=](std::vector<unsigned char>& b) { put32(b, off, v); }; };
   const std::vector<Corruption> cases = {
-      {"magic", 9, [](PackageSpec& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[0] = 'X'; }; }},
-      {"type 7 with ZELALG22", 9, [](PackageSpec& s) {
+      {"magic", 9, [](PackageParts& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[0] = 'X'; }; }},
+      {"type 7 with ZELALG22", 9, [](PackageParts& s) {
          s.type = 7;
          s.afterCrc = [](std::vector<unsigned char>& b) { std::memcpy(b.data(), "ZELALG22", 8); };
        }},
-      {"type 8 with ZELFMW22", 9, [](PackageSpec& s) {
+      {"type 8 with ZELFMW22", 9, [](PackageParts& s) {
          s.type = 8;
          s.afterCrc = [](std::vector<unsigned char>& b) { std::memcpy(b.data(), "ZELFMW22", 8); };
        }},
-      {"fixed-area crc", 10, [](PackageSpec& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[40] ^= 1; }; }},
-      {"va-mark crc", 13, [](PackageSpec& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[248] ^= 1; }; }},
-      {"header crc", 14, [](PackageSpec& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[248 + 48] ^= 1; }; }},
-      {"file crc", 15, [](PackageSpec& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b.back() ^= 1; }; }},
-      {"image crc", 16, [](PackageSpec& s) {
+      {"fixed-area crc", 10, [](PackageParts& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[40] ^= 1; }; }},
+      {"va-mark crc", 13, [](PackageParts& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[248] ^= 1; }; }},
+      {"header crc", 14, [](PackageParts& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b[248 + 48] ^= 1; }; }},
+      {"file crc", 15, [](PackageParts& s) { s.afterCrc = [](std::vector<unsigned char>& b) { b.back() ^= 1; }; }},
+      {"image crc", 16, [](PackageParts& s) {
          s.afterCrc = [](std::vector<unsigned char>& b) {
            b[56 + 16] ^= 1;  // stored image CRC, then repair the outer CRCs
            put32(b, 16, crcOf(b.data() + 24, 224));
@@ -190,20 +190,20 @@ TEST_F(FmwFiles, EachCorruptionHasItsCode) {
            put32(b, 8, crcOf(b.data() + 12, b.size() - 12));
          };
        }},
-      {"huge va_nums", 20, [&](PackageSpec& s) { s.beforeCrc = at(48, 0x7FFFFFFF); }},
-      {"negative va_nums", 20, [&](PackageSpec& s) { s.beforeCrc = at(48, 0xFFFFFFFF); }},
-      {"header size below the fixed area", 20, [&](PackageSpec& s) { s.beforeCrc = at(24, 20); }},
-      {"header size beyond the file", 20, [&](PackageSpec& s) { s.beforeCrc = at(24, 1 << 30); }},
-      {"file size beyond the file", 20, [&](PackageSpec& s) { s.beforeCrc = at(28, 1 << 30); }},
-      {"image count 9", 20, [&](PackageSpec& s) { s.beforeCrc = at(52, 9); }},
-      {"image past the file", 20, [&](PackageSpec& s) { s.beforeCrc = at(56 + 12, 1 << 20); }},
-      {"negative image start", 20, [&](PackageSpec& s) { s.beforeCrc = at(56 + 8, 0xFFFFFF00u); }},
-      {"text start outside the header", 20, [&](PackageSpec& s) { s.beforeCrc = at(248 + 4, 0x7FFFFFF0u); }},
-      {"text inside the fixed area", 20, [&](PackageSpec& s) { s.beforeCrc = at(248 + 4, 10); }},
-      {"text size beyond the header", 20, [&](PackageSpec& s) { s.beforeCrc = at(248 + 8, 0xFFFFFFFFu); }},
+      {"huge va_nums", 20, [&](PackageParts& s) { s.beforeCrc = at(48, 0x7FFFFFFF); }},
+      {"negative va_nums", 20, [&](PackageParts& s) { s.beforeCrc = at(48, 0xFFFFFFFF); }},
+      {"header size below the fixed area", 20, [&](PackageParts& s) { s.beforeCrc = at(24, 20); }},
+      {"header size beyond the file", 20, [&](PackageParts& s) { s.beforeCrc = at(24, 1 << 30); }},
+      {"file size beyond the file", 20, [&](PackageParts& s) { s.beforeCrc = at(28, 1 << 30); }},
+      {"image count 9", 20, [&](PackageParts& s) { s.beforeCrc = at(52, 9); }},
+      {"image past the file", 20, [&](PackageParts& s) { s.beforeCrc = at(56 + 12, 1 << 20); }},
+      {"negative image start", 20, [&](PackageParts& s) { s.beforeCrc = at(56 + 8, 0xFFFFFF00u); }},
+      {"text start outside the header", 20, [&](PackageParts& s) { s.beforeCrc = at(248 + 4, 0x7FFFFFF0u); }},
+      {"text inside the fixed area", 20, [&](PackageParts& s) { s.beforeCrc = at(248 + 4, 10); }},
+      {"text size beyond the header", 20, [&](PackageParts& s) { s.beforeCrc = at(248 + 8, 0xFFFFFFFFu); }},
   };
   for (const Corruption& c : cases) {
-    PackageSpec s;
+    PackageParts s;
     c.apply(s);
     EXPECT_EQ(parseFile(build(s)), c.code) << c.what;
   }
@@ -211,14 +211,14 @@ TEST_F(FmwFiles, EachCorruptionHasItsCode) {
 
 TEST_F(FmwFiles, ShortAndTruncatedFiles) {
   EXPECT_EQ(parseFile(std::vector<unsigned char>(247, 0)), 2);
-  auto b = build(PackageSpec());
+  auto b = build(PackageParts());
   b.resize(b.size() - 100);  // the size fields now promise more than the file holds
   EXPECT_EQ(parseFile(b), 20);
   b.resize(300);
   EXPECT_EQ(parseFile(b), 20);
 
   // 248 bytes, no texts, no images: only the file CRC decides.
-  PackageSpec bare;
+  PackageParts bare;
   bare.texts.clear();
   bare.images.clear();
   const auto ok = build(bare);
@@ -238,7 +238,7 @@ TEST_F(FmwFiles, ShortAndTruncatedFiles) {
 }
 
 TEST_F(FmwFiles, MemoryImages) {
-  const auto b = build(PackageSpec());
+  const auto b = build(PackageParts());
   EXPECT_EQ(parseMemory(b, static_cast<unsigned>(b.size())), 0);
   EXPECT_EQ(parseMemory(b, 0), 0);  // size not given: the file size field is trusted
   EXPECT_EQ(parseMemory(b, 247), 5);
@@ -257,7 +257,7 @@ TEST_F(FmwFiles, MemoryImages) {
 }
 
 TEST_F(FmwFiles, DuplicateTagsAndEmptyTexts) {
-  PackageSpec s;
+  PackageParts s;
   s.texts = {{4, "first"}, {4, "second"}, {7, ""}};
   s.images.clear();
   int err = -1;

@@ -15,7 +15,7 @@ std::function<int()>& screenWidthProbe() {
   return probe;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
   QPushButton* SplitScreenConsoleWidget::*member;
   const char* objectName;
   int row, column, screenNumber;
@@ -34,7 +34,7 @@ SplitScreenConsoleWidget::SplitScreenConsoleWidget(QWidget* parent) : QWidget(pa
   else
     setWindowFlags(Qt::FramelessWindowHint);
 
-  static const ButtonSpec specs[] = {
+  static const ButtonDef buttons[] = {
       {&SplitScreenConsoleWidget::m_btn1, "m_btn1", 0, 0, 1, "mvc_1.png", "mvc_1A.png"},
       {&SplitScreenConsoleWidget::m_btn2, "m_btn2", 0, 1, 2, "mvc_2.png", "mvc_2A.png"},
       {&SplitScreenConsoleWidget::m_btn2LR, "m_btn2LR", 0, 2, 3, "mvc_2_lr.png", "mvc_2A_lr.png"},
@@ -50,7 +50,7 @@ SplitScreenConsoleWidget::SplitScreenConsoleWidget(QWidget* parent) : QWidget(pa
       {&SplitScreenConsoleWidget::m_btn49, "m_btn49", 1, 5, 49, "mvc_49.png", "mvc_49A.png"},
       {&SplitScreenConsoleWidget::m_btn64, "m_btn64", 1, 6, 64, "mvc_64.png", "mvc_64A.png"},
   };
-  for (const ButtonSpec& s : specs) {
+  for (const ButtonDef& s : buttons) {
     QPushButton* b = this->*(s.member);
     setButtonStyleSheet(b, SKIN_MAINWINDOW, QString::fromLatin1(s.normal), QString::fromLatin1(s.active),
                         QString::fromLatin1(s.active), QString(), QString());

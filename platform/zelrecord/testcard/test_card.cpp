@@ -165,25 +165,25 @@ bool encodeTestVideo(int codec, int width, int height, int fps, int gop, int bit
   return ok;
 }
 
-bool makeTestCard(const std::string& root, const TestCardSpec& cardSpec, std::string* error) {
-  CardWriter w(root, cardSpec.channels);
+bool makeTestCard(const std::string& root, const TestCardPlan& cardPlan, std::string* error) {
+  CardWriter w(root, cardPlan.channels);
   if (!w.open()) {
     *error = w.error();
     return false;
   }
-  const int gop = cardSpec.fps * cardSpec.gopSeconds;
+  const int gop = cardPlan.fps * cardPlan.gopSeconds;
   // Encoded GOPs per (codec, channel), reused by every segment that asks.
   std::vector<EncodedFrame> cache[3][2];
   std::vector<uint8_t> audio(320);
-  for (const TestSegment& seg : cardSpec.segments) {
-    if (seg.channel < 0 || seg.channel >= cardSpec.channels || seg.codec < 1 || seg.codec > 2) {
+  for (const TestSegment& seg : cardPlan.segments) {
+    if (seg.channel < 0 || seg.channel >= cardPlan.channels || seg.codec < 1 || seg.codec > 2) {
       *error = "bad segment";
       return false;
     }
     std::vector<EncodedFrame>& frames = cache[seg.codec][seg.channel];
     if (frames.empty()) {
-      if (!encodeTestVideo(seg.codec, cardSpec.width, cardSpec.height, cardSpec.fps, gop, cardSpec.bitrate,
-                           gop * cardSpec.distinctGops, seg.channel, &frames, error, cardSpec.noise))
+      if (!encodeTestVideo(seg.codec, cardPlan.width, cardPlan.height, cardPlan.fps, gop, cardPlan.bitrate,
+                           gop * cardPlan.distinctGops, seg.channel, &frames, error, cardPlan.noise))
         return false;
       if (frames.empty() || !frames.front().key) {
         *error = "encoder gave no key frame first";
@@ -195,12 +195,12 @@ bool makeTestCard(const std::string& root, const TestCardSpec& cardSpec, std::st
       return false;
     }
     const int64_t startMs = int64_t(seg.start) * 1000;
-    const int64_t totalVideo = int64_t(seg.seconds) * cardSpec.fps;
+    const int64_t totalVideo = int64_t(seg.seconds) * cardPlan.fps;
     int64_t audioIndex = 0;
     double phase = 0;
     for (int64_t i = 0; i <= totalVideo; ++i) {
       // The last round only writes the audio up to the segment's end.
-      const int64_t ms = i < totalVideo ? startMs + i * 1000 / cardSpec.fps : startMs + int64_t(seg.seconds) * 1000;
+      const int64_t ms = i < totalVideo ? startMs + i * 1000 / cardPlan.fps : startMs + int64_t(seg.seconds) * 1000;
       // Audio frames of 40 ms that start before this video frame go first.
       while (seg.audio && startMs + audioIndex * 40 < ms) {
         const int64_t ams = startMs + audioIndex * 40;

@@ -33,13 +33,13 @@ void flipByte(const std::string& path, long offset) {
 
 // March 2026: channel 0 on the 3rd (two segments with a gap) and across the
 // night from the 5th to the 6th; channel 1 on the 10th.
-TestCardSpec monthSpec(int channels) {
-  TestCardSpec cardSpec;
-  cardSpec.channels = channels;
-  cardSpec.width = 64;
-  cardSpec.height = 64;
-  cardSpec.fps = 5;
-  cardSpec.distinctGops = 1;
+TestCardPlan monthPlan(int channels) {
+  TestCardPlan cardPlan;
+  cardPlan.channels = channels;
+  cardPlan.width = 64;
+  cardPlan.height = 64;
+  cardPlan.fps = 5;
+  cardPlan.distinctGops = 1;
   auto seg = [](int ch, int codec, int32_t start, int seconds, uint16_t type) {
     TestSegment s;
     s.channel = ch;
@@ -50,11 +50,11 @@ TestCardSpec monthSpec(int channels) {
     s.audio = false;
     return s;
   };
-  cardSpec.segments.push_back(seg(0, 1, localTime(2026, 3, 3, 8, 0, 0), 20, 1));
-  cardSpec.segments.push_back(seg(0, 2, localTime(2026, 3, 3, 9, 0, 0), 20, 2));
-  cardSpec.segments.push_back(seg(0, 1, localTime(2026, 3, 5, 23, 59, 50), 20, 8));
-  if (channels == 2) cardSpec.segments.push_back(seg(1, 1, localTime(2026, 3, 10, 12, 0, 0), 20, 0x10));
-  return cardSpec;
+  cardPlan.segments.push_back(seg(0, 1, localTime(2026, 3, 3, 8, 0, 0), 20, 1));
+  cardPlan.segments.push_back(seg(0, 2, localTime(2026, 3, 3, 9, 0, 0), 20, 2));
+  cardPlan.segments.push_back(seg(0, 1, localTime(2026, 3, 5, 23, 59, 50), 20, 8));
+  if (channels == 2) cardPlan.segments.push_back(seg(1, 1, localTime(2026, 3, 10, 12, 0, 0), 20, 0x10));
+  return cardPlan;
 }
 
 class ZelLibrary : public ::testing::Test {
@@ -95,7 +95,7 @@ TEST_F(ZelLibrary, StatusOfFoldersThatAreNoReadyCard) {
 
 TEST_F(ZelLibrary, DamagedIndexFilesMakeTheCardAbnormal) {
   std::string err;
-  ASSERT_TRUE(makeTestCard(dir.path(), monthSpec(1), &err)) << err;
+  ASSERT_TRUE(makeTestCard(dir.path(), monthPlan(1), &err)) << err;
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
 
   flipByte(dir.sub("record.zel"), 20);
@@ -127,7 +127,7 @@ TEST_F(ZelLibrary, DamagedIndexFilesMakeTheCardAbnormal) {
 
 TEST_F(ZelLibrary, DamagedTableEntryIsSkipped) {
   std::string err;
-  ASSERT_TRUE(makeTestCard(dir.path(), monthSpec(1), &err)) << err;
+  ASSERT_TRUE(makeTestCard(dir.path(), monthPlan(1), &err)) << err;
   flipByte(dir.sub("REC/CH0/SEGMENTS.ZST"), long(kFileHeaderSize + 4));  // first entry's start
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
   int segments = 0;
@@ -137,7 +137,7 @@ TEST_F(ZelLibrary, DamagedTableEntryIsSkipped) {
 
 TEST_F(ZelLibrary, MonthMaskCoversEveryChannelAndNightlySegments) {
   std::string err;
-  ASSERT_TRUE(makeTestCard(dir.path(), monthSpec(2), &err)) << err;
+  ASSERT_TRUE(makeTestCard(dir.path(), monthPlan(2), &err)) << err;
   int mask = -1;
   EXPECT_EQ(RecLibQueryMonth(2026, 3, &mask), -1);  // before init
   EXPECT_EQ(mask, 0);
@@ -156,7 +156,7 @@ TEST_F(ZelLibrary, MonthMaskCoversEveryChannelAndNightlySegments) {
 
 TEST_F(ZelLibrary, DayQueryClipsToTheDayNewestFirstWithTypeInTheChannelHalf) {
   std::string err;
-  ASSERT_TRUE(makeTestCard(dir.path(), monthSpec(2), &err)) << err;
+  ASSERT_TRUE(makeTestCard(dir.path(), monthPlan(2), &err)) << err;
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
 
   RecSegInfo* head = nullptr;
@@ -203,7 +203,7 @@ TEST_F(ZelLibrary, DayQueryClipsToTheDayNewestFirstWithTypeInTheChannelHalf) {
 
 TEST_F(ZelLibrary, SingleChannelCardIsNotDual) {
   std::string err;
-  ASSERT_TRUE(makeTestCard(dir.path(), monthSpec(1), &err)) << err;
+  ASSERT_TRUE(makeTestCard(dir.path(), monthPlan(1), &err)) << err;
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
   EXPECT_EQ(RecLibIsDualChannel(), 0);
   EXPECT_EQ(RecLibOpenReader(0, 10, 1, &zeltest::Collector::callback), nullptr);  // no channel 1
@@ -211,9 +211,9 @@ TEST_F(ZelLibrary, SingleChannelCardIsNotDual) {
 
 TEST_F(ZelLibrary, StreamInfoNamesTheSegmentsCodecs) {
   std::string err;
-  TestCardSpec cardSpec = monthSpec(1);
-  cardSpec.segments[1].audio = true;
-  ASSERT_TRUE(makeTestCard(dir.path(), cardSpec, &err)) << err;
+  TestCardPlan cardPlan = monthPlan(1);
+  cardPlan.segments[1].audio = true;
+  ASSERT_TRUE(makeTestCard(dir.path(), cardPlan, &err)) << err;
   int v = 0, a = 0;
   EXPECT_EQ(RecLibGetStreamInfo(0, localTime(2026, 3, 3, 8, 0, 5), &v, &a), -1);  // not initialised
   ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);

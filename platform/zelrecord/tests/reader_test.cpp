@@ -21,37 +21,37 @@ const int32_t kDay = localTime(2026, 5, 20, 0, 0, 0);
 const int32_t kA = kDay + 8 * 3600;           // 08:00:00, 60 s, H.264
 const int32_t kB = kDay + 8 * 3600 + 120;     // 08:02:00, 30 s, H.265 (after a gap)
 
-TestCardSpec readerSpec(int channels) {
-  TestCardSpec cardSpec;
-  cardSpec.channels = channels;
-  cardSpec.width = 64;
-  cardSpec.height = 64;
-  cardSpec.fps = 5;
-  cardSpec.gopSeconds = 2;
-  cardSpec.distinctGops = 2;
+TestCardPlan readerPlan(int channels) {
+  TestCardPlan cardPlan;
+  cardPlan.channels = channels;
+  cardPlan.width = 64;
+  cardPlan.height = 64;
+  cardPlan.fps = 5;
+  cardPlan.gopSeconds = 2;
+  cardPlan.distinctGops = 2;
   TestSegment a;
   a.start = kA;
   a.seconds = 60;
-  cardSpec.segments.push_back(a);
+  cardPlan.segments.push_back(a);
   TestSegment b;
   b.codec = 2;
   b.start = kB;
   b.seconds = 30;
-  cardSpec.segments.push_back(b);
+  cardPlan.segments.push_back(b);
   if (channels == 2) {
     TestSegment c = a;
     c.channel = 1;
     c.audio = false;
-    cardSpec.segments.push_back(c);
+    cardPlan.segments.push_back(c);
   }
-  return cardSpec;
+  return cardPlan;
 }
 
 class ZelReader : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string err;
-    ASSERT_TRUE(makeTestCard(dir.path(), readerSpec(channels()), &err)) << err;
+    ASSERT_TRUE(makeTestCard(dir.path(), readerPlan(channels()), &err)) << err;
     ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
   }
   void TearDown() override {
@@ -368,7 +368,7 @@ TEST_F(ZelReader, ACutOrMissingFrameFileIsReportedAsMissingTime) {
     RecLibUninit();
     TempDir fresh;
     std::string err;
-    ASSERT_TRUE(makeTestCard(fresh.path(), readerSpec(1), &err)) << err;
+    ASSERT_TRUE(makeTestCard(fresh.path(), readerPlan(1), &err)) << err;
     const std::string file = fresh.path() + "/REC/CH0/00000001.ZFR";
     if (c.remove) {
       ASSERT_EQ(std::remove(file.c_str()), 0);
@@ -482,17 +482,17 @@ TEST_F(ZelReader, MissingOrDamagedKeyIndexIsRebuilt) {
 TEST_F(ZelReader, ARangeInAStretchRecordedTwiceHoldsBothRecordings) {
   RecLibUninit();
   TempDir fresh;
-  TestCardSpec spec = readerSpec(1);
-  spec.segments.clear();
+  TestCardPlan plan = readerPlan(1);
+  plan.segments.clear();
   TestSegment first;
   first.start = kA;
   first.seconds = 60;
   first.audio = false;
   TestSegment again = first;  // the clock went back 30 s at kA + 60
   again.start = kA + 30;
-  spec.segments = {first, again};
+  plan.segments = {first, again};
   std::string err;
-  ASSERT_TRUE(makeTestCard(fresh.path(), spec, &err)) << err;
+  ASSERT_TRUE(makeTestCard(fresh.path(), plan, &err)) << err;
   ASSERT_EQ(RecLibInit(fresh.path().c_str(), 0), 0);
   struct Case {
     int begin, end;

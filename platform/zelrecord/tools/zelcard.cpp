@@ -58,7 +58,7 @@ bool parseSegment(const std::string& text, int y, int m, int d, zelrecord::TestS
 int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return usage();
   std::string root = argv[1];
-  zelrecord::TestCardSpec cardSpec;
+  zelrecord::TestCardPlan cardPlan;
   std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
@@ -68,48 +68,48 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (i + 1 >= argc) return usage();
     std::string v = argv[++i];
-    if (a == "--channels") cardSpec.channels = std::atoi(v.c_str());
+    if (a == "--channels") cardPlan.channels = std::atoi(v.c_str());
     else if (a == "--size") {
-      if (std::sscanf(v.c_str(), "%dx%d", &cardSpec.width, &cardSpec.height) != 2) return usage();
-    } else if (a == "--fps") cardSpec.fps = std::atoi(v.c_str());
-    else if (a == "--gop") cardSpec.gopSeconds = std::atoi(v.c_str());
-    else if (a == "--bitrate") cardSpec.bitrate = std::atoi(v.c_str());
+      if (std::sscanf(v.c_str(), "%dx%d", &cardPlan.width, &cardPlan.height) != 2) return usage();
+    } else if (a == "--fps") cardPlan.fps = std::atoi(v.c_str());
+    else if (a == "--gop") cardPlan.gopSeconds = std::atoi(v.c_str());
+    else if (a == "--bitrate") cardPlan.bitrate = std::atoi(v.c_str());
     else if (a == "--date") {
       if (std::sscanf(v.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return usage();
     } else if (a == "--segment") segments.push_back(v);
     else return usage();
   }
-  if (cardSpec.channels < 1 || cardSpec.channels > 2 || cardSpec.fps < 1 || cardSpec.gopSeconds < 1) return usage();
+  if (cardPlan.channels < 1 || cardPlan.channels > 2 || cardPlan.fps < 1 || cardPlan.gopSeconds < 1) return usage();
   for (const std::string& t : segments) {
     zelrecord::TestSegment s;
     if (!parseSegment(t, y, m, d, &s)) {
       std::fprintf(stderr, "zelcard: bad segment '%s'\n", t.c_str());
       return 2;
     }
-    cardSpec.segments.push_back(s);
+    cardPlan.segments.push_back(s);
   }
-  if (cardSpec.segments.empty()) {
+  if (cardPlan.segments.empty()) {
     zelrecord::TestSegment a;
     a.start = zelrecord::localTime(y, m, d, 8, 0, 0);
     a.seconds = 600;
-    cardSpec.segments.push_back(a);
+    cardPlan.segments.push_back(a);
     zelrecord::TestSegment b;
     b.codec = 2;
     b.start = zelrecord::localTime(y, m, d, 8, 15, 0);
     b.seconds = 300;
     b.recordType = 2;
-    cardSpec.segments.push_back(b);
-    if (cardSpec.channels == 2) {
+    cardPlan.segments.push_back(b);
+    if (cardPlan.channels == 2) {
       zelrecord::TestSegment c = a;
       c.channel = 1;
-      cardSpec.segments.push_back(c);
+      cardPlan.segments.push_back(c);
     }
   }
   std::string error;
-  if (!zelrecord::makeTestCard(root, cardSpec, &error)) {
+  if (!zelrecord::makeTestCard(root, cardPlan, &error)) {
     std::fprintf(stderr, "zelcard: %s\n", error.c_str());
     return 1;
   }
-  std::printf("zelcard: wrote %zu segment(s) to %s\n", cardSpec.segments.size(), root.c_str());
+  std::printf("zelcard: wrote %zu segment(s) to %s\n", cardPlan.segments.size(), root.c_str());
   return 0;
 }

@@ -20,7 +20,7 @@ struct TestSegment {
   uint16_t recordType = 1;
 };
 
-struct TestCardSpec {
+struct TestCardPlan {
   int channels = 1;
   int width = 320;
   int height = 180;
@@ -33,7 +33,7 @@ struct TestCardSpec {
 };
 
 // Writes the card at `root`. False with a message in *error on failure.
-bool makeTestCard(const std::string& root, const TestCardSpec& cardSpec, std::string* error);
+bool makeTestCard(const std::string& root, const TestCardPlan& cardPlan, std::string* error);
 
 // Unix seconds of a local date and time.
 int32_t localTime(int year, int month, int day, int hour, int minute, int second);
