@@ -32,6 +32,18 @@ bool typed(QLineEdit* e, const QString& text) {
   return !e->validator() || e->validator()->validate(t, pos) == QValidator::Acceptable;
 }
 
+// The stored record of the known device E1 ("Door" in "Hall") that the
+// edit dialog is opened on.
+void fillDoorRecord(ORV_DEV_INFO& rec, const char* password) {
+  fitText(rec.key, "127.0.0.80");
+  fitText(rec.devId, "E1");
+  fitText(rec.devName, "Door");
+  fitText(rec.user, "admin");
+  fitText(rec.password, password);
+  fitText(rec.groupName, "Hall");
+  rec.rtspPort = 600;
+}
+
 }  // namespace
 
 class Dialogs : public PageFixture {
@@ -236,13 +248,7 @@ TEST_F(Dialogs, EditDialogProtocolSwitchAndSave) {
   }
   // A kind-0 device: ONVIF gives port 80, ZEL gives the record's port back.
   ORV_DEV_INFO rec;
-  fitText(rec.key, "127.0.0.80");
-  fitText(rec.devId, "E1");
-  fitText(rec.devName, "Door");
-  fitText(rec.user, "admin");
-  fitText(rec.password, "old");
-  fitText(rec.groupName, "Hall");
-  rec.rtspPort = 600;
+  fillDoorRecord(rec, "old");
   EditClientDevDlg dlg;
   dlg.setDevInfo(&rec);
   dlg.m_ProtocolCmbBox->setCurrentIndex(1);
@@ -366,13 +372,7 @@ TEST_F(Dialogs, EditDialogTakesAddressAndPortAsTheAddDialogDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     ORV_DEV_INFO rec;
-    fitText(rec.key, "127.0.0.80");
-    fitText(rec.devId, "E1");
-    fitText(rec.devName, "Door");
-    fitText(rec.user, "admin");
-    fitText(rec.password, "pw");
-    fitText(rec.groupName, "Hall");
-    rec.rtspPort = 600;
+    fillDoorRecord(rec, "pw");
     EditClientDevDlg dlg;
     dlg.show();
     dlg.setDevInfo(&rec);
@@ -423,13 +423,7 @@ TEST_F(Dialogs, APortOverTheTopIsRefusedByTheAddAndTheEditDialog) {
   }
   {
     ORV_DEV_INFO rec;
-    fitText(rec.key, "127.0.0.80");
-    fitText(rec.devId, "E1");
-    fitText(rec.devName, "Door");
-    fitText(rec.user, "admin");
-    fitText(rec.password, "pw");
-    fitText(rec.groupName, "Hall");
-    rec.rtspPort = 600;
+    fillDoorRecord(rec, "pw");
     EditClientDevDlg dlg;
     dlg.show();
     dlg.setDevInfo(&rec);
