@@ -72,6 +72,23 @@ class ActionGrid : public FakeGrid {
   int remoteChannel = -99;
 };
 
+// A grey 32x32 picture in three planes.
+struct GreyPicture {
+  std::vector<uint8_t> luma = std::vector<uint8_t>(32 * 32, 128), chroma = std::vector<uint8_t>(16 * 16, 128);
+  YuvFrameInfo frame{};
+  GreyPicture() {
+    frame.width = frame.height = 32;
+    frame.mediaKind = VP_MEDIA_VIDEO;
+    frame.pitch[0] = 32;
+    frame.pitch[1] = frame.pitch[2] = 16;
+    frame.plane[0] = luma.data();
+    frame.plane[1] = frame.plane[2] = chroma.data();
+    frame.yuvStyle = 1;
+  }
+  GreyPicture(const GreyPicture&) = delete;
+  GreyPicture& operator=(const GreyPicture&) = delete;
+};
+
 }  // namespace
 
 class PaneActionsTest : public ::testing::Test {
@@ -264,16 +281,8 @@ TEST_F(PaneActionsTest, EverySnapshotAskedBeforeAPictureGetsItsOwnFileAndAnswer)
     ASSERT_EQ(pane->snapShot(hint, &path), 1);
     asked << path;
   }
-  // A grey 32x32 picture in three planes.
-  std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
-  YuvFrameInfo frame{};
-  frame.width = frame.height = 32;
-  frame.mediaKind = VP_MEDIA_VIDEO;
-  frame.pitch[0] = 32;
-  frame.pitch[1] = frame.pitch[2] = 16;
-  frame.plane[0] = luma.data();
-  frame.plane[1] = frame.plane[2] = chroma.data();
-  frame.yuvStyle = 1;
+  GreyPicture grey;
+  YuvFrameInfo& frame = grey.frame;
   pane->DisplayYuvBuffer(&frame, 1);
   ASSERT_TRUE(waitUntil([&] { return spy.count() >= 3; }, 5000)) << spy.count() << " answers";
   QSet<QString> paths;
@@ -319,15 +328,8 @@ TEST_F(PaneActionsTest, ASnapshotTheDiskCannotTakeIsAnsweredWithWhy) {
   g_appDirPath = dir.path();
   ASSERT_EQ(pane->snapShot(true), 1);
   ASSERT_EQ(pane->snapShot(false), 1);
-  std::vector<uint8_t> luma(32 * 32, 128), chroma(16 * 16, 128);
-  YuvFrameInfo frame{};
-  frame.width = frame.height = 32;
-  frame.mediaKind = VP_MEDIA_VIDEO;
-  frame.pitch[0] = 32;
-  frame.pitch[1] = frame.pitch[2] = 16;
-  frame.plane[0] = luma.data();
-  frame.plane[1] = frame.plane[2] = chroma.data();
-  frame.yuvStyle = 1;
+  GreyPicture grey;
+  YuvFrameInfo& frame = grey.frame;
   {
     testenv::FileSizeLimit full(16);
     ASSERT_TRUE(full.active());
