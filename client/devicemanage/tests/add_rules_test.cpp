@@ -15,8 +15,6 @@
 #include <set>
 #include <string>
 
-#include <sqlite3.h>
-
 #include "device/device_request.h"
 #include "devicemanage/add_client_dev_dlg.h"
 #include "clienttesting/refused_table.h"
@@ -245,33 +243,6 @@ TEST_F(AddRules, ADeviceMovedToANewAddressReplacesTheOldOnlyOnceItsRowIsDeleted)
   EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.71");
 }
 
-namespace {
-// The database refuses one kind of write to the device table (an insert, as a
-// full disk refuses it, or a delete), the others go on.
-class RefusedWrite {
- public:
-  RefusedWrite(std::string path, const char* op) : m_path(std::move(path)), m_op(op) {
-    m_ok = exec("CREATE TRIGGER refuse_one_" + m_op + " BEFORE " + m_op +
-                " ON devices BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-  }
-  ~RefusedWrite() { exec("DROP TRIGGER IF EXISTS refuse_one_" + m_op + ";"); }
-  bool ok() const { return m_ok; }
-
- private:
-  bool exec(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    bool done = false;
-    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 5000);
-      done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return done;
-  }
-  std::string m_path, m_op;
-  bool m_ok = false;
-};
-}  // namespace
 
 // A moved device takes its old self's place in one write of its stored row:
 // whichever write the database refuses, the client keeps either the old
@@ -289,7 +260,9 @@ TEST_F(AddRules, AMovedDeviceIsReplacedWhollyOrNotAtAllWhateverWriteTheDatabaseR
     makePage();
     page->slotSDKSearchDeviceCallback(0);
     {
-      RefusedWrite refused((dir.path() + "/Kalmora.db").toStdString(), c.refused);
+      // One kind of write to the device table is refused (an insert, as a
+      // full disk refuses it, or a delete); the others go on.
+      clienttesting::RefusedTable refused((dir.path() + "/Kalmora.db").toStdString(), "devices", {c.refused});
       ASSERT_TRUE(refused.ok());
       page->addSearchedDevices({0});
     }

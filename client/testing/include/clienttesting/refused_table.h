@@ -10,43 +10,51 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace clienttesting {
 
+// Runs sql on its own connection to the database file at path.
+inline bool execOnDatabase(const std::string &path, const std::string &sql) {
+  sqlite3 *db = nullptr;
+  bool done = false;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 5000);
+    done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3_close(db);
+  return done;
+}
+
+// The writes named in ops (all three by default: "insert", "update",
+// "delete") of one table are refused; the others go on.
 class RefusedTable {
  public:
-  RefusedTable(std::string dbPath, std::string table) : m_path(std::move(dbPath)), m_table(std::move(table)) {
+  RefusedTable(std::string dbPath, std::string table,
+               std::initializer_list<const char *> ops = {"insert", "update", "delete"})
+      : m_path(std::move(dbPath)), m_table(std::move(table)), m_ops(ops.begin(), ops.end()) {
     std::string sql;
-    for (const char* op : {"insert", "update", "delete"})
-      sql += "CREATE TRIGGER refuse_" + std::string(op) + "_" + m_table + " BEFORE " + op + " ON " + m_table +
+    for (const std::string &op : m_ops)
+      sql += "CREATE TRIGGER refuse_" + op + "_" + m_table + " BEFORE " + op + " ON " + m_table +
              " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    m_ok = exec(m_path, sql.c_str());
+    m_ok = execOnDatabase(m_path, sql);
   }
   ~RefusedTable() {
     std::string sql;
-    for (const char* op : {"insert", "update", "delete"})
-      sql += "DROP TRIGGER IF EXISTS refuse_" + std::string(op) + "_" + m_table + ";";
-    exec(m_path, sql.c_str());
+    for (const std::string &op : m_ops) sql += "DROP TRIGGER IF EXISTS refuse_" + op + "_" + m_table + ";";
+    execOnDatabase(m_path, sql);
   }
   RefusedTable(const RefusedTable &) = delete;
   RefusedTable &operator=(const RefusedTable &) = delete;
   bool ok() const { return m_ok; }
 
  private:
-  static bool exec(const std::string &path, const char *sql) {
-    sqlite3 *db = nullptr;
-    bool done = false;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 5000);
-      done = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return done;
-  }
   std::string m_path;
   std::string m_table;
+  std::vector<std::string> m_ops;
   bool m_ok = false;
 };
 
@@ -64,16 +72,7 @@ class UnreadableTable {
 
  private:
   std::string hidden() const { return m_table + "_out_of_sight"; }
-  bool exec(const std::string &sql) const {
-    sqlite3 *db = nullptr;
-    bool done = false;
-    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 5000);
-      done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return done;
-  }
+  bool exec(const std::string &sql) const { return execOnDatabase(m_path, sql); }
   std::string m_path;
   std::string m_table;
   bool m_ok = false;
