@@ -518,12 +518,15 @@ int sendCommand(int lh, const char *family, int code, int arg, const char *text,
     Json j;
     j.set("family", family).set("code", code).set("arg", arg).set("channel", channel);
     j.set("text", text ? std::string(text, length) : std::string());
-    uint32_t id = 0;
-    const int rc = login->session->send(COMMAND, j.dump(), &id);
-    if (rc == OL_OK) {
+    // Marked out before it goes: the device's answer can be read before the
+    // send returns, and a mark after it would stay with nothing to clear it.
+    const uint32_t id = LoginSession::newRequestId();
+    login->requests->sent(id);
+    const int rc = login->session->sendWithId(COMMAND, j.dump(), id);
+    if (rc == OL_OK)
         t_lastControlId = id;
-        login->requests->sent(id);
-    }
+    else
+        login->requests->answered(id);
     return rc;
 }
 
