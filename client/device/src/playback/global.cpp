@@ -376,10 +376,10 @@ void Global::secureDatabaseFile() {
                                   QFileDevice::WriteUser);
 }
 
-bool Global::init() {
+void Global::init() {
   m_task1->resume();
   m_task2->resume();
-  return applyConfiguredFolders();
+  applyConfiguredFolders();
 }
 
 bool Global::applyConfiguredFolders() {
@@ -411,13 +411,16 @@ bool Global::makeDataFolders() {
   apply(m_cfgPicture, m_pictureFolder);
   apply(m_cfgRecord, m_recordFolder);
   apply(m_cfgVideo, m_videoFolder);
+  const DataFolderProblem before = m_folderProblem;
   m_folderProblem = DataFolderProblem();
   for (const std::string &f : {m_pictureFolder, m_recordFolder, m_videoFolder}) {
     const std::string reason = folderProblem(f);
     if (reason.empty()) continue;
     m_folderProblem.folder = f;
     m_folderProblem.reason = reason;
-    writeLog(0, "Global: the data folder %s cannot be used: %s", f.c_str(), reason.c_str());
+    // Each page that starts applies the folders again: told once.
+    if (before.folder != f || before.reason != reason)
+      writeLog(0, "Global: the data folder %s cannot be used: %s", f.c_str(), reason.c_str());
     return false;
   }
   return true;

@@ -66,8 +66,8 @@ class Global {
   ~Global();
 
   // Lets the request tasks run and makes the data folders from the stored
-  // paths (applyConfiguredFolders); false when a folder cannot be used.
-  bool init();
+  // paths (applyConfiguredFolders; the start tells a folder it cannot use).
+  void init();
   // The stored video, picture and record paths (configuration item 1) as the
   // data folders, made as makeDataFolders makes them; the request tasks are
   // left as they are. The start calls it to tell a folder it cannot use.
@@ -76,7 +76,8 @@ class Global {
   bool setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
   // Makes the picture, record and video folders in that order, stopping at
   // the first that cannot be made or written; true when all three can be
-  // used. The one that cannot is in dataFolderProblem() (and the log).
+  // used. The one that cannot is in dataFolderProblem() (and the log, once
+  // while it stays the same).
   bool makeDataFolders();
   // The data folder the last makeDataFolders could not use and why (the
   // system's error text, or "it is not a folder" / "it cannot be written");
