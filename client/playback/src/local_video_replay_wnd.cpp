@@ -365,10 +365,9 @@ PlayerDevicePtr LocalVideoReplayWnd::entryOf(const std::string &id, int side) {
     std::lock_guard<std::mutex> l(m_viewMapMutex);
     for (const auto &kv : m_viewMap) shown.push_back(kv.second);
   }
-  return entryMeant(
-      id, shown,
-      [&](const PlayerDevicePtr &d) { return g->findLocalDeviceOnSide(id.c_str(), Global::localSideOf(*d)) == d; },
-      [&] { return g->findLocalDevice(id.c_str()); });
+  for (const PlayerDevicePtr &d : shown)
+    if (d && d->id == id && g->findLocalDeviceOnSide(id.c_str(), Global::localSideOf(*d)) == d) return d;
+  return g->findLocalDevice(id.c_str());
 }
 
 void LocalVideoReplayWnd::devDataChange(PlayerDevicePtr, PlayerDevicePtr) { rebuildTree(); }

@@ -64,9 +64,9 @@ PlayerDevicePtr RecordWnd::entryOf(const std::string &id) const {
     for (const auto &kv : m_viewDevices) shown.push_back(kv.second);
   }
   // Only while the registry still holds it on its side.
-  return entryMeant(
-      id, shown, [&](const PlayerDevicePtr &d) { return g->findDevice(id.c_str(), isCloudPlayerDevicePtr(d)) == d; },
-      [&] { return g->findDevice(id.c_str()); });
+  for (const PlayerDevicePtr &d : shown)
+    if (d && d->id == id && g->findDevice(id.c_str(), isCloudPlayerDevicePtr(d)) == d) return d;
+  return g->findDevice(id.c_str());
 }
 
 int RecordWnd::unbindView(int view) {

@@ -13,27 +13,12 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "core/dev_info.h"
 #include "device/playback/playback_view.h"
 
 class QTimer;
 class QWidget;
-
-// The entry of an ID a caller means, where a LAN camera and a cloud camera
-// may share the ID: the first of candidates of that ID that meant() takes,
-// else byId() (the registry's entry by the ID alone). The rule behind the
-// playback pages' look-ups by ID (the view's look-up on each paint is the
-// same rule in a plain loop); each says which entries it may mean and how it
-// knows one.
-template <class Ptr, class Meant, class ById>
-Ptr entryMeant(const std::string& id, const std::vector<Ptr>& candidates, Meant meant, ById byId) {
-  for (const Ptr& d : candidates)
-    if (d && d->id == id && meant(d)) return d;
-  return byId();
-}
 
 class PlaybackViewServices {
  public:
