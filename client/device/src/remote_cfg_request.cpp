@@ -200,14 +200,13 @@ void RemoteCfgRequest::noteLocalSent(int loginHandle, int code, quint32 id) {
 
 int RemoteCfgRequest::localGetNoted(int loginHandle, int code, int arg, const char* request, int requestLength,
                                     int* answerInt, int channel) {
-  t_cloudSent = CloudSent();
-  localCall(loginHandle, code);
-  return notedLocal(OL_Loc_GetConfig(loginHandle, code, arg, request, requestLength, answerInt, channel));
+  const int rc = OL_Loc_GetConfig(loginHandle, code, arg, request, requestLength, answerInt, channel);
+  noteLocalSent(loginHandle, code, rc >= 0 ? OL_Loc_LastControlId() : 0);
+  return rc;
 }
 
 int RemoteCfgRequest::cloudGetNoted(const char* devId, int code, const char* request, int channel0) {
-  t_cloudSent = CloudSent();
-  // A channel's key ("ID-CH-n", as a pane sends it) names its device's ID.
-  cloudCall(AnswerRouter::deviceKey(QString::fromUtf8(devId ? devId : "")).toUtf8(), code);
-  return noted(OL_GetConfig(devId, code, request, channel0));
+  const int rc = OL_GetConfig(devId, code, request, channel0);
+  noteCloudSent(devId, code, rc >= 0 ? OL_LastControlId() : 0);
+  return rc;
 }

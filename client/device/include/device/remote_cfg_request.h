@@ -58,8 +58,8 @@ class RemoteCfgRequest {
   // (tests) note nothing, and the answer is then awaited by order.
   static void noteCloudSent(const char* devId, int code, quint32 id);
   static void noteLocalSent(int loginHandle, int code, quint32 id);
-  // The SDK's configuration reads for such tables, each noting the identity
-  // the SDK gave the request it sent.
+  // The SDK's configuration reads for such tables: the call, then the
+  // identity the SDK gave the request noted as above.
   static int localGetNoted(int loginHandle, int code, int arg, const char* request, int requestLength, int* answerInt,
                            int channel);
   static int cloudGetNoted(const char* devId, int code, const char* request, int channel0);
