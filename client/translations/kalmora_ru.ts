@@ -9486,8 +9486,8 @@ get the device ID</source>
         <translation>У этой стратегии нет пути сохранения видео, поэтому она ничего не записывает: при её создании ни на одном диске не было свободно более %1 ГБ. Нажмите «Настройка», чтобы добавить папку для записи.</translation>
     </message>
     <message>
-        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least 1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
-        <translation>Эта стратегия включена, но не была запущена при старте программы: ни один из её путей сохранения видео не был доступен хотя бы с 1 ГБ свободного места. Освободите место или нажмите «Настройка», чтобы выбрать другой путь, затем нажмите «Старт».</translation>
+        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least %1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
+        <translation>Эта стратегия включена, но не была запущена при старте программы: ни один из её путей сохранения видео не был доступен хотя бы с %1 ГБ свободного места. Освободите место или нажмите «Настройка», чтобы выбрать другой путь, затем нажмите «Старт».</translation>
     </message>
     <message>
         <source>Default Strategy</source>

@@ -9486,8 +9486,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>Bu stratejinin video kayıt yolu yok, bu yüzden hiçbir şey kaydetmiyor: oluşturulduğunda %1 GB üzerinde boş alanı olan bir sürücü yoktu. Kayıt klasörü eklemek için &quot;Yapılandırma&quot;ya tıklayın.</translation>
     </message>
     <message>
-        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least 1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
-        <translation>Bu strateji açık, ancak program başlarken başlatılamadı: video kayıt yollarının hiçbiri en az 1 GB boş alanla mevcut değildi. Biraz yer açın veya başka bir yol seçmek için &quot;Yapılandırma&quot;ya tıklayın, ardından &quot;Başlat&quot;a tıklayın.</translation>
+        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least %1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
+        <translation>Bu strateji açık, ancak program başlarken başlatılamadı: video kayıt yollarının hiçbiri en az %1 GB boş alanla mevcut değildi. Biraz yer açın veya başka bir yol seçmek için &quot;Yapılandırma&quot;ya tıklayın, ardından &quot;Başlat&quot;a tıklayın.</translation>
     </message>
     <message>
         <source>Default Strategy</source>

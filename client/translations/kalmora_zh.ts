@@ -9487,8 +9487,8 @@ get the device ID</source>
         <translation>此策略没有录像保存路径，因此不会录像：创建时没有剩余空间超过 %1 GB 的磁盘。请点击&quot;配置&quot;添加一个录像文件夹。</translation>
     </message>
     <message>
-        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least 1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
-        <translation>此策略已开启，但程序启动时未能开始录像：它的录像保存路径都不存在或剩余空间不足 1 GB。请释放一些空间，或点击&quot;配置&quot;选择其他路径，然后点击&quot;开始&quot;。</translation>
+        <source>This strategy is switched on but was not started when the program started: none of its video save paths was there with at least %1 GB free. Free some space or click &quot;Configuration&quot; to choose another path, then click &quot;Start&quot;.</source>
+        <translation>此策略已开启，但程序启动时未能开始录像：它的录像保存路径都不存在或剩余空间不足 %1 GB。请释放一些空间，或点击&quot;配置&quot;选择其他路径，然后点击&quot;开始&quot;。</translation>
     </message>
     <message>
         <source>Default Strategy</source>

@@ -324,8 +324,9 @@ void RecordSchedule::updateStorageHint() {
   else if (heldBack)
     m_lblNoStorage->setText(
         tr("This strategy is switched on but was not started when the program started: none of its video save paths "
-           "was there with at least 1 GB free. Free some space or click \"Configuration\" to choose another path, "
-           "then click \"Start\"."));
+           "was there with at least %1 GB free. Free some space or click \"Configuration\" to choose another path, "
+           "then click \"Start\".")
+            .arg(kMinStartFreeGB));
   m_lblNoStorage->setVisible(noPath || heldBack);
 }
 
@@ -487,7 +488,7 @@ void RecordSchedule::loadSchemes() {
       if (!QFileInfo(path).isDir()) continue;
       qint64 gb = 0;
       if (!getDiskFreeSpaceGB(path, &gb)) gb = 0;
-      if (gb >= 1) {
+      if (gb >= kMinStartFreeGB) {
         usable = true;
         break;
       }

@@ -79,6 +79,7 @@ constexpr int kDays = 7;
 constexpr int kDayMinutes = 1440;
 constexpr int kDefaultFileMinutes = 10;
 constexpr int kMinDefaultFreeGB = 5;    // a default storage root needs this much free
+constexpr int kMinStartFreeGB = 1;      // a switched-on strategy starts with a save path this free
 constexpr const char *kDefaultStrategyName = "Default Strategy";
 
 // The file lengths in minutes that the advanced settings offer.
