@@ -281,6 +281,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
   bool dayChanged = job->folderDate.isValid() && job->folderDate != when.date();
   RecordFrameList keys, others;
   int lostNoWriter = 0;
+  bool wrote = false;
   for (RecordFrame *f : batch) {
     const bool key = f->isKeyFrame();
     (key ? keys : others).push_back(f);
@@ -326,8 +327,9 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
                  fieldBytes(dev->key).constData(), dev->channelNo + 1, r);
       }
     }
-    if (r == 0) job->lastWrittenMs = steadyMs();
+    if (r == 0) wrote = true;
   }
+  if (wrote) job->lastWrittenMs = steadyMs();  // once per batch, not per frame
   if (lostNoWriter > 0 && !rateLimited(job, QDateTime::currentMSecsSinceEpoch()))
     writeLog(0, "recordSchedule: no record writer, %d frames not written, dev=%s", lostNoWriter, label.c_str());
   {
