@@ -128,10 +128,11 @@ TEST_F(CloudTest, ARefreshThatReadNothingIsPosted) {
   sink->clear();
   env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
   // The step's last request waits at the cloud: the fetch below is made
-  // while the step still runs on the worker.
+  // while the step still runs on the worker (the wait is long enough for a
+  // loaded machine; the guard below says when it was not).
   env->controlPost("/_control/script", QJsonObject{{"path", "/kalmora-member-device/device/share/permission"},
                                                    {"action", "delay"},
-                                                   {"delayMs", 5000}});
+                                                   {"delayMs", 15000}});
   core->refreshCloudDataNow();
   ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
   QElapsedTimer inStep;
@@ -146,7 +147,7 @@ TEST_F(CloudTest, ARefreshThatReadNothingIsPosted) {
   env->script("/kalmora-member-device/device/list", QJsonObject{{"code", 500}, {"msg", "busy"}, {"data", QJsonObject()}});
   QString msg;
   EXPECT_EQ(core->getCloudDevList(msg), 500);
-  ASSERT_LT(inStep.elapsed(), 4000) << "the fetch came after the refresh step had ended";
+  ASSERT_LT(inStep.elapsed(), 12000) << "the fetch came after the refresh step had ended";
   QCoreApplication::processEvents();
   EXPECT_TRUE(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST_FAILED).isEmpty())
       << "a fetch of this thread was taken for the worker's refresh";

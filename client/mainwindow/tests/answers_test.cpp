@@ -224,7 +224,6 @@ TEST_F(Answers, AnInvalidLoginRestartsOrEndsTheClient) {
     EXPECT_EQ(close.takeFirst()[0].toBool(), choice) << "Login again restarts (777); otherwise the client ends";
   }
   EXPECT_EQ(asked, 2);
-  OL_CloudLogout();
   g_clientFunction->signOut();
 }
 
