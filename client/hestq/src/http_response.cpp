@@ -242,7 +242,7 @@ void HttpResponse::onReadOnceReplyHeader() {
                                        : m_file.open(append ? (QIODevice::WriteOnly | QIODevice::Append)
                                                             : (QIODevice::WriteOnly | QIODevice::Truncate));
   if (ok) {
-    m_fileStartSize = append ? m_file.size() : 0;
+    m_fileStartSize = startSize;
     m_sizeBound = toldSize > 0 ? std::min(toldSize, d.maxSize > 0 ? d.maxSize : toldSize) : d.maxSize;
   }
   if (!ok) {
