@@ -115,9 +115,10 @@ bool namesPresetList(const QByteArray& text);
 // A preset list answer that cannot be taken: not whole (parsePresetList -4),
 // or a GetPresetList answer without its list (a guard alone is no list answer).
 bool presetListUnread(const QByteArray& text);
-// A preset list answer read once, for every reader of that answer (the
-// panel, the page's list and a change waiting for the list read back):
-// parsePresetList's result, list and guard, and presetListUnread's verdict.
+// A preset list answer as its readers take it (the panel, the page's list
+// and a change waiting for the list read back each read it through this one
+// reader): parsePresetList's result, list and guard, and presetListUnread's
+// verdict.
 struct PresetListRead {
   int rc = -3;
   VEC_PTZPRESET list;  // the list taken (rc 0), else empty
