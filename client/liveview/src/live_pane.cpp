@@ -1200,8 +1200,11 @@ int LivePane::snapShot(bool hintResult, QString* asked, int* failure) {
   if (!makeDir(folder.toUtf8().constData())) {
     const int error = errno;
     if (failure) *failure = static_cast<int>(snapshotFailureOf(error != 0 ? error : EIO));
-    showHint(QCoreApplication::translate(debugName(), "Hint"),
-             QCoreApplication::translate(debugName(), "Failed to create file directory"));
+    // Without a hint the one who asked lists the failure (one-click capture)
+    // or needs none (a recording's preview).
+    if (hintResult)
+      showHint(QCoreApplication::translate(debugName(), "Hint"),
+               QCoreApplication::translate(debugName(), "Failed to create file directory"));
     return -1;
   }
   QString name = snapshotFileName();
@@ -1274,7 +1277,13 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   if (start) {
     if (!slot.bManualRecord) {
       snapShot(false);
+      errno = 0;
       if (!makeDir(folder.toUtf8().constData())) {
+        // A one-click start fails on every pane the folder serves: the grid
+        // tells them in one message, not a box per pane.
+        const bool diskFull = errno == ENOSPC;
+        if (!hint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull, false))
+          return -1;
         showHint(QCoreApplication::translate(debugName(), "Hint"),
                  QCoreApplication::translate(debugName(), "Failed to create file directory"));
         return -1;

@@ -422,6 +422,13 @@ void MainViewConsoleForm::on_m_btnRecord_clicked(bool checked) {
   }
   emit sigOneClickRecord(checked);
   ModuleSignalCtrl* signals_ = ModuleSignalCtrl::getInstance();
+  if (checked && g && g->getManualRecordCount() == 0) {
+    // No pane could start (its folder cannot be made, the layer refused):
+    // the button does not show a recording nothing writes.
+    m_btnRecord->setChecked(false);
+    m_btnRecord->setToolTip(tr("One click start recording"));
+    return;
+  }
   if (checked) {
     m_btnRecord->setToolTip(tr("One click stop recording"));
     m_recordStopAllowed = false;

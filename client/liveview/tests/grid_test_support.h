@@ -111,6 +111,7 @@ class FakePane : public QWidget, public GridPane {
   int snapRefusal = 0;       // why (a SnapshotFailure)
   int manualRecord(bool start, QString* out, int) override {
     log << QString("record %1").arg(start ? 1 : 0);
+    if (start && refuseRecord) return -1;
     if (dev) dev->stream[stream].bManualRecord = start;
     if (out) *out = QString("/rec/%1.mp4").arg(index);
     return 0;
@@ -127,6 +128,7 @@ class FakePane : public QWidget, public GridPane {
   bool frames = false;
   bool checked = false;
   bool refuseStart = false;
+  bool refuseRecord = false;  // a recording cannot start (its folder cannot be made)
   bool purchaseHidden = false;
   bool digitalZoom = false;
   bool idleStop = false;

@@ -682,6 +682,31 @@ TEST(ConsoleBar, OneClickRecordingRules) {
   EXPECT_EQ(record.count(), 2);
 }
 
+// A one-click start that no pane could begin (their folder cannot be made)
+// leaves the button as it was: it showed a recording that nothing wrote.
+// When one pane of several starts, the button shows its recording.
+TEST(ConsoleBar, OneClickRecordingThatStartsNowhereLeavesTheButtonOff) {
+  PageFixture f;
+  f.post(EVENT_SPLIT_SCREEN, 4);
+  DevInfoPtr a = makeDevice("REC1");
+  DevInfoPtr b = makeDevice("REC2");
+  f.pane(0)->startRealPlay(a.get(), 0);
+  f.pane(1)->startRealPlay(b.get(), 0);
+  f.pane(0)->frames = f.pane(1)->frames = true;
+  f.pane(0)->refuseRecord = f.pane(1)->refuseRecord = true;
+  QSignalSpy record(f.bar(), &MainViewConsoleForm::sigOneClickRecord);
+  f.bar()->m_btnRecord->click();
+  EXPECT_EQ(record.count(), 1);
+  EXPECT_FALSE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_EQ(f.bar()->m_btnRecord->toolTip().toStdString(), "One click start recording");
+  f.pane(1)->refuseRecord = false;
+  f.bar()->m_btnRecord->click();
+  EXPECT_EQ(record.count(), 2);
+  EXPECT_TRUE(f.bar()->m_btnRecord->isChecked());
+  EXPECT_TRUE(b->stream[0].bManualRecord);
+  EXPECT_FALSE(a->stream[0].bManualRecord);
+}
+
 TEST(ConsoleBar, PopupsOpenOnTheirButtonsAndCloseOnAnyOtherPress) {
   PageFixture f;
   f.post(EVENT_SPLIT_SCREEN, 4);

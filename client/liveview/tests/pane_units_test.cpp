@@ -662,6 +662,45 @@ TEST_F(PaneTest, AOneClickRecordingTheLayerStoppedIsToldByTheGrid) {
   resetSdkCalls();
 }
 
+// A recording whose folder cannot be made starts nowhere. A one-click start
+// hands that to the grid, which tells every pane it failed on in one
+// message: each pane opened its own box ("Failed to create file directory",
+// a box per pane, one after another). A pane's own start still says it.
+TEST_F(PaneTest, ARecordingFolderThatCannotBeMadeIsToldOnceForAOneClickStart) {
+  useFakeRecordCalls();
+  TestClock clock;
+  // A file where the recordings' folder would be.
+  QFile blocker(dir.path() + "/Video");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  DevInfoPtr d = device(DEV_KIND_LOCAL, "cam42");
+  fitText(d->devName, "Garage");
+  pane->setDevice(d.get());
+  for (const bool oneClick : {true, false}) {
+    SCOPED_TRACE(oneClick ? "one-click start" : "the pane's own start");
+    grid.recordingStops.clear();
+    QString folder;
+    EXPECT_EQ(pane->manualRecord(true, &folder, !oneClick), -1);
+    EXPECT_FALSE(d->stream[0].bManualRecord);
+    EXPECT_FALSE(pane->recordWatchTimer()->isActive());
+    if (oneClick) {
+      EXPECT_FALSE(pane->messageBox()->isVisible()) << pane->messageBox()->text().toStdString();
+      ASSERT_EQ(grid.recordingStops.size(), 1u);
+      EXPECT_EQ(grid.recordingStops[0].viewIndex, 0);
+      EXPECT_EQ(grid.recordingStops[0].deviceName, "Garage");
+      EXPECT_FALSE(grid.recordingStops[0].diskFull);
+      EXPECT_FALSE(grid.recordingStops[0].fileKept);
+    } else {
+      EXPECT_TRUE(grid.recordingStops.empty());
+      EXPECT_TRUE(pane->messageBox()->isVisible());
+      EXPECT_EQ(pane->messageBox()->text().toStdString(), "Failed to create file directory");
+      pane->messageBox()->hide();
+    }
+  }
+  pane->setDevice(nullptr);
+  resetSdkCalls();
+}
+
 // The layer ended the recording with no write error (the file reached its
 // length limit): the pane stops showing REC and hands the file on, without
 // an error message.
