@@ -258,11 +258,8 @@ bool AddClientDevDlg::checkForm(QString* host, int* port) {
     m_lblTextInfo->setText(tr("The Device information is incomplete, please confirm"));
     return false;
   }
-  int addressPort = 0;
-  bool portOk = false;
-  const int portValue = portText.toInt(&portOk);
-  // The field's check lets a number over the top through while it is typed.
-  if (!splitDeviceAddress(address, host, &addressPort) || !portOk || portValue < 0 || portValue > 65535) {
+  int addressPort = 0, portValue = 0;
+  if (!splitDeviceAddress(address, host, &addressPort) || !parsePortField(portText, &portValue)) {
     m_lblTextInfo->setText(tr("Input is not legal"));
     return false;
   }
@@ -273,7 +270,7 @@ bool AddClientDevDlg::checkForm(QString* host, int* port) {
   // Where the device answers: the port in the address, else the kind's own.
   int kind = m_DevTypeCmbBox->currentData().toInt() == 1 ? 1 : devKindFromTypeName(type.toUtf8().left(127).constData());
   if (kind == 0 && m_ProtocolCmbBox->currentData().toInt() == 1) kind = 8;
-  *port = addressPort > 0 ? addressPort : (kind == 1 ? 555 : (kind == 8 ? portText.toInt() : 8091));
+  *port = addressPort > 0 ? addressPort : (kind == 1 ? 555 : (kind == 8 ? portValue : 8091));
   return true;
 }
 
@@ -319,7 +316,11 @@ int AddClientDevDlg::addNewDevice() {
     m_lblTextInfo->setText(tr("The device has been added!"));
     return -1;
   }
-  const int portValue = port.toInt();
+  int portValue = 0;
+  if (!parsePortField(port, &portValue)) {
+    m_lblTextInfo->setText(tr("Input is not legal"));
+    return -1;
+  }
   row.rtspPort = portValue;
   dev->rtspPort = portValue;
   fitText(row.user, user.toUtf8());

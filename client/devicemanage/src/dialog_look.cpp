@@ -91,6 +91,14 @@ bool splitDeviceAddress(const QString& text, QString* host, int* port) {
   return true;
 }
 
+bool parsePortField(const QString& text, int* value) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < 0 || v > 65535) return false;
+  if (value) *value = v;
+  return true;
+}
+
 QString normalizedDeviceAddress(const QString& text) {
   QString host;
   int port = 0;

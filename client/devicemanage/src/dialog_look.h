@@ -30,6 +30,10 @@ QString deviceAddressPattern();
 // in its plain form (no leading zeros: "127.000.000.001" is "127.0.0.1");
 // port is 0 without one.
 bool splitDeviceAddress(const QString& text, QString* host, int* port);
+// The video port field: a whole number from 0 to 65535 (the field's own
+// check lets a number over the top through while it is typed). False when it
+// is not one; *value is set only on success.
+bool parsePortField(const QString& text, int* value);
 // The address in the one form the client stores and compares ("a.b.c.d" or
 // "a.b.c.d:port", no leading zeros); empty when text is no device address.
 // The add and edit dialogs both check and store an address through it, so

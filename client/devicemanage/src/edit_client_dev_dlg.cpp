@@ -235,9 +235,8 @@ void EditClientDevDlg::onbtnOkClicked() {
   fitText(changed.password, password.toUtf8());
   fitText(changed.user, user.toUtf8());
   fitText(changed.groupName, group.toUtf8());
-  bool ok = false;
-  const int portValue = port.toInt(&ok);
-  if (!ok || portValue < 0 || portValue > 65535) {
+  int portValue = 0;
+  if (!parsePortField(port, &portValue)) {
     m_lblTextInfo->setText(tr("Input is not legal"));
     return;
   }
