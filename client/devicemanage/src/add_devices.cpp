@@ -213,9 +213,9 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
     row.id = stored.id;
     row.status = CMS_DB_OK;
     const QString id = fieldText(old->devId);
-    announceRemoved(&oldCopy);
     for (int r = m_addedModel->rowCount() - 1; r >= 0; --r)
       if (QStandardItem* sn = m_addedModel->item(r, 2); sn && sn->text() == id) m_addedModel->removeRow(r);
+    announceRemoved(&oldCopy);
   }
   if (!notReplaced.isEmpty()) {
     const QString text = k == 1 ? tr("Add device failure")

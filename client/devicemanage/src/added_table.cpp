@@ -126,20 +126,27 @@ void DeviceManageWidget::removeFromSearchTable(ORV_DEV_INFO* devs, int count) {
 
 void DeviceManageWidget::removeDevRow(ORV_DEV_INFO* devs, int count) {
   if (!devs || count < 1) return;
-  bool batchEntryGone = false;
-  for (int i = 0; i < count; ++i) {
-    const QString key = fieldText(devs[i].key);
+  QStringList keys;
+  for (int i = 0; i < count; ++i) keys << fieldText(devs[i].key);
+  dropAddedRows(keys);
+}
+
+bool DeviceManageWidget::dropAddedRows(const QStringList& keys) {
+  bool dropped = false, batchEntryGone = false;
+  for (const QString& key : keys) {
     if (forgetPendingAdd(key)) batchEntryGone = true;
     for (int r = 0; r < m_addedModel->rowCount(); ++r) {
       QStandardItem* ip = m_addedModel->item(r, 1);
       if (ip && ip->text() == key) {
         m_addedModel->removeRow(r);
+        dropped = true;
         break;
       }
     }
   }
   // The batch's other entries all answered: its hint comes now.
   if (batchEntryGone && m_pendingBatchKeys.isEmpty()) endBatchWait();
+  return dropped;
 }
 
 bool DeviceManageWidget::forgetPendingAdd(const QString& key) {
@@ -154,26 +161,28 @@ bool DeviceManageWidget::forgetPendingAdd(const QString& key) {
   return true;
 }
 
-void DeviceManageWidget::dropRowsOfRemovedDevices() {
-  DeviceRegistry* reg = registry();
-  if (!reg) return;
-  bool dropped = false, batchEntryGone = false;
-  for (int r = m_addedModel->rowCount() - 1; r >= 0; --r) {
-    const QStandardItem* ip = m_addedModel->item(r, 1);
-    const QString key = ip ? ip->text() : QString();
-    if (key.isEmpty() || reg->devInfo(key)) continue;
-    m_addedModel->removeRow(r);
-    if (forgetPendingAdd(key)) batchEntryGone = true;
-    dropped = true;
-  }
-  if (!dropped) return;
+void DeviceManageWidget::devicesRemoved(const QStringList& keys) {
+  // A removal this page made itself dropped its rows before it told the
+  // main window: nothing is left to do then.
+  if (!dropAddedRows(keys)) return;
   m_addedAllChk->setCheckState(anyUncheckedRow(m_addedModel) || m_addedModel->rowCount() == 0 ? Qt::Unchecked
                                                                                                 : Qt::Checked);
-  if (batchEntryGone && m_pendingBatchKeys.isEmpty()) endBatchWait();
   // Their search answers were hidden while the client had them: the search
   // table fetches the results again, as after a delete on this page.
   for (int i = 0; i < lan::searchCount(); ++i) emit ModuleSignalCtrl::getInstance()->signalSDKSearchDeviceCallback(i);
   scheduleFitColumns();
+}
+
+void DeviceManageWidget::dropRowsOfRemovedDevices() {
+  DeviceRegistry* reg = registry();
+  if (!reg) return;
+  QStringList gone;
+  for (int r = 0; r < m_addedModel->rowCount(); ++r) {
+    const QStandardItem* ip = m_addedModel->item(r, 1);
+    const QString key = ip ? ip->text() : QString();
+    if (!key.isEmpty() && !reg->devInfo(key)) gone << key;
+  }
+  if (!gone.isEmpty()) devicesRemoved(gone);
 }
 
 void DeviceManageWidget::copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* dst, DbDevInfo* row) {

@@ -39,10 +39,8 @@ void CDeviceManagement::removeDevice(ORV_DEV_INFO* devs, int count) {
   if (m_widget && devs) m_widget->removeDevRow(devs, count);
 }
 
-void CDeviceManagement::devicesRemoved(const QStringList&) {
-  // Rows are dropped by what the registry no longer holds, the keys named
-  // here among them.
-  if (m_widget) m_widget->dropRowsOfRemovedDevices();
+void CDeviceManagement::devicesRemoved(const QStringList& keys) {
+  if (m_widget) m_widget->devicesRemoved(keys);
 }
 
 int CDeviceManagement::updateDevConnectStateResult(ORV_DEV_INFO* dev) {

@@ -121,8 +121,9 @@ void DeviceManageWidget::onDelDevBtnClicked() {
     ++k;
   }
   if (cms_db_delDevices(g_localUserName, rows.data(), k) == 0) {
-    if (k > 0) sendToMainWindow(EVENT_DEVICES_REMOVED, reinterpret_cast<qint64>(records.get()), k);
+    // The rows go first: the main window's word back then finds nothing left.
     removeDevRow(records.get(), k);
+    if (k > 0) sendToMainWindow(EVENT_DEVICES_REMOVED, reinterpret_cast<qint64>(records.get()), k);
     m_addedAllChk->setCheckState(Qt::Unchecked);
   } else {
     showHint(tr("Delete device failure"));

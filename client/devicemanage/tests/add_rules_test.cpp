@@ -235,8 +235,15 @@ TEST_F(AddRules, ADeviceMovedToANewAddressReplacesTheOldOnlyOnceItsRowIsDeleted)
   ASSERT_EQ(storedRows().size(), 1u);
   EXPECT_STREQ(storedRows()[0].key, "127.0.0.70");
 
+  // The old device's row is gone by the time the main window is told of it.
+  QStringList rowsWhenTold;
+  mainWindow->onRemoved = [&](const QStringList&) {
+    for (int r = 0; r < page->addedModel()->rowCount(); ++r) rowsWhenTold << page->addedModel()->item(r, 1)->text();
+  };
   page->addSearchedDevices({0});
+  mainWindow->onRemoved = nullptr;
   EXPECT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  EXPECT_FALSE(rowsWhenTold.contains(QStringLiteral("127.0.0.70"))) << rowsWhenTold.join(QLatin1Char(',')).toStdString();
   ASSERT_EQ(storedRows().size(), 1u);
   EXPECT_STREQ(storedRows()[0].key, "127.0.0.71");
   ASSERT_EQ(page->addedModel()->rowCount(), 1);

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <cstring>
 
 #include "clienttesting/refused_table.h"
+#include "core/module_signal_ctrl.h"
 #include "devicemanage/device_management.h"
 #include "devicemanage/edit_client_dev_dlg.h"
 #include "dm_test_support.h"
@@ -374,4 +376,54 @@ TEST_F(AddedTable, ADeviceDeletedWhileThePageIsShownLeavesTheTableAtOnce) {
   ASSERT_EQ(m->rowCount(), 1);
   EXPECT_EQ(m->item(0, 1)->text(), "127.0.0.64");
   EXPECT_TRUE(pageWidget.isVisible()) << "the page was not shown again";
+}
+
+// The main window tells the page of a removal while the page's own event is
+// still being delivered. A delete on the page drops its rows before it tells:
+// the word back finds nothing left to do, and the search results are fetched
+// again once, not once per telling.
+TEST_F(AddedTable, ADeleteOnThePageDropsItsRowsBeforeTellingAndFetchesTheSearchOnce) {
+  addKnownDevice("127.0.0.65", "G5");
+  addKnownDevice("127.0.0.66", "G6");
+  addKnownDevice("127.0.0.67", "G7");
+  FakeLan::get().results = {answer("G5", "127.0.0.65"), answer("S9", "127.0.0.99")};
+  makePage();
+  ASSERT_EQ(page->addedModel()->rowCount(), 3);
+  QStringList rowsWhenTold;
+  mainWindow->onRemoved = [&](const QStringList& keys) {
+    for (int r = 0; r < page->addedModel()->rowCount(); ++r) rowsWhenTold << page->addedModel()->item(r, 1)->text();
+    page->devicesRemoved(keys);
+  };
+  QSignalSpy fetches(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSDKSearchDeviceCallback);
+  for (const char* key : {"127.0.0.65", "127.0.0.67"})
+    page->addedModel()->item(rowOf(page->addedModel(), 1, key), 0)->setCheckState(Qt::Checked);
+  page->onDelDevBtnClicked();
+  mainWindow->onRemoved = nullptr;
+  ASSERT_EQ(mainWindow->count(EVENT_DEVICES_REMOVED), 1);
+  EXPECT_EQ(rowsWhenTold.join(QLatin1Char(',')).toStdString(), "127.0.0.66")
+      << "the rows were still there when the main window was told";
+  ASSERT_EQ(page->addedModel()->rowCount(), 1);
+  EXPECT_EQ(page->addedModel()->item(0, 1)->text(), "127.0.0.66");
+  EXPECT_EQ(fetches.count(), 2) << "one fetch per search result, once";
+}
+
+// The main window names the devices it removed: only their rows go, even
+// when the registry lost another device whose word has not come yet.
+TEST_F(AddedTable, ARemovalDropsTheRowsOfTheNamedDevicesOnly) {
+  addKnownDevice("127.0.0.68", "G8");
+  addKnownDevice("127.0.0.69", "G9");
+  addKnownDevice("127.0.0.70", "G10");
+  FakeLan::get().results = {answer("S9", "127.0.0.99")};
+  makePage();
+  QSignalSpy fetches(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSDKSearchDeviceCallback);
+  registry->delDevInfo(QStringLiteral("127.0.0.68"));
+  registry->delDevInfo(QStringLiteral("127.0.0.69"));
+  page->devicesRemoved({QStringLiteral("127.0.0.68"), QStringLiteral("127.0.0.71")});
+  QStringList left;
+  for (int r = 0; r < page->addedModel()->rowCount(); ++r) left << page->addedModel()->item(r, 1)->text();
+  left.sort();
+  EXPECT_EQ(left.join(QLatin1Char(',')).toStdString(), "127.0.0.69,127.0.0.70");
+  EXPECT_EQ(fetches.count(), 1);
+  page->devicesRemoved({QStringLiteral("127.0.0.71")});  // no row of it: nothing fetched again
+  EXPECT_EQ(fetches.count(), 1);
 }

@@ -52,6 +52,10 @@ class FakeMainWindow : public QWidget {
   };
   std::vector<Sent> events;
   DeviceRegistry* registerInto = nullptr;  // 1007 records are registered here (as the main window does)
+  // Called with the keys of each removal once they left registerInto, while
+  // the page's sent event is still being delivered (as the main window tells
+  // the page of the devices it removed).
+  std::function<void(const QStringList&)> onRemoved;
 
   // Events still posted when a case ends are taken now: their record arrays
   // belong to the receiver and would be lost with the events.
@@ -90,6 +94,11 @@ class FakeMainWindow : public QWidget {
         }
         if (type == EVENT_DEVICES_REMOVED && registerInto) registerInto->delDevInfo(fieldText(records[i].key));
       }
+    }
+    if (type == EVENT_DEVICES_REMOVED && onRemoved) {
+      QStringList keys;
+      for (const std::string& k : s.keys) keys << QString::fromStdString(k);
+      onRemoved(keys);
     }
     if (type == EVENT_DEVICES_ADDED) delete[] records;  // the main window takes the array over
     events.push_back(std::move(s));

@@ -79,8 +79,11 @@ class DeviceManageWidget : public QWidget {
   int addAddedDevRow(ORV_DEV_INFO* dev, bool fromSearchBatch);
   int addDevRow(ORV_DEV_INFO* dev, bool noSearchUpdate) { return addAddedDevRow(dev, noSearchUpdate); }
   void removeDevRow(ORV_DEV_INFO* devs, int count);
-  // The rows of devices the client no longer holds go (the main window
-  // tells of each removal; the page checks again when shown).
+  // The main window removed these devices: their rows go, and the search
+  // table fetches its results again when a row went.
+  void devicesRemoved(const QStringList& keys);
+  // The rows of every device the client no longer holds go (devices let go
+  // while the page was not shown).
   void dropRowsOfRemovedDevices();
   void removeFromSearchTable(ORV_DEV_INFO* devs, int count);
   // Deletes the device's row; once it is gone, the main window is told to
@@ -220,6 +223,9 @@ class DeviceManageWidget : public QWidget {
   // A device that went: no add's hint waits for it any more. True when it
   // was an entry of the batch waiting for its connections.
   bool forgetPendingAdd(const QString& key);
+  // Drops the first row of each key (and its entry of a waiting add); true
+  // when some row went.
+  bool dropAddedRows(const QStringList& keys);
   // A batch added from the search: its keys still waiting to connect, the
   // last state each reported, and the devices the password was refused for.
   // A "not connected" state is no verdict (a device just added reports it
