@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "core/text_number.h"
+
 void OsdOverlayInfo::reset(int channel) {
   *this = OsdOverlayInfo();
   channelId = channel;
@@ -56,10 +58,7 @@ void fill(const QDomElement& overlay, int channel, OsdOverlayInfo* r) {
 
 bool overlayWhole(const QDomElement& overlay) {
   auto number = [](const QDomElement& e, const char* name, bool optional) {
-    if (!e.hasAttribute(QLatin1String(name))) return optional;
-    bool ok = false;
-    e.attribute(QLatin1String(name)).trimmed().toInt(&ok, 10);
-    return ok;
+    return e.hasAttribute(QLatin1String(name)) ? textnum::readDecimal(e.attribute(QLatin1String(name))) : optional;
   };
   const QDomElement time = overlay.firstChildElement(QStringLiteral("TimeOverlay"));
   const QDomElement title = overlay.firstChildElement(QStringLiteral("TitleOverlay"));

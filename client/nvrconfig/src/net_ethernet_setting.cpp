@@ -21,6 +21,7 @@
 #include "net_cloud_pw_set.h"
 #include "device/remote_cfg_request.h"
 #include "core/dev_info.h"
+#include "sys_xml.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -258,10 +259,11 @@ void QSysCnfEthernetSetting::parseResponse(const char* xml) {
   // the LAN mode and default route): one the NVR garbled is not read as 0.
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString tag = c.tagName();
-    const bool readable = tag == QLatin1String("LANConfig")       ? NvrPageGuard::numbersReadable(c, {"DHCP", "ConflictSelfAda", "MTU"})
-                          : tag == QLatin1String("NetworkLanMode") ? NvrPageGuard::numbersReadable(c, {"Mode", "DefaultGateWayIndex"})
-                          : tag == QLatin1String("LAN1Config")     ? NvrPageGuard::numbersReadable(c, {"DHCP", "ConflictSelfAda"})
-                                                                   : true;
+    const bool readable =
+        tag == QLatin1String("LANConfig")        ? nvrxml::numbersReadable(c, {"DHCP", "ConflictSelfAda", "MTU"})
+        : tag == QLatin1String("NetworkLanMode") ? nvrxml::numbersReadable(c, {"Mode", "DefaultGateWayIndex"})
+        : tag == QLatin1String("LAN1Config")     ? nvrxml::numbersReadable(c, {"DHCP", "ConflictSelfAda"})
+                                                 : true;
     if (!readable) {
       m_guard->markUnread();
       return;

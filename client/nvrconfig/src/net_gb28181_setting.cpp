@@ -20,9 +20,11 @@
 
 #include "core/dev_info.h"
 #include "core/screen_utils.h"
+#include "core/text_number.h"
 #include "core/text_utils.h"
 #include "device/remote_cfg_request.h"
 #include "nvrconfig/nvr_limits.h"
+#include "sys_xml.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -353,8 +355,8 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
   const QDomElement root = doc.documentElement();
   // Apply writes the switch, the LAN, the protocol and the stream back as
   // the boxes show them: a garbled one is not read as 0.
-  if (!NvrPageGuard::numbersReadable(root.firstChildElement(QStringLiteral("GB28181Config")),
-                                     {"Enable", "DefaultLanIndex", "ProtoCol", "StreamType"})) {
+  if (!nvrxml::numbersReadable(root.firstChildElement(QStringLiteral("GB28181Config")),
+                               {"Enable", "DefaultLanIndex", "ProtoCol", "StreamType"})) {
     m_guard->markUnread();
     return;
   }
@@ -363,12 +365,11 @@ void QSysCnfGB28181Setting::parseResponse(const char* xml) {
   // count and each ID, so a cut table would be saved as the whole one.
   if (m_bAlarmInput) {
     const QDomElement inputs = root.firstChildElement(QStringLiteral("AlarmInputID"));
-    const QString countText = inputs.isNull() ? QString() : inputs.attribute(QStringLiteral("AlarmInputIDNum")).trimmed();
+    const QString countText = inputs.isNull() ? QString() : inputs.attribute(QStringLiteral("AlarmInputIDNum"));
     // A count that is no number is no count of 0: read as one, Apply would
     // write the NVR's inputs back as none.
-    bool counted = true;
-    const int count = countText.isEmpty() ? 0 : countText.toInt(&counted, 10);
-    bool whole = counted && count <= kNvrMaxAlarmInputs;
+    int count = 0;
+    bool whole = textnum::decimalOrEmpty(countText, &count) && count <= kNvrMaxAlarmInputs;
     for (int n = 1; whole && n <= count; ++n) whole = inputs.hasAttribute(QString::asprintf("AlarmIn_%d", n));
     if (!whole) {
       m_guard->markUnread();

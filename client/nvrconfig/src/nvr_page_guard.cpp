@@ -1,7 +1,6 @@
 #include "nvrconfig/nvr_page_guard.h"
 
 #include <QCoreApplication>
-#include <QDomElement>
 #include <QWidget>
 
 #include "device/device_request.h"
@@ -154,15 +153,4 @@ QString NvrPageGuard::noAnswerText() { return QCoreApplication::translate("CNVRC
 
 QString NvrPageGuard::failureText(const QString& pageText, int result) {
   return nvrUnanswered(result) ? pageText + QLatin1Char('\n') + nvrUnansweredText(result, noAnswerText()) : pageText;
-}
-
-bool NvrPageGuard::numbersReadable(const QDomElement& e, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    const QString text = e.attribute(QLatin1String(name)).trimmed();
-    if (text.isEmpty()) continue;
-    bool ok = false;
-    text.toInt(&ok, 10);
-    if (!ok) return false;
-  }
-  return true;
 }

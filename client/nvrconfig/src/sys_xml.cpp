@@ -1,6 +1,7 @@
 #include "sys_xml.h"
 
 #include <tinyxml.h>
+#include <QDomElement>
 
 #include <cctype>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/dev_info.h"
+#include "core/text_number.h"
 #include "nvrconfig/nvr_page_guard.h"
 #include "sys_page_host.h"
 #include "widgets/message_box.h"
@@ -42,13 +44,12 @@ int cInt(const char* text) {
   return static_cast<int>(v);
 }
 
-bool isNumber(const char* text) {
-  if (!text) return true;
-  const QByteArray t = QByteArray(text).trimmed();
-  if (t.isEmpty()) return true;
-  bool ok = false;
-  t.toInt(&ok, 10);
-  return ok;
+bool isNumber(const char* text) { return !text || textnum::decimalOrEmpty(QByteArray(text)); }
+
+bool numbersReadable(const QDomElement& e, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!textnum::decimalOrEmpty(e.attribute(QLatin1String(name)))) return false;
+  return true;
 }
 
 QByteArray escape(const QByteArray& value) {

@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
+class QDomElement;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -45,6 +47,9 @@ inline int cInt(const QByteArray& text) { return cInt(text.constData()); }
 // sign. One that is anything else ("2x", "abc", past int) is no number,
 // and a page that would write it back does not take the answer as read.
 bool isNumber(const char* text);
+// The same for the number settings names of an element of an answer the
+// page reads with QtXml.
+bool numbersReadable(const QDomElement& e, std::initializer_list<const char*> names);
 
 // The value with &, <, > and " written as XML entity references.
 QByteArray escape(const QByteArray& value);

@@ -23,6 +23,7 @@
 #include "core/log_writer.h"
 #include "function/kalmora_client_function.h"
 #include "device/remote_cfg_request.h"
+#include "sys_xml.h"
 #include "widgets/message_box.h"
 #include "core/log_categories.h"
 
@@ -554,13 +555,13 @@ void QSysCnfStreamSetting::parseEncodeConfig(const char* answer) {
     // A channel whose numbers the NVR garbled is not read: shown, they would
     // be zeros, and a save (of the channel, or a lock copy of it) would
     // write them back; a garbled channel number names no channel at all.
-    bool readable = NvrPageGuard::numbersReadable(e, {"ChannelId", "LockPara"});
+    bool readable = nvrxml::numbersReadable(e, {"ChannelId", "LockPara"});
     for (QDomElement c = e.firstChildElement(QStringLiteral("EncodeConfig")); readable && !c.isNull();
          c = c.nextSiblingElement(QStringLiteral("EncodeConfig")))
-      readable = NvrPageGuard::numbersReadable(c, {"Initquant", "BitRate", "FrameRate"});
+      readable = nvrxml::numbersReadable(c, {"Initquant", "BitRate", "FrameRate"});
     const int channel = intAttr(e, "ChannelId");
     if (!readable) {
-      if (!NvrPageGuard::numbersReadable(e, {"ChannelId"})) continue;
+      if (!nvrxml::numbersReadable(e, {"ChannelId"})) continue;
       m_filled.remove(channel);
       if (!m_bCopying && channel == m_cbxIPChannel->currentIndex())
         m_lblTextInfo->setText(NvrPageGuard::notReadText());

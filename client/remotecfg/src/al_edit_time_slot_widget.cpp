@@ -17,6 +17,7 @@
 #include "al_item_widget_factory.h"
 #include "core/globals.h"
 #include "core/screen_utils.h"
+#include "core/text_number.h"
 
 namespace {
 
@@ -77,13 +78,11 @@ void fillTimeSlotsFromText(AL_ItemWidgetFactory* panel, QString periodText, int 
 }
 
 void showScheduleColumn(AL_ItemWidgetFactory* panel, const QString& countText, const QString& periodText, int column) {
-  const QString text = countText.trimmed();
-  if (text.isEmpty()) return;
-  // A count that is no number is not 0: taken as one, the column would show
-  // empty and a save would write the schedule back without its slots.
-  bool ok = false;
-  const int count = text.toInt(&ok, 10);
-  if (!ok || count < 0) return;
+  // No count leaves the column as it is; a count that is no number is not 0:
+  // taken as one, the column would show empty and a save would write the
+  // schedule back without its slots.
+  int count = 0;
+  if (!textnum::readDecimal(countText, &count) || count < 0) return;
   fillTimeSlotsFromText(panel, periodText, count, column);
 }
 

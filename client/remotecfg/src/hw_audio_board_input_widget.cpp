@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/dev_info.h"
+#include "core/text_number.h"
 #include "device/remote_cfg_request.h"
 #include "nw_common.h"
 #include "remotecfg/device_capability.h"
@@ -129,11 +130,7 @@ void HW_Audio_Board_Input_Widget::onRefreshUI() {
   auto number = [](const std::string& s) { return QString::fromStdString(s).toInt(); };
   // A value the device sent that is no number is not 0: its box shows no
   // entry and, like a value the device did not send, is left out of a save.
-  auto unread = [](const std::string& s) {
-    const QString t = QString::fromStdString(s).trimmed();
-    bool ok = false;
-    return t.isEmpty() || (t.toInt(&ok, 10), !ok);
-  };
+  auto unread = [](const std::string& s) { return !textnum::readDecimal(QString::fromStdString(s)); };
   if (m_boardKind == 0) {
     m_cbxType->setCurrentIndex(m_cbxType->findData(number(hw.LightMode)));
   } else {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_number.h"
 #include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 
@@ -53,22 +54,22 @@ void forEachChild(const QDomElement& parent, const char* name, F&& f) {
 // A count attribute: true with 0 when absent or empty, true with the number
 // when it is a decimal number; false when the device sent something else (a
 // garbled count names no list the pages could show or write back).
-bool countOf(const QDomElement& e, const char* name, int* count);
-// Whether a number setting reads as what the device sent: absent or empty
-// (0, as the pages take a field a model lacks) or a decimal number in the
-// range of int. Anything else ("2x", "abc", "1e9", a number past int) is not
+inline bool countOf(const QDomElement& e, const char* name, int* count) {
+  return textnum::decimalOrEmpty(e.attribute(QLatin1String(name)), count);
+}
+// kRcNumberUnreadable when one of the number settings names does not read as
+// what the device sent, else 0. Absent or empty reads (as 0, the way the
+// pages take a field a model lacks); a decimal number in the range of int
+// reads as sent; anything else ("2x", "abc", "1e9", a number past int) is not
 // 0: taken as one, the page would show 0 and its save would write it back.
-bool numberReadable(const QDomElement& e, const char* name);
-// kRcNumberUnreadable when one of the attributes names is not readable as a
-// number, else 0.
-int numbersCheck(const QDomElement& e, std::initializer_list<const char*> names);
 int numbersCheck(const QDomElement& e, const std::vector<const char*>& names);
-// Numbers read as num() reads them, noting whether one was not readable
-// (numberReadable), for a parser that reads into a copy first.
+// Numbers read as num() reads them, noting whether one was not readable,
+// for a parser that reads into a copy first.
 struct NumberReader {
   bool garbled = false;
   int operator()(const QDomElement& e, const char* name) {
-    if (!numberReadable(e, name)) garbled = true;
+    int value = 0;
+    if (!countOf(e, name, &value)) garbled = true;
     return num(e, name);
   }
 };

@@ -21,32 +21,10 @@ bool isPeriod(const QString& part) {
 }
 }  // namespace
 
-bool countOf(const QDomElement& e, const char* name, int* count) {
-  const QString text = e.attribute(QLatin1String(name)).trimmed();
-  *count = 0;
-  if (text.isEmpty()) return true;
-  bool ok = false;
-  *count = text.toInt(&ok, 10);
-  return ok;
-}
-
-bool numberReadable(const QDomElement& e, const char* name) {
-  const QString text = e.attribute(QLatin1String(name)).trimmed();
-  if (text.isEmpty()) return true;
-  bool ok = false;
-  text.toInt(&ok, 10);
-  return ok;
-}
-
-int numbersCheck(const QDomElement& e, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (!numberReadable(e, n)) return kRcNumberUnreadable;
-  return 0;
-}
-
 int numbersCheck(const QDomElement& e, const std::vector<const char*>& names) {
+  int value = 0;
   for (const char* n : names)
-    if (!numberReadable(e, n)) return kRcNumberUnreadable;
+    if (!countOf(e, n, &value)) return kRcNumberUnreadable;
   return 0;
 }
 

@@ -965,4 +965,30 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
     EXPECT_EQ(m.m_Quality_jpegc, c.quality);
     EXPECT_EQ(m.m_Title, QByteArray("kept"));
   }
+  // The video answer's numbers are judged where it reads them: a Capture by
+  // the form it has, each group only under its own parent.
+  const struct {
+    const char* what;
+    int code;
+    const char* xml;
+    int result;
+  } judged[] = {
+      {"video format saturation", 501, "<Video><Capture VideoFormat=\"PAL\" SaturationCb=\"12a\"/></Video>",
+       kRcNumberUnreadable},
+      {"video format offset", 501, "<Video><Capture VideoFormat=\"PAL\" SaturationCb=\"12\" XOffset=\"-\"/></Video>",
+       kRcNumberUnreadable},
+      {"image form without the video format's fields", 501,
+       "<Video><Capture BackLight=\"1\" DayNight=\"0\" SaturationCb=\"x\" XOffset=\"x\"/></Video>", 0},
+      {"a Capture of neither form", 501, "<Video><Capture Brightness=\"x\"/></Video>", 0},
+      {"a group under another parent", 501, "<Video><AEConfig AEStep=\"x\"/></Video>", 0},
+      {"a Capture below the answer's root", 501,
+       "<Video><Video><Capture BackLight=\"1\" DayNight=\"0\" Brightness=\"x\"/></Video></Video>", 0},
+      {"denoise strength", 501,
+       "<Video><AdvacedMediaConfig><DenoiseConfig DenoiseDayStrenth=\"5%\"/></AdvacedMediaConfig></Video>",
+       kRcNumberUnreadable},
+  };
+  for (const auto& c : judged) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(parse(c.xml, c.code), c.result);
+  }
 }

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <list>
 #include <memory>
 
@@ -60,7 +59,6 @@ DeviceRequest::Params nvrCommand(int code, const QByteArray& text = QByteArray("
 // was lost before it answered.
 int nvrResultOf(const RequestOutcome& outcome);
 
-class QDomElement;
 class QWidget;
 
 // NvrPageGuard: what an NVR page has read of the window's NVR. It holds the
@@ -128,13 +126,6 @@ class NvrPageGuard : public QObject {
   // the NVR did not answer, or that the connection was lost before it did
   // (a refusal adds nothing).
   static PageExchange::Reasons saveReasons();
-
-  // Whether the number settings names of an answer's element read as what
-  // the NVR sent: each absent or empty (0, as before: a model lacks it) or a
-  // decimal number in the range of int. One that is anything else ("2x",
-  // "abc", past int) is no 0: shown as one, a save would write it back, so
-  // the answer does not count as read.
-  static bool numbersReadable(const QDomElement& e, std::initializer_list<const char*> names);
 
   // The texts the pages share for these cases.
   static QString notReadText();
