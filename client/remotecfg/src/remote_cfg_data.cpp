@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QTextCodec>
 
+#include "rc_xml.h"
+
 RemoteCfgData* RemoteCfgData::getInstance() {
   static QMutex m;
   static RemoteCfgData* instance = nullptr;
@@ -42,6 +44,8 @@ QString RemoteCfgData::decodeAnswer(const char* xml) {
 
 int RemoteCfgData::parseResponse(const char* xml, int code) {
   switch (code) {
+    case 202: return parseTimeConfig(xml);
+    case 206: return parseMaintainConfig(xml);
     case 300: return parseNetworkConfig(xml);
     case 305: return parseLanConfig(xml);
     case 306: return parseWifiConfig(xml);
@@ -71,4 +75,25 @@ int RemoteCfgData::parseResponse(const char* xml, int code) {
     case 1522: return parseHumanAlarmConfig(xml);
     default: return -1;
   }
+}
+
+int RemoteCfgData::parseTimeConfig(const char* xml) {
+  QDomDocument doc;
+  const QDomElement root = rcxml::load(xml, &doc);
+  if (root.isNull()) return -1;
+  if (!rcxml::isRoot(root, "TimeConfig")) return 0;
+  // The summer time offset goes back as its box shows it.
+  int r = 0;
+  rcxml::forEachChild(root, "DST", [&r](const QDomElement& dst) {
+    if (!r) r = rcxml::numbersCheck(dst, {"Delta"});
+  });
+  return r;
+}
+
+int RemoteCfgData::parseMaintainConfig(const char* xml) {
+  QDomDocument doc;
+  const QDomElement root = rcxml::load(xml, &doc);
+  if (root.isNull()) return -1;
+  // Enable and Day go back as the boxes show them.
+  return rcxml::isRoot(root, "MaintainConfig") ? rcxml::numbersCheck(root, {"Enable", "Day"}) : 0;
 }

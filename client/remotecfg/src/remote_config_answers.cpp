@@ -144,8 +144,8 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     if (!p) return nullptr;
     const bool taken =
         readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code);
-    if (taken && p->numbersReadable(decoded, code)) return p;
-    if (taken || (parseRan && parsed == kRcNumberUnreadable))
+    if (taken) return p;
+    if (parseRan && parsed == kRcNumberUnreadable)
       showReadFailure(tr("a setting in its answer that should be a number is not one."));
     else if (result < 0)
       showReadFailure(tr("it answered with error %1.").arg(result));
@@ -182,11 +182,11 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
   };
 
   switch (code) {
-    case 202: refreshText(501, 202); break;
+    case 202: parse(); refreshText(501, 202); break;
     case 203: refreshText(500, 206); break;  // the account page reads its list under 206
     case 204: refreshText(503, 204); break;
     case 205: refreshText(502, 205); break;
-    case 206: refreshText(505, 206); break;
+    case 206: parse(); refreshText(505, 206); break;
     case 305: parse(); refreshShow(101); break;
     case 315: parse(); refreshShow(105); break;
     case 316: parse(); refreshShow(111); break;

@@ -24,7 +24,6 @@
 #include "remotecfg/remote_config_setting.h"
 #include "remotecfg/time_zone_tables.h"
 #include "widgets/push_button.h"
-#include "rc_xml.h"
 
 namespace {
 
@@ -179,18 +178,6 @@ void SY_ClockTime_Widget::initUI() {
   connect(m_cbxDst, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &SY_ClockTime_Widget::onClickedComboBoxDSTEnable);
   connect(m_btnSave, &QPushButton::clicked, this, &SY_ClockTime_Widget::onSaveBtnClicked);
-}
-
-bool SY_ClockTime_Widget::numbersReadable(const QString& xml, int code) const {
-  // The summer time offset goes back as its box shows it.
-  QDomDocument doc;
-  if (code != 202 || !doc.setContent(xml)) return true;
-  const QDomElement root = doc.documentElement();
-  if (root.tagName() != QLatin1String("TimeConfig")) return true;
-  for (QDomElement c = root.firstChildElement(QStringLiteral("DST")); !c.isNull();
-       c = c.nextSiblingElement(QStringLiteral("DST")))
-    if (rcxml::numbersCheck(c, {"Delta"})) return false;
-  return true;
 }
 
 void SY_ClockTime_Widget::onRefreshUI(const QString& xml, int code) {

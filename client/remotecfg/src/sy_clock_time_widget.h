@@ -35,7 +35,6 @@ class SY_ClockTime_Widget : public RemoteCfg_Widget {
 
   void setDevice(ORV_DEV_INFO* dev) override;
   void onRefreshUI(const QString& xml, int code) override;
-  bool numbersReadable(const QString& xml, int code) const override;
 
   // The daylight-saving rule text of a row's four controls, and its parse.
   static QString buildDstRule(int monthIndex, int weekIndex, int weekdayIndex, const QString& time);

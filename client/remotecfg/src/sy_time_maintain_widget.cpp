@@ -18,7 +18,6 @@
 #include "device/remote_cfg_request.h"
 #include "widgets/push_button.h"
 #include "core/log_categories.h"
-#include "rc_xml.h"
 
 namespace {
 QString item(const char* text) { return QCoreApplication::translate("QWidget", text); }
@@ -76,14 +75,6 @@ QString SY_TimeMaintain_Widget::normalizeTime(const QString& text) {
   const int second = rest.indexOf(QLatin1Char(':'));
   if (second < 0) return text;
   return twoDigits(text.left(first)) + ":" + twoDigits(rest.left(second)) + ":" + twoDigits(rest.mid(second + 1));
-}
-
-bool SY_TimeMaintain_Widget::numbersReadable(const QString& xml, int code) const {
-  // Enable and Day go back as the boxes show them.
-  QDomDocument doc;
-  if (code != 206 || !doc.setContent(xml)) return true;
-  const QDomElement root = doc.documentElement();
-  return root.tagName() != QLatin1String("MaintainConfig") || !rcxml::numbersCheck(root, {"Enable", "Day"});
 }
 
 void SY_TimeMaintain_Widget::onRefreshUI(const QString& xml, int code) {

@@ -22,7 +22,6 @@ class SY_TimeMaintain_Widget : public RemoteCfg_Widget {
 
   void setDevice(ORV_DEV_INFO* dev) override;
   void onRefreshUI(const QString& xml, int code) override;
-  bool numbersReadable(const QString& xml, int code) const override;
 
   // "7:5:0" gives "07:05:00"; a text with fewer than two ":" is kept.
   static QString normalizeTime(const QString& text);

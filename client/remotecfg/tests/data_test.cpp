@@ -54,7 +54,7 @@ TEST_F(Store, StartValuesAndCodesWithoutParser) {
 }
 
 TEST_F(Store, NullEmptyAndBrokenTexts) {
-  const int codes[] = {300, 305, 306, 311, 314, 315, 316, 501, 600, 650, 700, 800, 1026, 1030, 1031, 1050, 1300, 1402, 1404, 1407, 1417, 1429, 1520, 1522};
+  const int codes[] = {202, 206, 300, 305, 306, 311, 314, 315, 316, 501, 600, 650, 700, 800, 1026, 1030, 1031, 1050, 1300, 1402, 1404, 1407, 1417, 1429, 1520, 1522};
   for (int code : codes) {
     EXPECT_EQ(parse(nullptr, code), -1) << code;
     EXPECT_EQ(parse("", code), -1) << code;
@@ -629,6 +629,8 @@ TEST_F(Store, HumanFormDetectionAndHumanoidAlarm) {
 // cut answer is never taken for a good one.
 TEST_F(Store, EveryParserSurvivesDamagedAnswers) {
   const std::pair<int, const char*> samples[] = {
+      {202, "<TimeConfig Timezone=\"8\"><DST Enable=\"1\" Delta=\"60\"/></TimeConfig>"},
+      {206, "<MaintainConfig Enable=\"1\" Day=\"7\"/>"},
       {300, "<NetworkConfig><LANConfig IPAddress=\"1.2.3.4\"/><P2PConfig Enable=\"1\"/></NetworkConfig>"},
       {305, "<LANConfig MacAddress=\"m\" Gateway=\"g\"/>"},
       {306, "<WIFIConfig MacAddress=\"m\" Version=\"1\"><PingWatchConfig/></WIFIConfig>"},
@@ -986,6 +988,16 @@ TEST_F(Store, GarbledNumberSettingsAreNotRead) {
       {"denoise strength", 501,
        "<Video><AdvacedMediaConfig><DenoiseConfig DenoiseDayStrenth=\"5%\"/></AdvacedMediaConfig></Video>",
        kRcNumberUnreadable},
+      // The time pages read their answers themselves: the store judges only
+      // the numbers they write back.
+      {"summer time offset as a word", 202, "<TimeConfig><DST Enable=\"1\"/><DST Delta=\"1h\"/></TimeConfig>",
+       kRcNumberUnreadable},
+      {"summer time offset", 202, "<TimeConfig><DST Enable=\"1\" Delta=\" 60 \"/></TimeConfig>", 0},
+      {"summer time without an offset", 202, "<TimeConfig Timezone=\"8\"><DST Enable=\"1\"/></TimeConfig>", 0},
+      {"another root", 202, "<MaintainConfig Day=\"Sun\"/>", 0},
+      {"maintenance day as a word", 206, "<MaintainConfig Enable=\"1\" Day=\"Sun\"/>", kRcNumberUnreadable},
+      {"maintenance switch past int", 206, "<MaintainConfig Enable=\"2147483648\" Day=\"7\"/>", kRcNumberUnreadable},
+      {"maintenance", 206, "<MaintainConfig Enable=\"1\" Day=\"\"/>", 0},
   };
   for (const auto& c : judged) {
     SCOPED_TRACE(c.what);

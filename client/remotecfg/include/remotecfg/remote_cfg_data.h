@@ -332,6 +332,10 @@ class RemoteCfgData {
   bool wifiApListCut = false;
 
   // The parsers, one per dispatched code (called through parseResponse).
+  // The time pages read their answers' texts themselves: these only judge
+  // the numbers they write back (0, kRcNumberUnreadable, -1 for no XML).
+  int parseTimeConfig(const char* xml);         // 202
+  int parseMaintainConfig(const char* xml);     // 206
   int parseNetworkConfig(const char* xml);      // 300
   int parseLanConfig(const char* xml);          // 305
   int parseWifiConfig(const char* xml);         // 306

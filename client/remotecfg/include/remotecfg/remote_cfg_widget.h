@@ -95,10 +95,6 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   // False for an answer that parsed but is not the page's settings (the
   // dialog then shows the read failure instead of the page).
   virtual bool acceptsAnswer(const QString& xml, int code) const { return true; }
-  // False for an answer of the page's settings whose number settings, the
-  // ones the page shows and writes back, are not all readable: one the
-  // device garbled is no 0 (the dialog then shows the read failure).
-  virtual bool numbersReadable(const QString& xml, int code) const { return true; }
 
   // A page's reads go through its exchange too: each one a DeviceRequest
   // (one per answer code; sent again, the waiting one is dropped) whose
