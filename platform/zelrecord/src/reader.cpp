@@ -65,7 +65,7 @@ class ChannelCursor {
     m_target = t;
     closeFile();
     while (m_segIndex < m_segments->size() && (*m_segments)[m_segIndex].entry.last < t) ++m_segIndex;
-    if (enterSegment(INT32_MAX)) return fill();
+    if (enterSegment(INT32_MAX, false)) return fill();
     if (m_error) return false;
     m_done = true;
     return true;
@@ -96,20 +96,23 @@ class ChannelCursor {
 
   // Opens the first readable segment from m_segIndex that starts at or
   // before `until`, on its key frame at or before the walk's target (else its
-  // first key frame). False when there is none (m_error tells a read error).
-  bool enterSegment(int32_t until) {
+  // first key frame). A walk that goes on into a segment starting after its
+  // target (`walking`) reads it from its start, its first frame being its
+  // first key frame: damage there is found and reported like anywhere else.
+  // False when there is none (m_error tells a read error).
+  bool enterSegment(int32_t until, bool walking) {
     for (; m_segIndex < m_segments->size(); ++m_segIndex) {
       const CardSegment& seg = (*m_segments)[m_segIndex];
       if (seg.entry.first > until) return false;
       if (seg.entry.last < m_target) continue;
       if (openSegment()) {
-        const std::vector<KeyEntry>& keys = keyList();
         uint64_t offset = kFileHeaderSize;
-        if (!keys.empty()) {
+        const std::vector<KeyEntry>* keys = (walking && seg.entry.first > m_target) ? nullptr : &keyList();
+        if (keys && !keys->empty()) {
           // Last key at or before the target, else the first key after it.
-          auto it = std::upper_bound(keys.begin(), keys.end(), m_target,
+          auto it = std::upper_bound(keys->begin(), keys->end(), m_target,
                                      [](int v, const KeyEntry& k) { return v < k.showTime; });
-          offset = (it == keys.begin()) ? keys.front().offset : std::prev(it)->offset;
+          offset = (it == keys->begin()) ? keys->front().offset : std::prev(it)->offset;
         }
         m_offset = offset;
         m_lastGood = INT32_MIN;
@@ -327,7 +330,7 @@ class ChannelCursor {
             // recording of a stretch (the camera's clock was set back): it is
             // read too, from where the walk began.
             ++m_segIndex;
-            if (enterSegment(m_end)) continue;
+            if (enterSegment(m_end, true)) continue;
             if (m_error) return false;
             m_done = true;
             return true;
@@ -367,18 +370,13 @@ class ChannelCursor {
         closeFile();
         ++m_segIndex;
       }
-      if (m_segIndex >= m_segments->size()) {
-        m_done = true;
-        return true;
-      }
-      if (openSegment()) {
-        m_offset = kFileHeaderSize;
-        m_lastGood = INT32_MIN;
-      } else {
-        if (m_error) return false;
-        segmentLost();
-        ++m_segIndex;
-      }
+      // On into the next segment that starts within the range, the same way
+      // as at the range's end above: a second recording of a stretch is read
+      // from its key frame at or before the walk's target, not from its start.
+      if (enterSegment(m_end, true)) continue;
+      if (m_error) return false;
+      m_done = true;
+      return true;
     }
     return true;
   }

@@ -350,6 +350,34 @@ TEST_F(ZelReader, DamageIsSkippedToTheNextWholeRecordAndReported) {
   EXPECT_EQ(RecLibGetReadLoss(reinterpret_cast<RecReaderHandle>(uintptr_t(0x7777777)), &again), -1);
 }
 
+// A walk that reaches the next segment reads it from its start: a damaged
+// first record there is reported, and the whole records after it come. Entered
+// at its first whole key frame instead, the seconds before that key were
+// dropped without a word.
+TEST_F(ZelReader, TheDamagedStartOfTheNextSegmentIsReportedAndTheRestRead) {
+  RecLibUninit();
+  const std::string file = dir.sub("REC/CH0/00000002.ZFR");
+  const auto recs = recordsOf(file);
+  ASSERT_GT(recs.size(), 10u);
+  ASSERT_EQ(recs[0].second.showTime, kB);
+  ASSERT_EQ(recs[0].second.subType, 1) << "a segment begins with its key frame";
+  for (long b = 0; b < 16; ++b) poke(file, recs[0].first + 4 + b, uint8_t(0x5A ^ b));
+  ASSERT_EQ(RecLibInit(dir.path().c_str(), 0), 0);
+  ASSERT_TRUE(open(kA, kB + 40));
+  ASSERT_EQ(RecLibSeek(handle, kA), 0);
+  ASSERT_TRUE(col.waitStatus(ZELREC_CB_END));
+  size_t video = 0, audio = 0;
+  for (const auto& d : frames(col.snapshot()))
+    if (d.showTime >= kB) (d.type == 3 ? audio : video)++;
+  EXPECT_EQ(audio, 30u * 25);
+  EXPECT_EQ(video, 30u * 5 - 1) << "only the damaged key frame is lost";
+  RecReadLoss loss{};
+  ASSERT_EQ(RecLibGetReadLoss(handle, &loss), 0);
+  EXPECT_EQ(loss.damagedPlaces, 1);
+  EXPECT_EQ(loss.firstMissing, kB);
+  EXPECT_EQ(loss.lastMissing, kB);
+}
+
 // A frame file cut short, or missing, loses its time; the loss names it and
 // counts only what lies inside the reader's range.
 TEST_F(ZelReader, ACutOrMissingFrameFileIsReportedAsMissingTime) {
@@ -501,6 +529,9 @@ TEST_F(ZelReader, ARangeInAStretchRecordedTwiceHoldsBothRecordings) {
       {kA + 40, kA + 49, 50, 50},   // both hold 40..49 (the second from its key at 40)
       {kA + 10, kA + 35, 130, 30},  // the second begins at 30: its 30..35
       {kA + 70, kA + 80, 0, 55},    // past the first: the second alone
+      // Reached at the first's file end, the second goes on from its key at
+      // 40 too, not from its own start at 30.
+      {kA + 40, kA + 70, 100, 155},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.begin - kA) + ".." + std::to_string(c.end - kA));
