@@ -518,8 +518,10 @@ int OL_Loc_ReadRecordFrame(int fileHandle, int *frameType, unsigned char **data,
                            int64_t *duration, int *keyFlag);
 /* Reading goes on from the last video key frame at or before seconds.
  * OL_ERR_ARG when the file holds no picture there or after it (past what a
- * file cut short holds): reading then goes on from where it was; OL_ERR_IO
- * when the file cannot be sought. */
+ * file cut short holds): reading then goes on from the key frame at or
+ * before the last picture read (the file's start before the first read), so
+ * the frames read since that key frame, up to one key frame interval, come
+ * again; OL_ERR_IO when the file cannot be sought. */
 int OL_Loc_SeekRecordFile(int fileHandle, int seconds);
 /* The next frame read is the next video key frame (frames before it are
  * skipped); before the first read it does nothing. */

@@ -216,8 +216,8 @@ int OL_Loc_SeekRecordFile(int fileHandle, int seconds) {
     if (!f->reader.seekToKeyFrame(int64_t(seconds) * 1000)) return OL_ERR_IO;
     if (f->reader.video().codec == vidaplay::VideoCodec::None) return OL_OK;
     // Past the pictures the file holds (a file cut short) the seek lands at
-    // its end, where nothing plays: refused, and reading goes on from where
-    // it was (its key frame).
+    // its end, where nothing plays: refused, and reading goes back to the
+    // key frame of the last picture read; what followed it comes again.
     if (f->reader.skipToNextKeyFrame()) return OL_OK;
     if (!f->reader.seekToKeyFrame(f->started ? f->lastVideoMs : 0)) return OL_ERR_IO;
     return OL_ERR_ARG;
