@@ -160,6 +160,7 @@ struct Mp4Writer::Impl {
   vidaplay::VideoParams video;
   vidaplay::AudioParams audio;
   bool open = false;
+  bool kept = false;  // the last file closed was left on disk
 
   int fd = -1;
   AVFormatContext* fmt = nullptr;
@@ -826,12 +827,16 @@ struct Mp4Writer::Impl {
     }
     // Cut back to its header, a file holds no frame either.
     const bool empty = !headerWritten || (writeFailed && committed <= headerEnd);
+    // A file removed from outside while it was written is not kept either.
+    struct stat st {};
+    const bool removed = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0;
     releaseAll();
     aac.close();
     held.clear();
     unsortedPts.clear();
     pendingAudio.clear();
     if (empty) ::unlink(path.c_str());  // nothing playable was written
+    kept = !empty && !removed;
     open = false;
     return ok;
   }
@@ -850,6 +855,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
     return false;
   }
   d->sysError = 0;
+  d->kept = false;
   std::string err;
   if (path.empty()) {
     d->fail("empty path");
@@ -970,6 +976,10 @@ const std::string& Mp4Writer::lastError() const { return d->error; }
 int Mp4Writer::lastSystemError() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->sysError;
+}
+bool Mp4Writer::keptFile() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->kept;
 }
 bool Mp4Writer::failed() const {
   std::lock_guard<std::mutex> lock(d->mutex);

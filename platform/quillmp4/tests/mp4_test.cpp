@@ -367,6 +367,7 @@ TEST(Mp4Writer, RefusesBadInputWithoutLosingFiles) {
   EXPECT_TRUE(w.close());
   struct stat st;
   EXPECT_NE(0, stat(empty.c_str(), &st));
+  EXPECT_FALSE(w.keptFile()) << "the writer tells its recorder the file is gone";
 
   // A key frame whose SPS is damaged is an error, not a crash.
   ASSERT_TRUE(w.open(dir.file("badsps.mp4"), videoParams(VideoCodec::H264), g711()));
@@ -375,7 +376,24 @@ TEST(Mp4Writer, RefusesBadInputWithoutLosingFiles) {
   EXPECT_NE(WriteResult::Written, w.writeVideo(broken.data(), broken.size(), 0, true));
   // Then a good stream still starts the file.
   EXPECT_EQ(WriteResult::Written, w.writeVideo(v[0].data.data(), v[0].data.size(), 40, true));
+  EXPECT_FALSE(w.keptFile()) << "still open";
   EXPECT_TRUE(w.close());
+  EXPECT_TRUE(w.keptFile());
+  EXPECT_EQ(0, stat(dir.file("badsps.mp4").c_str(), &st));
+}
+
+// A file removed from outside while it was written is gone once closed; the
+// writer does not report it as kept.
+TEST(Mp4Writer, AFileRemovedWhileWrittenIsNotKept) {
+  const auto &v = frames(VideoCodec::H264);
+  TempDir dir;
+  const std::string path = dir.file("removed.mp4");
+  Mp4Writer w;
+  ASSERT_TRUE(w.open(path, videoParams(VideoCodec::H264), g711())) << w.lastError();
+  ASSERT_EQ(WriteResult::Written, w.writeVideo(v[0].data.data(), v[0].data.size(), 0, true));
+  ASSERT_EQ(0, ::unlink(path.c_str()));
+  EXPECT_TRUE(w.close()) << w.lastError();
+  EXPECT_FALSE(w.keptFile());
 }
 
 TEST(Mp4Writer, ACrashLeavesAPlayablePrefix) {

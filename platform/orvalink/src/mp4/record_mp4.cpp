@@ -2,8 +2,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/stat.h>
-
 #include "core.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
@@ -100,10 +98,10 @@ public:
     }
     bool keptFile() const override {
         std::lock_guard<std::mutex> l(m_);
-        // The file was created new (never over another), so once closed it
-        // is there only when it holds something to play.
-        struct stat st {};
-        return opened_ && !writer_.isOpen() && ::stat(path_.c_str(), &st) == 0;
+        // The writer knows whether the closed file is still there: it
+        // removes one with nothing to play, and sees one removed from
+        // outside while it was written.
+        return opened_ && writer_.keptFile();
     }
 
 private:

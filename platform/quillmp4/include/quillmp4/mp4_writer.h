@@ -107,6 +107,11 @@ class Mp4Writer {
   // Finishes the file. True when the file was finished without error (or
   // nothing was open). A file that never got a key frame is removed.
   bool close();
+  // True when the last file closed was left on disk: false while a file is
+  // open, before any was, when close() removed it (it never got a key frame,
+  // or a write error cut it back to its header) and when it was removed from
+  // outside while it was written.
+  bool keptFile() const;
 
   // True once a write to the file failed (a full disk, an I/O error): every
   // later frame is refused (Error), and close() cuts the file back to its
