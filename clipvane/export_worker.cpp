@@ -71,7 +71,16 @@ struct ExportState {
   int splitShowTime = 0;
   uint64_t splitTimestamp = 0;
   int previousFileStart = 0;
+  // The longest stretch between two key frames delivered in turn (0 until
+  // two were), which bounds how far past its split length a file runs.
+  int lastKeyShowTime = 0;
+  bool anyKey = false;
+  int keyGap = 0;
 };
+
+// How far past its split length a file is taken to run while the export has
+// not yet seen two key frames; a longer gap counts as this much.
+constexpr int kLongestKeyGap = 3600;
 
 std::mutex g_stateMutex;
 ExportState g_state;
@@ -532,6 +541,12 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
     if (!(isVideo && key && atOrBeforeSplit && f->iShowTime > s.previousFileStart)) return;
     s.awaitingSeek = false;
   }
+  if (isVideo && key) {
+    if (s.anyKey && f->iShowTime > s.lastKeyShowTime)
+      s.keyGap = std::max(s.keyGap, std::min(kLongestKeyGap, f->iShowTime - s.lastKeyShowTime));
+    s.lastKeyShowTime = f->iShowTime;
+    s.anyKey = true;
+  }
 
   if (isVideo && (s.lastVideoFrameType == 1 || s.lastVideoFrameType == 2) &&
       f->iFrameType != s.lastVideoFrameType && s.mp4Created) {
@@ -568,9 +583,12 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
       // A file without sound gets no audio track; one that starts in a
       // silent segment and may run on into sound needs it (the writer keeps
       // it silent until the sound), or that sound would be dropped unseen.
-      // The file ends at the range's end or at its split, a key frame soon
-      // after its split length (an hour is looked at beyond it).
-      const int fileEnd = int(std::min<int64_t>(s.rangeEnd, int64_t(f->iShowTime) + s.splitTime + 4 + 3600));
+      // The file ends at the range's end or at its split, the first key
+      // frame past its split length: within the longest key frame gap seen
+      // so far after it.
+      const int lookAhead = s.keyGap > 0 ? s.keyGap : kLongestKeyGap;
+      const int fileEnd =
+          int(std::min<int64_t>(s.rangeEnd, int64_t(f->iShowTime) + s.splitTime + 4 + lookAhead));
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0 &&
           !soundWithin(s.channel, f->iShowTime, fileEnd))
         audio.codec[0] = 0;

@@ -274,6 +274,25 @@ TEST_F(ExportWorker, SoundThatBeginsPartWayThroughAFileIsKept) {
   EXPECT_TRUE(stream(files()[0], "audio").isEmpty());
 }
 
+// A file that ends at its split before the sound begins gets no sound track
+// (it used to look an hour past its split length and took in the sound of a
+// later file); the file the sound begins in has it.
+TEST_F(ExportWorker, AFileThatEndsBeforeTheSoundBeginsHasNoSoundTrack) {
+  auto s = cardPlan(1);
+  s.segments.push_back(seg(0, 1, kT0, 40, false));
+  s.segments.push_back(seg(0, 1, kT0 + 40, 10, true));
+  card(s);
+  start(kT0, kT0 + 49, 10);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_TRUE(receiver.has(MYEVENT_END));
+  // A file splits at the first key frame (one a second) more than 14 s after
+  // its start; the next one starts 3 s before that key frame.
+  ASSERT_EQ(files(), QStringList({name(kT0), name(kT0 + 12), name(kT0 + 24), name(kT0 + 36)}));
+  EXPECT_TRUE(stream(files()[1], "audio").isEmpty()) << "12..26 holds no sound";
+  EXPECT_TRUE(stream(files()[2], "audio").isEmpty()) << "24..38 holds no sound";
+  EXPECT_FALSE(stream(files()[3], "audio").isEmpty()) << "the sound from 40 is missing";
+}
+
 TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
   auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 12));
