@@ -125,35 +125,16 @@ DevNameManager::~DevNameManager() {
   m_answers.reset();
 }
 
-void DevNameManager::startWindow() {
-  if (m_windowStarted) return;
-  m_windowStarted = true;
-  m_windowStart = TTimerManager::tick();
-}
-
-int DevNameManager::windowLeftMs() const {
-  if (!m_windowStarted) return responseWindowMs();
-  const uint32_t spent = TTimerManager::tick() - m_windowStart;
-  return spent >= static_cast<uint32_t>(responseWindowMs()) ? 0 : responseWindowMs() - static_cast<int>(spent);
-}
-
-void DevNameManager::armWindow() {
-  startWindow();
-  // What is left of the window (a write held for its turn spent part of it).
-  m_timer->start(std::max(1, windowLeftMs()));
-}
-
 void DevNameManager::holdForTurn() {
   if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();
   }
-  // Held, the write keeps its own deadline.
-  armWindow();
+  // Held, the write keeps its own deadline: the window runs on.
+  if (!m_timer->isActive()) m_timer->start(responseWindowMs());
 }
 
 void DevNameManager::setListening(bool on) {
-  m_timer->stop();
   if (on) {
     if (!m_bConnected)
       m_answers = AnswerRouter::instance().subscribe(QString(), {501, 525, 2550, 2555}, [this](const DeviceAnswer& a) {
@@ -165,10 +146,15 @@ void DevNameManager::setListening(bool on) {
           slotDeviceAUXResponse(-1, a.code, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text, answerOutcome(a));
       });
     m_bConnected = true;
-    armWindow();
-  } else if (m_bConnected) {
-    m_bConnected = false;
-    m_answers.reset();
+    // The window starts once, at the first listen or hold; a write that
+    // takes its turn keeps what is left of it.
+    if (!m_timer->isActive()) m_timer->start(responseWindowMs());
+  } else {
+    m_timer->stop();
+    if (m_bConnected) {
+      m_bConnected = false;
+      m_answers.reset();
+    }
   }
 }
 

@@ -514,7 +514,10 @@ TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
   first->slotConnectDevResponseSignalTimeout();
   settle(5);
   ASSERT_TRUE(third->isListening());
-  EXPECT_EQ(third->responseTimer()->interval(), window - window / 4);
+  const TTimer* thirdTimer = third->responseTimer();
+  EXPECT_EQ(thirdTimer->interval() - static_cast<int>(now - static_cast<uint32_t>(thirdTimer->startTick())),
+            window - window / 4)
+      << "what is left of the third's own window";
   EXPECT_EQ(third->owedAnswers(), 2);
   EXPECT_EQ(coord->owedTitleAnswers(38, 2555), 0) << "handed to the third alone";
   // The late answers of the first two go by; the third's own is taken.

@@ -116,10 +116,6 @@ class DevNameManager : public QObject {
   void saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name);
   QString clientNameForCompare(const ORV_DEV_INFO* dev) const;
   void finish();
-  void startWindow();
-  int windowLeftMs() const;
-  // Runs the timer for what is left of the window.
-  void armWindow();
   bool skippedOwedAnswer();
   // The exchange's own SET of setCode went out: its answer is awaited.
   void titleWriteSent(int setCode);
@@ -145,8 +141,6 @@ class DevNameManager : public QObject {
   bool m_bConnected = false;
   AnswerSubscription m_answers;  // while m_bConnected
   TTimer* m_timer = nullptr;
-  bool m_windowStarted = false;
-  uint32_t m_windowStart = 0;  // TTimerManager tick
   int m_owedAnswers = 0;
   bool m_letOwedAnswerGo = false;
   bool m_endedUnanswered = false;
