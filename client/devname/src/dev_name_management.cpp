@@ -67,7 +67,6 @@ DevNameManagement::DevNameManagement() {
 DevNameManagement::~DevNameManagement() {
   for (DevNameManager* m : m_mapManager) delete m;
   m_mapManager.clear();
-  m_titleTurns.clear();
   clearDevNameCache();
 }
 
@@ -75,10 +74,8 @@ DevNameManager* DevNameManagement::createManager() {
   const QString id = QUuid::createUuid().toString();
   auto* m = new DevNameManager(id, m_bSynEnable);
   m_mapManager.insert(id, m);
-  m_managerSeq.insert(id, ++m_titleSeq);
   connect(m, &DevNameManager::signalFinished, this, &DevNameManagement::slotDevNameOperationFinished);
   connect(m, &DevNameManager::signalRenameFailed, this, &DevNameManagement::signalRenameFailed);
-  connect(m, &DevNameManager::signalTitleWriteSent, this, &DevNameManagement::slotTitleWriteSent);
   return m;
 }
 
@@ -88,91 +85,6 @@ void DevNameManagement::destroyManager(DevNameManager* m) {
   m->deleteLater();
   m->disconnect(this);
   m->setListening(false);
-  m_managerSeq.remove(m->requestId());
-  // A write that ended unanswered at its deadline may still be answered,
-  // before the answer of any write of its login and code that listens after
-  // it (held behind it, or begun once it is gone): the next one to listen
-  // lets that answer go by, and those it was itself still owed. A write that
-  // let an owed answer go by and then heard nothing may have let its own go:
-  // it owes none of its own (else one answer that never comes would cost
-  // every later write its answer).
-  if (m->titleTurnCode() != 0) {
-    const int owed = m->owedAnswers() + (m->endedUnanswered() && !m->letOwedAnswerGo() ? 1 : 0);
-    if (owed > 0) {
-      OwedTitleAnswers& o = m_owedTitleAnswers[{m->titleTurnHandle(), m->titleTurnCode()}];
-      o.count += owed;
-      o.since = ++m_titleSeq;
-    }
-  }
-  m_titleTurns.removeAll(m);
-  passTitleTurn(m->titleTurnHandle(), m->titleTurnCode());
-}
-
-bool DevNameManagement::titleWriteAwaited(int devHandle, int setCode, const DevNameManager* except) const {
-  for (DevNameManager* m : m_mapManager)
-    if (m != except && m->waitsForSetAnswer() && m->isListening() && m->titleTurnHandle() == devHandle &&
-        m->titleTurnCode() == setCode)
-      return true;
-  return false;
-}
-
-bool DevNameManagement::titleWriteAhead(int devHandle, int setCode, const DevNameManager* except) const {
-  return titleWriteAwaited(devHandle, setCode, except) ||
-         std::any_of(m_titleTurns.cbegin(), m_titleTurns.cend(), [&](const DevNameManager* m) {
-           return m != except && m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode;
-         });
-}
-
-void DevNameManagement::passTitleTurn(int devHandle, int setCode) {
-  if (setCode == 0 || titleWriteAwaited(devHandle, setCode)) return;
-  for (DevNameManager* m : m_titleTurns)
-    if (m->titleTurnHandle() == devHandle && m->titleTurnCode() == setCode) {
-      m_titleTurns.removeAll(m);
-      handOwedTitleAnswers(m);
-      m->takeTitleTurn();
-      return;
-    }
-}
-
-void DevNameManagement::handOwedTitleAnswers(DevNameManager* m) {
-  const int owed = m_owedTitleAnswers.take({m->titleTurnHandle(), m->titleTurnCode()}).count;
-  for (int i = 0; i < owed; ++i) m->oweAnswer();
-}
-
-int DevNameManagement::owedTitleAnswers(int devHandle, int setCode) const {
-  return m_owedTitleAnswers.value({devHandle, setCode}).count;
-}
-
-void DevNameManagement::awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode) {
-  // Two title writes of one code on one login are told apart by their order:
-  // the later one hears the answers only once the earlier one's came (or its
-  // window ended).
-  const bool behind = titleWriteAhead(devHandle, setCode, nullptr);
-  DevNameManager* m = createManager();
-  m->awaitSetAnswer(devHandle, titles, setCode, !behind);
-  if (behind)
-    m_titleTurns.append(m);
-  else
-    handOwedTitleAnswers(m);
-}
-
-void DevNameManagement::slotTitleWriteSent(QString requestId) {
-  // An exchange's own title SET (the periodic check's, or a rename's) is
-  // ordered with the pages' ones the same way.
-  DevNameManager* m = m_mapManager.value(requestId);
-  if (!m) return;
-  // The exchange read the device before this SET, and the device answers in
-  // sending order: an answer owed since before that read came before it, or
-  // never comes.
-  const QPair<int, int> key{m->titleTurnHandle(), m->titleTurnCode()};
-  const auto owed = m_owedTitleAnswers.constFind(key);
-  if (owed != m_owedTitleAnswers.cend() && owed->since < m_managerSeq.value(requestId)) m_owedTitleAnswers.remove(key);
-  if (!titleWriteAhead(m->titleTurnHandle(), m->titleTurnCode(), m)) {
-    handOwedTitleAnswers(m);
-    return;
-  }
-  m->holdForTurn();
-  m_titleTurns.append(m);
 }
 
 void DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout() {
@@ -268,7 +180,6 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
     m_mapChannelQueue.clear();
     for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
     m_mapManager.clear();
-    m_titleTurns.clear();
     m_restoreUnread.clear();
     for (const bool cloud : {true, false})
       if (!restoreNamesFromDB(cloud)) m_restoreUnread.insert(cloud);
@@ -282,8 +193,6 @@ void DevNameManagement::slotSetDevNameSynDevOSD(bool bEnable) {
 void DevNameManagement::stopAll() {
   for (DevNameManager* m : m_mapManager.values()) destroyManager(m);
   m_mapManager.clear();
-  m_titleTurns.clear();
-  m_owedTitleAnswers.clear();
   m_mapChannelQueue.clear();
   m_checkTimer.stop();
   m_restoreRetry.stop();
@@ -312,18 +221,35 @@ void DevNameManagement::renameChannel(ORV_DEV_INFO* dev, const QString& name) {
   if (!m->isListening()) destroyManager(m);
 }
 
-void DevNameManagement::setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles, int setCode) {
-  if (!m_bSynEnable) return;
-  QMap<int, QString> pending;
-  for (auto it = titles.cbegin(); it != titles.cend(); ++it) pending.insert(it.key() + 1, cutTitle(it.value()));
-  awaitTitleWrite(devHandle, pending, setCode);
+void DevNameManagement::nvrChannelTitlesTaken(const ORV_DEV_INFO* nvr, const QMap<int, QString>& titles) {
+  QMap<int, QString> byChannel;
+  for (auto it = titles.cbegin(); it != titles.cend(); ++it) byChannel.insert(it.key() + 1, cutTitle(it.value()));
+  applyTakenTitles(nvr, byChannel);
 }
 
-void DevNameManagement::setChannelTitle(int devHandle, const QString& title, int channelIndex) {
-  if (!m_bSynEnable) return;
-  QMap<int, QString> pending;
-  pending.insert(channelIndex + 1, cutTitle(title));
-  awaitTitleWrite(devHandle, pending, 525);
+void DevNameManagement::channelTitleTaken(const ORV_DEV_INFO* dev, const QString& title, int channelIndex) {
+  applyTakenTitles(dev, {{channelIndex + 1, cutTitle(title)}});
+}
+
+void DevNameManagement::applyTakenTitles(const ORV_DEV_INFO* dev, const QMap<int, QString>& byChannel) {
+  DeviceRegistry* reg = registry();
+  if (!m_bSynEnable || !dev || !reg) return;
+  // The records of the written device: by its login on the address road,
+  // by its device ID on the cloud road.
+  const bool cloud = isCloudDevice(dev);
+  const QString devId = getDevIdWithoutChannel(dev->devId);
+  DeviceRegistry::DevInfoMap map;
+  reg->getDevInfoMap(&map, cloud);
+  DevNameManager names(QStringLiteral("taken"), false);
+  for (ORV_DEV_INFO* d : map) {
+    if (!d || !byChannel.contains(d->channelNo)) continue;
+    if (cloud ? getDevIdWithoutChannel(d->devId) != devId : d->loginHandle != dev->loginHandle) continue;
+    const QString title = byChannel.value(d->channelNo);
+    if (d->channelNo > 0)
+      names.saveChannelName(d, title);
+    else
+      names.saveDeviceName(d, title);
+  }
 }
 
 void DevNameManagement::devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow) {

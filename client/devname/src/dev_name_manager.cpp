@@ -92,21 +92,6 @@ QString throughLegacy(const QString& name) {
 }
 }  // namespace
 
-namespace {
-// The number a cloud device ID begins with (at most nine digits); -1 without one.
-int handleOfCloudId(const QByteArray& id) {
-  int n = 0;
-  while (n < id.size() && n < 9 && isdigit(static_cast<unsigned char>(id.at(n)))) ++n;
-  return n ? id.left(n).toInt() : -1;
-}
-}  // namespace
-
-int devNameHandleOf(const ORV_DEV_INFO* dev) {
-  if (!dev) return -1;
-  if (!isCloudDevice(dev)) return dev->loginHandle;
-  return handleOfCloudId(fieldBytes(dev->devId));
-}
-
 int DevNameManager::responseWindowMs() {
   // The exchange is over well before the coordinator's next check of the
   // device (every 10 s); no answer of it is awaited past the deadline of
@@ -123,21 +108,15 @@ DevNameManager::DevNameManager(const QString& requestId, bool synEnable)
 DevNameManager::~DevNameManager() {
   m_timer->stop();
   m_answers.reset();
-}
-
-void DevNameManager::holdForTurn() {
-  if (m_bConnected) {
-    m_bConnected = false;
-    m_answers.reset();
-  }
-  // Held, the write keeps its own deadline: the window runs on.
-  if (!m_timer->isActive()) m_timer->start(responseWindowMs());
+  m_setRequest.reset();
 }
 
 void DevNameManager::setListening(bool on) {
   if (on) {
     if (!m_bConnected)
-      m_answers = AnswerRouter::instance().subscribe(QString(), {501, 525, 2550, 2555}, [this](const DeviceAnswer& a) {
+      // The overlay reads' answers; the answer to the exchange's own SET
+      // comes to its request (m_setRequest).
+      m_answers = AnswerRouter::instance().subscribe(QString(), {501, 2550}, [this](const DeviceAnswer& a) {
         if (!a.cloud)
           slotDeviceAUXResponse(a.loginHandle, a.packedCode, a.text);
         else if (!a.cloudId.isEmpty())
@@ -146,8 +125,7 @@ void DevNameManager::setListening(bool on) {
           slotDeviceAUXResponse(-1, a.code, "<DevId>" + a.cloudId.toUtf8() + "</DevId>" + a.text, answerOutcome(a));
       });
     m_bConnected = true;
-    // The window starts once, at the first listen or hold; a write that
-    // takes its turn keeps what is left of it.
+    // The window starts once, at the first listen.
     if (!m_timer->isActive()) m_timer->start(responseWindowMs());
   } else {
     m_timer->stop();
@@ -155,6 +133,9 @@ void DevNameManager::setListening(bool on) {
       m_bConnected = false;
       m_answers.reset();
     }
+    // A SET still awaiting its answer is dropped: its answer, should it
+    // come, is nobody's.
+    m_setRequest.reset();
   }
 }
 
@@ -181,22 +162,10 @@ int DevNameManager::startExchange(ORV_DEV_INFO* dev) {
   return 0;
 }
 
-void DevNameManager::awaitSetAnswer(int devHandle, const QMap<int, QString>& titles, int setCode, bool listen) {
-  m_bWaitSetResponse = true;
-  m_setCode = setCode;
-  m_mapChannelTitle = titles;
-  m_devHandle = devHandle;
-  m_turnHandle = devHandle;
-  m_turnCode = setCode;
-  if (listen)
-    setListening(true);
-  else
-    holdForTurn();
-}
-
 void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response, int cloudResult) {
   int code = responseType;
   QByteArray text = response;
+  if (!m_pDevInfo) return;
   if (devLoginId > 0) {
     if (m_devHandle == -1) {
       setListening(false);
@@ -205,64 +174,24 @@ void DevNameManager::slotDeviceAUXResponse(int devLoginId, int responseType, QBy
     if (devLoginId != m_devHandle) return;
     const int result = static_cast<int8_t>(static_cast<uint32_t>(responseType) >> 24);
     code = responseType & 0xFFFFFF;
-    if (result != 0) {
-      // The awaited SET refused: its titles are not the device's, and the
-      // next answer of that code is another write's.
-      if (m_bWaitSetResponse && code == m_setCode && !skippedOwedAnswer()) onSetRefused();
-      return;
-    }
+    // A refused read is no overlay: the window ends the exchange.
+    if (result != 0) return;
   } else {
-    const int result = cloudResult;
     QString id;
     if (!splitDevId(response, &id, &text)) return;
-    if (m_pDevInfo) {
-      const QString key = QString::fromUtf8(fieldBytes(m_pDevInfo->key));
-      const QString devId = QString::fromUtf8(fieldBytes(m_pDevInfo->devId));
-      // The SDK names the device by the key it was asked with (with "-CH-n"
-      // for a channel) or by its device ID.
-      if (id.compare(key, Qt::CaseInsensitive) != 0 && id.compare(devId, Qt::CaseInsensitive) != 0) return;
-    } else {
-      if (m_devHandle < 0) return;
-      const QStringList parts = id.split(QStringLiteral("-CH-"));
-      // The device the page wrote to: its ID names that device (another
-      // device whose ID merely holds the number is not it).
-      if (handleOfCloudId(parts.at(0).toUtf8()) != m_devHandle) return;
-      DeviceRegistry* reg = registry();
-      if (!reg) return;
-      ORV_DEV_INFO* found = nullptr;
-      int channel = 0;
-      if (parts.size() == 2) {
-        channel = parts.at(1).toInt();
-        reg->getDevInfoByDevIdAndChannel(parts.at(0).toUtf8().constData(), channel, &found);
-      } else {
-        reg->getDevInfoByDevId(id.toUtf8().constData(), &found);
-      }
-      if (!found) return;
-      if ((code == 525 || code == 2555) && !m_mapChannelTitle.contains(channel)) return;
-      if ((code == 525 || code == 2555) && result == 0) m_pDevInfo = found;
-    }
-    if (result != 0) {
-      // A refusal on the cloud road ends the awaited write at once, as on
-      // the address road (it used to wait out the window).
-      if (m_bWaitSetResponse && code == m_setCode && !skippedOwedAnswer()) onSetRefused();
-      return;
-    }
+    const QString key = QString::fromUtf8(fieldBytes(m_pDevInfo->key));
+    const QString devId = QString::fromUtf8(fieldBytes(m_pDevInfo->devId));
+    // The SDK names the device by the key it was asked with (with "-CH-n"
+    // for a channel) or by its device ID.
+    if (id.compare(key, Qt::CaseInsensitive) != 0 && id.compare(devId, Qt::CaseInsensitive) != 0) return;
+    if (cloudResult != 0) return;
   }
-  // The awaited SET is answered with its own code; an answer of the other
-  // title code is another request's (a page or a rename writing the same
-  // device).
-  if ((code == 525 || code == 2555) && m_setCode != 0 && code != m_setCode) return;
-  if ((code == 525 || code == 2555) && m_bWaitSetResponse && skippedOwedAnswer()) return;
   switch (code) {
     case 501:
-      if (m_pDevInfo) onMediaAnswer(text);
+      onMediaAnswer(text);
       break;
     case 2550:
-      if (m_pDevInfo) onChannelOsdAnswer(text);
-      break;
-    case 525:
-    case 2555:
-      onSetAnswer();
+      onChannelOsdAnswer(text);
       break;
     default:
       break;
@@ -346,7 +275,7 @@ void DevNameManager::onMediaAnswer(const QByteArray& answer) {
   RemoteCfgRequest* rq = RemoteCfgRequest::getInstance();
   const int rc = isCloudDevice(dev) ? rq->cloudSet(dev->key, 525, body.constData())
                                     : rq->setConfig(dev, 525, body.constData(), pendingChannel - 1);
-  if (rc == 0) titleWriteSent(525);
+  titleWriteSent(525, pendingChannel - 1, rc);
 }
 
 void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
@@ -394,7 +323,7 @@ void DevNameManager::onChannelOsdAnswer(const QByteArray& answer) {
           .arg(rec.titlePosY)
           .arg(titleToHex(m_mapChannelTitle.first()));
   const QByteArray body = xml.toUtf8();
-  if (RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1) == 0) titleWriteSent(2555);
+  titleWriteSent(2555, -1, RemoteCfgRequest::getInstance()->setConfig(dev, 2555, body.constData(), -1));
 }
 
 void DevNameManager::overlayUnread() {
@@ -415,14 +344,32 @@ void DevNameManager::overlayUnread() {
   finish();
 }
 
-void DevNameManager::titleWriteSent(int setCode) {
+void DevNameManager::titleWriteSent(int setCode, int channel, int sent) {
   m_bWaitSetResponse = true;
   m_setCode = setCode;
-  // Ordered with the pages' title writes of this code on this login: the
-  // coordinator holds this one while an earlier one still awaits its answer.
-  m_turnHandle = devNameHandleOf(m_pDevInfo);
-  m_turnCode = setCode;
-  emit signalTitleWriteSent(m_requestId);
+  // The SET's own answer, paired with it by the device layer (by the
+  // request's identity; by sending order for a device that echoes none),
+  // or its deadline. One that could not leave ends it at once.
+  m_setRequest.reset();
+  std::unique_ptr<DeviceRequest> request =
+      DeviceRequest::sentBy(m_pDevInfo, setCode, channel, sent, [this](const RequestOutcome& o) { onSetOutcome(o); });
+  if (request->pending()) m_setRequest = std::move(request);
+}
+
+void DevNameManager::onSetOutcome(const RequestOutcome& outcome) {
+  if (!m_bWaitSetResponse) return;
+  switch (outcome.kind) {
+    case RequestOutcome::Taken:
+      onSetAnswer();
+      break;
+    case RequestOutcome::Refused:
+    case RequestOutcome::Garbled:
+      onSetRefused();
+      break;
+    case RequestOutcome::NoAnswer:
+      slotConnectDevResponseSignalTimeout();
+      break;
+  }
 }
 
 void DevNameManager::onSetRefused() {
@@ -443,26 +390,12 @@ void DevNameManager::onSetAnswer() {
   m_bWaitSetResponse = false;
   m_setCode = 0;
   m_renameAsked = false;
-  if (m_pDevInfo) {
-    if (!m_mapChannelTitle.isEmpty()) {
-      const QString title = m_mapChannelTitle.first();
-      if (m_pDevInfo->channelNo > 0)
-        saveChannelName(m_pDevInfo, title);
-      else
-        saveDeviceName(m_pDevInfo, title);
-    }
-  } else if (DeviceRegistry* reg = registry()) {
-    DeviceRegistry::DevInfoMap map;
-    reg->getDevInfoMap(&map, false);
-    for (ORV_DEV_INFO* dev : map) {
-      if (m_mapChannelTitle.isEmpty()) break;
-      if (!dev || dev->loginHandle != m_devHandle || !m_mapChannelTitle.contains(dev->channelNo)) continue;
-      const QString title = m_mapChannelTitle.take(dev->channelNo);
-      if (dev->channelNo > 0)
-        saveChannelName(dev, title);
-      else
-        saveDeviceName(dev, title);
-    }
+  if (m_pDevInfo && !m_mapChannelTitle.isEmpty()) {
+    const QString title = m_mapChannelTitle.first();
+    if (m_pDevInfo->channelNo > 0)
+      saveChannelName(m_pDevInfo, title);
+    else
+      saveDeviceName(m_pDevInfo, title);
   }
   m_devHandle = -1;
   m_mapChannelTitle.clear();
@@ -628,29 +561,23 @@ void DevNameManager::setDeviceName(ORV_DEV_INFO* dev, const QString& name, bool 
   saveDeviceName(dev, name);
 }
 
-bool DevNameManager::skippedOwedAnswer() {
-  if (m_owedAnswers <= 0) return false;
-  --m_owedAnswers;  // the answer of a write ahead that ended unanswered
-  m_letOwedAnswerGo = true;
-  return true;
-}
-
 void DevNameManager::slotConnectDevResponseSignalTimeout() {
   m_timer->stop();
   if (m_bConnected) {
     m_bConnected = false;
     m_answers.reset();
   }
-  // A SET sent (or held for its turn) and not answered within its window:
-  // its answer, should it still come, is owed before the next write's.
-  m_endedUnanswered = m_bWaitSetResponse;
+  // A SET not answered within the window: its request goes, and its answer,
+  // should it still come, is nobody's.
+  m_setRequest.reset();
   if (m_bWaitSetResponse && !m_renameAsked)
     qCWarning(lcDevName).noquote() << "titles written with SET" << m_setCode << "on login" << m_devHandle
                                    << "were not confirmed within" << responseWindowMs()
                                    << "ms: the channel names stay as they were";
   m_bWaitSetResponse = false;
-  // A refusal of the title's GET or SET is not taken for an answer: the
-  // window ends the rename, and the user hears that it did not take.
+  // A refused read of the title is not taken for an answer, nor is another
+  // request's answer: the window ends the rename, and the user hears that it
+  // did not take.
   if (m_renameAsked) {
     m_renameAsked = false;
     emit signalRenameFailed(m_renameName, tr("The device did not answer in time; the name \"%1\" was not changed.")

@@ -335,9 +335,9 @@ void EditChannelNameDlg::onbtnSaveClicked() {
   }
   const QString full = QStringLiteral("ChannelCount=%1").arg(count) + body + QStringLiteral("\r\n");
   writeLog(0, "EditChannelNameDlg::onbtnSaveClicked xml=%s", full.toUtf8().constData());
-  const int handle = m_devInfo->type == 3 ? devNameHandleOf(m_devInfo) : m_devInfo->loginHandle;
-  // The dialog closes once the NVR took the titles.
-  auto done = [this](const RequestOutcome& o) {
+  // The dialog closes once the NVR took the titles; they become the
+  // channels' names then.
+  auto done = [this, names](const RequestOutcome& o) {
     m_OKBtn->setEnabled(true);
     if (!o.sent) return;
     if (!o.taken()) {
@@ -346,6 +346,7 @@ void EditChannelNameDlg::onbtnSaveClicked() {
                                  : tr("The NVR did not take the new name."));
       return;
     }
+    DevNameManagement::getInstance()->nvrChannelTitlesTaken(m_devInfo, names);
     resetOsdInfo();
     m_lblTextInfo->clear();
     close();
@@ -363,9 +364,6 @@ void EditChannelNameDlg::onbtnSaveClicked() {
     m_lblTextInfo->setText(tr("The NVR did not take the new name."));
     return;
   }
-  // The names become the client's when the NVR's answer says it took them
-  // (the coordinator hears that answer itself; it cannot have come yet).
-  DevNameManagement::getInstance()->setNVRChannelTitles(handle, names, setCode);
   m_lblTextInfo->clear();
   m_OKBtn->setEnabled(false);
 }

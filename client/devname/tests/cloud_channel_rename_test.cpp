@@ -13,6 +13,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "core/device_registry.h"
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "devname/dev_name_management.h"
 #include "devname/dev_name_manager.h"
 #include "devname/title_text.h"
@@ -60,6 +61,7 @@ class CloudNvrNames : public cloudtest::CloudFixture {
   }
   void TearDown() override {
     OL_SetCloudSetting("push.plain_ws", "0");
+    if (DevNameManagement::getInstance()->isSynEnabled()) DevNameManagement::getInstance()->slotSetDevNameSynDevOSD(false);
     DevNameManagement::getInstance()->stopAll();
     delete core;
     delete sink;
@@ -70,6 +72,16 @@ class CloudNvrNames : public cloudtest::CloudFixture {
     QString msg;
     if (core->connectPushServer(msg) != 200) return false;
     return waitUntil([&] { return link->isValid(); }, 10000);
+  }
+  // A page's write of channel 1's title (index 0): its own SET 525 (to the
+  // recorder of requests), the title handed to the coordinator once the NVR
+  // took it.
+  std::unique_ptr<DeviceRequest> pageWrite(RequestOutcome* outcome = nullptr) {
+    ORV_DEV_INFO* dev = nvr.get();
+    return DeviceRequest::set(dev, 525, 0, "<Overlay/>", [dev, outcome](const RequestOutcome& o) {
+      if (outcome) *outcome = o;
+      if (o.taken()) DevNameManagement::getInstance()->nvrChannelTitlesTaken(dev, {{0, QStringLiteral("Lane")}});
+    });
   }
   QString stored() {
     DbChannelName rows[8];
@@ -127,7 +139,7 @@ TEST_F(CloudNvrNames, TheNameIsStoredAndShownOnlyOnceTheCloudTookIt) {
                                   titleToHex(QStringLiteral("Gate")).toUtf8() + "\"/></Overlay></Video>");
       ASSERT_FALSE(requests.requests.empty());
       EXPECT_TRUE(requests.requests.back().set) << "the title was not written";
-      m.slotDeviceAUXResponse(-1, 525, "<DevId>1002-CH-1</DevId>");
+      AnswerRouter::instance().deliverCloudAnswer(525, "<DevId>1002-CH-1</DevId>");
       EXPECT_FALSE(m.waitsForSetAnswer());
     }
     EXPECT_TRUE(sink->renames.empty()) << "shown before the cloud answered";
@@ -161,13 +173,17 @@ TEST_F(CloudNvrNames, TitlesAPageWroteWaitForTheirOwnNvrsAnswer) {
   other->channelCount = 4;
   ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo("11002", other), 0);
   core->m_pDeviceRegistry->createChannelDevInfos(other.get());
-  DevNameManager m(QStringLiteral("page"), true);
-  m.awaitSetAnswer(devNameHandleOf(nvr.get()), {{1, QStringLiteral("Lane")}}, 525);
-  m.slotDeviceAUXResponse(-1, 525, "<DevId>11002-CH-1</DevId>");
-  EXPECT_TRUE(m.waitsForSetAnswer()) << "another NVR's answer taken for the page's";
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
+  sink->renames.clear();
+  RequestRecorder requests;
+  const auto page = pageWrite();
+  AnswerRouter::instance().deliverCloudAnswer(525, "<DevId>11002-CH-1</DevId><RESPONSE_PARAM Result=\"0\"/>");
+  EXPECT_TRUE(page->pending()) << "another NVR's answer taken for the page's";
   EXPECT_TRUE(sink->renames.empty());
-  m.slotDeviceAUXResponse(-1, 525, "<DevId>1002-CH-1</DevId>");
-  EXPECT_FALSE(m.waitsForSetAnswer());
+  AnswerRouter::instance().deliverCloudAnswer(525, "<DevId>1002-CH-1</DevId><RESPONSE_PARAM Result=\"0\"/>");
+  EXPECT_FALSE(page->pending());
   ASSERT_EQ(sink->renames.size(), 1u);
   EXPECT_EQ(sink->renames[0].key, "1002-CH-1");
   EXPECT_EQ(sink->renames[0].name, QStringLiteral("Lane"));
@@ -187,15 +203,18 @@ TEST_F(CloudNvrNames, ARefusedTitleWriteEndsAtOnceAndNamesNothing) {
       {"refused in the text", 525, "<RESPONSE_PARAM Result=\"-1\"/>", false},
       {"taken", 525, "<RESPONSE_PARAM Result=\"0\"/>", true},
   };
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sink->renames.clear();
-    DevNameManager m(QStringLiteral("page"), true);
-    QSignalSpy finished(&m, &DevNameManager::signalFinished);
-    m.awaitSetAnswer(devNameHandleOf(nvr.get()), {{1, QStringLiteral("Lane")}}, 525);
+    RequestRecorder requests;
+    RequestOutcome outcome;
+    const auto page = pageWrite(&outcome);
     AnswerRouter::instance().deliverCloudAnswer(c.type, "<DevId>1002-CH-1</DevId>" + c.text);
-    EXPECT_FALSE(m.waitsForSetAnswer()) << "the write still waits for its window";
-    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(page->pending()) << "the write still waits for its deadline";
+    EXPECT_EQ(outcome.taken(), c.taken);
     if (c.taken) {
       ASSERT_EQ(sink->renames.size(), 1u);
       EXPECT_EQ(sink->renames[0].name, QStringLiteral("Lane"));

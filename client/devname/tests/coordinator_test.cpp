@@ -20,6 +20,7 @@
 #include "app/client_config.h"
 #include "clienttesting/refused_table.h"
 #include "devname_test_support.h"
+#include "device/device_request.h"
 #include "device/playback/global.h"
 #include "function/kalmora_client_function.h"
 
@@ -59,6 +60,28 @@ class Coordinator : public ::testing::Test {
     d->devIsOnline = online;
     EXPECT_EQ(core->m_pDeviceRegistry->addDevInfo(mapKey, d), 0);
     return d;
+  }
+  // A page's title write as the pages make it: its own SET, whose outcome
+  // hands the titles (by channel index) to the coordinator once the NVR
+  // took it.
+  std::unique_ptr<DeviceRequest> pageWrite(const DevInfoPtr& nvr, const QMap<int, QString>& titles,
+                                           RequestOutcome* outcome = nullptr) {
+    ORV_DEV_INFO* dev = nvr.get();
+    DevNameManagement* names = coord;
+    return DeviceRequest::set(dev, 2555, -1, "ChannelCount=1", [names, dev, titles, outcome](const RequestOutcome& o) {
+      if (outcome) *outcome = o;
+      if (o.taken()) names->nvrChannelTitlesTaken(dev, titles);
+    });
+  }
+  // The overlay of an NVR channel (by index) as the NVR answers a read of
+  // it: whole, with an empty title.
+  static QByteArray channelOverlay(int index) {
+    return QStringLiteral(
+               "<Overlay ChannelId=\"%1\" Enable=\"1\" Transparency=\"0\">"
+               "<TimeOverlay PosX=\"10\" PosY=\"20\" Format=\"1\" WeekDisplayEn=\"0\"/>"
+               "<TitleOverlay PosX=\"30\" PosY=\"40\" OsdTitle=\"\"/></Overlay>")
+        .arg(index)
+        .toUtf8();
   }
   std::vector<Request> gets(const RequestRecorder& r) const {
     std::vector<Request> out;
@@ -348,8 +371,10 @@ TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {
   DevInfoPtr cam = add(QStringLiteral("10.0.0.4"), 0, 0, 1, 0, 41, "Old");
   coord->checkAllDevNameSynDevOSD();
   coord->syncDeviceByKey("10.0.0.4");
-  coord->setNVRChannelTitles(41, {{0, QStringLiteral("A")}}, 2555);
-  coord->setChannelTitle(41, QStringLiteral("B"), -1);
+  // Titles a page wrote name nothing.
+  coord->nvrChannelTitlesTaken(cam.get(), {{-1, QStringLiteral("A")}});
+  coord->channelTitleTaken(cam.get(), QStringLiteral("B"), -1);
+  EXPECT_TRUE(sink->renames.empty());
   EXPECT_TRUE(rec.requests.empty());
   EXPECT_TRUE(coord->runningManagers().isEmpty());
   // A device-list rename is applied at once without the device.
@@ -378,7 +403,7 @@ TEST_F(Coordinator, LanSearchNameComesFromTheTitleWhileSyncIsOn) {
 // refused SET's titles never become names on the next write's answer.
 TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
   RequestRecorder rec;
-  add(QStringLiteral("10.0.0.7"), 1, 0, 2, 0, 37, "Recorder");
+  DevInfoPtr nvr = add(QStringLiteral("10.0.0.7"), 1, 0, 2, 0, 37, "Recorder");
   add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.7"), 1), 1, 1, 2, 0, 37, "One");
   add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.7"), 2), 1, 2, 2, 0, 37, "Two");
   coord->slotSetDevNameSynDevOSD(true);
@@ -395,8 +420,8 @@ TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sink->renames.clear();
-    coord->setNVRChannelTitles(37, {{0, QStringLiteral("Gate")}}, 2555);
-    coord->setNVRChannelTitles(37, {{1, QStringLiteral("Yard")}}, 2555);
+    const auto first = pageWrite(nvr, {{0, QStringLiteral("Gate")}});
+    const auto second = pageWrite(nvr, {{1, QStringLiteral("Yard")}});
     AnswerRouter::instance().deliverDeviceAnswer(37, packed(2555, c.first), QByteArray("<RESPONSE_PARAM/>"));
     settle(5);
     std::vector<std::pair<int, QString>> seen;
@@ -410,7 +435,7 @@ TEST_F(Coordinator, TitleWritesOfOneCodeOnOneLoginTakeTheirAnswersInOrder) {
     std::vector<std::pair<int, QString>> expected;
     for (const auto& n : c.names) expected.emplace_back(n.first, QString::fromUtf8(n.second));
     EXPECT_EQ(seen, expected);
-    EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
+    EXPECT_FALSE(first->pending() || second->pending()) << "each write ended with its own answer";
   }
 }
 
@@ -464,132 +489,171 @@ TEST_F(Coordinator, ATitleIsWrittenOnlyWithAnOverlayReadWhole) {
   }
 }
 
-// A title write held behind an earlier one of its login and code keeps its
-// own deadline: it takes its turn with what is left of its window (not a new
-// one), it may end at that deadline while still held, and an answer still
-// owed by a write that ended unanswered is not taken by the writes behind it.
-TEST_F(Coordinator, AHeldTitleWriteKeepsItsOwnDeadline) {
+// The check's own title SET keeps its own deadline, that of its exchange's
+// window (begun at its read, not again at the SET), while a page's write of
+// its login and code sent before it still waits: it ends at that deadline
+// (the rename is told it did not take), the page's write takes its own
+// answer after it, and the SET's late answer names nothing.
+TEST_F(Coordinator, ATitleWriteKeepsItsOwnDeadlineWhileAnEarlierOneWaits) {
   uint32_t now = 1000;
   TTimerManager::setTickSource([&now] { return now; });
   struct TickBack {
     ~TickBack() { TTimerManager::setTickSource(nullptr); }
   } tickBack;
   RequestRecorder rec;
-  add(QStringLiteral("10.0.0.8"), 1, 0, 3, 0, 38, "Recorder");
+  rec.giveIds(true);
+  DevInfoPtr nvr = add(QStringLiteral("10.0.0.8"), 1, 0, 3, 0, 38, "Recorder");
+  std::vector<DevInfoPtr> channels;
   for (int n = 1; n <= 3; ++n)
-    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.8"), n), 1, n, 3, 0, 38, "Old");
+    channels.push_back(add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.8"), n), 1, n, 3, 0, 38, "Old"));
   coord->slotSetDevNameSynDevOSD(true);
   coord->stopAll();  // the switch's own check: not this case's
+  QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
   const int window = DevNameManager::responseWindowMs();
   auto names = [&] {
     QStringList out;
     for (const Rename& r : sink->renames) out << QString::number(r.channel) + ":" + r.name;
     return out;
   };
-  auto writeOf = [&](int channel) -> DevNameManager* {
-    for (DevNameManager* m : coord->runningManagers())
-      if (m->pendingTitles().contains(channel)) return m;
-    return nullptr;
+  auto answer = [](quint32 id) {
+    AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"), id);
+    settle(5);
   };
-  coord->setNVRChannelTitles(38, {{0, QStringLiteral("Gate")}}, 2555);
+  RequestOutcome pageOutcome;
+  const auto page = pageWrite(nvr, {{0, QStringLiteral("Gate")}}, &pageOutcome);
+  const quint32 pageId = rec.requests.back().id;
+  coord->renameChannel(channels[1].get(), QStringLiteral("Yard"));
+  ASSERT_EQ(coord->runningManagers().size(), 1);
+  DevNameManager* rename = coord->runningManagers().first();
   now += window / 2;
-  coord->setNVRChannelTitles(38, {{1, QStringLiteral("Yard")}}, 2555);
-  coord->setNVRChannelTitles(38, {{2, QStringLiteral("Dock")}}, 2555);
-  DevNameManager* first = writeOf(1);
-  DevNameManager* second = writeOf(2);
-  DevNameManager* third = writeOf(3);
-  ASSERT_TRUE(first && second && third);
-  EXPECT_TRUE(first->isListening());
-  EXPECT_FALSE(second->isListening());
-  EXPECT_TRUE(second->responseTimer()->isActive()) << "a held write without a deadline of its own";
-  // The second ends at its deadline while the first still waits: told, and
-  // the third will not take its answer.
-  second->slotConnectDevResponseSignalTimeout();
+  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2550), channelOverlay(1));
+  ASSERT_TRUE(rename->waitsForSetAnswer()) << "the rename's SET did not go out";
+  ASSERT_EQ(rec.requests.back().code, 2555);
+  const quint32 renameId = rec.requests.back().id;
+  const TTimer* timer = rename->responseTimer();
+  EXPECT_EQ(timer->interval() - static_cast<int>(now - static_cast<uint32_t>(timer->startTick())), window - window / 2)
+      << "the window began again at the SET";
+  // The rename ends at its deadline while the page's write still waits.
+  rename->slotConnectDevResponseSignalTimeout();
   settle(5);
-  EXPECT_FALSE(third->isListening());
-  EXPECT_EQ(coord->owedTitleAnswers(38, 2555), 1);
-  // The first ends at its deadline too: the third takes its turn with what
-  // is left of its own window, and owes the first's answer as well.
-  now += window / 4;
-  first->slotConnectDevResponseSignalTimeout();
-  settle(5);
-  ASSERT_TRUE(third->isListening());
-  const TTimer* thirdTimer = third->responseTimer();
-  EXPECT_EQ(thirdTimer->interval() - static_cast<int>(now - static_cast<uint32_t>(thirdTimer->startTick())),
-            window - window / 4)
-      << "what is left of the third's own window";
-  EXPECT_EQ(third->owedAnswers(), 2);
-  EXPECT_EQ(coord->owedTitleAnswers(38, 2555), 0) << "handed to the third alone";
-  // The late answers of the first two go by; the third's own is taken.
-  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"));
-  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555, -1), QByteArray("<RESPONSE_PARAM/>"));
-  settle(5);
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Yard"));
+  EXPECT_TRUE(page->pending());
+  // The rename's late answer names nothing; the page's own is the page's.
+  answer(renameId);
   EXPECT_TRUE(names().isEmpty()) << names().join(",").toStdString();
-  EXPECT_TRUE(third->waitsForSetAnswer());
-  AnswerRouter::instance().deliverDeviceAnswer(38, packed(2555), QByteArray("<RESPONSE_PARAM/>"));
-  settle(5);
-  EXPECT_EQ(names(), QStringList({"3:Dock"}));
+  EXPECT_TRUE(page->pending()) << "the rename's late answer taken for the page's";
+  answer(pageId);
+  EXPECT_TRUE(pageOutcome.taken());
+  EXPECT_EQ(names(), QStringList({"1:Gate"}));
+  EXPECT_EQ(failed.count(), 1);
   EXPECT_TRUE(coord->runningManagers().isEmpty());
 }
 
-// A write that ended unanswered and is gone still owes its answer to the
-// next write of its login and code, one begun only after it ended: the late
-// answer (taken or refused) goes by, the new write takes its own. When the
-// late answer never comes, the write that let its own answer go for it ends
-// unanswered but owes nothing more: the write after it takes its answer.
+// A title write that ended unanswered at its deadline leaves its answer to
+// nobody: the next write of its login and code, begun after it ended, takes
+// its own answer, whether the late one comes (taken or refused) or never
+// does. So for the check's own write (a rename, whose failure is told) and
+// for a page's. A device that names the request it answers is paired by that
+// name; one that names none, by the order of sending (only the case where the
+// late answer never comes is told apart then).
 TEST_F(Coordinator, AWriteBegunAfterOneThatEndedUnansweredLetsItsLateAnswerGoBy) {
   RequestRecorder rec;
-  add(QStringLiteral("10.0.0.11"), 1, 0, 2, 0, 39, "Recorder");
-  for (int n = 1; n <= 2; ++n)
-    add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.11"), n), 1, n, 2, 0, 39, "Old");
+  struct Nvr {
+    int handle;
+    DevInfoPtr record;
+    std::vector<DevInfoPtr> channels;
+  } naming{39, nullptr, {}}, silent{40, nullptr, {}};
+  for (Nvr* n : {&naming, &silent}) {
+    const QString key = QStringLiteral("10.0.0.%1").arg(n->handle == 39 ? 11 : 13);
+    n->record = add(key, 1, 0, 2, 0, n->handle, "Recorder");
+    for (int c = 1; c <= 2; ++c)
+      n->channels.push_back(add(DeviceRegistry::channelMapKey(key, c), 1, c, 2, 0, n->handle, "Old"));
+  }
   coord->slotSetDevNameSynDevOSD(true);
   coord->stopAll();  // the switch's own check: not this case's
+  QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
+  struct DeadlineBack {
+    ~DeadlineBack() { setDeviceAnswerDeadlineMs(0); }
+  } deadlineBack;
   auto names = [&] {
     QStringList out;
     for (const Rename& r : sink->renames) out << QString::number(r.channel) + ":" + r.name;
     return out;
   };
-  auto answer = [](int result) {
-    AnswerRouter::instance().deliverDeviceAnswer(39, packed(2555, result), QByteArray("<RESPONSE_PARAM/>"));
-    settle(5);
-  };
   const struct {
     const char* what;
+    bool rename;     // the writes are renames (else a page's)
+    bool namesIds;   // the NVR names the request it answers
     bool lateComes;
     int lateResult;  // the result of the first write's late answer
-  } cases[] = {{"late answer taken", true, 0}, {"late answer refused", true, -1}, {"no late answer", false, 0}};
+  } cases[] = {
+      {"rename, late answer taken", true, true, true, 0},
+      {"rename, late answer refused", true, true, true, -1},
+      {"rename, no late answer", true, true, false, 0},
+      {"rename, no late answer, the NVR names no request", true, false, false, 0},
+      {"page, late answer taken", false, true, true, 0},
+      {"page, late answer refused", false, true, true, -1},
+      {"page, no late answer", false, true, false, 0},
+      {"page, no late answer, the NVR names no request", false, false, false, 0},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sink->renames.clear();
-    coord->setNVRChannelTitles(39, {{0, QStringLiteral("Gate")}}, 2555);
-    ASSERT_EQ(coord->runningManagers().size(), 1);
-    coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
-    settle(5);
-    ASSERT_TRUE(coord->runningManagers().isEmpty()) << "the first write ended at its deadline";
-    coord->setNVRChannelTitles(39, {{1, QStringLiteral("Yard")}}, 2555);
-    ASSERT_EQ(coord->runningManagers().size(), 1);
-    DevNameManager* second = coord->runningManagers().first();
-    EXPECT_TRUE(second->isListening());
-    if (c.lateComes) {
-      answer(c.lateResult);
-      EXPECT_TRUE(names().isEmpty()) << "the first's late answer taken: " << names().join(",").toStdString();
-      ASSERT_EQ(coord->runningManagers().size(), 1) << "the first's late answer ended the second";
-      EXPECT_TRUE(second->waitsForSetAnswer());
-      answer(0);
-      EXPECT_EQ(names(), QStringList({"2:Yard"}));
-    } else {
-      answer(0);  // the second's own, let go as the first's
-      ASSERT_EQ(coord->runningManagers().size(), 1);
-      second->slotConnectDevResponseSignalTimeout();
+    failed.clear();
+    const Nvr& nvr = c.namesIds ? naming : silent;
+    rec.giveIds(c.namesIds);
+    auto answer = [&](int result, quint32 id) {
+      AnswerRouter::instance().deliverDeviceAnswer(nvr.handle, packed(2555, result), QByteArray("<RESPONSE_PARAM/>"),
+                                                   id);
       settle(5);
-      ASSERT_TRUE(coord->runningManagers().isEmpty());
-      EXPECT_EQ(coord->owedTitleAnswers(39, 2555), 0) << "an answer that never came is owed for ever";
-      coord->setNVRChannelTitles(39, {{1, QStringLiteral("Dock")}}, 2555);
-      answer(0);
-      EXPECT_EQ(names(), QStringList({"2:Dock"}));
+    };
+    // A write of title to the channel of index: a rename (its read
+    // answered, its SET sent), or a page's SET; the identity of its request.
+    std::unique_ptr<DeviceRequest> page;
+    RequestOutcome pageOutcome;
+    auto write = [&](int index, const QString& title) -> quint32 {
+      if (c.rename) {
+        coord->renameChannel(nvr.channels[index].get(), title);
+        AnswerRouter::instance().deliverDeviceAnswer(nvr.handle, packed(2550), channelOverlay(index));
+        EXPECT_EQ(rec.requests.back().code, 2555) << "the rename's SET did not go out";
+      } else {
+        pageOutcome = RequestOutcome();
+        page = pageWrite(nvr.record, {{index, title}}, &pageOutcome);
+      }
+      return rec.requests.back().id;
+    };
+    auto secondWaits = [&] {
+      return c.rename ? coord->runningManagers().size() == 1 && coord->runningManagers().first()->waitsForSetAnswer()
+                      : page && page->pending();
+    };
+    // The first write ends at its deadline unanswered.
+    if (!c.rename) setDeviceAnswerDeadlineMs(50);
+    const quint32 first = write(0, QStringLiteral("Gate"));
+    setDeviceAnswerDeadlineMs(0);
+    if (c.rename) {
+      ASSERT_EQ(coord->runningManagers().size(), 1);
+      coord->runningManagers().first()->slotConnectDevResponseSignalTimeout();
+      settle(5);
+      ASSERT_TRUE(coord->runningManagers().isEmpty()) << "the first write ended at its deadline";
+      ASSERT_EQ(failed.count(), 1) << "the first rename's failure was not told";
+      EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Gate"));
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return !page->pending(); })) << "the first write never reached its deadline";
+      EXPECT_EQ(pageOutcome.kind, RequestOutcome::NoAnswer);
     }
+    const quint32 second = write(1, QStringLiteral("Yard"));
+    ASSERT_TRUE(secondWaits());
+    if (c.lateComes) {
+      answer(c.lateResult, first);
+      EXPECT_TRUE(names().isEmpty()) << "the first's late answer taken: " << names().join(",").toStdString();
+      EXPECT_TRUE(secondWaits()) << "the first's late answer ended the second";
+    }
+    answer(0, second);
+    EXPECT_EQ(names(), QStringList({"2:Yard"})) << "the second's own answer was not taken";
+    EXPECT_EQ(failed.count(), c.rename ? 1 : 0) << "a write the NVR took was told it did not take";
+    EXPECT_FALSE(secondWaits());
     EXPECT_TRUE(coord->runningManagers().isEmpty());
-    EXPECT_EQ(coord->owedTitleAnswers(39, 2555), 0);
   }
 }
 
@@ -600,7 +664,16 @@ TEST_F(Coordinator, TheChecksOwnTitleWriteAndAPagesTakeTheirAnswersInOrder) {
   RequestRecorder rec;
   add(QStringLiteral("10.0.0.6"), 0, 0, 2, 1, 23, "Duo");
   const QString ch1 = DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.6"), 1);
-  add(ch1, 0, 1, 2, 1, 23, "Duo");
+  DevInfoPtr channel = add(ch1, 0, 1, 2, 1, 23, "Duo");
+  // The camera page's write of channel 1's title: its own SET 525, the title
+  // handed to the coordinator once the camera took it.
+  auto pageWrite = [&] {
+    ORV_DEV_INFO* dev = channel.get();
+    DevNameManagement* names = coord;
+    return DeviceRequest::set(dev, 525, 0, "<Overlay/>", [names, dev](const RequestOutcome& o) {
+      if (o.taken()) names->channelTitleTaken(dev, QStringLiteral("Gate"), 0);
+    });
+  };
   add(DeviceRegistry::channelMapKey(QStringLiteral("10.0.0.6"), 2), 0, 2, 2, 1, 23, "Duo");
   coord->slotSetDevNameSynDevOSD(true);
   coord->stopAll();  // the switch's own check: not this case's
@@ -635,11 +708,12 @@ TEST_F(Coordinator, TheChecksOwnTitleWriteAndAPagesTakeTheirAnswersInOrder) {
     SCOPED_TRACE(c.what);
     sink->renames.clear();
     const size_t sent = rec.requests.size();
-    if (c.pageFirst) coord->setChannelTitle(23, QStringLiteral("Gate"), 0);
+    std::unique_ptr<DeviceRequest> page;
+    if (c.pageFirst) page = pageWrite();
     coord->syncDeviceByKey(ch1.toUtf8().constData());
     AnswerRouter::instance().deliverDeviceAnswer(23, packed(501), noTitle);
-    if (!c.pageFirst) coord->setChannelTitle(23, QStringLiteral("Gate"), 0);
-    ASSERT_EQ(rec.requests.size(), sent + 2) << "the check's GET and its SET";
+    if (!c.pageFirst) page = pageWrite();
+    ASSERT_EQ(rec.requests.size(), sent + 3) << "the check's GET and its SET, and the page's SET";
     EXPECT_EQ(rec.requests.back().code, 525);
     AnswerRouter::instance().deliverDeviceAnswer(23, packed(525, c.first), QByteArray("<RESPONSE_PARAM/>"));
     settle(5);
@@ -647,7 +721,7 @@ TEST_F(Coordinator, TheChecksOwnTitleWriteAndAPagesTakeTheirAnswersInOrder) {
     AnswerRouter::instance().deliverDeviceAnswer(23, packed(525, c.second), QByteArray("<RESPONSE_PARAM/>"));
     settle(5);
     EXPECT_EQ(names(), expect(c.afterBoth));
-    EXPECT_TRUE(coord->runningManagers().isEmpty()) << "each write ended with its own answer";
+    EXPECT_TRUE(coord->runningManagers().isEmpty() && !page->pending()) << "each write ended with its own answer";
   }
 }
 

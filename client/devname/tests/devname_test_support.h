@@ -77,6 +77,8 @@ class HubSink : public QWidget {
 };
 
 // Every parameter request, with its exact text; each answers `result`.
+// With ids on, each request sent gets an identity, as the SDK gives one that
+// a device echoes in its answer.
 struct Request {
   bool cloud;
   bool set;
@@ -84,6 +86,7 @@ struct Request {
   int code;
   std::string text;
   int channel;
+  quint32 id;  // 0: none given
 };
 
 class RequestRecorder {
@@ -97,14 +100,22 @@ class RequestRecorder {
   }
   ~RequestRecorder() { RemoteCfgRequest::resetSdk(); }
   void setResult(int r) { result_ = r; }
+  void giveIds(bool on) { ids_ = on; }
   std::vector<Request> requests;
 
  private:
   int note(bool cloud, bool set, const std::string& target, int code, const char* text, int ch) {
-    requests.push_back({cloud, set, target, code, text ? text : "", ch});
+    const quint32 id = ids_ && result_ >= 0 ? ++nextId_ : 0;
+    requests.push_back({cloud, set, target, code, text ? text : "", ch, id});
+    if (id && cloud)
+      RemoteCfgRequest::noteCloudRequestId(id);
+    else if (id)
+      RemoteCfgRequest::noteLocalSent(std::stoi(target), code, id);
     return result_;
   }
   int result_;
+  bool ids_ = false;
+  quint32 nextId_ = 7000;
 };
 
 // The packed code of an answer of a device reached by address.

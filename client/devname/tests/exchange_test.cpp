@@ -135,6 +135,14 @@ class DevsimExchange : public ::testing::Test {
       ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(*key, c), channels->back()), 0);
     }
   }
+  // A record in the registry, as the device list has it: the device layer
+  // knows the device whose answers it hands to the requests by it.
+  DevInfoPtr registered(int kind, const std::string& id, int handle, int channelNo, const char* name) {
+    DevInfoPtr d = record(kind, id, handle, channelNo, name);
+    const QString key = QString::fromUtf8(fieldBytes(d->key));
+    EXPECT_EQ(core->m_pDeviceRegistry->addDevInfo(channelNo > 0 ? DeviceRegistry::channelMapKey(key, channelNo) : key, d), 0);
+    return d;
+  }
   DevInfoPtr record(int kind, const std::string& id, int handle, int channelNo, const char* name) {
     DevInfoPtr d = makeDevInfo();
     d->type = kind;
@@ -155,7 +163,7 @@ class DevsimExchange : public ::testing::Test {
 };
 
 TEST_F(DevsimExchange, CameraWithoutTitleGetsTheClientNameWritten) {
-  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevInfoPtr cam = registered(0, "CAM1", camHandle, 0, "Front door");
   DevNameManager m(QStringLiteral("r1"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
@@ -178,7 +186,7 @@ TEST_F(DevsimExchange, CameraWithoutTitleGetsTheClientNameWritten) {
 
 TEST_F(DevsimExchange, CameraTitleBecomesTheClientNameWithoutAWrite) {
   sim->control("title CAM1 0 " + hexOf("大门摄像机一号二号三号四号五号六号七"));
-  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevInfoPtr cam = registered(0, "CAM1", camHandle, 0, "Front door");
   DevNameManager m(QStringLiteral("r2"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
@@ -193,7 +201,7 @@ TEST_F(DevsimExchange, CameraTitleBecomesTheClientNameWithoutAWrite) {
 TEST_F(DevsimExchange, CameraShowingTheClientNameChangesNothingAndEndsByTheWindow) {
   setDeviceAnswerDeadlineMs(400);
   sim->control("title CAM1 0 " + hexOf("Front door"));
-  DevInfoPtr cam = record(0, "CAM1", camHandle, 0, "Front door");
+  DevInfoPtr cam = registered(0, "CAM1", camHandle, 0, "Front door");
   DevNameManager m(QStringLiteral("r3"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(cam.get()), 0);
@@ -203,7 +211,7 @@ TEST_F(DevsimExchange, CameraShowingTheClientNameChangesNothingAndEndsByTheWindo
 }
 
 TEST_F(DevsimExchange, NvrChannelByAddressGetsItsNameWritten) {
-  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Garage");
+  DevInfoPtr ch = registered(1, "NVR1", nvrHandle, 2, "Garage");
   DevNameManager m(QStringLiteral("r4"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   ASSERT_EQ(m.startExchange(ch.get()), 0);
@@ -228,7 +236,7 @@ TEST_F(DevsimExchange, NvrChannelByAddressGetsItsNameWritten) {
 
 TEST_F(DevsimExchange, ChannelRenameIsStoredOnlyAfterTheDeviceConfirmed) {
   sim->control("title NVR1 2 " + hexOf("Old"));
-  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 3, "Old");
+  DevInfoPtr ch = registered(1, "NVR1", nvrHandle, 3, "Old");
   DevNameManager m(QStringLiteral("r5"), true);
   QSignalSpy finished(&m, &DevNameManager::signalFinished);
   m.setChannelName(ch.get(), QString::fromUtf8("车库^Back"), true);
@@ -272,9 +280,10 @@ TEST_F(DevsimExchange, ARenameTheNvrDoesNotTakeIsToldAndNotStored) {
   coord->stopAll();
   coord->slotSetDevNameSynDevOSD(true);
   ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  coord->checkTimer()->stop();  // the next check would take the records made here: not this case's
   setDeviceAnswerDeadlineMs(400);
   sim->control("title NVR1 1 " + hexOf("Old"));
-  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Old");
+  DevInfoPtr ch = registered(1, "NVR1", nvrHandle, 2, "Old");
   QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
   struct Case {
     const char* fault;  // answer-fail of the title's SET
@@ -317,6 +326,7 @@ TEST_F(DevsimExchange, ARenameTheDatabaseRefusesIsTold) {
   coord->stopAll();
   coord->slotSetDevNameSynDevOSD(true);
   ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  coord->checkTimer()->stop();  // the next check would take the records made here: not this case's
   setDeviceAnswerDeadlineMs(400);
   QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
   struct Case {
@@ -329,7 +339,7 @@ TEST_F(DevsimExchange, ARenameTheDatabaseRefusesIsTold) {
     SCOPED_TRACE(c.what);
     failed.clear();
     sink->renames.clear();
-    DevInfoPtr d = record(c.kind, c.id, c.kind == 1 ? nvrHandle : camHandle, c.channelNo, "Old");
+    DevInfoPtr d = registered(c.kind, c.id, c.kind == 1 ? nvrHandle : camHandle, c.channelNo, "Old");
     if (c.channelNo > 0) {
       storeChannelName(c.channelNo, "Old");
     } else {
@@ -380,10 +390,11 @@ TEST_F(DevsimExchange, AnAnswerToAnotherWriteOfTheNvrIsNotTheRenamesAnswer) {
   coord->stopAll();
   coord->slotSetDevNameSynDevOSD(true);
   ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  coord->checkTimer()->stop();  // the next check would take the record made here: not this case's
   setDeviceAnswerDeadlineMs(2500);
   sim->control("answer-fail NVR1 clear");
   sim->control("title NVR1 1 " + hexOf("Old"));
-  DevInfoPtr ch = record(1, "NVR1", nvrHandle, 2, "Old");
+  DevInfoPtr ch = registered(1, "NVR1", nvrHandle, 2, "Old");
   storeChannelName(2, "Old");
   QSignalSpy failed(coord, &DevNameManagement::signalRenameFailed);
   sink->renames.clear();
@@ -407,6 +418,9 @@ TEST_F(DevsimExchange, AnAnswerToAnotherWriteOfTheNvrIsNotTheRenamesAnswer) {
 }
 
 TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
   // The registry's channel records of the NVR, found by the login handle.
   DevInfoPtr nvr = record(1, "NVR1", nvrHandle, 0, "NVR");
   DevInfoPtr ch1 = record(1, "NVR1", nvrHandle, 1, "CH_01");
@@ -416,15 +430,21 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
   ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, 1), ch1), 0);
   ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(key, 2), ch2), 0);
 
-  DevNameManager m(QStringLiteral("r7"), true);
-  QSignalSpy finished(&m, &DevNameManager::signalFinished);
-  QMap<int, QString> titles{{1, QStringLiteral("Lane")}, {2, QStringLiteral("Dock")}};
-  m.awaitSetAnswer(nvrHandle, titles, 2555);
+  // The page's SET: its titles (by channel index) go to the coordinator once
+  // the NVR took it.
+  const QMap<int, QString> titles{{0, QStringLiteral("Lane")}, {1, QStringLiteral("Dock")}};
   const std::string set = "ChannelCount=2\r\n<Overlay\r\nChannelId=\"0\"\r\n>\r\n<TitleOverlay\r\nOsdTitle=\"" +
                           hexOf("Lane") + "\"\r\n/>\r\n</Overlay>\r\n<Overlay\r\nChannelId=\"1\"\r\n>\r\n" +
                           "<TitleOverlay\r\nOsdTitle=\"" + hexOf("Dock") + "\"\r\n/>\r\n</Overlay>\r\n";
-  ASSERT_EQ(OL_Loc_SetConfig(nvrHandle, 2555, 0, set.c_str(), static_cast<int>(set.size()), -1), 0);
-  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+  bool ended = false;
+  ORV_DEV_INFO* dev = nvr.get();
+  const auto page =
+      DeviceRequest::set(dev, 2555, -1, QByteArray::fromStdString(set), [&](const RequestOutcome& o) {
+        ended = true;
+        EXPECT_TRUE(o.taken());
+        if (o.taken()) coord->nvrChannelTitlesTaken(dev, titles);
+      });
+  ASSERT_TRUE(waitUntil([&] { return ended; }));
   ASSERT_EQ(sink->renames.size(), 2u);
   std::map<int, QString> byChannel;
   for (const Rename& r : sink->renames) byChannel[r.channel] = r.name;
@@ -437,8 +457,12 @@ TEST_F(DevsimExchange, TitlesWrittenByAPageAreAppliedWhenTheNvrConfirms) {
 // A page's titles wait for the answer to the SET the page sent. While the NVR
 // leaves that SET unanswered it answers another write on the same login (of
 // the other title code): the titles stay the page's, and become the
-// channels' names only when the page's own SET is answered.
+// channels' names only when the page's own SET is answered (that of the
+// page's next save: the first still awaits its own).
 TEST_F(DevsimExchange, APageTitleWaitsForTheAnswerOfTheCodeThePageSent) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->slotSetDevNameSynDevOSD(true);
+  coord->stopAll();  // the switch's own check: not this case's
   DevInfoPtr nvr;
   QString key;
   std::vector<DevInfoPtr> channels;
@@ -465,6 +489,18 @@ TEST_F(DevsimExchange, APageTitleWaitsForTheAnswerOfTheCodeThePageSent) {
     return OL_Loc_SetConfig(nvrHandle, w.code, 0, w.text.c_str(), static_cast<int>(w.text.size()),
                             w.code == 2555 ? -1 : w.channelIndex);
   };
+  // The page's save: its own SET, the title handed to the coordinator once
+  // the NVR took it; ended counts the saves that ended.
+  int ended = 0;
+  const auto save = [&](const Write& w) {
+    ORV_DEV_INFO* dev = nvr.get();
+    const int index = w.channelIndex;
+    return DeviceRequest::set(dev, w.code, w.code == 2555 ? -1 : index, QByteArray::fromStdString(w.text),
+                              [&ended, coord, dev, index](const RequestOutcome& o) {
+                                ++ended;
+                                if (o.taken()) coord->nvrChannelTitlesTaken(dev, {{index, QStringLiteral("Dock")}});
+                              });
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sink->renames.clear();
@@ -477,21 +513,22 @@ TEST_F(DevsimExchange, APageTitleWaitsForTheAnswerOfTheCodeThePageSent) {
     AnswerSubscription heard = AnswerRouter::instance().subscribe(
         QString(), {c.other.code}, [&](const DeviceAnswer& a) { otherAnswers += a.loginHandle == nvrHandle; });
 
-    DevNameManager m(QStringLiteral("page"), true);
-    QSignalSpy finished(&m, &DevNameManager::signalFinished);
-    m.awaitSetAnswer(nvrHandle, {{c.page.channelIndex + 1, QStringLiteral("Dock")}}, c.page.code);
-    ASSERT_EQ(send(c.page), 0);
+    ended = 0;
+    const auto first = save(c.page);
+    ASSERT_TRUE(first->pending());
     ASSERT_EQ(send(c.other), 0);
     ASSERT_TRUE(waitUntil([&] { return otherAnswers >= 1; })) << sim->control("answer-fail NVR1");
     settle(20);
-    EXPECT_EQ(finished.count(), 0) << "the other write's answer ended the page's wait";
+    EXPECT_EQ(ended, 0) << "the other write's answer ended the page's wait";
     EXPECT_TRUE(sink->renames.empty()) << "titles applied on another write's answer: " << sink->renames.size();
 
     // The page's own SET answered: its title becomes the channel's name.
     sim->control("answer-fail NVR1 clear");
     sink->renames.clear();
-    ASSERT_EQ(send(c.page), 0);
-    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+    const auto second = save(c.page);
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }));
+    EXPECT_FALSE(second->pending());
+    EXPECT_TRUE(first->pending()) << "the second save's answer taken for the first's";
     ASSERT_EQ(sink->renames.size(), 1u);
     EXPECT_EQ(sink->renames[0].channel, c.page.channelIndex + 1);
     EXPECT_EQ(sink->renames[0].name, QStringLiteral("Dock"));
@@ -638,8 +675,9 @@ TEST_F(DevsimExchange, TheEditorGivenAnotherNvrWritesNothingOfTheFirst) {
 
 int cloudAux(int type, const char* data, int length) {
   if (type == 501 || type == 525 || type == 2550 || type == 2555)
-    AnswerRouter::instance().postCloudAnswer(
-        type, data ? QByteArray(data, static_cast<int>(strnlen(data, static_cast<size_t>(length)))) : QByteArray());
+    // The whole record, as the client's callback hands it on: the identity
+    // of the request it answers follows the text.
+    AnswerRouter::instance().postCloudAnswer(type, data && length > 0 ? QByteArray(data, length) : QByteArray());
   return 0;
 }
 

@@ -506,16 +506,13 @@ void QSysCnfPreviewSetting::onbtnSaveClicked() {
   } else {
     save = nvrSet(2555, full.toUtf8());
   }
-  const int key = m_pDevice->type == DEV_KIND_CLOUD_NVR ? QByteArray(m_pDevice->devId).toInt() : m_pDevice->loginHandle;
-  // The NVR's answer decides (saveReported).
+  // The NVR's answer decides (saveReported); the channel names become the
+  // client's once it took the titles.
   m_savedChannel = current;
+  m_savedTitles = titles;
   if (m_io.saveSet(m_pDevice, save.code, save.channel, save.text,
                    {tr("Hint"), tr("Config Fail"), tr("Hint"), tr("Config Success")}) != 0)
     return;
-  // The channel names become the client's when the NVR's answer says it took
-  // them (the name coordinator hears that answer itself; it cannot have come
-  // yet: answers are delivered from the event loop).
-  DevNameManagement::getInstance()->setNVRChannelTitles(key, titles, save.code);
   m_btnSave->setEnabled(false);
 }
 
@@ -530,6 +527,7 @@ void QSysCnfPreviewSetting::showSaveMessage(const QString& title, const QString&
 void QSysCnfPreviewSetting::saveReported(int, bool succeeded) {
   m_btnSave->setEnabled(true);
   if (!succeeded) return;
+  DevNameManagement::getInstance()->nvrChannelTitlesTaken(m_pDevice, m_savedTitles);
   resetOverlayRecords();
   m_filled.insert(m_savedChannel);  // the shown values are the NVR's now
   m_lblTextInfo->setText(QString());

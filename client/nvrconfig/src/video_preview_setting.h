@@ -118,5 +118,6 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   // router and is reported here (showSaveMessage, saveReported).
   PageExchange m_io;
   int m_savedChannel = -1;  // the channel of the save awaiting its answer
+  QMap<int, QString> m_savedTitles;  // the titles (by channel index) that save writes
   NvrRequests m_reads;  // the channel reads (2550, a cloud NVR's 501) awaiting their answers
 };

@@ -219,11 +219,22 @@ void MD_TimeTitle_Widget::onSaveBtnClicked() {
     showMessage(tr("Error"), tr("The length of a line is limited to 30 characters (15 Chinese characters)"));
     return;
   }
-  if (saveSet(525, overlayText().toUtf8(), ResultStyle::Common) < 0) return;
-  if (m_device) {
-    // A cloud camera is known by its numeric cloud ID, every other device by
-    // its login handle.
-    const int key = m_device->type == 2 ? fieldBytes(m_device->devId).toInt() : m_device->loginHandle;
-    DevNameManagement::getInstance()->setChannelTitle(key, m_editTitle->text(), m_channel);
-  }
+  // The title becomes the channel's name once the device took this SET (its
+  // own answer), before the page reports it.
+  ORV_DEV_INFO* const dev = m_device;
+  const int channel = m_channel;
+  const QString title = m_editTitle->text();
+  const QByteArray text = overlayText().toUtf8();
+  m_io.saveWith(
+      525,
+      [&](DeviceRequestGroup& g) {
+        g.add([&](DeviceRequest::Done report) {
+          return DeviceRequest::set(dev, 525, channel, text, [this, dev, title, channel, report](const RequestOutcome& o) {
+            if (o.taken() && dev && dev == m_device)
+              DevNameManagement::getInstance()->channelTitleTaken(dev, title, channel);
+            report(o);
+          });
+        });
+      },
+      saveTexts(ResultStyle::Common));
 }

@@ -12,13 +12,11 @@
 //
 // Choices of this client: a manager whose GET the SDK refused is discarded
 // at once (and a waiting channel of the same camera gets its turn), and
-// setNVRChannelTitles / setChannelTitle make no manager while the switch is
-// off.
+// titles a page wrote name nothing while the switch is off.
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QObject>
-#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -47,12 +45,12 @@ class DevNameManagement : public QObject {
   void devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow);
   void renameDevice(ORV_DEV_INFO* dev, const QString& name);
   void renameChannel(ORV_DEV_INFO* dev, const QString& name);
-  // A page wrote titles (by channel index) to the NVR of devHandle in a SET
-  // of setCode (2555, or 525 for a cloud NVR); they become the channels'
-  // names once the NVR answers that SET.
-  void setNVRChannelTitles(int devHandle, const QMap<int, QString>& titles, int setCode);
-  // A page wrote a camera channel's title in a SET 525.
-  void setChannelTitle(int devHandle, const QString& title, int channelIndex);
+  // A page's own SET wrote titles (by channel index) to the NVR nvr, and the
+  // NVR took that SET (the page's request's outcome): they become the names
+  // of nvr's channel records. A page calls it only for its request taken.
+  void nvrChannelTitlesTaken(const ORV_DEV_INFO* nvr, const QMap<int, QString>& titles);
+  // The same for a camera channel's title a page wrote in a SET 525 to dev.
+  void channelTitleTaken(const ORV_DEV_INFO* dev, const QString& title, int channelIndex);
 
   DevNameManager* createManager();
   void syncDevice(ORV_DEV_INFO* dev);
@@ -72,9 +70,6 @@ class DevNameManagement : public QObject {
   void setCheckInterval(int ms) { m_checkInterval = ms; }
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
   QStringList channelQueue() const { return m_mapChannelQueue.keys(); }
-  // Answers still owed on (devHandle, setCode) by title writes that ended
-  // unanswered, not yet handed to a write that listens after them.
-  int owedTitleAnswers(int devHandle, int setCode) const;
 
  signals:
   // A rename of renameDevice / renameChannel did not become the device's
@@ -96,39 +91,14 @@ class DevNameManagement : public QObject {
   // A channel of a multi-channel recorder leaves the queue; the next queued
   // channel of the same recorder starts its exchange.
   void passChannelTurn(ORV_DEV_INFO* dev);
-  // A page's title write: a manager that awaits the SET's answer, behind an
-  // earlier write of the same code on the same login that still awaits its own.
-  void awaitTitleWrite(int devHandle, const QMap<int, QString>& titles, int setCode);
-  bool titleWriteAwaited(int devHandle, int setCode, const DevNameManager* except = nullptr) const;
-  // A title write of (devHandle, setCode) other than except awaits its answer
-  // or is held for its turn.
-  bool titleWriteAhead(int devHandle, int setCode, const DevNameManager* except) const;
-  // A manager's exchange sent its own title SET: held behind an earlier write.
-  void slotTitleWriteSent(QString requestId);
-  // The earliest write held behind one of (devHandle, setCode) listens now.
-  void passTitleTurn(int devHandle, int setCode);
-  // m starts listening on its login and code: the answers still owed there
-  // become its to let go by.
-  void handOwedTitleAnswers(DevNameManager* m);
+  // Titles (by channel number) of dev's records that a SET dev took.
+  void applyTakenTitles(const ORV_DEV_INFO* dev, const QMap<int, QString>& byChannel);
 
   bool m_bSynEnable = false;
   QTimer m_checkTimer;
   int m_checkInterval = 10000;
   QMap<QString, DevNameManager*> m_mapManager;
   QMap<QString, ORV_DEV_INFO*> m_mapChannelQueue;
-  // Title writes held behind an earlier one of their login and code, oldest first.
-  QList<DevNameManager*> m_titleTurns;
-  // (login, code): answers owed by title writes that ended unanswered, and
-  // when the last of them was owed (on the m_titleSeq count).
-  struct OwedTitleAnswers {
-    int count = 0;
-    quint64 since = 0;
-  };
-  QMap<QPair<int, int>, OwedTitleAnswers> m_owedTitleAnswers;
-  // Counts managers made and writes that ended owing an answer, in order;
-  // the count each running manager was made at.
-  quint64 m_titleSeq = 0;
-  QHash<QString, quint64> m_managerSeq;
   // The stored display name of each device ID (its first row's), per owner
   // kind, read whole once until clearDevNameCache.
   QHash<QByteArray, QByteArray> m_localDevNames;
