@@ -16,6 +16,7 @@
 #include "devname/dev_name_management.h"
 #include "devname/edit_channel_name_dlg.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include "device/device_request.h"
@@ -617,6 +618,43 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
     for (const Rename& r : sink->renames) n += (r.name == QString::fromUtf8("车道")) ? 1 : 0;
     return n == 2;
   }));
+  coord->slotSetDevNameSynDevOSD(false);
+  coord->stopAll();
+  settle(10);
+}
+
+// Titles the NVR refuses are not the channels' names: the editor says so and
+// stays open, and the client's names stay as they were.
+TEST_F(DevsimExchange, TheEditorsTitlesTheNvrRefusesNameNothing) {
+  DevNameManagement* coord = DevNameManagement::getInstance();
+  coord->stopAll();
+  coord->slotSetDevNameSynDevOSD(false);
+  sim->control("title NVR1 1 " + hexOf("Drive"));
+  DevInfoPtr nvr;
+  QString key;
+  std::vector<DevInfoPtr> channels;
+  ASSERT_NO_FATAL_FAILURE(registerNvr(&nvr, &key, &channels));
+  nvr->channelCount = 4;
+  coord->slotSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  coord->checkTimer()->stop();  // the next check: not this case's
+  sink->renames.clear();
+
+  EditChannelNameDlg dlg;
+  dlg.show();
+  dlg.setDevice(nvr.get(), 1);
+  ASSERT_TRUE(waitUntil([&] { return dlg.m_lineEditChannelName->text() == QStringLiteral("Drive"); }));
+  const std::string r = sim->control("answer-fail NVR1 set 2555 refuse");
+  ASSERT_NE(r.find("\"ok\":true"), std::string::npos) << r;
+  dlg.m_lineEditChannelName->setText(QStringLiteral("Lane"));
+  dlg.onbtnOkClicked();
+  ASSERT_FALSE(dlg.m_OKBtn->isEnabled()) << "the save did not go out";
+  ASSERT_TRUE(waitUntil([&] { return dlg.m_OKBtn->isEnabled(); })) << sim->control("answer-fail NVR1");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.m_lblTextInfo->text(), QStringLiteral("The NVR did not take the new name."));
+  settle(20);
+  EXPECT_TRUE(sink->renames.empty()) << "a refused title became the name of channel " << sink->renames[0].channel;
+  EXPECT_EQ(deviceTitle(*sim, "NVR1", 1), hexOf("Drive"));
   coord->slotSetDevNameSynDevOSD(false);
   coord->stopAll();
   settle(10);
