@@ -569,9 +569,12 @@ void PlayerDevice::addDayRecord(ArchiveRecordPtr rec, const char *day) {
   if (!rec) return;
   std::lock_guard<std::mutex> l(recordsMutex);
   auto &list = dayListLocked(dayText(currentDay, day));
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const ArchiveRecordPtr &r) { return r->startTime >= rec->startTime; });
-  list.insert(it, rec);
+  // Kept by start, the place found by halving: records placed one by one in
+  // time order each go in at once. Before the first of an equal start, so of
+  // two with one start the later given comes first.
+  auto it = std::lower_bound(list.begin(), list.end(), rec->startTime,
+                             [](const ArchiveRecordPtr &r, int64_t start) { return r->startTime < start; });
+  list.insert(it, std::move(rec));
 }
 
 void PlayerDevice::setDayRecords(std::vector<ArchiveRecordPtr> recs, const char *day) {

@@ -192,8 +192,9 @@ class PlayerDevice : public QThread,
   // Record calendar.
   void addDayRecord(ArchiveRecordPtr rec, const char *day = nullptr);
   // The day's records replaced by recs, in order of their start as
-  // addDayRecord places them (a day answer of many records is sorted once,
-  // where placing each in turn took time by the square of their number).
+  // addDayRecord places them (a day answer of many records is sorted once:
+  // placed one by one, each record listed before an earlier one moves all
+  // that follow it).
   void setDayRecords(std::vector<ArchiveRecordPtr> recs, const char *day = nullptr);
   void clearDayRecords(const char *day = nullptr);
   std::vector<ArchiveRecordPtr> getDayRecords(const char *day = nullptr);
