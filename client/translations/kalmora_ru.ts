@@ -4680,14 +4680,6 @@ Please wait.</source>
         <translation>Form</translation>
     </message>
     <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>файл не удалось записать</translation>
-    </message>
-    <message>
         <source>Recording stopped (%1): %2. The files play up to that moment.</source>
         <translation>Запись остановлена (%1): %2. Файлы воспроизводятся до этого момента.</translation>
     </message>
@@ -9511,6 +9503,25 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>RecordStopText</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>файл не удалось записать</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
+    </message>
+</context>
+<context>
     <name>RecordWnd</name>
     <message>
         <source>Capture failed. %1</source>
@@ -9895,22 +9906,6 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Ошибка воспроизведения, причина неизвестна</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>файл не удалось записать</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
     </message>
 </context>
 <context>
@@ -11478,10 +11473,6 @@ get the device ID</source>
         <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
     </message>
@@ -11552,18 +11543,6 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>файл не удалось записать</translation>
     </message>
 </context>
 <context>
@@ -11604,10 +11583,6 @@ get the device ID</source>
         <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
     </message>
@@ -11674,18 +11649,6 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>Запись %1 остановлена: %2. Файл воспроизводится до этого момента.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>файл не удалось записать</translation>
     </message>
 </context>
 <context>

@@ -4680,14 +4680,6 @@ lütfen bekleyin.</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>the disk is full</source>
-        <translation>disk dolu</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>dosya yazılamadı</translation>
-    </message>
-    <message>
         <source>Recording stopped (%1): %2. The files play up to that moment.</source>
         <translation>Kayıt durdu (%1): %2. Dosyalar o ana kadar oynatılabilir.</translation>
     </message>
@@ -9511,6 +9503,25 @@ cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
+    <name>RecordStopText</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>dosya yazılamadı</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
+    </message>
+</context>
+<context>
     <name>RecordWnd</name>
     <message>
         <source>Capture failed. %1</source>
@@ -9895,22 +9906,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Oynatma başarısız, neden bilinmiyor</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>disk dolu</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>dosya yazılamadı</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
     </message>
 </context>
 <context>
@@ -11478,10 +11473,6 @@ cihaz ID&apos;sini alın</translation>
         <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
     </message>
@@ -11552,18 +11543,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>disk dolu</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>dosya yazılamadı</translation>
     </message>
 </context>
 <context>
@@ -11604,10 +11583,6 @@ cihaz ID&apos;sini alın</translation>
         <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
     </message>
@@ -11674,18 +11649,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 kaydı durdu: %2. Dosya o ana kadar oynatılabilir.</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>disk dolu</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>dosya yazılamadı</translation>
     </message>
 </context>
 <context>

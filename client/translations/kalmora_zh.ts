@@ -4681,14 +4681,6 @@ Please wait.</source>
         <translation>Form</translation>
     </message>
     <message>
-        <source>the disk is full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>文件无法写入</translation>
-    </message>
-    <message>
         <source>Recording stopped (%1): %2. The files play up to that moment.</source>
         <translation>录像已停止（%1）：%2。文件可播放到该时刻。</translation>
     </message>
@@ -9512,6 +9504,25 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>RecordStopText</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>文件无法写入</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
+        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 could not start: %2. No file was written.</source>
+        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
+    </message>
+</context>
+<context>
     <name>RecordWnd</name>
     <message>
         <source>Capture failed. %1</source>
@@ -9896,22 +9907,6 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>回放失败，原因未知</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>文件无法写入</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
-    </message>
-    <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
     </message>
 </context>
 <context>
@@ -11479,10 +11474,6 @@ get the device ID</source>
         <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>等待发往云端的请求过多；此请求未发送。</translation>
     </message>
@@ -11553,18 +11544,6 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>文件无法写入</translation>
     </message>
 </context>
 <context>
@@ -11605,10 +11584,6 @@ get the device ID</source>
         <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>
     </message>
     <message>
-        <source>Recording of %1 could not start: %2. No file was written.</source>
-        <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
-    </message>
-    <message>
         <source>Too many requests are waiting for the cloud; this one was not sent.</source>
         <translation>等待发往云端的请求过多；此请求未发送。</translation>
     </message>
@@ -11675,18 +11650,6 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: %2. The file plays up to that moment.</source>
-        <translation>%1 的录像已停止：%2。文件可播放到该时刻。</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>the file could not be written</source>
-        <translation>文件无法写入</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "core/dev_info.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/record_stop_text.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/grid_pane.h"
@@ -402,7 +403,7 @@ bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& dev
       constexpr int kNamed = 8;  // more are counted, not named
       QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
       if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
-      const QString cause = full ? tr("the disk is full") : tr("the file could not be written");
+      const QString cause = recordStopCause(full);
       lines << (kept ? tr("Recording stopped (%1): %2. The files play up to that moment.")
                      : tr("Recording could not start (%1): %2. No file was written."))
                        .arg(named, cause);

@@ -31,6 +31,7 @@
 #include "core/globals.h"
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
+#include "core/record_stop_text.h"
 #include "core/sys_utils.h"
 #include "core/text_utils.h"
 #include "device/device_host.h"
@@ -152,9 +153,10 @@ void LivePane::resumeManualRecord() {
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
   showHint(QCoreApplication::translate(debugName(), "Hint"),
-           QCoreApplication::translate(debugName(), "Recording of %1 stopped: %2. The file plays up to that moment.")
-               .arg(fieldText(d->devName),
-                    QCoreApplication::translate(debugName(), "it could not be started again after the device came back")));
+           recordStopMessage(fieldText(d->devName),
+                             QCoreApplication::translate(debugName(),
+                                                         "it could not be started again after the device came back"),
+                             true));
 }
 
 void LivePane::streamStateChanged(VideoStreamState state) {
@@ -1370,20 +1372,12 @@ void LivePane::checkManualRecord() {
   refreshDeviceStatus();
   emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
   const bool diskFull = stop.cause == VideoManagement::RecordStop::DiskFull;
-  // The file's start could not be written: there is no file to play.
-  const bool nothingWritten = !stop.fileKept;
   // A one-click recording stops on every pane the disk serves: the grid
   // tells them all at once.
   if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull, stop.fileKept))
     return;
-  const QString cause = diskFull ? QCoreApplication::translate(debugName(), "the disk is full")
-                                 : QCoreApplication::translate(debugName(), "the file could not be written");
   showHint(QCoreApplication::translate(debugName(), "Hint"),
-           (nothingWritten ? QCoreApplication::translate(debugName(), "Recording of %1 could not start: %2. No file was "
-                                                                      "written.")
-                           : QCoreApplication::translate(debugName(),
-                                                         "Recording of %1 stopped: %2. The file plays up to that moment."))
-               .arg(fieldText(d->devName), cause));
+           recordStopMessage(fieldText(d->devName), diskFull, stop.fileKept));
 }
 
 QString LivePane::writtenRecordFile() const {

@@ -28,6 +28,7 @@
 #include "render/playback/video_widget.h"
 #include "playback_ui.h"
 #include "core/log_categories.h"
+#include "core/record_stop_text.h"
 
 using namespace recordwnd;
 
@@ -871,17 +872,11 @@ bool RecordWnd::isRecording(const PlayerDevicePtr &dev) const {
 }
 
 int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
-  if (!dev) return -1;
-  auto it = m_recordings.find(dev->id);
-  if (it == m_recordings.end()) return -1;
-  const ReplayRecording rec = it->second;
-  m_recordings.erase(it);
-  if (m_recordings.empty()) m_recordWatchTimer->stop();
-  const int r = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+  if (!isRecording(dev)) return -1;
+  ReplayRecording rec;
   // Nothing records after a stop, whatever it answered: one refused found
   // the recording ended already (its file could not be written).
-  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
-  if (vw) vw->setRenderManualRecord(rec.view, false);
+  const int r = endReplayRecording(dev, &rec);
   // The SDK names the file: the newest one written into the folder since the start.
   BatchPathInfo info;
   info.viewIndex = rec.view;
@@ -950,29 +945,34 @@ bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
   return true;
 }
 
+int RecordWnd::endReplayRecording(const PlayerDevicePtr &dev, ReplayRecording *ended) {
+  auto it = dev ? m_recordings.find(dev->id) : m_recordings.end();
+  if (it == m_recordings.end()) return -1;
+  const ReplayRecording rec = it->second;
+  m_recordings.erase(it);
+  if (m_recordings.empty()) m_recordWatchTimer->stop();
+  const int r = OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+  if (auto *vw = qobject_cast<VideoWnd *>(m_videoArea)) vw->setRenderManualRecord(rec.view, false);
+  if (ended) *ended = rec;
+  return r;
+}
+
 void RecordWnd::checkReplayRecordings() {
-  auto *vw = qobject_cast<VideoWnd *>(m_videoArea);
+  std::vector<std::pair<PlayerDevicePtr, VideoManagement::RecordStop>> stopped;
+  for (const auto &kv : m_recordings) {
+    const PlayerDevicePtr d = viewDevice(kv.second.view);
+    VideoManagement::RecordStop stop;
+    if (d && d->id == kv.first && OrvalinkImpl::getInstance()->replayRecordState(d, &stop) == -1)
+      stopped.emplace_back(d, stop);
+  }
   QStringList told;
-  for (auto it = m_recordings.begin(); it != m_recordings.end();) {
-    const ReplayRecording rec = it->second;
-    const PlayerDevicePtr d = viewDevice(rec.view);
-    OL_RECORD_STOP stop{};
-    if (!d || d->id != it->first || OrvalinkImpl::getInstance()->replayRecordState(d, &stop) != -1) {
-      ++it;
-      continue;
-    }
+  for (const auto &[d, stop] : stopped) {
     // The recording layer has stopped this recording and closed its file at
     // its last whole fragment: the view's recording ends with it.
-    qCWarning(lcPlayback, "replay recording of %s stopped: %s", d->id.c_str(), stop.reason);
-    it = m_recordings.erase(it);
-    OrvalinkImpl::getInstance()->stopReplayRecord(d);  // clears the layer's note of the stop
-    if (vw) vw->setRenderManualRecord(rec.view, false);
-    const QString name = QString::fromStdString(d->name);
-    const QString cause = stop.cause == OL_RECORD_STOP_DISK_FULL ? tr("the disk is full")
-                                                                 : tr("the file could not be written");
-    told << (stop.fileKept ? tr("Recording of %1 stopped: %2. The file plays up to that moment.")
-                           : tr("Recording of %1 could not start: %2. No file was written."))
-                .arg(name, cause);
+    qCWarning(lcPlayback, "replay recording of %s stopped: %s", d->id.c_str(), stop.reason.toUtf8().constData());
+    endReplayRecording(d);
+    told << recordStopMessage(QString::fromStdString(d->name), stop.cause == VideoManagement::RecordStop::DiskFull,
+                              stop.fileKept);
   }
   if (m_recordings.empty()) m_recordWatchTimer->stop();
   if (told.isEmpty()) return;

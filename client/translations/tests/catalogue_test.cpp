@@ -198,10 +198,12 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
     const char* context;
     const char* source;
   } cases[] = {
-      {"VideoForm", "Recording of %1 stopped: %2. The file plays up to that moment."},
-      {"VideoForm_D3D", "Recording of %1 stopped: %2. The file plays up to that moment."},
-      {"VideoForm", "the disk is full"},
-      {"VideoForm_D3D", "the file could not be written"},
+      {"RecordStopText", "Recording of %1 stopped: %2. The file plays up to that moment."},
+      {"RecordStopText", "Recording of %1 could not start: %2. No file was written."},
+      {"RecordStopText", "the disk is full"},
+      {"RecordStopText", "the file could not be written"},
+      {"VideoForm", "it could not be started again after the device came back"},
+      {"VideoForm_D3D", "it could not be started again after the device came back"},
       {"UnreadRowsNotice",
        "Some stored entries could not be read. They are not shown and are kept as they are until you delete or "
        "replace them."},

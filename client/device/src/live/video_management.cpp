@@ -464,15 +464,16 @@ int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop
   if (stop && r != OL_ERR_ARG) stop->keptFile = QString::fromUtf8(layer.keptPath);
   if (r == 1) return 1;
   if (r == OL_ERR_IO) {
-    if (stop) {
-      layer.reason[sizeof layer.reason - 1] = '\0';
-      stop->cause = layer.cause == OL_RECORD_STOP_DISK_FULL ? RecordStop::DiskFull : RecordStop::WriteFailed;
-      stop->fileKept = layer.fileKept != 0;
-      stop->reason = QString::fromUtf8(layer.reason);
-    }
+    if (stop) readRecordStop(layer, stop);
     return -1;
   }
   return 0;
+}
+
+void VideoManagement::readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop) {
+  stop->cause = layer.cause == OL_RECORD_STOP_DISK_FULL ? RecordStop::DiskFull : RecordStop::WriteFailed;
+  stop->fileKept = layer.fileKept != 0;
+  stop->reason = QString::fromUtf8(layer.reason, static_cast<int>(qstrnlen(layer.reason, sizeof layer.reason - 1)));
 }
 
 int VideoManagement::login(ORV_DEV_INFO *dev) {

@@ -347,7 +347,7 @@ int OrvalinkImpl::stopReplayRecord(PlayerDevicePtr dev) {
   return ol().locStopReplayRecord ? ol().locStopReplayRecord(effectiveLogin(*dev)) : -1;
 }
 
-int OrvalinkImpl::replayRecordState(PlayerDevicePtr dev, OL_RECORD_STOP *stop) {
+int OrvalinkImpl::replayRecordState(PlayerDevicePtr dev, VideoManagement::RecordStop *stop) {
   OL_RECORD_STOP layer{};
   if (!dev) return 0;
   const int rh = dev->replayHandle.load();
@@ -355,8 +355,7 @@ int OrvalinkImpl::replayRecordState(PlayerDevicePtr dev, OL_RECORD_STOP *stop) {
   const int r = ol().locGetReplayRecordStop(rh, &layer);
   if (r == 1) return 1;
   if (r != OL_ERR_IO) return 0;
-  layer.reason[sizeof layer.reason - 1] = '\0';
-  if (stop) *stop = layer;
+  if (stop) VideoManagement::readRecordStop(layer, stop);
   return -1;
 }
 

@@ -494,6 +494,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int view = -1;
   };
   std::map<std::string, ReplayRecording> m_recordings;  // device id -> its running recording
+  // Ends dev's running recording (*ended: which one): off the watch, stopped
+  // in the recording layer (which also clears the layer's note of a stop it
+  // made itself) and its view's mark off. The layer's answer to the stop.
+  int endReplayRecording(const PlayerDevicePtr &dev, ReplayRecording *ended = nullptr);
   // Watches the running recordings: the recording layer stops one whose file
   // the disk cannot take, and the view ends it.
   QTimer *m_recordWatchTimer = nullptr;

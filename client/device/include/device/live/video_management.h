@@ -66,6 +66,8 @@ class VideoManagement : public QObject {
     QString reason;         // the layer's words, for the log
     QString keptFile;       // the first file the recording left (local devices); empty: none
   };
+  // The cause, file and words of the recording layer's note of a stop.
+  static void readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop);
   // The manual recording's state as the recording layer sees it: 1 running,
   // 0 not, -1 when it stopped by itself because its file could not be written
   // (a full disk; the file plays up to then), with the cause in stop. The

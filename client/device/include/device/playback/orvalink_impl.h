@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "device/live/video_management.h"
 #include "device/playback/player_device.h"
 #include "orvalink/orvalink.h"
 #include "vidaplay/vidaplay.h"
@@ -63,8 +64,8 @@ class OrvalinkImpl {
   // The replay recording's state as the recording layer sees it: 1 running
   // (also while the layer cannot tell: cloud entries), 0 not, -1 when it
   // stopped by itself because its file could not be written (a full disk),
-  // with the cause in *stop.
-  int replayRecordState(PlayerDevicePtr dev, OL_RECORD_STOP *stop);
+  // with the cause in *stop (as the live recordings' state gives it).
+  int replayRecordState(PlayerDevicePtr dev, VideoManagement::RecordStop *stop);
   // A record download of the entry between start and end ("yyyyMMddHHmmss")
   // into the file path; its progress and end come as the device's events
   // 55/80 and answer 3013 (by address) or AUX 8237/8236 (cloud). 0 started.

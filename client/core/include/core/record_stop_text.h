@@ -1,0 +1,14 @@
+#pragma once
+// The words that tell the user a manual recording (of a live pane or of a
+// replay) stopped by itself: one translation context for every page that
+// shows them.
+#include <QString>
+
+// "the disk is full" or "the file could not be written".
+QString recordStopCause(bool diskFull);
+// The notice for deviceName's recording, stopped for cause: fileKept, it left
+// a file that plays up to then; else none was written ("could not start").
+QString recordStopMessage(const QString& deviceName, const QString& cause, bool fileKept);
+inline QString recordStopMessage(const QString& deviceName, bool diskFull, bool fileKept) {
+  return recordStopMessage(deviceName, recordStopCause(diskFull), fileKept);
+}

@@ -1,0 +1,17 @@
+#include "core/record_stop_text.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("RecordStopText", text); }
+}  // namespace
+
+QString recordStopCause(bool diskFull) {
+  return diskFull ? tr("the disk is full") : tr("the file could not be written");
+}
+
+QString recordStopMessage(const QString& deviceName, const QString& cause, bool fileKept) {
+  return (fileKept ? tr("Recording of %1 stopped: %2. The file plays up to that moment.")
+                   : tr("Recording of %1 could not start: %2. No file was written."))
+      .arg(deviceName, cause);
+}
