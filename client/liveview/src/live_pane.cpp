@@ -1358,7 +1358,7 @@ void LivePane::checkManualRecord() {
     d->recordStartTime = 0;
     m_recordStatus->setStatus(1, false, 0);
     refreshDeviceStatus();
-    emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
+    emitManualRecord(stop, m_viewIndex, m_recordHint);
     return;
   }
   // The recording layer has stopped this recording and closed its file at
@@ -1370,7 +1370,7 @@ void LivePane::checkManualRecord() {
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
-  emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
+  emitManualRecord(stop, m_viewIndex, m_recordHint);
   const bool diskFull = stop.cause == VideoManagement::RecordStop::DiskFull;
   // A one-click recording stops on every pane the disk serves: the grid
   // tells them all at once.
@@ -1390,6 +1390,14 @@ QString LivePane::writtenRecordFile() const {
   VideoManagement::RecordStop stop;
   vm->recordState(m_device, m_streamIndex, &stop);
   return stop.keptFile;
+}
+
+void LivePane::emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint) {
+  if (m_device && isCloudDevice(m_device)) {
+    emitManualRecord(writtenRecordFile(), viewIndex, hint);
+    return;
+  }
+  emitManualRecord(m_recordFile.isEmpty() || !m_device ? QString() : stop.keptFile, viewIndex, hint);
 }
 
 int LivePane::toggleManualRecord() {

@@ -45,6 +45,7 @@
 #include <atomic>
 #include <functional>
 
+#include "device/live/video_management.h"
 #include "device/video_sink.h"
 #include "liveview/live_pane_grid.h"
 
@@ -60,7 +61,6 @@ class QWidget;
 class ComboRemindWidget;
 class DriveAwayManager;
 class PTZControl;
-class VideoManagement;
 class QNvrWebMessageBox;
 class RealPlayMenu;
 class VideoFormConsole;
@@ -277,6 +277,10 @@ class LivePane : public VideoSink {
   // failure: the SnapshotFailure of a picture not taken.
   virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure) = 0;
   virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
+  // The results' word of a recording that ended by itself, with the layer's
+  // state read once into stop: its kept file for local devices, the file
+  // named for cloud ones.
+  void emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint);
   virtual void emitPurchase(int viewIndex, const QString& name, const QString& sn, const QString& id) = 0;
   virtual void hideLogoLabel() {}
   // Applies a scaled idle picture: box and picture (the pane draws or shows it).
