@@ -5299,7 +5299,7 @@ will stop playing after %1 seconds</source>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Включено</translation>
+        <translation>Включить</translation>
     </message>
     <message>
         <source>Copy</source>

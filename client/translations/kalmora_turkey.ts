@@ -5299,7 +5299,7 @@ oynatma durduruldu</translation>
     </message>
     <message>
         <source>Enable</source>
-        <translation>Etkin</translation>
+        <translation>Etkinleştir</translation>
     </message>
     <message>
         <source>Copy</source>

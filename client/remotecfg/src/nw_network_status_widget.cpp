@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDomDocument>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include "app/client_config.h"
 #include "device/remote_cfg_request.h"
 #include "nw_common.h"
+#include "rc_xml.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_config_setting.h"
@@ -64,6 +66,35 @@ void NW_NetWorkStatus_Widget::setDevice(ORV_DEV_INFO* dev) {
 int NW_NetWorkStatus_Widget::setDeviceInfo(DeviceCapability* cap) { return keepCapability(m_capability, cap); }
 
 void NW_NetWorkStatus_Widget::onShowUI(int ipcType) { m_devMType = ipcType; }
+
+namespace {
+
+// The root of a cloud host answer; null for any other answer.
+QDomElement cloudHostRoot(const QString& xml, int code, QDomDocument* doc) {
+  if (code != 315 || !doc->setContent(xml)) return QDomElement();
+  const QDomElement root = doc->documentElement();
+  return root.tagName() == QLatin1String("P2PConfig") ? root : QDomElement();
+}
+
+}  // namespace
+
+bool NW_NetWorkStatus_Widget::acceptsAnswer(const QString& xml, int code) const {
+  if (code != 315) return true;
+  // The store takes the login switch only with its time switch; without
+  // them it keeps whatever it held before, which is not this answer.
+  QDomDocument doc;
+  const QDomElement root = cloudHostRoot(xml, code, &doc);
+  return !root.isNull() && !root.attribute(QStringLiteral("Enable")).isEmpty() &&
+         root.hasAttribute(QStringLiteral("SyncTime"));
+}
+
+bool NW_NetWorkStatus_Widget::numbersReadable(const QString& xml, int code) const {
+  // A garbled login switch is no "off": the button would offer to turn on a
+  // login that may be on.
+  QDomDocument doc;
+  const QDomElement root = cloudHostRoot(xml, code, &doc);
+  return root.isNull() || rcxml::numberReadable(root, "Enable");
+}
 
 void NW_NetWorkStatus_Widget::initUI() {
   if (m_built) return;

@@ -6,6 +6,11 @@
 // with cloud login preselected, and a QR code for the phone app carries the
 // scrambled login text "admin:<cloud password>@<cloud ID>".
 //
+// The button shows when the camera's cloud login is off, which the cloud
+// host answer (GET 315) says: with that page filed, the dialog reads it with
+// the status, and an answer whose login switch is missing or not a number
+// is not read (the read failure shows, and Retry reads both again).
+//
 // Settings (kalmora.ini, section DEFAULT_CONFIG): AppDownloadAddress, the
 // app-download address whose last query parameter takes the scrambled text;
 // CloudDomainSuffix, the cloud domain suffix that the ID label and the copy
@@ -31,6 +36,8 @@ class NW_NetWorkStatus_Widget : public RemoteCfg_Widget {
   void setDevice(ORV_DEV_INFO* dev) override;
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
+  bool acceptsAnswer(const QString& xml, int code) const override;
+  bool numbersReadable(const QString& xml, int code) const override;
 
   void showCloudQRCode(const char* cloudId, const char* password);
   static int scrambleLoginText(const char* cloudId, const char* user, const char* password, QByteArray* out);

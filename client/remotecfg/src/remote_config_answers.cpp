@@ -172,6 +172,16 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       showPage(id);
     }
   };
+  // The Network Status page shows once its status and, with the Cloudhost
+  // Config page filed, that page's login switch (the open-cloud button's)
+  // were both read; a cloud host answer it does not read is not its own.
+  auto refreshStatus = [&]() {
+    if (code == 315 && !isFiled(105)) return;
+    if (RemoteCfg_Widget* p = readPage(100)) {
+      p->onRefreshUI();
+      showWhenRead(100, p, false, isFiled(105));
+    }
+  };
   auto refreshPreview = [&](int id) {
     if (RemoteCfg_Widget* p = readPage(id)) {
       p->onRefreshUI();
@@ -188,7 +198,11 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
     case 205: refreshText(502, 205); break;
     case 206: parse(); refreshText(505, 206); break;
     case 305: parse(); refreshShow(101); break;
-    case 315: parse(); refreshShow(105); break;
+    case 315:
+      parse();
+      refreshShow(105);
+      refreshStatus();
+      break;
     case 316: parse(); refreshShow(111); break;
     case 326: qCDebug(lcRemoteCfg) << "RemoteConfigSetting: answer 326, result" << result; break;
     case 500: {
@@ -229,7 +243,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       // A capability or algorithm list of the device: the pages are filed by it.
       if (readable) updateDeviceCapability(m_device, decoded);
       break;
-    case 1026: parse(); refreshShow(100); break;
+    case 1026: parse(); refreshStatus(); break;
     case 1030: {
       parse();
       const int ipc = store->ipcType.IPC_Type;

@@ -323,16 +323,22 @@ void RemoteConfigSetting::createPages() {
     }
     if (d.whenFiled && !pageCondition(d.id)) continue;
     makePage(d.id);
-    if (d.id == 105)
-      m_cloudHostRead = DeviceRequest::get(m_device, 315, m_channel, QByteArray(),
-                                           [this](const RequestOutcome& o) { readAnswered(nullptr, 315, o); });
   }
   if (RemoteCfg_Widget* board = m_pages.value(700))
     if (m_pages.value(306) && board->metaObject()->indexOfSignal("signalRefreshAudioBoard()") >= 0)
       connect(board, SIGNAL(signalRefreshAudioBoard()), this, SLOT(rebuildFillLightPage()));
   filePages();
-  RemoteCfgRequest::getInstance()->sendCommand(m_device, 1030, 0, "", -1);
+  // The cloud host answer (GET 315): with the Cloudhost Config page filed,
+  // a part of the Network Status page's read (its open-cloud button shows
+  // the login switch); otherwise the store takes it for the QR code's cloud
+  // password.
   RemoteCfg_Widget* status = m_pages.value(100);
+  if (isFiled(105))
+    readCloudLoginWithStatus(status);
+  else
+    m_cloudHostRead = DeviceRequest::get(m_device, 315, m_channel, QByteArray(),
+                                         [this](const RequestOutcome& o) { readAnswered(nullptr, 315, o); });
+  RemoteCfgRequest::getInstance()->sendCommand(m_device, 1030, 0, "", -1);
   status->setDevice(m_device);
   m_currentPage = status;
   m_waitPage->setWaitText(tr("Get System Config Information..."));
@@ -362,6 +368,11 @@ void RemoteConfigSetting::activatePage(int id, RemoteCfg_Widget* p) {
   if (takesCapability(id)) p->setDeviceInfo(&m_capability);
   p->setChannel(m_channel);
   p->setDevice(m_device);
+  if (id == 100) readCloudLoginWithStatus(p);
+}
+
+void RemoteConfigSetting::readCloudLoginWithStatus(RemoteCfg_Widget* status) {
+  if (status && isFiled(105)) status->readSettings(315, QByteArray(), m_channel);
 }
 
 void RemoteConfigSetting::retryCurrentPage() {
@@ -568,7 +579,10 @@ void RemoteConfigSetting::updateDeviceCapability(ORV_DEV_INFO* dev, DeviceCapabi
     filePages();
     // Filing again shows the wait page of a page that waits for an answer,
     // which may have come already: the page asks again.
-    if (m_currentPage && m_currentPage->waitsForAnswer()) m_currentPage->setDevice(m_device);
+    if (m_currentPage && m_currentPage->waitsForAnswer()) {
+      m_currentPage->setDevice(m_device);
+      if (m_currentPage == m_pages.value(100)) readCloudLoginWithStatus(m_currentPage);
+    }
     showCurrentWhenReady();
   }
 }

@@ -275,6 +275,10 @@ TEST_F(Dialog, AnswersRefreshOnlyTheCurrentPage) {
   RecordingPages pages{100, 101, 105, 300, 302, 500, 506};
   DevInfoPtr d = record(0, 5500, "CAM");
   open(d.get(), "p2p_function_config");
+  // The Network Status page's read of the cloud host answer (its Cloudhost
+  // Config page is filed) came back.
+  AnswerRouter::instance().deliverDeviceAnswerOf(AnswerRouter::deviceKey(d.get()), d->loginHandle, packed(315),
+                                                 "<P2PConfig Enable=\"1\" SyncTime=\"1\" Passwd=\"\"/>");
   pages.log.clear();
   // 1026 for the current page: parsed, refreshed, shown.
   dlg->onDeviceResponse(d.get(), "<RESPONSE_PARAM><CLOUD LoginStatus=\"1\" ID=\"X\"/></RESPONSE_PARAM>", packed(1026));

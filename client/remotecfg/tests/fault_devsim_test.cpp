@@ -55,7 +55,8 @@ struct PageCase {
 // Every page of the camera's dialog that reads its settings (System Maintain
 // reads nothing: its recovery meets the faults below).
 const PageCase kPages[] = {
-    {"Network Status", 100, "CAMF", {{"cmd", 1026}}, 0, 0},
+    // Its open-cloud button shows the cloud host answer's login switch.
+    {"Network Status", 100, "CAMF", {{"cmd", 1026}, {"get", 315}}, 0, 0},
     {"Ethernet Setup", 101, "CAMF", {{"get", 305}}, 325, 0},
     {"Cloudhost Config", 105, "CAMF", {{"get", 315}}, 335, 0},
     {"MediaStream Setup", 108, "CAMF", {{"get", 600}}, 620, 0},

@@ -188,6 +188,31 @@ TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
   }
 }
 
+// A button's text names what it does: the Network Status page's "Enable"
+// turns the camera's cloud login on, and reads as that action, not as the
+// state "enabled" the combo boxes of the configuration pages show.
+TEST(CompiledCatalogues, ActionButtonsReadAsTheirAction) {
+  initClientTranslations();
+  const struct {
+    const char* qm;
+    const char* context;
+    const char* source;
+    const char* translation;
+  } cases[] = {
+      {"kalmora_ru.qm", "NW_NetWorkStatus_Widget", "Enable", "Включить"},
+      {"kalmora_turkey.qm", "NW_NetWorkStatus_Widget", "Enable", "Etkinleştir"},
+      {"kalmora_zh.qm", "NW_NetWorkStatus_Widget", "Enable", "启用"},
+      {"kalmora_ru.qm", "RecordSchedule", "Enable", "Включить"},
+      {"kalmora_turkey.qm", "RecordSchedule", "Enable", "Etkinleştir"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.qm) + " " + c.context + " " + c.source);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(c.qm)));
+    EXPECT_EQ(t.translate(c.context, c.source), QString::fromUtf8(c.translation));
+  }
+}
+
 // Texts a screen puts together outside a widget's own tr() (a context named
 // by a string, a helper's table): a catalogue that misses one leaves it in
 // English inside a translated screen, which no walk of the screens finds

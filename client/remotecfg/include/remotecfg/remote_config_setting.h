@@ -11,8 +11,9 @@
 //
 // Pages come from the page factories that their areas register
 // (setPageFactory); an entry without a factory shows a plain "not available
-// yet" page. Opening sends GET 315 (cloud host) and command 1030 (device
-// type); the Network Status page sends its own request. A device whose
+// yet" page. Opening sends GET 315 (cloud host: read with the Network
+// Status page when the Cloudhost Config page is filed) and command 1030
+// (device type); the Network Status page sends its own request. A device whose
 // capability record the client does not hold yet is asked for it (command
 // 1020) and its tree is filed again when the record arrives.
 //
@@ -178,6 +179,11 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   void retryCurrentPage();
   void onAnswerDeadline();
   void activatePage(int id, RemoteCfg_Widget* p);
+  // The Network Status page's read besides its own (setDevice): with the
+  // Cloudhost Config page filed, the open-cloud button shows that page's
+  // login switch, so the page is read, and shown, with it (GET 315 on the
+  // dialog's channel); Retry reads both again.
+  void readCloudLoginWithStatus(RemoteCfg_Widget* status);
   void stopPreviews(const int* ids, int count, int except);
   bool sameDevice(ORV_DEV_INFO* dev) const;
 
@@ -188,7 +194,8 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // handled as onDeviceResponse does; no answer by the deadline shows the
   // read failure when the page waits for it.
   void readAnswered(RemoteCfg_Widget* page, int code, const RequestOutcome& outcome);
-  std::unique_ptr<DeviceRequest> m_cloudHostRead;  // GET 315, sent on opening
+  // GET 315, sent on opening when the Network Status page does not read it.
+  std::unique_ptr<DeviceRequest> m_cloudHostRead;
   // What follows a page's save once its outcome is known: the network
   // restart after a network save taken, the account list read again, the
   // reboot after a recovery the device took.

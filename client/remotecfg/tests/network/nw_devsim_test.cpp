@@ -132,6 +132,45 @@ TEST_F(NetworkPagesDevsim, StatusPageShowsTheCamerasNetworkAndCloud) {
   EXPECT_TRUE(qrText.endsWith(QString::fromLatin1(scrambled))) << "the whole cloud ID and the P2P password";
 }
 
+// The camera garbles its cloud host answer: the status page is not shown
+// with an open-cloud button that guesses the login switch (it offered
+// "Enable" for a camera whose cloud login is on). The read failure says why;
+// Retry, once the camera answers whole, reads both and shows the page.
+TEST_F(NetworkPagesDevsim, AGarbledCloudLoginAnswerKeepsTheStatusPageUnreadUntilRetry) {
+  ASSERT_TRUE(sim->failAnswer("CAMNW", "get", 315, oltest::Devsim::Answer::Garble));
+  struct Clear {
+    ~Clear() { sim->clearAnswerFaults("CAMNW"); }
+  } clear;
+  DevInfoPtr cam = camera();
+  ASSERT_TRUE(sim->clearReceived("CAMNW"));
+  QString failure;
+  bool retried = false, shownUnread = false, offered = true;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    auto* page = qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100));
+    // The tree is filed from the capability record, which may come after
+    // the first status answer: the page is read again then.
+    if (!page || !dlg->isFiled(105)) return false;
+    ZEL_Wait_Widge* wait = dlg->waitPage();
+    if (!retried) {
+      shownUnread |= dlg->shownPage() == page;
+      if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+      failure = wait->waitText();
+      sim->clearAnswerFaults("CAMNW");
+      retried = true;
+      wait->retryButton()->click();
+      return false;
+    }
+    if (dlg->shownPage() != page) return false;
+    offered = !page->openCloudButton()->isHidden();
+    return true;
+  });
+  EXPECT_TRUE(ok) << "retried: " << retried << ", failure: " << failure.toStdString();
+  EXPECT_FALSE(shownUnread) << "the status page was shown with the cloud login switch unread";
+  EXPECT_TRUE(failure.contains("could not be understood")) << failure.toStdString();
+  EXPECT_FALSE(offered) << "the camera's cloud login is on";
+  EXPECT_GE(sim->received("CAMNW", "get", 315), 2) << "read, then read again on Retry";
+}
+
 TEST_F(NetworkPagesDevsim, EthernetSaveRestartsTheNetwork) {
   DevInfoPtr cam = camera();
   bool selected = false, saved = false;

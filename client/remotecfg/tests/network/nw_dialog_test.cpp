@@ -3,7 +3,9 @@
 // host SET, and the Network Status page's way to the cloud host page.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@ class NetworkDialog : public ::testing::Test {
     registerNetworkConfigPages();
   }
   void TearDown() override {
+    setDeviceAnswerDeadlineMs(0);
     dlg.reset();
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     RemoteConfigSetting::clearPageFactories();
@@ -167,6 +170,64 @@ TEST_F(NetworkDialog, StatusPageOpensCloudLogin) {
   EXPECT_TRUE(status->openCloudButton()->isHidden());
   status->onOpenCloudClicked();
   EXPECT_EQ(dlg->currentPage(), status);
+}
+
+// The open-cloud button shows the camera's cloud login switch, which the
+// cloud host answer says: a status page shown without that answer read
+// offered to turn on a login that was on. A cloud host answer that is
+// refused, garbled, unanswered or without a readable switch leaves the read
+// failure up, whichever of the two answers comes first; Retry asks for both
+// again, and the page shows once both were read.
+TEST_F(NetworkDialog, TheStatusPageIsReadWithTheCloudLoginSwitch) {
+  const char* const kStatusOff = R"(<RESPONSE_PARAM><CLOUD LoginStatus="0" ID="ABC"/></RESPONSE_PARAM>)";
+  const struct {
+    const char* what;
+    const char* p2p;  // null: no answer by the deadline
+    int result;
+    bool statusFirst;
+    const char* says;
+  } cases[] = {
+      {"garbled", "<RESPONSE_PARAM Result=\"0\" \xff\xfe<&\x01", 0, true, "could not be understood"},
+      {"garbled, before the status", "<P2PConfig Enable=\"1\" Sy\xff\xfe<&\x01", 0, false, "could not be understood"},
+      {"refused", "<RESPONSE_PARAM Result=\"-1\"/>", -1, true, "error -1"},
+      {"no login switch", R"(<P2PConfig SyncTime="1" Passwd=""/>)", 0, true, "could not be understood"},
+      {"an empty login switch", R"(<P2PConfig Enable="" SyncTime="1" Passwd=""/>)", 0, false, "could not be understood"},
+      {"no time switch (the store keeps the last)", R"(<P2PConfig Enable="0"/>)", 0, true, "could not be understood"},
+      {"a login switch that is no number", R"(<P2PConfig Enable="1x" SyncTime="1" Passwd=""/>)", 0, true,
+       "should be a number"},
+      {"another group's answer", R"(<LANConfig MacAddress="m" Gateway="g"/>)", 0, true, "could not be understood"},
+      {"no answer", nullptr, 0, true, "did not answer"},
+  };
+  Sent sent;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setDeviceAnswerDeadlineMs(c.p2p ? 0 : 300);
+    open("p2p_function_config");
+    auto* status = qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100));
+    ASSERT_EQ(dlg->currentPage(), status);
+    if (c.statusFirst) answer(kStatusOff, 1026);
+    if (c.p2p) {
+      answer(c.p2p, 315, c.result);
+    } else {
+      QElapsedTimer waited;
+      waited.start();
+      while (!dlg->waitPage()->failureShown() && waited.elapsed() < 5000) QTest::qWait(10);
+    }
+    if (!c.statusFirst) answer(kStatusOff, 1026);
+    setDeviceAnswerDeadlineMs(0);
+    EXPECT_EQ(dlg->shownPage(), dlg->waitPage()) << "the status page shown without the login switch read";
+    ASSERT_TRUE(dlg->waitPage()->failureShown()) << dlg->waitPage()->waitText().toStdString();
+    EXPECT_TRUE(dlg->waitPage()->waitText().contains(c.says)) << dlg->waitPage()->waitText().toStdString();
+
+    sent.clear();
+    dlg->waitPage()->retryButton()->click();
+    EXPECT_EQ(sent.lines, QStringList({"cmd 1026 ch-1", "get 315 ch-1"}));
+    answer(kStatusOff, 1026);
+    EXPECT_EQ(dlg->shownPage(), dlg->waitPage()) << "shown before the login switch came";
+    answer(R"(<P2PConfig Enable="1" SyncTime="1" Passwd=""/>)", 315);
+    EXPECT_EQ(dlg->shownPage(), status);
+    EXPECT_TRUE(status->openCloudButton()->isHidden()) << "the login is on";
+  }
 }
 
 TEST_F(NetworkDialog, DeviceTypeReachesTheStatusPage) {
