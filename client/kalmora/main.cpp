@@ -219,11 +219,14 @@ int main(int argc, char* argv[]) {
     // A later start asks its question in this language.
     app.guard()->setLanguage(installTranslators(0));
     // The data folders of the stored paths (snapshots, downloads,
-    // recordings): one that cannot be made or written is told now, not found
-    // out feature by feature later. The program runs on without it.
+    // recordings): those that cannot be made or written are told now, all
+    // in one message, not found out feature by feature (or start by start)
+    // later. The program runs on without them.
     if (!Global::getInstance()->applyConfiguredFolders()) {
-      const Global::DataFolderProblem problem = Global::getInstance()->dataFolderProblem();
-      tellDataFolderProblem(QString::fromStdString(problem.folder), QString::fromStdString(problem.reason));
+      QList<BlockedFolder> blocked;
+      for (const Global::DataFolderProblem& p : Global::getInstance()->dataFolderProblems())
+        blocked.append(BlockedFolder{QString::fromStdString(p.folder), QString::fromStdString(p.reason)});
+      tellDataFolderProblems(blocked);
     }
     if (endedBySignal()) return 0;
     // The panes' live sound goes to the live view's player, the replays'

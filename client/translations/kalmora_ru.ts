@@ -12101,6 +12101,22 @@ Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permiss
 Укажите в KALMORA_HOME папку, доступную для записи, или исправьте права доступа к папке.</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>Эти папки нельзя создать или записать:
+%1
+Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папки не станут доступны. Выберите другие папки в системных настройках или исправьте права доступа к папкам.</translation>
+    </message>
+    <message>
         <source>The lock folder %1 cannot be used: %2.
 Without it the program cannot make sure that it runs only once.</source>
         <translation>Папку файлов блокировки %1 нельзя использовать: %2.

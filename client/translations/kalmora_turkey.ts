@@ -12101,6 +12101,22 @@ Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permiss
 KALMORA_HOME değişkenini yazabildiğiniz bir klasöre ayarlayın ya da klasörün izinlerini düzeltin.</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>ve %1 tane daha</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>Bu klasörler oluşturulamıyor veya yazılamıyor:
+%1
+Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasörler kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka klasörler seçin veya klasörlerin izinlerini düzeltin.</translation>
+    </message>
+    <message>
         <source>The lock folder %1 cannot be used: %2.
 Without it the program cannot make sure that it runs only once.</source>
         <translation>Kilit klasörü %1 kullanılamıyor: %2.

@@ -12102,6 +12102,22 @@ Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permiss
 请将 KALMORA_HOME 设为可写入的文件夹，或修正该文件夹的权限。</translation>
     </message>
     <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>以及另外 %1 个</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>无法创建或写入以下文件夹：
+%1
+程序照常启动，但在这些文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正这些文件夹的权限。</translation>
+    </message>
+    <message>
         <source>The lock folder %1 cannot be used: %2.
 Without it the program cannot make sure that it runs only once.</source>
         <translation>无法使用锁文件夹 %1：%2。

@@ -20,11 +20,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/start_problems.h"
 #include "ostradb/cms_db.h"
@@ -463,52 +465,71 @@ TEST_F(KalmoraStartProblemsTest, ASettingsFileThatCannotBeUsedOrIsDamagedIsToldA
   }
 }
 
-// A data folder of the stored paths that cannot be made or written: the
-// start names it and why, in the start's language, and runs on; the stored
-// paths stay as the user stored them.
-TEST_F(KalmoraStartProblemsTest, ADataFolderThatCannotBeMadeIsToldAndTheStartGoesOn) {
+// Data folders of the stored paths that cannot be made or written: the start
+// names every one of them and why, in one message in the start's language,
+// and runs on; the ones it can make are made; the stored paths stay as the
+// user stored them. (It named the first only: mended and started again, the
+// user met the next.)
+TEST_F(KalmoraStartProblemsTest, TheDataFoldersThatCannotBeMadeAreAllToldAndTheStartGoesOn) {
+  auto belowAFile = [](const QString& cctv) { ASSERT_TRUE(writeFileBytes(cctv, "x")); };
+  auto readOnly = [](std::vector<const char*> names) {
+    return [names](const QString& cctv) {
+      for (const char* n : names) {
+        ASSERT_TRUE(QDir().mkpath(cctv + n));
+        ASSERT_EQ(::chmod((cctv + n).toUtf8().constData(), 0500), 0);
+      }
+    };
+  };
   struct Case {
     const char* name;
     bool english;
-    const char* folder;  // below the record's folders
-    std::function<void(const QString& folder)> spoil;
+    std::function<void(const QString& cctv)> spoil;  // the folder that holds the record's folders
+    std::vector<const char*> blocked;                // the folders told, in this order
     bool withoutOverride;
-    const char* reason;  // in the start's language
+    const char* reason;  // of each, in the start's language
   } cases[] = {
-      {"picture folder below a file", true, "/cctv/picture",
-       [](const QString& folder) { ASSERT_TRUE(writeFileBytes(QFileInfo(folder).absolutePath(), "x")); }, false,
+      {"folders below a file", true, belowAFile, {"/picture", "/record", "/video"}, false,
        "a part of the path is a file, not a folder"},
-      {"read-only record folder", true, "/cctv/record",
-       [](const QString& folder) {
-         ASSERT_TRUE(QDir().mkpath(folder));
-         ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0500), 0);
-       },
-       true, "it cannot be written"},
-      {"picture folder below a file, Chinese", false, "/cctv/picture",
-       [](const QString& folder) { ASSERT_TRUE(writeFileBytes(QFileInfo(folder).absolutePath(), "x")); }, false,
+      {"read-only record folder", true, readOnly({"/record"}), {"/record"}, true, "it cannot be written"},
+      {"read-only picture and video folders", true, readOnly({"/picture", "/video"}), {"/picture", "/video"}, true,
+       "it cannot be written"},
+      {"folders below a file, Chinese", false, belowAFile, {"/picture", "/record", "/video"}, false,
        "路径中的某一部分是文件"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     again();
-    QDir(folders.qpath() + "/cctv").removeRecursively();
-    QFile::remove(folders.qpath() + "/cctv");
+    const QString cctv = folders.qpath() + "/cctv";
+    for (const char* n : {"/picture", "/record", "/video"}) ::chmod((cctv + n).toUtf8().constData(), 0700);
+    QDir(cctv).removeRecursively();
+    QFile::remove(cctv);
     storeUsersRecord(c.english);
-    const QString folder = folders.qpath() + c.folder;
-    c.spoil(folder);
+    c.spoil(cctv);
     const QByteArray stored = RawDb(db()).row();
 
     QProcess* p = start(env("ok"), c.withoutOverride);
     ASSERT_TRUE(waitRunning(p)) << err.toStdString();
-    const QByteArray named = (folder + "/").toUtf8();
-    if (c.english)
-      EXPECT_TRUE(err.contains(": Folder Problem: The folder " + named + " cannot be created or written: " + c.reason))
+    QByteArray told;
+    for (const char* n : c.blocked) {
+      const QByteArray named = (cctv + n + "/").toUtf8();
+      EXPECT_TRUE(err.contains(named)) << named.toStdString() << " is not named: " << err.toStdString();
+      told += (told.isEmpty() ? "" : "\n") + named + ": " + c.reason;
+    }
+    if (c.english && c.blocked.size() == 1)
+      EXPECT_TRUE(err.contains(": Folder Problem: The folder " + (cctv + c.blocked[0] + "/").toUtf8() +
+                               " cannot be created or written: " + c.reason))
+          << err.toStdString();
+    else if (c.english)
+      EXPECT_TRUE(err.contains(": Folder Problem: These folders cannot be created or written:\n" + told + "\n"))
           << err.toStdString();
     else
-      EXPECT_TRUE(err.contains(named) && err.contains(c.reason)) << err.toStdString();
-    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-').remove(',')), 1);
+      EXPECT_EQ(err.count(c.reason), static_cast<int>(c.blocked.size())) << err.toStdString();
+    for (const char* n : {"/picture", "/record", "/video"})
+      if (std::find(c.blocked.begin(), c.blocked.end(), std::string(n)) == c.blocked.end())
+        EXPECT_TRUE(QFileInfo(cctv + n).isDir()) << n << " was not made";
+    EXPECT_EQ(shotsTaken(QString::fromLatin1(c.name).replace(' ', '-').remove(',')), 1) << "one message for all";
     stop(p);
-    ::chmod(folder.toUtf8().constData(), 0700);
+    for (const char* n : {"/picture", "/record", "/video"}) ::chmod((cctv + n).toUtf8().constData(), 0700);
     EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
   }
 }
@@ -587,6 +608,21 @@ TEST(SettingsFileLines, OnlyLinesTheReaderCannotTakeCountAsDamage) {
       {QByteArray("[UI_CONFIG]\nInstall=true\n") + QByteArray(3, '\0'), true},
   };
   for (const auto& c : cases) EXPECT_EQ(holdsUnreadableIniLines(c.text), c.damaged) << c.text.toStdString();
+}
+
+// However many folders are blocked, the message names a bounded number of
+// them, each with its reason, and says how many more there are.
+TEST(DataFolderProblemsText, NamesEachBlockedFolderUpToABound) {
+  QList<BlockedFolder> blocked;
+  for (int n = 1; n <= kMaxBlockedFoldersNamed + 2; ++n)
+    blocked.append(BlockedFolder{QStringLiteral("/data/f%1/").arg(n), QStringLiteral("it cannot be written")});
+  const QStringList lines = dataFolderProblemsText(blocked).split('\n');
+  ASSERT_EQ(lines.size(), kMaxBlockedFoldersNamed + 3) << lines.join('|').toStdString();
+  EXPECT_EQ(lines.first(), "These folders cannot be created or written:");
+  for (int n = 1; n <= kMaxBlockedFoldersNamed; ++n)
+    EXPECT_EQ(lines[n], QStringLiteral("/data/f%1/: it cannot be written").arg(n));
+  EXPECT_EQ(lines[kMaxBlockedFoldersNamed + 1], "and 2 more");
+  EXPECT_TRUE(lines.last().startsWith("The program starts")) << lines.last().toStdString();
 }
 
 // A lock folder or data root that cannot be used ends the start at once,

@@ -146,20 +146,25 @@ TEST_F(RegistryTest, FoldersAndAPrivateDatabaseFile) {
   EXPECT_TRUE(QDir(dir.path() + "/video").exists());
 }
 
-// A folder that cannot be made is named with the system's reason, the ones
-// after it are not tried, and a later call that can make them all clears it.
-TEST_F(RegistryTest, AFolderThatCannotBeMadeIsNamedWithWhy) {
+// Every folder that cannot be made is named with the system's reason, in
+// the order they are made, and the others are made all the same: the start
+// tells them all at once. A later call that can make them all clears them.
+TEST_F(RegistryTest, EveryFolderThatCannotBeMadeIsNamedWithWhy) {
   QFile blocker(dir.path() + "/plain");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  EXPECT_FALSE(g->setPathConfig(dir.path() + "/v", dir.path() + "/plain/pics", dir.path() + "/r"));
-  EXPECT_EQ(g->dataFolderProblem().folder, dir.path().toStdString() + "/plain/pics/");
-  EXPECT_EQ(g->dataFolderProblem().reason, std::strerror(ENOTDIR));
-  EXPECT_FALSE(QDir(dir.path() + "/r").exists()) << "folders after the first that failed were made";
+  ASSERT_TRUE(QFile::link(dir.path() + "/loop", dir.path() + "/loop"));  // blocks root too
+  EXPECT_FALSE(g->setPathConfig(dir.path() + "/loop/v", dir.path() + "/plain/pics", dir.path() + "/r"));
+  const std::vector<Global::DataFolderProblem> problems = g->dataFolderProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].folder, dir.path().toStdString() + "/plain/pics/");
+  EXPECT_EQ(problems[0].reason, std::strerror(ENOTDIR));
+  EXPECT_EQ(problems[1].folder, dir.path().toStdString() + "/loop/v/");
+  EXPECT_EQ(problems[1].reason, std::strerror(ELOOP));
+  EXPECT_TRUE(QDir(dir.path() + "/r").exists()) << "a folder after one that failed was not made";
 
   EXPECT_TRUE(g->setPathConfig(dir.path() + "/v", dir.path() + "/pics", dir.path() + "/r"));
-  EXPECT_TRUE(g->dataFolderProblem().folder.empty());
-  EXPECT_TRUE(g->dataFolderProblem().reason.empty());
+  EXPECT_TRUE(g->dataFolderProblems().empty());
   // The configured paths are the process's: later cases start without them.
   g->setPathConfig("", "", "");
   g->setAppDir(dir.path().toStdString());

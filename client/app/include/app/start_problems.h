@@ -1,7 +1,7 @@
 #pragma once
 // What the start tells the user when it cannot go on as usual: a data root or
 // lock folder that cannot be used, a database that cannot be opened, stored
-// settings that had to be repaired, a data folder that cannot be made.
+// settings that had to be repaired, data folders that cannot be made.
 //
 // Every message goes to standard error; where a display is (DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM set) it is also shown in a message box.
@@ -14,6 +14,7 @@
 //                              The message box is shown all the same.
 //   KALMORA_TEST_START_SHOTS   a folder: each message box shown is saved
 //                              there as start-<n>.png (n from 1).
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -69,9 +70,19 @@ bool holdsUnreadableIniLines(const QByteArray& text);
 // put back to their defaults, the others kept.
 void tellRepairedSettings(const QStringList& fields);
 
-// Tells the user that a data folder the program keeps files in (snapshots,
-// downloads, recordings) cannot be made or written, with the reason (a
-// folder check's reason as translatedReason takes it). The start goes on.
-// The application object must exist.
-void tellDataFolderProblem(const QString& folder, const QString& problem);
+// A data folder the program keeps files in (snapshots, downloads,
+// recordings) that cannot be made or written, with the reason (a folder
+// check's reason as translatedReason takes it).
+struct BlockedFolder {
+  QString folder;
+  QString problem;
+};
+// Tells the user every data folder that cannot be made or written, each with
+// its reason, in one message. The start goes on. The application object
+// must exist; nothing is told for an empty list.
+void tellDataFolderProblems(const QList<BlockedFolder>& folders);
+// The message for one folder, and for several: those each on a line of
+// their own, at most kMaxBlockedFoldersNamed of them, then how many more.
 QString dataFolderProblemText(const QString& folder, const QString& problem);
+QString dataFolderProblemsText(const QList<BlockedFolder>& folders);
+constexpr int kMaxBlockedFoldersNamed = 5;

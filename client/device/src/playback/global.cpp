@@ -411,19 +411,21 @@ bool Global::makeDataFolders() {
   apply(m_cfgPicture, m_pictureFolder);
   apply(m_cfgRecord, m_recordFolder);
   apply(m_cfgVideo, m_videoFolder);
-  const DataFolderProblem before = m_folderProblem;
-  m_folderProblem = DataFolderProblem();
+  const std::vector<DataFolderProblem> before = std::move(m_folderProblems);
+  m_folderProblems.clear();
+  // Every folder is tried: the start names all that cannot be used at once,
+  // not one per start.
   for (const std::string &f : {m_pictureFolder, m_recordFolder, m_videoFolder}) {
     const std::string reason = folderProblem(f);
     if (reason.empty()) continue;
-    m_folderProblem.folder = f;
-    m_folderProblem.reason = reason;
+    m_folderProblems.push_back(DataFolderProblem{f, reason});
     // Each page that starts applies the folders again: told once.
-    if (before.folder != f || before.reason != reason)
-      writeLog(0, "Global: the data folder %s cannot be used: %s", f.c_str(), reason.c_str());
-    return false;
+    const bool told = std::any_of(before.begin(), before.end(), [&](const DataFolderProblem &p) {
+      return p.folder == f && p.reason == reason;
+    });
+    if (!told) writeLog(0, "Global: the data folder %s cannot be used: %s", f.c_str(), reason.c_str());
   }
-  return true;
+  return m_folderProblems.empty();
 }
 
 std::string Global::folderProblem(const std::string &folder) {

@@ -74,19 +74,20 @@ class Global {
   bool applyConfiguredFolders();
   // The configured video, picture and record paths (empty: default folder).
   bool setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
-  // Makes the picture, record and video folders in that order, stopping at
-  // the first that cannot be made or written; true when all three can be
-  // used. The one that cannot is in dataFolderProblem() (and the log, once
-  // while it stays the same).
+  // Makes the picture, record and video folders in that order, each one
+  // tried whatever became of the one before; true when all three can be
+  // used. The ones that cannot are in dataFolderProblems() (and the log,
+  // each once while it stays the same).
   bool makeDataFolders();
-  // The data folder the last makeDataFolders could not use and why (the
-  // system's error text, or "it is not a folder" / "it cannot be written");
-  // both empty when it could use all three.
+  // A data folder the last makeDataFolders could not use and why (the
+  // system's error text, or "it is not a folder" / "it cannot be written").
   struct DataFolderProblem {
     std::string folder;
     std::string reason;
   };
-  DataFolderProblem dataFolderProblem() const { return m_folderProblem; }
+  // Every one of the three it could not use, in the order above (at most
+  // three); empty when it could use all of them.
+  std::vector<DataFolderProblem> dataFolderProblems() const { return m_folderProblems; }
   void shutdown();
   void setRecordWnd(PlaybackPage *page);
   void setLocalVideoReplayWnd(PlaybackPage *page);
@@ -182,7 +183,7 @@ class Global {
   // Why folder cannot be used (made if missing); empty when it can.
   static std::string folderProblem(const std::string &folder);
 
-  DataFolderProblem m_folderProblem;
+  std::vector<DataFolderProblem> m_folderProblems;
   std::string m_appDir, m_dbPath, m_pictureFolder, m_recordFolder, m_videoFolder;
   QString m_cfgVideo, m_cfgPicture, m_cfgRecord;
   OrvalinkTask *m_task1 = nullptr;
