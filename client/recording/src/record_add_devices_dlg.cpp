@@ -104,20 +104,24 @@ void recordAddDevicesDlg::initDialog() {
 
 void recordAddDevicesDlg::initTable() {
   m_twDevice->verticalHeader()->setVisible(false);
-  m_twDevice->horizontalHeader()->setStretchLastSection(true);
-  m_twDevice->horizontalHeader()->setHighlightSections(false);
+  // The columns fit the dialog's width, whatever the screen made it: the
+  // key, type and state as wide as their texts, the name in the rest (its
+  // text cut short where the room ends). Each under its header.
+  QHeaderView *header = m_twDevice->horizontalHeader();
+  header->setVisible(true);
+  header->setStretchLastSection(false);
+  header->setHighlightSections(false);
   m_twDevice->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_twDevice->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_twDevice->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_twDevice->setFrameShape(QFrame::NoFrame);
   m_twDevice->setColumnCount(4);
   const QStringList heads{"IP", tr("Name"), tr("Type"), tr("State")};
-  const int widths[] = {200, 350, 100, 50};
   for (int c = 0; c < 4; ++c) {
     auto *h = new QTableWidgetItem(heads[c]);
     h->setBackground(QColor(235, 235, 235));
     m_twDevice->setHorizontalHeaderItem(c, h);
-    m_twDevice->setColumnWidth(c, widths[c]);
+    header->setSectionResizeMode(c, c == 1 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
   }
 }
 

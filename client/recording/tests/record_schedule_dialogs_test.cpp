@@ -3,7 +3,9 @@
 #include <cstring>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -248,6 +250,49 @@ TEST_F(ChannelPicker, ListsFreeChannelsThroughTheirRecorder) {
   EXPECT_EQ(s.devs[1].channel, 4);
   EXPECT_EQ(s.devs[1].streamType, 1);
   EXPECT_EQ(s.devs[1].devType, DEV_KIND_LOCAL_NVR);
+}
+
+// The picker takes two fifths of the screen's width: on a small screen its
+// columns ran past the window (the type and state out of sight). Every
+// column now fits the width the dialog has, each under its header, with the
+// key, type and state whole and the name in the room left.
+TEST_F(ChannelPicker, ColumnsFitTheDialogUnderTheirHeaders) {
+  addNvr("127.0.0.1:46031", "Yard NVR with a long name", 2);
+  addCamera("127.0.0.1:36449", "Front door camera over the garden gate", true);
+  RecordScheme s = scheme("Default Strategy");
+  recordAddDevicesDlg dlg(&s);
+  QFont font(QStringLiteral("Arial"));  // the client's font below 2560 pixels
+  font.setPixelSize(12);
+  dlg.setFont(font);
+  QTableWidget *t = dlg.table();
+  ASSERT_EQ(t->rowCount(), 3);
+  dlg.show();
+  for (const QSize size : {QSize(512, 360), QSize(546, 384), QSize(768, 540), QSize(1500, 870)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    dlg.resize(size);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QHeaderView *header = t->horizontalHeader();
+    EXPECT_TRUE(header->isVisibleTo(&dlg)) << "no column headers";
+    QStringList heads;
+    int total = 0;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      heads << t->horizontalHeaderItem(c)->text();
+      total += header->sectionSize(c);
+    }
+    EXPECT_EQ(heads, (QStringList{"IP", "Name", "Type", "State"}));
+    // A small screen's dialog is narrower than the columns' old fixed widths.
+    if (size.width() < 700) EXPECT_LT(t->viewport()->width(), 700) << "the dialog took a width of its own";
+    EXPECT_LE(total, t->viewport()->width()) << "the columns run past the window";
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    const QFontMetrics fm(t->font());
+    for (int c : {0, 2}) {
+      for (int r = 0; r < t->rowCount(); ++r)
+        EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(t->item(r, c)->text())) << "column " << c << " cut";
+    }
+    EXPECT_GE(header->sectionSize(3), header->fontMetrics().horizontalAdvance("State")) << "the state's header cut";
+    EXPECT_GT(header->sectionSize(1), header->sectionSize(2)) << "the name has the room left";
+  }
 }
 
 TEST_F(ChannelPicker, TwentyChannelsAtMostAndOneStrategyEach) {
