@@ -170,9 +170,10 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // result of its answer, or 0 when the answer did not parse or never
   // came) and offers Retry.
   void showReadFailure(const QString& reason);
-  // A page that saves what two reads brought (the humanoid region page, the
-  // fill light page), once every read it sent was taken (needsAll false:
-  // at once, its other read being one its save does not write back).
+  // A page that saves or shows what two reads brought (the humanoid region
+  // page, the fill light page, the Network Status page), once every read it
+  // sent was taken (needsAll false: at once, its other read being one it
+  // neither writes back nor shows).
   void showWhenRead(int pageId, RemoteCfg_Widget* page, bool preview, bool needsAll);
   // Whether the humanoid region page's save writes the IoT alarm document.
   bool regionSavesIot() const;
