@@ -88,14 +88,6 @@ bool NW_NetWorkStatus_Widget::acceptsAnswer(const QString& xml, int code) const 
          root.hasAttribute(QStringLiteral("SyncTime"));
 }
 
-bool NW_NetWorkStatus_Widget::numbersReadable(const QString& xml, int code) const {
-  // A garbled login switch is no "off": the button would offer to turn on a
-  // login that may be on.
-  QDomDocument doc;
-  const QDomElement root = cloudHostRoot(xml, code, &doc);
-  return root.isNull() || rcxml::numberReadable(root, "Enable");
-}
-
 void NW_NetWorkStatus_Widget::initUI() {
   if (m_built) return;
   m_built = true;

@@ -37,7 +37,6 @@ class NW_NetWorkStatus_Widget : public RemoteCfg_Widget {
   int setDeviceInfo(DeviceCapability* cap) override;
   void onRefreshUI() override;
   bool acceptsAnswer(const QString& xml, int code) const override;
-  bool numbersReadable(const QString& xml, int code) const override;
 
   void showCloudQRCode(const char* cloudId, const char* password);
   static int scrambleLoginText(const char* cloudId, const char* user, const char* password, QByteArray* out);

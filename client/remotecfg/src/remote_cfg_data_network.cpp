@@ -237,6 +237,9 @@ int RemoteCfgData::parseP2pConfig(const char* xml) {
   QDomDocument doc;
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "P2PConfig")) return -1;
+  // A garbled login switch is no "off": the Network Status page would offer
+  // to turn on a login that may be on.
+  if (const int r = numbersCheck(root, {"Enable"})) return r;
   if (has(root, "Enable") && has(root, "SyncTime")) {
     readTexts(root, {{&p2pConfig.Enable, "Enable"}, {&p2pConfig.SyncTime, "SyncTime"}, {&p2pConfig.Passwd, "Passwd"}});
     p2pConfig.PasswdConfirm = p2pConfig.Passwd;
