@@ -136,6 +136,21 @@ class DevsimExchange : public ::testing::Test {
       ASSERT_EQ(core->m_pDeviceRegistry->addDevInfo(DeviceRegistry::channelMapKey(*key, c), channels->back()), 0);
     }
   }
+  // devsim's NVR1 in the registry, channel 1 titled "Drive" and the name
+  // synchronisation on, its first check over and no rename noted yet.
+  void syncedNvrTitledDrive(DevInfoPtr* nvr) {
+    DevNameManagement* coord = DevNameManagement::getInstance();
+    coord->stopAll();
+    coord->slotSetDevNameSynDevOSD(false);
+    sim->control("title NVR1 1 " + hexOf("Drive"));
+    QString key;
+    std::vector<DevInfoPtr> channels;
+    ASSERT_NO_FATAL_FAILURE(registerNvr(nvr, &key, &channels));
+    (*nvr)->channelCount = 4;
+    coord->slotSetDevNameSynDevOSD(true);
+    ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+    sink->renames.clear();
+  }
   // A record in the registry, as the device list has it: the device layer
   // knows the device whose answers it hands to the requests by it.
   DevInfoPtr registered(int kind, const std::string& id, int handle, int channelNo, const char* name) {
@@ -573,17 +588,8 @@ TEST_F(DevsimExchange, SwitchingSyncOnWritesTitlesAndRenamesFollow) {
 // once the NVR has confirmed.
 TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
   DevNameManagement* coord = DevNameManagement::getInstance();
-  coord->stopAll();
-  coord->slotSetDevNameSynDevOSD(false);
-  sim->control("title NVR1 1 " + hexOf("Drive"));
   DevInfoPtr nvr;
-  QString key;
-  std::vector<DevInfoPtr> channels;
-  ASSERT_NO_FATAL_FAILURE(registerNvr(&nvr, &key, &channels));
-  nvr->channelCount = 4;
-  coord->slotSetDevNameSynDevOSD(true);
-  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
-  sink->renames.clear();
+  ASSERT_NO_FATAL_FAILURE(syncedNvrTitledDrive(&nvr));
 
   EditChannelNameDlg dlg;
   // The NVR's channel answers come back to the editor's own requests.
@@ -627,18 +633,9 @@ TEST_F(DevsimExchange, EditorRenamesAndCopiesOnTheNvr) {
 // stays open, and the client's names stay as they were.
 TEST_F(DevsimExchange, TheEditorsTitlesTheNvrRefusesNameNothing) {
   DevNameManagement* coord = DevNameManagement::getInstance();
-  coord->stopAll();
-  coord->slotSetDevNameSynDevOSD(false);
-  sim->control("title NVR1 1 " + hexOf("Drive"));
   DevInfoPtr nvr;
-  QString key;
-  std::vector<DevInfoPtr> channels;
-  ASSERT_NO_FATAL_FAILURE(registerNvr(&nvr, &key, &channels));
-  nvr->channelCount = 4;
-  coord->slotSetDevNameSynDevOSD(true);
-  ASSERT_TRUE(waitUntil([&] { return coord->runningManagers().isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(syncedNvrTitledDrive(&nvr));
   coord->checkTimer()->stop();  // the next check: not this case's
-  sink->renames.clear();
 
   EditChannelNameDlg dlg;
   dlg.show();
