@@ -155,8 +155,17 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   connect(this, SIGNAL(sigDevSNChange(QString, PlayerDevicePtr)), m_deviceTree,
           SLOT(onUpdateItemSN(QString, PlayerDevicePtr)), Qt::QueuedConnection);
   connect(this, SIGNAL(sigDevStatusChange()), m_deviceTree, SLOT(onStatusChange()));
-  connect(this, SIGNAL(sigDevStatusChange(PlayerDevicePtr)), m_deviceTree, SLOT(onUpdateItem(PlayerDevicePtr)),
-          Qt::QueuedConnection);
+  // A status is shown when it arrives, which may be after its entry left the
+  // registry (a deleted device reports its release on the way out): only an
+  // entry the registry still holds gets a row, else the deleted device came
+  // back as a row without its channels.
+  connect(
+      this, qOverload<PlayerDevicePtr>(&RecordWnd::sigDevStatusChange), m_deviceTree,
+      [tree = m_deviceTree](PlayerDevicePtr dev) {
+        if (dev && Global::getInstance()->findDevice(dev->id.c_str(), isCloudPlayerDevicePtr(dev)) == dev)
+          tree->onUpdateItem(dev);
+      },
+      Qt::QueuedConnection);
   connect(this, SIGNAL(removeDev(PlayerDevicePtr)), m_deviceTree, SLOT(onRemoveItem(PlayerDevicePtr)));
   connect(this, &RecordWnd::addTreeGroupSignal, m_deviceTree, &DeviceTree::onAddGroupItem);
   connect(this, &RecordWnd::delTreeGroupSignal, m_deviceTree, &DeviceTree::onDelGroupItem);
@@ -641,6 +650,7 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
   if (current) {
     m_curDevice.reset();
     m_curDevId.clear();
+    m_deviceTree->selectDevice(nullptr);
     m_timeLine->clearRecords();
     m_timeLine->setCurrentTime(0);
     m_calendar->setRecordMarks(std::string(), std::string());
@@ -652,6 +662,10 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
     onUpdatePlayButtons();
   }
   if (entryIsOf(m_menuDevice)) m_menuDevice.reset();
+  // The backup label names the last download's device until another one.
+  if (m_backupLabelCloud == cloud && !m_backupLabelId.empty() &&
+      (m_backupLabelId == devId || m_backupLabelId.compare(0, channelPrefix.size(), channelPrefix) == 0))
+    setBackupLabel(nullptr);
 }
 
 void RecordWnd::removeDeviceById(const char *devId) {

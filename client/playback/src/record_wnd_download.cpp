@@ -148,7 +148,7 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("Failed to log in to the device, please try again."));
     return;
   }
-  m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
+  setBackupLabel(dev);
   const QString folder = downloadFolderFor(*dl);
   if (!QDir().mkpath(folder)) {
     showHint(tr("Hint"), tr("Failed to create file directory"));
@@ -201,6 +201,15 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   showWarning(tr("Error"), tr("Failed to download the video file![%1]").arg(r));
 }
 
+void RecordWnd::setBackupLabel(const PlayerDevicePtr &dev) {
+  m_backupLabelId = dev ? dev->id : std::string();
+  m_backupLabelCloud = dev && isCloudPlayerDevicePtr(dev);
+  if (dev)
+    m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
+  else
+    m_lblBackupDevice->clear();
+}
+
 void RecordWnd::ensureCloudWatchdog() {
   if (m_cloudDownloadTimer) return;
   m_cloudDownloadTimer = new QTimer(this);
@@ -226,7 +235,7 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
   if (m_downloadRangeSet) {
     if (m_sdk.stopDownload) m_sdk.stopDownload(dl);
-    if (m_cloudDownload) m_lblBackupDevice->clear();
+    if (m_cloudDownload) setBackupLabel(nullptr);
   }
   switch (why) {
     case DownloadEnd::Completed:

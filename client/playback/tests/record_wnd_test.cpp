@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItem>
 #include <QTableView>
 #include <QTest>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include "app/client_config.h"
 #include "core/globals.h"
 #include "device/playback/orvalink_task.h"
+#include "devicelist/device_tree.h"
 #include "record_wnd_test_support.h"
 #include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
@@ -762,6 +764,55 @@ TEST_F(RecordWndDownload, ADeletedDevicesDownloadEndsAsStoppedAndNoLaterAnswerFi
   progress(9305, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
   EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
   EXPECT_EQ(wnd->hintText(), QString());
+}
+
+// A deleted NVR leaves nothing of it on the page: its tree row (with its
+// channels), the selection, the "Record Backup" label that names the channel
+// its last download was of. Its release reports came after the removal and
+// made its row again, without channels, and the label kept the channel's
+// name. Added again, it comes back with its channels and nothing chosen.
+TEST_F(RecordWndDownload, ADeletedNvrLeavesNoRowSelectionOrLabelAndComesBackFresh) {
+  DeviceTree *tree = wnd->deviceTree();
+  PlayerDevicePtr ch = chooseChannel();
+  startWithHandle(9306);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+  wnd->onBtnEndDownoadClicked();
+  const QString backup = wnd->backupDeviceLabel()->text();
+  ASSERT_FALSE(backup.isEmpty());
+  QCoreApplication::processEvents();
+  QStandardItem *row = tree->findItem("NVRD", false);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->rowCount(), 2);
+
+  // Another side's device of that ID, and an ID it only begins with, are not it.
+  wnd->deviceRemoved("NVRD", true);
+  wnd->deviceRemoved("NVR", false);
+  EXPECT_EQ(wnd->backupDeviceLabel()->text(), backup);
+  EXPECT_EQ(wnd->currentDeviceId(), "NVRD-CH-2");
+
+  PlayerDevicePtr nvr = ch->parentDevice;
+  ch.reset();
+  g->removeDevice(nvr);
+  wnd->deviceRemoved("NVRD", false);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();  // the queued reports of the release
+  EXPECT_EQ(tree->findItem("NVRD", false), nullptr);
+  for (int c = 1; c <= 2; ++c) EXPECT_EQ(tree->findItem(QString("NVRD-CH-%1").arg(c), false), nullptr) << c;
+  EXPECT_EQ(tree->findDeviceItem(nvr.get()), nullptr) << "the deleted NVR has a row again";
+  EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_TRUE(wnd->backupDeviceLabel()->text().isEmpty()) << wnd->backupDeviceLabel()->text().toStdString();
+  EXPECT_TRUE(wnd->currentDeviceLabel()->text().isEmpty());
+  EXPECT_EQ(wnd->currentDevice(), nullptr);
+
+  nvr.reset();
+  addNvr("NVRD", 2, 9207);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  row = tree->findItem("NVRD", false);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->rowCount(), 2);
+  EXPECT_TRUE(tree->selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_TRUE(wnd->backupDeviceLabel()->text().isEmpty());
+  EXPECT_TRUE(wnd->currentDeviceId().empty());
 }
 
 TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevice) {

@@ -387,6 +387,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void showControlRefused();
   void showWarning(const QString &title, const QString &text);
   void setDeviceLabel(const PlayerDevicePtr &dev);
+  // The "Record Backup" label: the device a download was started for (null:
+  // none), remembered by ID and side.
+  void setBackupLabel(const PlayerDevicePtr &dev);
   void refreshSpeedWidgets();
   std::map<qint64, PlayerDevicePtr> controlTargets();
   std::map<qint64, PlayerDevicePtr> widerTargets();
@@ -446,6 +449,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QComboBox *m_cbxSource = nullptr, *m_cbxRecordType = nullptr, *m_cbxMediaType = nullptr, *m_cbxStream = nullptr;
   QDateTimeEdit *m_dteDownloadStart = nullptr, *m_dteDownloadEnd = nullptr;
   QLabel *m_lblBackupDevice = nullptr, *m_lblDownloadProgress = nullptr;
+  std::string m_backupLabelId;
+  bool m_backupLabelCloud = false;
   QVBoxLayout *m_rightLayout = nullptr;
   QWidget *m_videoArea = nullptr;
   QGridLayout *m_viewGrid = nullptr;
