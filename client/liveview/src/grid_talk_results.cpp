@@ -18,6 +18,7 @@
 #include "liveview/mainview_video_widget.h"
 #include "render/audio/audio_input.h"
 #include "render/frame_slot.h"
+#include "widgets/skin.h"
 
 namespace {
 constexpr int kCodeConnectionLost = 2;
@@ -30,7 +31,7 @@ constexpr int kCodeStreamMessage = 76;
 constexpr int kAnswerTalkStart = 8198;
 constexpr int kAnswerTalkStop = 8199;
 
-QString noImagePath() { return g_appDirPath + QStringLiteral("/Skin/Default/MainWinodw/no_image.png"); }
+QString noImagePath() { return skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("no_image.png")); }
 }  // namespace
 
 // ---- talk-back and sound -----------------------------------------------------------

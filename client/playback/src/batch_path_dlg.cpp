@@ -13,6 +13,11 @@
 #include <algorithm>
 
 #include "core/sys_utils.h"
+#include "widgets/skin.h"
+
+QString BatchPathDlg::noImagePicture() {
+  return skin::file(QCoreApplication::applicationDirPath(), skin::kMainWindow, QStringLiteral("no_image.png"));
+}
 
 BatchPathDlg::BatchPathDlg(QWidget *parent) : QDialog(parent) {
   setObjectName("BatchPathDlg");
@@ -103,7 +108,7 @@ void BatchPathDlg::showEntry() {
   setWindowTitle(kindText + QString("-%1 [%2/%3]").arg(e.viewIndex + 1).arg(m_index + 1).arg(m_list.size()));
   if (!e.errorText.isEmpty()) {
     m_label->setText(e.errorText);
-    m_image->setPixmap(QPixmap(QCoreApplication::applicationDirPath() + "/Skin/Default/MainWinodw/no_image.png"));
+    m_image->setPixmap(QPixmap(noImagePicture()));
     m_open->setEnabled(false);
     return;
   }

@@ -1,6 +1,7 @@
 // The record calendar's dots, the saved-file browser, the speed texts, the
 // month-mark rule and the button states of a window without a device.
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -142,6 +143,27 @@ TEST(BatchPathDlgTest, StepsWithoutWrapAndTitles) {
   dlg.close();
   EXPECT_EQ(dlg.count(), 0);
   dlg.slotOpenDirBtnClicked();  // nothing left to open
+}
+
+// A failed entry shows the skin's no-image picture: the build draws it and
+// places it beside the programs like the other skin pictures, and a program
+// started elsewhere (this test's) takes the compiled-in copy. The window
+// asked for a file that no build made and showed nothing.
+TEST(BatchPathDlgTest, AFailedEntryShowsTheNoImagePicture) {
+  const QString installed = QStringLiteral(KALMORA_BIN_DIR "/Skin/Default/MainWinodw/no_image.png");
+  EXPECT_FALSE(QImage(installed).isNull()) << installed.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(BatchPathDlg::noImagePicture())) << BatchPathDlg::noImagePicture().toStdString();
+
+  BatchPathDlg dlg;
+  BatchPathInfo failed;
+  failed.errorText = "Failure!";
+  dlg.setPathList(0, {failed});
+  auto *image = dlg.findChild<QLabel *>("label_image");
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.labelText() == "Failure!"; }, 2000)) << dlg.labelText().toStdString();
+  ASSERT_NE(image->pixmap(), nullptr);
+  EXPECT_FALSE(image->pixmap()->isNull());
+  EXPECT_FALSE(dlg.openEnabled());
 }
 
 // The viewer leaves its window usable, closes with Esc, and shows the whole

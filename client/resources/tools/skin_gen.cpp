@@ -295,6 +295,32 @@ QImage tileBackground() {
   return img;
 }
 
+// The stand-in of a snapshot or recording that has no picture (320 x 180):
+// a grey panel with a landscape picture crossed out.
+QImage noImagePicture() {
+  QImage img = canvas(320, 180, QColor(236, 236, 236));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(kLine, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0.5, 0.5, 319, 179));
+  const QRectF frame(115, 52, 90, 70);
+  p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(250, 250, 250));
+  p.drawRoundedRect(frame, 6, 6);
+  QPainterPath hills;
+  hills.moveTo(frame.left() + 8, frame.bottom() - 10);
+  hills.lineTo(frame.left() + 34, frame.top() + 30);
+  hills.lineTo(frame.left() + 52, frame.bottom() - 26);
+  hills.lineTo(frame.left() + 64, frame.top() + 40);
+  hills.lineTo(frame.right() - 8, frame.bottom() - 10);
+  p.drawPath(hills);
+  p.drawEllipse(QPointF(frame.right() - 20, frame.top() + 18), 7, 7);
+  p.setPen(QPen(QColor(200, 70, 60), 5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(frame.left() - 8, frame.bottom() + 8), QPointF(frame.right() + 8, frame.top() - 8));
+  return img;
+}
+
 QImage displayModePicture(bool fill, bool active) {
   QImage img = canvas(32, 32);
   QPainter p(&img);
@@ -731,6 +757,7 @@ bool generate() {
   ok &= save(closePicture(false), mw + QStringLiteral("mw_close.png"));
   ok &= save(closePicture(true), mw + QStringLiteral("mw_closeA.png"));
   ok &= save(titleStrip(), mw + QStringLiteral("drop_title.png"));
+  ok &= save(noImagePicture(), mw + QStringLiteral("no_image.png"));
   ok &= save(addPicture(false), mw + QStringLiteral("add.png"));
   ok &= save(addPicture(true), mw + QStringLiteral("addA.png"));
   ok &= save(delPicture(false), mw + QStringLiteral("del.png"));

@@ -26,6 +26,9 @@ class BatchPathDlg : public QDialog {
   bool openEnabled() const;
   // The file the open button would show (empty when none).
   QString currentFile() const;
+  // The picture of an entry without one: the skin's no-image picture beside
+  // the program, or its compiled-in twin.
+  static QString noImagePicture();
   // Shows the list beside the window it belongs to, without blocking it:
   // nothing waits for the viewer, and without a window manager it still
   // closes with Esc (or Space).
