@@ -4660,6 +4660,22 @@ Please wait.</source>
         <translation>Войдите в облако, чтобы смотреть этот канал</translation>
     </message>
     <message>
+        <source>The NVR refused the login: this channel cannot play</source>
+        <translation>NVR отклонил вход: этот канал не может воспроизводиться</translation>
+    </message>
+    <message>
+        <source>The NVR is offline: this channel plays once it is online</source>
+        <translation>NVR не в сети: этот канал начнёт воспроизводиться, когда он будет в сети</translation>
+    </message>
+    <message>
+        <source>Waiting for the NVR to report its channels</source>
+        <translation>Ожидание списка каналов от NVR</translation>
+    </message>
+    <message>
+        <source>The NVR no longer has this channel</source>
+        <translation>У NVR больше нет этого канала</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>Не удалось включить переговоры!</translation>
     </message>

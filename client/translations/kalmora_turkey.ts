@@ -4660,6 +4660,22 @@ lütfen bekleyin.</translation>
         <translation>Bu kanalı oynatmak için buluta giriş yapın</translation>
     </message>
     <message>
+        <source>The NVR refused the login: this channel cannot play</source>
+        <translation>NVR oturum açmayı reddetti: bu kanal oynatılamıyor</translation>
+    </message>
+    <message>
+        <source>The NVR is offline: this channel plays once it is online</source>
+        <translation>NVR çevrimdışı: bu kanal NVR çevrimiçi olduğunda oynatılır</translation>
+    </message>
+    <message>
+        <source>Waiting for the NVR to report its channels</source>
+        <translation>NVR'nin kanallarını bildirmesi bekleniyor</translation>
+    </message>
+    <message>
+        <source>The NVR no longer has this channel</source>
+        <translation>NVR'de artık bu kanal yok</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>Karşılıklı konuşma açılamadı!</translation>
     </message>

@@ -4661,6 +4661,22 @@ Please wait.</source>
         <translation>登录云平台后才能播放此通道</translation>
     </message>
     <message>
+        <source>The NVR refused the login: this channel cannot play</source>
+        <translation>NVR 拒绝登录：此通道无法播放</translation>
+    </message>
+    <message>
+        <source>The NVR is offline: this channel plays once it is online</source>
+        <translation>NVR 离线：上线后此通道即可播放</translation>
+    </message>
+    <message>
+        <source>Waiting for the NVR to report its channels</source>
+        <translation>正在等待 NVR 报告其通道</translation>
+    </message>
+    <message>
+        <source>The NVR no longer has this channel</source>
+        <translation>NVR 已没有此通道</translation>
+    </message>
+    <message>
         <source>Failed to open the talkback!</source>
         <translation>开启对讲失败！</translation>
     </message>

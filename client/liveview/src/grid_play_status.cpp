@@ -241,7 +241,30 @@ void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex,
   if (p == nullptr) return;  // an index outside 0-63 from a damaged row
   if (p->isRealPlay()) return;  // the pane was claimed by another record
   clearCloudSignInNote(paneIndex);
+  clearChannelNote(paneIndex);
   p->startRealPlay(record, stream);
+}
+
+void MainviewVideoWidget::showChannelNote(const ORV_DEV_INFO* parent, int paneIndex) {
+  if (!isNVRDevice(parent)) return;
+  GridPane* p = pane(paneIndex);
+  if (p == nullptr || p->isRealPlay()) return;
+  QString note;
+  if (parent->devIsOnline == 2)
+    note = tr("The NVR refused the login: this channel cannot play");
+  else if (parent->devIsOnline != 1)
+    note = tr("The NVR is offline: this channel plays once it is online");
+  else if (parent->channelCount <= 0)
+    note = tr("Waiting for the NVR to report its channels");
+  else
+    note = tr("The NVR no longer has this channel");
+  p->showMonitorMessage(note);
+  m_channelNotes.insert(paneIndex);
+}
+
+void MainviewVideoWidget::clearChannelNote(int paneIndex) {
+  if (!m_channelNotes.remove(paneIndex)) return;
+  if (GridPane* p = pane(paneIndex)) p->hideMonitorMessage();
 }
 
 void MainviewVideoWidget::restoreDevicePlayStatus(ORV_DEV_INFO* record) {
@@ -263,6 +286,7 @@ void MainviewVideoWidget::restoreDevicePlayStatus(ORV_DEV_INFO* record) {
     for (const play_status::ChannelItem& it : items) {
       ORV_DEV_INFO* ch = nullptr;
       reg->getDevInfoByDevIdAndChannel(record->devId, it.channel, &ch);
+      if (ch == nullptr && !cloud) showChannelNote(record, it.pane);
       if (ch == nullptr || (cloud && !hasSharePermission(ch, QStringLiteral("001")))) continue;
       again(ch, it.pane, it.stream);
     }
@@ -312,7 +336,10 @@ int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {
   for (const play_status::ChannelItem& it : items) {
     ORV_DEV_INFO* ch = nullptr;
     if (reg) reg->getDevInfoByDevIdAndChannel(parent->devId, it.channel, &ch);
-    if (ch == nullptr) continue;
+    if (ch == nullptr) {
+      if (!cloud) showChannelNote(parent, it.pane);
+      continue;
+    }
     if (cloud && !hasSharePermission(ch, QStringLiteral("001"))) continue;
     startRestoredPane(ch, it.pane, it.stream);
   }

@@ -339,3 +339,62 @@ TEST_F(PlayStatusDb, ALateDevicesPanesStartAgainAndOthersStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A LAN NVR's channels are known only once it reported them. Until then its
+// stored panes say why they do not play, by the NVR's state; once its
+// channel records are made its restore starts them and the note goes. They
+// stayed blank without a word before.
+TEST_F(PlayStatusDb, AnNvrsPanesSayWhyTheyWaitUntilItsChannelsAreKnown) {
+  for (int c : {3, 5}) registry.delDevInfo(DeviceRegistry::channelMapKey("nvr1", c));
+  nvr->playStatus = 9;
+  nvr->playStatusText = "02:3,0,1-5,2,0-";
+  const struct {
+    int online;
+    int channelCount;
+    const char* note;
+  } states[] = {
+      {0, 0, "The NVR is offline: this channel plays once it is online"},
+      {2, 0, "The NVR refused the login: this channel cannot play"},
+      {1, 0, "Waiting for the NVR to report its channels"},
+  };
+  for (const auto& st : states) {
+    SCOPED_TRACE(st.note);
+    nvr->devIsOnline = st.online;
+    nvr->channelCount = st.channelCount;
+    auto f = grid();
+    f->grid->restoreLocalPlayStatus(false);
+    for (int i : {0, 2}) {
+      EXPECT_EQ(f->pane(i)->message, st.note) << "pane " << i;
+      EXPECT_TRUE(f->grid->hasChannelNote(i)) << "pane " << i;
+      EXPECT_EQ(f->pane(i)->dev, nullptr) << "pane " << i;
+    }
+    EXPECT_EQ(f->pane(1)->message, "");
+  }
+
+  // The NVR reported three channels: channel 3 starts in its pane, channel
+  // 5 it no longer has. A cloud NVR's missing channel is not noted here.
+  auto f = grid();
+  nvr->devIsOnline = 0;
+  f->grid->restoreLocalPlayStatus(false);
+  nvr->devIsOnline = 1;
+  nvr->channelCount = 3;
+  DevInfoPtr ch3 = makeDevice("nvr1", DEV_KIND_LOCAL_NVR, 3);
+  fitText(ch3->devId, "NVR1");
+  registry.addDevInfo(DeviceRegistry::channelMapKey("nvr1", 3), ch3);
+  f->grid->restoreDevicePlayStatus(nvr.get());
+  EXPECT_EQ(f->pane(0)->dev, ch3.get());
+  EXPECT_EQ(f->pane(0)->message, "");
+  EXPECT_FALSE(f->grid->hasChannelNote(0));
+  EXPECT_EQ(f->pane(2)->message, "The NVR no longer has this channel");
+
+  DevInfoPtr cloudNvr = addDevice("2002", "2002", DEV_KIND_CLOUD_NVR);
+  cloudNvr->playStatus = 9;
+  cloudNvr->playStatusText = "01:1,6,0-";
+  f->grid->restoreDevicePlayStatus(cloudNvr.get());
+  EXPECT_EQ(f->pane(6)->message, "");
+  EXPECT_FALSE(f->grid->hasChannelNote(6));
+}
+
+}  // namespace

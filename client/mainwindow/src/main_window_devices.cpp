@@ -444,6 +444,12 @@ void MainWindow::noteLoginAnswer(int loginHandle, int code) {
   m_restoreDue = true;
 }
 
+bool MainWindow::channelsUnknown(ORV_DEV_INFO* dev) {
+  DeviceRegistry* reg = registry();
+  if (!reg || !dev || !isNVRDevice(dev) || dev->channelNo != 0 || isCloudDevice(dev)) return false;
+  return !reg->devInfo(DeviceRegistry::channelMapKey(keyOf(dev), 1));
+}
+
 void MainWindow::runDueRestore() {
   if (!m_restoreDue) return;
   m_restoreDue = false;
@@ -495,8 +501,10 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       }
       if (m_devNameSynOsd && mw::factories().nameSync.deviceOnline) mw::factories().nameSync.deviceOnline(keyOf(dev.get()));
       if (lv) lv->updateDeviceStatus(dev.get());
-      // Logged in after the panes came back without it: its panes start now.
-      if (m_liveViewRestored && m_lateRestore.remove(event->loginHandle) && lv && g_isLocalLogin)
+      // Logged in after the panes came back without it: its panes start now
+      // (an NVR's once it reported its channels, below).
+      if (m_liveViewRestored && !channelsUnknown(dev.get()) && m_lateRestore.remove(event->loginHandle) && lv &&
+          g_isLocalLogin)
         lv->restoreDevicePlayStatus(dev.get());
       if (dm) dm->updateDevConnectState(dev.get());
       HubSdk& sdk = hubSdk();
@@ -584,6 +592,15 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       break;
     // 21 (a PTZ result): the live view's PTZ panel hears it from the answer router.
     default: break;
+  }
+  // A LAN NVR whose stored panes wait for its channels: they start once its
+  // channel records are made, and meanwhile say why they do not play (its
+  // login state and channels as they are now).
+  const bool loginState = code == 2 || code == 3 || code == 4 || code == 5 || code == 31 || code == 50;
+  if (loginState && m_liveViewRestored && lv && g_isLocalLogin && isNVRDevice(dev.get()) && dev->channelNo == 0 &&
+      m_lateRestore.contains(event->loginHandle)) {
+    if (!channelsUnknown(dev.get())) m_lateRestore.remove(event->loginHandle);
+    lv->restoreDevicePlayStatus(dev.get());
   }
   if (dm) dm->onDeviceEvent(event);
   return 0;

@@ -657,6 +657,15 @@ void MainWindow::restoreLiveView() {
   if (g_isLocalLogin) {
     lv->restoreLocalPlayStatus(false);
     lv->setTreeEnabled(true);
+    // An NVR that answered its login but has not reported its channels yet
+    // (they come with the next event) had no channels to start: its panes
+    // start once it did.
+    if (DeviceRegistry* reg = hub::registry()) {
+      DeviceRegistry::DevInfoPtrMap map;
+      reg->getDevInfoPtrMap(&map, false);
+      for (const DevInfoPtr& d : map)
+        if (d->loginHandle > 0 && channelsUnknown(d.get())) m_lateRestore.insert(d->loginHandle);
+    }
   }
   if (!g_isCloudLogin) {
     // The panes the last cloud accounts played stay empty until the cloud

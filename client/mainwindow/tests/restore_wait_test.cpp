@@ -35,13 +35,27 @@ class RestoreView : public FakeLiveView {
   DeviceRegistry* reg = nullptr;
   QStringList onlineAtRestore;
   bool restored = false;
+  // Each NVR whose panes were asked for, with the channel records it had
+  // then ("<key>:<n>").
+  QStringList nvrPanesAsked;
   void restoreLocalPlayStatus(bool f) override {
     FakeLiveView::restoreLocalPlayStatus(f);
     restored = true;
     DeviceRegistry::DevInfoPtrMap map;
     reg->getDevInfoPtrMap(&map, false);
-    for (const DevInfoPtr& d : map)
+    for (const DevInfoPtr& d : map) {
       if (d->devIsOnline == 1) onlineAtRestore.append(keyText(d.get()));
+      if (isNVRDevice(d.get()) && d->channelNo == 0) noteNvrAsked(d.get());
+    }
+  }
+  void restoreDevicePlayStatus(ORV_DEV_INFO* d) override {
+    FakeLiveView::restoreDevicePlayStatus(d);
+    if (isNVRDevice(d)) noteNvrAsked(d);
+  }
+  void noteNvrAsked(ORV_DEV_INFO* nvr) {
+    int channels = 0;
+    for (int c = 1; c <= 64; ++c) channels += reg->devInfo(DeviceRegistry::channelMapKey(keyText(nvr), c)) ? 1 : 0;
+    nvrPanesAsked.append(QStringLiteral("%1:%2").arg(keyText(nvr)).arg(channels));
   }
 };
 
@@ -165,6 +179,32 @@ TEST_F(RestoreWait, ADeviceThatNeverAnswersHoldsTheOthersOnlyUntilTheDeadline) {
   EXPECT_EQ(log_.count("restoreDevicePlayStatus:" + keyText(d.get())), 1) << "a later login is no restore";
 }
 
+// An NVR that logs in after the deadline: its login answer alone starts
+// nothing (it has no channels yet, its panes only say so); its channel count
+// does, once.
+TEST_F(RestoreWait, ALateNvrsPanesWaitForItsChannelsAfterItsLogin) {
+  w_->setRestoreDeadlineMs(300);
+  SilentDevice silent;
+  DevInfoPtr nvr = device(silent.port());
+  nvr->type = DEV_KIND_LOCAL_NVR;
+  w_->onLoginTimer(true);
+  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 10000)) << "restored at the deadline";
+  const QString key = keyText(nvr.get());
+  view_->nvrPanesAsked.clear();
+  answer(nvr, 4);
+  QCoreApplication::processEvents();
+  // Asked (its panes say why they wait) only as it stood: without channels.
+  EXPECT_TRUE(view_->nvrPanesAsked.contains(key + ":0")) << view_->nvrPanesAsked.join(' ').toStdString();
+  EXPECT_FALSE(view_->nvrPanesAsked.contains(key + ":4")) << view_->nvrPanesAsked.join(' ').toStdString();
+  send(EVENT_NVR_CHANNELS, payloadParam(devEvent(nvr->loginHandle, 50, "4")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_->nvrPanesAsked.count(key + ":4"), 1) << view_->nvrPanesAsked.join(' ').toStdString();
+  answer(nvr, 4);
+  send(EVENT_NVR_CHANNELS, payloadParam(devEvent(nvr->loginHandle, 50, "4")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_->nvrPanesAsked.count(key + ":4"), 1) << "a later login is no restore";
+}
+
 TEST_F(RestoreWait, WithNothingToWaitForThePanesComeBackAtOnce) {
   w_->setRestoreDeadlineMs(600000);
   DevInfoPtr bad = device(70000);  // no such port: the login does not start
@@ -208,6 +248,36 @@ TEST_F(RestoreWait, AnUnreachableDeviceDoesNotHoldTheRestoreOnDevsim) {
   ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 30000));
   EXPECT_EQ(view_->onlineAtRestore, QStringList{keyText(cam.get())}) << "the camera was logged in when its pane came back";
   EXPECT_NE(gone->devIsOnline, 1);
+}
+
+// Against devsim: an NVR whose channels played, the only device at the
+// start. It answers its login before it reports its channels, and the panes
+// came back in between, with no channel to start: they stayed empty for good.
+// Its panes are asked for again once its channel records are made.
+TEST_F(RestoreWait, AnNvrsPanesComeBackOnceItReportedItsChannelsOnDevsim) {
+  static std::atomic<int> run{0};
+  const std::string id = "RN" + std::to_string(::getpid() % 1000) + "x" + std::to_string(run++);
+  oltest::Devsim sim;
+  ASSERT_TRUE(sim.start({"--device", "id=" + id + ",type=nvr,channels=4,password-file=" +
+                                         oltest::passwordFile("restore-pass")}));
+  w_->setRestoreDeadlineMs(600000);
+  const QString key = QStringLiteral("127.0.0.1:%1").arg(sim.port(id));
+  DevInfoPtr nvr = addRecord(key, DEV_KIND_LOCAL_NVR);
+  nvr->devPort = sim.port(id);
+  fitText(nvr->user, QByteArray("admin"));
+  fitText(nvr->password, QByteArray("restore-pass"));
+  nvr->playStatus = 4;
+  nvr->playStatusText = "02:1,0,1-3,2,1-";
+  w_->onLoginTimer(true);
+  ASSERT_GT(nvr->loginHandle, 0);
+  ASSERT_TRUE(waitUntil([&] { return w_->liveViewRestored(); }, 30000));
+  const QString withChannels = keyText(nvr.get()) + ":4";
+  ASSERT_TRUE(waitUntil([&] { return view_->nvrPanesAsked.contains(withChannels); }, 30000))
+      << "the NVR's panes were asked for only as " << view_->nvrPanesAsked.join(' ').toStdString();
+  EXPECT_EQ(nvr->devIsOnline, 1);
+  // Once: the NVR's later events start nothing again.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view_->nvrPanesAsked.count(withChannels), 1) << view_->nvrPanesAsked.join(' ').toStdString();
 }
 
 }  // namespace

@@ -176,7 +176,13 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // restore, or a channel started in the pane, takes the note away.
   // The stored panes of one record (a camera, or an NVR's channels), started
   // again: a pane that shows another device is left as it is.
+  // A LAN NVR's channels are known only once it reported them: a stored
+  // pane whose channel has no record yet says why it does not play (the NVR
+  // is offline, refused the login, has not reported its channels, or no
+  // longer has that channel) until its channel starts there.
   void restoreDevicePlayStatus(ORV_DEV_INFO* record);
+  bool hasChannelNote(int paneIndex) const { return m_channelNotes.contains(paneIndex); }
+  void clearChannelNote(int paneIndex);
   void showCloudSignInNotes(const QList<QByteArray>& owners);
   void clearCloudSignInNote(int paneIndex);
   void clearCloudSignInNotes();
@@ -304,6 +310,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void applyRestoredLayout(int screenNumber, bool* applied);
   void startRestoredPane(ORV_DEV_INFO* record, int pane, int stream);
   int restoreChannels(ORV_DEV_INFO* parent, bool cloud);
+  void showChannelNote(const ORV_DEV_INFO* parent, int paneIndex);
   void restorePlayStatus(bool cloud);
   void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job);
   bool startSave();
@@ -343,6 +350,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_pageChanged = 0;
   PlayStatusSaveThread m_saveThread;
   QSet<int> m_signInNotes;  // panes that say the cloud is not signed in
+  QSet<int> m_channelNotes;  // panes that say why an NVR's stored channel does not play
   int m_refreshTimerId = 0;
   int m_refreshIntervalMs = 40;
   int m_saveCheckTimerId = 0;

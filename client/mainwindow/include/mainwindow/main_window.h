@@ -254,6 +254,9 @@ class MainWindow : public QMainWindow {
   void noteLoginAnswer(int loginHandle, int code);
   // The restore the last login answer made due, at the end of its event.
   void runDueRestore();
+  // True for a LAN NVR whose channel records are not made yet (its channels
+  // are known only once it reported them).
+  bool channelsUnknown(ORV_DEV_INFO* dev);
   // The same for a record the caller already found by its key k.
   void setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice);
   void applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state);
@@ -532,7 +535,9 @@ class MainWindow : public QMainWindow {
   QHash<int, int> m_restoreWait;
   bool m_restoreDue = false;  // every login answered: the restore runs with the event
   // Logins that had not answered when the panes came back at the deadline:
-  // their panes start again once they log in.
+  // their panes start again once they log in. A LAN NVR stays here until it
+  // reported its channels (its panes can start only then), which may come
+  // after its login answered and the panes came back.
   QSet<int> m_lateRestore;
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
