@@ -161,8 +161,7 @@ TEST(BatchPathDlgTest, AFailedEntryShowsTheNoImagePicture) {
   auto *image = dlg.findChild<QLabel *>("label_image");
   ASSERT_NE(image, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.labelText() == "Failure!"; }, 2000)) << dlg.labelText().toStdString();
-  ASSERT_NE(image->pixmap(), nullptr);
-  EXPECT_FALSE(image->pixmap()->isNull());
+  EXPECT_FALSE(image->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_FALSE(dlg.openEnabled());
 }
 
