@@ -147,6 +147,26 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
     const QByteArray owner = isCloudDevice(r) ? m_services->cloudOwner() : m_services->localOwner();
     job.set(owner, r->key, r->devId, newStatus, QByteArray::fromStdString(r->playStatusText));
   }
+  // A pane that still waits for its NVR's channel keeps it stored (in pane
+  // order, as the panes that play).
+  QList<int> waiting = m_channelNotes.keys();
+  std::sort(waiting.begin(), waiting.end());
+  for (int index : waiting) {
+    GridPane* p = existingPane(index);
+    if (p == nullptr || p->isRealPlay()) continue;
+    const ChannelWait& w = m_channelNotes[index];
+    ORV_DEV_INFO* parent = nullptr;
+    DeviceRegistry* reg = m_services->registry();
+    if (reg == nullptr || reg->getDevInfo(QString::fromUtf8(w.parentKey), &parent) != 0 || parent == nullptr ||
+        !isParentRecord(parent))
+      continue;
+    parent->playStatus = screen;
+    parent->playStatusText = play_status::appendChannelItem(QByteArray::fromStdString(parent->playStatusText),
+                                                            w.channel, index, w.stream)
+                                 .toStdString();
+    job.set(m_services->localOwner(), parent->key, parent->devId, screen,
+            QByteArray::fromStdString(parent->playStatusText));
+  }
   if (!job.isEmpty()) {
     if (force) {
       // The forced save at shutdown: after a running save, on this thread.
@@ -245,7 +265,7 @@ void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex,
   p->startRealPlay(record, stream);
 }
 
-void MainviewVideoWidget::showChannelNote(const ORV_DEV_INFO* parent, int paneIndex) {
+void MainviewVideoWidget::showChannelNote(const ORV_DEV_INFO* parent, int paneIndex, int channel, int stream) {
   if (!isNVRDevice(parent)) return;
   GridPane* p = pane(paneIndex);
   if (p == nullptr || p->isRealPlay()) return;
@@ -259,12 +279,19 @@ void MainviewVideoWidget::showChannelNote(const ORV_DEV_INFO* parent, int paneIn
   else
     note = tr("The NVR no longer has this channel");
   p->showMonitorMessage(note);
-  m_channelNotes.insert(paneIndex);
+  m_channelNotes.insert(paneIndex, ChannelWait{fieldBytes(parent->key), channel, stream});
 }
 
 void MainviewVideoWidget::clearChannelNote(int paneIndex) {
   if (!m_channelNotes.remove(paneIndex)) return;
   if (GridPane* p = pane(paneIndex)) p->hideMonitorMessage();
+}
+
+void MainviewVideoWidget::clearChannelNotesOf(const QStringList& parentKeys) {
+  QList<int> panes;
+  for (auto it = m_channelNotes.cbegin(); it != m_channelNotes.cend(); ++it)
+    if (parentKeys.contains(QString::fromUtf8(it->parentKey))) panes.append(it.key());
+  for (int index : panes) clearChannelNote(index);
 }
 
 void MainviewVideoWidget::restoreDevicePlayStatus(ORV_DEV_INFO* record) {
@@ -286,7 +313,7 @@ void MainviewVideoWidget::restoreDevicePlayStatus(ORV_DEV_INFO* record) {
     for (const play_status::ChannelItem& it : items) {
       ORV_DEV_INFO* ch = nullptr;
       reg->getDevInfoByDevIdAndChannel(record->devId, it.channel, &ch);
-      if (ch == nullptr && !cloud) showChannelNote(record, it.pane);
+      if (ch == nullptr && !cloud) showChannelNote(record, it.pane, it.channel, it.stream);
       if (ch == nullptr || (cloud && !hasSharePermission(ch, QStringLiteral("001")))) continue;
       again(ch, it.pane, it.stream);
     }
@@ -337,7 +364,7 @@ int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {
     ORV_DEV_INFO* ch = nullptr;
     if (reg) reg->getDevInfoByDevIdAndChannel(parent->devId, it.channel, &ch);
     if (ch == nullptr) {
-      if (!cloud) showChannelNote(parent, it.pane);
+      if (!cloud) showChannelNote(parent, it.pane, it.channel, it.stream);
       continue;
     }
     if (cloud && !hasSharePermission(ch, QStringLiteral("001"))) continue;

@@ -76,6 +76,8 @@ int MainviewVideoWidget::startPreview(ORV_DEV_INFO* device) {
 }
 
 int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFlag) {
+  // Every pane's note goes with it: no pane waits for an NVR's channel now.
+  if (groupName.isEmpty()) m_channelNotes.clear();
   for (GridPane* p : m_panes) {
     if (p == nullptr) continue;
     if (groupName.isEmpty()) {

@@ -726,6 +726,7 @@ void MainView::refreshChannelItems(ORV_DEV_INFO* dev) {
 int MainView::channelItemCount(ORV_DEV_INFO* dev) { return m_deviceList ? m_deviceList->channelItemCount(dev) : 0; }
 void MainView::onDevicesRemoved(const QStringList& keys) {
   if (m_deviceList) m_deviceList->onDevicesRemoved(keys);
+  if (m_videoWidget) m_videoWidget->clearChannelNotesOf(keys);
 }
 QList<ORV_DEV_INFO*> MainView::allDevices() { return m_deviceList ? m_deviceList->allDevices() : QList<ORV_DEV_INFO*>(); }
 QList<ORV_DEV_INFO*> MainView::patrolDevices() {

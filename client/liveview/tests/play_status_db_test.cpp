@@ -343,9 +343,9 @@ TEST_F(PlayStatusDb, ALateDevicesPanesStartAgainAndOthersStay) {
 namespace {
 
 // A LAN NVR's channels are known only once it reported them. Until then its
-// stored panes say why they do not play, by the NVR's state; once its
-// channel records are made its restore starts them and the note goes. They
-// stayed blank without a word before.
+// stored panes say why they do not play, by the NVR's state, and stay stored;
+// once its channel records are made its restore starts them and the note
+// goes. They stayed blank without a word before, and the next save forgot them.
 TEST_F(PlayStatusDb, AnNvrsPanesSayWhyTheyWaitUntilItsChannelsAreKnown) {
   for (int c : {3, 5}) registry.delDevInfo(DeviceRegistry::channelMapKey("nvr1", c));
   nvr->playStatus = 9;
@@ -371,6 +371,11 @@ TEST_F(PlayStatusDb, AnNvrsPanesSayWhyTheyWaitUntilItsChannelsAreKnown) {
       EXPECT_EQ(f->pane(i)->dev, nullptr) << "pane " << i;
     }
     EXPECT_EQ(f->pane(1)->message, "");
+    // Quit while they wait: they stay stored for the next start.
+    f->grid->SaveRecentlyPlayStatus(true);
+    const DbDevInfo row = storedRow("nvr1");
+    EXPECT_EQ(row.playStatus, 9);
+    EXPECT_STREQ(row.playStatusText, "02:3,0,1-5,2,0-");
   }
 
   // The NVR reported three channels: channel 3 starts in its pane, channel
@@ -388,6 +393,17 @@ TEST_F(PlayStatusDb, AnNvrsPanesSayWhyTheyWaitUntilItsChannelsAreKnown) {
   EXPECT_EQ(f->pane(0)->message, "");
   EXPECT_FALSE(f->grid->hasChannelNote(0));
   EXPECT_EQ(f->pane(2)->message, "The NVR no longer has this channel");
+
+  // Deleted, the NVR leaves no pane waiting for it; nor does a stop of all.
+  f->grid->clearChannelNotesOf({"nvr1"});
+  EXPECT_EQ(f->pane(2)->message, "");
+  EXPECT_FALSE(f->grid->hasChannelNote(2));
+  f->grid->restoreDevicePlayStatus(nvr.get());
+  ASSERT_TRUE(f->grid->hasChannelNote(2));
+  f->grid->stopAllPreview(QString(), 1);
+  EXPECT_FALSE(f->grid->hasChannelNote(2));
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_STREQ(storedRow("nvr1").playStatusText, "") << "a stop of all is no pane to keep";
 
   DevInfoPtr cloudNvr = addDevice("2002", "2002", DEV_KIND_CLOUD_NVR);
   cloudNvr->playStatus = 9;

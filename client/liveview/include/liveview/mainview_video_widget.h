@@ -33,12 +33,14 @@
 //  - snapshots are tagged by purpose: a late one-click picture is shown, never
 //    taken as a recording preview and deleted; results that arrive while the
 //    result dialog is open are shown after it, never in a nested run of it.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -179,10 +181,13 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // A LAN NVR's channels are known only once it reported them: a stored
   // pane whose channel has no record yet says why it does not play (the NVR
   // is offline, refused the login, has not reported its channels, or no
-  // longer has that channel) until its channel starts there.
+  // longer has that channel) until its channel starts there. Such a pane
+  // is saved as the NVR's still, so that the next start waits for it again.
   void restoreDevicePlayStatus(ORV_DEV_INFO* record);
   bool hasChannelNote(int paneIndex) const { return m_channelNotes.contains(paneIndex); }
   void clearChannelNote(int paneIndex);
+  // The notes of the NVRs of these keys (deleted): none waits for them now.
+  void clearChannelNotesOf(const QStringList& parentKeys);
   void showCloudSignInNotes(const QList<QByteArray>& owners);
   void clearCloudSignInNote(int paneIndex);
   void clearCloudSignInNotes();
@@ -310,7 +315,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void applyRestoredLayout(int screenNumber, bool* applied);
   void startRestoredPane(ORV_DEV_INFO* record, int pane, int stream);
   int restoreChannels(ORV_DEV_INFO* parent, bool cloud);
-  void showChannelNote(const ORV_DEV_INFO* parent, int paneIndex);
+  void showChannelNote(const ORV_DEV_INFO* parent, int paneIndex, int channel, int stream);
   void restorePlayStatus(bool cloud);
   void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job);
   bool startSave();
@@ -350,7 +355,14 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_pageChanged = 0;
   PlayStatusSaveThread m_saveThread;
   QSet<int> m_signInNotes;  // panes that say the cloud is not signed in
-  QSet<int> m_channelNotes;  // panes that say why an NVR's stored channel does not play
+  // Panes that say why an NVR's stored channel does not play: the NVR's key,
+  // the channel and the stream it is stored with.
+  struct ChannelWait {
+    QByteArray parentKey;
+    int channel = 0;
+    int stream = 0;
+  };
+  QHash<int, ChannelWait> m_channelNotes;
   int m_refreshTimerId = 0;
   int m_refreshIntervalMs = 40;
   int m_saveCheckTimerId = 0;
