@@ -70,6 +70,7 @@ int MainviewVideoWidget::startPreview(ORV_DEV_INFO* device) {
   GridPane* p = pane(idx);
   if (p == nullptr) return 0;
   if (p->isRealPlay()) p->stopRealPlay(1);
+  clearChannelNote(idx);  // the pane plays this device now, not the NVR's channel it waited for
   p->startRealPlay(device, chooseStream(device, idx));
   m_playStateChanged = 1;
   return 0;

@@ -398,6 +398,16 @@ TEST_F(PlayStatusDb, AnNvrsPanesSayWhyTheyWaitUntilItsChannelsAreKnown) {
   f->grid->clearChannelNotesOf({"nvr1"});
   EXPECT_EQ(f->pane(2)->message, "");
   EXPECT_FALSE(f->grid->hasChannelNote(2));
+  // A device the user opens in a waiting pane takes it, note and all.
+  f->grid->restoreDevicePlayStatus(nvr.get());
+  ASSERT_TRUE(f->grid->hasChannelNote(2));
+  f->pane(1)->startRealPlay(cam.get(), 0);  // pane 2 is the first free one
+  DevInfoPtr other = makeDevice("cam2", DEV_KIND_LOCAL);
+  f->grid->startPreview(other.get());
+  ASSERT_EQ(f->pane(2)->dev, other.get());
+  EXPECT_EQ(f->pane(2)->message, "");
+  EXPECT_FALSE(f->grid->hasChannelNote(2));
+  f->pane(2)->stopRealPlay(1);
   f->grid->restoreDevicePlayStatus(nvr.get());
   ASSERT_TRUE(f->grid->hasChannelNote(2));
   f->grid->stopAllPreview(QString(), 1);
