@@ -5809,6 +5809,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZCruiseWidget</name>
     <message>
+        <source>The camera did not start the cruise route.</source>
+        <translation>Kamera devriye rotasını başlatmadı.</translation>
+    </message>
+    <message>
+        <source>The camera did not stop the cruise route.</source>
+        <translation>Kamera devriye rotasını durdurmadı.</translation>
+    </message>
+    <message>
         <source>PTZCruiseWidget</source>
         <translation>PTZCruiseWidget</translation>
     </message>
@@ -5925,6 +5933,14 @@ two inputs is inconsistent</source>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
+    <message>
+        <source>The camera did not start the orbit route.</source>
+        <translation>Kamera iz rotasını başlatmadı.</translation>
+    </message>
+    <message>
+        <source>The camera did not stop the orbit route.</source>
+        <translation>Kamera iz rotasını durdurmadı.</translation>
+    </message>
     <message>
         <source>PTZOrbitWidget</source>
         <translation>PTZOrbitWidget</translation>

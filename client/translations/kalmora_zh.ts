@@ -5810,6 +5810,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZCruiseWidget</name>
     <message>
+        <source>The camera did not start the cruise route.</source>
+        <translation>摄像机未启动巡航路线。</translation>
+    </message>
+    <message>
+        <source>The camera did not stop the cruise route.</source>
+        <translation>摄像机未停止巡航路线。</translation>
+    </message>
+    <message>
         <source>PTZCruiseWidget</source>
         <translation>PTZCruiseWidget</translation>
     </message>
@@ -5926,6 +5934,14 @@ two inputs is inconsistent</source>
 </context>
 <context>
     <name>PTZOrbitWidget</name>
+    <message>
+        <source>The camera did not start the orbit route.</source>
+        <translation>摄像机未启动轨迹路线。</translation>
+    </message>
+    <message>
+        <source>The camera did not stop the orbit route.</source>
+        <translation>摄像机未停止轨迹路线。</translation>
+    </message>
     <message>
         <source>PTZOrbitWidget</source>
         <translation>PTZOrbitWidget</translation>

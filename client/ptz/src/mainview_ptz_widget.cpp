@@ -451,30 +451,50 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
     askedChannel = log.takeChannel(PtzRequestLog::localTarget(answer->loginHandle), answer->text);
   else if (cloud && !cloudDevId.isEmpty())
     askedChannel = log.takeChannel(PtzRequestLog::cloudTarget(cloudDevId.toUtf8().constData()), answer->text);
+  // Whether the answer is one of dev's.
+  auto answeredBy = [&](const ORV_DEV_INFO* d) {
+    if (!d) return false;
+    // An NVR's channels share its login: an answer asked for another channel
+    // of it is not this one's.
+    if (askedChannel >= 0 && askedChannel != d->channelNo) return false;
+    if (cloud) {
+      // Only a cloud device's own answers: never one of another camera applied
+      // to the selected one, nor a cloud answer to a device reached by address.
+      if (!isCloudDevice(d)) return false;
+      return cloudDevId.isEmpty() ||
+             getDevIdWithoutChannel(cloudDevId.toUtf8().constData()) == getDevIdWithoutChannel(d->devId);
+    }
+    return answer->code == 21 && !isCloudDevice(d) && d->loginHandle != 0 && d->loginHandle == answer->loginHandle;
+  };
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
-  if (!dev) return;
-  // An NVR's channels share its login: an answer asked for another channel
-  // of it is not this one's.
-  if (askedChannel >= 0 && askedChannel != dev->channelNo) return;
-  if (cloud) {
-    // Only a cloud device's own answers: never one of another camera applied
-    // to the selected one, nor a cloud answer to a device reached by address.
-    if (!isCloudDevice(dev)) return;
-    if (!cloudDevId.isEmpty() &&
-        getDevIdWithoutChannel(cloudDevId.toUtf8().constData()) != getDevIdWithoutChannel(dev->devId))
-      return;
-  } else {
-    if (answer->code != 21 || isCloudDevice(dev) || dev->loginHandle == 0 || dev->loginHandle != answer->loginHandle)
-      return;
+  // A route editor left open on the device shown before still hears that
+  // device's answers to its own changes (a cloud answer that names no device
+  // can only be taken as the current device's).
+  if (!cloud || !cloudDevId.isEmpty()) {
+    const QByteArray text(answer->text);
+    auto toEditor = [&](auto* editor) {
+      if (!editor || editor->servesDevice(dev)) return;
+      const DevInfoPtr own = editor->device();
+      if (own && answeredBy(own.get())) editor->onDeviceAnswer(text);
+    };
+    if (m_pCruiseWidget) toEditor(m_pCruiseWidget->editor());
+    if (m_pOrbitWidget) toEditor(m_pOrbitWidget->editor());
   }
+  if (!answeredBy(dev)) return;
   AnalyzeData(answer->text, m_vecPreset);
 }
 
 void MainviewPTZWidget::answerToPages(const QByteArray& text) {
   m_pPresetWidget->onDeviceAnswer(text);
-  if (m_pCruiseWidget) m_pCruiseWidget->editor()->onDeviceAnswer(text);
-  if (m_pOrbitWidget) m_pOrbitWidget->editor()->onDeviceAnswer(text);
+  // The route editors take the current device's answers only while they work
+  // on it: another camera's track list never says what theirs records.
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (m_pCruiseWidget && m_pCruiseWidget->servesDevice(dev)) m_pCruiseWidget->onDeviceAnswer(text);
+  if (m_pOrbitWidget && m_pOrbitWidget->servesDevice(dev)) m_pOrbitWidget->onDeviceAnswer(text);
+  if (m_pCruiseWidget && m_pCruiseWidget->editor()->servesDevice(dev)) m_pCruiseWidget->editor()->onDeviceAnswer(text);
+  if (m_pOrbitWidget && m_pOrbitWidget->editor()->servesDevice(dev)) m_pOrbitWidget->editor()->onDeviceAnswer(text);
   if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
 }
 
@@ -522,6 +542,12 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
       answerToPages(text);
       return 0;
     case ptzanswer::Kind::Orbit:
+      // A list cut short keeps the routes last read whole (a change waiting
+      // for it stays unconfirmed).
+      if (!ptzanswer::orbitListWhole(text)) {
+        answerToPages(text);
+        return -4;
+      }
       m_cruiseInfo = ptzanswer::parseOrbit(text);
       ptzanswer::parseOrbitPoints(text, &m_vecNormalLineData, &m_vecTrackLineData);
       m_pPresetWidget->setRoutePoints(m_vecNormalLineData, m_vecTrackLineData);

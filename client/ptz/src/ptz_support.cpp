@@ -27,6 +27,10 @@ void PtzDeviceRef::clear() {
   m_set = false;
 }
 
+bool PtzDeviceRef::refersTo(const ORV_DEV_INFO* dev) const {
+  return m_set && dev && m_channel == dev->channelNo && m_key == fieldBytes(dev->key).toStdString();
+}
+
 std::shared_ptr<ORV_DEV_INFO> PtzDeviceRef::lock() const {
   if (!m_set) return nullptr;
   DeviceRegistry* reg = DeviceHost::instance().registry();
@@ -110,6 +114,9 @@ void PtzChangeWait::onAnswer(const QByteArray& text) {
   }
   // A preset list read back that is not whole tells nothing of the change.
   if (m_kind == static_cast<int>(PtzRequestLog::Kind::Preset) && ptzanswer::presetListUnread(text))
+    return finish(Outcome::Unreadable);
+  // So is a route list cut after its summary.
+  if (m_kind == static_cast<int>(PtzRequestLog::Kind::Orbit) && !ptzanswer::orbitListWhole(text))
     return finish(Outcome::Unreadable);
   finish(m_check && m_check(text) ? Outcome::Took : Outcome::Refused);
 }

@@ -333,6 +333,16 @@ void parseOrbitPoints(const QByteArray& text, VEC_PTZCRUISE_POINT* normal, VEC_P
   });
 }
 
+bool orbitListWhole(const QByteArray& text) {
+  const PTZCRUISE_INFO info = parseOrbit(text);
+  bool normal = false, track = false;
+  forEachTopElement(text, [&](const QString& name, const QXmlStreamAttributes&) {
+    if (name == QLatin1String("normal_line_data")) normal = true;
+    if (name == QLatin1String("track_line_data")) track = true;
+  });
+  return normal || track || (info.normal_line_max <= 0 && info.track_line_max <= 0);
+}
+
 VEC_PTZLOCUS_POINT parseLocusPoints(const QByteArray& text) {
   VEC_PTZLOCUS_POINT out;
   forEachTopElement(text, [&](const QString& name, const QXmlStreamAttributes& attrs) {

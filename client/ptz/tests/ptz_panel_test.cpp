@@ -88,8 +88,12 @@ class PtzPanel : public ::testing::Test {
   // The current device answers (device event 21), as the main window hands it on.
   void answer(QByteArray text) {
     ASSERT_NE(current, nullptr);
+    answerFrom(current, text);
+  }
+  // A device answers, selected or not.
+  void answerFrom(const ORV_DEV_INFO* dev, QByteArray text) {
     TDevMessageInfo m;
-    m.loginHandle = current->loginHandle;
+    m.loginHandle = dev->loginHandle;
     m.code = 21;
     m.text = text.data();
     panel->onPTZResponse(&m, false);
@@ -931,6 +935,162 @@ TEST_F(PtzPanel, RouteEditorsOfARemovedDeviceSayItAndClose) {
   EXPECT_FALSE(track->isVisible());
   EXPECT_FALSE(track->isRecording());
   EXPECT_TRUE(track->m_cbbOrbitRoute->isEnabled());
+}
+
+// The live view's selection moves to another camera while a route editor is
+// open on the first: the editor keeps to its own camera, taking none of the
+// other's lists and still hearing its own camera's answers.
+TEST_F(PtzPanel, RouteEditorsKeepToTheirCameraWhenTheSelectionMoves) {
+  const QByteArray orbitHead =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"2\" track_time_max=\"6\" tarck_time_step=\"2\" "
+      "preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n";
+  auto orbit = [&](const char* line0) { return orbitHead + "<normal_line_data line_0=\"" + line0 + "\"/>"; };
+  auto locus = [](int recording) {
+    return "<GetLocusList line_max=\"2\" recording=\"" + QByteArray::number(recording) +
+           "\"/>\n<line_data line_0=\"1,0,1\"/>";
+  };
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  QByteArray presets = "x\n2^7^8^\ny";
+  panel->AnalyzeData(presets.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  answer(orbit("7,10"));
+  answer(locus(0));
+
+  // The track editor of the camera, recording track 1.
+  panel->switchToPage(2);
+  click(panel->orbitPage()->m_btnOrbitEdit);
+  PTZOrbitEditWidget* track = panel->orbitPage()->editor();
+  answer(locus(0));  // the Edit's list
+  click(track->m_btnRecord);
+  answer(locus(1));
+  ASSERT_TRUE(track->isRecording());
+  // The cruise editor of the camera, adding preset 8 to route 1.
+  panel->switchToPage(3);
+  click(panel->cruisePage()->m_btnCruiseEdit);
+  PTZCruiseEditWidget* cruise = panel->cruisePage()->editor();
+  cruise->m_cbbAddPreset->setCurrentIndex(1);
+  cruise->m_leStayTime->setText("20");
+  click(cruise->m_btnAdd);
+  ASSERT_TRUE(cruise->changePending());
+
+  // The user selects the NVR channel; it lists its own routes and tracks.
+  current = nvrCh.get();
+  panel->resetForCurrentDevice();
+  answer(orbit("3,5;4,5;5,5"));
+  answer(locus(0));
+  EXPECT_TRUE(cruise->changePending()) << "another camera's route list taken as the read back of this one's change";
+  EXPECT_EQ(cruise->pointModel()->rowCount(), 1) << "another camera's points shown for this one";
+  EXPECT_TRUE(track->isRecording()) << "another camera's track list said this one stopped recording";
+  EXPECT_EQ(track->m_btnRecord->text(), "Stop record");
+
+  // The camera's own answers still reach its editors.
+  answerFrom(camera.get(), orbit("7,10;8,20"));
+  EXPECT_FALSE(cruise->changePending());
+  EXPECT_FALSE(cruise->hintBox()->isVisible()) << cruise->hintBox()->text().toStdString();
+  ASSERT_EQ(cruise->pointModel()->rowCount(), 2);
+  EXPECT_EQ(cruise->pointModel()->item(1, 0)->text(), "8");
+  sent.clear();
+  click(track->m_btnRecord);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front().handle, camera->loginHandle);
+  EXPECT_EQ(sent.front().text, ptztext::stopRecordLocus(1).toStdString());
+  answerFrom(camera.get(), locus(0));
+  EXPECT_FALSE(track->changePending());
+  EXPECT_FALSE(track->isRecording());
+  EXPECT_FALSE(track->hintBox()->isVisible()) << track->hintBox()->text().toStdString();
+}
+
+// Calling or stopping a route: the camera answers nothing when it takes the
+// command, so what the user is told of is a send that failed and the
+// camera's refusal of the command the page sent.
+struct RouteActionCase {
+  int page;            // 2 orbit, 3 cruise
+  bool run;            // Call (the first row), else Stop
+  const char* refusal;  // the camera's answer
+  const char* hint;
+};
+
+TEST_F(PtzPanel, ARouteCallOrStopTheCameraRefusedOrThatWasNotSentIsSaid) {
+  const RouteActionCase cases[] = {
+      {3, true, "<AutoOrbit Result=\"-1\"/>", "The camera did not start the cruise route."},
+      {3, false, "<StopOrbit Result=\"-1\"/>", "The camera did not stop the cruise route."},
+      {2, true, "<StartLocus Result=\"-1\"/>", "The camera did not start the orbit route."},
+      {2, false, "<StopLocus Result=\"-1\"/>", "The camera did not stop the orbit route."},
+  };
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n<normal_line_data/>");
+  answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data/>");
+  for (const RouteActionCase& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    panel->switchToPage(c.page);
+    QListView* list = c.page == 3 ? panel->cruisePage()->listView() : panel->orbitPage()->listView();
+    QPushButton* run = c.page == 3 ? panel->cruisePage()->m_btnCruiseRun : panel->orbitPage()->m_btnOrbitRun;
+    QPushButton* stop = c.page == 3 ? panel->cruisePage()->m_btnCruiseStop : panel->orbitPage()->m_btnOrbitStop;
+    QNvrWebMessageBox* box = c.page == 3 ? panel->cruisePage()->hintBox() : panel->orbitPage()->hintBox();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    box->hide();
+    sent.clear();
+    click(c.run ? run : stop);
+    ASSERT_EQ(sent.size(), 1u);
+    // Another command's refusal, or a taken command, is not this one's word.
+    answer("<AddOrbit Result=\"-1\"/>");
+    answer(QByteArray(c.refusal).replace("-1", "0"));
+    EXPECT_FALSE(box->isVisible()) << box->text().toStdString();
+    answer(c.refusal);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text().toStdString(), c.hint);
+    // A refusal that arrives once the page works on another camera is not its.
+    click(c.run ? run : stop);
+    box->hide();
+    current = nvrCh.get();
+    panel->resetForCurrentDevice();
+    panel->switchToPage(c.page);
+    answer(c.refusal);
+    EXPECT_FALSE(box->isVisible()) << "a refusal taken for a command the page did not send this camera";
+    current = camera.get();
+    panel->resetForCurrentDevice();
+    answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n<normal_line_data/>");
+    answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data/>");
+    panel->switchToPage(c.page);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    // The command does not leave: said at once.
+    g_refuse = "Orbit";
+    if (c.page == 2) g_refuse = "Locus";
+    click(c.run ? run : stop);
+    g_refuse = nullptr;
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text().toStdString(), "The command could not be sent to the camera.");
+  }
+}
+
+// A route list cut after its summary holds none of the camera's points: it
+// is no word on a change, and the points last read whole stay.
+TEST_F(PtzPanel, ARouteListCutAfterItsSummaryIsNotTakenAsWhole) {
+  const QByteArray head =
+      "<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n";
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  QByteArray presets = "x\n2^7^8^\ny";
+  panel->AnalyzeData(presets.data(), const_cast<VEC_PTZPRESET&>(panel->presets()));
+  answer(head + "<normal_line_data line_0=\"7,10\"/>\n<track_line_data/>");
+  panel->switchToPage(3);
+  click(panel->cruisePage()->m_btnCruiseEdit);
+  PTZCruiseEditWidget* ed = panel->cruisePage()->editor();
+  ed->m_cbbAddPreset->setCurrentIndex(1);
+  ed->m_leStayTime->setText("20");
+  click(ed->m_btnAdd);
+  ASSERT_TRUE(ed->changePending());
+  answer(head);
+  EXPECT_FALSE(ed->changePending());
+  EXPECT_EQ(ed->hintBox()->text().toStdString(), "The camera's answer could not be read; the change is not confirmed.");
+  EXPECT_EQ(ed->pointModel()->rowCount(), 1);
+  EXPECT_EQ(panel->normalLineData().size(), 1) << "the camera's points taken as gone";
+  EXPECT_EQ(panel->cruiseInfo().normal_line_max, 2);
+  // A camera without routes lists no points.
+  answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"0\" track_line_max=\"0\"/>");
+  EXPECT_EQ(panel->cruiseInfo().normal_line_max, 0);
+  EXPECT_TRUE(panel->normalLineData().isEmpty());
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ class PTZCruiseEditWidget : public DropShadowWidget {
   // removed shows once the route list read back holds the change.
   void onDeviceAnswer(const QByteArray& text);
   bool changePending() const { return m_wait.active(); }
+  // The device the dialog works on (it may differ from the panel's once the
+  // live view's selection moved) and whether dev is it.
+  DevInfoPtr device() const { return m_device.lock(); }
+  bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QLabel* m_lblTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -85,13 +89,18 @@ class PTZCruiseWidget : public QWidget {
   Q_OBJECT
  public:
   explicit PTZCruiseWidget(MainviewPTZWidget* ptz, QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(ORV_DEV_INFO* dev);
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void setCruiseRoutes(const PTZCRUISE_INFO& info);
   QStandardItemModel* model() const { return m_pModel; }
   QListView* listView() const { return m_listView; }
   PTZCruiseEditWidget* editor() const { return m_pCruiseEditWidget; }
   QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  // Every PTZ answer the panel takes for the page's device: the camera's
+  // refusal of the call or stop the page sent last is shown.
+  void onDeviceAnswer(const QByteArray& text);
+  bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QPushButton* m_btnCruiseRun = nullptr;
   QPushButton* m_btnCruiseStop = nullptr;
@@ -107,6 +116,12 @@ class PTZCruiseWidget : public QWidget {
   PTZCruiseEditWidget* m_pCruiseEditWidget = nullptr;
   int m_iCruiseRouteCount = 0;
   int m_iTrackCruiseCount = 0;
+  // Sends a call or stop; a send that fails is said at once, and the
+  // camera's refusal of it (it answers nothing when it takes one) later.
+  void sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused);
+  void hint(const QString& text);
+  QString m_sentCommand;  // the command name of the last call or stop sent
+  QString m_refusedText;
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_pMessageBox = nullptr;
   QStandardItemModel* m_pModel = nullptr;
@@ -129,6 +144,9 @@ class PTZOrbitEditWidget : public DropShadowWidget {
   // the track being recorded sets the record state.
   void onDeviceAnswer(const QByteArray& text);
   bool changePending() const { return m_wait.active(); }
+  // As for the cruise editor: the dialog's own device.
+  DevInfoPtr device() const { return m_device.lock(); }
+  bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QLabel* m_lblTitle = nullptr;
   QPushButton* m_btnClose = nullptr;
@@ -165,13 +183,18 @@ class PTZOrbitWidget : public QWidget {
   Q_OBJECT
  public:
   explicit PTZOrbitWidget(MainviewPTZWidget* ptz, QWidget* parent = nullptr);
-  void setDevice(ORV_DEV_INFO* dev) { m_device.set(dev); }
+  void setDevice(ORV_DEV_INFO* dev);
   ORV_DEV_INFO* device() const { return m_device.get(); }
   void setOrbitRouteCount(const int& count);
   QStandardItemModel* model() const { return m_pModel; }
   QListView* listView() const { return m_listView; }
   PTZOrbitEditWidget* editor() const { return m_pOrbitEditWidget; }
   QNvrWebMessageBox* hintBox() const { return m_pMessageBox; }
+
+  // Every PTZ answer the panel takes for the page's device: the camera's
+  // refusal of the call or stop the page sent last is shown.
+  void onDeviceAnswer(const QByteArray& text);
+  bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QPushButton* m_btnOrbitRun = nullptr;
   QPushButton* m_btnOrbitStop = nullptr;
@@ -186,6 +209,12 @@ class PTZOrbitWidget : public QWidget {
   MainviewPTZWidget* m_pPtzWidget = nullptr;
   PTZOrbitEditWidget* m_pOrbitEditWidget = nullptr;
   int m_iOrbitRouteCount = 0;
+  // Sends a call or stop; a send that fails is said at once, and the
+  // camera's refusal of it (it answers nothing when it takes one) later.
+  void sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused);
+  void hint(const QString& text);
+  QString m_sentCommand;  // the command name of the last call or stop sent
+  QString m_refusedText;
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_pMessageBox = nullptr;
   QStandardItemModel* m_pModel = nullptr;

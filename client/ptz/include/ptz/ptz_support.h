@@ -25,6 +25,8 @@ class PtzDeviceRef {
   void clear();
   // Whether a device was set (it may have been removed since).
   bool isSet() const { return m_set; }
+  // Whether dev is the device set (same key and channel).
+  bool refersTo(const ORV_DEV_INFO* dev) const;
   // The registered record, held for the caller's use; null when it is gone.
   std::shared_ptr<ORV_DEV_INFO> lock() const;
   // The same, for callers that use it at once on the GUI thread.

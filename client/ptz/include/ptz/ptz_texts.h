@@ -158,5 +158,9 @@ namespace ptzanswer {
 // give 0. For tracks each item of line_data is "id,flags,type"; items that are
 // not exactly three numbers give no entry.
 void parseOrbitPoints(const QByteArray& text, VEC_PTZCRUISE_POINT* normal, VEC_PTZCRUISE_POINT* track);
+// Whether a GetOrbitList answer is whole: one that counts routes carries
+// their points (an answer cut after its summary would list none of the
+// points the camera holds).
+bool orbitListWhole(const QByteArray& text);
 VEC_PTZLOCUS_POINT parseLocusPoints(const QByteArray& text);
 }  // namespace ptzanswer
