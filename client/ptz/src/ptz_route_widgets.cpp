@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -562,6 +563,8 @@ void PTZOrbitEditWidget::orbitRouteChange(int iIndex) {
   for (const PTZLOCUS_POINT& p : m_vecLineData) {
     if (p.locus_id == iIndex + 1 && (p.locus_flags & 1)) {
       m_ckbTrack->show();
+      // Showing what the camera listed is no change to send it.
+      const QSignalBlocker quiet(m_ckbTrack);
       m_ckbTrack->setChecked(p.locus_type == 2);
     }
   }

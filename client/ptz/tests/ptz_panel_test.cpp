@@ -1093,4 +1093,26 @@ TEST_F(PtzPanel, ARouteListCutAfterItsSummaryIsNotTakenAsWhole) {
   EXPECT_TRUE(panel->normalLineData().isEmpty());
 }
 
+// Opening the track editor, or choosing a track, shows the humanoid tracking
+// the camera listed for it; only the user's own click on the box changes it.
+TEST_F(PtzPanel, ShowingATracksHumanoidTrackingSendsNothing) {
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1,2;2,1,1\"/>");
+  panel->switchToPage(2);
+  sent.clear();
+  click(panel->orbitPage()->m_btnOrbitEdit);
+  PTZOrbitEditWidget* ed = panel->orbitPage()->editor();
+  EXPECT_TRUE(ed->m_ckbTrack->isChecked());
+  ed->m_cbbOrbitRoute->setCurrentIndex(1);
+  EXPECT_FALSE(ed->m_ckbTrack->isChecked());
+  ed->m_cbbOrbitRoute->setCurrentIndex(0);
+  EXPECT_TRUE(ed->m_ckbTrack->isChecked());
+  for (const Sent& s : sent) EXPECT_EQ(s.text.find("SetLocus"), std::string::npos) << s.text;
+  sent.clear();
+  QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front().text, ptztext::setLocus(1, 1).toStdString());
+}
+
 }  // namespace
