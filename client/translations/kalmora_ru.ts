@@ -5891,6 +5891,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
+        <source>The camera did not turn humanoid tracking on for the track.</source>
+        <translation>Камера не включила отслеживание человека для траектории.</translation>
+    </message>
+    <message>
+        <source>The camera did not turn humanoid tracking off for the track.</source>
+        <translation>Камера не выключила отслеживание человека для траектории.</translation>
+    </message>
+    <message>
         <source>Edit Orbit</source>
         <translation>Изменить траекторию</translation>
     </message>

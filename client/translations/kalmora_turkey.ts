@@ -5891,6 +5891,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
+        <source>The camera did not turn humanoid tracking on for the track.</source>
+        <translation>Kamera iz için insan takibini açmadı.</translation>
+    </message>
+    <message>
+        <source>The camera did not turn humanoid tracking off for the track.</source>
+        <translation>Kamera iz için insan takibini kapatmadı.</translation>
+    </message>
+    <message>
         <source>Edit Orbit</source>
         <translation>Yörüngeyi düzenle</translation>
     </message>

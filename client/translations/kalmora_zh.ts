@@ -5892,6 +5892,14 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZOrbitEditWidget</name>
     <message>
+        <source>The camera did not turn humanoid tracking on for the track.</source>
+        <translation>摄像机未为该轨迹开启人形跟踪。</translation>
+    </message>
+    <message>
+        <source>The camera did not turn humanoid tracking off for the track.</source>
+        <translation>摄像机未为该轨迹关闭人形跟踪。</translation>
+    </message>
+    <message>
         <source>Edit Orbit</source>
         <translation>编辑轨迹</translation>
     </message>

@@ -140,8 +140,11 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
         ch.locusRunning = ch.loci > 0;
     else if (c == "StopLocus")
         ch.locusRunning = false;
-    else if (c == "SetLocus")
+    else if (c == "SetLocus") {
         ch.loci = std::max(ch.loci, 1);
+        const int id = childInt(xml, "locus_id", 0);
+        if (id >= 1 && id <= 4) ch.locusTypes[id] = childInt(xml, "locus_type", 1) == 2 ? 2 : 1;
+    }
     else if (c == "SetWatchGuard")
         ch.guardPreset = childInt(xml, "guard", preset), ch.guardSeconds = childInt(xml, "time", 60);
     else if (c == "DeleteWatchGuard")
@@ -162,8 +165,11 @@ PtzModel::Result PtzModel::apply(const std::string &text) {
             "tarck_time_step=\"1\" preset_max=\"255\" normal_line_max=\"8\" track_line_max=\"4\"/>\n") +
             cruiseData(ch, 1, "normal_line_data") + "\n" + cruiseData(ch, 2, "track_line_data");
     } else if (c == "GetLocusList") {
-        r.answer = "<GetLocusList line_max=\"4\" recording=\"" + std::to_string(ch.locusRecording) +
-                   "\"/>\n<line_data/>";
+        std::string items;
+        for (const auto &t : ch.locusTypes)
+            items += (items.empty() ? "" : ";") + std::to_string(t.first) + ",1," + std::to_string(t.second);
+        r.answer = "<GetLocusList line_max=\"4\" recording=\"" + std::to_string(ch.locusRecording) + "\"/>\n" +
+                   (items.empty() ? std::string("<line_data/>") : "<line_data line_0=\"" + items + "\"/>");
     } else if (c == "GetLocateCfg") {
         r.answer = "<GetLocateCfg status=\"" + std::to_string(ch.locateStatus) +
                    "\" time_min=\"5\" time_max=\"300\" time_step=\"5\" time_now=\"" + std::to_string(ch.locateTime) + "\"/>";

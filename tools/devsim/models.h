@@ -21,7 +21,9 @@ namespace devsim {
 // StopRecordLocus/StartLocus/StopLocus and SetWatchGuard/DeleteWatchGuard/
 // CallWatchGuard change their state. GetPresetList, GetWatchGuard,
 // GetOrbitList, GetLocusList and GetLocateCfg have answers (device event 21);
-// GetLocusList also names the track being recorded (recording="ID", 0 none).
+// GetLocusList also names the track being recorded (recording="ID", 0 none)
+// and, in its line_data, each track whose humanoid tracking SetLocus set
+// ("ID,1,TYPE": bit 0 of the flags says the track offers the choice).
 //
 // Faults by command name (control command ptz-fail): a faulted change
 // command is not carried out and is answered "<NAME Result="-1"/>" (refuse),
@@ -64,6 +66,7 @@ private:
         std::string lastText;  // the last command text, as received
         // Cruise points by (orbit type, orbit id): (preset, stay seconds).
         std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> cruisePoints;
+        std::map<int, int> locusTypes;  // track id -> locus type (1, or 2 humanoid tracking on)
     };
     static std::string cruiseData(const Channel &ch, int type, const char *name);
     std::mutex m_;

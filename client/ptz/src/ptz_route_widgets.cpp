@@ -515,6 +515,7 @@ void PTZOrbitEditWidget::setDevice(ORV_DEV_INFO* dev) {
   if (m_device.get() != dev) {
     m_wait.cancel();
     m_btnRecord->setEnabled(true);
+    m_ckbTrack->setEnabled(true);
     setRecording(0);
   }
   m_device.set(dev);
@@ -571,15 +572,52 @@ void PTZOrbitEditWidget::orbitRouteChange(int iIndex) {
 }
 
 void PTZOrbitEditWidget::onTrackStatusChange(int iStatus) {
-  if (m_cbbOrbitRoute->count() == 0) return hint(tr("No optional track lines"));
+  // The box shows the camera's word: until it is in, the click is undone.
+  auto undo = [this, iStatus] {
+    const QSignalBlocker quiet(m_ckbTrack);
+    m_ckbTrack->setChecked(iStatus == 0);
+  };
+  if (m_cbbOrbitRoute->count() == 0) {
+    undo();
+    return hint(tr("No optional track lines"));
+  }
+  if (m_wait.active()) {
+    undo();
+    return hint(ptzui::waitText());
+  }
   const int type = iStatus != 0 ? 2 : 1;
   const int id = m_cbbOrbitRoute->currentIndex() + 1;
   const DevInfoPtr dev = m_device.lock();
-  if (!dev) return closeForGoneDevice();
-  ptzsend::action(dev, ptztext::setLocus(id, type));
-  const int pos = m_cbbOrbitRoute->currentIndex();
-  if (pos >= 0 && pos < m_vecLineData.size()) m_vecLineData[pos].locus_type = type;
-  logSend(ptzsend::command(dev, ptztext::request("GetLocusList")));
+  if (!dev) {
+    undo();
+    return closeForGoneDevice();
+  }
+  undo();
+  m_ckbTrack->setEnabled(false);
+  m_btnRecord->setEnabled(false);
+  // The camera's track list read back says whether the track has the type now.
+  auto listed = std::make_shared<int>(-1);
+  m_wait.run(dev.get(), ptztext::setLocus(id, type), "GetLocusList",
+             [this, id, type, listed](const QByteArray& answer) {
+               m_vecLineData = ptzanswer::parseLocusPoints(answer);
+               for (const PTZLOCUS_POINT& p : m_vecLineData)
+                 if (p.locus_id == id) *listed = p.locus_type;
+               const int recording = ptzanswer::parseLocusRecording(answer);
+               if (recording >= 0) setRecording(recording);
+               return *listed == type;
+             },
+             [this, iStatus, listed](PtzChangeWait::Outcome o) {
+               m_ckbTrack->setEnabled(true);
+               m_btnRecord->setEnabled(true);
+               if (*listed >= 0) {
+                 const QSignalBlocker quiet(m_ckbTrack);
+                 m_ckbTrack->setChecked(*listed == 2);
+               }
+               const QString text = ptzui::outcomeText(
+                   o, iStatus != 0 ? tr("The camera did not turn humanoid tracking on for the track.")
+                                   : tr("The camera did not turn humanoid tracking off for the track."));
+               if (!text.isEmpty()) hint(text);
+             });
 }
 
 void PTZOrbitEditWidget::on_m_btnRecord_clicked() {
@@ -615,6 +653,7 @@ void PTZOrbitEditWidget::closeForGoneDevice() {
   // A recording the device can no longer be told to stop is over for the dialog.
   m_wait.cancel();
   m_btnRecord->setEnabled(true);
+  m_ckbTrack->setEnabled(true);
   setRecording(0);
   ptzui::deviceGone();
   close();

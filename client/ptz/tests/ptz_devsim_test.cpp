@@ -1,6 +1,7 @@
 // The PTZ panel against devsim: the texts a camera and an NVR channel get,
 // and how the camera's PTZ state follows them; the preset, cruise and track
 // answers (device event 21) read back into the pages.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -733,6 +734,52 @@ TEST_F(PtzDevsim, AnotherCameraShowsNoneOfThePreviousCamerasRoutesTracksOrLocate
   panel->switchToPage(4);
   EXPECT_GT(locate->m_cbbTrackTime->count(), 0);
   vm.logout(cam2.get());
+}
+
+struct HumanoidFault {
+  const char* kind;  // of SetLocus; "off": no fault
+  bool onAfter;      // what the camera holds afterwards, and the box shows
+  const char* hint;  // empty: none
+};
+
+TEST_F(PtzDevsim, HumanoidTrackingShowsWhatTheCameraHolds) {
+  PtzChangeWait::setDeadlineMs(3000);
+  current = cam.get();
+  panel->resetForCurrentDevice();
+  panel->switchToPage(2);
+  PTZOrbitWidget* page = panel->orbitPage();
+  PTZOrbitEditWidget* ed = page->editor();
+  auto listedType = [&](int id) {
+    for (const PTZLOCUS_POINT& p : panel->locusLineData())
+      if (p.locus_id == id) return p.locus_type;
+    return 0;
+  };
+  const HumanoidFault cases[] = {
+      {"off", false, ""},
+      {"refuse", true, "The camera did not turn humanoid tracking off for the track."},
+      {"silent", true, "The camera did not turn humanoid tracking off for the track."},
+  };
+  for (const HumanoidFault& c : cases) {
+    SCOPED_TRACE(c.kind);
+    sim.control("ptz-fail CAM1 clear");
+    // Track 1 with humanoid tracking on, as the camera lists it.
+    ptzsend::action(cam.get(), ptztext::setLocus(1, 2));
+    ptzsend::command(cam.get(), ptztext::request("GetLocusList"));
+    ASSERT_TRUE(pumpUntil([&] { return listedType(1) == 2; }));
+    QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return PtzRequestLog::instance().waitingCount("L" + std::to_string(cam->loginHandle),
+                                                                               PtzRequestLog::Kind::Locus) == 0; }));
+    ASSERT_TRUE(ed->m_ckbTrack->isVisible());
+    ASSERT_TRUE(ed->m_ckbTrack->isChecked());
+    ed->hintBox()->hide();
+    if (std::string(c.kind) != "off") fault("SetLocus", c.kind);
+    QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
+    ASSERT_TRUE(settled([&] { return ed->changePending(); }));
+    EXPECT_EQ(ed->m_ckbTrack->isChecked(), c.onAfter);
+    EXPECT_EQ(ed->hintBox()->isVisible(), *c.hint != 0);
+    if (*c.hint) EXPECT_EQ(ed->hintBox()->text().toStdString(), c.hint);
+    ed->close();
+  }
 }
 
 }  // namespace

@@ -856,8 +856,7 @@ TEST_F(PtzPanel, TrackRunStopAndRecord) {
   EXPECT_TRUE(ed->m_ckbTrack->isVisible());
   EXPECT_TRUE(ed->m_ckbTrack->isChecked());
   sent.clear();
-  // The lists asked by the Edit click and by the humanoid box's SetLocus.
-  for (int i = 0; i < 2; ++i) answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"2,1,2\"/>");
+  answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"2,1,2\"/>");  // the Edit's list
   click(ed->m_btnRecord);
   const std::string list = "<channelid>-1</channelid>\n<xml>\n<cmd>GetLocusList</cmd>\n</xml>";
   EXPECT_EQ(texts(), (std::vector<std::string>{p + ptztext::recordLocus(2).toStdString(), list}));
@@ -1109,10 +1108,60 @@ TEST_F(PtzPanel, ShowingATracksHumanoidTrackingSendsNothing) {
   ed->m_cbbOrbitRoute->setCurrentIndex(0);
   EXPECT_TRUE(ed->m_ckbTrack->isChecked());
   for (const Sent& s : sent) EXPECT_EQ(s.text.find("SetLocus"), std::string::npos) << s.text;
-  sent.clear();
-  QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.front().text, ptztext::setLocus(1, 1).toStdString());
+}
+
+// A click on the humanoid tracking box: the box shows what the camera's
+// track list read back says, whatever the camera did with the change.
+struct HumanoidCase {
+  const char* answer;  // what follows the SetLocus (empty: nothing)
+  bool checkedAfter;
+  const char* hint;  // empty: none
+};
+
+TEST_F(PtzPanel, HumanoidTrackingShowsWhatTheCameraListsAfterAClick) {
+  PtzChangeWait::setDeadlineMs(200);
+  const HumanoidCase cases[] = {
+      {"<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1,1;2,1,1\"/>", false, ""},
+      {"<SetLocus Result=\"-1\"/>", true, "The camera did not turn humanoid tracking off for the track."},
+      {"<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1,2;2,1,1\"/>", true,
+       "The camera did not turn humanoid tracking off for the track."},
+      {"<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1", true,
+       "The camera's answer could not be read; the change is not confirmed."},
+      {"", true, "The camera did not answer; the change is not confirmed."},
+  };
+  for (const HumanoidCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    current = camera.get();
+    panel->resetForCurrentDevice();
+    answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1,2;2,1,1\"/>");
+    panel->switchToPage(2);
+    click(panel->orbitPage()->m_btnOrbitEdit);
+    PTZOrbitEditWidget* ed = panel->orbitPage()->editor();
+    answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1,2;2,1,1\"/>");  // the Edit's list
+    ASSERT_TRUE(ed->m_ckbTrack->isChecked());
+    ed->hintBox()->hide();
+    sent.clear();
+    QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
+    ASSERT_EQ(texts(), (std::vector<std::string>{ptztext::setLocus(1, 1).toStdString(),
+                                                 "<channelid>-1</channelid>\n<xml>\n<cmd>GetLocusList</cmd>\n</xml>"}));
+    EXPECT_TRUE(ed->m_ckbTrack->isChecked()) << "shown off before the camera said so";
+    EXPECT_FALSE(ed->m_ckbTrack->isEnabled());
+    if (*c.answer)
+      answer(c.answer);
+    else
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->changePending(); }, 5000));
+    EXPECT_FALSE(ed->changePending());
+    EXPECT_TRUE(ed->m_ckbTrack->isEnabled());
+    EXPECT_EQ(ed->m_ckbTrack->isChecked(), c.checkedAfter);
+    EXPECT_EQ(ed->hintBox()->isVisible(), *c.hint != 0);
+    if (*c.hint) EXPECT_EQ(ed->hintBox()->text().toStdString(), c.hint);
+    // What the box shows stays with the track.
+    ed->m_cbbOrbitRoute->setCurrentIndex(1);
+    ed->m_cbbOrbitRoute->setCurrentIndex(0);
+    EXPECT_EQ(ed->m_ckbTrack->isChecked(), c.checkedAfter);
+    ed->close();
+  }
+  PtzChangeWait::setDeadlineMs(0);
 }
 
 }  // namespace
