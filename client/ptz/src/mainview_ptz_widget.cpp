@@ -468,18 +468,18 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   };
   ORV_DEV_INFO* dev = nullptr;
   getCurrentDevice(dev);
-  // A route editor left open on the device shown before still hears that
-  // device's answers to its own changes (a cloud answer that names no device
+  // A route editor left open on the device shown before, or a locate save
+  // sent to it, still hears that device's answers to its own changes (a cloud answer that names no device
   // can only be taken as the current device's).
   if (!cloud || !cloudDevId.isEmpty()) {
     const QByteArray text(answer->text);
-    auto toEditor = [&](auto* editor) {
+    auto toEditor = [&](auto* editor, const DevInfoPtr& own) {
       if (!editor || editor->servesDevice(dev)) return;
-      const DevInfoPtr own = editor->device();
       if (own && answeredBy(own.get())) editor->onDeviceAnswer(text);
     };
-    if (m_pCruiseWidget) toEditor(m_pCruiseWidget->editor());
-    if (m_pOrbitWidget) toEditor(m_pOrbitWidget->editor());
+    if (m_pCruiseWidget) toEditor(m_pCruiseWidget->editor(), m_pCruiseWidget->editor()->device());
+    if (m_pOrbitWidget) toEditor(m_pOrbitWidget->editor(), m_pOrbitWidget->editor()->device());
+    if (m_pLocateWidget) toEditor(m_pLocateWidget, m_pLocateWidget->lockDevice());
   }
   if (!answeredBy(dev)) return;
   AnalyzeData(answer->text, m_vecPreset);
@@ -495,7 +495,7 @@ void MainviewPTZWidget::answerToPages(const QByteArray& text) {
   if (m_pOrbitWidget && m_pOrbitWidget->servesDevice(dev)) m_pOrbitWidget->onDeviceAnswer(text);
   if (m_pCruiseWidget && m_pCruiseWidget->editor()->servesDevice(dev)) m_pCruiseWidget->editor()->onDeviceAnswer(text);
   if (m_pOrbitWidget && m_pOrbitWidget->editor()->servesDevice(dev)) m_pOrbitWidget->editor()->onDeviceAnswer(text);
-  if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
+  if (m_pLocateWidget && m_pLocateWidget->servesDevice(dev)) m_pLocateWidget->onDeviceAnswer(text);
 }
 
 int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
@@ -532,7 +532,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
         dev->locateStatus = m_locateInfo.status;
       }
       // A locate save waits for these settings read back.
-      if (m_pLocateWidget) m_pLocateWidget->onDeviceAnswer(text);
+      if (m_pLocateWidget && m_pLocateWidget->servesDevice(dev)) m_pLocateWidget->onDeviceAnswer(text);
       return 0;
     }
     case ptzanswer::Kind::Locus:

@@ -122,6 +122,11 @@ void PTZLocateWidget::onBtnSaveclicked() {
       });
 }
 
+void PTZLocateWidget::setDevice(ORV_DEV_INFO* dev) {
+  if (!m_device.refersTo(dev)) m_wait.cancel();
+  m_device.set(dev);
+}
+
 void PTZLocateWidget::onDeviceAnswer(const QByteArray& text) { m_wait.onAnswer(text); }
 
 void PTZLocateWidget::tell(const QString& text) {

@@ -1164,4 +1164,32 @@ TEST_F(PtzPanel, HumanoidTrackingShowsWhatTheCameraListsAfterAClick) {
   PtzChangeWait::setDeadlineMs(0);
 }
 
+// A locate save awaits the camera's settings read back; the selection moves
+// to another camera meanwhile, which lists its own settings.
+TEST_F(PtzPanel, ALocateSaveIsConfirmedOnlyByItsOwnCamera) {
+  auto locate = [](int status) {
+    return "<GetLocateCfg status=\"" + QByteArray::number(status) +
+           "\" time_min=\"5\" time_max=\"20\" time_step=\"5\" time_now=\"10\"/>";
+  };
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  answer(locate(0));
+  panel->switchToPage(4);
+  PTZLocateWidget* page = panel->locatePage();
+  page->m_cbbLocateStatus->setCurrentIndex(1);
+  click(page->m_btnSave);
+  ASSERT_TRUE(page->changePending());
+
+  current = nvrCh.get();
+  panel->resetForCurrentDevice();
+  answer(locate(1));
+  EXPECT_TRUE(page->changePending()) << "another camera's settings taken as this camera's read back";
+  EXPECT_FALSE(page->messageBox()->isVisible()) << page->messageBox()->text().toStdString();
+  EXPECT_EQ(camera->locateStatus, 0);
+  answerFrom(camera.get(), locate(1));
+  EXPECT_FALSE(page->changePending());
+  EXPECT_EQ(page->messageBox()->text().toStdString(), "Successfully saved");
+  EXPECT_EQ(camera->locateStatus, 1);
+}
+
 }  // namespace
