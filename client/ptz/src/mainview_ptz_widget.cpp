@@ -538,7 +538,8 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     case ptzanswer::Kind::Locus:
       m_nLocusLineMax = ptzanswer::parseLocusLineMax(text);
       m_locusInfo.line_max = m_nLocusLineMax;
-      m_vecLocusLineData = ptzanswer::parseLocusPoints(text);
+      // A list cut after its summary keeps the tracks' entries last read whole.
+      if (ptzanswer::locusListWhole(text)) m_vecLocusLineData = ptzanswer::parseLocusPoints(text);
       answerToPages(text);
       return 0;
     case ptzanswer::Kind::Orbit:

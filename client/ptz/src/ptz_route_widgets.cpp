@@ -597,16 +597,23 @@ void PTZOrbitEditWidget::onTrackStatusChange(int iStatus) {
   m_btnRecord->setEnabled(false);
   // The camera's track list read back says whether the track has the type now.
   auto listed = std::make_shared<int>(-1);
+  auto cut = std::make_shared<bool>(false);
   m_wait.run(dev.get(), ptztext::setLocus(id, type), "GetLocusList",
-             [this, id, type, listed](const QByteArray& answer) {
+             [this, id, type, listed, cut](const QByteArray& answer) {
+               const int recording = ptzanswer::parseLocusRecording(answer);
+               if (recording >= 0) setRecording(recording);
+               // A list cut after its summary tells nothing of the tracks.
+               if (!ptzanswer::locusListWhole(answer)) {
+                 *cut = true;
+                 return false;
+               }
                m_vecLineData = ptzanswer::parseLocusPoints(answer);
                for (const PTZLOCUS_POINT& p : m_vecLineData)
                  if (p.locus_id == id) *listed = p.locus_type;
-               const int recording = ptzanswer::parseLocusRecording(answer);
-               if (recording >= 0) setRecording(recording);
                return *listed == type;
              },
-             [this, iStatus, listed](PtzChangeWait::Outcome o) {
+             [this, iStatus, listed, cut](PtzChangeWait::Outcome o) {
+               if (*cut) o = PtzChangeWait::Outcome::Unreadable;
                m_ckbTrack->setEnabled(true);
                m_btnRecord->setEnabled(true);
                if (*listed >= 0) {

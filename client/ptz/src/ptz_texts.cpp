@@ -343,6 +343,14 @@ bool orbitListWhole(const QByteArray& text) {
   return normal || track || (info.normal_line_max <= 0 && info.track_line_max <= 0);
 }
 
+bool locusListWhole(const QByteArray& text) {
+  bool data = false;
+  forEachTopElement(text, [&](const QString& name, const QXmlStreamAttributes&) {
+    if (name == QLatin1String("line_data")) data = true;
+  });
+  return data || parseLocusLineMax(text) <= 0;
+}
+
 VEC_PTZLOCUS_POINT parseLocusPoints(const QByteArray& text) {
   VEC_PTZLOCUS_POINT out;
   forEachTopElement(text, [&](const QString& name, const QXmlStreamAttributes& attrs) {

@@ -1127,6 +1127,8 @@ TEST_F(PtzPanel, HumanoidTrackingShowsWhatTheCameraListsAfterAClick) {
        "The camera did not turn humanoid tracking off for the track."},
       {"<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data line_0=\"1,1", true,
        "The camera's answer could not be read; the change is not confirmed."},
+      {"<GetLocusList line_max=\"2\" recording=\"0\"/>\n", true,
+       "The camera's answer could not be read; the change is not confirmed."},
       {"", true, "The camera did not answer; the change is not confirmed."},
   };
   for (const HumanoidCase& c : cases) {
@@ -1153,6 +1155,7 @@ TEST_F(PtzPanel, HumanoidTrackingShowsWhatTheCameraListsAfterAClick) {
     EXPECT_FALSE(ed->changePending());
     EXPECT_TRUE(ed->m_ckbTrack->isEnabled());
     EXPECT_EQ(ed->m_ckbTrack->isChecked(), c.checkedAfter);
+    EXPECT_EQ(panel->locusLineData().size(), 2) << "the tracks' entries taken as gone";
     EXPECT_EQ(ed->hintBox()->isVisible(), *c.hint != 0);
     if (*c.hint) EXPECT_EQ(ed->hintBox()->text().toStdString(), c.hint);
     // What the box shows stays with the track.

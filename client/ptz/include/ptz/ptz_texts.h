@@ -162,5 +162,7 @@ void parseOrbitPoints(const QByteArray& text, VEC_PTZCRUISE_POINT* normal, VEC_P
 // their points (an answer cut after its summary would list none of the
 // points the camera holds).
 bool orbitListWhole(const QByteArray& text);
+// The same for a GetLocusList answer: one that counts tracks carries its line_data.
+bool locusListWhole(const QByteArray& text);
 VEC_PTZLOCUS_POINT parseLocusPoints(const QByteArray& text);
 }  // namespace ptzanswer
