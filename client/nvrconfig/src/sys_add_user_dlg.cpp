@@ -287,8 +287,10 @@ void QAddUserDlg::onOKBtnClicked() {
 }
 
 bool QAddUserDlg::sendUserInfo(TNVR_UserInfo info) {
-  if (!m_pDevice || m_pDevice->loginHandle == 0) return false;
-  if (m_pDevice->loginHandle < 0) {
+  // An NVR the client is not logged in to (never, or no longer: it went
+  // offline while the dialog was open) takes nothing: the user is told so,
+  // and the input stays for when it is back.
+  if (!m_pDevice || m_pDevice->loginHandle <= 0) {
     box(tr("Please Login Device First!"));
     return false;
   }

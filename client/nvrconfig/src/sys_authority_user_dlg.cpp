@@ -109,8 +109,8 @@ void QAuthorityUserDlg::loadAuthority() {
 bool QAuthorityUserDlg::sendAuthority(TNVR_UserInfo info) {
   NvrSysPageHost* host = m_pUserSetting->host();
   ORV_DEV_INFO* dev = host ? host->nvrDevice() : nullptr;
-  if (!dev || dev->loginHandle == 0) return false;
-  if (dev->loginHandle < 0) {
+  // Not logged in to the NVR (never, or no longer): the user is told so.
+  if (!dev || dev->loginHandle <= 0) {
     m_pMsgBox->setTitle(tr("Hint"));
     m_pMsgBox->setText(tr("Please Load Device First!"));
     m_pMsgBox->show();

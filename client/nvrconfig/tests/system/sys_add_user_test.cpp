@@ -282,7 +282,8 @@ TEST_F(AddUser, LoginAndSendOutcomes) {
     size_t sent;
     bool open;
   } cases[] = {
-      {"not logged in: nothing visible", 0, 0, "", 0, true},
+      // Logged out (the NVR went offline while the dialog was open): told so.
+      {"not logged in", 0, 0, "Please Login Device First!", 0, true},
       {"failed login", -3, 0, "Please Login Device First!", 0, true},
       {"not sent", 7, -1, "Add User Fail", 1, true},
       {"sent and taken", 7, 0, "", 1, false},
@@ -383,7 +384,7 @@ TEST_F(Rights, FailuresKeepTheDialogAndTheRecord) {
     int handle, result;
     QString box;
     size_t sent;
-  } cases[] = {{"not logged in", 0, 0, "", 0},
+  } cases[] = {{"not logged in", 0, 0, "Please Load Device First!", 0},
                {"failed login", -1, 0, "Please Load Device First!", 0},
                {"not sent", 7, -1, "Authority change failure!", 1},
                {"NVR refuses", 7, 0, "Authority change failure!", 1}};
