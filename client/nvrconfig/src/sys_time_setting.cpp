@@ -342,6 +342,14 @@ void QSysCnfTimeSetting::resetForDevice() {
   setDstGroupEnabled(false);
   m_lineEditAdjust->setText(QStringLiteral("60"));
   m_cbxClockAdjust->setCurrentIndex(0);
+  // Nor are its clock and its summer time's start and end: an answer that
+  // names none of them would otherwise leave them to be applied to this one.
+  m_dateTimeEditSystemTime->setDateTime(QDateTime::currentDateTime());
+  for (QComboBox* box : {m_StartTimeMonth, m_StartTimeOrder, m_StartTimeWeek, m_EndTimeMonth, m_EndTimeOrder,
+                         m_EndTimeWeek})
+    box->setCurrentIndex(0);
+  m_StartTimeHourMinute->setTime(QTime(0, 0));
+  m_EndTimeHourMinute->setTime(QTime(0, 0));
 }
 
 void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {

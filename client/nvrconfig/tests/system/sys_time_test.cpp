@@ -236,3 +236,24 @@ TEST_F(TimePage, AGarbledNumberIsNotReadAndNothingIsApplied) {
     host.takeMessage();
   }
 }
+
+// The window takes another NVR whose answer names no clock and no summer
+// time start or end: Apply sends none of the previous NVR's (they went back
+// to the page's first entries), so that NVR's rule and clock never reach
+// this one.
+TEST_F(TimePage, TheNextNvrGetsNoneOfThePreviousNvrsClockOrSummerTime) {
+  answer(
+      "<TimeConfig Timezone=\"13\" Format=\"2\" Time=\"2024-3-9 7:05:00\">"
+      "<SummerTime Enable=\"1\" OffSet=\"30\" WeekStartTime=\"10:2:3:04:30\" WeekEndTime=\"4:5:6:05:15\"/>"
+      "</TimeConfig>");
+  ASSERT_EQ(startRule(), "October Second Wednesday 04:30");
+  page.resetForDevice();  // the window took the next NVR
+  answer("<TimeConfig Timezone=\"5\" Format=\"1\"><SummerTime Enable=\"1\" OffSet=\"30\"/></TimeConfig>");
+  click(&page, "m_btnSave");
+  ASSERT_EQ(requests.sent.size(), 1u);
+  const QByteArray sent = requests.sent[0].text;
+  EXPECT_TRUE(sent.contains("WeekStartTime=\"1:1:0:00:00\"")) << sent.constData();
+  EXPECT_TRUE(sent.contains("WeekEndTime=\"1:1:0:00:00\"")) << sent.constData();
+  EXPECT_FALSE(sent.contains("2024-03-09")) << "the previous NVR's clock: " << sent.constData();
+  answerSave(2525, Nvr::Takes);
+}
