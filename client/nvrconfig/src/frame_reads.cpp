@@ -21,8 +21,15 @@ void CNVRConfig::sendRead(int target, const DeviceRequest::Params& params, int p
     guard->read(m_device, params, hand);
     return;
   }
-  // A page that saves nothing of it has no failure to tell.
-  m_reads.send(m_device, params, [hand](const RequestOutcome& o) {
-    if (o.taken()) hand(o.text.isNull() ? nullptr : o.text.constData());
-  });
+  // A page that saves nothing of it is told of a failure only to say what
+  // it could not show. A read of the page sent again replaces the one still
+  // waiting (as a guard's does): the failure of a read no longer awaited is
+  // not told.
+  m_reads.send(m_device, params, [this, target, code, hand](const RequestOutcome& o) {
+    if (o.taken()) {
+      hand(o.text.isNull() ? nullptr : o.text.constData());
+      return;
+    }
+    if (NvrConfigPage* p = page(target)) p->onNvrReadFailed(code, o.sent ? nvrResultOf(o) : -1);
+  }, target * 10000 + code);
 }

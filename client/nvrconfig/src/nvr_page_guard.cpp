@@ -8,21 +8,24 @@
 
 void NvrRequests::purge() {
   for (auto it = m_requests.begin(); it != m_requests.end();)
-    it = (*it && (*it)->pending()) ? std::next(it) : m_requests.erase(it);
+    it = (it->request && it->request->pending()) ? std::next(it) : m_requests.erase(it);
 }
 
-bool NvrRequests::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done) {
+bool NvrRequests::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key) {
   // The requests that ended are let go here, never from their own outcome.
   purge();
+  if (key != 0)
+    for (auto it = m_requests.begin(); it != m_requests.end();)
+      it = it->key == key ? m_requests.erase(it) : std::next(it);
   std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, std::move(done));
   const bool left = r->pending();
-  if (left) m_requests.push_back(std::move(r));
+  if (left) m_requests.push_back(Sent{key, std::move(r)});
   return left;
 }
 
 bool NvrRequests::pending() const {
-  for (const std::unique_ptr<DeviceRequest>& r : m_requests)
-    if (r && r->pending()) return true;
+  for (const Sent& s : m_requests)
+    if (s.request && s.request->pending()) return true;
   return false;
 }
 

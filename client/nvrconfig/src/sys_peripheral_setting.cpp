@@ -177,18 +177,18 @@ void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
   for (const char* p = xml; p && *p && blank; ++p) blank = std::isspace(static_cast<unsigned char>(*p)) != 0;
   // So is a list shorter than the count of disks its root names.
   bool partial = false;
-  if (const TiXmlElement* root = answer.ok() ? answer.element() : nullptr; root && root->Attribute("DiskNum")) {
-    int listed = 0;
-    for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++listed;
-    partial = nvrxml::cInt(root->Attribute("DiskNum")) > listed;
+  if (const TiXmlElement* root = answer.ok() ? answer.element() : nullptr; root) {
+    if (const char* count = root->Attribute("DiskNum")) {
+      int listed = 0;
+      for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++listed;
+      partial = nvrxml::cInt(count) > listed;
+    }
   }
   if ((!answer.ok() && !blank) || partial) {
-    if (!pageRead) return;
-    while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
-    m_diskInfoMap.clear();
-    nvrShowHint(m_host, tr("Hint"), tr("The NVR's disk list could not be read. Open the page again to retry."));
+    if (pageRead) listNotRead(-1);
     return;
   }
+  if (pageRead) m_listUnread = false;
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
   m_TableWidget->clearContents();
   m_diskInfoMap.clear();
@@ -244,8 +244,23 @@ void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
   m_TableWidget->sortItems(0, Qt::AscendingOrder);
 }
 
+void QSysCnfPeripheralSetting::listNotRead(int result) {
+  while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
+  m_diskInfoMap.clear();
+  m_listUnread = true;
+  nvrShowHint(m_host, tr("Hint"),
+              NvrPageGuard::failureText(tr("The NVR's disk list could not be read. Open the page again to retry."),
+                                        result));
+}
+
+void QSysCnfPeripheralSetting::onNvrReadFailed(int code, int result) {
+  // A list shown from an earlier read is no longer known to be the NVR's.
+  if (code == 3500 && m_host && m_host->nvrDevice()) listNotRead(result);
+}
+
 void QSysCnfPeripheralSetting::resetForDevice() {
   m_guard->reset();
+  m_listUnread = false;
   // The commands not sent yet were for the NVR left; a format waiting for
   // its answers ends as unanswered.
   m_formatPauseTimer->stop();
@@ -345,7 +360,9 @@ void QSysCnfPeripheralSetting::saveReported(int, bool succeeded) {
 
 void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   if (m_TableWidget->rowCount() == 0) {
-    nvrShowHint(m_host, tr("Hint"), tr("Please select a device"));
+    nvrShowHint(m_host, tr("Hint"),
+                m_listUnread ? tr("The NVR's disk list could not be read. Open the page again to retry.")
+                             : tr("Please select a device"));
     return;
   }
   bool confirmed = false;

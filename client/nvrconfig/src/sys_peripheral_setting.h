@@ -70,6 +70,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void updatePageLayout() override { initPage(); }
   void afterPageRequests(ORV_DEV_INFO* device, int) override { updateFormatButton(device); }
   void resetForDevice() override;
+  // The window's read of the disk list (3500) was refused or not answered.
+  void onNvrReadFailed(int code, int result) override;
   NvrPageGuard* guard() const { return m_guard; }
   NvrPageGuard* readGuard(int code) override { return code == 3502 ? m_guard : nullptr; }
   // ExchangePresenter: the NVR's answer to the page's save.
@@ -92,6 +94,9 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void onFormatAnswer(int result);
   void endFormat(bool unanswered);
   void showPolicy(int policy);
+  // The page's read brought no list of the NVR's disks: none is listed, and
+  // the user is told (with the reason when the NVR did not answer).
+  void listNotRead(int result);
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelHardDiskFull = nullptr;
@@ -105,6 +110,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   QTimer* m_diskStatusTimer = nullptr;
   bool m_bFormatWatch = false;
   QMap<int, NvrDiskInfo> m_diskInfoMap;
+  bool m_listUnread = false;  // the page's last read of the disk list failed
   std::function<bool()> m_confirm;
   std::function<int(int)> m_pauseLength;
   NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)

@@ -52,6 +52,10 @@
 //    read for the page goes through it (the pages' read and save road), and
 //    a refused or unanswered read is told there; null: the window holds the
 //    read itself and nobody is told of a failure.
+//  - onNvrReadFailed(code, result): a read of the window for the page that it
+//    holds itself (readGuard null) was refused, could not leave or was not
+//    answered (result as nvrResultOf gives it); the page says what it could
+//    not show (the disk page: its disk list).
 //  - resetForDevice(): from setDevice, before anything else reaches the
 //    pages: the window now works on this NVR (or none); its reads for the
 //    NVR left are dropped. The page drops all it read of the previous one
@@ -145,6 +149,7 @@ class NvrConfigPage {
 
   virtual void onNvrAnswer(int code, const char* xml) { (void)code; (void)xml; }
   virtual NvrPageGuard* readGuard(int code) { (void)code; return nullptr; }
+  virtual void onNvrReadFailed(int code, int result) { (void)code; (void)result; }
   virtual void resetForDevice() {}
   virtual void updatePageLayout() {}
   virtual void beforePageRequests(ORV_DEV_INFO* device, int channel) { (void)device; (void)channel; }

@@ -37,15 +37,21 @@ class NvrRequests {
  public:
   // Sends params to dev; done runs once with the outcome, unless the request
   // is dropped first. False when it did not leave (done has then run with
-  // the outcome Refused, not sent).
-  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done);
+  // the outcome Refused, not sent). A request sent with a key other than 0
+  // drops the one of that key still in flight: the later read of the same
+  // thing replaces it.
+  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key = 0);
   // Drops every request in flight: none of them runs anything.
   void clear() { m_requests.clear(); }
   bool pending() const;
 
  private:
   void purge();
-  std::list<std::unique_ptr<DeviceRequest>> m_requests;
+  struct Sent {
+    int key = 0;
+    std::unique_ptr<DeviceRequest> request;
+  };
+  std::list<Sent> m_requests;
 };
 
 // The parameters of a GET, a SET and a command.

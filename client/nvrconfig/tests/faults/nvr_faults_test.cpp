@@ -195,8 +195,8 @@ std::vector<PageCase> pageCases() {
                },
                [](CNVRConfig* w) { return find<QTableWidget>(pageOf(w, 16), "m_TableWidget")->rowCount() == 1; },
                [](CNVRConfig* w) { find<QPushButton>(pageOf(w, 16), "m_btnFormat")->click(); }, "Config Fail", boxOf,
-               // No disk read: none to format.
-               "Please select a device"});
+               // No disk list read: none to format, and Format says why.
+               "The NVR's disk list could not be read. Open the page again to retry."});
   // ---- channels (stream and on-screen title pages) ----
   c.push_back({"channels", "stream", NVR_GROUP_CHANNEL, 0, "set", 2560, "set", 2565, channelKey(2560, 0),
                [](CNVRConfig* w) { return find<QLineEdit>(pageOf(w, 5), "m_lineEditMainBitRate")->text() == "2048"; },

@@ -102,8 +102,8 @@ TEST_F(DiskPage, TableFromTheAnswer) {
 // A disk list read partly (an answer torn after its first disk, one the NVR
 // garbled, one shorter than the count of disks it names) is no list of the
 // NVR's disks: the page lists none, so that none of them can be formatted
-// for the whole, and says why. A format poll's partial answer keeps the rows
-// and the watch.
+// for the whole, and says why; Format then says so too. A format poll's
+// partial answer keeps the rows and the watch.
 TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
   const QString notRead = "The NVR's disk list could not be read. Open the page again to retry.";
   const QByteArray whole(kTwoDisks);
@@ -126,7 +126,7 @@ TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
     requests.sent.clear();
     page.onFormatBtnClicked();
     for (const auto& sent : requests.sent) EXPECT_NE(sent.code, 3501);
-    host.takeMessage();
+    EXPECT_EQ(host.takeMessage(), notRead);
   }
 
   // During a format's watch: the poll's partial answer changes nothing.

@@ -243,3 +243,51 @@ TEST_F(SystemPagesInWindow, AReadThatFailsIsToldAndOffersNoSave) {
   }
 }
 }  // namespace
+
+// The disk list read again fails (it could not leave, the NVR refused it or
+// never answered): the disks listed from the earlier read are no longer
+// shown as the NVR's, the page says it could not read the list (and why,
+// when the NVR did not answer), and Format says so too.
+TEST_F(SystemPagesInWindow, AFailedDiskListReadListsNoDiskAndSaysSo) {
+  ShortDeadline deadline;
+  const QString notRead = "The NVR's disk list could not be read. Open the page again to retry.";
+  struct Case {
+    const char* name;
+    bool sent;
+    int answer;  // the NVR's result; 1: no answer
+    QString told;
+  } cases[] = {{"not sent", false, 0, notRead},
+               {"refused", true, -1, notRead},
+               {"not answered", true, 1, silentFailure(notRead)}};
+  window->setDevice(dev.get(), 1);
+  windowHears(dev.get(), "<G Transparency=\"2\"/>", 2500);  // the general page's read
+  auto* disk = pageAs<QSysCnfPeripheralSetting>(NVR_PAGE_DISK);
+  auto* table = child<QTableWidget>(disk, "m_TableWidget");
+  disk->setConfirm([] { return false; });  // a format is never confirmed here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showItem(NVR_GROUP_PERIPHERALS, NVR_PAGE_DISK);
+    windowHears(dev.get(), "<R><D DevIndex=\"1\" DevName=\"sda-1\" Total=\"10\" VerifyMark=\"3\"/></R>", 3500);
+    windowHears(dev.get(), "<S StorageCapSet=\"0,1\" StoragePolicy=\"1\"/>", 3502);
+    ASSERT_EQ(table->rowCount(), 1);
+    window->messageBox()->hide();
+    // Read again; only the disk list fails (the storage policy is a GET).
+    const auto command = RemoteCfgRequest::sdk().localCommand;
+    if (!c.sent)
+      RemoteCfgRequest::sdk().localCommand = [&](int, int code, int, const char* t, int ch) {
+        requests.note("cmd", code, t, ch);
+        return -1;
+      };
+    showItem(NVR_GROUP_PERIPHERALS, NVR_PAGE_DISK);
+    windowHears(dev.get(), "<S StorageCapSet=\"0,1\" StoragePolicy=\"1\"/>", 3502);
+    if (c.sent && c.answer <= 0)
+      windowHears(dev.get(), "<RESPONSE_PARAM/>", static_cast<int>((unsigned(c.answer) & 0xFFu) << 24 | 3500u));
+    EXPECT_TRUE(waitUntil([&] { return window->messageBox()->isVisible(); }, 3000));
+    EXPECT_EQ(window->messageBox()->text().toStdString(), c.told.toStdString());
+    EXPECT_EQ(table->rowCount(), 0) << "the earlier read's disks are shown as the NVR's";
+    window->messageBox()->hide();
+    disk->onFormatBtnClicked();
+    EXPECT_EQ(window->messageBox()->text().toStdString(), notRead.toStdString());
+    RemoteCfgRequest::sdk().localCommand = command;
+  }
+}
