@@ -181,7 +181,15 @@ void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
     if (const char* count = root->Attribute("DiskNum")) {
       int listed = 0;
       for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) ++listed;
-      partial = nvrxml::cInt(count) > listed;
+      partial = !nvrxml::isNumber(count) || nvrxml::cInt(count) > listed;
+    }
+    // And one with a number the NVR garbled: read as C reads it ("abc" as
+    // 0, "7x" as 7), a disk's state would show as "Normal" and a format
+    // would go to disk 0 with another disk's mark.
+    for (const TiXmlElement* e = root->FirstChildElement(); e && !partial; e = e->NextSiblingElement()) {
+      if (nvrxml::hasChildNodes(e)) continue;
+      for (const char* name : {"DevIndex", "VerifyMark", "Used", "Total", "Status"})
+        if (!nvrxml::isNumber(e->Attribute(name))) partial = true;
     }
   }
   if ((!answer.ok() && !blank) || partial) {

@@ -100,10 +100,11 @@ TEST_F(DiskPage, TableFromTheAnswer) {
 }
 
 // A disk list read partly (an answer torn after its first disk, one the NVR
-// garbled, one shorter than the count of disks it names) is no list of the
-// NVR's disks: the page lists none, so that none of them can be formatted
-// for the whole, and says why; Format then says so too. A format poll's
-// partial answer keeps the rows and the watch.
+// garbled, one shorter than the count of disks it names, one with a number
+// the NVR garbled) is no list of the NVR's disks: the page lists none, so
+// that none of them can be formatted for the whole, and says why; Format
+// then says so too. A format poll's partial answer keeps the rows and the
+// watch.
 TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
   const QString notRead = "The NVR's disk list could not be read. Open the page again to retry.";
   const QByteArray whole(kTwoDisks);
@@ -114,6 +115,14 @@ TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
       {"torn after the first disk", whole.left(whole.indexOf("<Disk DevIndex=\"2\"") + 40) + "\xff\xfe<&\x01"},
       {"garbled", "<RESPONSE_PARAM Result=\"0\" \xff\xfe<&\x01"},
       {"fewer disks than its count", QByteArray(kTwoDisks).replace("DiskNum=\"2\"", "DiskNum=\"3\"")},
+      // Read as C reads them, a garbled state showed "Normal", a garbled
+      // index or mark sent the format to disk 0 or with mark 7.
+      {"a count that is no number", QByteArray(kTwoDisks).replace("DiskNum=\"2\"", "DiskNum=\"two\"")},
+      {"a state that is no number", QByteArray(kTwoDisks).replace("Status=\"1\"", "Status=\"busy\"")},
+      {"a disk index that is no number", QByteArray(kTwoDisks).replace("DevIndex=\"2\"", "DevIndex=\"x2\"")},
+      {"a mark with a suffix", QByteArray(kTwoDisks).replace("VerifyMark=\"41\"", "VerifyMark=\"7x\"")},
+      {"a size with a unit", QByteArray(kTwoDisks).replace("Used=\"512\"", "Used=\"512MB\"")},
+      {"a capacity past int", QByteArray(kTwoDisks).replace("Total=\"2048\"", "Total=\"99999999999\"")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +137,11 @@ TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
     for (const auto& sent : requests.sent) EXPECT_NE(sent.code, 3501);
     EXPECT_EQ(host.takeMessage(), notRead);
   }
+  // Well-formed again: listed, and the disks' absent or empty numbers read
+  // as before.
+  page.onDiskStatusResponse("<R><D DevIndex=\"\" DevName=\"sda-1\" Total=\"10\"/></R>");
+  EXPECT_EQ(table()->rowCount(), 1);
+  EXPECT_EQ(host.takeMessage(), "");
 
   // During a format's watch: the poll's partial answer changes nothing.
   page.onDiskStatusResponse(kTwoDisks);
