@@ -7889,6 +7889,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
         <translation>Не удалось прочитать список дисков NVR. Откройте страницу снова, чтобы повторить.</translation>
     </message>
+    <message>
+        <source>The disk states could not be read: those shown may be out of date.</source>
+        <translation>Не удалось прочитать состояния дисков: показанные состояния могут быть устаревшими.</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

@@ -7889,6 +7889,10 @@ rakam ve harf içermeli (özel simge kullanılamaz)</translation>
         <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
         <translation>NVR'ın disk listesi okunamadı. Yeniden denemek için sayfayı tekrar açın.</translation>
     </message>
+    <message>
+        <source>The disk states could not be read: those shown may be out of date.</source>
+        <translation>Disk durumları okunamadı: gösterilenler güncel olmayabilir.</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

@@ -7890,6 +7890,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
         <translation>无法读取NVR的磁盘列表。请重新打开此页面重试。</translation>
     </message>
+    <message>
+        <source>The disk states could not be read: those shown may be out of date.</source>
+        <translation>无法读取磁盘状态：显示的状态可能已过时。</translation>
+    </message>
 </context>
 <context>
     <name>QSysCnfPreviewSetting</name>

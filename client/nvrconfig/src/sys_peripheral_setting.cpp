@@ -269,6 +269,7 @@ void QSysCnfPeripheralSetting::onNvrReadFailed(int code, int result) {
 void QSysCnfPeripheralSetting::resetForDevice() {
   m_guard->reset();
   m_listUnread = false;
+  m_pollFailTold = false;
   // The commands not sent yet were for the NVR left; a format waiting for
   // its answers ends as unanswered.
   m_formatPauseTimer->stop();
@@ -472,12 +473,28 @@ void QSysCnfPeripheralSetting::endFormat(bool unanswered) {
   if (!m_diskStatusTimer->isActive()) {
     m_diskStatusTimer->start(2000);
     m_bFormatWatch = true;
+    m_pollFailTold = false;
   }
 }
 
 void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
   if (!nvrLoggedIn(m_host)) return;
+  // One poll at a time: answers are taken in sending order, so with several
+  // waiting, an NVR that missed one would have each answer taken by the poll
+  // before, and the last one waiting would end unanswered.
+  if (m_statusReads.pending()) return;
   m_statusReads.send(m_host->nvrDevice(), nvrCommand(3500), [this](const RequestOutcome& o) {
-    if (o.taken()) takeDiskList(o.text.isNull() ? nullptr : o.text.constData(), false);
+    if (o.taken()) {
+      m_pollFailTold = false;
+      takeDiskList(o.text.isNull() ? nullptr : o.text.constData(), false);
+      return;
+    }
+    // The states shown stay as the NVR last reported them, and the polls go
+    // on; the user is told once that they may no longer be the NVR's.
+    if (m_pollFailTold) return;
+    m_pollFailTold = true;
+    nvrShowHint(m_host, tr("Hint"),
+                NvrPageGuard::failureText(tr("The disk states could not be read: those shown may be out of date."),
+                                          o.sent ? nvrResultOf(o) : -1));
   });
 }

@@ -44,6 +44,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
 
   bool isFormatWatchRunning() const { return m_bFormatWatch; }
   QTimer* statusTimer() const { return m_diskStatusTimer; }
+  // Whether a poll of the disk states awaits its answer.
+  bool isPollWaiting() const { return m_statusReads.pending(); }
   const QMap<int, NvrDiskInfo>& disks() const { return m_diskInfoMap; }
 
   // The display texts of the disk table's cells.
@@ -110,7 +112,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   QTimer* m_diskStatusTimer = nullptr;
   bool m_bFormatWatch = false;
   QMap<int, NvrDiskInfo> m_diskInfoMap;
-  bool m_listUnread = false;  // the page's last read of the disk list failed
+  bool m_listUnread = false;    // the page's last read of the disk list failed
+  bool m_pollFailTold = false;  // a format poll's failure was told (until one is answered)
   std::function<bool()> m_confirm;
   std::function<int(int)> m_pauseLength;
   NvrPageGuard* m_guard = nullptr;  // the storage policy (3502 / 3503)

@@ -212,12 +212,13 @@ TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
   EXPECT_TRUE(waitUntil([&] { return !page.isSendingFormat(); }));
   EXPECT_EQ(host.takeMessage(), "Config Success");
   EXPECT_TRUE(page.isFormatWatchRunning());
-  // The poll's answers show the disk formatting, then formatted.
+  // The poll's answers show the disk formatting, then formatted (each
+  // handed to the poll that asked for it).
   QStringList states;
   for (int i = 0; i < 5 && page.isFormatWatchRunning(); ++i) {
     const size_t n = count(3500);
     page.OnGetDiskStatusTimer();
-    page.onDiskStatusResponse(waitAnswer(3500, n).c_str());
+    EXPECT_EQ(handOver(&page, 3500, n), 0);
     states << table->item(1, 3)->text();
   }
   EXPECT_EQ(states, QStringList({"Formating", "Formating", "Formation finished"}));

@@ -322,6 +322,52 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
   EXPECT_FALSE(page.statusTimer()->isActive());
 }
 
+// The NVR falls silent (or refuses) during a format's watch: the states
+// shown stay as it last reported them and the polls go on, one at a time;
+// the user is told once that they may be out of date, and again only after
+// the NVR has answered in between.
+TEST_F(DiskPage, AFormatWatchTheNvrStopsAnsweringSaysSo) {
+  ShortDeadline deadline;
+  const QString stale = "The disk states could not be read: those shown may be out of date.";
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);
+  page.onFormatBtnClicked();
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
+  ASSERT_EQ(host.takeMessage(), "Config Success");
+  ASSERT_TRUE(page.isFormatWatchRunning());
+  page.statusTimer()->stop();  // the ticks come from the test
+  const char* const formatting =
+      "<R><D DevIndex=\"2\" DevName=\"sda-1\" Used=\"0\" Total=\"2097152\" Status=\"7\" VerifyMark=\"21\"/></R>";
+  auto polls = [&] {
+    int n = 0;
+    for (const auto& sent : requests.sent) n += sent.code == 3500;
+    return n;
+  };
+  requests.sent.clear();
+
+  page.OnGetDiskStatusTimer();  // not answered
+  page.OnGetDiskStatusTimer();  // while it waits: none sent
+  EXPECT_EQ(polls(), 1);
+  EXPECT_EQ(outcome(host, Nvr::Silent), silentFailure(stale));
+  EXPECT_EQ(table()->rowCount(), 2) << "the states shown went";
+  EXPECT_TRUE(page.isFormatWatchRunning());
+
+  page.OnGetDiskStatusTimer();  // not answered again: told once
+  EXPECT_EQ(polls(), 2);
+  ASSERT_TRUE(waitUntil([&] { return !page.isPollWaiting(); }, 3000));
+  EXPECT_EQ(host.takeMessage(), "");
+  page.OnGetDiskStatusTimer();
+  EXPECT_EQ(polls(), 3) << "the poll after an unanswered one was not sent";
+  nvrAnswers(host.dev.get(), 3500, 0, formatting);
+  EXPECT_EQ(row(0).value(3), "Formating");
+  EXPECT_EQ(host.takeMessage(), "");
+
+  page.OnGetDiskStatusTimer();  // refused, after an answer: told again
+  nvrAnswers(host.dev.get(), 3500, -1, "<RESPONSE_PARAM/>");
+  EXPECT_EQ(host.takeMessage(), stale);
+  EXPECT_TRUE(page.isFormatWatchRunning());
+}
+
 TEST_F(DiskPage, PollSendsNothingWithoutLogin) {
   for (int handle : {0, -1}) {
     host.dev->loginHandle = handle;
