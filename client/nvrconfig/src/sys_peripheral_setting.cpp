@@ -343,6 +343,8 @@ void QSysCnfPeripheralSetting::onComboBoxChangeHardDiskFull(int index) {
   if (m_bUpdating) return;
   if (!nvrLoggedIn(m_host)) {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
+    // Nothing was sent: the choice shows the NVR's policy again.
+    showPolicy(m_policy);
     return;
   }
   if (!m_guard->isRead() || m_guard->saving() || index < 0) return;

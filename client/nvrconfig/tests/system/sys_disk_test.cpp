@@ -443,6 +443,7 @@ TEST_F(DiskPage, PolicyChangeSendsTheStrategy) {
   host.dev->loginHandle = 0;
   policy()->setCurrentIndex(0);
   EXPECT_EQ(host.takeMessage(), "Please Login Device First!");
+  EXPECT_EQ(policy()->currentIndex(), 2) << "a policy never sent is shown as the NVR's";
   EXPECT_EQ(requests.sent.size(), 3u);
 }
 
