@@ -118,6 +118,7 @@ int nvrResultOf(const RequestOutcome& o) {
 void NvrPageGuard::readFailed(int result) {
   m_read = false;
   updateControls();
+  if (m_readFailedHandler) m_readFailedHandler();
   tell(failureText(notReadText(), result));
 }
 

@@ -70,6 +70,13 @@ QSysCnfUserSetting::QSysCnfUserSetting(int pageNumber, QWidget* parent, NvrSysPa
 
   m_guard = new NvrPageGuard(this);
   m_guard->setMessenger([this](const QString& text) { hint(text); });
+  // A list read again that failed leaves no accounts of the earlier read
+  // shown as the NVR's (as an answer that could not be read does not).
+  m_guard->setReadFailedHandler([this] {
+    m_TableWidget->setRowCount(0);
+    m_TableWidget->clearContents();
+    m_userList.clear();
+  });
   m_pAddUserDlg = new QAddUserDlg(this, 1);
   m_pAuthorityUserDlg = new QAuthorityUserDlg(this);
   m_btnSetAuthority->hide();

@@ -87,6 +87,10 @@ class NvrPageGuard : public QObject {
   ~NvrPageGuard() override;
 
   void setMessenger(std::function<void(const QString& text)> show) { m_show = std::move(show); }
+  // Runs when the page's read fails (refused, not answered, could not
+  // leave), before the user is told: a page that shows the read's rows as
+  // the NVR's drops those of an earlier read there.
+  void setReadFailedHandler(std::function<void()> handler) { m_readFailedHandler = std::move(handler); }
   // Controls that save (Apply, OK, ...): enabled only while the record is
   // read and no save waits.
   void addSaveControl(QWidget* control);
@@ -149,4 +153,5 @@ class NvrPageGuard : public QObject {
   std::function<void(const char*)> m_parse;
   QList<QPointer<QWidget>> m_controls;
   std::function<void(const QString&)> m_show;
+  std::function<void()> m_readFailedHandler;
 };

@@ -291,3 +291,27 @@ TEST_F(SystemPagesInWindow, AFailedDiskListReadListsNoDiskAndSaysSo) {
     RemoteCfgRequest::sdk().localCommand = command;
   }
 }
+
+// The user list read again fails (refused, or never answered): the accounts
+// of the earlier read are no longer listed as the NVR's, as they are not
+// after an answer that could not be read.
+TEST_F(SystemPagesInWindow, AFailedUserListReadListsNoAccount) {
+  ShortDeadline deadline;
+  window->setDevice(dev.get(), 1);
+  windowHears(dev.get(), "<G Transparency=\"2\"/>", 2500);  // the general page's read
+  auto* users = pageAs<QSysCnfUserSetting>(NVR_PAGE_USER);
+  auto* table = child<QTableWidget>(users, "m_TableWidget");
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "not answered");
+    showItem(NVR_GROUP_GENERAL, NVR_PAGE_USER);
+    windowHears(dev.get(), "<U><A Username=\"admin\"/><A Username=\"guest\"/></U>", 2510);
+    ASSERT_EQ(table->rowCount(), 2);
+    window->messageBox()->hide();
+    showItem(NVR_GROUP_GENERAL, NVR_PAGE_USER);
+    if (refused) windowHears(dev.get(), "<RESPONSE_PARAM/>", static_cast<int>(0xFF000000u | 2510u));
+    EXPECT_TRUE(waitUntil([&] { return window->messageBox()->isVisible(); }, 3000));
+    EXPECT_TRUE(window->messageBox()->text().startsWith(NvrPageGuard::notReadText()));
+    EXPECT_EQ(table->rowCount(), 0) << "the earlier read's accounts are listed as the NVR's";
+    EXPECT_TRUE(users->userList().empty());
+  }
+}
