@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPair>
 #include <QPushButton>
+#include <QSet>
 #include <QSpacerItem>
 #include <QTableWidget>
 #include <QTimer>
@@ -197,6 +199,16 @@ void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
     return;
   }
   if (pageRead) m_listUnread = false;
+  // A poll's answer keeps the disks the user ticked meanwhile ticked (the
+  // same index and mark); the page's read starts with none ticked.
+  QSet<QPair<int, int>> ticked;
+  if (!pageRead)
+    for (int row = 0; row < m_TableWidget->rowCount(); ++row) {
+      QTableWidgetItem* cell = m_TableWidget->item(row, 0);
+      const auto it = cell ? m_diskInfoMap.constFind(cell->data(kKeyRole).toInt()) : m_diskInfoMap.constEnd();
+      if (it != m_diskInfoMap.constEnd() && cell->checkState() == Qt::Checked)
+        ticked.insert(qMakePair(it->devIndex, it->verifyMark));
+    }
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
   m_TableWidget->clearContents();
   m_diskInfoMap.clear();
@@ -242,7 +254,7 @@ void QSysCnfPeripheralSetting::takeDiskList(const char* xml, bool pageRead) {
       const int row = m_TableWidget->rowCount();
       m_TableWidget->insertRow(row);
       cells[0]->setFlags(cells[0]->flags() | Qt::ItemIsUserCheckable);
-      cells[0]->setCheckState(Qt::Unchecked);
+      cells[0]->setCheckState(ticked.contains(qMakePair(disk.devIndex, disk.verifyMark)) ? Qt::Checked : Qt::Unchecked);
       cells[0]->setData(kKeyRole, row);
       for (int c = 0; c < 4; ++c) m_TableWidget->setItem(row, c, cells[c]);
       m_diskInfoMap.insert(row, disk);
@@ -376,6 +388,26 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
                              : tr("Please select a device"));
     return;
   }
+  if (m_formatRequests.pending() || m_formatSending) return;
+  // The disks are those ticked now, when the user asks: the question's
+  // modal loop lets a poll's or a read's answer rebuild the table (and its
+  // ticks) before the user answers it.
+  QList<QByteArray> texts;
+  const int rows = m_TableWidget->rowCount();
+  for (int row = 0; row < rows; ++row) {
+    QTableWidgetItem* cell = m_TableWidget->item(row, 0);
+    if (!cell || cell->checkState() != Qt::Checked) continue;
+    const auto it = m_diskInfoMap.constFind(cell->data(kKeyRole).toInt());
+    if (it == m_diskInfoMap.constEnd()) continue;
+    texts << "<FORMAT_PARAM\r\nDevIndex=\"" + QByteArray::number(it->devIndex) + "\"\r\nVerifyMark=\"" +
+                 QByteArray::number(it->verifyMark) + "\"\r\n/>";
+  }
+  // Nothing ticked: there is nothing to ask about, and no format failed.
+  if (texts.isEmpty()) {
+    nvrShowHint(m_host, tr("Hint"), tr("Please select a device"));
+    return;
+  }
+  ORV_DEV_INFO* const asked = m_host ? m_host->nvrDevice() : nullptr;
   bool confirmed = false;
   if (m_confirm) {
     confirmed = m_confirm();
@@ -387,22 +419,11 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
     confirmed = ask.exec() == QDialog::Accepted;
   }
   if (!confirmed) return;
-  // The device is taken after the confirmation: its modal loop may have
-  // seen the window lose its NVR.
+  // The question's modal loop may have seen the window take another NVR (or
+  // none): the disks asked about were the one's it left.
   ORV_DEV_INFO* dev = m_host ? m_host->nvrDevice() : nullptr;
+  if (dev != asked) return;
   if (m_formatRequests.pending() || m_formatSending) return;
-  // The rows are read now: the disk table may be rebuilt while the commands
-  // go out.
-  QList<QByteArray> texts;
-  const int rows = m_TableWidget->rowCount();
-  for (int row = 0; row < rows; ++row) {
-    QTableWidgetItem* cell = m_TableWidget->item(row, 0);
-    if (!cell || cell->checkState() != Qt::Checked) continue;
-    const auto it = m_diskInfoMap.constFind(cell->data(kKeyRole).toInt());
-    if (it == m_diskInfoMap.constEnd()) continue;
-    texts << "<FORMAT_PARAM\r\nDevIndex=\"" + QByteArray::number(it->devIndex) + "\"\r\nVerifyMark=\"" +
-                 QByteArray::number(it->verifyMark) + "\"\r\n/>";
-  }
   m_formatSending = true;
   m_formatDevice = dev;
   m_formatTexts = texts;

@@ -271,11 +271,49 @@ TEST_F(DiskPage, FormatRefusals) {
   EXPECT_EQ(host.takeMessage(), "");
   EXPECT_TRUE(requests.sent.empty());
 
+  // Nothing ticked: nothing to ask about, and no format failed (it was
+  // asked, then told "Config Fail").
   confirm = true;
   table()->item(0, 0)->setCheckState(Qt::Unchecked);
+  const int askedBefore = asked;
   page.onFormatBtnClicked();
-  EXPECT_EQ(host.takeMessage(), "Config Fail");  // nothing ticked
+  EXPECT_EQ(host.takeMessage(), "Please select a device");
+  EXPECT_EQ(asked, askedBefore);
+  EXPECT_TRUE(requests.sent.empty());
   EXPECT_FALSE(page.isFormatWatchRunning());
+}
+
+// The disks formatted are those ticked when the user clicked Format: an
+// answer that rebuilds the table while the question waits (its modal loop
+// runs) does not untick them (the format went out for no disk and said
+// "Config Fail"). A poll's answer during a watch keeps the ticks the user
+// set meanwhile; the page's own read starts with none ticked.
+TEST_F(DiskPage, TheDisksTickedWhenFormatIsClickedAreFormatted) {
+  page.onDiskStatusResponse(kTwoDisks);
+  tick(0);  // HDD1: DevIndex 2
+  page.setConfirm([this] {
+    page.onDiskStatusResponse(kTwoDisks);  // the answer of a read sent before
+    return true;
+  });
+  page.onFormatBtnClicked();
+  ASSERT_EQ(requests.sent.size(), 1u);
+  EXPECT_EQ(requests.sent[0].text, QByteArray("<FORMAT_PARAM\r\nDevIndex=\"2\"\r\nVerifyMark=\"21\"\r\n/>"));
+  nvrAnswers(host.dev.get(), 3501, 0, "<RESPONSE_PARAM/>");
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  ASSERT_TRUE(page.isFormatWatchRunning());
+  page.statusTimer()->stop();  // the ticks come from the test
+
+  // HDD1 formats; the user ticks USB Disk1 for the next format.
+  tick(1);
+  requests.sent.clear();
+  page.OnGetDiskStatusTimer();
+  ASSERT_EQ(requests.sent.size(), 1u);
+  nvrAnswers(host.dev.get(), 3500, 0, QByteArray(kTwoDisks).replace("Status=\"1\"", "Status=\"7\"").constData());
+  EXPECT_EQ(row(0).value(3), "Formating");
+  EXPECT_EQ(table()->item(0, 0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(table()->item(1, 0)->checkState(), Qt::Checked) << "the poll's answer unticked the disk";
+  page.onDiskStatusResponse(kTwoDisks);  // the page read again
+  EXPECT_EQ(table()->item(1, 0)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
