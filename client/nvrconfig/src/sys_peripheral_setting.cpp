@@ -501,7 +501,11 @@ void QSysCnfPeripheralSetting::endFormat(bool unanswered) {
 }
 
 void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
-  if (!nvrLoggedIn(m_host)) return;
+  if (!nvrLoggedIn(m_host)) {
+    // Logged out of the NVR during a format's watch: no state can be read.
+    if (m_bFormatWatch) pollFailed(-1);
+    return;
+  }
   // One poll at a time: answers are taken in sending order, so with several
   // waiting, an NVR that missed one would have each answer taken by the poll
   // before, and the last one waiting would end unanswered.
@@ -512,12 +516,16 @@ void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
       takeDiskList(o.text.isNull() ? nullptr : o.text.constData(), false);
       return;
     }
-    // The states shown stay as the NVR last reported them, and the polls go
-    // on; the user is told once that they may no longer be the NVR's.
-    if (m_pollFailTold) return;
-    m_pollFailTold = true;
-    nvrShowHint(m_host, tr("Hint"),
-                NvrPageGuard::failureText(tr("The disk states could not be read: those shown may be out of date."),
-                                          o.sent ? nvrResultOf(o) : -1));
+    pollFailed(o.sent ? nvrResultOf(o) : -1);
   });
+}
+
+void QSysCnfPeripheralSetting::pollFailed(int result) {
+  // The states shown stay as the NVR last reported them, and the polls go
+  // on; the user is told once that they may no longer be the NVR's.
+  if (m_pollFailTold) return;
+  m_pollFailTold = true;
+  nvrShowHint(m_host, tr("Hint"),
+              NvrPageGuard::failureText(tr("The disk states could not be read: those shown may be out of date."),
+                                        result));
 }

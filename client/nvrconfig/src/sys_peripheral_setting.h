@@ -99,6 +99,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   // The page's read brought no list of the NVR's disks: none is listed, and
   // the user is told (with the reason when the NVR did not answer).
   void listNotRead(int result);
+  // A poll of the disk states during a format's watch brought none.
+  void pollFailed(int result);
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelHardDiskFull = nullptr;

@@ -404,6 +404,16 @@ TEST_F(DiskPage, AFormatWatchTheNvrStopsAnsweringSaysSo) {
   nvrAnswers(host.dev.get(), 3500, -1, "<RESPONSE_PARAM/>");
   EXPECT_EQ(host.takeMessage(), stale);
   EXPECT_TRUE(page.isFormatWatchRunning());
+
+  page.OnGetDiskStatusTimer();
+  nvrAnswers(host.dev.get(), 3500, 0, formatting);
+  host.dev->loginHandle = 0;  // logged out of the NVR: nothing can be asked
+  requests.sent.clear();
+  page.OnGetDiskStatusTimer();
+  EXPECT_TRUE(requests.sent.empty());
+  EXPECT_EQ(host.takeMessage(), stale);
+  page.OnGetDiskStatusTimer();
+  EXPECT_EQ(host.takeMessage(), "");
 }
 
 TEST_F(DiskPage, PollSendsNothingWithoutLogin) {
