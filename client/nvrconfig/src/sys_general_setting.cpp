@@ -26,8 +26,7 @@ QSysCnfGeneralSetting::QSysCnfGeneralSetting(int pageNumber, QWidget* parent, Nv
   m_cbxTransparency->addItem(tr("Transparent"));
   m_lineEditDeviceID->setText(QStringLiteral("0"));
   m_lineEditDeviceID->setEnabled(false);
-  for (const char* r : {"1024*768", "1280*800", "1280*1024", "1366*768", "1440*900", "1920*1080", "3840*2160"})
-    m_cbxResolution->addItem(QString::fromLatin1(r));
+  fillFirstResolutions();
   m_cbxBootWizard->addItem(tr("Disable"));
   m_cbxBootWizard->addItem(tr("Enable"));
   connect(m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
@@ -100,6 +99,12 @@ void QSysCnfGeneralSetting::setupUi() {
   setWindowTitle(tr("QSysCnfGeneralSetting"));
 }
 
+void QSysCnfGeneralSetting::fillFirstResolutions() {
+  m_cbxResolution->clear();
+  for (const char* r : {"1024*768", "1280*800", "1280*1024", "1366*768", "1440*900", "1920*1080", "3840*2160"})
+    m_cbxResolution->addItem(QString::fromLatin1(r));
+}
+
 void QSysCnfGeneralSetting::onNvrAnswer(int code, const char* xml) {
   if (code == 2500) parseGeneralConfig(xml);
 }
@@ -111,6 +116,9 @@ void QSysCnfGeneralSetting::resetForDevice() {
   m_resolution.clear();
   m_cbxTransparency->setCurrentIndex(0);
   m_lineEditDeviceID->setText(QStringLiteral("0"));
+  // The resolutions offered are the next NVR's: until its answer brings its
+  // list, the page's first ones, not the list of the NVR left.
+  fillFirstResolutions();
   m_cbxResolution->setCurrentIndex(-1);
   m_cbxBootWizard->setCurrentIndex(0);
 }
@@ -125,6 +133,7 @@ void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
     m_guard->markUnread();
     return;
   }
+  const char* resolution = root->Attribute("Resolution");
   for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next()) {
     const char* name = a->Name();
     const QByteArray value = a->Value();
@@ -147,6 +156,18 @@ void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
       const int i = m_cbxResolution->findText(m_resolution, Qt::MatchExactly | Qt::MatchCaseSensitive);
       if (i >= 0) m_cbxResolution->setCurrentIndex(i);
     }
+  }
+  // A resolution the NVR names but does not list is still its resolution:
+  // shown as an entry of its own, so that Apply writes it back rather than
+  // whichever entry happened to be selected (the list's first, or none).
+  if (resolution && *resolution) {
+    const QString own = QString::fromUtf8(resolution);
+    int i = m_cbxResolution->findText(own, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) {
+      m_cbxResolution->addItem(own);
+      i = m_cbxResolution->count() - 1;
+    }
+    m_cbxResolution->setCurrentIndex(i);
   }
   m_guard->markRead();
 }

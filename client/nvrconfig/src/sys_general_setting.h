@@ -48,6 +48,8 @@ class QSysCnfGeneralSetting : public QWidget, public NvrConfigPage, public Excha
  private:
   void setupUi();
   void fillResolutionList(const char* list);
+  // The resolutions offered before an NVR's answer brings its own list.
+  void fillFirstResolutions();
 
   QGridLayout* gridLayout = nullptr;
   QLabel* m_labelTransparency = nullptr;

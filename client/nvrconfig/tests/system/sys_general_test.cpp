@@ -63,7 +63,7 @@ TEST_F(GeneralPage, AnswerSelectsTheValues) {
       {"Transparency=\"2\" GuideEnable=\"\"", 2, "1024*768", 0},
       {"Transparency=\"\" GuideEnable=\"yes\"", 2, "1024*768", 0},
       {"Transparency=\"9\" Resolution=\"1920*1080\"", 2, "1920*1080", 0},
-      {"Resolution=\"1919*1080\"", 0, "1024*768", 0},                     // not in the list: selection stays
+      {"Resolution=\"1919*1080\"", 0, "1919*1080", 0},                    // not in the list: an entry of its own
       {"transparency=\"1\" RESOLUTION=\"1920*1080\"", 0, "1024*768", 0},  // other letter cases are ignored
   };
   for (const Case& c : cases) {
@@ -88,7 +88,11 @@ TEST_F(GeneralPage, ResolutionList) {
       {"ResolutionList=\"1280*720,,1920*1080,\"", {"1280*720"}, "1280*720"},
       {"Resolution=\"1920*1080\" ResolutionList=\"1280*720,1920*1080,\"", {"1280*720", "1920*1080"}, "1920*1080"},
       {"ResolutionList=\"1280*720,1920*1080,\" Resolution=\"1920*1080\"", {"1280*720", "1920*1080"}, "1920*1080"},
-      {"Resolution=\"1920*1080\" ResolutionList=\"1280*720,\"", {"1280*720"}, "1280*720"},
+      // A resolution the NVR does not list is still its own: Apply writes
+      // it back (it wrote the list's first entry, or none).
+      {"Resolution=\"1920*1080\" ResolutionList=\"1280*720,\"", {"1280*720", "1920*1080"}, "1920*1080"},
+      {"ResolutionList=\"1280*720,\" Resolution=\"1920*1080\"", {"1280*720", "1920*1080"}, "1920*1080"},
+      {"Resolution=\"1920*1080\" ResolutionList=\"\"", {"1920*1080"}, "1920*1080"},
   };
   for (const Case& c : cases) {
     QSysCnfGeneralSetting fresh(1, nullptr, &host);
@@ -99,9 +103,18 @@ TEST_F(GeneralPage, ResolutionList) {
     EXPECT_EQ(got, c.items) << c.attrs;
     EXPECT_EQ(box->currentText(), c.selected) << c.attrs;
   }
-  // An empty list sends an empty resolution.
+  // An empty list and no resolution send an empty resolution.
   page.parseGeneralConfig("<G ResolutionList=\"\"/>");
   EXPECT_TRUE(page.requestText().contains("\r\nResolution=\"\"\r\n"));
+
+  // The next NVR is offered the page's first resolutions until its own list
+  // comes, not the list of the NVR left.
+  page.parseGeneralConfig("<G Resolution=\"800*600\" ResolutionList=\"800*600,2560*1440,\"/>");
+  page.resetForDevice();
+  page.parseGeneralConfig("<G Resolution=\"1366*768\"/>");
+  EXPECT_EQ(items("m_cbxResolution"), QStringList({"1024*768", "1280*800", "1280*1024", "1366*768", "1440*900",
+                                                   "1920*1080", "3840*2160"}));
+  EXPECT_EQ(combo("m_cbxResolution")->currentText(), "1366*768");
 }
 
 TEST_F(GeneralPage, RequestCarriesTheAnswersValuesEscaped) {
