@@ -106,6 +106,9 @@ bool QSysCnfUserSetting::sendChange(const QByteArray& text, std::function<void(i
       m_guard->io().save(dev, nvrSet(2530, text), [this, done = std::move(done)](const RequestOutcome& o) {
         m_guard->updateControls();
         if (o.sent && done) done(nvrResultOf(o));
+        // Unanswered, the change may still have been made: the list is read
+        // again, so that it shows what the NVR holds, not the page's guess.
+        if (o.sent && nvrUnanswered(nvrResultOf(o)) && !m_guard->reading()) m_guard->io().retry();
       });
   if (start != PageExchange::SaveStart::Sent) return false;
   m_guard->updateControls();

@@ -43,7 +43,8 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   // Sends one account change (SET 2530) to the window's NVR; false when it
   // did not leave. done runs once with the NVR's answer: 0 taken, negative
   // refused, kNvrNoAnswer or kNvrConnectionLost. The page's records change only
-  // after the NVR took the change (the callers' done).
+  // after the NVR took the change (the callers' done); the list is read again
+  // after a change taken and after one not answered (it may have been made).
   bool sendChange(const QByteArray& text, std::function<void(int result)> done);
   // Whether the list was read whole from the window's NVR (only then are
   // accounts added, edited or deleted), and its guard (the dialogs' OK

@@ -11,6 +11,7 @@
 #include "core/kalmora_event.h"
 #include "function/client_types.h"
 #include "nvrconfig/nvr_config.h"
+#include "sys_add_user_dlg.h"
 #include "sys_general_setting.h"
 #include "sys_maintain_setting.h"
 #include "sys_peripheral_setting.h"
@@ -314,4 +315,42 @@ TEST_F(SystemPagesInWindow, AFailedUserListReadListsNoAccount) {
     EXPECT_EQ(table->rowCount(), 0) << "the earlier read's accounts are listed as the NVR's";
     EXPECT_TRUE(users->userList().empty());
   }
+}
+
+// An account change the NVR never answered may still have been made: the
+// list is read again, so that the page lists what the NVR holds (here the
+// account was added) and the dialog, open with its input, says it exists
+// when OK is pressed again, instead of the page's list without it.
+TEST_F(SystemPagesInWindow, AnUnansweredUserChangeReadsTheListAgain) {
+  ShortDeadline deadline;
+  window->setDevice(dev.get(), 1);
+  windowHears(dev.get(), "<G Transparency=\"2\"/>", 2500);  // the general page's read
+  showItem(NVR_GROUP_GENERAL, NVR_PAGE_USER);
+  windowHears(dev.get(), "<U MaxUserNum=\"16\"><A Username=\"admin\" LoginStat=\"3\"/></U>", 2510);
+  auto* users = pageAs<QSysCnfUserSetting>(NVR_PAGE_USER);
+  ASSERT_EQ(users->userList().size(), 1u);
+  click(users, "m_btnAddUser");
+  QAddUserDlg* dlg = users->addUserDialog();
+  ASSERT_TRUE(dlg->isVisible());
+  child<QLineEdit>(dlg, "m_lineEditUserName")->setText("night");
+  child<QLineEdit>(dlg, "m_lineEditPassword")->setText("Night1234");
+  child<QLineEdit>(dlg, "m_lineEditPswConfim")->setText("Night1234");
+  auto reads = [&] {
+    int n = 0;
+    for (const auto& s : requests.sent) n += s.code == 2510;
+    return n;
+  };
+  const int before = reads();
+  click(dlg, "m_btnOK");
+  ASSERT_TRUE(waitUntil([&] { return dlg->messageBox()->isVisible(); }, 3000));
+  EXPECT_EQ(dlg->messageBox()->text(), silentFailure("Add User Fail"));
+  EXPECT_EQ(reads(), before + 1) << "the list was not read again";
+  windowHears(dev.get(),
+              "<U MaxUserNum=\"16\"><A Username=\"admin\" LoginStat=\"3\"/><A Username=\"night\" LoginStat=\"0\"/></U>",
+              2510);
+  EXPECT_EQ(users->userList().size(), 2u);
+  dlg->messageBox()->hide();
+  click(dlg, "m_btnOK");
+  EXPECT_EQ(child<QLabel>(dlg, "m_lblTextInfo")->text(), "Failed to create a new user, the user has been in existence!");
+  dlg->hide();
 }
