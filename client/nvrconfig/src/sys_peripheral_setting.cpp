@@ -431,7 +431,6 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   m_formatLastSend = -1;
   m_formatLeft = 0;
   m_formatResult = 0;
-  m_formatUnanswered = false;
   sendNextFormat();
 }
 
@@ -467,32 +466,30 @@ void QSysCnfPeripheralSetting::endFormatSends() {
   }
   // The NVR's answers say whether it formats: one per disk sent (those that
   // came while the commands went out are already counted).
-  if (m_formatLeft <= 0) endFormat(m_formatUnanswered);
+  if (m_formatLeft <= 0) endFormat();
 }
 
 void QSysCnfPeripheralSetting::onFormatAnswer(int r) {
   if (r != 0 && m_formatResult == 0) m_formatResult = r;
   if (nvrUnanswered(r)) {
     // No answer (by the deadline, or a lost connection) ends the wait for the others too.
-    m_formatUnanswered = true;
     m_formatLeft = 0;
   } else {
     --m_formatLeft;
   }
-  if (!m_formatSending && m_formatLeft <= 0) endFormat(m_formatUnanswered);
+  if (!m_formatSending && m_formatLeft <= 0) endFormat();
 }
 
-void QSysCnfPeripheralSetting::endFormat(bool unanswered) {
+void QSysCnfPeripheralSetting::endFormat() {
   // The answers still due (after a missing one) are no later format's.
   m_formatRequests.clear();
   m_formatLeft = 0;
-  if (m_formatResult != 0) {
+  if (m_formatResult != 0)
     nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), m_formatResult));
-    if (unanswered) return;
-  } else {
+  else
     nvrShowHint(m_host, tr("Hint"), tr("Config Success"));
-  }
-  // The disk states show how the format goes on (also a refused disk's).
+  // The disk states show how the format goes on: also a refused disk's, and
+  // one whose command was not answered (the NVR may be formatting it).
   if (!m_diskStatusTimer->isActive()) {
     m_diskStatusTimer->start(2000);
     m_bFormatWatch = true;

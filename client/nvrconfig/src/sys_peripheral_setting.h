@@ -94,7 +94,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void sendNextFormat();    // the next format command, or the end of the sends
   void endFormatSends();
   void onFormatAnswer(int result);
-  void endFormat(bool unanswered);
+  void endFormat();
   void showPolicy(int policy);
   // The page's read brought no list of the NVR's disks: none is listed, and
   // the user is told (with the reason when the NVR did not answer).
@@ -125,7 +125,6 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   NvrRequests m_statusReads;     // the disk-state polls
   int m_formatLeft = 0;          // format answers still awaited
   int m_formatResult = 0;        // the first refusal among them (0: none)
-  bool m_formatUnanswered = false;  // one of them was not answered by the deadline
   // The format commands still to go out, one per pause, to m_formatDevice.
   QTimer* m_formatPauseTimer = nullptr;
   bool m_formatSending = false;

@@ -201,7 +201,8 @@ TEST_F(DiskPage, FormatIsJudgedByEveryDisksAnswer) {
   } cases[] = {
       {"both formatted", {0, 0}, "Config Success", true},
       {"one refused", {0, -1}, "Config Fail", true},
-      {"second never answered", {0}, silentFailure("Config Fail"), false},
+      // Unanswered, the disk may be formatting: the states are watched.
+      {"second never answered", {0}, silentFailure("Config Fail"), true},
   };
   for (const Case& c : cases) {
     QSysCnfPeripheralSetting fresh(16, nullptr, &host);
