@@ -167,7 +167,8 @@ void QSynCnfMaintainSetting::parseMaintainConfig(const char* xml) {
   // The switch and the day go back as the box shows them: one the NVR
   // garbled is not read as 0 (never, or the first day).
   if (!answer.ok() || nvrxml::hasChildNodes(root) || !root->Attribute("Enable") ||
-      !nvrxml::isNumber(root->Attribute("Enable")) || !nvrxml::isNumber(root->Attribute("Day"))) {
+      !nvrxml::isNumber(root->Attribute("Enable")) || !nvrxml::isNumber(root->Attribute("Day")) ||
+      !scheduleReadable(root)) {
     m_guard->markUnread();
     return;
   }
@@ -186,6 +187,26 @@ void QSynCnfMaintainSetting::parseMaintainConfig(const char* xml) {
     }
   }
   m_guard->markRead();
+}
+
+bool QSynCnfMaintainSetting::scheduleReadable(const TiXmlElement* root) {
+  // A day past the box's days showed no day, and Apply wrote Day="-1".
+  if (nvrxml::cInt(root->Attribute("Enable")) == 1 && root->Attribute("Day")) {
+    const int d = nvrxml::cInt(root->Attribute("Day"));
+    if (d < 0 || d > 8) return false;
+  }
+  // A time that is no clock time ("25:00", "ab:cd") left the time shown
+  // before (the NVR left's, or 00:00), and Apply wrote that.
+  const QByteArray time = QByteArray(root->Attribute("Time")).left(63);
+  if (time.isEmpty()) return true;
+  QList<QByteArray> fields;
+  for (const QByteArray& p : time.split(':'))
+    if (!p.isEmpty()) fields.append(p);
+  for (int i = 0; i < fields.size() && i < 2; ++i)
+    if (!nvrxml::isNumber(fields[i].constData())) return false;
+  const int hour = fields.size() > 0 ? nvrxml::cInt(fields[0]) : 0;
+  const int minute = fields.size() > 1 ? nvrxml::cInt(fields[1]) : 0;
+  return QTime(hour, minute, 0).isValid();
 }
 
 void QSynCnfMaintainSetting::setRebootTime(const QByteArray& time) {

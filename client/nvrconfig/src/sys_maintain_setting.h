@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
+class TiXmlElement;
 
 class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage, public ExchangePresenter {
   Q_OBJECT
@@ -58,6 +59,9 @@ class QSynCnfMaintainSetting : public QWidget, public NvrConfigPage, public Exch
  private:
   void setupUi();
   void setRebootTime(const QByteArray& time);
+  // Whether the day and time of a schedule answer read as the NVR's: a day
+  // the box holds, a time that is a clock time (or none).
+  static bool scheduleReadable(const TiXmlElement* root);
   bool checkLogin();
   void ask(int recovery, const QString& question);
   void runRecovery();

@@ -42,9 +42,7 @@ TEST_F(MaintainPage, AnswerSetsDayAndTime) {
       {"Enable=\"0\" Day=\"3\" Time=\"04:15\"", 8, "04:15"},
       {"Day=\"3\" Enable=\"1\"", 8, "00:00"},  // the day before Enable is ignored
       {"Day=\"3\"", 8, "00:00"},
-      {"Enable=\"1\" Day=\"12\"", -1, "00:00"},
       {"Enable=\"1\" Day=\"2\" Time=\"::5::7:9\"", 2, "05:07"},
-      {"Enable=\"1\" Day=\"2\" Time=\"25:00\"", 2, "00:00"},  // not a clock time: kept
       {"Enable=\"1\" Day=\"2\" Time=\"7\"", 2, "07:00"},
   };
   for (const Case& c : cases) {
@@ -204,6 +202,12 @@ TEST_F(MaintainPage, AGarbledNumberIsNotReadAndNothingIsApplied) {
       {"Enable=\"yes\" Day=\"3\" Time=\"01:00\"", false},
       {"Enable=\"1\" Day=\"3x\" Time=\"01:00\"", false},
       {"Enable=\"1\" Day=\"99999999999\" Time=\"01:00\"", false},
+      // A day the box does not hold showed none, and Apply wrote Day="-1";
+      // a time that is no clock time left the one shown before to be written.
+      {"Enable=\"1\" Day=\"12\" Time=\"01:00\"", false},
+      {"Enable=\"1\" Day=\"3\" Time=\"25:00\"", false},
+      {"Enable=\"1\" Day=\"3\" Time=\"ab:30\"", false},
+      {"Enable=\"0\" Day=\"12\" Time=\"01:00\"", true},  // no reboot: the day is not read
       {"Enable=\"1\" Day=\"3\" Time=\"01:00\"", true},
       {"Enable=\"0\" Day=\"\" Time=\"01:00\"", true},
   };
