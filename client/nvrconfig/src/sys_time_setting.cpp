@@ -365,7 +365,16 @@ void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
   bool numbers = nvrxml::isNumber(root->Attribute("Timezone")) && nvrxml::isNumber(root->Attribute("Format"));
   for (TiXmlElement* e = root->FirstChildElement(); numbers && e; e = e->NextSiblingElement())
     numbers = nvrxml::hasChildNodes(e) || (nvrxml::isNumber(e->Attribute("Enable")) && nvrxml::isNumber(e->Attribute("OffSet")));
-  if (!numbers) {
+  // A zone or date format past the page's lists cannot be shown: the boxes
+  // kept what they showed before (the NVR left's, or the first entry), and
+  // Apply wrote that as this NVR's.
+  auto inList = [](const char* value, int count) {
+    if (!value || !*value) return true;
+    const int i = nvrxml::cInt(value);
+    return i >= 0 && i < count;
+  };
+  if (!numbers || !inList(root->Attribute("Timezone"), qMin(m_cbxTimezoneSet->count(), int(m_zoneOffsets.size()))) ||
+      !inList(root->Attribute("Format"), m_cbxDateFormate->count())) {
     m_guard->markUnread();
     return;
   }

@@ -63,7 +63,8 @@ TEST_F(TimePage, AnswerSetsZoneWithoutShiftingItsTime) {
     EXPECT_EQ(page.lastZoneIndex(), zone);
     EXPECT_EQ(when()->text(), "2024-03-09 07:05:00") << zone;
   }
-  // Values outside the list or the format list leave the boxes as they are.
+  // Values outside the list or the format list leave the boxes as they are
+  // (and the answer is not read: see AGarbledNumberIsNotReadAndNothingIsApplied).
   answer("<TimeConfig Timezone=\"34\" Format=\"4\"/>");
   answer("<TimeConfig Timezone=\"-1\"/>");
   EXPECT_EQ(combo("m_cbxTimezoneSet")->currentIndex(), 20);
@@ -217,6 +218,10 @@ TEST_F(TimePage, AGarbledNumberIsNotReadAndNothingIsApplied) {
       {"a date format that is a word", "<TimeConfig Timezone=\"13\" Format=\"ymd\"/>", false},
       {"a summer time switch that is a word", "<TimeConfig><SummerTime Enable=\"on\" OffSet=\"30\"/></TimeConfig>", false},
       {"an offset past int", "<TimeConfig><SummerTime Enable=\"1\" OffSet=\"-2147483649\"/></TimeConfig>", false},
+      // Past the lists the boxes kept what they showed, and Apply wrote it.
+      {"a zone past the list", "<TimeConfig Timezone=\"34\" Format=\"2\"/>", false},
+      {"a negative zone", "<TimeConfig Timezone=\"-1\" Format=\"2\"/>", false},
+      {"a date format past the list", "<TimeConfig Timezone=\"13\" Format=\"4\"/>", false},
       {"well-formed", "<TimeConfig Timezone=\"13\" Format=\"2\"><SummerTime Enable=\"1\" OffSet=\"-30\"/></TimeConfig>",
        true},
       {"an empty date format", "<TimeConfig Timezone=\"13\" Format=\"\"><SummerTime Enable=\"1\" OffSet=\"-30\"/></TimeConfig>",
