@@ -519,8 +519,10 @@ void QSysCnfPeripheralSetting::OnGetDiskStatusTimer() {
 
 void QSysCnfPeripheralSetting::pollFailed(int result) {
   // The states shown stay as the NVR last reported them, and the polls go
-  // on; the user is told once that they may no longer be the NVR's.
-  if (m_pollFailTold) return;
+  // on; the user is told once that they may no longer be the NVR's. The
+  // watch goes on while the page is not shown (another page, the window
+  // closed): nothing is told then.
+  if (m_pollFailTold || !isVisible()) return;
   m_pollFailTold = true;
   nvrShowHint(m_host, tr("Hint"),
               NvrPageGuard::failureText(tr("The disk states could not be read: those shown may be out of date."),

@@ -368,6 +368,7 @@ TEST_F(DiskPage, LastCommandDecidesAndThePollRunsUntilNoDiskFormats) {
 TEST_F(DiskPage, AFormatWatchTheNvrStopsAnsweringSaysSo) {
   ShortDeadline deadline;
   const QString stale = "The disk states could not be read: those shown may be out of date.";
+  page.show();
   page.onDiskStatusResponse(kTwoDisks);
   tick(0);
   page.onFormatBtnClicked();
@@ -413,6 +414,16 @@ TEST_F(DiskPage, AFormatWatchTheNvrStopsAnsweringSaysSo) {
   page.OnGetDiskStatusTimer();
   EXPECT_TRUE(requests.sent.empty());
   EXPECT_EQ(host.takeMessage(), stale);
+  page.OnGetDiskStatusTimer();
+  EXPECT_EQ(host.takeMessage(), "");
+
+  // The page not shown (the window closed while the watch goes on): the
+  // polls tell nothing.
+  page.hide();
+  host.dev->loginHandle = 7;
+  page.OnGetDiskStatusTimer();
+  nvrAnswers(host.dev.get(), 3500, 0, formatting);
+  host.dev->loginHandle = 0;
   page.OnGetDiskStatusTimer();
   EXPECT_EQ(host.takeMessage(), "");
 }
