@@ -492,12 +492,15 @@ void QSysCnfTimeSetting::onSaveBtnClicked() {
     nvrShowHint(m_host, tr("Hint"), tr("Please Login Device First!"));
     return;
   }
+  // The adjustment is summer time's: while that is off its field is
+  // disabled and goes back as the NVR sent it (an NVR that keeps 0 there
+  // could not be given a zone or a clock, the field being out of reach).
   const int shift = m_lineEditAdjust->text().toInt();
-  if (shift <= 0) {
+  if (m_checkBoxDST->isChecked() && shift <= 0) {
     nvrShowHint(m_host, tr("Hint"), tr("NVR clock adjustment can not be less than or equal to zero!"));
     return;
   }
-  if (shift > 60) {
+  if (m_checkBoxDST->isChecked() && shift > 60) {
     nvrShowHint(m_host, tr("Hint"), tr("NVR clock adjustment can not be greater than 60 minutes!"));
     return;
   }

@@ -175,6 +175,7 @@ TEST_F(TimePage, ApplyChecks) {
     QString adjust;
     int year;
     QString message;
+    bool dst = true;
   } cases[] = {
       {"not logged in", 0, "60", year, "Please Login Device First!"},
       {"empty shift", 7, "", year, "NVR clock adjustment can not be less than or equal to zero!"},
@@ -185,10 +186,15 @@ TEST_F(TimePage, ApplyChecks) {
       {"past 3000", 7, "60", 3100, "Time Config Fail!"},
       {"20 years ahead", 7, "60", year + 20, "Config Success"},
       {"1970", 7, "1", 1970, "Config Success"},
+      // Summer time off: its adjustment (disabled, out of the user's reach)
+      // goes back as the NVR sent it, whatever it holds.
+      {"zero shift, summer time off", 7, "0", year, "Config Success", false},
+      {"61 minutes, summer time off", 7, "61", year, "Config Success", false},
   };
   for (const Case& c : cases) {
     requests.sent.clear();
     host.dev->loginHandle = c.handle;
+    child<QCheckBox>(&page, "m_checkBoxDST")->setChecked(c.dst);
     child<QLineEdit>(&page, "m_lineEditAdjust")->setText(c.adjust);
     when()->setDateTime(QDateTime(QDate(c.year, 6, 1), QTime(12, 0)));
     click(&page, "m_btnSave");
