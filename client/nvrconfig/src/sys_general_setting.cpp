@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
@@ -129,7 +130,17 @@ void QSysCnfGeneralSetting::parseGeneralConfig(const char* xml) {
   TiXmlElement* root = answer.element();
   // Only a whole answer is the NVR's settings: a Save of a half-read one
   // would write the rest as defaults.
-  if (!answer.ok() || nvrxml::hasChildNodes(root)) {
+  // A transparency or wizard switch the page does not offer ("9", "yes")
+  // is no "Transparent" or "Disable": shown as one, Apply would write that
+  // back as the NVR's. An empty one reads as before.
+  auto offered = [](const char* value, std::initializer_list<const char*> values) {
+    if (!value || !*value) return true;
+    for (const char* v : values)
+      if (std::strcmp(value, v) == 0) return true;
+    return false;
+  };
+  if (!answer.ok() || nvrxml::hasChildNodes(root) || !offered(root->Attribute("Transparency"), {"0", "1", "2"}) ||
+      !offered(root->Attribute("GuideEnable"), {"0", "1"})) {
     m_guard->markUnread();
     return;
   }

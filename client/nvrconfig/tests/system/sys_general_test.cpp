@@ -37,6 +37,11 @@ TEST_F(GeneralPage, ApplyOnlyAfterTheAnswerWasReadWhole) {
        NvrPageGuard::notReadText()},
       {"answer and garbage", "<GeneralConfig Transparency=\"1\"/>\xff<&", false, NvrPageGuard::notReadText()},
       {"whole answer", "<GeneralConfig Language=\"en_us\" Transparency=\"1\"/>", true, ""},
+      // Values the page does not offer were shown as "Transparent" and
+      // "Disable", and Apply wrote those back.
+      {"a transparency past the list", "<GeneralConfig Transparency=\"9\"/>", false, NvrPageGuard::notReadText()},
+      {"a wizard switch that is a word", "<GeneralConfig Transparency=\"1\" GuideEnable=\"yes\"/>", false,
+       NvrPageGuard::notReadText()},
   };
   for (const Case& c : cases) {
     QSysCnfGeneralSetting fresh(1, nullptr, &host);
@@ -61,8 +66,8 @@ TEST_F(GeneralPage, AnswerSelectsTheValues) {
       {"Transparency=\"0\" GuideEnable=\"1\"", 0, "1024*768", 1},
       {"Transparency=\"1\" GuideEnable=\"0\"", 1, "1024*768", 0},
       {"Transparency=\"2\" GuideEnable=\"\"", 2, "1024*768", 0},
-      {"Transparency=\"\" GuideEnable=\"yes\"", 2, "1024*768", 0},
-      {"Transparency=\"9\" Resolution=\"1920*1080\"", 2, "1920*1080", 0},
+      {"Transparency=\"\" GuideEnable=\"\"", 2, "1024*768", 0},
+      {"Transparency=\"2\" Resolution=\"1920*1080\"", 2, "1920*1080", 0},
       {"Resolution=\"1919*1080\"", 0, "1919*1080", 0},                    // not in the list: an entry of its own
       {"transparency=\"1\" RESOLUTION=\"1920*1080\"", 0, "1024*768", 0},  // other letter cases are ignored
   };
