@@ -160,6 +160,8 @@ LoginWidget::LoginWidget(QWidget* parent) : QDialog(parent) {
   m_loginThread.setStop(true);
   connect(&m_loginThread, &LoginThread::signalLoginResult, this, &LoginWidget::slotAttemptResult,
           Qt::QueuedConnection);
+  // Queued after the attempt's result; the thread no longer counts as running then.
+  connect(&m_loginThread, &QThread::finished, this, &LoginWidget::slotLoginThreadFinished, Qt::QueuedConnection);
 
   loadUsers();
   initAccounts();

@@ -448,15 +448,30 @@ int LoginWidget::loginSync(int method, const QString& user, const QString& passw
   return result;
 }
 
-void LoginWidget::leaveLoginAttempt() { ++m_loginAttempt; }
+void LoginWidget::leaveLoginAttempt() {
+  ++m_loginAttempt;
+  m_pendingScanToken.clear();
+}
+
+void LoginWidget::slotLoginThreadFinished() {
+  if (m_loginThread.isRunning()) return;
+  const LogSecret scan = m_pendingScanToken;
+  m_pendingScanToken.clear();
+  // Only while the confirmed code still waits for its sign-in.
+  if (!scan.isEmpty() && stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN &&
+      qrCodeWt->status() == 5) {
+    startLoginThread(LoginQRCode, QString(), scan.reveal());
+    return;
+  }
+  m_LoginBtn->setEnabled(true);
+}
 
 void LoginWidget::slotAttemptResult(int attempt, LoginMethod method, int ret, QString msg) {
   if (attempt == m_loginAttempt) {
     slotLoginResult(method, ret, msg);
     return;
   }
-  if (ret == 999) return;
-  if (!m_loginThread.isRunning()) m_LoginBtn->setEnabled(true);
+  // The button comes back when the worker has ended (slotLoginThreadFinished).
   if (ret != 0) return;
   // A sign-in the user left is not kept: no global, row or choice names its
   // account, and the session it opened ends (unless a later sign-in, which
@@ -497,10 +512,15 @@ void LoginWidget::slotLoginResult(LoginMethod method, int ret, QString msg) {
     showInfo(tr("Logining..."), false);
     return;
   }
-  m_LoginBtn->setEnabled(true);
+  // While the worker still ends, the button comes back with its end
+  // (slotLoginThreadFinished): a press now would be ignored.
+  if (!m_loginThread.isRunning()) m_LoginBtn->setEnabled(true);
   m_autoLoginOnSuccess = false;
   reportLoginEvent(ret, msg);
-  if (stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN) {
+  // A failed scan sign-in marks the code it came from; a password sign-in
+  // that fails while the QR page shows leaves the code on show as it is.
+  if (method == LoginQRCode && stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN &&
+      qrCodeWt->status() == 5) {
     refrushLb->setText(tr("<u>Rescan QR code</u>"));
     qrCodeWt->setStatus(9);
   }
@@ -575,6 +595,7 @@ void LoginWidget::reportLoginEvent(int code, const QString& msg) {
 void LoginWidget::slotCloudLoginModeChanged() {
   refrushLb->clear();
   showInfo(QString(), false);
+  m_pendingScanToken.clear();
   if (m_loginMode == LOGIN_MODE_LOCAL) return;
   if (stackedWidget->currentIndex() == 1) {
     scanCodeModeLb->setText(tr("<u>Scan the code to log in using the APP</u>"));
@@ -589,8 +610,12 @@ void LoginWidget::slotCloudLoginModeChanged() {
   }
 }
 
-void LoginWidget::slotGetLoginQRCodeResult(int, QString msg, QString fixedCode, QString strToken) {
+void LoginWidget::slotGetLoginQRCodeResult(int code, QString msg, QString fixedCode, QString strToken) {
   if (stackedWidget->currentIndex() != 0) return;
+  // A code in use (shown, scanned or signing in) is replaced only by the one
+  // the user asks for: an answer that comes now is that of an earlier request.
+  const int s = qrCodeWt->status();
+  if (s == 2 || s == 3 || s == 4 || s == 5) return;
   if (!strToken.isEmpty()) {
     m_qrToken = LogSecret(strToken);
     m_qrRefusedChecks = 0;
@@ -599,7 +624,9 @@ void LoginWidget::slotGetLoginQRCodeResult(int, QString msg, QString fixedCode, 
     qrCodeWt->setStatus(2);
     m_qrStatusTimer->start(1000);
   } else {
-    showInfo(msg, false);
+    // The cloud's own words, else the cause the code names (an answer
+    // without a token is one that could not be used).
+    showInfo(msg.isEmpty() ? getLoginErrorText(code == 0 ? -200 : code, true) : msg, false);
     refrushLb->setText(tr("<u>Click to refresh</u>"));
     qrCodeWt->setStatus(6);
   }
@@ -623,7 +650,7 @@ void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeSta
   // new code came) says nothing of the code on show.
   if (strToken != m_qrToken.reveal()) return;
   if (code != 0) {
-    showInfo(msg, false);
+    showInfo(msg.isEmpty() ? getLoginErrorText(code, true) : msg, false);
     // A refused check says nothing about the code: ask again; after several
     // refusals in a row the code is shown as expired, with its refresh link.
     if (++m_qrRefusedChecks < kMaxRefusedQrChecks) {
@@ -646,6 +673,13 @@ void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeSta
       refrushLb->clear();
       qrCodeWt->setStatus(5);
       m_loginStartTime = QDateTime::currentDateTime();
+      if (m_loginThread.isRunning()) {
+        // The user confirmed this code after starting another sign-in: that
+        // one is left, and this one starts once the worker has ended.
+        leaveLoginAttempt();
+        m_pendingScanToken = LogSecret(strLoginEncrypt);
+        break;
+      }
       startLoginThread(LoginQRCode, QString(), strLoginEncrypt);
       break;
     case 4:

@@ -15,7 +15,9 @@
 #include <QTranslator>
 #include <QValidator>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "app/client_config.h"
 #include "clienttesting/refused_table.h"
@@ -521,4 +523,207 @@ TEST_F(LoginDialog, PicturesOfTheModesInEachLanguage) {
     QCoreApplication::removeTranslator(&t);
   }
   g_installDirPath.clear();
+}
+
+namespace {
+
+// The cloud tab's password page with a name and password typed.
+void typeCloudAccount(LoginWidget& w, const char* user, const char* password) {
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText(QString::fromUtf8(user));
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(QString::fromUtf8(password));
+}
+
+// The QR page with the code of token on show, as the cloud's answer brings it.
+QRCodeWidget* showScanCode(LoginWidget& w, const QString& token) {
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_SCAN);
+  QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(QString, QStringLiteral("kalmora://scan-login?token=")), Q_ARG(QString, token));
+  EXPECT_EQ(qr->status(), 2);
+  return qr;
+}
+
+void scanStatus(LoginWidget& w, int code, const QString& msg, int status, const QString& encrypt, const QString& token) {
+  QMetaObject::invokeMethod(&w, "slotCheckScanQRCodeResult", Q_ARG(int, code), Q_ARG(QString, msg),
+                            Q_ARG(ScanQRCodeStatus, static_cast<ScanQRCodeStatus>(status)), Q_ARG(QString, encrypt),
+                            Q_ARG(QString, token));
+}
+
+}  // namespace
+
+// The result of a cloud sign-in the user left is delivered while its worker
+// still ends (held here right after it emits): Login comes back all the same
+// once the worker has ended, so the local login the user chose can be pressed.
+TEST_F(LoginDialog, LoginComesBackWhenALeftSignInEndsAfterItsResult) {
+  QSemaphore gate, posted, hold;
+  LoginWidget w;
+  w.setLoginCall([&](int, const QString&, const QString&, QString&) {
+    gate.acquire();
+    return 10040001;
+  });
+  QObject::connect(&w.loginThread(), &LoginThread::signalLoginResult, &w.loginThread(),
+          [&](int, LoginMethod, int ret, QString) {
+            if (ret == 999) return;
+            posted.release();
+            hold.acquire();
+          },
+          Qt::DirectConnection);
+  w.show();
+  typeCloudAccount(w, "c@x", "pw");
+  auto* login = child<QPushButton>(&w, "m_LoginBtn");
+  w.onLoginBtnClickedResult();
+  ASSERT_TRUE(w.loginThread().isRunning());
+  EXPECT_FALSE(login->isEnabled());
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  gate.release();
+  ASSERT_TRUE(posted.tryAcquire(1, 10000)) << "the left sign-in gave no result";
+  QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);  // its result, taken while the worker still runs
+  hold.release();
+  EXPECT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && login->isEnabled(); }))
+      << "thread running: " << w.loginThread().isRunning() << ", Login enabled: " << login->isEnabled();
+  EXPECT_EQ(w.loginMode(), LOGIN_MODE_LOCAL);
+  EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// A password sign-in pressed before the user turned to the QR page fails
+// there: its text is shown, and the code on show stays valid (it was marked
+// "Login failed" and its polling ended, though no scan had failed).
+TEST_F(LoginDialog, APasswordSignInThatFailsOnTheQrPageLeavesTheCodeAsItIs) {
+  QSemaphore gate;
+  LoginWidget w;
+  w.setLoginCall([&](int, const QString&, const QString&, QString&) {
+    gate.acquire();
+    return 30100204;
+  });
+  w.show();
+  typeCloudAccount(w, "c@x", "wrong");
+  w.onLoginBtnClickedResult();
+  ASSERT_TRUE(w.loginThread().isRunning());
+  QRCodeWidget* qr = showScanCode(w, QStringLiteral("tok-a"));
+  gate.release();
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  const QString failure = getCloudLoginFailureText(LoginPassword, 30100204);
+  ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && info->text() == failure; }))
+      << info->text().toStdString();
+  EXPECT_EQ(qr->status(), 2) << qr->statusText().toStdString();
+  EXPECT_EQ(child<QLabel>(&w, "refrushLb")->text().toStdString(), "");
+  EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
+// A code confirmed on the phone while a password sign-in still holds the
+// worker: the password sign-in is left (its success names no account) and
+// the scan signs in once the worker is free (it was never started, and the
+// code said "Logining..." until the password sign-in ended).
+TEST_F(LoginDialog, AScanConfirmedWhileAnotherSignInRunsSignsInAfterIt) {
+  QSemaphore gate;
+  std::mutex m;
+  QList<QPair<int, QString>> calls;
+  LoginWidget w;
+  w.setLoginCall([&](int method, const QString&, const QString& password, QString&) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      calls.append({method, password});
+    }
+    if (method == LoginPassword) gate.acquire();
+    return 0;
+  });
+  w.show();
+  typeCloudAccount(w, "pw@x", "pw");
+  w.onLoginBtnClickedResult();
+  ASSERT_TRUE(w.loginThread().isRunning());
+  QRCodeWidget* qr = showScanCode(w, QStringLiteral("tok-a"));
+  scanStatus(w, 0, QString(), 3, QStringLiteral("enc-a"), QStringLiteral("tok-a"));
+  EXPECT_EQ(qr->status(), 5);
+  gate.release();
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }))
+      << "QR state " << qr->status() << ", calls " << calls.size();
+  std::lock_guard<std::mutex> lock(m);
+  const QList<QPair<int, QString>> expected{{LoginPassword, QStringLiteral("pw")}, {LoginQRCode, QStringLiteral("enc-a")}};
+  EXPECT_EQ(calls, expected) << "calls: " << calls.size() << ", the first by method " << (calls.isEmpty() ? -1 : calls.first().first);
+  EXPECT_STRNE(g_cloudUserName, "pw@x") << "the left password sign-in named the account";
+  EXPECT_STREQ(g_cloudUserPassword, "");
+  EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "pw@x", 1), nullptr);
+}
+
+// The code on show is replaced only by one the user asks for: a code answer
+// that comes while a code is shown, scanned or signing in is that of an
+// earlier request (asked before a page toggle, answered late) and is dropped;
+// after a refresh the new answer shows.
+TEST_F(LoginDialog, ALateCodeAnswerDoesNotReplaceTheCodeInUse) {
+  QSemaphore gate;
+  LoginWidget w;
+  w.setLoginCall([&](int, const QString&, const QString&, QString&) {
+    gate.acquire();
+    return 0;
+  });
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QRCodeWidget* qr = showScanCode(w, QStringLiteral("tok-a"));
+  const QString shown = qr->qrCodeText();
+  auto lateAnswer = [&](const char* token) {
+    QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                              Q_ARG(QString, QStringLiteral("kalmora://scan-login?token=")),
+                              Q_ARG(QString, QString::fromLatin1(token)));
+  };
+  const struct {
+    int scan;  // the scan status the cloud reported before the late answer (-1: none)
+    int state;
+  } table[] = {{-1, 2}, {2, 3}, {3, 5}};
+  for (const auto& row : table) {
+    if (row.scan >= 0) scanStatus(w, 0, QString(), row.scan, QStringLiteral("enc-a"), QStringLiteral("tok-a"));
+    ASSERT_EQ(qr->status(), row.state);
+    lateAnswer("tok-late");
+    EXPECT_EQ(qr->status(), row.state) << "in state " << row.state;
+    EXPECT_EQ(qr->qrCodeText().toStdString(), shown.toStdString()) << "in state " << row.state;
+  }
+  gate.release();
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }));
+}
+
+TEST_F(LoginDialog, ARefreshTakesTheNewCodeAndQrFailuresSayWhy) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QRCodeWidget* qr = showScanCode(w, QStringLiteral("tok-a"));
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  auto* refresh = child<QLabel>(&w, "refrushLb");
+  qr->expireNow();
+  ASSERT_EQ(refresh->text(), "<u>Click to refresh</u>");
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  ASSERT_EQ(qr->status(), 1);
+  QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(QString, QStringLiteral("kalmora://scan-login?token=")),
+                            Q_ARG(QString, QStringLiteral("tok-b")));
+  EXPECT_EQ(qr->status(), 2);
+  EXPECT_TRUE(qr->qrCodeText().endsWith("tok-b"));
+
+  // A code request that failed: the cloud's words, else the cause its code names.
+  const struct {
+    int code;
+    const char* msg;
+    QString told;
+  } loads[] = {{-4, "", getLoginErrorText(-4, true)},
+               {0, "", getLoginErrorText(-200, true)},  // an answer without a token
+               {10040301, "Busy now", QStringLiteral("Busy now")}};
+  for (const auto& row : loads) {
+    QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+    ASSERT_EQ(qr->status(), 1);
+    QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, row.code), Q_ARG(QString, row.msg),
+                              Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+    EXPECT_EQ(qr->status(), 6) << row.code;
+    EXPECT_EQ(info->text().toStdString(), row.told.toStdString()) << row.code;
+    EXPECT_EQ(refresh->text().toStdString(), "<u>Click to refresh</u>");
+  }
+  // A refused status check of the code on show says why too.
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(QString, QStringLiteral("kalmora://scan-login?token=")),
+                            Q_ARG(QString, QStringLiteral("tok-c")));
+  ASSERT_EQ(qr->status(), 2);
+  scanStatus(w, -200, QString(), -200, QString(), QStringLiteral("tok-c"));
+  EXPECT_EQ(info->text().toStdString(), getLoginErrorText(-200, true).toStdString());
+  EXPECT_EQ(qr->status(), 2);
 }

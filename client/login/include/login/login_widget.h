@@ -85,6 +85,9 @@ class LoginWidget : public QDialog, public LoginDialogIf {
                                  QString strToken);
   void slotScanQRCodeCheckTimeout();
   void slotScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken);
+  // The worker has ended: Login is offered again, and a confirmed scan that
+  // waited for the worker signs in now.
+  void slotLoginThreadFinished();
   void deleteUser(int index);
 
  protected:
@@ -153,6 +156,9 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   int m_language = 0;
   bool m_accountPage = true;
   LogSecret m_qrToken;  // prints as *** in a log
+  // The scan token of a code confirmed while another sign-in held the
+  // worker: that sign-in is left, and this one starts when the worker ends.
+  LogSecret m_pendingScanToken;
   QTimer* m_qrStatusTimer = nullptr;
   // Status checks of the code on show the cloud refused in a row: the check
   // is asked again until kMaxRefusedQrChecks, then the code counts as expired.
