@@ -2,6 +2,7 @@
 // the login sequence, the QR-code login, keys, mouse and painting.
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -302,6 +303,10 @@ void LoginWidget::onViewHelpBtnClicked() {
 void LoginWidget::waitForLoginThread() {
   m_loginThread.setStop(true);
   m_loginThread.wait();
+  // What the worker posted is taken now: the dialog may close and go before
+  // its event loop runs again, and a sign-in the user left that succeeded
+  // must still end its session.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void LoginWidget::onCancelBtnClicked() {
@@ -342,8 +347,9 @@ int LoginWidget::callLogin(int method, const QString& user, const QString& passw
 }
 
 int LoginWidget::onLoginBtnClicked() {
-  // One login at a time: a press while a cloud login runs changes nothing.
-  if (m_loginThread.isRunning()) return 0;
+  // One login at a time: a press while the cloud login the user waits for
+  // runs changes nothing.
+  if (signInUnderWay()) return 0;
   const QString password = m_PasswordlineEdit->text();
   const QString user = m_UserNameCmbBox->currentText();
   // The page's choices are stored whatever the outcome, but an automatic
@@ -372,8 +378,26 @@ int LoginWidget::onLoginBtnClicked() {
   return saveLoginConfig();
 }
 
+bool LoginWidget::signInUnderWay() const {
+  return m_pendingMethod >= 0 || (m_loginThread.isRunning() && m_startedAttempt == m_loginAttempt);
+}
+
+void LoginWidget::dropPendingSignIn() {
+  m_pendingMethod = -1;
+  m_pendingUser.clear();
+  m_pendingSecret.clear();
+}
+
 void LoginWidget::startLoginThread(int method, const QString& user, const QString& password) {
-  if (m_loginThread.isRunning()) return;
+  if (m_loginThread.isRunning()) {
+    if (m_startedAttempt == m_loginAttempt) return;  // the one the user waits for runs
+    m_pendingMethod = method;
+    m_pendingUser = user;
+    m_pendingSecret = LogSecret(password);
+    m_LoginBtn->setEnabled(false);
+    if (method != LoginQRCode) showInfo(tr("Logining..."), false);
+    return;
+  }
   m_loginThread.setParams(method, user, password);
   m_startedAttempt = ++m_loginAttempt;
   m_loginThread.setAttempt(m_startedAttempt);
@@ -410,12 +434,12 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
     reportLoginEvent(-1, text);
     return -3;
   }
-  if (m_loginThread.isRunning()) return 0;
   if (mode == LOGIN_MODE_ACCOUNT) {
     if (isVisible()) {
       startLoginThread(LoginPassword, user, password);
       return 0;
     }
+    if (m_loginThread.isRunning()) return 0;
     const int result = loginSync(LoginPassword, user, password);
     if (result != 0) {
       // Tried once more while the dialog opens; a success there stores the
@@ -430,6 +454,7 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
       startLoginThread(LoginQRCode, QString(), password);
       return 0;
     }
+    if (m_loginThread.isRunning()) return 0;
     return loginSync(LoginRefreshToken, QString(), m_settings.scanRefreshToken.reveal());
   }
   return -1;
@@ -450,17 +475,22 @@ int LoginWidget::loginSync(int method, const QString& user, const QString& passw
 
 void LoginWidget::leaveLoginAttempt() {
   ++m_loginAttempt;
-  m_pendingScanToken.clear();
+  dropPendingSignIn();
+  // Nothing the user waits for runs: Login is theirs again (a local login
+  // waits for the worker, a cloud one starts when the worker is free).
+  m_LoginBtn->setEnabled(true);
 }
 
 void LoginWidget::slotLoginThreadFinished() {
   if (m_loginThread.isRunning()) return;
-  const LogSecret scan = m_pendingScanToken;
-  m_pendingScanToken.clear();
-  // Only while the confirmed code still waits for its sign-in.
-  if (!scan.isEmpty() && stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN &&
-      qrCodeWt->status() == 5) {
-    startLoginThread(LoginQRCode, QString(), scan.reveal());
+  const int method = m_pendingMethod;
+  const QString user = m_pendingUser;
+  const LogSecret secret = m_pendingSecret;
+  dropPendingSignIn();
+  // A scan only while its confirmed code still waits for it.
+  const bool scanWaits = stackedWidget->currentIndex() == 0 && m_loginMode == LOGIN_MODE_SCAN && qrCodeWt->status() == 5;
+  if (method >= 0 && (method != LoginQRCode || scanWaits)) {
+    startLoginThread(method, user, secret.reveal());
     return;
   }
   m_LoginBtn->setEnabled(true);
@@ -595,7 +625,8 @@ void LoginWidget::reportLoginEvent(int code, const QString& msg) {
 void LoginWidget::slotCloudLoginModeChanged() {
   refrushLb->clear();
   showInfo(QString(), false);
-  m_pendingScanToken.clear();
+  // A scan that waited for the worker is of the code that goes now.
+  if (m_pendingMethod == LoginQRCode) dropPendingSignIn();
   if (m_loginMode == LOGIN_MODE_LOCAL) return;
   if (stackedWidget->currentIndex() == 1) {
     scanCodeModeLb->setText(tr("<u>Scan the code to log in using the APP</u>"));
@@ -673,13 +704,9 @@ void LoginWidget::slotCheckScanQRCodeResult(int code, QString msg, ScanQRCodeSta
       refrushLb->clear();
       qrCodeWt->setStatus(5);
       m_loginStartTime = QDateTime::currentDateTime();
-      if (m_loginThread.isRunning()) {
-        // The user confirmed this code after starting another sign-in: that
-        // one is left, and this one starts once the worker has ended.
-        leaveLoginAttempt();
-        m_pendingScanToken = LogSecret(strLoginEncrypt);
-        break;
-      }
+      // Confirmed after another sign-in was started: that one is left, and
+      // this one starts once the worker has ended.
+      if (signInUnderWay()) leaveLoginAttempt();
       startLoginThread(LoginQRCode, QString(), strLoginEncrypt);
       break;
     case 4:

@@ -149,6 +149,49 @@ TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
   EXPECT_FALSE(g_isCloudLogin);
 }
 
+// A slow cloud sign-in the user left, by the local login pressed while it
+// still ran or by Cancel (which both wait for it), and that then succeeded:
+// its session ends although the dialog goes at once, as the main window
+// destroys it as soon as its exec() returns (the result was still queued).
+TEST_F(LoginCloud, ALeftSignInThatSucceedsWhileTheDialogClosesLeavesNoSession) {
+  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
+                                                R"("action":"delay","delayMs":1500,"times":-1})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  struct ClearScripts {
+    ~ClearScripts() { sim_->Delete("/_control/script"); }
+  } clearScripts;
+  for (const bool byCancel : {false, true}) {
+    SCOPED_TRACE(byCancel ? "left by Cancel" : "left by the local login");
+    {
+      LoginWidget w;
+      if (byCancel) w.setLoginTypeOnly(true);  // the main window's "sign in to the cloud"
+      w.show();
+      QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+      child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+      child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
+      QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+      ASSERT_TRUE(w.loginThread().isRunning());
+      if (byCancel) {
+        QTest::mouseClick(child<QPushButton>(&w, "m_CancelBtn"), Qt::LeftButton);
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+      } else {
+        QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+        child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("admin");
+        child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(LoginWidget::adminInitialPassword());
+        QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(g_isLocalLogin);
+      }
+      EXPECT_FALSE(w.loginThread().isRunning());
+    }
+    EXPECT_FALSE(g_isCloudLogin);
+    EXPECT_STREQ(g_cloudUserName, "");
+    EXPECT_FALSE(core_->hasCloudSession()) << "the left sign-in's session stands";
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1) << "the SDK still holds (and renews) the left sign-in's session";
+    g_isLocalLogin = false;
+  }
+}
+
 // The same for a QR-code sign-in the user left once the code was scanned: the
 // account it names and its tokens are not taken, so the kept scan sign-in of
 // an earlier session stays as it was.

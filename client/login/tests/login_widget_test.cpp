@@ -727,3 +727,43 @@ TEST_F(LoginDialog, ARefreshTakesTheNewCodeAndQrFailuresSayWhy) {
   EXPECT_EQ(info->text().toStdString(), getLoginErrorText(-200, true).toStdString());
   EXPECT_EQ(qr->status(), 2);
 }
+
+// A cloud sign-in left for the local page gives Login back at once; back on
+// the cloud page a new press waits for the left sign-in to end ("Logining..."
+// meanwhile) and then signs in with what was typed the second time; the left
+// one's success names no account. (The press was ignored, with nothing said,
+// until the left sign-in ended.)
+TEST_F(LoginDialog, ALoginPressedAfterLeavingASlowSignInStartsWhenTheWorkerIsFree) {
+  QSemaphore gate;
+  std::mutex m;
+  QStringList users;
+  LoginWidget w;
+  w.setLoginCall([&](int, const QString& user, const QString&, QString&) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      users.append(user);
+    }
+    if (user == "left@x") gate.acquire();
+    return 0;
+  });
+  w.show();
+  typeCloudAccount(w, "left@x", "pw-1");
+  auto* login = child<QPushButton>(&w, "m_LoginBtn");
+  w.onLoginBtnClickedResult();
+  ASSERT_TRUE(w.loginThread().isRunning());
+  EXPECT_FALSE(login->isEnabled());
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
+  EXPECT_TRUE(login->isEnabled()) << "nothing the user waits for runs";
+  typeCloudAccount(w, "next@x", "pw-2");
+  QTest::mouseClick(login, Qt::LeftButton);
+  EXPECT_EQ(child<QLabel>(&w, "m_lblTextInfo")->text(), "Logining...");
+  EXPECT_FALSE(login->isEnabled());
+  gate.release();
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }))
+      << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(users, (QStringList{"left@x", "next@x"}));
+  EXPECT_STREQ(g_cloudUserName, "next@x");
+  EXPECT_STREQ(g_cloudUserPassword, "pw-2");
+  EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "left@x", 1), nullptr);
+}

@@ -85,8 +85,8 @@ class LoginWidget : public QDialog, public LoginDialogIf {
                                  QString strToken);
   void slotScanQRCodeCheckTimeout();
   void slotScanCodeLoginedUserName(QString userName, QString accessToken, QString refreshToken);
-  // The worker has ended: Login is offered again, and a confirmed scan that
-  // waited for the worker signs in now.
+  // The worker has ended: a sign-in that waited for it starts, else Login
+  // is offered again.
   void slotLoginThreadFinished();
   void deleteUser(int index);
 
@@ -117,7 +117,12 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   int doLogin(int mode, const QString& user, const QString& password);
   int loginSync(int method, const QString& user, const QString& password);
   int callLogin(int method, const QString& user, const QString& password, QString& msg);
+  // Starts the sign-in on the worker, or, while the worker still ends a
+  // sign-in the user left, once it has ended.
   void startLoginThread(int method, const QString& user, const QString& password);
+  // True while the sign-in the user waits for runs or waits for the worker.
+  bool signInUnderWay() const;
+  void dropPendingSignIn();
   void reportLoginEvent(int code, const QString& msg);
   void showInfo(const QString& text, bool rich);
   void setTabStyle(QPushButton* b, bool selected, bool rounded);
@@ -156,9 +161,11 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   int m_language = 0;
   bool m_accountPage = true;
   LogSecret m_qrToken;  // prints as *** in a log
-  // The scan token of a code confirmed while another sign-in held the
-  // worker: that sign-in is left, and this one starts when the worker ends.
-  LogSecret m_pendingScanToken;
+  // A sign-in asked for while one the user left still held the worker: it
+  // starts when the worker has ended (method -1: none waits).
+  int m_pendingMethod = -1;
+  QString m_pendingUser;
+  LogSecret m_pendingSecret;  // the password or scan token; prints as *** in a log
   QTimer* m_qrStatusTimer = nullptr;
   // Status checks of the code on show the cloud refused in a row: the check
   // is asked again until kMaxRefusedQrChecks, then the code counts as expired.
