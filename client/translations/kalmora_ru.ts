@@ -6843,6 +6843,14 @@ two inputs is inconsistent</source>
         <translation>Не удалось прочитать учётные записи (%1), поэтому пароль не проверен. Повторите попытку</translation>
     </message>
     <message>
+        <source>the database file cannot be written</source>
+        <translation>файл базы данных недоступен для записи</translation>
+    </message>
+    <message>
+        <source>The built-in account could not be stored (%1), so it cannot log in yet. Please check the database and start the program again</source>
+        <translation>Не удалось сохранить встроенную учётную запись (%1), поэтому вход с ней пока невозможен. Проверьте базу данных и запустите программу снова</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>По умолчанию</translation>
     </message>

@@ -6843,6 +6843,14 @@ two inputs is inconsistent</source>
         <translation>Hesaplar okunamadı (%1), bu yüzden parola denetlenmedi. Lütfen yeniden deneyin</translation>
     </message>
     <message>
+        <source>the database file cannot be written</source>
+        <translation>veritabanı dosyasına yazılamıyor</translation>
+    </message>
+    <message>
+        <source>The built-in account could not be stored (%1), so it cannot log in yet. Please check the database and start the program again</source>
+        <translation>Yerleşik hesap kaydedilemedi (%1), bu yüzden şimdilik onunla oturum açılamaz. Lütfen veritabanını denetleyip programı yeniden başlatın</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>Varsayılan</translation>
     </message>

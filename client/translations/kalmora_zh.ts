@@ -6844,6 +6844,14 @@ two inputs is inconsistent</source>
         <translation>无法读取账户（%1），密码未经校验。请重试</translation>
     </message>
     <message>
+        <source>the database file cannot be written</source>
+        <translation>数据库文件无法写入</translation>
+    </message>
+    <message>
+        <source>The built-in account could not be stored (%1), so it cannot log in yet. Please check the database and start the program again</source>
+        <translation>无法保存内置账户（%1），暂时无法用它登录。请检查数据库后重新启动程序</translation>
+    </message>
+    <message>
         <source>Default</source>
         <translation>默认</translation>
     </message>

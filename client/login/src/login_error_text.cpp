@@ -68,9 +68,10 @@ QString getCloudLoginFailureText(int method, int code) {
   return getLoginErrorText(code, true);
 }
 
-QString accountsUnreadText(int code) {
+QString databaseReasonText(int code) {
   QString reason;
   switch (code) {
+    case CMS_DB_ERR_READ_ONLY: reason = QObject::tr("the database file cannot be written"); break;
     case CMS_DB_ERR_BUSY: reason = QObject::tr("the database is locked by another program"); break;
     case CMS_DB_ERR_IO: reason = QObject::tr("the database file could not be read"); break;
     case CMS_DB_ERR_FORMAT: reason = QObject::tr("the database is damaged"); break;
@@ -80,7 +81,18 @@ QString accountsUnreadText(int code) {
     case CMS_DB_ERR_NOT_OPEN: reason = QObject::tr("the database is not open"); break;
     default: reason = QObject::tr("database error %1").arg(code); break;
   }
-  return QObject::tr("The accounts could not be read (%1), so the password was not checked. Please try again").arg(reason);
+  return reason;
+}
+
+QString accountsUnreadText(int code) {
+  return QObject::tr("The accounts could not be read (%1), so the password was not checked. Please try again")
+      .arg(databaseReasonText(code));
+}
+
+QString builtInAccountNotStoredText(int code) {
+  return QObject::tr("The built-in account could not be stored (%1), so it cannot log in yet. Please check the "
+                     "database and start the program again")
+      .arg(databaseReasonText(code));
 }
 
 bool loginTextHasLink(const QString& text) {

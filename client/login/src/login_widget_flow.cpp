@@ -87,9 +87,17 @@ void LoginWidget::firstRunAccount() {
   const QString password = adminInitialPassword();
   char last[32] = "admin";
   setConfigItem(CFG_ITEM_LAST_USER, last);
-  if (!accounts::findUser(m_userList, admin, 0)) accounts::saveUserRow(LoginLocal, admin, password, true, true);
+  int stored = 0;
+  if (!accounts::findUser(m_userList, admin, 0)) stored = accounts::saveUserRow(LoginLocal, admin, password, true, true);
   loadUsers();
   loadLoginConfig();
+  if (stored != 0) {
+    // Said now and at every login with it: its check would call the
+    // pre-filled password wrong.
+    qWarning("login: the built-in account could not be stored (database code %d)", stored);
+    m_builtInNotStored = builtInAccountNotStoredText(stored);
+    showInfo(m_builtInNotStored, false);
+  }
   if (m_loginMode == LOGIN_MODE_LOCAL && m_UserNameCmbBox->currentText() == admin && m_PasswordlineEdit->text().isEmpty()) {
     fillStoredPassword(password);
     m_RememberPwdChk->setChecked(true);
@@ -427,6 +435,11 @@ int LoginWidget::doLogin(int mode, const QString& user, const QString& password)
       qWarning("login: the local accounts could not be read (database code %d)", checked);
       showInfo(text, false);
       reportLoginEvent(checked, text);
+      return -4;
+    }
+    if (!m_builtInNotStored.isEmpty() && user == QLatin1String("admin") && checked == CMS_DB_ERR_NOT_FOUND) {
+      showInfo(m_builtInNotStored, false);
+      reportLoginEvent(checked, m_builtInNotStored);
       return -4;
     }
     const QString text = tr("Login failed and the password was incorrect");

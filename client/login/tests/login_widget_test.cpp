@@ -767,3 +767,27 @@ TEST_F(LoginDialog, ALoginPressedAfterLeavingASlowSignInStartsWhenTheWorkerIsFre
   EXPECT_STREQ(g_cloudUserPassword, "pw-2");
   EXPECT_EQ(accounts::findUser(accounts::loadUsers(), "left@x", 1), nullptr);
 }
+
+// A first run whose database refuses the built-in account: the dialog says so
+// and why, at once and at the login with the pre-filled password (which was
+// told "Login failed and the password was incorrect", a password the user
+// never typed).
+TEST_F(LoginDialog, AFirstRunWhoseBuiltInAccountIsNotStoredSaysWhy) {
+  const std::string db = (qEnvironmentVariable("KALMORA_HOME") + "/Kalmora.db").toStdString();
+  clienttesting::RefusedTable refused(db, "users");
+  ASSERT_TRUE(refused.ok());
+  LoginWidget w;
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  ASSERT_TRUE(accounts::loadUsers().isEmpty());
+  const std::string told = info->text().toStdString();
+  EXPECT_EQ(told.rfind("The built-in account could not be stored (", 0), 0u) << told;
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_FALSE(g_isLocalLogin);
+  EXPECT_EQ(info->text().toStdString(), told);
+  // Another name is checked as ever.
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("someone");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("pw");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  EXPECT_EQ(info->text(), "Login failed and the password was incorrect");
+}

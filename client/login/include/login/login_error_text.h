@@ -20,5 +20,12 @@ QString getCloudLoginFailureText(int method, int code);
 // password was not checked, and why, in the user's words.
 QString accountsUnreadText(int code);
 
+// Why the database refused a read or a write (a cms_db code), in the user's words.
+QString databaseReasonText(int code);
+
+// The text for a first run whose built-in "admin" account the database did
+// not store: that account cannot log in, and why.
+QString builtInAccountNotStoredText(int code);
+
 // True when the text holds a link (href="...").
 bool loginTextHasLink(const QString& text);

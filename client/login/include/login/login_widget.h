@@ -191,4 +191,6 @@ class LoginWidget : public QDialog, public LoginDialogIf {
   QString m_shownInfo;
   bool m_shownRich = false;
   QString m_choicesNotKept;
+  // Why the first run's built-in account is not stored (empty when it is).
+  QString m_builtInNotStored;
 };
