@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "core/login_state.h"
 #include "login/account_store.h"
 #include "login/login_config.h"
 #include "login/login_error_text.h"
@@ -25,6 +26,12 @@ QString rememberedLocalUser() {
   loadLoginSettings(&s);
   return s.localLastUser.isEmpty() ? QStringLiteral("admin") : s.localLastUser;
 }
+
+// The cloud password counts while its sign-in stands: once the user signed
+// out of the cloud account (the main window keeps the local sign-in), it
+// unlocks nothing.
+QByteArray cloudPassword() { return g_isCloudLogin ? QByteArray(g_cloudUserPassword) : QByteArray(); }
+QByteArray localPassword() { return QByteArray(g_localUserPassword); }
 
 // The skins stand beside the installed program (the data root otherwise).
 QString skinDir() { return g_installDirPath.isEmpty() ? g_appDirPath : g_installDirPath; }
@@ -77,7 +84,7 @@ LockScreenWidget::LockScreenWidget(QWidget* parent) : DropShadowWidget(parent) {
 }
 
 bool LockScreenWidget::canUnlock() {
-  if (g_cloudUserPassword[0] || g_localUserPassword[0]) return true;
+  if (!cloudPassword().isEmpty() || !localPassword().isEmpty()) return true;
   return accounts::findUser(accounts::loadUsers(), rememberedLocalUser(), 0) != nullptr;
 }
 
@@ -85,10 +92,12 @@ bool LockScreenWidget::checkPassword(const QString& password, int* unreadCode) {
   if (unreadCode) *unreadCode = 0;
   if (password.isEmpty()) return false;
   const QByteArray typed = password.toUtf8();
-  if (g_cloudUserPassword[0] && typed == QByteArray(g_cloudUserPassword)) return true;
-  if (g_localUserPassword[0] && typed == QByteArray(g_localUserPassword)) return true;
+  const QByteArray cloud = cloudPassword();
+  const QByteArray local = localPassword();
+  if (!cloud.isEmpty() && typed == cloud) return true;
+  if (!local.isEmpty() && typed == local) return true;
   // After a token-only sign-in nothing typed is in memory: the local account checks it.
-  if (!g_cloudUserPassword[0] && !g_localUserPassword[0]) {
+  if (cloud.isEmpty() && local.isEmpty()) {
     const int rc = accounts::checkLocalUser(rememberedLocalUser(), password);
     if (rc != 0 && !accounts::isWrongPasswordResult(rc) && unreadCode) *unreadCode = rc;
     return rc == 0;

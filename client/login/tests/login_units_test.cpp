@@ -315,14 +315,23 @@ TEST_F(Accounts, OverLongTextsAreRefusedNotCut) {
 
 using LockScreen = LoginStateTest;
 
+// Signed in to a local and a cloud account, then signed out of the cloud one
+// (the main window keeps the local sign-in): the signed-out account's
+// password no longer unlocks (it did, held in memory after the sign-out).
 TEST_F(LockScreen, UnlocksOnlyWithAPasswordTheUserKnows) {
+  g_isLocalLogin = g_isCloudLogin = true;
   setLoginPassword(g_cloudUserPassword, "CloudPw");
   setLoginPassword(g_localUserPassword, "LocalPw");
   const struct {
+    bool cloudSignedIn;
     const char* typed;
     bool ok;
-  } table[] = {{"", false}, {"CloudPw", true}, {"LocalPw", true}, {"cloudpw", false}, {"other", false}};
-  for (const auto& row : table) EXPECT_EQ(LockScreenWidget::checkPassword(row.typed), row.ok) << row.typed;
+  } table[] = {{true, "", false},       {true, "CloudPw", true},  {true, "LocalPw", true}, {true, "cloudpw", false},
+               {true, "other", false},  {false, "CloudPw", false}, {false, "LocalPw", true}};
+  for (const auto& row : table) {
+    g_isCloudLogin = row.cloudSignedIn;
+    EXPECT_EQ(LockScreenWidget::checkPassword(row.typed), row.ok) << row.typed << (row.cloudSignedIn ? "" : " signed out");
+  }
 }
 
 TEST_F(LockScreen, AfterATokenOnlySignInTheRememberedLocalAccountUnlocks) {
@@ -548,4 +557,35 @@ TEST_F(PasswordChange, AMissingAccountIsRefusedAndNoNamelessRowAppears) {
   int count = 8;
   ASSERT_EQ(cms_db_loadUser(rows, &count), 0);
   EXPECT_EQ(count, 0);
+}
+
+// The database refuses the new password: the change is told as failed, the
+// old password stays in force for the login and the lock, and the automatic
+// login stays as it was.
+TEST_F(PasswordChange, ARefusedStoreIsNotShownDoneAndTheOldPasswordStays) {
+  ASSERT_EQ(accounts::saveUserRow(0, "admin", "old-pw", true, true), 0);
+  setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
+  setLoginPassword(g_localUserPassword, "old-pw");
+  LoginSettings s;
+  s.localAutoLogin = true;
+  ASSERT_TRUE(saveLoginSettings(s));
+  PasswordModifyDlg dlg;
+  QStringList shown;
+  dlg.showMessage = [&shown](const QString&, const QString& text) { shown.append(text); };
+  {
+    clienttesting::RefusedTable refused(ClientConfig::getInstance()->databasePath(), "users", {"update"});
+    ASSERT_TRUE(refused.ok());
+    dlg.findChild<QLineEdit*>("le_OldPassword")->setText("old-pw");
+    dlg.findChild<QLineEdit*>("le_NewPassword")->setText("new-pw");
+    dlg.findChild<QLineEdit*>("le_NewPasswordSure")->setText("new-pw");
+    QTest::mouseClick(dlg.findChild<QPushButton*>("btn_Sure"), Qt::LeftButton);
+  }
+  EXPECT_EQ(shown, QStringList{"modify password failed"});
+  EXPECT_EQ(accounts::checkLocalUser("admin", "old-pw"), 0);
+  EXPECT_NE(accounts::checkLocalUser("admin", "new-pw"), 0);
+  EXPECT_TRUE(LockScreenWidget::checkPassword("old-pw"));
+  EXPECT_FALSE(LockScreenWidget::checkPassword("new-pw"));
+  LoginSettings back;
+  loadLoginSettings(&back);
+  EXPECT_TRUE(back.localAutoLogin);
 }
