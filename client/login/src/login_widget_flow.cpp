@@ -660,6 +660,14 @@ void LoginWidget::slotGetLoginQRCodeResult(int code, QString msg, QString fixedC
   // the user asks for: an answer that comes now is that of an earlier request.
   const int s = qrCodeWt->status();
   if (s == 2 || s == 3 || s == 4 || s == 5) return;
+  // A code too long for a QR code would show as an empty square: the
+  // answer cannot be used.
+  if (!strToken.isEmpty() && !QRCodeWidget::canEncode(fixedCode + strToken)) {
+    qWarning("login: the cloud's login code (%d characters) does not fit in a QR code", int(fixedCode.size() + strToken.size()));
+    strToken.clear();
+    code = -200;
+    msg.clear();
+  }
   if (!strToken.isEmpty()) {
     m_qrToken = LogSecret(strToken);
     m_qrRefusedChecks = 0;

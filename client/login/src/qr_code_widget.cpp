@@ -14,6 +14,14 @@ void QRCodeWidget::setQRCodeText(const QString& text) {
   update();
 }
 
+bool QRCodeWidget::canEncode(const QString& text) {
+  const QByteArray data = text.toUtf8();
+  QRcode* code = QRcode_encodeString8bit(data.constData(), 0, QR_ECLEVEL_M);
+  const bool ok = code && code->width > 0;
+  if (code) QRcode_free(code);
+  return ok;
+}
+
 void QRCodeWidget::setStatus(int state) {
   m_state = state;
   if (state == 2) {

@@ -717,6 +717,14 @@ TEST_F(LoginDialog, ARefreshTakesTheNewCodeAndQrFailuresSayWhy) {
     EXPECT_EQ(info->text().toStdString(), row.told.toStdString()) << row.code;
     EXPECT_EQ(refresh->text().toStdString(), "<u>Click to refresh</u>");
   }
+  // A code too long for a QR code (it showed as an empty square, valid and
+  // polled) cannot be used either.
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(QString, QStringLiteral("kalmora://scan-login?token=")),
+                            Q_ARG(QString, QString(4000, QChar('t'))));
+  EXPECT_EQ(qr->status(), 6);
+  EXPECT_EQ(info->text().toStdString(), getLoginErrorText(-200, true).toStdString());
   // A refused status check of the code on show says why too.
   QTest::mouseClick(refresh, Qt::LeftButton);
   QMetaObject::invokeMethod(&w, "slotGetLoginQRCodeResult", Q_ARG(int, 0), Q_ARG(QString, QString()),

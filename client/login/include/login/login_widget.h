@@ -9,9 +9,12 @@
 //  - the local password is checked by the database (a slow hash), never
 //    against a copy in memory, so the first-run "admin" row stored a moment
 //    earlier logs in at once;
-//  - one login at a time: Login is ignored while a cloud login runs, and the
-//    attempt's name and password travel with the worker, so the globals and
-//    the stored row name the account that actually logged in;
+//  - one login at a time: Login is ignored while the cloud login the user
+//    waits for runs, and the attempt's name and password travel with the
+//    worker, so the globals and the stored row name the account that
+//    actually logged in; a cloud login the user left (for the local page,
+//    Cancel, or a scan confirmed meanwhile) changes nothing when it ends, and
+//    a cloud login asked for while it still ends starts after it;
 //  - accounts are identified by (name, kind) (login/account_store.h);
 //  - a failed automatic cloud login that then succeeds on the retry stores
 //    its AutoLogin choice again;

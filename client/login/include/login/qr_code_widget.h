@@ -16,6 +16,9 @@ class QRCodeWidget : public QWidget {
   void setValidTime(int ms) { m_validMs = ms; }
   int validTime() const { return m_validMs; }
   void setQRCodeText(const QString& text);
+  // True when text fits in a QR code (a QR code holds at most a few
+  // thousand bytes; a longer text would draw nothing).
+  static bool canEncode(const QString& text);
   QString qrCodeText() const { return m_text; }
   void setStatus(int state);
   int status() const { return m_state; }
