@@ -27,6 +27,7 @@
 #include "device/playback/global.h"
 #include "hub_util.h"
 #include "login/login_config.h"
+#include "login/login_globals.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mode_tips.h"
@@ -513,6 +514,8 @@ void MainWindow::onActLogoutCloud() {
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
+  // The signed-out account's password is not kept once its session ended.
+  setLoginPassword(g_cloudUserPassword, "");
   if (!clearAutoLogin({"CloudUser", "ScanCodeUser"}, true)) tellAutoLoginKept();
   if (auto* sc = builtPage<SystemConfigPageIf>(PAGE_SYS_SETTING)) sc->updateLoginModeView();
   setCloudUserButton(false);

@@ -12,6 +12,7 @@
 #include "core/dev_info_row.h"
 #include "core/module_signal_ctrl.h"
 #include "hub_fixture.h"
+#include "login/login_globals.h"
 #include "ostradb/cms_db.h"
 #include "../src/cloud_list_reader.h"
 
@@ -419,7 +420,7 @@ TEST_F(CloudList, TheOutcomeOfStoringTheRowsReachesTheRecords) {
   EXPECT_EQ(storedRows(), 2) << "only the rows of the first list were stored";
 }
 
-// The cloud's Log Out takes the account's records and leaves the record of
+// The cloud's Log Out takes the account's records (and its password) and leaves the record of
 // the same camera found on the LAN (one ID, a record on each side); the rows
 // stay, and the account's next sign-in brings its devices back from them
 // without a second row.
@@ -433,9 +434,11 @@ TEST_F(CloudList, TheLogOutLeavesTheSameCameraOnTheLanAndTheNextSignInRestoresTh
   apply(list);
   ASSERT_TRUE(reg_->devInfo("1001", true));
   ASSERT_EQ(storedRows(), 2);
+  ASSERT_TRUE(setLoginPassword(g_cloudUserPassword, "cloud-secret"));
 
   QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud", Qt::DirectConnection);
   QCoreApplication::processEvents();
+  EXPECT_STREQ(g_cloudUserPassword, "") << "the signed-out account's password is still held";
   EXPECT_FALSE(reg_->devInfo("1001", true));
   EXPECT_FALSE(reg_->devInfo("1002", true));
   EXPECT_EQ(reg_->devInfo("127.0.0.9", false), lan) << "the LAN camera's record went with the account";
