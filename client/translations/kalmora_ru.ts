@@ -3828,6 +3828,14 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>It answered with error %1.</source>
         <translation>Ответ с ошибкой %1.</translation>
     </message>
+    <message>
+        <source>The NVR did not confirm the new address of %1.</source>
+        <translation>NVR не подтвердил новый адрес %1.</translation>
+    </message>
+    <message>
+        <source>The request could not be sent.</source>
+        <translation>Запрос не удалось отправить.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

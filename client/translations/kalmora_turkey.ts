@@ -3828,6 +3828,14 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
         <source>It answered with error %1.</source>
         <translation>%1 hatasıyla yanıt verdi.</translation>
     </message>
+    <message>
+        <source>The NVR did not confirm the new address of %1.</source>
+        <translation>NVR, %1 için yeni adresi onaylamadı.</translation>
+    </message>
+    <message>
+        <source>The request could not be sent.</source>
+        <translation>İstek gönderilemedi.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

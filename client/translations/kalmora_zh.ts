@@ -3829,6 +3829,14 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>It answered with error %1.</source>
         <translation>设备返回错误 %1。</translation>
     </message>
+    <message>
+        <source>The NVR did not confirm the new address of %1.</source>
+        <translation>NVR未确认 %1 的新地址。</translation>
+    </message>
+    <message>
+        <source>The request could not be sent.</source>
+        <translation>请求无法发送。</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

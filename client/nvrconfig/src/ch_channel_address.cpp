@@ -122,13 +122,18 @@ void MainChannelManageWidget::batchModifyIP(QString startAddress, QString netmas
 int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count) {
   if (changes == nullptr) return -1;
   int result = 0;
+  QStringList notSent;
   for (const QByteArray& text : chtext::batchModifyIPTexts(changes, count)) {
     const QByteArray shown = chtext::maskPasswords(text);
     qCDebug(lcNvrConfig).noquote() << "NVRChannelBatchModifyIP:" << QString::fromUtf8(shown);
     const int rc = sendAddressChange(m_device, 3810, text);
     writeLog(0, "NVRChannelBatchModifyIP is xmlbody=%s", shown.constData());
-    if (rc != 0) result = rc;
+    if (rc != 0) {
+      result = rc;
+      notSent += chtext::changedCameras(text);
+    }
   }
+  showAddressFailure(notSent, kAddressNotSent);
   // The NVR is given a moment to carry it out before the next change.
   startPause(100);
   return result;
@@ -136,10 +141,7 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
 
 namespace {
 // A change answer's values are taken only when they are addresses.
-bool plausibleChange(const chtext::ModifyAnswer& a) {
-  return a.isChangIP == "1" && chtext::isIPv4Address(QString::fromUtf8(a.newAddress)) &&
-         a.netmask.size() < 64 && a.gateway.size() < 64;
-}
+bool plausibleChange(const chtext::ModifyAnswer& a) { return chtext::isConfirmedChange(a); }
 }  // namespace
 
 int MainChannelManageWidget::onModifyIPResponse(ORV_DEV_INFO* device, const char* xml) {

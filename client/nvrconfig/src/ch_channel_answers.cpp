@@ -2,8 +2,11 @@
 // them, and the bindings and deletions, each a group of device requests
 // judged by the NVR's answers to them.
 #include <QLabel>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
+#include "ch_text.h"
 #include "core/dev_info.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "nvrconfig/nvr_page_guard.h"
@@ -69,20 +72,42 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
 
 int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text) {
   int sent = 0;
-  m_addressChanges.send(nvr, nvrSet(code, text), [this, nvr, code, &sent](const RequestOutcome& o) {
+  // The cameras this request asks the NVR to re-address: each is done only
+  // when the NVR's answer says it changed that camera's address.
+  const QStringList asked = chtext::changedCameras(text);
+  QPointer<MainChannelManageWidget> self(this);
+  const bool left = m_addressChanges.send(nvr, nvrSet(code, text), [self, nvr, code, asked, &sent](const RequestOutcome& o) {
     if (!o.sent) {
       sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
       return;
     }
-    if (!o.taken() || nvr != m_device) return;
+    if (!self || nvr != self->m_device) return;
+    if (!o.taken()) {
+      self->showAddressFailure(asked, nvrResultOf(o));
+      return;
+    }
     // A cloud answer is read from its element on, as the NVR sent it.
     const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
-    if (at < 0) return;
-    const QByteArray t = o.text.mid(at);
-    if (code == 3809 && t.size() > 2) onModifyIPResponse(nvr, t.constData());
-    if (code == 3810 && !o.text.isNull()) onBatchModifyIPResponse(nvr->loginHandle, t.constData());
+    const QByteArray t = at < 0 ? QByteArray() : o.text.mid(at);
+    if (code == 3809 && t.size() > 2) self->onModifyIPResponse(nvr, t.constData());
+    if (code == 3810 && !t.isNull()) self->onBatchModifyIPResponse(nvr->loginHandle, t.constData());
+    QStringList unconfirmed = asked;
+    for (const QString& done : chtext::confirmedChanges(t)) unconfirmed.removeAll(done);
+    if (!unconfirmed.isEmpty()) self->showAddressFailure(unconfirmed, 0);
   });
+  if (left && m_lblSaveStatus) m_lblSaveStatus->clear();
   return sent;
+}
+
+void MainChannelManageWidget::showAddressFailure(const QStringList& cameras, int result) {
+  if (!m_lblSaveStatus || cameras.isEmpty()) return;
+  QString text = tr("The NVR did not confirm the new address of %1.").arg(cameras.join(QStringLiteral(", ")));
+  if (result == kAddressNotSent)
+    text += QLatin1Char(' ') + tr("The request could not be sent.");
+  else if (result != 0)
+    text += QLatin1Char(' ') + (nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
+                                                     : tr("It answered with error %1.").arg(result));
+  m_lblSaveStatus->setText(text);
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {

@@ -344,6 +344,36 @@ QVector<ModifyAnswer> parseBatchModifyAnswer(const char* xml) {
   return out;
 }
 
+bool isConfirmedChange(const ModifyAnswer& a) {
+  return a.isChangIP == "1" && isIPv4Address(QString::fromUtf8(a.newAddress)) && a.netmask.size() < 64 &&
+         a.gateway.size() < 64;
+}
+
+QStringList changedCameras(const QByteArray& request) {
+  QStringList out;
+  QXmlStreamReader r(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(request) +
+                     QStringLiteral("</MESSAGE_BODY>"));
+  int depth = 0;
+  while (!r.atEnd()) {
+    const QXmlStreamReader::TokenType t = r.readNext();
+    if (t == QXmlStreamReader::Invalid) break;
+    if (t == QXmlStreamReader::EndElement) --depth;
+    if (t != QXmlStreamReader::StartElement) continue;
+    if (++depth == 2) {
+      const QString old = r.attributes().value(QLatin1String("IPAddressOld")).toString();
+      if (!old.isEmpty() && !out.contains(old)) out.append(old);
+    }
+  }
+  return out;
+}
+
+QStringList confirmedChanges(const QByteArray& answer) {
+  QStringList out;
+  for (const ModifyAnswer& a : parseBatchModifyAnswer(answer.constData()))
+    if (isConfirmedChange(a)) out.append(QString::fromUtf8(a.oldAddress));
+  return out;
+}
+
 const QString& ipv4Pattern() {
   static const QString p = QStringLiteral(
       "^([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\.([01]?"

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -81,6 +82,17 @@ struct ModifyAnswer {
 bool parseModifyAnswer(const char* xml, ModifyAnswer* out);
 // Every REQUEST_PARAM element of a batch answer (3810), in order.
 QVector<ModifyAnswer> parseBatchModifyAnswer(const char* xml);
+
+// True when an answer element says the NVR changed the camera's address to
+// an address (mask and gateway of a plausible length).
+bool isConfirmedChange(const ModifyAnswer& a);
+// The cameras (their current addresses) an address change request (3809 or
+// 3810) asks the NVR to re-address, in order.
+QStringList changedCameras(const QByteArray& request);
+// The cameras (current addresses) whose change an answer to 3809 or 3810
+// confirms: its REQUEST_PARAM elements with IsChangIP "1" and an address as
+// the new one.
+QStringList confirmedChanges(const QByteArray& answer);
 
 // The dotted-quad pattern of the address fields (leading zeros allowed).
 const QString& ipv4Pattern();

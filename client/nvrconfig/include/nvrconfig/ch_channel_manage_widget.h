@@ -31,6 +31,7 @@
 #include <QModelIndex>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -237,6 +238,10 @@ class MainChannelManageWidget : public DropShadowWidget {
   struct PendingSave;
   void onSaveAnswer(PendingSave& save, int result);
   void showSaveFailure(int code, int result);
+  // The cameras whose new address the NVR did not confirm, and why: its
+  // result (0 when it answered for the others only), or kAddressNotSent.
+  static constexpr int kAddressNotSent = 1;
+  void showAddressFailure(const QStringList& cameras, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;

@@ -916,6 +916,81 @@ TEST_F(ManageTest, AnAddressChangeIsTakenFromTheAnswerToItsOwnRequest) {
   EXPECT_LT(widget->sendAddressChange(&other, 3809, "<REQUEST_PARAM/>"), 0);
 }
 
+// A camera is shown re-addressed only when the NVR's answer says it changed
+// that camera; every camera asked for that the answer does not confirm (a
+// refusal, no answer, an element saying IsChangIP 0, an answer cut short or
+// not parsing) is named in the status line, with the reason when the NVR
+// gave one.
+TEST_F(ManageTest, AnAddressChangeTheNvrDidNotConfirmIsTold) {
+  setDeviceAnswerDeadlineMs(50);
+  open();
+  const auto element = [](const char* done, const char* oldAddress, const char* newAddress) {
+    return QByteArray("<REQUEST_PARAM IsChangIP=\"") + done + "\" IPAddressOld=\"" + oldAddress +
+           "\" IPAddressNew=\"" + newAddress + "\" Netmask=\"255.255.255.0\" Gateway=\"10.0.0.1\"/>";
+  };
+  const QByteArray bothTaken = element("1", "10.0.0.5", "10.0.0.200") + element("1", "10.0.0.6", "10.0.0.201");
+  struct Case {
+    const char* name;
+    int code;  // 3809: the first camera alone; 3810: both
+    int result;
+    QByteArray answer;  // null: none comes
+    QStringList shown;
+    std::string status;
+  } cases[] = {
+      {"one taken", 3809, 0, element("1", "10.0.0.5", "10.0.0.200"), {"10.0.0.200", "10.0.0.6"}, ""},
+      {"one the NVR did not change", 3809, 0, element("0", "10.0.0.5", "10.0.0.200"), {"10.0.0.5", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.5."},
+      {"one refused", 3809, -3, QByteArray("<RESPONSE_PARAM Result=\"-3\"/>"), {"10.0.0.5", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.5. It answered with error -3."},
+      {"one answered with no parsing text", 3809, 0, QByteArray("<RESPONSE_PARAM Result=\"0\" \xff<&"),
+       {"10.0.0.5", "10.0.0.6"}, "The NVR did not confirm the new address of 10.0.0.5."},
+      {"one unanswered", 3809, 0, QByteArray(), {"10.0.0.5", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.5. It did not answer."},
+      {"both taken", 3810, 0, bothTaken, {"10.0.0.200", "10.0.0.201"}, ""},
+      {"one of two refused", 3810, 0, element("1", "10.0.0.5", "10.0.0.200") + element("0", "10.0.0.6", "10.0.0.201"),
+       {"10.0.0.200", "10.0.0.6"}, "The NVR did not confirm the new address of 10.0.0.6."},
+      {"the second's element missing", 3810, 0, element("1", "10.0.0.5", "10.0.0.200"), {"10.0.0.200", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.6."},
+      {"cut in the second element", 3810, 0, bothTaken.left(bothTaken.size() - 30) + "\xff\xfe<&",
+       {"10.0.0.200", "10.0.0.6"}, "The NVR did not confirm the new address of 10.0.0.6."},
+      {"both refused", 3810, -1, QByteArray("<RESPONSE_PARAM Result=\"-1\"/>"), {"10.0.0.5", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.5, 10.0.0.6. It answered with error -1."},
+      {"both unanswered", 3810, 0, QByteArray(), {"10.0.0.5", "10.0.0.6"},
+       "The NVR did not confirm the new address of 10.0.0.5, 10.0.0.6. It did not answer."},
+  };
+  for (const Case& c : cases) {
+    search({searchAnswer("10.0.0.5"), searchAnswer("10.0.0.6")});
+    widget->m_lblSaveStatus->setText("an earlier word");
+    if (c.code == 3809) {
+      chtext::ModifyIPFields f;
+      f.protocol = "ZEL";
+      f.oldAddress = "10.0.0.5";
+      f.newAddress = "10.0.0.200";
+      ASSERT_EQ(widget->sendAddressChange(&nvr, 3809, chtext::modifyIPText(f)), 0) << c.name;
+    } else {
+      check(0);
+      check(1);
+      widget->batchModifyIP("10.0.0.200", "255.255.255.0", "10.0.0.1");
+      ASSERT_FALSE(sdk.of(3810).empty()) << c.name;
+    }
+    EXPECT_EQ(widget->m_lblSaveStatus->text(), "") << c.name << ": nothing is known yet";
+    if (c.answer.isNull())
+      EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
+    else
+      answer(c.code, c.result, c.answer);
+    EXPECT_EQ(searchColumn(), c.shown) << c.name;
+    EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(), c.status) << c.name;
+  }
+  // A batch that cannot leave says so too.
+  search({searchAnswer("10.0.0.5")});
+  check(0);
+  sdk.result = -1;
+  widget->batchModifyIP("10.0.0.200", "255.255.255.0", "10.0.0.1");
+  EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(),
+            "The NVR did not confirm the new address of 10.0.0.5. The request could not be sent.");
+  setDeviceAnswerDeadlineMs(0);
+}
+
 TEST_F(ManageTest, ChangeAnswersUpdateRowAndRecord) {
   open();
   search({searchAnswer("192.168.1.64"), searchAnswer("192.168.1.65"), searchAnswer("192.168.1.66")});
