@@ -75,6 +75,39 @@ TEST_F(ManageTest, CloseEmptiesTheChannelTableAndStopsThePoll) {
   EXPECT_EQ(cell(0, 1), "<none>");
 }
 
+// The camera dialogs are for a channel or camera of the NVR the manager
+// showed: they end with it, and none is left to act on the NVR it shows next.
+TEST_F(ManageTest, ClosingEndsTheCameraDialogsOpenForItsNvr) {
+  open();
+  widget->show();
+  answerChannels({{1, "192.168.1.20"}});
+  search({searchAnswer("192.168.1.64")});
+  widget->onAddDevTableWidgetDoubleClicked(widget->m_AddDevTableWidget->model()->index(2, 1));
+  widget->onAddDevTableWidgetDoubleClicked(widget->m_AddDevTableWidget->model()->index(0, 1));
+  widget->m_SearchDevTableView->selectRow(0);
+  widget->onModifyIPBtnClicked();
+  check(0);
+  widget->onModifyAllIPBtnClicked();
+  const QList<QWidget*> dialogs = {widget->addDevDialog(), widget->editDevDialog(), widget->modifyIPDialog(),
+                                   widget->modifyAllIPDialog()};
+  for (QWidget* d : dialogs) ASSERT_TRUE(d->isVisible()) << d->metaObject()->className();
+  widget->addDevDialog()->m_IPAddrlineEdit->setText("192.168.1.77");
+  widget->onbtnCloseclicked();
+  for (QWidget* d : dialogs) EXPECT_FALSE(d->isVisible()) << d->metaObject()->className();
+  // Opened for another NVR: no dialog of the first one is there to bind its camera.
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 8;
+  other.channelCount = 8;
+  setKey(&other, "192.168.1.31");
+  widget->setDevice(&other);
+  widget->initView();
+  widget->show();
+  for (QWidget* d : dialogs) EXPECT_FALSE(d->isVisible()) << d->metaObject()->className();
+  EXPECT_EQ(widget->addDevDialog()->m_IPAddrlineEdit->text(), "");
+  EXPECT_TRUE(sdk.of(3804).empty());
+}
+
 TEST_F(ManageTest, EscapeEndsTheDialogLikeTheCloseButton) {
   open();
   answerChannels({{1, "192.168.1.20"}});
