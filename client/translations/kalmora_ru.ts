@@ -3836,6 +3836,10 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>The request could not be sent.</source>
         <translation>Запрос не удалось отправить.</translation>
     </message>
+    <message>
+        <source>The NVR did not search for cameras.</source>
+        <translation>NVR не выполнил поиск камер.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

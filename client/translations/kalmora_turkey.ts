@@ -3836,6 +3836,10 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
         <source>The request could not be sent.</source>
         <translation>İstek gönderilemedi.</translation>
     </message>
+    <message>
+        <source>The NVR did not search for cameras.</source>
+        <translation>NVR kamera araması yapmadı.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

@@ -3837,6 +3837,10 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>The request could not be sent.</source>
         <translation>请求无法发送。</translation>
     </message>
+    <message>
+        <source>The NVR did not search for cameras.</source>
+        <translation>NVR未搜索摄像机。</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

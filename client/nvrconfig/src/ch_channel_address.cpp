@@ -133,7 +133,7 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
       notSent += chtext::changedCameras(text);
     }
   }
-  showAddressFailure(notSent, kAddressNotSent);
+  showAddressFailure(notSent, kNotSent);
   // The NVR is given a moment to carry it out before the next change.
   startPause(100);
   return result;

@@ -102,7 +102,7 @@ int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, cons
 void MainChannelManageWidget::showAddressFailure(const QStringList& cameras, int result) {
   if (!m_lblSaveStatus || cameras.isEmpty()) return;
   QString text = tr("The NVR did not confirm the new address of %1.").arg(cameras.join(QStringLiteral(", ")));
-  if (result == kAddressNotSent)
+  if (result == kNotSent)
     text += QLatin1Char(' ') + tr("The request could not be sent.");
   else if (result != 0)
     text += QLatin1Char(' ') + (nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))

@@ -265,6 +265,7 @@ int MainChannelManageWidget::setDevice(ORV_DEV_INFO* device) {
     m_heldSends.clear();
     giveUpSaves();
     m_addressChanges.clear();
+    m_search.clear();
   }
   m_device = device;
   listenForAnswers();

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -14,6 +16,7 @@
 #include "device/remote_cfg_request.h"
 #include "nvrconfig/ch_channel_manage_widget.h"
 #include "nvrconfig/nvr_limits.h"
+#include "nvrconfig/nvr_page_guard.h"
 
 void MainChannelManageWidget::onSearchDevBtnClicked() {
   m_searchModel->removeRows(0, m_searchModel->rowCount());
@@ -23,12 +26,41 @@ void MainChannelManageWidget::onSearchDevBtnClicked() {
   m_columnSortOrder = 1;
   // A receive check of an earlier search would end this one early.
   m_searchFinishTimer->stop();
-  if (m_device) {
-    m_searchRecordCount = 0;
-    RemoteCfgRequest::getInstance()->getConfig(m_device, 3801, nullptr, -1);
-  }
+  // An earlier search's outcome is no word on this one.
+  m_search.clear();
+  if (m_lblSaveStatus) m_lblSaveStatus->clear();
   m_searchTimer->start(10000);
   setActionControlsEnabled(false);
+  if (m_device) {
+    m_searchRecordCount = 0;
+    // The cameras come in answers of their own; the answer to the request
+    // tells whether the NVR searches at all.
+    ORV_DEV_INFO* nvr = m_device;
+    QPointer<MainChannelManageWidget> self(this);
+    m_search.send(nvr, nvrGet(3801), [self, nvr](const RequestOutcome& o) {
+      if (!self || nvr != self->m_device || o.taken()) return;
+      self->onSearchFailed(o.sent ? nvrResultOf(o) : kNotSent);
+    });
+  }
+}
+
+void MainChannelManageWidget::onSearchFailed(int result) {
+  // Refused or not sent: no camera is coming, the search ends now.
+  if (!nvrUnanswered(result) && (m_searchTimer->isActive() || m_searchFinishTimer->isActive())) {
+    m_searchTimer->stop();
+    m_searchFinishTimer->stop();
+    fillSearchTable();
+    setActionControlsEnabled(true);
+  }
+  if (!m_lblSaveStatus) return;
+  QString why;
+  if (result == kNotSent)
+    why = tr("The request could not be sent.");
+  else if (nvrUnanswered(result))
+    why = nvrUnansweredText(result, tr("It did not answer."));
+  else
+    why = tr("It answered with error %1.").arg(result);
+  m_lblSaveStatus->setText(tr("The NVR did not search for cameras.") + QLatin1Char(' ') + why);
 }
 
 void MainChannelManageWidget::OnDevSearchTimer() {

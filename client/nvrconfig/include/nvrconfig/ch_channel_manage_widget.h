@@ -239,8 +239,9 @@ class MainChannelManageWidget : public DropShadowWidget {
   void onSaveAnswer(PendingSave& save, int result);
   void showSaveFailure(int code, int result);
   // The cameras whose new address the NVR did not confirm, and why: its
-  // result (0 when it answered for the others only), or kAddressNotSent.
-  static constexpr int kAddressNotSent = 1;
+  // result (0 when it answered for the others only), or kNotSent (it did
+  // not leave).
+  static constexpr int kNotSent = 1;
   void showAddressFailure(const QStringList& cameras, int result);
 
   ChannelManageHost* m_videoGrid = nullptr;
@@ -275,6 +276,10 @@ class MainChannelManageWidget : public DropShadowWidget {
   };
   std::list<std::shared_ptr<PendingSave>> m_saves;
   NvrRequests m_addressChanges;  // 3809 / 3810 awaiting the NVR's answers
+  NvrRequests m_search;          // the running search's 3801
+  // A search the NVR refused, did not answer or that could not be sent
+  // (kNotSent): told; refused or not sent, it ends now.
+  void onSearchFailed(int result);
   QTimer* m_pauseTimer = nullptr;
   std::deque<std::function<void()>> m_heldSends;  // until the pause ends
 };

@@ -302,6 +302,56 @@ TEST_F(ManageTest, SearchMergesOneRecordPerAddressPreferringTheMakersProtocol) {
   EXPECT_EQ(r->zelPort, 8091);
 }
 
+// Whether the NVR searches at all is its answer to the search request: a
+// refusal or a request that could not leave ends the search at once and is
+// told, so is no answer; an answer taken (the first camera, or none found)
+// lets the search run on its timers.
+TEST_F(ManageTest, ASearchTheNvrRefusesOrLeavesUnansweredIsTold) {
+  setDeviceAnswerDeadlineMs(50);
+  open();
+  struct Case {
+    const char* name;
+    int sendResult;
+    int result;
+    QByteArray answer;  // null: none comes
+    bool ends;          // the search ends at once
+    std::string status;
+  } cases[] = {
+      {"a camera", 0, 0, searchAnswer("192.168.1.64").toUtf8(), false, ""},
+      {"no camera", 0, 0, "<RESPONSE_PARAM Result=\"0\"/>", false, ""},
+      {"refused", 0, -2, "<RESPONSE_PARAM Result=\"-2\"/>", true,
+       "The NVR did not search for cameras. It answered with error -2."},
+      {"not sent", -1, 0, QByteArray(), true, "The NVR did not search for cameras. The request could not be sent."},
+      {"unanswered", 0, 0, QByteArray(), false, "The NVR did not search for cameras. It did not answer."},
+  };
+  for (const Case& c : cases) {
+    widget->m_lblSaveStatus->setText("an earlier word");
+    sdk.result = c.sendResult;
+    widget->onSearchDevBtnClicked();
+    sdk.result = 0;
+    if (c.sendResult == 0) {
+      EXPECT_EQ(widget->m_lblSaveStatus->text(), "") << c.name << ": nothing is known yet";
+      if (c.answer.isNull())
+        EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
+      else
+        answer(3801, c.result, c.answer);
+    }
+    EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(), c.status) << c.name;
+    EXPECT_EQ(widget->searchTimer()->isActive(), !c.ends) << c.name;
+    EXPECT_EQ(widget->m_SearchDevBtn->isEnabled(), c.ends) << c.name;
+  }
+  // The NVR left while its search ran: its outcome is not told for the next.
+  widget->onSearchDevBtnClicked();
+  ORV_DEV_INFO other;
+  other.type = DEV_KIND_LOCAL_NVR;
+  other.loginHandle = 8;
+  setKey(&other, "192.168.1.31");
+  widget->setDevice(&other);
+  answer(3801, -2, "<RESPONSE_PARAM Result=\"-2\"/>");
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "");
+  setDeviceAnswerDeadlineMs(0);
+}
+
 TEST_F(ManageTest, NewSearchStopsTheEarlierReceiveCheck) {
   open();
   search({searchAnswer("10.0.0.5")});
