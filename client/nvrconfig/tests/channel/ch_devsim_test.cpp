@@ -1,7 +1,8 @@
 // The channel management dialog against devsim's NVR: the channel list, a
 // camera search, binding a found camera, an address change, an edit with a
 // wrong password and a deletion, each seen in the NVR's own answers; and a
-// deletion the NVR refuses, never answers, or that only another NVR answers.
+// deletion the NVR refuses, never answers, or that only another NVR answers;
+// a refused search and an address change the NVR did not carry out.
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -163,6 +165,50 @@ TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   EXPECT_TRUE(pumpUntil([&] { return searchRow("127.0.0.152") >= 0; })) << "back once the NVR took the deletion";
   ASSERT_TRUE(channelShows(2, "", "not connected"));
   EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
+}
+
+// What the NVR did not carry out is told: a camera search it refuses ends at
+// once with a word, and an address change it answers with IsChangIP 0 (an
+// ONVIF camera's wrong password) names the camera, whose row stays as it was.
+TEST_F(ChannelDevsim, ASearchOrAnAddressChangeTheNvrDidNotCarryOutIsTold) {
+  ASSERT_TRUE(sim->failAnswer("NVRCH", "get", 3801, oltest::Devsim::Answer::Refuse));
+  widget->onSearchDevBtnClicked();
+  ASSERT_TRUE(pumpUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }))
+      << "the refused search was never told";
+  EXPECT_TRUE(widget->m_lblSaveStatus->text().startsWith("The NVR did not search for cameras. It answered with error"))
+      << widget->m_lblSaveStatus->text().toStdString();
+  EXPECT_TRUE(widget->m_SearchDevBtn->isEnabled());
+  EXPECT_FALSE(widget->searchTimer()->isActive());
+
+  ASSERT_TRUE(sim->clearAnswerFaults("NVRCH"));
+  widget->onSearchDevBtnClicked();
+  // The ONVIF camera is one of the last answers.
+  ASSERT_TRUE(pumpUntil([&] {
+    for (const SearchDevInfo* r : widget->searchRecords())
+      if (QByteArray(r->ipAddress) == "127.0.0.152") return true;
+    return false;
+  }));
+  widget->OnDevSearchTimer();
+  widget->OnCheckDevSearchRecvFinshTimer();
+  widget->OnCheckDevSearchRecvFinshTimer();
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "");
+  const int row = searchRow("127.0.0.152");
+  ASSERT_GE(row, 0);
+  widget->m_SearchDevTableView->selectRow(row);
+  widget->onModifyIPBtnClicked();
+  ChannelModifyIPDlg* m = widget->modifyIPDialog();
+  ASSERT_TRUE(m->isVisible());
+  m->m_IPAddrlineEdit->setText("127.0.0.170");
+  m->m_NetmasklineEdit->setText("255.255.255.0");
+  m->m_GatewaylineEdit->setText("127.0.0.1");
+  m->m_PassWdlineEdit->setText("wrong");
+  const long long sent = sim->received("NVRCH", "set", 3809);
+  m->m_OKBtn->click();
+  ASSERT_TRUE(waitUntil([&] { return sim->received("NVRCH", "set", 3809) > sent; })) << "the change never left";
+  ASSERT_TRUE(pumpUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); })) << "the refusal was never told";
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "The NVR did not confirm the new address of 127.0.0.152.");
+  EXPECT_GE(searchRow("127.0.0.152"), 0);
+  EXPECT_LT(searchRow("127.0.0.170"), 0);
 }
 
 // A deletion is judged by its own NVR's answer only: refused, unanswered by
