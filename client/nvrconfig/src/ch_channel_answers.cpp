@@ -136,7 +136,10 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
     ++save->left;
   }
   // A request that did not leave: nothing more runs, the others are dropped.
-  if (notSent) return notSent;
+  if (notSent) {
+    showSaveFailure(code, kNotSent);
+    return notSent;
+  }
   if (m_lblSaveStatus) m_lblSaveStatus->clear();
   m_saves.push_back(std::move(save));
   return 0;
@@ -145,7 +148,8 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
 void MainChannelManageWidget::showSaveFailure(int code, int result) {
   if (!m_lblSaveStatus) return;
   const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
-  const QString why = nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
-                                            : tr("It answered with error %1.").arg(result);
+  const QString why = result == kNotSent        ? tr("The request could not be sent.")
+                     : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
+                                             : tr("It answered with error %1.").arg(result);
   m_lblSaveStatus->setText(what + QLatin1Char(' ') + why);
 }

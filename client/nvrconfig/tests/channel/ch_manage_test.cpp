@@ -816,6 +816,33 @@ TEST_F(ManageTest, ACameraOfARefusedBindingCanBePickedAgain) {
   EXPECT_EQ(sdk.of(3804).size(), 3u) << "a camera the NVR bound stays picked";
 }
 
+// A binding or a deletion whose request cannot leave says so.
+TEST_F(ManageTest, ABindingOrDeletionThatCannotLeaveIsTold) {
+  open();
+  search({searchAnswer("192.168.1.20")});
+  answerChannels({{2, "192.168.1.30"}});
+  check(0);
+  widget->m_AddDevTableWidget->item(1, 0)->setCheckState(Qt::Checked);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int code;
+    std::string status;
+  } cases[] = {
+      {"binding", [&] { widget->onAddDevBtnClicked(); }, 3804,
+       "The NVR did not bind the camera. The request could not be sent."},
+      {"deletion", [&] { widget->onDelDevBtnClicked(); }, 3811,
+       "The NVR did not delete the channel. The request could not be sent."},
+  };
+  for (const Case& c : cases) {
+    sdk.result = -1;
+    c.act();
+    sdk.result = 0;
+    EXPECT_EQ(sdk.of(c.code).size(), 1u) << c.name;
+    EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(), c.status) << c.name;
+  }
+}
+
 TEST_F(ManageTest, RestoreAddsNoSecondRowAndSortsAscending) {
   open();
   search({searchAnswer("10.0.0.3"), searchAnswer("10.0.0.1")});
