@@ -3840,6 +3840,10 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>The NVR did not search for cameras.</source>
         <translation>NVR не выполнил поиск камер.</translation>
     </message>
+    <message>
+        <source>The NVR did not send its channel list: the channels shown may be out of date.</source>
+        <translation>NVR не прислал список каналов: показанные каналы могут быть устаревшими.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

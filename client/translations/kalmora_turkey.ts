@@ -3840,6 +3840,10 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
         <source>The NVR did not search for cameras.</source>
         <translation>NVR kamera araması yapmadı.</translation>
     </message>
+    <message>
+        <source>The NVR did not send its channel list: the channels shown may be out of date.</source>
+        <translation>NVR kanal listesini göndermedi: gösterilen kanallar güncel olmayabilir.</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

@@ -3841,6 +3841,10 @@ Left-click the selected area to cancel the area and reselect</source>
         <source>The NVR did not search for cameras.</source>
         <translation>NVR未搜索摄像机。</translation>
     </message>
+    <message>
+        <source>The NVR did not send its channel list: the channels shown may be out of date.</source>
+        <translation>NVR未发送其通道列表：显示的通道可能已过时。</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

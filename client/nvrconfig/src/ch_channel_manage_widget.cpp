@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -266,6 +267,8 @@ int MainChannelManageWidget::setDevice(ORV_DEV_INFO* device) {
     giveUpSaves();
     m_addressChanges.clear();
     m_search.clear();
+    m_listReads.clear();
+    m_listFailure.clear();
   }
   m_device = device;
   listenForAnswers();
@@ -337,6 +340,8 @@ void MainChannelManageWidget::clearChannelTable() {
 
 void MainChannelManageWidget::onbtnCloseclicked() {
   m_channelListTimer->stop();
+  m_listReads.clear();
+  m_listFailure.clear();
   // A camera dialog is for a channel or camera of the NVR shown here: left
   // open, its OK would act on whichever NVR the dialog shows next.
   for (QObject* d : {static_cast<QObject*>(m_addDevDlg), static_cast<QObject*>(m_editDevDlg),
@@ -385,7 +390,30 @@ void MainChannelManageWidget::resizeEvent(QResizeEvent* event) {
 void MainChannelManageWidget::OnGetNVRListTimer() {
   if (m_device == nullptr) return;
   const char* param = isCloudDevice(m_device) ? "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>" : "";
-  RemoteCfgRequest::getInstance()->getConfig(m_device, 3803, param, -1);
+  // The list itself is heard from the answer router; the answer to the
+  // request tells whether the table still shows what the NVR holds.
+  ORV_DEV_INFO* nvr = m_device;
+  QPointer<MainChannelManageWidget> self(this);
+  m_listReads.send(nvr, nvrGet(3803, QByteArray(param)), [self, nvr](const RequestOutcome& o) {
+    if (!self || nvr != self->m_device) return;
+    self->onListRead(o.taken() ? 0 : o.sent ? nvrResultOf(o) : kNotSent);
+  });
+}
+
+void MainChannelManageWidget::onListRead(int result) {
+  if (!m_lblSaveStatus) return;
+  if (result == 0) {
+    // The NVR answers again: its word on the list no longer holds.
+    if (!m_listFailure.isEmpty() && m_lblSaveStatus->text() == m_listFailure) m_lblSaveStatus->clear();
+    m_listFailure.clear();
+    return;
+  }
+  const QString why = result == kNotSent        ? tr("The request could not be sent.")
+                      : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
+                                              : tr("It answered with error %1.").arg(result);
+  m_listFailure = tr("The NVR did not send its channel list: the channels shown may be out of date.") +
+                  QLatin1Char(' ') + why;
+  m_lblSaveStatus->setText(m_listFailure);
 }
 
 namespace {

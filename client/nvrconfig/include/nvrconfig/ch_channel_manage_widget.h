@@ -277,6 +277,10 @@ class MainChannelManageWidget : public DropShadowWidget {
   std::list<std::shared_ptr<PendingSave>> m_saves;
   NvrRequests m_addressChanges;  // 3809 / 3810 awaiting the NVR's answers
   NvrRequests m_search;          // the running search's 3801
+  NvrRequests m_listReads;       // the channel list polls (3803) awaiting answers
+  QString m_listFailure;         // the status line's word on an unanswered poll
+  // A poll's outcome: 0 taken, else the NVR's result or kNotSent.
+  void onListRead(int result);
   // A search the NVR refused, did not answer or that could not be sent
   // (kNotSent): told; refused or not sent, it ends now.
   void onSearchFailed(int result);

@@ -51,6 +51,7 @@ class ChannelDevsim : public ::testing::Test {
     widget = std::make_unique<MainChannelManageWidget>(nullptr, &grid);
     widget->setDevice(&nvr);
     widget->initView();
+    widget->channelListTimer()->start(24 * 3600 * 1000);  // polled by hand (channelShows)
   }
   void TearDown() override {
     widget.reset();

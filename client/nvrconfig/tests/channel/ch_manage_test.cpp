@@ -40,6 +40,7 @@ TEST_F(ManageTest, OpeningSetsRowsPollAndNetworkButtonByKind) {
   EXPECT_FALSE(widget->m_NVRNetBtn->isHidden());
   ORV_DEV_INFO cloud;
   cloud.type = DEV_KIND_CLOUD_NVR;
+  setKey(&cloud, "CLOUDNVR1");
   widget->setDevice(&cloud);
   EXPECT_TRUE(widget->m_NVRNetBtn->isHidden());
   widget->setDevice(&nvr);
@@ -191,6 +192,51 @@ TEST_F(ManageTest, ChannelListFillsRowsAndKeepsTheSameCamera) {
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(cell(2, 2), "");
   EXPECT_EQ(widget->m_AddDevTableWidget->cellWidget(2, 5), nullptr);
+}
+
+// A channel list poll the NVR refuses or leaves unanswered (it went silent,
+// its connection was lost) says the table may be out of date; the next poll
+// it answers takes that word back, and a word of another kind stays.
+TEST_F(ManageTest, AChannelListTheNvrDoesNotSendIsTold) {
+  setDeviceAnswerDeadlineMs(50);
+  open();
+  answerChannels({{1, "192.168.1.20"}});
+  const QString stale = "The NVR did not send its channel list: the channels shown may be out of date. ";
+  struct Case {
+    const char* name;
+    int result;  // the NVR's, or kNvrNoAnswer, kNvrConnectionLost for none
+    QString status;
+  } cases[] = {
+      {"refused", -4, stale + "It answered with error -4."},
+      {"unanswered", kNvrNoAnswer, stale + "It did not answer."},
+      {"connection lost", kNvrConnectionLost, stale + RequestOutcome::connectionLostText()},
+  };
+  for (const Case& c : cases) {
+    widget->OnGetNVRListTimer();
+    if (c.result == kNvrConnectionLost) {
+      DeviceAnswer lost = answerOf(nvr, OL_EVENT_OFFLINE, 0);
+      lost.event = true;
+      lost.packedCode = OL_EVENT_OFFLINE;
+      AnswerRouter::instance().deliver(lost);
+    } else if (c.result == kNvrNoAnswer) {
+      EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000)) << c.name;
+    } else {
+      answer(3803, c.result, "<RESPONSE_PARAM Result=\"-4\"/>");
+    }
+    EXPECT_EQ(widget->m_lblSaveStatus->text(), c.status) << c.name;
+    EXPECT_EQ(cell(0, 1), "192.168.1.20") << c.name << ": what was shown stays";
+    widget->OnGetNVRListTimer();
+    answer(3803, 0, channelInfo(1, "192.168.1.20").toUtf8());
+    EXPECT_EQ(widget->m_lblSaveStatus->text(), "") << c.name << ": answered again";
+  }
+  // A poll answered after another word was shown leaves that word.
+  widget->OnGetNVRListTimer();
+  answer(3803, -4, "<RESPONSE_PARAM Result=\"-4\"/>");
+  widget->m_lblSaveStatus->setText("The NVR did not bind the camera. It answered with error -1.");
+  widget->OnGetNVRListTimer();
+  answer(3803, 0, channelInfo(1, "192.168.1.20").toUtf8());
+  EXPECT_EQ(widget->m_lblSaveStatus->text(), "The NVR did not bind the camera. It answered with error -1.");
+  setDeviceAnswerDeadlineMs(0);
 }
 
 TEST_F(ManageTest, ChannelListRtspUnknownStateAndRefusals) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,9 @@ class ChannelTest : public ::testing::Test {
   void open() {
     widget->setDevice(&nvr);
     widget->initView();
+    // The tests poll the channel list by hand: an unanswered poll of the
+    // dialog's own would speak in the status line they read.
+    widget->channelListTimer()->start(24 * 3600 * 1000);
     sdk.requests.clear();
   }
   // A channel list answer with the channels (1-based) bound to addresses.
@@ -166,9 +170,11 @@ class ChannelTest : public ::testing::Test {
         .arg(feature)
         .arg(extra);
   }
-  // Answers of these cameras merged, then the search ended as its timers end it.
+  // The NVR takes the search, the answers of these cameras are merged, then
+  // the search ends as its timers end it.
   void search(const QStringList& answers) {
     widget->onSearchDevBtnClicked();
+    answer(3801, 0, "<RESPONSE_PARAM Result=\"0\"/>");  // the NVR searches
     for (const QString& a : answers) widget->onSearchDevResponse(7, a.toUtf8().constData());
     widget->OnDevSearchTimer();
     widget->OnCheckDevSearchRecvFinshTimer();  // growth seen
