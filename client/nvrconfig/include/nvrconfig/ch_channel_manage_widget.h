@@ -15,7 +15,10 @@
 // deletion (the camera back in the search table, its pane stopped) and an
 // edit (the searched camera's new login) happens only once the NVR took it;
 // a refusal or no answer in time is told in the dialog's status line, and
-// cameras picked for a refused binding can be picked again. Taking another
+// cameras picked for a refused binding can be picked again. So is a search
+// the NVR does not carry out, a channel list poll it leaves unanswered (the
+// table may be out of date), and every camera whose new address its answer
+// does not confirm; a camera's row changes only with that answer. Taking another
 // NVR ends every wait of the one left as unanswered (what it held is let
 // go; its outcome is not shown for the new NVR).
 //
@@ -23,6 +26,8 @@
 // a short pause (500 ms, 100 ms) in which the NVR carries them out: the
 // deletions and batch changes asked for meanwhile are sent when it ends,
 // in order. The GUI keeps running through it.
+//
+// Closing the dialog closes the camera dialogs opened from it.
 //
 // The video grid creates the one instance and keeps it; it reaches the grid
 // through ChannelManageHost (stopping a pane, the remote-dialog flag, the NVR
@@ -210,7 +215,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   QPushButton* m_EditDevBtn = nullptr;
   QPushButton* m_NVRNetBtn = nullptr;
   QPushButton* m_EditChannelBtn = nullptr;
-  QLabel* m_lblSaveStatus = nullptr;  // a refused or unanswered binding or deletion
+  QLabel* m_lblSaveStatus = nullptr;  // what the NVR did not carry out or answer
 
  private:
   void setupUi();
