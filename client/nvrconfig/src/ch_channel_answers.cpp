@@ -70,44 +70,53 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
   }
 }
 
-int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text) {
+int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
+                                               std::function<void(const QString& failure)> done) {
   int sent = 0;
   // The cameras this request asks the NVR to re-address: each is done only
   // when the NVR's answer says it changed that camera's address.
   const QStringList asked = chtext::changedCameras(text);
   QPointer<MainChannelManageWidget> self(this);
-  const bool left = m_addressChanges.send(nvr, nvrSet(code, text), [self, nvr, code, asked, &sent](const RequestOutcome& o) {
-    if (!o.sent) {
-      sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
-      return;
-    }
-    if (!self || nvr != self->m_device) return;
-    if (!o.taken()) {
-      self->showAddressFailure(asked, nvrResultOf(o));
-      return;
-    }
-    // A cloud answer is read from its element on, as the NVR sent it.
-    const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
-    const QByteArray t = at < 0 ? QByteArray() : o.text.mid(at);
-    if (code == 3809 && t.size() > 2) self->onModifyIPResponse(nvr, t.constData());
-    if (code == 3810 && !t.isNull()) self->onBatchModifyIPResponse(nvr->loginHandle, t.constData());
-    QStringList unconfirmed = asked;
-    for (const QString& done : chtext::confirmedChanges(t)) unconfirmed.removeAll(done);
-    if (!unconfirmed.isEmpty()) self->showAddressFailure(unconfirmed, 0);
-  });
+  auto tell = [self, done](const QStringList& cameras, int result) {
+    const QString failure = self->addressFailureText(cameras, result);
+    if (self->m_lblSaveStatus && !failure.isEmpty()) self->m_lblSaveStatus->setText(failure);
+    if (done) done(failure);
+  };
+  const bool left =
+      m_addressChanges.send(nvr, nvrSet(code, text), [self, nvr, code, asked, tell, &sent](const RequestOutcome& o) {
+        if (!o.sent) {
+          sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
+          return;
+        }
+        if (!self || nvr != self->m_device) return;
+        if (!o.taken()) return tell(asked, nvrResultOf(o));
+        // A cloud answer is read from its element on, as the NVR sent it.
+        const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
+        const QByteArray t = at < 0 ? QByteArray() : o.text.mid(at);
+        if (code == 3809 && t.size() > 2) self->onModifyIPResponse(nvr, t.constData());
+        if (code == 3810 && !t.isNull()) self->onBatchModifyIPResponse(nvr->loginHandle, t.constData());
+        QStringList unconfirmed = asked;
+        for (const QString& changed : chtext::confirmedChanges(t)) unconfirmed.removeAll(changed);
+        tell(unconfirmed, 0);
+      });
   if (left && m_lblSaveStatus) m_lblSaveStatus->clear();
   return sent;
 }
 
-void MainChannelManageWidget::showAddressFailure(const QStringList& cameras, int result) {
-  if (!m_lblSaveStatus || cameras.isEmpty()) return;
+QString MainChannelManageWidget::addressFailureText(const QStringList& cameras, int result) const {
+  if (cameras.isEmpty()) return QString();
   QString text = tr("The NVR did not confirm the new address of %1.").arg(cameras.join(QStringLiteral(", ")));
   if (result == kNotSent)
     text += QLatin1Char(' ') + tr("The request could not be sent.");
   else if (result != 0)
     text += QLatin1Char(' ') + (nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
                                                      : tr("It answered with error %1.").arg(result));
-  m_lblSaveStatus->setText(text);
+  return text;
+}
+
+void MainChannelManageWidget::showAddressFailure(const QStringList& cameras, int result) {
+  const QString text = addressFailureText(cameras, result);
+  if (m_lblSaveStatus && !text.isEmpty()) m_lblSaveStatus->setText(text);
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {

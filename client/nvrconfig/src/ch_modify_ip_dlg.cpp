@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,8 @@ void ChannelModifyIPDlg::setupUi() {
 
 void ChannelModifyIPDlg::setIpcSearchInfo(const SearchDevInfo* entry, ORV_DEV_INFO* nvr) {
   if (entry == nullptr || nvr == nullptr) return;
+  forgetChange();
+  m_lblTextInfo->clear();
   m_nvr = nvr;
   m_camera = *entry;
   m_lblTextTitle->setText(tr("Modify IP-") + chFieldText(m_camera.ipAddress));
@@ -134,24 +137,46 @@ void ChannelModifyIPDlg::onbtnOkClicked() {
   f.dns2 = chField(m_camera.dns2);
   f.ctrlPort = chSearchCtrlPort(m_camera);
   const QByteArray text = chtext::modifyIPText(f);
-  // The NVR's answer updates the search table (through the dialog's owner).
-  const int rc = m_owner ? m_owner->sendAddressChange(m_nvr, 3809, text) : -1;
-  if (rc == 0) {
-    chCopyText(m_camera.ipAddress, address);
-    chCopyText(m_camera.netmask, mask);
-    chCopyText(m_camera.gateway, gateway);
-    close();
-  }
+  // The NVR's answer updates the search table (through the dialog's owner);
+  // the dialog closes once the NVR confirmed the change, and otherwise says
+  // why with what was typed still there.
   m_lblTextInfo->clear();
+  const quint64 change = ++m_change;
+  QPointer<ChannelModifyIPDlg> self(this);
+  const int rc = m_owner ? m_owner->sendAddressChange(m_nvr, 3809, text,
+                                                      [self, change, address, mask, gateway](const QString& failure) {
+                                                        if (self && change == self->m_change)
+                                                          self->onChangeAnswered(failure, address, mask, gateway);
+                                                      })
+                         : -1;
+  if (rc == 0 && change == m_change) m_OKBtn->setEnabled(false);
+}
+
+void ChannelModifyIPDlg::onChangeAnswered(const QString& failure, const QString& address, const QString& mask,
+                                          const QString& gateway) {
+  m_OKBtn->setEnabled(true);
+  if (!failure.isEmpty()) return m_lblTextInfo->setText(failure);
+  chCopyText(m_camera.ipAddress, address);
+  chCopyText(m_camera.netmask, mask);
+  chCopyText(m_camera.gateway, gateway);
+  m_lblTextInfo->clear();
+  close();
+}
+
+void ChannelModifyIPDlg::forgetChange() {
+  ++m_change;
+  m_OKBtn->setEnabled(true);
 }
 
 void ChannelModifyIPDlg::onbtnCancleClicked() {
   m_lblTextInfo->clear();
+  forgetChange();
   reject();
 }
 
 void ChannelModifyIPDlg::onbtnCloseclicked() {
   m_lblTextInfo->clear();
+  forgetChange();
   reject();
   close();
 }

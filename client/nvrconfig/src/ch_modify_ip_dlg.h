@@ -3,6 +3,8 @@
 // address, mask and gateway (for an ONVIF camera also the login the NVR uses
 // towards it). It checks the input and sends the change to the NVR itself
 // (3809); the NVR's answer updates the channel management window's tables.
+// It closes once the NVR confirmed the change; until then OK is disabled,
+// and a change the NVR did not confirm is told with the typed values kept.
 #include "nvrconfig/ch_records.h"
 #include "widgets/drop_shadow_widget.h"
 
@@ -48,8 +50,13 @@ class ChannelModifyIPDlg : public DropShadowWidget {
 
  private:
   void setupUi();
+  void onChangeAnswered(const QString& failure, const QString& address, const QString& mask,
+                        const QString& gateway);
+  // The change awaiting its answer is no longer this dialog's to judge.
+  void forgetChange();
 
   ORV_DEV_INFO* m_nvr = nullptr;
   SearchDevInfo m_camera{};
   MainChannelManageWidget* m_owner = nullptr;
+  quint64 m_change = 0;  // the change sent last; its answer is judged here
 };

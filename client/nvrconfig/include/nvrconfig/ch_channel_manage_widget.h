@@ -106,8 +106,12 @@ class MainChannelManageWidget : public DropShadowWidget {
   // Sends an address change (3809 one camera, 3810 a batch) to nvr as a
   // device request: the NVR's answer to it, when it took the change and nvr
   // is still the dialog's NVR, updates the search table (onModifyIPResponse,
-  // onBatchModifyIPResponse). The send call's result.
-  int sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text);
+  // onBatchModifyIPResponse). Every camera asked for that the answer does
+  // not confirm is told in the status line; done (when given) then runs
+  // once with that text, empty when the NVR confirmed every camera (not when
+  // nvr is no longer the dialog's). The send call's result.
+  int sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
+                        std::function<void(const QString& failure)> done = nullptr);
   int onBatchModifyIPResponse(int loginHandle, const char* xml);
 
   // ---- channel list ----
@@ -248,6 +252,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   // not leave).
   static constexpr int kNotSent = 1;
   void showAddressFailure(const QStringList& cameras, int result);
+  QString addressFailureText(const QStringList& cameras, int result) const;
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;

@@ -208,6 +208,9 @@ TEST_F(ChannelDevsim, ASearchOrAnAddressChangeTheNvrDidNotCarryOutIsTold) {
   ASSERT_TRUE(waitUntil([&] { return sim->received("NVRCH", "set", 3809) > sent; })) << "the change never left";
   ASSERT_TRUE(pumpUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); })) << "the refusal was never told";
   EXPECT_EQ(widget->m_lblSaveStatus->text(), "The NVR did not confirm the new address of 127.0.0.152.");
+  EXPECT_TRUE(m->isVisible()) << "the address dialog closed on a change the NVR did not make";
+  EXPECT_EQ(m->m_lblTextInfo->text(), widget->m_lblSaveStatus->text());
+  m->m_CancelBtn->click();
   EXPECT_GE(searchRow("127.0.0.152"), 0);
   EXPECT_LT(searchRow("127.0.0.170"), 0);
 }

@@ -327,7 +327,8 @@ TEST_F(DialogsTest, ModifyRefusesWithTheFirstFailingCheck) {
   EXPECT_TRUE(sdk.of(3809).empty());
 }
 
-TEST_F(DialogsTest, ModifySendsTheChangeAndKeepsItsCopy) {
+// The address dialog closes once the NVR confirmed the change.
+TEST_F(DialogsTest, ModifySendsTheChangeAndClosesOnceTheNvrConfirmedIt) {
   SearchDevInfo s = camera(0, 8091, 0);
   chCopyText(s.serialNumber, "SN9");
   chCopyText(s.macAddress, "00:AA");
@@ -341,14 +342,43 @@ TEST_F(DialogsTest, ModifySendsTheChangeAndKeepsItsCopy) {
             "Username=\"admin\"\nPassword=\"pw\"\nSN=\"SN9\"\nMacAddress=\"00:AA\"\nNetmask=\"255.255.255.0\"\n"
             "Gateway=\"192.168.1.1\"\nDNS1=\"\"\nDNS2=\"\"\nCtrlPort=\"8091\"\n/>");
   EXPECT_EQ(sdk.of(3809)[0].channel, -1);
+  // Nothing is known until the NVR confirms it: the dialog waits.
+  EXPECT_TRUE(modify()->isVisible());
+  EXPECT_FALSE(modify()->m_OKBtn->isEnabled());
+  answer(3809, 0,
+         "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.64\" IPAddressNew=\"192.168.1.010\" "
+         "Netmask=\"255.255.255.0\" Gateway=\"192.168.1.1\"/>");
   EXPECT_FALSE(modify()->isVisible());
+  EXPECT_TRUE(modify()->m_OKBtn->isEnabled());
   EXPECT_STREQ(modify()->cameraInfo().ipAddress, "192.168.1.010");
-  // A refused request: the dialog stays, with an empty message line.
-  sdk.result = -1;
+  // The NVR did not change it: the dialog says so and keeps what was typed.
+  modify()->setIpcSearchInfo(&s, &nvr);
   modify()->show();
+  modify()->m_IPAddrlineEdit->setText("192.168.1.91");
+  modify()->onbtnOkClicked();
+  answer(3809, 0,
+         "<REQUEST_PARAM IsChangIP=\"0\" IPAddressOld=\"192.168.1.64\" IPAddressNew=\"192.168.1.91\"/>");
+  EXPECT_TRUE(modify()->isVisible());
+  EXPECT_TRUE(modify()->m_OKBtn->isEnabled());
+  EXPECT_EQ(modify()->m_lblTextInfo->text(), "The NVR did not confirm the new address of 192.168.1.64.");
+  EXPECT_EQ(modify()->m_IPAddrlineEdit->text(), "192.168.1.91");
+  EXPECT_STREQ(modify()->cameraInfo().ipAddress, "192.168.1.64");
+  // Cancelled while it waits: a late answer no longer closes the dialog opened next.
+  modify()->onbtnOkClicked();
+  modify()->onbtnCancleClicked();
+  modify()->setIpcSearchInfo(&s, &nvr);
+  modify()->show();
+  EXPECT_TRUE(modify()->m_OKBtn->isEnabled());
+  answer(3809, 0,
+         "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.64\" IPAddressNew=\"192.168.1.91\" "
+         "Netmask=\"255.255.255.0\" Gateway=\"192.168.1.1\"/>");
+  EXPECT_TRUE(modify()->isVisible());
+  // A request that cannot leave: the dialog stays, with an empty message line.
+  sdk.result = -1;
   modify()->m_IPAddrlineEdit->setText("192.168.1.90");
   modify()->onbtnOkClicked();
   EXPECT_TRUE(modify()->isVisible());
+  EXPECT_TRUE(modify()->m_OKBtn->isEnabled());
   EXPECT_EQ(modify()->m_lblTextInfo->text(), "");
   modify()->onbtnCancleClicked();
   EXPECT_FALSE(modify()->isVisible());
