@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -35,6 +36,8 @@ ChannelCameraDlg::Captions AddChannelDevDlg::captions() {
 }
 
 void AddChannelDevDlg::setTargetChannel(int channelIndex, bool rtspAddSupported) {
+  if (channelIndex != m_targetChannel) m_lblTextInfo->clear();
+  forgetWait();
   m_targetChannel = channelIndex;
   offerRtsp(rtspAddSupported);
 }
@@ -113,20 +116,41 @@ void AddChannelDevDlg::onbtnOkClicked() {
     chCopyText(record->rtspDomain, address);
   if (m_owner && m_owner->isChannelDeviceAdded(record.get()))
     return m_lblTextInfo->setText(tr("The device has already existed"));
-  if (m_owner) m_owner->sendChannelInfo(record.get(), 1);
-  record.reset();
+  m_lblTextInfo->clear();
+  if (m_owner) {
+    // The dialog closes once the NVR took the binding.
+    const quint64 wait = startWait();
+    QPointer<AddChannelDevDlg> self(this);
+    const int rc = m_owner->sendChannelInfo(record.get(), 1, [self, wait](int result) {
+      if (self && self->isWaitFor(wait)) self->onBindingAnswered(result);
+    });
+    if (rc != 0) {
+      endWait();
+      m_lblTextInfo->setText(m_owner->saveFailureText(3804, MainChannelManageWidget::kNotSent));
+    }
+    return;
+  }
+  close();
+  resetFields();
+}
+
+void AddChannelDevDlg::onBindingAnswered(int result) {
+  endWait();
+  if (result != 0) return m_lblTextInfo->setText(m_owner->saveFailureText(3804, result));
   close();
   m_lblTextInfo->clear();
   resetFields();
 }
 
 void AddChannelDevDlg::onbtnCancleClicked() {
+  forgetWait();
   resetFields();
   m_lblTextInfo->clear();
   reject();
 }
 
 void AddChannelDevDlg::onbtnCloseclicked() {
+  forgetWait();
   resetFields();
   m_lblTextInfo->clear();
   reject();

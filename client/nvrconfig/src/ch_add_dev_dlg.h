@@ -3,8 +3,9 @@
 // protocol, ports, RTSP stream paths), to a free channel of the NVR. It
 // checks the fields, asks the channel management window whether the camera
 // is bound already, and hands one ChannelDevInfo to the window, which sends
-// it to the NVR (3804). It closes and resets itself at once; the NVR's
-// answer shows in the window's channel table.
+// it to the NVR (3804). It closes and resets itself once the NVR took the
+// binding, which then shows in the window's channel table; a binding the
+// NVR did not take is told with the fields kept.
 #include "ch_camera_dlg.h"
 
 class MainChannelManageWidget;
@@ -29,6 +30,8 @@ class AddChannelDevDlg : public ChannelCameraDlg {
  private:
   static Captions captions();
   void resetFields();
+  // The NVR's answer to the binding the dialog waits for.
+  void onBindingAnswered(int result);
 
   MainChannelManageWidget* m_owner;
   int m_targetChannel = 0;

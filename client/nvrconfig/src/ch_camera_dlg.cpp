@@ -109,3 +109,15 @@ void ChannelCameraDlg::paintEvent(QPaintEvent* event) {
   DropShadowWidget::paintEvent(event);
   chui::paintTitleStrip(this);
 }
+
+quint64 ChannelCameraDlg::startWait() {
+  m_OKBtn->setEnabled(false);
+  return ++m_wait;
+}
+
+void ChannelCameraDlg::endWait() { m_OKBtn->setEnabled(true); }
+
+void ChannelCameraDlg::forgetWait() {
+  ++m_wait;
+  m_OKBtn->setEnabled(true);
+}

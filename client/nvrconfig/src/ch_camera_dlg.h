@@ -4,7 +4,9 @@
 // (the address row only when asked for), the protocol with its port, the
 // RTSP stream rows, the message line and OK / Cancel. Each dialog gives the
 // captions in its own words (its translation context) and keeps its own
-// checks and request.
+// checks and request. Each closes once the NVR took its binding; until
+// then OK is disabled, and a binding the NVR did not take is told in the
+// message line with the fields as typed.
 #include "widgets/drop_shadow_widget.h"
 
 class QComboBox;
@@ -55,4 +57,15 @@ class ChannelCameraDlg : public DropShadowWidget {
   void fillRtspDefaults();
   // The RTSP protocol offered or not (the NVR's capability).
   void offerRtsp(bool supported);
+
+  // The binding sent last waits for the NVR: OK is disabled until answered
+  // (answered runs then, unless the wait was forgotten first).
+  quint64 startWait();
+  bool isWaitFor(quint64 wait) const { return wait == m_wait; }
+  void endWait();
+  // The binding awaiting its answer is no longer this dialog's to judge.
+  void forgetWait();
+
+ private:
+  quint64 m_wait = 0;
 };

@@ -155,10 +155,13 @@ int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& tex
 }
 
 void MainChannelManageWidget::showSaveFailure(int code, int result) {
-  if (!m_lblSaveStatus) return;
+  if (m_lblSaveStatus) m_lblSaveStatus->setText(saveFailureText(code, result));
+}
+
+QString MainChannelManageWidget::saveFailureText(int code, int result) const {
   const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
   const QString why = result == kNotSent        ? tr("The request could not be sent.")
-                     : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
-                                             : tr("It answered with error %1.").arg(result);
-  m_lblSaveStatus->setText(what + QLatin1Char(' ') + why);
+                      : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
+                                              : tr("It answered with error %1.").arg(result);
+  return what + QLatin1Char(' ') + why;
 }

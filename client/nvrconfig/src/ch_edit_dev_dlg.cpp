@@ -36,6 +36,8 @@ ChannelCameraDlg::Captions ChannelEditDevDlg::captions() {
 
 void ChannelEditDevDlg::setChannelDevice(const SearchDevInfo* device, ORV_DEV_INFO* nvr, int channelId) {
   if (device == nullptr || nvr == nullptr) return;
+  forgetWait();
+  m_lblTextInfo->clear();
   const bool rtsp = nvr->capRtspAdd;
   offerRtsp(rtsp);
   m_channelId = channelId;
@@ -153,23 +155,41 @@ void ChannelEditDevDlg::onbtnOkClicked() {
       update.rtspSubResPort = d.rtspSubResPort;
       chCopyText(update.rtspSubResPath, chField(d.rtspSubResPath));
     }
-    // The searched camera takes the new login once the NVR took it.
+    // The searched camera takes the new login, and the dialog closes, once
+    // the NVR took it.
+    m_lblTextInfo->clear();
+    const quint64 wait = startWait();
     QPointer<MainChannelManageWidget> owner(m_manageWidget);
-    m_manageWidget->sendChannelInfo(record.get(), 1, [owner, update](int result) {
+    QPointer<ChannelEditDevDlg> self(this);
+    const int rc = m_manageWidget->sendChannelInfo(record.get(), 1, [owner, self, wait, update](int result) {
       if (owner && result == 0) owner->updateSearchedCamera(&update);
+      if (self && self->isWaitFor(wait)) self->onEditAnswered(result);
     });
+    if (rc != 0) {
+      endWait();
+      m_lblTextInfo->setText(m_manageWidget->saveFailureText(3804, MainChannelManageWidget::kNotSent));
+    }
+    return;
   }
-  record.reset();
+  close();
+  m_lblTextInfo->clear();
+}
+
+void ChannelEditDevDlg::onEditAnswered(int result) {
+  endWait();
+  if (result != 0) return m_lblTextInfo->setText(m_manageWidget->saveFailureText(3804, result));
   close();
   m_lblTextInfo->clear();
 }
 
 void ChannelEditDevDlg::onbtnCancleClicked() {
+  forgetWait();
   m_lblTextInfo->clear();
   reject();
 }
 
 void ChannelEditDevDlg::onbtnCloseclicked() {
+  forgetWait();
   m_lblTextInfo->clear();
   reject();
   close();

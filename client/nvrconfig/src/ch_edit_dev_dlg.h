@@ -3,7 +3,8 @@
 // its channels (protocol, login, port, RTSP stream paths). The address is
 // fixed and shown in the title. OK sends the channel command (3804) through
 // the channel management window and, once the NVR took it, mirrors the new
-// settings into the window's camera search list. OK sends nothing, and says
+// settings into the window's camera search list and closes (a change the
+// NVR did not take is told, with the fields kept). OK sends nothing, and says
 // so, when the channel no longer holds that camera in the window's list (or
 // the window shows another NVR).
 #include "ch_camera_dlg.h"
@@ -31,6 +32,8 @@ class ChannelEditDevDlg : public ChannelCameraDlg {
 
  private:
   static Captions captions();
+  // The NVR's answer to the change the dialog waits for.
+  void onEditAnswered(int result);
 
   ORV_DEV_INFO* m_nvrInfo = nullptr;
   SearchDevInfo m_deviceInfo{};

@@ -129,6 +129,11 @@ class MainChannelManageWidget : public DropShadowWidget {
   // kNvrNoAnswer or kNvrConnectionLost.
   int sendChannelInfo(const ChannelDevInfo* records, int count, std::function<void(int result)> done = nullptr);
   bool isChannelDeviceAdded(const ChannelDevInfo* record);
+  // What the status line says of a binding (3804) or deletion (3811) that
+  // ended with result (the NVR's, or kNotSent).
+  QString saveFailureText(int code, int result) const;
+  // A request that did not leave (the device layer refused to send it).
+  static constexpr int kNotSent = 1;
 
   // ---- deleting ----
   int sendDeleteChannels(const int* channelIds, int count, std::function<void(int result)> done = nullptr);
@@ -248,9 +253,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   void onSaveAnswer(PendingSave& save, int result);
   void showSaveFailure(int code, int result);
   // The cameras whose new address the NVR did not confirm, and why: its
-  // result (0 when it answered for the others only), or kNotSent (it did
-  // not leave).
-  static constexpr int kNotSent = 1;
+  // result (0 when it answered for the others only), or kNotSent.
   void showAddressFailure(const QStringList& cameras, int result);
   QString addressFailureText(const QStringList& cameras, int result) const;
 

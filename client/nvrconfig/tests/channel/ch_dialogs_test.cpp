@@ -133,11 +133,53 @@ TEST_F(DialogsTest, AddSendsOneRecordAndResets) {
     add()->m_OKBtn->click();
     ASSERT_EQ(sdk.of(3804).size(), 1u) << c.address;
     EXPECT_EQ(sdk.of(3804)[0].text, c.expected) << c.address;
+    EXPECT_TRUE(add()->isVisible()) << c.address << ": it waits for the NVR";
+    EXPECT_FALSE(add()->m_OKBtn->isEnabled()) << c.address;
+    answer(3804, 0);
     EXPECT_FALSE(add()->isVisible());
+    EXPECT_TRUE(add()->m_OKBtn->isEnabled());
     EXPECT_EQ(add()->m_ProtocolCmbBox->currentText(), "ZEL");
     EXPECT_EQ(add()->m_IPAddrlineEdit->text(), "");
     EXPECT_EQ(add()->m_PortlineEdit->text(), "8091");
   }
+}
+
+// A binding the NVR did not take, or that could not be sent, is told in
+// the add dialog, which stays with the camera as typed; a late answer to a
+// binding cancelled meanwhile closes nothing.
+TEST_F(DialogsTest, AddTellsABindingTheNvrDidNotTakeAndKeepsTheFields) {
+  struct Case {
+    const char* name;
+    int sendResult;
+    int result;  // the NVR's answer (when sent)
+    std::string message;
+  } cases[] = {
+      {"refused", 0, -2, "The NVR did not bind the camera. It answered with error -2."},
+      {"not sent", -1, 0, "The NVR did not bind the camera. The request could not be sent."},
+  };
+  for (const Case& c : cases) {
+    add()->setTargetChannel(3, false);
+    add()->show();
+    add()->m_IPAddrlineEdit->setText("192.168.1.77");
+    add()->m_PassWdlineEdit->setText("secret");
+    sdk.result = c.sendResult;
+    add()->m_OKBtn->click();
+    sdk.result = 0;
+    if (c.sendResult == 0) answer(3804, c.result);
+    EXPECT_TRUE(add()->isVisible()) << c.name;
+    EXPECT_TRUE(add()->m_OKBtn->isEnabled()) << c.name;
+    EXPECT_EQ(add()->m_lblTextInfo->text().toStdString(), c.message) << c.name;
+    EXPECT_EQ(add()->m_IPAddrlineEdit->text(), "192.168.1.77") << c.name;
+    EXPECT_EQ(add()->m_PassWdlineEdit->text(), "secret") << c.name;
+  }
+  add()->m_OKBtn->click();
+  add()->m_CancelBtn->click();
+  add()->setTargetChannel(5, false);
+  add()->show();
+  EXPECT_TRUE(add()->m_OKBtn->isEnabled());
+  answer(3804, 0);
+  EXPECT_TRUE(add()->isVisible()) << "the cancelled binding's answer closed the dialog opened next";
+  add()->hide();
 }
 
 TEST_F(DialogsTest, AddRefusesACameraAlreadyOnAChannel) {
@@ -228,17 +270,19 @@ TEST_F(DialogsTest, EditSendsTheChangeAndMirrorsItIntoTheSearchList) {
   EXPECT_NE(sdk.of(3804)[0].text.find("ChannelId=\"5\"\nProtocol=\"ONVIF\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.64\"\n"
                                       "CtrlPort=\"81\"\nUsername=\"root\""),
             std::string::npos);
-  EXPECT_FALSE(edit()->isVisible());
+  EXPECT_TRUE(edit()->isVisible()) << "it waits for the NVR";
+  EXPECT_FALSE(edit()->m_OKBtn->isEnabled());
   const SearchDevInfo* r = widget->searchRecords().first();
   EXPECT_STREQ(r->username, "admin") << "the search list follows once the NVR took the change";
   answer(3804, -2);
   EXPECT_STREQ(r->username, "admin") << "nor after a refusal";
-  edit()->setChannelDevice(&s, &nvr, 5);
-  edit()->m_UserNamelineEdit->setText("root");
-  edit()->m_PortlineEdit->setText("81");
+  EXPECT_TRUE(edit()->isVisible());
+  EXPECT_EQ(edit()->m_lblTextInfo->text(), "The NVR did not bind the camera. It answered with error -2.");
+  EXPECT_EQ(edit()->m_UserNamelineEdit->text(), "root");
   edit()->m_OKBtn->click();
   ASSERT_EQ(sdk.of(3804).size(), 2u);
   answer(3804, 0);
+  EXPECT_FALSE(edit()->isVisible());
   EXPECT_STREQ(r->username, "root");
   EXPECT_EQ(r->onvifPort, 81);
   EXPECT_EQ(r->protocol, 1);
@@ -255,15 +299,18 @@ TEST_F(DialogsTest, EditWithNothingChangedSendsNothingForTheMakersProtocol) {
   edit()->m_UserNamelineEdit->setText("Admin");  // letter case counts
   edit()->m_OKBtn->click();
   EXPECT_EQ(sdk.of(3804).size(), 1u);
-  // A failed send closes all the same and leaves the search list alone.
+  answer(3804, 0);
+  // A send that fails says so, stays and leaves the search list alone.
   search({searchAnswer("192.168.1.64")});
   sdk.result = -3;
   edit()->setChannelDevice(&s, &nvr, 0);
   edit()->show();
   edit()->m_PassWdlineEdit->setText("other");
   edit()->m_OKBtn->click();
-  EXPECT_FALSE(edit()->isVisible());
+  EXPECT_TRUE(edit()->isVisible());
+  EXPECT_EQ(edit()->m_lblTextInfo->text(), "The NVR did not bind the camera. The request could not be sent.");
   EXPECT_STREQ(widget->searchRecords().first()->password, "pw");
+  edit()->hide();
 }
 
 // ---- single address change ------------------------------------------------------

@@ -978,6 +978,7 @@ TEST_F(ManageTest, TheCameraEditorWritesOnlyTheBindingItWasOpenedFor) {
       EXPECT_NE(sdk.of(3804)[0].text.find("ChannelId=\"1\"\nProtocol=\"ONVIF\"\nDevMode=\"0\"\nIPAddress=\"192.168.1.22\""),
                 std::string::npos)
           << sdk.of(3804)[0].text;
+      answer(3804, 0);
       EXPECT_FALSE(dlg->isVisible());
     } else {
       EXPECT_TRUE(sdk.of(3804).empty()) << "sent: " << sdk.of(3804)[0].text;
