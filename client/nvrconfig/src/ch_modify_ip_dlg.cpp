@@ -150,6 +150,9 @@ void ChannelModifyIPDlg::onbtnOkClicked() {
                                                       })
                          : -1;
   if (rc == 0 && change == m_change) m_OKBtn->setEnabled(false);
+  if (rc != 0 && m_owner)
+    m_lblTextInfo->setText(m_owner->addressFailureText({QString::fromUtf8(f.oldAddress)},
+                                                       MainChannelManageWidget::kNotSent));
 }
 
 void ChannelModifyIPDlg::onChangeAnswered(const QString& failure, const QString& address, const QString& mask,

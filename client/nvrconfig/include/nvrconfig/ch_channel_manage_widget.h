@@ -112,6 +112,10 @@ class MainChannelManageWidget : public DropShadowWidget {
   // nvr is no longer the dialog's). The send call's result.
   int sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
                         std::function<void(const QString& failure)> done = nullptr);
+  // What is told of the cameras whose new address the NVR did not confirm,
+  // and why: its result (0 when it answered for the others only), or
+  // kNotSent; empty for no camera.
+  QString addressFailureText(const QStringList& cameras, int result) const;
   int onBatchModifyIPResponse(int loginHandle, const char* xml);
 
   // ---- channel list ----
@@ -255,7 +259,6 @@ class MainChannelManageWidget : public DropShadowWidget {
   // The cameras whose new address the NVR did not confirm, and why: its
   // result (0 when it answered for the others only), or kNotSent.
   void showAddressFailure(const QStringList& cameras, int result);
-  QString addressFailureText(const QStringList& cameras, int result) const;
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;

@@ -420,13 +420,14 @@ TEST_F(DialogsTest, ModifySendsTheChangeAndClosesOnceTheNvrConfirmedIt) {
          "<REQUEST_PARAM IsChangIP=\"1\" IPAddressOld=\"192.168.1.64\" IPAddressNew=\"192.168.1.91\" "
          "Netmask=\"255.255.255.0\" Gateway=\"192.168.1.1\"/>");
   EXPECT_TRUE(modify()->isVisible());
-  // A request that cannot leave: the dialog stays, with an empty message line.
+  // A request that cannot leave: the dialog stays and says so.
   sdk.result = -1;
   modify()->m_IPAddrlineEdit->setText("192.168.1.90");
   modify()->onbtnOkClicked();
   EXPECT_TRUE(modify()->isVisible());
   EXPECT_TRUE(modify()->m_OKBtn->isEnabled());
-  EXPECT_EQ(modify()->m_lblTextInfo->text(), "");
+  EXPECT_EQ(modify()->m_lblTextInfo->text(),
+            "The NVR did not confirm the new address of 192.168.1.64. The request could not be sent.");
   modify()->onbtnCancleClicked();
   EXPECT_FALSE(modify()->isVisible());
 }
