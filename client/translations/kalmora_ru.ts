@@ -11537,6 +11537,26 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>Синхронизация времени...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Не удалось синхронизировать время</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Время синхронизировано</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Устройство отклонило время (ошибка %1).</translation>
+    </message>
+    <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>
     </message>
@@ -11646,6 +11666,26 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Synchronizing system time...</source>
+        <translation>Синхронизация времени...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Не удалось синхронизировать время</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Время синхронизировано</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Устройство отклонило время (ошибка %1).</translation>
+    </message>
     <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>Запись %1 завершилась без файла: с устройства не пришло изображение для записи.</translation>

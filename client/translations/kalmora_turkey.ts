@@ -11537,6 +11537,26 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>Sistem saati eşitleniyor...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Sistem saati eşitlenemedi</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Saat eşitleme başarılı</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Cihaz saati reddetti (hata %1).</translation>
+    </message>
+    <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>
     </message>
@@ -11646,6 +11666,26 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Synchronizing system time...</source>
+        <translation>Sistem saati eşitleniyor...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Sistem saati eşitlenemedi</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Saat eşitleme başarılı</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Cihaz saati reddetti (hata %1).</translation>
+    </message>
     <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>%1 kaydı dosya olmadan bitti: cihazdan kaydedilecek görüntü gelmedi.</translation>

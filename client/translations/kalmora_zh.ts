@@ -11538,6 +11538,26 @@ get the device ID</source>
 <context>
     <name>VideoForm</name>
     <message>
+        <source>Synchronizing system time...</source>
+        <translation>正在同步系统时间...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>同步系统时间失败</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>同步时间成功</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>设备拒绝了该时间（错误 %1）。</translation>
+    </message>
+    <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>
     </message>
@@ -11647,6 +11667,26 @@ get the device ID</source>
 </context>
 <context>
     <name>VideoForm_D3D</name>
+    <message>
+        <source>Synchronizing system time...</source>
+        <translation>正在同步系统时间...</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>同步系统时间失败</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>同步时间成功</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>设备拒绝了该时间（错误 %1）。</translation>
+    </message>
     <message>
         <source>Recording of %1 ended without a file: no picture to record came from the device.</source>
         <translation>%1 的录像结束时没有生成文件：设备没有传来可录制的画面。</translation>

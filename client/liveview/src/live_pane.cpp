@@ -35,6 +35,7 @@
 #include "core/sys_utils.h"
 #include "core/text_utils.h"
 #include "device/device_host.h"
+#include "device/device_request.h"
 #include "device/live/pane_commands.h"
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
@@ -308,6 +309,7 @@ void LivePane::destroyCommon() {
   m_console = nullptr;
   delete m_recordStatus;
   m_recordStatus = nullptr;
+  m_sysTimeRequest.reset();  // its answer would be told in the box that goes now
   delete m_messageBox;
   m_messageBox = nullptr;
   if (m_driveAwayManager) {

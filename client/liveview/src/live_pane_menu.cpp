@@ -20,6 +20,7 @@
 #include "core/kalmora_event.h"
 #include "core/screen_utils.h"
 #include "device/device_host.h"
+#include "device/device_request.h"
 #include "device/live/pane_commands.h"
 #include "device/live/ptz_control.h"
 #include "device/live/video_management.h"
@@ -223,8 +224,48 @@ void LivePane::menuSysTime() {
     DeviceRegistry* reg = deviceRegistry();
     if (!reg || reg->getDevInfo(fieldText(d->key), &target) != 0 || !target) return;
   }
+  const QString key = fieldText(target->key);
+  // One time at a time for a device: a second press while the device has not
+  // answered the first sends nothing (its answer could not be told apart).
+  if (sysTimePending() && m_sysTimeTarget == key) {
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "Synchronizing system time..."));
+    return;
+  }
+  m_sysTimeRequest.reset();  // another device's, still waiting: its answer is no longer told here
+  m_sysTimeTarget = key;
   const QByteArray text = syncTimeText(QDateTime::fromMSecsSinceEpoch(nowMs()));
-  paneCommands().locSendCommand(target->loginHandle, 1005, 0, text.constData(), -1);
+  // The device's answer decides what the pane says; a clock the device did
+  // not take is never shown as set.
+  m_sysTimeRequest = DeviceRequest::command(target, 1005, -1, text,
+                                            [this](const RequestOutcome& o) { showSysTimeOutcome(o); });
+  if (sysTimePending())
+    showHint(QCoreApplication::translate(debugName(), "Hint"),
+             QCoreApplication::translate(debugName(), "Synchronizing system time..."));
+}
+
+bool LivePane::sysTimePending() const { return m_sysTimeRequest && m_sysTimeRequest->pending(); }
+
+void LivePane::showSysTimeOutcome(const RequestOutcome& o) {
+  const auto tr = [this](const char* text) { return QCoreApplication::translate(debugName(), text); };
+  qCInfo(lcLiveView, "time sync of %s: outcome %d, result %d%s", m_sysTimeTarget.toUtf8().constData(), o.kind,
+         o.result, o.sent ? "" : " (not sent)");
+  // The pane tells the outcome while it shows that device (an NVR's channel
+  // carries its NVR's key); bound to another since, it would name the wrong one.
+  if (!m_device || fieldText(m_device->key) != m_sysTimeTarget) return;
+  if (o.taken()) {
+    showHint(tr("Hint"), tr("Successful synchronization time"));
+    return;
+  }
+  QString why;
+  if (o.kind == RequestOutcome::NoAnswer)
+    why = o.unansweredText(tr("The device did not answer in time"));
+  else if (o.queueFull())
+    why = RequestOutcome::queueFullText();
+  else if (o.kind == RequestOutcome::Refused && o.sent)
+    why = tr("The device refused the time (error %1).").arg(o.result);
+  const QString failed = tr("Synchronization system time failed");
+  showHint(tr("Hint"), why.isEmpty() ? failed : failed + QLatin1Char('\n') + why);
 }
 
 void LivePane::menuChannel() {

@@ -18,6 +18,7 @@
 #include "core/kalmora_event.h"
 #include "core/module_signal_ctrl.h"
 #include "device/device_host.h"
+#include "device/remote_cfg_request.h"
 #include "device/live/video_management.h"
 #include "function/client_types.h"
 #include "liveview/video_form_console.h"
@@ -27,6 +28,7 @@
 #include "render/frame_slot.h"
 #include "testenv/file_size_limit.h"
 #include "vidaplay/vidaplay.h"
+#include "widgets/message_box.h"
 
 using namespace pt;
 
@@ -116,8 +118,25 @@ class PaneActionsTest : public ::testing::Test {
   std::unique_ptr<VideoForm_D3D> pane;
 };
 
+// The time goes through the device layer to the NVR's own login, and the
+// device's answer is awaited: a request that could not leave says so at once.
 TEST_F(PaneActionsTest, SyncTimeSetsTheNvrRecordsTime) {
   TestClock clock;
+  struct Sent {
+    int handle, code, channel;
+    QByteArray text;
+  };
+  static std::vector<Sent> sent;
+  static int result;
+  sent.clear();
+  result = 0;
+  RemoteCfgRequest::sdk().localCommand = [](int h, int code, int, const char* text, int channel) {
+    sent.push_back({h, code, channel, QByteArray(text ? text : "")});
+    return result;
+  };
+  struct ResetSdk {
+    ~ResetSdk() { RemoteCfgRequest::resetSdk(); }
+  } resetSdk;
   DevInfoPtr nvr = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9500", "NVR5");
   nvr->loginHandle = 41;
   ASSERT_EQ(registry.addDevInfo(fieldText(nvr->key), nvr), 0);
@@ -126,17 +145,33 @@ TEST_F(PaneActionsTest, SyncTimeSetsTheNvrRecordsTime) {
   ch->loginHandle = 0;  // the channel record is not the one logged in
   pane->setDevice(ch.get());
   QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
-  ASSERT_EQ(Commands::get().count("locCommand", 1005), 1);
-  const auto& c = Commands::get().calls.back();
-  EXPECT_EQ(c.handle, 41);
-  EXPECT_EQ(c.channel, -1);
-  EXPECT_EQ(QByteArray::fromStdString(c.text),
-            LivePane::syncTimeText(QDateTime::fromMSecsSinceEpoch(clock.now)));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].handle, 41);
+  EXPECT_EQ(sent[0].code, 1005);
+  EXPECT_EQ(sent[0].channel, -1);
+  EXPECT_EQ(sent[0].text, LivePane::syncTimeText(QDateTime::fromMSecsSinceEpoch(clock.now)));
+  EXPECT_TRUE(pane->sysTimePending());
+  EXPECT_EQ(pane->messageBox()->text().toStdString(), "Synchronizing system time...");
+  // Pressed again before the NVR answered: nothing more is sent.
+  QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
+  EXPECT_EQ(sent.size(), 1u);
+
+  // A request the layer could not send is a failure told at once.
+  DevInfoPtr cam = device(DEV_KIND_LOCAL, "127.0.0.1:9700", "CAM7");
+  cam->loginHandle = 43;
+  result = -1;
+  pane->setDevice(cam.get());
+  QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].handle, 43);
+  EXPECT_FALSE(pane->sysTimePending());
+  EXPECT_EQ(pane->messageBox()->text().toStdString(), "Synchronization system time failed");
+
   // An NVR channel whose NVR the registry does not hold: nothing is sent.
   DevInfoPtr stray = device(DEV_KIND_LOCAL_NVR, "127.0.0.1:9600", "NVR6");
   pane->setDevice(stray.get());
   QMetaObject::invokeMethod(pane.get(), "onMenuSysTime");
-  EXPECT_EQ(Commands::get().count("locCommand", 1005), 1);
+  EXPECT_EQ(sent.size(), 2u);
   pane->setDevice(nullptr);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "app/client_config.h"
@@ -21,6 +22,7 @@
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "device/answer_router.h"
+#include "device/device_request.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
@@ -990,4 +992,68 @@ TEST_F(PaneDriveAwayDevsimTest, AStartTheCameraRefusesShowsNoDriveAway) {
   EXPECT_TRUE(m->isStartedHere());
   EXPECT_FALSE(m->showsRefusal());
   m->stop();
+}
+
+// "Sync.time" with the device's answers relayed as the main window relays
+// them: the pane tells what the camera did with the time, never a clock set
+// that the camera refused or left unanswered.
+class PaneSyncTimeDevsimTest : public PaneDevsimTest {
+ protected:
+  void SetUp() override {
+    PaneDevsimTest::SetUp();
+    OL_SetDevMessageCallBack(&DeviceAnswers::onMessage, nullptr);
+  }
+  void TearDown() override {
+    setDeviceAnswerDeadlineMs(0);
+    OL_SetDevMessageCallBack(nullptr, nullptr);
+    PaneDevsimTest::TearDown();
+  }
+  long long clockOffset() {
+    const std::string s = sim.control("clock CAM1");
+    const size_t at = s.find("\"offset_ms\":");
+    return at == std::string::npos ? -1 : std::atoll(s.c_str() + at + 12);
+  }
+};
+
+TEST_F(PaneSyncTimeDevsimTest, ThePaneTellsWhatTheCameraDidWithTheTime) {
+  const QString waiting = "Synchronizing system time...";
+  const QString failed = "Synchronization system time failed";
+  struct Case {
+    const char* what;
+    const char* fault;  // a devsim command, or none
+    QString told;
+    bool clockSet;
+  } cases[] = {
+      {"taken", nullptr, "Successful synchronization time", true},
+      {"refused", "command-fail CAM1 1005 -7", failed + "\nThe device refused the time (error -7).", false},
+      {"never answered", "command-fail CAM1 1005 stall", failed + "\nThe device did not answer in time", false},
+  };
+  VideoForm_D3D& p = *panes[0];
+  p.setDevice(cam.get());
+  setDeviceAnswerDeadlineMs(1500);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(sim.control("clock-offset CAM1 3600000").find("\"ok\":true"), std::string::npos);
+    if (c.fault) ASSERT_NE(sim.control(c.fault).find("\"ok\":true"), std::string::npos);
+    const int before = DeviceRequest::awaitingCount();
+    QMetaObject::invokeMethod(&p, "onMenuSysTime");
+    EXPECT_TRUE(p.sysTimePending());
+    EXPECT_EQ(DeviceRequest::awaitingCount(), before + 1);
+    EXPECT_EQ(p.messageBox()->text().toStdString(), waiting.toStdString());
+    // A second press while the camera has not answered sends nothing more.
+    QMetaObject::invokeMethod(&p, "onMenuSysTime");
+    EXPECT_EQ(DeviceRequest::awaitingCount(), before + 1);
+    const bool ended = waitUntil([&] { return !p.sysTimePending(); }, 10000);
+    sim.control("command-fail CAM1 1005 off");
+    ASSERT_TRUE(ended) << "still waiting; the pane says: " << p.messageBox()->text().toStdString();
+    EXPECT_EQ(p.messageBox()->text().toStdString(), c.told.toStdString());
+    EXPECT_TRUE(p.messageBox()->isVisible());
+    const long long offset = clockOffset();
+    if (c.clockSet)
+      EXPECT_LT(std::llabs(offset), 5000) << "the camera's clock is off by " << offset << " ms";
+    else
+      EXPECT_EQ(offset, 3600000) << "the camera's clock changed";
+    p.messageBox()->hide();
+  }
+  p.setDevice(nullptr);
 }

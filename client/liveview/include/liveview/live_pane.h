@@ -44,6 +44,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "device/live/video_management.h"
 #include "device/video_sink.h"
@@ -59,6 +60,7 @@ class QPainter;
 class QTimer;
 class QWidget;
 class ComboRemindWidget;
+class DeviceRequest;
 class DriveAwayManager;
 class PTZControl;
 class QNvrWebMessageBox;
@@ -66,6 +68,7 @@ class RealPlayMenu;
 class VideoFormConsole;
 class VideoRecordStatus;
 struct ORV_DEV_INFO;
+struct RequestOutcome;
 struct YuvFrameInfo;
 
 class LivePane : public VideoSink {
@@ -328,6 +331,8 @@ class LivePane : public VideoSink {
   void menuSnap();
   void menuRemote();
   void menuSysTime();
+  // The device's answer to the time the pane sent it ("Sync.time").
+  void showSysTimeOutcome(const RequestOutcome& outcome);
   void menuChannel();
   void driveAwayOpen();
   void driveAwayClose();
@@ -400,8 +405,14 @@ class LivePane : public VideoSink {
   std::atomic<bool> m_recordResumes{false};
   qint64 m_recordResumeStart = 0;  // the cut recording's start time
   void resumeManualRecord();
+  // The time sent to a device by "Sync.time", awaiting the device's answer
+  // (one at a time), and the key of the record it went to.
+  std::unique_ptr<DeviceRequest> m_sysTimeRequest;
+  QString m_sysTimeTarget;
 
  public:
   // The user's manual recording waits for the stream to come back.
   bool manualRecordResumes() const { return m_recordResumes.load(); }
+  // A time sent by "Sync.time" still awaits the device's answer.
+  bool sysTimePending() const;
 };
