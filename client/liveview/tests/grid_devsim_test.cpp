@@ -8,6 +8,8 @@
 #include "device/live/play_management.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QScreen>
@@ -17,19 +19,25 @@
 
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "core/kalmora_event.h"
+#include "function/client_types.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
 #include "liveview/live_pane.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
 #include "render/render_switches.h"
 #include "grid_test_support.h"
 #include "render_test_util.h"
+#include "testenv/file_size_limit.h"
 #include "testenv/wait_until.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QtMath>
 
@@ -320,3 +328,65 @@ TEST_F(GridDevsim, ATalkCutByALostConnectionEndsAndSaysSo) {
 }
 
 }  // namespace
+
+// The live view page with its console bar over the real panes.
+class PageRecordDevsim : public GridDevsim {
+ protected:
+  void SetUp() override {
+    GridDevsim::SetUp();
+    if (HasFatalFailure()) return;
+    delete grid;  // the page brings its own
+    grid = nullptr;
+    window = std::make_unique<QWidget>();
+    view = new MainView(window.get(), window.get(), services);
+    window->resize(1300, 800);
+    view->setGeometry(0, 0, 1300, 800);
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (view) view->stopAllPreview(QString(), 1);
+    window.reset();
+    GridDevsim::TearDown();
+  }
+  std::unique_ptr<QWidget> window;
+  MainView* view = nullptr;
+};
+
+// A full disk stops every pane's one-click recording by itself (the file
+// size limit stands in for the disk), at the start or once the files grew:
+// the console's record button goes off with the last of them, and the next
+// press records again.
+TEST_F(PageRecordDevsim, AFullDiskThatStopsEveryOneClickRecordingTurnsTheButtonOff) {
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
+  QApplication::processEvents();
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return g->pane(0)->isRenderingFrames() && g->pane(1)->isRenderingFrames(); }, 15000));
+  const QString videos = home.path() + "/Video";
+  const auto largestFile = [&] {
+    qint64 n = 0;
+    QDirIterator it(videos, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) n = std::max(n, QFileInfo(it.next()).size());
+    return n;
+  };
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "full at the start" : "full once the files grew");
+    std::unique_ptr<testenv::FileSizeLimit> full;
+    if (atStart) full = std::make_unique<testenv::FileSizeLimit>(16);
+    bar->m_btnRecord->click();
+    EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "no pane started";
+    if (!atStart) {
+      ASSERT_TRUE(waitUntil([&] { return largestFile() > 20000; }, 15000)) << largestFile() << " bytes written";
+      full = std::make_unique<testenv::FileSizeLimit>(static_cast<rlim_t>(largestFile() + 4096));
+    }
+    ASSERT_TRUE(full->active());
+    const bool stopped = waitUntil([&] { return g->getManualRecordCount() == 0; }, 20000);
+    full->lift();
+    ASSERT_TRUE(stopped) << g->getManualRecordCount() << " panes still record onto a full disk";
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->m_btnRecord->isChecked()) << "the button shows a recording nothing writes";
+    EXPECT_EQ(bar->m_btnRecord->toolTip().toStdString(), "One click start recording");
+  }
+}
