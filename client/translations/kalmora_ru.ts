@@ -10201,6 +10201,34 @@ get the device ID</source>
         <translation>Не удалось прочитать настройки с устройства: %1</translation>
     </message>
     <message>
+        <source>The %1 could not be read from the device: %2</source>
+        <translation>Не удалось прочитать с устройства %1: %2</translation>
+    </message>
+    <message>
+        <source>network status</source>
+        <translation>состояние сети</translation>
+    </message>
+    <message>
+        <source>cloud host settings</source>
+        <translation>настройки облачного хоста</translation>
+    </message>
+    <message>
+        <source>light board settings</source>
+        <translation>настройки платы подсветки</translation>
+    </message>
+    <message>
+        <source>IoT light settings</source>
+        <translation>настройки IoT-подсветки</translation>
+    </message>
+    <message>
+        <source>detection rules</source>
+        <translation>правила обнаружения</translation>
+    </message>
+    <message>
+        <source>IoT alarm settings</source>
+        <translation>настройки IoT-тревог</translation>
+    </message>
+    <message>
         <source>the device did not answer.</source>
         <translation>устройство не ответило.</translation>
     </message>

@@ -10201,6 +10201,34 @@ cihaz ID&apos;sini alın</translation>
         <translation>Ayarlar cihazdan okunamadı: %1</translation>
     </message>
     <message>
+        <source>The %1 could not be read from the device: %2</source>
+        <translation>Cihazdan %1 okunamadı: %2</translation>
+    </message>
+    <message>
+        <source>network status</source>
+        <translation>ağ durumu</translation>
+    </message>
+    <message>
+        <source>cloud host settings</source>
+        <translation>bulut sunucusu ayarları</translation>
+    </message>
+    <message>
+        <source>light board settings</source>
+        <translation>ışık kartı ayarları</translation>
+    </message>
+    <message>
+        <source>IoT light settings</source>
+        <translation>IoT ışık ayarları</translation>
+    </message>
+    <message>
+        <source>detection rules</source>
+        <translation>algılama kuralları</translation>
+    </message>
+    <message>
+        <source>IoT alarm settings</source>
+        <translation>IoT alarm ayarları</translation>
+    </message>
+    <message>
         <source>the device did not answer.</source>
         <translation>cihaz yanıt vermedi.</translation>
     </message>

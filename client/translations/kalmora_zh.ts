@@ -10202,6 +10202,34 @@ get the device ID</source>
         <translation>无法从设备读取设置：%1</translation>
     </message>
     <message>
+        <source>The %1 could not be read from the device: %2</source>
+        <translation>无法从设备读取%1：%2</translation>
+    </message>
+    <message>
+        <source>network status</source>
+        <translation>网络状态</translation>
+    </message>
+    <message>
+        <source>cloud host settings</source>
+        <translation>云主机设置</translation>
+    </message>
+    <message>
+        <source>light board settings</source>
+        <translation>灯板设置</translation>
+    </message>
+    <message>
+        <source>IoT light settings</source>
+        <translation>IoT 灯光设置</translation>
+    </message>
+    <message>
+        <source>detection rules</source>
+        <translation>检测规则</translation>
+    </message>
+    <message>
+        <source>IoT alarm settings</source>
+        <translation>IoT 报警设置</translation>
+    </message>
+    <message>
         <source>the device did not answer.</source>
         <translation>设备没有应答。</translation>
     </message>

@@ -454,6 +454,14 @@ bool PageExchange::retry() {
   return true;
 }
 
+void PageExchange::newRound() {
+  // Dropped reads run nothing (one may be the read whose function runs now:
+  // it touches nothing of itself after its function).
+  m_reads.clear();
+  m_roundFailed = false;
+  m_read = false;
+}
+
 bool PageExchange::reading() const {
   for (const Read& r : m_reads)
     if (r.request && r.request->pending()) return true;

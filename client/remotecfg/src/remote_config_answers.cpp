@@ -110,7 +110,7 @@ void RemoteConfigSetting::readAnswered(RemoteCfg_Widget* page, int code, const R
     // The page shown waits for this read: the device let its deadline pass.
     if (page && page == m_currentPage && m_stackedWidget && m_stackedWidget->currentWidget() == m_waitPage &&
         !m_waitPage->failureShown())
-      showReadFailure(o.unansweredText(tr("the device did not answer.")));
+      showReadFailure(o.unansweredText(tr("the device did not answer.")), code);
     return;
   }
   const int packed = static_cast<int>((static_cast<unsigned>(o.result) & 0xFFu) << 24 | (static_cast<unsigned>(code) & 0xFFFFFFu));
@@ -146,18 +146,19 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
         readable && (parseRan ? parsed >= 0 : isXmlElementText(decoded)) && p->acceptsAnswer(decoded, code);
     if (taken) return p;
     if (parseRan && parsed == kRcNumberUnreadable)
-      showReadFailure(tr("a setting in its answer that should be a number is not one."));
+      showReadFailure(tr("a setting in its answer that should be a number is not one."), code);
     else if (result < 0)
-      showReadFailure(tr("it answered with error %1.").arg(result));
+      showReadFailure(tr("it answered with error %1.").arg(result), code);
     else if (parseRan && parsed == kRcListNotWhole)
-      showReadFailure(tr("a list in its answer holds fewer entries than its count names."));
+      showReadFailure(tr("a list in its answer holds fewer entries than its count names."), code);
     else if (parseRan && parsed == kRcCountUnreadable)
-      showReadFailure(tr("the count of a list in its answer is not a number."));
+      showReadFailure(tr("the count of a list in its answer is not a number."), code);
     else if (parseRan && parsed == kRcListTooLong)
       showReadFailure(tr("one of its time span lists holds more than %1 spans, more than this page can take.")
-                          .arg(kRcMaxTimeSpans));
+                          .arg(kRcMaxTimeSpans),
+                      code);
     else
-      showReadFailure(tr("its answer could not be understood."));
+      showReadFailure(tr("its answer could not be understood."), code);
     return nullptr;
   };
   auto refreshShow = [&](int id) {

@@ -352,10 +352,36 @@ void RemoteConfigSetting::waitForAnswer(const QString& text) {
   if (m_answerTimer) m_answerTimer->start(deviceAnswerDeadlineMs());
 }
 
-void RemoteConfigSetting::showReadFailure(const QString& reason) {
+namespace {
+
+// The reads of the pages shown once two reads were taken, as their read
+// failure names them (null: a page's only read, which needs no name).
+const char* readName(int pageId, int code) {
+  struct Named {
+    int page, code;
+    const char* name;
+  };
+  static const Named kNamed[] = {
+      {100, 1026, QT_TRANSLATE_NOOP("RemoteConfigSetting", "network status")},
+      {100, 315, QT_TRANSLATE_NOOP("RemoteConfigSetting", "cloud host settings")},
+      {306, 1300, QT_TRANSLATE_NOOP("RemoteConfigSetting", "light board settings")},
+      {306, 1520, QT_TRANSLATE_NOOP("RemoteConfigSetting", "IoT light settings")},
+      {252, 1402, QT_TRANSLATE_NOOP("RemoteConfigSetting", "detection rules")},
+      {252, 1522, QT_TRANSLATE_NOOP("RemoteConfigSetting", "IoT alarm settings")},
+  };
+  for (const Named& n : kNamed)
+    if (n.page == pageId && n.code == code) return n.name;
+  return nullptr;
+}
+
+}  // namespace
+
+void RemoteConfigSetting::showReadFailure(const QString& reason, int code) {
   if (!m_stackedWidget || !m_waitPage) return;
   if (m_answerTimer) m_answerTimer->stop();
-  m_waitPage->showFailure(tr("The settings could not be read from the device: %1").arg(reason));
+  const char* read = code ? readName(m_pages.key(m_currentPage, -1), code) : nullptr;
+  m_waitPage->showFailure(read ? tr("The %1 could not be read from the device: %2").arg(tr(read), reason)
+                               : tr("The settings could not be read from the device: %1").arg(reason));
   m_stackedWidget->setCurrentWidget(m_waitPage);
 }
 
@@ -367,6 +393,10 @@ void RemoteConfigSetting::onAnswerDeadline() {
 void RemoteConfigSetting::activatePage(int id, RemoteCfg_Widget* p) {
   if (takesCapability(id)) p->setDeviceInfo(&m_capability);
   p->setChannel(m_channel);
+  // Each visit and each Retry reads the page anew: a read of the round
+  // before that still waits is dropped (its late answer is nobody's), and
+  // the failure of that round no longer keeps the page unread.
+  p->exchange().newRound();
   p->setDevice(m_device);
   if (id == 100) readCloudLoginWithStatus(p);
 }
@@ -580,6 +610,7 @@ void RemoteConfigSetting::updateDeviceCapability(ORV_DEV_INFO* dev, DeviceCapabi
     // Filing again shows the wait page of a page that waits for an answer,
     // which may have come already: the page asks again.
     if (m_currentPage && m_currentPage->waitsForAnswer()) {
+      m_currentPage->exchange().newRound();
       m_currentPage->setDevice(m_device);
       if (m_currentPage == m_pages.value(100)) readCloudLoginWithStatus(m_currentPage);
     }

@@ -26,7 +26,12 @@
 #include "core/device_registry.h"
 #include "device/answer_router.h"
 #include "device/device_host.h"
+#include "core/globals.h"
+#include "remotecfg/an_pages.h"
+#include "remotecfg/nw_pages.h"
 #include "remotecfg/remote_cfg_data.h"
+#include "remotecfg/rmcfg_video_view.h"
+#include "remotecfg/st_pages.h"
 
 using namespace rct;
 
@@ -803,4 +808,130 @@ TEST_F(Dialog, ThePagesHearTheAnswersToTheirOwnReadsFromTheAnswerRouter) {
   dlg.reset();
   router.deliverCloudAnswer(1026, "<DevId>C77</DevId>" + status);
   DeviceHost::instance().setRegistry(before);
+}
+
+namespace {
+
+// Every request of the layer as "<kind> <code>", each given an identity that
+// its answer names, as a camera reached by address echoes it.
+struct NamedRequests {
+  NamedRequests() {
+    auto& s = RemoteCfgRequest::sdk();
+    s.localGet = [this](int h, int code, const char*, int) { return note(h, "get", code); };
+    s.localSet = [this](int h, int code, const char*, int) { return note(h, "set", code); };
+    s.localCommand = [this](int h, int code, int, const char*, int) { return note(h, "cmd", code); };
+    s.localIot = [this](int h, int code, int, const char*, int) { return note(h, "iot", code); };
+    s.localHardware = [this](int h, int code, int, const char*) { return note(h, "hw", code); };
+  }
+  ~NamedRequests() { RemoteCfgRequest::resetSdk(); }
+  int note(int handle, const char* kind, int code) {
+    lines << QString("%1 %2").arg(kind).arg(code);
+    idOf[code] = ++next;
+    RemoteCfgRequest::noteLocalSent(handle, code, next);
+    return 0;
+  }
+  QStringList lines;
+  QMap<int, quint32> idOf;  // the identity of the last request of each code
+  quint32 next = 7000;
+};
+
+}  // namespace
+
+// The pages that show what two reads brought. One read fails while the other
+// still waits; Retry asks for both again, and the page shows once both
+// answers of the new round were read (the failure of the round before kept it
+// unread, and the page said "did not answer" at the deadline though both
+// answers came). The late answer of the round before answers no request of
+// the new one, and the failure names the read that failed.
+TEST_F(Dialog, RetryWhileAReadOfTheRoundStillWaitsReadsThePageAgain) {
+  const int renderMode = g_renderMode.load();
+  g_renderMode = 1;  // the previews' software views
+  RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, VideoSink*, int) { return 0; };
+  RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, VideoSink*, int, bool) { return 0; };
+  registerNetworkConfigPages();
+  registerMediaStorageConfigPages();
+  registerAnalysisConfigPages();
+  NamedRequests rq;
+  DevInfoPtr d = record(0, 5800, "CAM");
+  struct Read {
+    const char* line;
+    int code;
+    const char* answer;
+    const char* name;  // as the failure names it
+  };
+  const struct {
+    const char* page;
+    int id;
+    const char* caps;
+    Read reads[2];
+  } pages[] = {
+      {"Network Status",
+       100,
+       "p2p_function_config",
+       {{"cmd 1026", 1026, R"(<RESPONSE_PARAM><CLOUD LoginStatus="1" ID="X"/></RESPONSE_PARAM>)", "network status"},
+        {"get 315", 315, R"(<P2PConfig Enable="1" SyncTime="1" Passwd=""/>)", "cloud host settings"}}},
+      {"Light setting",
+       306,
+       "LightBoard_DoublePWM_IPC;iot_light_control",
+       {{"get 1300", 1300, R"(<LightConfig LightMode="2" LightModeRange="1,2"/>)", "light board settings"},
+        {"iot 1520", 1520, R"(<RESPONSE_PARAM IotLightMode="1" IotTimingStart="18:00:00" DefIotLightVal="60"/>)",
+         "IoT light settings"}}},
+      {"Humanoid detection",
+       252,
+       "RegionDet_V1;iot_ptz_track",
+       {{"get 1402", 1402, R"(<SmartConfig><RegionDetection Enable="1"/></SmartConfig>)", "detection rules"},
+        {"iot 1522", 1522, R"(<HumanAlarmConfig><TrackAlarm CenterMode="1"/></HumanAlarmConfig>)",
+         "IoT alarm settings"}}},
+  };
+  const struct {
+    const char* what;
+    const char* text;
+    int result;
+    const char* says;
+  } failures[] = {{"refused", "<RESPONSE_PARAM Result=\"-1\"/>", -1, "error -1"},
+                  {"garbled", "<RESPONSE_PARAM Result=\"0\" \xff\xfe<&\x01", 0, "could not be understood"}};
+  AnswerRouter& router = AnswerRouter::instance();
+  auto answer = [&](int code, const char* text, int result, quint32 id) {
+    router.deliverDeviceAnswerOf(AnswerRouter::deviceKey(d.get()), d->loginHandle, packed(code, result),
+                                 QByteArray(text), id);
+  };
+  for (const auto& p : pages)
+    for (int failed = 0; failed < 2; ++failed)
+      for (const auto& f : failures) {
+        const Read& bad = p.reads[failed];
+        const Read& waiting = p.reads[1 - failed];
+        SCOPED_TRACE(std::string(p.page) + ": " + bad.line + " " + f.what + " while " + waiting.line + " waits");
+        open(d.get(), p.caps);
+        ASSERT_TRUE(dlg->currentPage() == dlg->page(p.id) || dlg->selectPage(p.id));
+        RemoteCfg_Widget* page = dlg->page(p.id);
+        ASSERT_EQ(page->readingCodes().size(), 2);
+        answer(bad.code, f.text, f.result, rq.idOf.value(bad.code));
+        ZEL_Wait_Widge* wait = dlg->waitPage();
+        ASSERT_EQ(dlg->shownPage(), wait);
+        ASSERT_TRUE(wait->failureShown());
+        EXPECT_TRUE(wait->waitText().contains(f.says)) << wait->waitText().toStdString();
+        EXPECT_TRUE(wait->waitText().contains(bad.name)) << wait->waitText().toStdString();
+        EXPECT_FALSE(wait->waitText().contains(waiting.name)) << wait->waitText().toStdString();
+
+        const quint32 earlier = rq.idOf.value(waiting.code);
+        rq.lines.clear();
+        wait->retryButton()->click();
+        QStringList asked = rq.lines;
+        asked.sort();
+        EXPECT_EQ(asked, QStringList({p.reads[0].line, p.reads[1].line}) ) << "every read of the page asked again";
+        EXPECT_FALSE(wait->failureShown());
+        // The round before's answer comes late, garbled: it answers no
+        // request of this round.
+        answer(waiting.code, failures[1].text, 0, earlier);
+        EXPECT_FALSE(wait->failureShown()) << wait->waitText().toStdString();
+        EXPECT_EQ(page->readingCodes().size(), 2) << "the late answer was taken for this round's";
+        answer(waiting.code, waiting.answer, 0, rq.idOf.value(waiting.code));
+        EXPECT_EQ(dlg->shownPage(), wait) << "shown before both reads of the round were taken";
+        answer(bad.code, bad.answer, 0, rq.idOf.value(bad.code));
+        EXPECT_EQ(dlg->shownPage(), page) << wait->waitText().toStdString();
+        EXPECT_TRUE(page->exchange().isRead());
+      }
+  dlg.reset();
+  RmCfgPreviewStreams::reset();
+  g_renderMode = renderMode;
 }

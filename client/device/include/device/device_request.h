@@ -259,7 +259,8 @@ class DeviceRequestGroup {
 // false). A page may read several groups (one read per answer code; onReadOf
 // then hears each by its code); a read of a code sent again (retry,
 // activation again) drops the one of that code still waiting. isRead() is
-// true once every read of the round was taken.
+// true once every read of the round was taken; a round starts when a read
+// is sent while none waits, or at newRound().
 //
 // Saving: a save while the last read failed or none was taken is not sent
 // (NotRead) unless the page said that its saves need no read
@@ -315,9 +316,14 @@ class PageExchange {
   bool reading() const;
   // The answer codes the reads still await, in sending order.
   QList<int> readingCodes() const;
-  // True once every read sent since none was waiting was taken, until one
-  // fails or reset().
+  // True once every read sent since none was waiting (or since newRound())
+  // was taken, until one fails or reset().
   bool isRead() const { return m_read; }
+  // The page asks for all of its settings again (Retry, a visit): every
+  // read still waiting is dropped, so that its answer, should it still
+  // come, is nobody's, and the round holds only the reads sent from now on
+  // (a failure of the round before no longer counts). Saves are kept.
+  void newRound();
   // A page that filled its fields from a record it trusts (one its holder
   // read for it) says so here.
   void markRead() { m_read = true; }

@@ -168,8 +168,9 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   void waitForAnswer(const QString& text);
   // The wait page says the current page's settings could not be read (the
   // result of its answer, or 0 when the answer did not parse or never
-  // came) and offers Retry.
-  void showReadFailure(const QString& reason);
+  // came) and offers Retry. On a page that reads two answers the text names
+  // the read of code, the answer that failed.
+  void showReadFailure(const QString& reason, int code = 0);
   // A page that saves or shows what two reads brought (the humanoid region
   // page, the fill light page, the Network Status page), once every read it
   // sent was taken (needsAll false: at once, its other read being one it

@@ -171,6 +171,47 @@ TEST_F(NetworkPagesDevsim, AGarbledCloudLoginAnswerKeepsTheStatusPageUnreadUntil
   EXPECT_GE(sim->received("CAMNW", "get", 315), 2) << "read, then read again on Retry";
 }
 
+// The camera refuses its cloud host answer and does not answer the status
+// request: Retry, pressed while that status request still waits, reads both
+// again, and the page shows once the camera answers both (it waited out the
+// deadline and said "did not answer" though both answers came).
+TEST_F(NetworkPagesDevsim, RetryWhileTheStatusReadStillWaitsShowsThePageOnceBothAreAnswered) {
+  setDeviceAnswerDeadlineMs(3000);
+  ASSERT_TRUE(sim->failAnswer("CAMNW", "cmd", 1026, oltest::Devsim::Answer::Silent));
+  ASSERT_TRUE(sim->failAnswer("CAMNW", "get", 315, oltest::Devsim::Answer::Refuse));
+  struct Clear {
+    ~Clear() { sim->clearAnswerFaults("CAMNW"); }
+  } clear;
+  DevInfoPtr cam = camera();
+  QString failure, after;
+  bool retried = false;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    auto* page = qobject_cast<NW_NetWorkStatus_Widget*>(dlg->page(100));
+    if (!page || !dlg->isFiled(105)) return false;
+    ZEL_Wait_Widge* wait = dlg->waitPage();
+    if (!retried) {
+      if (dlg->shownPage() != wait || !wait->failureShown()) return false;
+      failure = wait->waitText();
+      if (!page->readingCodes().contains(1026)) return true;  // the status request is no longer waiting
+      sim->clearAnswerFaults("CAMNW");
+      retried = true;
+      wait->retryButton()->click();
+      return false;
+    }
+    if (wait->failureShown()) {
+      after = wait->waitText();
+      return true;
+    }
+    return dlg->shownPage() == page;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(retried) << "no Retry while the status request waited: " << failure.toStdString();
+  EXPECT_TRUE(failure.contains("cloud host settings")) << failure.toStdString();
+  EXPECT_TRUE(failure.contains("error -1")) << failure.toStdString();
+  EXPECT_TRUE(after.isEmpty()) << "after Retry: " << after.toStdString();
+  EXPECT_GE(sim->received("CAMNW", "cmd", 1026), 2) << "asked, then asked again on Retry";
+}
+
 TEST_F(NetworkPagesDevsim, EthernetSaveRestartsTheNetwork) {
   DevInfoPtr cam = camera();
   bool selected = false, saved = false;
