@@ -197,6 +197,38 @@ TEST_F(PageExchangeTest, APageWithSeveralReadsHearsEachAndIsReadOnlyWhenAllWereT
   EXPECT_EQ(heard.size(), 5);
 }
 
+// One read of a round refused while the other still waits: a fresh round
+// drops the waiting read (its late answer runs nothing), no longer counts
+// that failure, and is read once its own reads were taken. A save in flight
+// is not touched.
+TEST_F(PageExchangeTest, AFreshRoundForgetsTheRoundBeforeAndItsWaitingReads) {
+  Page page;
+  QStringList heard;
+  page.io.onReadOf = [&](int code, const RequestOutcome& o) {
+    heard << QStringLiteral("%1 %2").arg(code).arg(o.taken() ? "taken" : PageExchange::reasonOf(o, kReasons));
+  };
+  page.io.setSavesNeedRead(false);
+  page.io.read(camera_.get(), get(700));
+  page.io.read(camera_.get(), get(800));
+  answer(11, 700, -1, {});
+  ASSERT_EQ(page.io.save(camera_.get(), set(222, "<S/>")), PageExchange::SaveStart::Sent);
+  page.io.newRound();
+  EXPECT_FALSE(page.io.reading());
+  EXPECT_TRUE(page.io.saving());
+  heard.clear();
+  answer(11, 800, 0, "<M old/>");
+  EXPECT_TRUE(heard.isEmpty()) << "the dropped read's answer: " << heard.join(", ").toStdString();
+  page.io.read(camera_.get(), get(700));
+  page.io.read(camera_.get(), get(800));
+  answer(11, 800, 0, "<M/>");
+  EXPECT_FALSE(page.io.isRead()) << "read with one answer of two";
+  answer(11, 700, 0, "<R/>");
+  EXPECT_TRUE(page.io.isRead());
+  EXPECT_EQ(heard, QStringList({"800 taken", "700 taken"}));
+  answer(11, 222, 0, {});
+  EXPECT_EQ(page.heard, QStringList("saved"));
+}
+
 TEST_F(PageExchangeTest, ASaveIsReportedOnceFromTheDevicesAnswer) {
   struct Case {
     const char* name;
