@@ -844,10 +844,20 @@ struct NamedRequests {
 // answers came). The late answer of the round before answers no request of
 // the new one, and the failure names the read that failed.
 TEST_F(Dialog, RetryWhileAReadOfTheRoundStillWaitsReadsThePageAgain) {
-  const int renderMode = g_renderMode.load();
-  g_renderMode = 1;  // the previews' software views
-  RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, VideoSink*, int) { return 0; };
-  RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, VideoSink*, int, bool) { return 0; };
+  // The region page starts its preview once shown: the software views,
+  // with no stream behind them.
+  struct Previews {
+    const int renderMode = g_renderMode.load();
+    Previews() {
+      g_renderMode = 1;
+      RmCfgPreviewStreams::get().startVideo = [](ORV_DEV_INFO*, VideoSink*, int) { return 0; };
+      RmCfgPreviewStreams::get().stopVideo = [](ORV_DEV_INFO*, VideoSink*, int, bool) { return 0; };
+    }
+    ~Previews() {
+      RmCfgPreviewStreams::reset();
+      g_renderMode = renderMode;
+    }
+  } previews;
   registerNetworkConfigPages();
   registerMediaStorageConfigPages();
   registerAnalysisConfigPages();
@@ -918,7 +928,7 @@ TEST_F(Dialog, RetryWhileAReadOfTheRoundStillWaitsReadsThePageAgain) {
         wait->retryButton()->click();
         QStringList asked = rq.lines;
         asked.sort();
-        EXPECT_EQ(asked, QStringList({p.reads[0].line, p.reads[1].line}) ) << "every read of the page asked again";
+        EXPECT_EQ(asked, QStringList({p.reads[0].line, p.reads[1].line})) << "every read of the page asked again";
         EXPECT_FALSE(wait->failureShown());
         // The round before's answer comes late, garbled: it answers no
         // request of this round.
@@ -931,7 +941,5 @@ TEST_F(Dialog, RetryWhileAReadOfTheRoundStillWaitsReadsThePageAgain) {
         EXPECT_EQ(dlg->shownPage(), page) << wait->waitText().toStdString();
         EXPECT_TRUE(page->exchange().isRead());
       }
-  dlg.reset();
-  RmCfgPreviewStreams::reset();
-  g_renderMode = renderMode;
+  dlg.reset();  // before the previews' calls go
 }

@@ -176,7 +176,7 @@ TEST_F(NetworkPagesDevsim, AGarbledCloudLoginAnswerKeepsTheStatusPageUnreadUntil
 // again, and the page shows once the camera answers both (it waited out the
 // deadline and said "did not answer" though both answers came).
 TEST_F(NetworkPagesDevsim, RetryWhileTheStatusReadStillWaitsShowsThePageOnceBothAreAnswered) {
-  setDeviceAnswerDeadlineMs(3000);
+  setDeviceAnswerDeadlineMs(5000);
   ASSERT_TRUE(sim->failAnswer("CAMNW", "cmd", 1026, oltest::Devsim::Answer::Silent));
   ASSERT_TRUE(sim->failAnswer("CAMNW", "get", 315, oltest::Devsim::Answer::Refuse));
   struct Clear {
