@@ -260,8 +260,7 @@ void MainviewVideoWidget::startRestoredPane(ORV_DEV_INFO* record, int paneIndex,
   GridPane* p = pane(paneIndex);
   if (p == nullptr) return;  // an index outside 0-63 from a damaged row
   if (p->isRealPlay()) return;  // the pane was claimed by another record
-  clearCloudSignInNote(paneIndex);
-  clearChannelNote(paneIndex);
+  clearPaneNotes(paneIndex);
   p->startRealPlay(record, stream);
 }
 
@@ -353,6 +352,11 @@ void MainviewVideoWidget::clearCloudSignInNotes() {
 void MainviewVideoWidget::clearCloudSignInNote(int paneIndex) {
   if (!m_signInNotes.remove(paneIndex)) return;
   if (GridPane* p = pane(paneIndex)) p->hideMonitorMessage();
+}
+
+void MainviewVideoWidget::clearPaneNotes(int paneIndex) {
+  clearCloudSignInNote(paneIndex);
+  clearChannelNote(paneIndex);
 }
 
 int MainviewVideoWidget::restoreChannels(ORV_DEV_INFO* parent, bool cloud) {

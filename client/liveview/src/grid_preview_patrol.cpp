@@ -70,15 +70,19 @@ int MainviewVideoWidget::startPreview(ORV_DEV_INFO* device) {
   GridPane* p = pane(idx);
   if (p == nullptr) return 0;
   if (p->isRealPlay()) p->stopRealPlay(1);
-  clearChannelNote(idx);  // the pane plays this device now, not the NVR's channel it waited for
+  clearPaneNotes(idx);  // the pane plays this device now, not what it waited for
   p->startRealPlay(device, chooseStream(device, idx));
   m_playStateChanged = 1;
   return 0;
 }
 
 int MainviewVideoWidget::stopAllPreview(const QString& groupName, int releaseFlag) {
-  // Every pane's note goes with it: no pane waits for an NVR's channel now.
-  if (groupName.isEmpty()) m_channelNotes.clear();
+  // Every pane's note goes with it: no pane waits for an NVR's channel or
+  // the cloud's sign-in now.
+  if (groupName.isEmpty()) {
+    m_channelNotes.clear();
+    m_signInNotes.clear();
+  }
   for (GridPane* p : m_panes) {
     if (p == nullptr) continue;
     if (groupName.isEmpty()) {

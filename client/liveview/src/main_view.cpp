@@ -509,8 +509,7 @@ MainView::DropRefusal MainView::handleTreeDrop(QObject* source, const QPoint& pa
   GridPane* pane = m_videoWidget->pane(paneIndex);
   if (!pane) return DropRefusal::NoPane;
   if (pane->isRealPlay()) pane->stopRealPlay(1);
-  m_videoWidget->clearCloudSignInNote(paneIndex);
-  m_videoWidget->clearChannelNote(paneIndex);
+  m_videoWidget->clearPaneNotes(paneIndex);
   const int stream = dropStream(dev, m_videoWidget->getPaneCount());
   if (stream == 0) {
     if (LivePane* lp = livePane(pane)) lp->setStreamIndex(0);

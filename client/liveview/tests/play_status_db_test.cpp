@@ -304,6 +304,27 @@ TEST_F(PlayStatusDb, CloudPanesSayToSignInWhileTheCloudIsNotSignedIn) {
     EXPECT_FALSE(f->grid->hasCloudSignInNote(i)) << "pane " << i;
     EXPECT_EQ(f->pane(i)->message, "") << "pane " << i;
   }
+
+  // Another start without the cloud: a device the user opens (a double-click
+  // in the tree) takes the first noted pane, and the note goes with it; the
+  // other panes keep theirs until all panes are stopped. The note stayed
+  // over the opened device's picture.
+  auto again = grid();
+  again->grid->restoreLocalPlayStatus(false);
+  again->grid->showCloudSignInNotes({QByteArray(owner)});
+  ASSERT_EQ(again->pane(0)->dev, cam.get());
+  ASSERT_TRUE(again->grid->hasCloudSignInNote(1));
+  DevInfoPtr door = makeDevice("cam2", DEV_KIND_LOCAL);
+  again->grid->startPreview(door.get());
+  ASSERT_EQ(again->pane(1)->dev, door.get());
+  EXPECT_EQ(again->pane(1)->message, "");
+  EXPECT_FALSE(again->grid->hasCloudSignInNote(1));
+  for (int i : {2, 3}) EXPECT_EQ(again->pane(i)->message, note) << "pane " << i;
+  again->grid->stopAllPreview(QString(), 1);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(again->pane(i)->message, "") << "pane " << i;
+    EXPECT_FALSE(again->grid->hasCloudSignInNote(i)) << "pane " << i;
+  }
 }
 
 }  // namespace

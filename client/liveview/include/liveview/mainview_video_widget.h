@@ -175,7 +175,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // While the cloud is not signed in: each pane the stored state of these
   // cloud accounts names, and that nothing else plays, says so ("Sign in to
   // the cloud to play this channel") instead of staying blank. The cloud's
-  // restore, or a channel started in the pane, takes the note away.
+  // restore, a device started in the pane, or a stop of all panes takes the
+  // note away.
   // The stored panes of one record (a camera, or an NVR's channels), started
   // again: a pane that shows another device is left as it is.
   // A LAN NVR's channels are known only once it reported them: a stored
@@ -185,12 +186,13 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // is saved as the NVR's still, so that the next start waits for it again.
   void restoreDevicePlayStatus(ORV_DEV_INFO* record);
   bool hasChannelNote(int paneIndex) const { return m_channelNotes.contains(paneIndex); }
-  void clearChannelNote(int paneIndex);
   // The notes of the NVRs of these keys (deleted): none waits for them now.
   void clearChannelNotesOf(const QStringList& parentKeys);
   void showCloudSignInNotes(const QList<QByteArray>& owners);
-  void clearCloudSignInNote(int paneIndex);
   void clearCloudSignInNotes();
+  // A device starts in the pane (opened, dropped or restored there): the
+  // note that said why it stayed empty goes, whichever it was.
+  void clearPaneNotes(int paneIndex);
   bool hasCloudSignInNote(int paneIndex) const { return m_signInNotes.contains(paneIndex); }
   int restoreLocalChannels(ORV_DEV_INFO* parent, bool unused);
   int restoreCloudChannels(ORV_DEV_INFO* parent, bool unused);
@@ -316,6 +318,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void startRestoredPane(ORV_DEV_INFO* record, int pane, int stream);
   int restoreChannels(ORV_DEV_INFO* parent, bool cloud);
   void showChannelNote(const ORV_DEV_INFO* parent, int paneIndex, int channel, int stream);
+  void clearChannelNote(int paneIndex);
+  void clearCloudSignInNote(int paneIndex);
   void restorePlayStatus(bool cloud);
   void collectClear(int mode, int kinds, const QString& groupName, PlayStatusJob* job);
   bool startSave();
