@@ -662,10 +662,15 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
     onUpdatePlayButtons();
   }
   if (entryIsOf(m_menuDevice)) m_menuDevice.reset();
-  // The backup label names the last download's device until another one.
-  if (m_backupLabelCloud == cloud && !m_backupLabelId.empty() &&
-      (m_backupLabelId == devId || m_backupLabelId.compare(0, channelPrefix.size(), channelPrefix) == 0))
-    setBackupLabel(nullptr);
+  // The backup label and the download's status line ("Download
+  // finished...100%", or how the stopped download ended) name the last
+  // download's device until another one.
+  auto namesIt = [&](const LabelOwner &o) {
+    return o.cloud == cloud && !o.id.empty() &&
+           (o.id == devId || o.id.compare(0, channelPrefix.size(), channelPrefix) == 0);
+  };
+  if (namesIt(m_backupLabelOwner)) setBackupLabel(nullptr);
+  if (namesIt(m_statusLabelOwner)) setDownloadStatus(nullptr, QString());
 }
 
 void RecordWnd::removeDeviceById(const char *devId) {

@@ -157,7 +157,7 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     return;
   }
   const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") + ".mp4";
-  m_lblDownloadProgress->setText(tr("Preparing download..."));
+  setDownloadStatus(dev, tr("Preparing download..."));
   const quint64 generation = ++m_downloadGeneration;
   const bool cloud = isCloudKind(dl->type);
   const QString s = start.toString("yyyyMMddHHmmss"), e = end.toString("yyyyMMddHHmmss");
@@ -202,12 +202,19 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
 }
 
 void RecordWnd::setBackupLabel(const PlayerDevicePtr &dev) {
-  m_backupLabelId = dev ? dev->id : std::string();
-  m_backupLabelCloud = dev && isCloudPlayerDevicePtr(dev);
+  m_backupLabelOwner = dev ? LabelOwner{dev->id, isCloudPlayerDevicePtr(dev)} : LabelOwner{};
   if (dev)
     m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
   else
     m_lblBackupDevice->clear();
+}
+
+void RecordWnd::setDownloadStatus(const PlayerDevicePtr &dev, const QString &text) {
+  m_statusLabelOwner = dev ? LabelOwner{dev->id, isCloudPlayerDevicePtr(dev)} : LabelOwner{};
+  if (dev)
+    m_lblDownloadProgress->setText(text);
+  else
+    m_lblDownloadProgress->clear();
 }
 
 void RecordWnd::ensureCloudWatchdog() {

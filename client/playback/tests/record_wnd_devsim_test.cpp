@@ -616,7 +616,7 @@ TEST_F(RecordWndDevsimDownload, DeletingTheNvrMidDownloadEndsItAtTheNvr) {
 
   EXPECT_FALSE(wnd->downloading());
   EXPECT_EQ(wnd->hintText(), "The device was deleted, its video download has stopped.");
-  EXPECT_EQ(progress(), "download is over");
+  EXPECT_EQ(progress(), "") << "the status line names the deleted NVR's download";
   ASSERT_TRUE(waitUntil([&] { return state().find("\"active\":0") != std::string::npos; }, 10000)) << state();
   EXPECT_NE(state().find("\"finished\":0"), std::string::npos) << state();
   EXPECT_TRUE(QFile::exists(file));

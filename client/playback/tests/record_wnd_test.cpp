@@ -756,14 +756,56 @@ TEST_F(RecordWndDownload, ADeletedDevicesDownloadEndsAsStoppedAndNoLaterAnswerFi
   EXPECT_FALSE(wnd->downloading());
   EXPECT_EQ(stops, 1) << "the device layer was not told to stop";
   EXPECT_EQ(wnd->lastDownloadReason(), "device deleted");
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "") << "the status line names the deleted device's download";
   EXPECT_EQ(wnd->hintText(), "The device was deleted, its video download has stopped.");
   EXPECT_TRUE(QFile::exists(file));
   wnd->hideHint();
 
   progress(9305, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "");
   EXPECT_EQ(wnd->hintText(), QString());
+}
+
+// The status line of a download that ended ("Download finished...100%")
+// goes when the device it was of is deleted, as the backup label does: an
+// NVR deleted after its channel's download, a cloud camera deleted after
+// its own. Another side's device of that ID, or an ID it only begins with,
+// leaves it. It stayed, naming a download of nothing.
+TEST_F(RecordWndDownload, AnEndedDownloadsStatusGoesWithItsDevice) {
+  const QString finished = "Download finished...100%";
+  PlayerDevicePtr ch = chooseChannel();
+  startWithHandle(9307);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+  progress(9307, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+  ASSERT_EQ(wnd->downloadProgressLabel()->text(), finished);
+  wnd->deviceRemoved("NVRD", true);
+  wnd->deviceRemoved("NVR", false);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), finished);
+  PlayerDevicePtr nvr = ch->parentDevice;
+  ch.reset();
+  g->removeDevice(nvr);
+  wnd->deviceRemoved("NVRD", false);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "");
+  EXPECT_EQ(wnd->backupDeviceLabel()->text(), "");
+  wnd->hideHint();
+
+  PlayerDevicePtr cam = addEntry("CLOUD1", 2);
+  cam->isBinder = 1;
+  cam->setCapabilityText("iot_support_replay_down");
+  select(cam);
+  cam->playState.store(7);
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 2; }));
+  post(QOrvalinkEvent::kCloudResponse, 0, 8237, cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>"));
+  ASSERT_FALSE(wnd->downloading());
+  ASSERT_EQ(wnd->downloadProgressLabel()->text(), finished);
+  wnd->deviceRemoved("CLOUD1", false);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), finished);
+  cam.reset();
+  g->removeDevice(g->findDevice("CLOUD1", true));
+  wnd->deviceRemoved("CLOUD1", true);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "");
 }
 
 // A deleted NVR leaves nothing of it on the page: its tree row (with its

@@ -390,6 +390,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The "Record Backup" label: the device a download was started for (null:
   // none), remembered by ID and side.
   void setBackupLabel(const PlayerDevicePtr &dev);
+  // The download's status line and the device its download is of (null:
+  // none, the line is cleared).
+  void setDownloadStatus(const PlayerDevicePtr &dev, const QString &text);
   void refreshSpeedWidgets();
   std::map<qint64, PlayerDevicePtr> controlTargets();
   std::map<qint64, PlayerDevicePtr> widerTargets();
@@ -449,8 +452,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QComboBox *m_cbxSource = nullptr, *m_cbxRecordType = nullptr, *m_cbxMediaType = nullptr, *m_cbxStream = nullptr;
   QDateTimeEdit *m_dteDownloadStart = nullptr, *m_dteDownloadEnd = nullptr;
   QLabel *m_lblBackupDevice = nullptr, *m_lblDownloadProgress = nullptr;
-  std::string m_backupLabelId;
-  bool m_backupLabelCloud = false;
+  // The device (entry ID and side) that the "Record Backup" label and the
+  // download's status line name: each goes when that device is deleted.
+  struct LabelOwner {
+    std::string id;
+    bool cloud = false;
+  };
+  LabelOwner m_backupLabelOwner, m_statusLabelOwner;
   QVBoxLayout *m_rightLayout = nullptr;
   QWidget *m_videoArea = nullptr;
   QGridLayout *m_viewGrid = nullptr;
