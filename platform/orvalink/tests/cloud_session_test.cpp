@@ -230,6 +230,11 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         cloud.Delete("/_control/script");
+        // No IoT token fetch at sign-in: its late answer would stand for the
+        // one asked below, which may still be in flight when the token is
+        // cleared again (and its answer then fills the token the second ask
+        // wants fetched).
+        ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", "stored"), 0);
         signIn();
         AuxLog::instance().clear();
         const int before = J(received("/kalmora-member-auth/oauth/token")).size("requests");
@@ -243,10 +248,15 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
         // was taken.
         const int iotAsked = J(received("/kalmora-iot/iot/token")).size("requests");
         ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
-        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked; }));
-        if (row.ended)
-            ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty(); }));
-        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked; }))
+            << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests") << ", " << iotAsked
+            << " before";
+        if (row.ended) {
+            ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty(); }))
+                << "token answers handed over: " << AuxLog::instance().ofType(OL_AUX_TOKEN).size();
+        }
+        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }))
+            << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests");
         EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), row.ended ? 1u : 0u);
         EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
         if (!row.ended) continue;
@@ -254,7 +264,9 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
         ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
         EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
         ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
-        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked + 1; }))
+            << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests") << ", "
+            << iotAsked << " before the first ask";
         EXPECT_EQ(J(received("/kalmora-member-auth/oauth/token")).size("requests"), before + 1);
         EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), 1u);
     }
