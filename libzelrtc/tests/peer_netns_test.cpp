@@ -234,9 +234,13 @@ TEST_F(NatLab, LostTunnelFallsBackToTheRelay) {
   ASSERT_TRUE(Impair(100));
   // Silent tunnel: deleted after the P2P data time-out, traffic to the relay.
   ASSERT_TRUE(Wait([&] { return alice_.Find(Ev(12), p2pAt) > p2pAt; }, 8000)) << alice_.Dump();
-  EXPECT_TRUE(alice_.Has("Switch to the Relay line") || bob_.Has("Switch to the Relay line"));
+  // The peer logs the switch after it reported the event, in a write of its
+  // own: the line may not have been read yet.
+  EXPECT_TRUE(Wait([&] { return alice_.Has("Switch to the Relay line") || bob_.Has("Switch to the Relay line"); },
+                   3000))
+      << "alice:\n" << alice_.Dump() << "bob:\n" << bob_.Dump();
   alice_.Send("mode");
-  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"mode\""); }, 3000));
+  ASSERT_TRUE(Wait([&] { return alice_.Has("\"ev\":\"mode\""); }, 3000)) << alice_.Dump();
   EXPECT_TRUE(alice_.Has("\"ev\":\"mode\",\"mode\":2")) << alice_.Line("\"ev\":\"mode\"");
   alice_.Send("data 2500");
   EXPECT_TRUE(Wait([&] { return bob_.Has("\"ev\":\"data\",\"length\":2500"); }, 8000))
