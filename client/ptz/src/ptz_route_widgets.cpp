@@ -98,19 +98,6 @@ void logSend(int rc) {
   if (rc != 0) qCWarning(lcPtz, "ptzControlEx return error code=%d,", rc);
 }
 
-// The command name of an action text ("<xml><cmd>NAME</cmd>...").
-QString actionName(const QByteArray& xml) {
-  const int a = xml.indexOf("<cmd>");
-  const int b = xml.indexOf("</cmd>");
-  return a >= 0 && b > a + 5 ? QString::fromLatin1(xml.mid(a + 5, b - a - 5)) : QString();
-}
-
-// The camera refused the command named (its answer "<NAME Result="N"/>", N not 0).
-bool refuses(const QByteArray& answer, const QString& command) {
-  QString name;
-  int result = 0;
-  return !command.isEmpty() && ptzanswer::parseResult(answer, &name, &result) && result != 0 && name == command;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -439,18 +426,18 @@ void PTZCruiseWidget::on_m_btnCruiseRun_clicked() {
   const int row = rows.first().row();
   const QString refused = tr("The camera did not start the cruise route.");
   if (row < m_iCruiseRouteCount)
-    sendAction(dev, ptztext::autoOrbit(row + 1, 1), refused);
+    m_action.send(dev, ptztext::autoOrbit(row + 1, 1), refused);
   else if (row < m_iCruiseRouteCount + m_iTrackCruiseCount)
-    sendAction(dev, ptztext::autoOrbit(row - m_iCruiseRouteCount + 1, 2), refused);
+    m_action.send(dev, ptztext::autoOrbit(row - m_iCruiseRouteCount + 1, 2), refused);
 }
 
 void PTZCruiseWidget::on_m_btnCruiseStop_clicked() {
   if (ORV_DEV_INFO* dev = m_device.get())
-    sendAction(dev, ptztext::stopOrbit(), tr("The camera did not stop the cruise route."));
+    m_action.send(dev, ptztext::stopOrbit(), tr("The camera did not stop the cruise route."));
 }
 
 void PTZCruiseWidget::setDevice(ORV_DEV_INFO* dev) {
-  if (!m_device.refersTo(dev)) m_sentCommand.clear();
+  if (!m_device.refersTo(dev)) m_action.cancel();
   m_device.set(dev);
 }
 
@@ -458,19 +445,6 @@ void PTZCruiseWidget::hint(const QString& text) {
   m_pMessageBox->setTitle(tr("Hint"));
   m_pMessageBox->setText(text);
   m_pMessageBox->show();
-}
-
-void PTZCruiseWidget::sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused) {
-  m_sentCommand.clear();
-  if (ptzsend::action(dev, xml) != 0) return hint(ptzui::outcomeText(PtzChangeWait::Outcome::NotSent, refused));
-  m_sentCommand = actionName(xml);
-  m_refusedText = refused;
-}
-
-void PTZCruiseWidget::onDeviceAnswer(const QByteArray& text) {
-  if (!refuses(text, m_sentCommand)) return;
-  m_sentCommand.clear();
-  hint(m_refusedText);
 }
 
 void PTZCruiseWidget::on_m_btnCruiseEdit_clicked() {
@@ -719,16 +693,16 @@ void PTZOrbitWidget::on_m_btnOrbitRun_clicked() {
     return;
   }
   if (ORV_DEV_INFO* dev = m_device.get())
-    sendAction(dev, ptztext::startLocus(rows.first().row() + 1), tr("The camera did not start the orbit route."));
+    m_action.send(dev, ptztext::startLocus(rows.first().row() + 1), tr("The camera did not start the orbit route."));
 }
 
 void PTZOrbitWidget::on_m_btnOrbitStop_clicked() {
   if (ORV_DEV_INFO* dev = m_device.get())
-    sendAction(dev, ptztext::stopLocus(), tr("The camera did not stop the orbit route."));
+    m_action.send(dev, ptztext::stopLocus(), tr("The camera did not stop the orbit route."));
 }
 
 void PTZOrbitWidget::setDevice(ORV_DEV_INFO* dev) {
-  if (!m_device.refersTo(dev)) m_sentCommand.clear();
+  if (!m_device.refersTo(dev)) m_action.cancel();
   m_device.set(dev);
 }
 
@@ -736,19 +710,6 @@ void PTZOrbitWidget::hint(const QString& text) {
   m_pMessageBox->setTitle(tr("Hint"));
   m_pMessageBox->setText(text);
   m_pMessageBox->show();
-}
-
-void PTZOrbitWidget::sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused) {
-  m_sentCommand.clear();
-  if (ptzsend::action(dev, xml) != 0) return hint(ptzui::outcomeText(PtzChangeWait::Outcome::NotSent, refused));
-  m_sentCommand = actionName(xml);
-  m_refusedText = refused;
-}
-
-void PTZOrbitWidget::onDeviceAnswer(const QByteArray& text) {
-  if (!refuses(text, m_sentCommand)) return;
-  m_sentCommand.clear();
-  hint(m_refusedText);
 }
 
 void PTZOrbitWidget::on_m_btnOrbitEdit_clicked() {

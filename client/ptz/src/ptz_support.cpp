@@ -135,6 +135,45 @@ void PtzChangeWait::finish(Outcome outcome) {
   if (done) done(outcome);
 }
 
+PtzActionWatch::PtzActionWatch(QObject* owner, std::function<void(const QString&)> say)
+    : m_timer(new QTimer(owner)), m_say(std::move(say)) {
+  m_timer->setSingleShot(true);
+  QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { cancel(); });
+}
+
+PtzActionWatch::~PtzActionWatch() {
+  // The timer belongs to the owner; it must not call a watch that is gone.
+  QObject::disconnect(m_timer, nullptr, nullptr, nullptr);
+  m_timer->stop();
+}
+
+void PtzActionWatch::send(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused) {
+  cancel();
+  if (ptzsend::action(dev, xml) != 0) {
+    if (m_say) m_say(ptzui::outcomeText(PtzChangeWait::Outcome::NotSent, refused));
+    return;
+  }
+  m_command = commandName(xml);
+  m_refused = refused;
+  if (active()) m_timer->start(g_changeDeadlineMs);
+}
+
+void PtzActionWatch::onAnswer(const QByteArray& text) {
+  if (!active()) return;
+  QString name;
+  int result = 0;
+  if (!ptzanswer::parseResult(text, &name, &result) || result == 0 || name != m_command) return;
+  const QString refused = m_refused;
+  cancel();
+  if (m_say) m_say(refused);
+}
+
+void PtzActionWatch::cancel() {
+  m_timer->stop();
+  m_command.clear();
+  m_refused.clear();
+}
+
 namespace ptzsend {
 
 bool allowed(const ORV_DEV_INFO* dev) {

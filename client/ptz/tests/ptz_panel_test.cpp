@@ -1009,13 +1009,15 @@ struct RouteActionCase {
   const char* hint;
 };
 
+const RouteActionCase kRouteActionCases[] = {
+    {3, true, "<AutoOrbit Result=\"-1\"/>", "The camera did not start the cruise route."},
+    {3, false, "<StopOrbit Result=\"-1\"/>", "The camera did not stop the cruise route."},
+    {2, true, "<StartLocus Result=\"-1\"/>", "The camera did not start the orbit route."},
+    {2, false, "<StopLocus Result=\"-1\"/>", "The camera did not stop the orbit route."},
+};
+
 TEST_F(PtzPanel, ARouteCallOrStopTheCameraRefusedOrThatWasNotSentIsSaid) {
-  const RouteActionCase cases[] = {
-      {3, true, "<AutoOrbit Result=\"-1\"/>", "The camera did not start the cruise route."},
-      {3, false, "<StopOrbit Result=\"-1\"/>", "The camera did not stop the cruise route."},
-      {2, true, "<StartLocus Result=\"-1\"/>", "The camera did not start the orbit route."},
-      {2, false, "<StopLocus Result=\"-1\"/>", "The camera did not stop the orbit route."},
-  };
+  const auto& cases = kRouteActionCases;
   current = camera.get();
   panel->resetForCurrentDevice();
   answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n<normal_line_data/>");
@@ -1060,6 +1062,36 @@ TEST_F(PtzPanel, ARouteCallOrStopTheCameraRefusedOrThatWasNotSentIsSaid) {
     g_refuse = nullptr;
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->text().toStdString(), "The command could not be sent to the camera.");
+  }
+}
+
+// A camera that took a call or stop answers nothing: once the deadline has
+// passed, a refusal is another command's (or a late one), not this click's.
+TEST_F(PtzPanel, ARouteCallOrStopRefusalAfterTheDeadlineIsNotTold) {
+  struct DeadlineReset {
+    ~DeadlineReset() { PtzChangeWait::setDeadlineMs(0); }
+  } reset;
+  PtzChangeWait::setDeadlineMs(100);
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"2\" track_line_max=\"1\"/>\n<normal_line_data/>");
+  answer("<GetLocusList line_max=\"2\" recording=\"0\"/>\n<line_data/>");
+  for (const RouteActionCase& c : kRouteActionCases) {
+    SCOPED_TRACE(c.refusal);
+    panel->switchToPage(c.page);
+    const bool cruise = c.page == 3;
+    QListView* list = cruise ? panel->cruisePage()->listView() : panel->orbitPage()->listView();
+    QPushButton* run = cruise ? panel->cruisePage()->m_btnCruiseRun : panel->orbitPage()->m_btnOrbitRun;
+    QPushButton* stop = cruise ? panel->cruisePage()->m_btnCruiseStop : panel->orbitPage()->m_btnOrbitStop;
+    QNvrWebMessageBox* box = cruise ? panel->cruisePage()->hintBox() : panel->orbitPage()->hintBox();
+    auto watched = [&] { return cruise ? panel->cruisePage()->actionWatched() : panel->orbitPage()->actionWatched(); };
+    list->setCurrentIndex(list->model()->index(0, 0));
+    box->hide();
+    click(c.run ? run : stop);
+    EXPECT_TRUE(watched());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watched(); }, 5000)) << "the watch never ended";
+    answer(c.refusal);
+    EXPECT_FALSE(box->isVisible()) << "a late refusal told as this click's: " << box->text().toStdString();
   }
 }
 

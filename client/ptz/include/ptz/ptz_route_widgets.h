@@ -99,7 +99,9 @@ class PTZCruiseWidget : public QWidget {
 
   // Every PTZ answer the panel takes for the page's device: the camera's
   // refusal of the call or stop the page sent last is shown.
-  void onDeviceAnswer(const QByteArray& text);
+  void onDeviceAnswer(const QByteArray& text) { m_action.onAnswer(text); }
+  // Whether a refusal of the call or stop sent last would still be shown.
+  bool actionWatched() const { return m_action.active(); }
   bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QPushButton* m_btnCruiseRun = nullptr;
@@ -116,14 +118,11 @@ class PTZCruiseWidget : public QWidget {
   PTZCruiseEditWidget* m_pCruiseEditWidget = nullptr;
   int m_iCruiseRouteCount = 0;
   int m_iTrackCruiseCount = 0;
-  // Sends a call or stop; a send that fails is said at once, and the
-  // camera's refusal of it (it answers nothing when it takes one) later.
-  void sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused);
   void hint(const QString& text);
-  QString m_sentCommand;  // the command name of the last call or stop sent
-  QString m_refusedText;
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_pMessageBox = nullptr;
+  // The call or stop sent last, until the camera refuses it or the deadline passes.
+  PtzActionWatch m_action{this, [this](const QString& text) { hint(text); }};
   QStandardItemModel* m_pModel = nullptr;
   QListView* m_listView = nullptr;
 };
@@ -193,7 +192,9 @@ class PTZOrbitWidget : public QWidget {
 
   // Every PTZ answer the panel takes for the page's device: the camera's
   // refusal of the call or stop the page sent last is shown.
-  void onDeviceAnswer(const QByteArray& text);
+  void onDeviceAnswer(const QByteArray& text) { m_action.onAnswer(text); }
+  // Whether a refusal of the call or stop sent last would still be shown.
+  bool actionWatched() const { return m_action.active(); }
   bool servesDevice(const ORV_DEV_INFO* dev) const { return m_device.refersTo(dev); }
 
   QPushButton* m_btnOrbitRun = nullptr;
@@ -209,14 +210,11 @@ class PTZOrbitWidget : public QWidget {
   MainviewPTZWidget* m_pPtzWidget = nullptr;
   PTZOrbitEditWidget* m_pOrbitEditWidget = nullptr;
   int m_iOrbitRouteCount = 0;
-  // Sends a call or stop; a send that fails is said at once, and the
-  // camera's refusal of it (it answers nothing when it takes one) later.
-  void sendAction(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused);
   void hint(const QString& text);
-  QString m_sentCommand;  // the command name of the last call or stop sent
-  QString m_refusedText;
   PtzDeviceRef m_device;
   QNvrWebMessageBox* m_pMessageBox = nullptr;
+  // The call or stop sent last, until the camera refuses it or the deadline passes.
+  PtzActionWatch m_action{this, [this](const QString& text) { hint(text); }};
   QStandardItemModel* m_pModel = nullptr;
   QListView* m_listView = nullptr;
 };

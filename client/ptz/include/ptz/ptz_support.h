@@ -91,6 +91,35 @@ class PtzChangeWait {
   Done m_done;
 };
 
+// A call or stop sent to a camera (a route started or stopped): the camera
+// answers nothing when it takes one, and "<NAME Result="N"/>" (N not 0) when
+// it refuses it. The watch tells the refusal of the command sent last, and
+// only until the change deadline passes: a later refusal is no word on it.
+class PtzActionWatch {
+ public:
+  // say shows a text to the user (the page's hint).
+  PtzActionWatch(QObject* owner, std::function<void(const QString&)> say);
+  ~PtzActionWatch();
+  PtzActionWatch(const PtzActionWatch&) = delete;
+  PtzActionWatch& operator=(const PtzActionWatch&) = delete;
+
+  // Sends xml and watches for its refusal (refused is said then); a send that
+  // fails is said at once. Any command watched before is forgotten.
+  void send(ORV_DEV_INFO* dev, const QByteArray& xml, const QString& refused);
+  // Every PTZ answer the page takes for its device.
+  void onAnswer(const QByteArray& text);
+  // Forgets the command without a word (the page's device changed).
+  void cancel();
+  // Whether a refusal of the command sent last would still be told.
+  bool active() const { return !m_command.isEmpty(); }
+
+ private:
+  QTimer* m_timer = nullptr;
+  std::function<void(const QString&)> m_say;
+  QString m_command;  // the command name of the call or stop sent last
+  QString m_refused;
+};
+
 namespace ptzsend {
 // Whether the user may steer the device: cloud devices need the PTZ right
 // ("005") unless the user is the device's binder.
