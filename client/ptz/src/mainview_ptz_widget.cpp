@@ -473,13 +473,16 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   // can only be taken as the current device's).
   if (!cloud || !cloudDevId.isEmpty()) {
     const QByteArray text(answer->text);
-    auto toEditor = [&](auto* editor, const DevInfoPtr& own) {
+    // The editor's device is looked up only for an editor left on another one.
+    auto toEditor = [&](auto* editor, auto lockOwn) {
       if (!editor || editor->servesDevice(dev)) return;
+      const DevInfoPtr own = lockOwn(editor);
       if (own && answeredBy(own.get())) editor->onDeviceAnswer(text);
     };
-    if (m_pCruiseWidget) toEditor(m_pCruiseWidget->editor(), m_pCruiseWidget->editor()->device());
-    if (m_pOrbitWidget) toEditor(m_pOrbitWidget->editor(), m_pOrbitWidget->editor()->device());
-    if (m_pLocateWidget) toEditor(m_pLocateWidget, m_pLocateWidget->lockDevice());
+    auto ownDevice = [](auto* editor) { return editor->device(); };
+    if (m_pCruiseWidget) toEditor(m_pCruiseWidget->editor(), ownDevice);
+    if (m_pOrbitWidget) toEditor(m_pOrbitWidget->editor(), ownDevice);
+    if (m_pLocateWidget) toEditor(m_pLocateWidget, [](PTZLocateWidget* w) { return w->lockDevice(); });
   }
   if (!answeredBy(dev)) return;
   AnalyzeData(answer->text, m_vecPreset);
