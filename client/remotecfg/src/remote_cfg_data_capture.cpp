@@ -7,85 +7,130 @@ using namespace rcxml;
 
 namespace {
 
+// The groups of the answer, read into a copy first: a number the pages show
+// and write back that the camera garbled leaves every group as it was.
+struct VideoGroups {
+  RcEncode mainEncode, subEncode;
+  RcAdvanceEncode advanceEncode;
+  RcCapture capture;
+  RcVideoFormatCapture videoFormatCapture;
+  RcAeConfig aeConfig;
+  RcExposureConfig exposureConfig;
+  RcAwbConfig awbConfig;
+  RcDrcConfig drcConfig;
+  RcDenoiseConfig denoiseConfig;
+  RcColorStyle colorStyle;
+  RcLdcConfig ldcConfig;
+  RcStarlightConfig starlightConfig;
+  RcDefogConfig defogConfig;
+  RcDoubleLight doubleLight;
+};
+
 using IntField = std::pair<int*, const char*>;
-void readInts(const QDomElement& e, std::initializer_list<IntField> fields) {
+void readInts(NumberReader& num, const QDomElement& e, std::initializer_list<IntField> fields) {
   for (const IntField& f : fields) *f.first = num(e, f.second);
 }
 
-// The number settings the pages show and write back, by the element that
-// carries them: its parent's tag (empty for the answer's root) and its own,
-// and for the two forms of Capture the two attributes that name the form
-// (the first row that fits an element is its one, as the reading below
-// takes it).
-struct NumberGroup {
-  const char* parent;
-  const char* tag;
-  std::pair<const char*, const char*> form;
-  std::vector<const char*> names;
-};
-const NumberGroup kNumberGroups[] = {
-    // Kept as texts, but the encoding page takes these as numbers.
-    {"Encode", "AdvanceEncodeConfig", {}, {"WDRMode", "H265plus", "H265subplus"}},
-    {"", "Capture", {"BackLight", "DayNight"},
-     {"Brightness", "Contrast", "Saturation", "Sharpness", "DayNight", "WhiteBalance", "BackLight", "Switch2A",
-      "BinningSkip", "TVSystem", "HFlip", "VFlip", "Rotation", "PreventOverexposure", "TNF", "SNF", "VSTAB", "LDC",
-      "FD", "IrcutMode", "IrcutSensitivity", "IrcutKeepColor", "SoftResDelayValue", "IrcutLuma", "IrcutDelayValue",
-      "SoftPhotoresistanceSensitivity", "soft_pr_luma_day_to_night"}},
-    {"", "Capture", {"VideoFormat", "SaturationCb"},
-     {"Brightness", "SaturationCb", "SaturationCr", "Contrast", "XOffset", "YOffset"}},
-    {"AdvacedMediaConfig", "AEConfig", {}, {"AEStep", "AETolerance"}},
-    {"AdvacedMediaConfig", "ExposureConfig", {},
-     {"ExposureMode", "SemiautoMode", "ExposureTime", "DaySystemGain", "NightSystemGain"}},
-    {"AdvacedMediaConfig", "AWBConfig", {}, {"AWBMode", "AWBRGain", "AWBBGain"}},
-    {"AdvacedMediaConfig", "DRCConfig", {}, {"Mode", "StrenthTarget"}},
-    {"AdvacedMediaConfig", "DenoiseConfig", {}, {"DenoiseMode", "DenoiseDayStrenth", "DenoiseNightStrenth"}},
-    {"AdvacedMediaConfig", "ColorStyle", {}, {"ColorStyleMode"}},
-    {"AdvacedMediaConfig", "LDCConfig", {}, {"enable", "centorX", "centorY", "ratio"}},
-    {"AdvacedMediaConfig", "StarlightConfig", {}, {"enable"}},
-    {"AdvacedMediaConfig", "DefogConfig", {}, {"DefogMode", "DefogValue"}},
-    {"AdvacedMediaConfig", "DoubleLight", {}, {"WeightCoefficient"}},
-};
-
-int groupNumbersCheck(const QDomElement& e, const QString& parent) {
-  for (const NumberGroup& g : kNumberGroups)
-    if (parent == QLatin1String(g.parent) && e.tagName() == QLatin1String(g.tag) &&
-        (!g.form.first || (has(e, g.form.first) && has(e, g.form.second))))
-      return numbersCheck(e, g.names);
-  return 0;
-}
-
-// One pass over the answer before anything is read: a number the camera
-// garbled leaves every group as it was.
-int videoNumbersCheck(const QDomElement& root) {
-  for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-    if (const int r = groupNumbersCheck(c, QString())) return r;
-    for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-      if (const int r = groupNumbersCheck(e, c.tagName())) return r;
-  }
-  return 0;
-}
-
 void readEncode(const QDomElement& e, RcEncode& g) {
-  readTexts(e, {{&g.Stream, "Stream"}, {&g.Resolution, "Resolution"}, {&g.EncodeFormat, "EncodeFormat"},
-                {&g.BitRateControl, "BitRateControl"}, {&g.Initquant, "Initquant"}, {&g.BitRate, "BitRate"},
+  readTexts(e, {{&g.Stream, "Stream"},
+                {&g.Resolution, "Resolution"},
+                {&g.EncodeFormat, "EncodeFormat"},
+                {&g.BitRateControl, "BitRateControl"},
+                {&g.Initquant, "Initquant"},
+                {&g.BitRate, "BitRate"},
                 {&g.FrameRate, "FrameRate"}});
 }
 
-void readCapture(const QDomElement& e, RcCapture& c) {
-  readInts(e, {{&c.Brightness, "Brightness"}, {&c.Contrast, "Contrast"}, {&c.Saturation, "Saturation"},
-               {&c.Sharpness, "Sharpness"}, {&c.DayNight, "DayNight"}, {&c.WhiteBalance, "WhiteBalance"},
-               {&c.BackLight, "BackLight"}, {&c.Switch2A, "Switch2A"}, {&c.BinningSkip, "BinningSkip"},
-               {&c.TVSystem, "TVSystem"}, {&c.HFlip, "HFlip"}, {&c.VFlip, "VFlip"}, {&c.Rotation, "Rotation"},
-               {&c.PreventOverexposure, "PreventOverexposure"}, {&c.TNF, "TNF"}, {&c.SNF, "SNF"},
-               {&c.VSTAB, "VSTAB"}, {&c.LDC, "LDC"}, {&c.FD, "FD"}, {&c.IrcutMode, "IrcutMode"},
-               {&c.IrcutSensitivity, "IrcutSensitivity"}});
+void readAdvanceEncode(NumberReader& num, const QDomElement& e, RcAdvanceEncode& a) {
+  readTexts(e, {{&a.EncodeProfile, "EncodeProfile"},
+                {&a.WDRMode, "WDRMode"},
+                {&a.WDRStartTime, "WDRStartTime"},
+                {&a.WDREndTime, "WDREndTime"},
+                {&a.DisablePrivateData, "DisablePrivateData"},
+                {&a.DefaultDPrivateData, "DefaultDPrivateData"},
+                {&a.H265plus, "H265plus"},
+                {&a.DefaultH265plus, "DefaultH265plus"},
+                {&a.H265subplus, "H265subplus"},
+                {&a.DefaultH265subplus, "DefaultH265subplus"},
+                {&a.IvpAdvanceIsp, "IvpAdvanceIsp"},
+                {&a.IvpLowBitrate, "IvpLowBitrate"},
+                {&a.DefaultIvpAdvanceIsp, "DefaultIvpAdvanceIsp"}});
+  // Kept as texts, but the encoding page takes these as numbers.
+  for (const char* n : {"WDRMode", "H265plus", "H265subplus"}) num(e, n);
+}
+
+void readCapture(NumberReader& num, const QDomElement& e, RcCapture& c) {
+  readInts(num, e,
+           {{&c.Brightness, "Brightness"},
+            {&c.Contrast, "Contrast"},
+            {&c.Saturation, "Saturation"},
+            {&c.Sharpness, "Sharpness"},
+            {&c.DayNight, "DayNight"},
+            {&c.WhiteBalance, "WhiteBalance"},
+            {&c.BackLight, "BackLight"},
+            {&c.Switch2A, "Switch2A"},
+            {&c.BinningSkip, "BinningSkip"},
+            {&c.TVSystem, "TVSystem"},
+            {&c.HFlip, "HFlip"},
+            {&c.VFlip, "VFlip"},
+            {&c.Rotation, "Rotation"},
+            {&c.PreventOverexposure, "PreventOverexposure"},
+            {&c.TNF, "TNF"},
+            {&c.SNF, "SNF"},
+            {&c.VSTAB, "VSTAB"},
+            {&c.LDC, "LDC"},
+            {&c.FD, "FD"},
+            {&c.IrcutMode, "IrcutMode"},
+            {&c.IrcutSensitivity, "IrcutSensitivity"}});
   readTexts(e, {{&c.IrcutNightStartTime, "IrcutNightStartTime"}, {&c.IrcutNightEndTime, "IrcutNightEndTime"}});
-  readInts(e, {{&c.IrcutKeepColor, "IrcutKeepColor"}, {&c.SoftResDelayValue, "SoftResDelayValue"},
-               {&c.IrcutLuma, "IrcutLuma"}});
+  readInts(num, e,
+           {{&c.IrcutKeepColor, "IrcutKeepColor"},
+            {&c.SoftResDelayValue, "SoftResDelayValue"},
+            {&c.IrcutLuma, "IrcutLuma"}});
   c.IrcutLumaList = text(e, "IrcutLumaList");
-  readInts(e, {{&c.IrcutDelayValue, "IrcutDelayValue"},
-               {&c.SoftPhotoresistanceSensitivity, "SoftPhotoresistanceSensitivity"},
-               {&c.soft_pr_luma_day_to_night, "soft_pr_luma_day_to_night"}});
+  readInts(num, e,
+           {{&c.IrcutDelayValue, "IrcutDelayValue"},
+            {&c.SoftPhotoresistanceSensitivity, "SoftPhotoresistanceSensitivity"},
+            {&c.soft_pr_luma_day_to_night, "soft_pr_luma_day_to_night"}});
+}
+
+void readMedia(NumberReader& num, const QDomElement& e, VideoGroups& g) {
+  const QString t = e.tagName();
+  if (t == QLatin1String("AEConfig")) {
+    readInts(num, e, {{&g.aeConfig.AEStep, "AEStep"}, {&g.aeConfig.AETolerance, "AETolerance"}});
+  } else if (t == QLatin1String("ExposureConfig")) {
+    RcExposureConfig& x = g.exposureConfig;
+    readInts(num, e,
+             {{&x.ExposureMode, "ExposureMode"},
+              {&x.SemiautoMode, "SemiautoMode"},
+              {&x.ExposureTime, "ExposureTime"},
+              {&x.DaySystemGain, "DaySystemGain"},
+              {&x.NightSystemGain, "NightSystemGain"}});
+  } else if (t == QLatin1String("AWBConfig")) {
+    RcAwbConfig& w = g.awbConfig;
+    readInts(num, e, {{&w.AWBMode, "AWBMode"}, {&w.AWBRGain, "AWBRGain"}, {&w.AWBBGain, "AWBBGain"}});
+  } else if (t == QLatin1String("DRCConfig")) {
+    RcDrcConfig& d = g.drcConfig;
+    readInts(num, e, {{&d.Mode, "Mode"}, {&d.StrenthTarget, "StrenthTarget"}});
+    readTexts(e, {{&d.DRCStartTime, "DRCStartTime"}, {&d.DRCEndTime, "DRCEndTime"}});
+  } else if (t == QLatin1String("DenoiseConfig")) {
+    RcDenoiseConfig& d = g.denoiseConfig;
+    readInts(num, e,
+             {{&d.DenoiseMode, "DenoiseMode"},
+              {&d.DenoiseDayStrenth, "DenoiseDayStrenth"},
+              {&d.DenoiseNightStrenth, "DenoiseNightStrenth"}});
+  } else if (t == QLatin1String("ColorStyle")) {
+    g.colorStyle.ColorStyleMode = num(e, "ColorStyleMode");
+  } else if (t == QLatin1String("LDCConfig")) {
+    RcLdcConfig& l = g.ldcConfig;
+    readInts(num, e, {{&l.enable, "enable"}, {&l.centorX, "centorX"}, {&l.centorY, "centorY"}, {&l.ratio, "ratio"}});
+  } else if (t == QLatin1String("StarlightConfig")) {
+    g.starlightConfig.enable = num(e, "enable");
+  } else if (t == QLatin1String("DefogConfig")) {
+    readInts(num, e, {{&g.defogConfig.DefogMode, "DefogMode"}, {&g.defogConfig.DefogValue, "DefogValue"}});
+  } else if (t == QLatin1String("DoubleLight")) {
+    g.doubleLight.WeightCoefficient = num(e, "WeightCoefficient");
+  }
 }
 
 }  // namespace
@@ -97,7 +142,10 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
   const QDomElement root = load(xml, &doc);
   if (!isRoot(root, "Video")) return -1;
   if (!root.hasChildNodes()) return -2;
-  if (const int r = videoNumbersCheck(root)) return r;
+  VideoGroups g{mainEncode, subEncode,      advanceEncode,   capture,     videoFormatCapture,
+                aeConfig,   exposureConfig, awbConfig,       drcConfig,   denoiseConfig,
+                colorStyle, ldcConfig,      starlightConfig, defogConfig, doubleLight};
+  NumberReader num;
   for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
     const QString n = c.tagName();
     if (n == QLatin1String("Encode")) {
@@ -105,64 +153,48 @@ int RemoteCfgData::parseCaptureConfig(const char* xml) {
         if (e.tagName() == QLatin1String("EncodeConfig")) {
           const QString stream = e.attribute(QStringLiteral("Stream"));
           if (stream == QLatin1String("1"))
-            readEncode(e, mainEncode);
+            readEncode(e, g.mainEncode);
           else if (stream == QLatin1String("2"))
-            readEncode(e, subEncode);
+            readEncode(e, g.subEncode);
         } else if (e.tagName() == QLatin1String("AdvanceEncodeConfig")) {
-          RcAdvanceEncode& a = advanceEncode;
-          readTexts(e, {{&a.EncodeProfile, "EncodeProfile"}, {&a.WDRMode, "WDRMode"},
-                        {&a.WDRStartTime, "WDRStartTime"}, {&a.WDREndTime, "WDREndTime"},
-                        {&a.DisablePrivateData, "DisablePrivateData"}, {&a.DefaultDPrivateData, "DefaultDPrivateData"},
-                        {&a.H265plus, "H265plus"}, {&a.DefaultH265plus, "DefaultH265plus"},
-                        {&a.H265subplus, "H265subplus"}, {&a.DefaultH265subplus, "DefaultH265subplus"},
-                        {&a.IvpAdvanceIsp, "IvpAdvanceIsp"}, {&a.IvpLowBitrate, "IvpLowBitrate"},
-                        {&a.DefaultIvpAdvanceIsp, "DefaultIvpAdvanceIsp"}});
+          readAdvanceEncode(num, e, g.advanceEncode);
         }
       }
     } else if (n == QLatin1String("Capture")) {
+      // The two forms of the sensor's image settings, told by the attributes
+      // that name them.
       if (has(c, "BackLight") && has(c, "DayNight")) {
-        readCapture(c, capture);
+        readCapture(num, c, g.capture);
       } else if (has(c, "VideoFormat") && has(c, "SaturationCb")) {
-        RcVideoFormatCapture& v = videoFormatCapture;
+        RcVideoFormatCapture& v = g.videoFormatCapture;
         v.VideoFormat = text(c, "VideoFormat");
-        readInts(c, {{&v.Brightness, "Brightness"}, {&v.SaturationCb, "SaturationCb"},
-                     {&v.SaturationCr, "SaturationCr"}, {&v.Contrast, "Contrast"}, {&v.XOffset, "XOffset"},
-                     {&v.YOffset, "YOffset"}});
+        readInts(num, c,
+                 {{&v.Brightness, "Brightness"},
+                  {&v.SaturationCb, "SaturationCb"},
+                  {&v.SaturationCr, "SaturationCr"},
+                  {&v.Contrast, "Contrast"},
+                  {&v.XOffset, "XOffset"},
+                  {&v.YOffset, "YOffset"}});
       }
     } else if (n == QLatin1String("AdvacedMediaConfig")) {  // the devices' spelling
-      for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString t = e.tagName();
-        if (t == QLatin1String("AEConfig")) {
-          readInts(e, {{&aeConfig.AEStep, "AEStep"}, {&aeConfig.AETolerance, "AETolerance"}});
-        } else if (t == QLatin1String("ExposureConfig")) {
-          RcExposureConfig& x = exposureConfig;
-          readInts(e, {{&x.ExposureMode, "ExposureMode"}, {&x.SemiautoMode, "SemiautoMode"},
-                       {&x.ExposureTime, "ExposureTime"}, {&x.DaySystemGain, "DaySystemGain"},
-                       {&x.NightSystemGain, "NightSystemGain"}});
-        } else if (t == QLatin1String("AWBConfig")) {
-          readInts(e, {{&awbConfig.AWBMode, "AWBMode"}, {&awbConfig.AWBRGain, "AWBRGain"},
-                       {&awbConfig.AWBBGain, "AWBBGain"}});
-        } else if (t == QLatin1String("DRCConfig")) {
-          readInts(e, {{&drcConfig.Mode, "Mode"}, {&drcConfig.StrenthTarget, "StrenthTarget"}});
-          readTexts(e, {{&drcConfig.DRCStartTime, "DRCStartTime"}, {&drcConfig.DRCEndTime, "DRCEndTime"}});
-        } else if (t == QLatin1String("DenoiseConfig")) {
-          readInts(e, {{&denoiseConfig.DenoiseMode, "DenoiseMode"},
-                       {&denoiseConfig.DenoiseDayStrenth, "DenoiseDayStrenth"},
-                       {&denoiseConfig.DenoiseNightStrenth, "DenoiseNightStrenth"}});
-        } else if (t == QLatin1String("ColorStyle")) {
-          colorStyle.ColorStyleMode = num(e, "ColorStyleMode");
-        } else if (t == QLatin1String("LDCConfig")) {
-          readInts(e, {{&ldcConfig.enable, "enable"}, {&ldcConfig.centorX, "centorX"},
-                       {&ldcConfig.centorY, "centorY"}, {&ldcConfig.ratio, "ratio"}});
-        } else if (t == QLatin1String("StarlightConfig")) {
-          starlightConfig.enable = num(e, "enable");
-        } else if (t == QLatin1String("DefogConfig")) {
-          readInts(e, {{&defogConfig.DefogMode, "DefogMode"}, {&defogConfig.DefogValue, "DefogValue"}});
-        } else if (t == QLatin1String("DoubleLight")) {
-          doubleLight.WeightCoefficient = num(e, "WeightCoefficient");
-        }
-      }
+      for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) readMedia(num, e, g);
     }
   }
+  if (num.garbled) return kRcNumberUnreadable;
+  mainEncode = g.mainEncode;
+  subEncode = g.subEncode;
+  advanceEncode = g.advanceEncode;
+  capture = g.capture;
+  videoFormatCapture = g.videoFormatCapture;
+  aeConfig = g.aeConfig;
+  exposureConfig = g.exposureConfig;
+  awbConfig = g.awbConfig;
+  drcConfig = g.drcConfig;
+  denoiseConfig = g.denoiseConfig;
+  colorStyle = g.colorStyle;
+  ldcConfig = g.ldcConfig;
+  starlightConfig = g.starlightConfig;
+  defogConfig = g.defogConfig;
+  doubleLight = g.doubleLight;
   return 0;
 }
