@@ -71,15 +71,11 @@ struct ExportState {
   int splitShowTime = 0;
   uint64_t splitTimestamp = 0;
   int previousFileStart = 0;
-  // The longest stretch between two key frames delivered in turn (0 until
-  // two were), which bounds how far past its split length a file runs.
-  int lastKeyShowTime = 0;
-  bool anyKey = false;
-  int keyGap = 0;
 };
 
-// How far past its split length a file is taken to run while the export has
-// not yet seen two key frames; a longer gap counts as this much.
+// How far past its split length a file is taken to run: it ends at the first
+// key frame after that, and a key frame gap later in the recording may be
+// far longer than any seen so far.
 constexpr int kLongestKeyGap = 3600;
 
 std::mutex g_stateMutex;
@@ -541,13 +537,6 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
     if (!(isVideo && key && atOrBeforeSplit && f->iShowTime > s.previousFileStart)) return;
     s.awaitingSeek = false;
   }
-  if (isVideo && key) {
-    if (s.anyKey && f->iShowTime > s.lastKeyShowTime)
-      s.keyGap = std::max(s.keyGap, std::min(kLongestKeyGap, f->iShowTime - s.lastKeyShowTime));
-    s.lastKeyShowTime = f->iShowTime;
-    s.anyKey = true;
-  }
-
   if (isVideo && (s.lastVideoFrameType == 1 || s.lastVideoFrameType == 2) &&
       f->iFrameType != s.lastVideoFrameType && s.mp4Created) {
     if (!closeFile()) {
@@ -584,11 +573,9 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
       // silent segment and may run on into sound needs it (the writer keeps
       // it silent until the sound), or that sound would be dropped unseen.
       // The file ends at the range's end or at its split, the first key
-      // frame past its split length: within the longest key frame gap seen
-      // so far after it.
-      const int lookAhead = s.keyGap > 0 ? s.keyGap : kLongestKeyGap;
+      // frame past its split length; the look covers an hour past that.
       const int fileEnd =
-          int(std::min<int64_t>(s.rangeEnd, int64_t(f->iShowTime) + s.splitTime + 4 + lookAhead));
+          int(std::min<int64_t>(s.rangeEnd, int64_t(f->iShowTime) + s.splitTime + 4 + kLongestKeyGap));
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0 &&
           !soundWithin(s.channel, f->iShowTime, fileEnd))
         audio.codec[0] = 0;

@@ -274,10 +274,8 @@ TEST_F(ExportWorker, SoundThatBeginsPartWayThroughAFileIsKept) {
   EXPECT_TRUE(stream(files()[0], "audio").isEmpty());
 }
 
-// A file that ends at its split before the sound begins gets no sound track
-// (it used to look an hour past its split length and took in the sound of a
-// later file); the file the sound begins in has it.
-TEST_F(ExportWorker, AFileThatEndsBeforeTheSoundBeginsHasNoSoundTrack) {
+// Sound that begins in a later file of a split export is kept there.
+TEST_F(ExportWorker, SoundThatBeginsInALaterFileIsKept) {
   auto s = cardPlan(1);
   s.segments.push_back(seg(0, 1, kT0, 40, false));
   s.segments.push_back(seg(0, 1, kT0 + 40, 10, true));
@@ -288,9 +286,42 @@ TEST_F(ExportWorker, AFileThatEndsBeforeTheSoundBeginsHasNoSoundTrack) {
   // A file splits at the first key frame (one a second) more than 14 s after
   // its start; the next one starts 3 s before that key frame.
   ASSERT_EQ(files(), QStringList({name(kT0), name(kT0 + 12), name(kT0 + 24), name(kT0 + 36)}));
-  EXPECT_TRUE(stream(files()[1], "audio").isEmpty()) << "12..26 holds no sound";
-  EXPECT_TRUE(stream(files()[2], "audio").isEmpty()) << "24..38 holds no sound";
   EXPECT_FALSE(stream(files()[3], "audio").isEmpty()) << "the sound from 40 is missing";
+}
+
+// A file runs past its split length to the next key frame, and a gap between
+// key frames later in the recording can be longer than any before it: sound
+// that begins in such a tail is the file's own and must get its track.
+TEST_F(ExportWorker, SoundInAFilesTailPastALongKeyFrameGapIsKept) {
+  auto s = cardPlan(1);
+  s.gopSeconds = 4;  // key frames 4 s apart within a segment
+  // Silence up to 27 (its last key frame at 24), nothing recorded up to 31,
+  // then sound whose first key frame is damaged: the next one is at 35.
+  s.segments.push_back(seg(0, 1, kT0, 27, false));
+  s.segments.push_back(seg(0, 1, kT0 + 31, 12, true));
+  card(s);
+  RecLibUninit();
+  const QString cardDir = QDir(tmp.path()).filePath("card");
+  {
+    QFile f(cardDir + "/REC/CH0/00000002.ZFR");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 data = 32 + 40;  // the first record's data: the key frame's
+    ASSERT_TRUE(f.seek(data + 3));
+    char b = 0;
+    ASSERT_TRUE(f.getChar(&b));
+    ASSERT_TRUE(f.seek(data + 3));
+    ASSERT_TRUE(f.putChar(char(~b)));
+  }
+  ASSERT_EQ(RecLibInit(cardDir.toUtf8().constData(), 0), 0);
+  start(kT0, kT0 + 42, 10);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(receiver.count(MYEVENT_END_INCOMPLETE), 1) << "the damaged key frame is missing";
+  // The second file starts at 12 and runs to the key frame at 35, past the
+  // 4 s gaps seen before it; the sound from 31 is in its tail.
+  ASSERT_EQ(files(), QStringList({name(kT0), name(kT0 + 12), name(kT0 + 35)}));
+  const QJsonObject a = stream(files()[1], "audio");
+  ASSERT_FALSE(a.isEmpty()) << "the sound from 31 to 35 was dropped";
+  EXPECT_FALSE(stream(files()[2], "audio").isEmpty());
 }
 
 TEST_F(ExportWorker, SecondExportOfTheSameRangeGetsNumberedNames) {
