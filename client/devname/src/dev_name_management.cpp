@@ -240,15 +240,10 @@ void DevNameManagement::applyTakenTitles(const ORV_DEV_INFO* dev, const QMap<int
   const QString devId = getDevIdWithoutChannel(dev->devId);
   DeviceRegistry::DevInfoMap map;
   reg->getDevInfoMap(&map, cloud);
-  DevNameManager names(QStringLiteral("taken"), false);
   for (ORV_DEV_INFO* d : map) {
     if (!d || !byChannel.contains(d->channelNo)) continue;
     if (cloud ? getDevIdWithoutChannel(d->devId) != devId : d->loginHandle != dev->loginHandle) continue;
-    const QString title = byChannel.value(d->channelNo);
-    if (d->channelNo > 0)
-      names.saveChannelName(d, title);
-    else
-      names.saveDeviceName(d, title);
+    publishRecordName(d, byChannel.value(d->channelNo), d->channelNo > 0);
   }
 }
 

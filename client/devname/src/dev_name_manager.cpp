@@ -405,7 +405,6 @@ void DevNameManager::onSetAnswer() {
 
 void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
   if (!dev) return;
-  DevInfoPtr copy = copyForEvent(dev);
   DbChannelName row;
   std::memset(&row, 0, sizeof row);
   fitText(row.owner, sizeof row.owner, ownerOf(dev).toUtf8());
@@ -422,8 +421,7 @@ void DevNameManager::saveChannelName(ORV_DEV_INFO* dev, const QString& name) {
       return;
     }
   }
-  fitText(copy->devName, name);
-  sendDevicesChanged(copy.get());
+  publishRecordName(dev, name, true);
 }
 
 void DevNameManager::saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName& row, const QString& name) {
@@ -452,10 +450,7 @@ void DevNameManager::saveCloudChannelName(ORV_DEV_INFO* dev, const DbChannelName
         // The channel may have gone while the cloud answered.
         DeviceRegistry* reg = registry();
         DevInfoPtr d = reg ? reg->devInfo(key) : nullptr;
-        if (!d) return;
-        DevInfoPtr copy = copyForEvent(d.get());
-        fitText(copy->devName, name);
-        sendDevicesChanged(copy.get());
+        if (d) publishRecordName(d.get(), name, true);
       });
   if (!asked) emit names->signalRenameFailed(name, tr("The name could not be saved."));
 }
@@ -503,7 +498,18 @@ void DevNameManager::saveDeviceName(ORV_DEV_INFO* dev, const QString& name) {
       return;
     }
   }
-  publishDeviceName(dev, name);
+  publishRecordName(dev, name, false);
+}
+
+void publishRecordName(ORV_DEV_INFO* dev, const QString& name, bool channel) {
+  if (!dev) return;
+  if (!channel) {
+    DevNameManager::publishDeviceName(dev, name);
+    return;
+  }
+  DevInfoPtr copy = copyForEvent(dev);
+  fitText(copy->devName, name);
+  sendDevicesChanged(copy.get());
 }
 
 void DevNameManager::publishDeviceName(ORV_DEV_INFO* dev, const QString& name) {

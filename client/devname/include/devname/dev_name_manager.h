@@ -117,3 +117,9 @@ class DevNameManager : public QObject {
   TTimer* m_timer = nullptr;
   std::unique_ptr<DeviceRequest> m_setRequest;  // the SET awaiting its answer
 };
+
+// Shows a record's new name on the pages without storing it: a channel's on
+// its record, a device's also on the players of its channels (as
+// DevNameManager::publishDeviceName). What the save methods do once the name
+// is stored, or when it is not to be stored.
+void publishRecordName(ORV_DEV_INFO* dev, const QString& name, bool channel);
