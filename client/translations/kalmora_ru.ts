@@ -12241,10 +12241,6 @@ Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permiss
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>and %1 more</source>
-        <translation>и ещё %1</translation>
-    </message>
-    <message>
         <source>These folders cannot be created or written:
 %1
 The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>

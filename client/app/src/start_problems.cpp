@@ -298,10 +298,7 @@ QString dataFolderProblemText(const QString& folder, const QString& problem) {
 QString dataFolderProblemsText(const QList<BlockedFolder>& folders) {
   if (folders.size() == 1) return dataFolderProblemText(folders[0].folder, folders[0].problem);
   QStringList lines;
-  for (const BlockedFolder& f : folders.mid(0, kMaxBlockedFoldersNamed))
-    lines << tr("%1: %2").arg(f.folder, translatedReason(f.problem));
-  if (folders.size() > kMaxBlockedFoldersNamed)
-    lines << tr("and %1 more").arg(folders.size() - kMaxBlockedFoldersNamed);
+  for (const BlockedFolder& f : folders) lines << tr("%1: %2").arg(f.folder, translatedReason(f.problem));
   return tr("These folders cannot be created or written:\n%1\n"
             "The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the "
             "folders can be used. Choose other folders in the system settings, or correct the folders' permissions.")

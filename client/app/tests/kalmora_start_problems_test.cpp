@@ -610,21 +610,6 @@ TEST(SettingsFileLines, OnlyLinesTheReaderCannotTakeCountAsDamage) {
   for (const auto& c : cases) EXPECT_EQ(holdsUnreadableIniLines(c.text), c.damaged) << c.text.toStdString();
 }
 
-// However many folders are blocked, the message names a bounded number of
-// them, each with its reason, and says how many more there are.
-TEST(DataFolderProblemsText, NamesEachBlockedFolderUpToABound) {
-  QList<BlockedFolder> blocked;
-  for (int n = 1; n <= kMaxBlockedFoldersNamed + 2; ++n)
-    blocked.append(BlockedFolder{QStringLiteral("/data/f%1/").arg(n), QStringLiteral("it cannot be written")});
-  const QStringList lines = dataFolderProblemsText(blocked).split('\n');
-  ASSERT_EQ(lines.size(), kMaxBlockedFoldersNamed + 3) << lines.join('|').toStdString();
-  EXPECT_EQ(lines.first(), "These folders cannot be created or written:");
-  for (int n = 1; n <= kMaxBlockedFoldersNamed; ++n)
-    EXPECT_EQ(lines[n], QStringLiteral("/data/f%1/: it cannot be written").arg(n));
-  EXPECT_EQ(lines[kMaxBlockedFoldersNamed + 1], "and 2 more");
-  EXPECT_TRUE(lines.last().startsWith("The program starts")) << lines.last().toStdString();
-}
-
 // A lock folder or data root that cannot be used ends the start at once,
 // with a message naming the folder and a non-zero exit status.
 TEST_F(KalmoraStartProblemsTest, AnUnusableLockFolderOrDataRootEndsTheStart) {

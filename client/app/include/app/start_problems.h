@@ -82,7 +82,6 @@ struct BlockedFolder {
 // must exist; nothing is told for an empty list.
 void tellDataFolderProblems(const QList<BlockedFolder>& folders);
 // The message for one folder, and for several: those each on a line of
-// their own, at most kMaxBlockedFoldersNamed of them, then how many more.
+// their own (Global::dataFolderProblems() gives at most three).
 QString dataFolderProblemText(const QString& folder, const QString& problem);
 QString dataFolderProblemsText(const QList<BlockedFolder>& folders);
-constexpr int kMaxBlockedFoldersNamed = 5;
