@@ -122,6 +122,14 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
   PlayStatusJob job;
   collectClear(1, 3, QString(), &job);
   const int screen = screenNumberToSave();
+  // A channel of an NVR or a multi-channel camera is stored on its parent's
+  // record, as one item of its text.
+  auto storeOnParent = [screen](ORV_DEV_INFO* parent, int channel, int pane, int stream) {
+    parent->playStatus = screen;
+    parent->playStatusText =
+        play_status::appendChannelItem(QByteArray::fromStdString(parent->playStatusText), channel, pane, stream)
+            .toStdString();
+  };
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = existingPane(i);
     if (p == nullptr || !p->isRealPlay() || p->device() == nullptr) continue;
@@ -132,10 +140,7 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
     if (isNVRDevice(d) || isMultiChannelDevice(d)) {
       ORV_DEV_INFO* parent = isParentRecord(d) ? d : channelParent(d);
       if (parent == nullptr) continue;
-      parent->playStatus = screen;
-      parent->playStatusText = play_status::appendChannelItem(QByteArray::fromStdString(parent->playStatusText),
-                                                              d->channelNo, i, s)
-                                   .toStdString();
+      storeOnParent(parent, d->channelNo, i, s);
       r = parent;
       newStatus = screen;
     } else {
@@ -147,8 +152,8 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
     const QByteArray owner = isCloudDevice(r) ? m_services->cloudOwner() : m_services->localOwner();
     job.set(owner, r->key, r->devId, newStatus, QByteArray::fromStdString(r->playStatusText));
   }
-  // A pane that still waits for its NVR's channel keeps it stored (in pane
-  // order, as the panes that play).
+  // A pane that still waits for its NVR's channel keeps it stored: its item
+  // follows those of the panes that play, the waiting panes in their order.
   QList<int> waiting = m_channelNotes.keys();
   std::sort(waiting.begin(), waiting.end());
   for (int index : waiting) {
@@ -160,10 +165,7 @@ void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
     if (reg == nullptr || reg->getDevInfo(QString::fromUtf8(w.parentKey), &parent) != 0 || parent == nullptr ||
         !isParentRecord(parent))
       continue;
-    parent->playStatus = screen;
-    parent->playStatusText = play_status::appendChannelItem(QByteArray::fromStdString(parent->playStatusText),
-                                                            w.channel, index, w.stream)
-                                 .toStdString();
+    storeOnParent(parent, w.channel, index, w.stream);
     job.set(m_services->localOwner(), parent->key, parent->devId, screen,
             QByteArray::fromStdString(parent->playStatusText));
   }
