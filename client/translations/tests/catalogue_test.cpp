@@ -162,25 +162,15 @@ TEST(Catalogues, LreleaseCompilesEachWithoutAWarning) {
   }
 }
 
-// The compiled catalogues built into the program: a Turkish or Russian user
-// sees the login dialog, the main window and the settings page in that language.
-TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
-  initClientTranslations();
-  const struct {
-    const char* qm;
-    const char* context;
-    const char* source;
-    const char* translation;
-  } cases[] = {
-      {"kalmora_turkey.qm", "LoginWidget", "Login", "Giriş"},
-      {"kalmora_turkey.qm", "MainWindow", "Device Manage", "Cihaz yönetimi"},
-      {"kalmora_turkey.qm", "CSysBasicConfig", "System Language", "Sistem dili"},
-      {"kalmora_ru.qm", "LoginWidget", "Login", "Вход"},
-      {"kalmora_ru.qm", "MainWindow", "Device Manage", "Устройства"},
-      {"kalmora_ru.qm", "CSysBasicConfig", "System Language", "Язык системы"},
-      {"kalmora_ru.qm", "SingleApplication", "Cancel", "Отмена"},
-  };
-  for (const auto& c : cases) {
+// Each text as the compiled catalogue built into the program gives it.
+struct CatalogueText {
+  const char* qm;
+  const char* context;
+  const char* source;
+  const char* translation;
+};
+void expectCatalogueTexts(std::initializer_list<CatalogueText> cases) {
+  for (const CatalogueText& c : cases) {
     SCOPED_TRACE(std::string(c.qm) + " " + c.context + " " + c.source);
     QTranslator t;
     ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(c.qm)));
@@ -188,29 +178,33 @@ TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
   }
 }
 
+// The compiled catalogues built into the program: a Turkish or Russian user
+// sees the login dialog, the main window and the settings page in that language.
+TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
+  initClientTranslations();
+  expectCatalogueTexts({
+      {"kalmora_turkey.qm", "LoginWidget", "Login", "Giriş"},
+      {"kalmora_turkey.qm", "MainWindow", "Device Manage", "Cihaz yönetimi"},
+      {"kalmora_turkey.qm", "CSysBasicConfig", "System Language", "Sistem dili"},
+      {"kalmora_ru.qm", "LoginWidget", "Login", "Вход"},
+      {"kalmora_ru.qm", "MainWindow", "Device Manage", "Устройства"},
+      {"kalmora_ru.qm", "CSysBasicConfig", "System Language", "Язык системы"},
+      {"kalmora_ru.qm", "SingleApplication", "Cancel", "Отмена"},
+  });
+}
+
 // A button's text names what it does: the Network Status page's "Enable"
 // turns the camera's cloud login on, and reads as that action, not as the
 // state "enabled" the combo boxes of the configuration pages show.
 TEST(CompiledCatalogues, ActionButtonsReadAsTheirAction) {
   initClientTranslations();
-  const struct {
-    const char* qm;
-    const char* context;
-    const char* source;
-    const char* translation;
-  } cases[] = {
+  expectCatalogueTexts({
       {"kalmora_ru.qm", "NW_NetWorkStatus_Widget", "Enable", "Включить"},
       {"kalmora_turkey.qm", "NW_NetWorkStatus_Widget", "Enable", "Etkinleştir"},
       {"kalmora_zh.qm", "NW_NetWorkStatus_Widget", "Enable", "启用"},
       {"kalmora_ru.qm", "RecordSchedule", "Enable", "Включить"},
       {"kalmora_turkey.qm", "RecordSchedule", "Enable", "Etkinleştir"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.qm) + " " + c.context + " " + c.source);
-    QTranslator t;
-    ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(c.qm)));
-    EXPECT_EQ(t.translate(c.context, c.source), QString::fromUtf8(c.translation));
-  }
+  });
 }
 
 // Texts a screen puts together outside a widget's own tr() (a context named
