@@ -3,11 +3,14 @@
 // 3810, which update the search table and the search records.
 #include <QDebug>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVector>
+
+#include <memory>
 
 #include "ch_modify_all_ip_dlg.h"
 #include "ch_modify_ip_dlg.h"
@@ -119,21 +122,35 @@ void MainChannelManageWidget::batchModifyIP(QString startAddress, QString netmas
   });
 }
 
-int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count) {
+int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count, int textLimit) {
   if (changes == nullptr) return -1;
   int result = 0;
-  QStringList notSent;
-  for (const QByteArray& text : chtext::batchModifyIPTexts(changes, count)) {
+  bool anyLeft = false;
+  // A batch too long for one request goes as several: the status line names
+  // every camera of the whole batch that was not sent or not confirmed, as
+  // each part's answer comes.
+  auto failures = std::make_shared<BatchFailures>();
+  QPointer<MainChannelManageWidget> self(this);
+  auto told = [self, failures](const QStringList& cameras, int why) {
+    failures->add(cameras, why);
+    self->showAddressFailures(*failures);  // run only while the dialog shows the NVR
+  };
+  const QList<QByteArray> texts = textLimit > 0 ? chtext::batchModifyIPTexts(changes, count, textLimit)
+                                                : chtext::batchModifyIPTexts(changes, count);
+  for (const QByteArray& text : texts) {
     const QByteArray shown = chtext::maskPasswords(text);
     qCDebug(lcNvrConfig).noquote() << "NVRChannelBatchModifyIP:" << QString::fromUtf8(shown);
-    const int rc = sendAddressChange(m_device, 3810, text);
+    const int rc = sendAddressPart(m_device, 3810, text, told);
     writeLog(0, "NVRChannelBatchModifyIP is xmlbody=%s", shown.constData());
     if (rc != 0) {
       result = rc;
-      notSent += chtext::changedCameras(text);
+      failures->add(chtext::changedCameras(text), kNotSent);
+    } else {
+      anyLeft = true;
     }
   }
-  showAddressFailure(notSent, kNotSent);
+  if (anyLeft && m_lblSaveStatus) m_lblSaveStatus->clear();
+  showAddressFailures(*failures);
   // The NVR is given a moment to carry it out before the next change.
   startPause(100);
   return result;

@@ -70,36 +70,42 @@ void MainChannelManageWidget::onRoutedAnswer(const DeviceAnswer& a) {
   }
 }
 
-int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
-                                               std::function<void(const QString& failure)> done) {
+int MainChannelManageWidget::sendAddressPart(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
+                                             std::function<void(const QStringList&, int)> outcome) {
   int sent = 0;
   // The cameras this request asks the NVR to re-address: each is done only
   // when the NVR's answer says it changed that camera's address.
   const QStringList asked = chtext::changedCameras(text);
   QPointer<MainChannelManageWidget> self(this);
-  auto tell = [self, done](const QStringList& cameras, int result) {
+  m_addressChanges.send(nvr, nvrSet(code, text), [self, nvr, code, asked, outcome, &sent](const RequestOutcome& o) {
+    if (!o.sent) {
+      sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
+      return;
+    }
+    if (!self || nvr != self->m_device) return;
+    if (!o.taken()) return outcome(asked, nvrResultOf(o));
+    // A cloud answer is read from its element on, as the NVR sent it.
+    const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
+    const QByteArray t = at < 0 ? QByteArray() : o.text.mid(at);
+    if (code == 3809 && t.size() > 2) self->onModifyIPResponse(nvr, t.constData());
+    if (code == 3810 && !t.isNull()) self->onBatchModifyIPResponse(nvr->loginHandle, t.constData());
+    QStringList unconfirmed = asked;
+    for (const QString& changed : chtext::confirmedChanges(t)) unconfirmed.removeAll(changed);
+    outcome(unconfirmed, 0);
+  });
+  return sent;
+}
+
+int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
+                                               std::function<void(const QString& failure)> done) {
+  QPointer<MainChannelManageWidget> self(this);
+  // Run only while the dialog is there and still shows nvr.
+  const int sent = sendAddressPart(nvr, code, text, [self, done](const QStringList& cameras, int result) {
     const QString failure = self->addressFailureText(cameras, result);
     if (self->m_lblSaveStatus && !failure.isEmpty()) self->m_lblSaveStatus->setText(failure);
     if (done) done(failure);
-  };
-  const bool left =
-      m_addressChanges.send(nvr, nvrSet(code, text), [self, nvr, code, asked, tell, &sent](const RequestOutcome& o) {
-        if (!o.sent) {
-          sent = o.result < 0 ? o.result : -1;  // only ever before send() returns
-          return;
-        }
-        if (!self || nvr != self->m_device) return;
-        if (!o.taken()) return tell(asked, nvrResultOf(o));
-        // A cloud answer is read from its element on, as the NVR sent it.
-        const int at = isCloudDevice(nvr) ? o.text.indexOf("<REQUEST_PARAM") : 0;
-        const QByteArray t = at < 0 ? QByteArray() : o.text.mid(at);
-        if (code == 3809 && t.size() > 2) self->onModifyIPResponse(nvr, t.constData());
-        if (code == 3810 && !t.isNull()) self->onBatchModifyIPResponse(nvr->loginHandle, t.constData());
-        QStringList unconfirmed = asked;
-        for (const QString& changed : chtext::confirmedChanges(t)) unconfirmed.removeAll(changed);
-        tell(unconfirmed, 0);
-      });
-  if (left && m_lblSaveStatus) m_lblSaveStatus->clear();
+  });
+  if (sent == 0 && m_lblSaveStatus) m_lblSaveStatus->clear();
   return sent;
 }
 
@@ -114,9 +120,21 @@ QString MainChannelManageWidget::addressFailureText(const QStringList& cameras, 
   return text;
 }
 
-void MainChannelManageWidget::showAddressFailure(const QStringList& cameras, int result) {
-  const QString text = addressFailureText(cameras, result);
-  if (m_lblSaveStatus && !text.isEmpty()) m_lblSaveStatus->setText(text);
+void MainChannelManageWidget::BatchFailures::add(const QStringList& cameras, int result) {
+  if (cameras.isEmpty()) return;
+  for (std::pair<int, QStringList>& g : byResult)
+    if (g.first == result) {
+      for (const QString& c : cameras)
+        if (!g.second.contains(c)) g.second.append(c);
+      return;
+    }
+  byResult.emplace_back(result, cameras);
+}
+
+void MainChannelManageWidget::showAddressFailures(const BatchFailures& failures) {
+  QStringList parts;
+  for (const std::pair<int, QStringList>& g : failures.byResult) parts += addressFailureText(g.second, g.first);
+  if (m_lblSaveStatus && !parts.isEmpty()) m_lblSaveStatus->setText(parts.join(QLatin1Char(' ')));
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {

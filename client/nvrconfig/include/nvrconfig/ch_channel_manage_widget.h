@@ -42,6 +42,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "device/answer_router.h"
@@ -147,7 +148,10 @@ class MainChannelManageWidget : public DropShadowWidget {
   int checkIPAvailable(char* out, const char* address);
   void batchModifyIP(QString startAddress, QString netmask, QString gateway);
   void updateSearchedCamera(const ChannelModifyIPInfo* change);
-  int sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count);
+  // Sends the changes as requests of at most textLimit bytes each (0: the
+  // NVR's own limit); the status line names every camera of them all that
+  // was not sent or whose new address the NVR's answers did not confirm.
+  int sendBatchModifyIP(const ChannelModifyIPInfo* changes, int count, int textLimit = 0);
 
   // ---- for the openers, the grid and tests ----
   const QList<SearchDevInfo*>& searchRecords() const { return m_searchRecords; }
@@ -256,9 +260,20 @@ class MainChannelManageWidget : public DropShadowWidget {
   struct PendingSave;
   void onSaveAnswer(PendingSave& save, int result);
   void showSaveFailure(int code, int result);
-  // The cameras whose new address the NVR did not confirm, and why: its
-  // result (0 when it answered for the others only), or kNotSent.
-  void showAddressFailure(const QStringList& cameras, int result);
+  // Sends one address change; outcome runs once the NVR answered it (or did
+  // not in time), only while the dialog still shows nvr, with the cameras
+  // asked for that the answer does not confirm and the NVR's result (0 when
+  // it answered). The send call's result.
+  int sendAddressPart(ORV_DEV_INFO* nvr, int code, const QByteArray& text,
+                      std::function<void(const QStringList& unconfirmed, int result)> outcome);
+  // The cameras of one batch that were not sent or not confirmed, grouped
+  // by why (the NVR's result, 0 when it answered for the others only, or
+  // kNotSent), in the order first heard.
+  struct BatchFailures {
+    std::vector<std::pair<int, QStringList>> byResult;
+    void add(const QStringList& cameras, int result);
+  };
+  void showAddressFailures(const BatchFailures& failures);
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;

@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "orvalink/orvalink.h"
 #include "ch_add_dev_dlg.h"
@@ -1146,6 +1148,67 @@ TEST_F(ManageTest, AnAddressChangeTheNvrDidNotConfirmIsTold) {
   EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(),
             "The NVR did not confirm the new address of 10.0.0.5. The request could not be sent.");
   setDeviceAnswerDeadlineMs(0);
+}
+
+// A batch too long for one request goes out in parts: the status line keeps
+// naming every camera of the batch that was not sent or not confirmed, as
+// the later parts' answers come.
+TEST_F(ManageTest, ABatchInSeveralPartsNamesTheFailuresOfEveryPart) {
+  open();
+  const auto element = [](const char* done, const char* oldAddress, const char* newAddress) {
+    return QByteArray("<REQUEST_PARAM IsChangIP=\"") + done + "\" IPAddressOld=\"" + oldAddress +
+           "\" IPAddressNew=\"" + newAddress + "\" Netmask=\"255.255.255.0\" Gateway=\"10.0.0.1\"/>";
+  };
+  const QByteArray refused = "<RESPONSE_PARAM Result=\"-1\"/>";
+  struct Part {
+    bool sent;
+    int result;  // the NVR's answer to a part sent
+    QByteArray answer;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Part> parts;  // one camera each: 10.0.0.5, .6, .7
+    std::string status;
+  } cases[] = {
+      {"refused, unconfirmed, taken",
+       {{true, -1, refused}, {true, 0, element("0", "10.0.0.6", "10.0.0.201")},
+        {true, 0, element("1", "10.0.0.7", "10.0.0.202")}},
+       "The NVR did not confirm the new address of 10.0.0.5. It answered with error -1. "
+       "The NVR did not confirm the new address of 10.0.0.6."},
+      {"the same reason twice makes one list",
+       {{true, 0, element("0", "10.0.0.5", "10.0.0.200")}, {true, 0, element("1", "10.0.0.6", "10.0.0.201")},
+        {true, 0, element("0", "10.0.0.7", "10.0.0.202")}},
+       "The NVR did not confirm the new address of 10.0.0.5, 10.0.0.7."},
+      {"not sent, then an answer",
+       {{false, 0, {}}, {true, 0, element("0", "10.0.0.6", "10.0.0.201")},
+        {true, 0, element("1", "10.0.0.7", "10.0.0.202")}},
+       "The NVR did not confirm the new address of 10.0.0.5. The request could not be sent. "
+       "The NVR did not confirm the new address of 10.0.0.6."},
+  };
+  for (const Case& c : cases) {
+    search({searchAnswer("10.0.0.5"), searchAnswer("10.0.0.6"), searchAnswer("10.0.0.7")});
+    std::vector<ChannelModifyIPInfo> changes(3);
+    for (int i = 0; i < 3; ++i) {
+      const std::string address = "10.0.0." + std::to_string(5 + i);
+      for (const SearchDevInfo* r : widget->searchRecords())
+        if (address == r->ipAddress) chChangeFromSearch(*r, &changes[i]);
+      ASSERT_EQ(std::string(changes[i].ipAddress), address) << c.name;
+      std::snprintf(changes[i].newIPAddress, sizeof changes[i].newIPAddress, "10.0.0.%d", 200 + i);
+    }
+    // The parts the device layer refuses to send.
+    size_t call = 0;
+    RemoteCfgRequest::sdk().localSet = [&](int, int code, const char* text, int channel) {
+      sdk.requests.push_back({"set", code, text ? text : "", channel});
+      return c.parts[call++].sent ? 0 : -1;
+    };
+    sdk.requests.clear();
+    widget->sendBatchModifyIP(changes.data(), 3, 400);  // room for one camera a request
+    ASSERT_EQ(sdk.of(3810).size(), 3u) << c.name;
+    for (const Part& p : c.parts)
+      if (p.sent) answer(3810, p.result, p.answer);
+    EXPECT_EQ(widget->m_lblSaveStatus->text().toStdString(), c.status) << c.name;
+    sdk.install();
+  }
 }
 
 TEST_F(ManageTest, ChangeAnswersUpdateRowAndRecord) {
