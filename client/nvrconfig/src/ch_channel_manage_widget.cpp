@@ -392,6 +392,11 @@ void MainChannelManageWidget::OnGetNVRListTimer() {
   const char* param = isCloudDevice(m_device) ? "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>" : "";
   // The list itself is heard from the answer router; the answer to the
   // request tells whether the table still shows what the NVR holds.
+  // One poll at a time: answers are taken in sending order, so with several
+  // waiting, an NVR that missed one would have each answer taken by the poll
+  // before, and a silent NVR would gather a poll every 3 s until the first
+  // one's deadline.
+  if (m_listReads.pending()) return;
   ORV_DEV_INFO* nvr = m_device;
   QPointer<MainChannelManageWidget> self(this);
   m_listReads.send(nvr, nvrGet(3803, QByteArray(param)), [self, nvr](const RequestOutcome& o) {

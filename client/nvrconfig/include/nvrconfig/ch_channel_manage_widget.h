@@ -8,7 +8,8 @@
 // NVR, and open the NVR's network settings.
 //
 // Everything it sends leaves through RemoteCfgRequest: camera search 3801 /
-// 3802, channel list 3803 (polled every 3 s while open), channel command
+// 3802, channel list 3803 (polled every 3 s while open,
+// one poll waiting at a time), channel command
 // 3804, deletion 3811, address changes 3809 / 3810. The NVR's answers come
 // from the answer router, on the GUI thread (ch_channel_answers.cpp). A
 // binding or a deletion is judged by the NVR's answer to it: what follows a
@@ -308,7 +309,7 @@ class MainChannelManageWidget : public DropShadowWidget {
   std::list<std::shared_ptr<PendingSave>> m_saves;
   NvrRequests m_addressChanges;  // 3809 / 3810 awaiting the NVR's answers
   NvrRequests m_search;          // the running search's 3801
-  NvrRequests m_listReads;       // the channel list polls (3803) awaiting answers
+  NvrRequests m_listReads;       // the channel list poll (3803) awaiting its answer
   QString m_listFailure;         // the status line's word on an unanswered poll
   // A poll's outcome: 0 taken, else the NVR's result or kNotSent.
   void onListRead(int result);

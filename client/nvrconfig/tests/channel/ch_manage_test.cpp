@@ -241,6 +241,25 @@ TEST_F(ManageTest, AChannelListTheNvrDoesNotSendIsTold) {
   setDeviceAnswerDeadlineMs(0);
 }
 
+// A poll is not sent while the one before waits for its answer: a silent NVR
+// gathers no pile of polls, and each answer is the one poll's.
+TEST_F(ManageTest, OneChannelListPollWaitsAtATime) {
+  setDeviceAnswerDeadlineMs(50);
+  open();
+  widget->OnGetNVRListTimer();
+  widget->OnGetNVRListTimer();
+  EXPECT_EQ(sdk.of(3803).size(), 1u) << "the first poll still waits";
+  answer(3803, 0, channelInfo(1, "192.168.1.20").toUtf8());
+  EXPECT_EQ(cell(0, 1), "192.168.1.20");
+  widget->OnGetNVRListTimer();
+  EXPECT_EQ(sdk.of(3803).size(), 2u) << "answered: the next poll goes";
+  // Unanswered by its deadline: the poll after it goes out.
+  EXPECT_TRUE(waitUntil([&] { return !widget->m_lblSaveStatus->text().isEmpty(); }, 5000));
+  widget->OnGetNVRListTimer();
+  EXPECT_EQ(sdk.of(3803).size(), 3u);
+  setDeviceAnswerDeadlineMs(0);
+}
+
 TEST_F(ManageTest, ChannelListRtspUnknownStateAndRefusals) {
   open();
   widget->onChannelListResponse(&nvr, "<ChannelInfo ChannelId=\"1\" IpAddr=\"\" Protocol=\"RTSP\" "
