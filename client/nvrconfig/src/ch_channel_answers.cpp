@@ -112,11 +112,7 @@ int MainChannelManageWidget::sendAddressChange(ORV_DEV_INFO* nvr, int code, cons
 QString MainChannelManageWidget::addressFailureText(const QStringList& cameras, int result) const {
   if (cameras.isEmpty()) return QString();
   QString text = tr("The NVR did not confirm the new address of %1.").arg(cameras.join(QStringLiteral(", ")));
-  if (result == kNotSent)
-    text += QLatin1Char(' ') + tr("The request could not be sent.");
-  else if (result != 0)
-    text += QLatin1Char(' ') + (nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
-                                                     : tr("It answered with error %1.").arg(result));
+  if (result != 0) text += QLatin1Char(' ') + resultReason(result);
   return text;
 }
 
@@ -135,6 +131,12 @@ void MainChannelManageWidget::showAddressFailures(const BatchFailures& failures)
   QStringList parts;
   for (const std::pair<int, QStringList>& g : failures.byResult) parts += addressFailureText(g.second, g.first);
   if (m_lblSaveStatus && !parts.isEmpty()) m_lblSaveStatus->setText(parts.join(QLatin1Char(' ')));
+}
+
+QString MainChannelManageWidget::resultReason(int result) const {
+  if (result == kNotSent) return tr("The request could not be sent.");
+  if (nvrUnanswered(result)) return nvrUnansweredText(result, tr("It did not answer."));
+  return tr("It answered with error %1.").arg(result);
 }
 
 int MainChannelManageWidget::sendAndWatch(int code, const QList<QByteArray>& texts, std::function<void(int)> done) {
@@ -178,8 +180,5 @@ void MainChannelManageWidget::showSaveFailure(int code, int result) {
 
 QString MainChannelManageWidget::saveFailureText(int code, int result) const {
   const QString what = code == 3811 ? tr("The NVR did not delete the channel.") : tr("The NVR did not bind the camera.");
-  const QString why = result == kNotSent        ? tr("The request could not be sent.")
-                      : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
-                                              : tr("It answered with error %1.").arg(result);
-  return what + QLatin1Char(' ') + why;
+  return what + QLatin1Char(' ') + resultReason(result);
 }

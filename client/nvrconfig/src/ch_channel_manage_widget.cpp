@@ -413,11 +413,8 @@ void MainChannelManageWidget::onListRead(int result) {
     m_listFailure.clear();
     return;
   }
-  const QString why = result == kNotSent        ? tr("The request could not be sent.")
-                      : nvrUnanswered(result) ? nvrUnansweredText(result, tr("It did not answer."))
-                                              : tr("It answered with error %1.").arg(result);
   m_listFailure = tr("The NVR did not send its channel list: the channels shown may be out of date.") +
-                  QLatin1Char(' ') + why;
+                  QLatin1Char(' ') + resultReason(result);
   m_lblSaveStatus->setText(m_listFailure);
 }
 

@@ -53,14 +53,7 @@ void MainChannelManageWidget::onSearchFailed(int result) {
     setActionControlsEnabled(true);
   }
   if (!m_lblSaveStatus) return;
-  QString why;
-  if (result == kNotSent)
-    why = tr("The request could not be sent.");
-  else if (nvrUnanswered(result))
-    why = nvrUnansweredText(result, tr("It did not answer."));
-  else
-    why = tr("It answered with error %1.").arg(result);
-  m_lblSaveStatus->setText(tr("The NVR did not search for cameras.") + QLatin1Char(' ') + why);
+  m_lblSaveStatus->setText(tr("The NVR did not search for cameras.") + QLatin1Char(' ') + resultReason(result));
 }
 
 void MainChannelManageWidget::OnDevSearchTimer() {

@@ -275,6 +275,9 @@ class MainChannelManageWidget : public DropShadowWidget {
     void add(const QStringList& cameras, int result);
   };
   void showAddressFailures(const BatchFailures& failures);
+  // Why a request failed, as the status line says it: kNotSent, no answer
+  // (kNvrNoAnswer, kNvrConnectionLost) or the NVR's result.
+  QString resultReason(int result) const;
 
   ChannelManageHost* m_videoGrid = nullptr;
   ChannelModifyIPDlg* m_modifyIPDlg = nullptr;
