@@ -21,9 +21,13 @@ class AddChannelDevDlg : public ChannelCameraDlg {
   int targetChannel() const { return m_targetChannel; }
   static bool isIPv4Address(const QString& text);
 
+ public slots:
+  // Ends the dialog as its close button does: the answer it waits for is no
+  // longer taken, its fields are emptied.
+  void onbtnCloseclicked();
+
  private slots:
   void ProtocolCmbBoxValueChanged();
-  void onbtnCloseclicked();
   void onbtnOkClicked();
   void onbtnCancleClicked();
 

@@ -344,9 +344,10 @@ void MainChannelManageWidget::onbtnCloseclicked() {
   m_listFailure.clear();
   // A camera dialog is for a channel or camera of the NVR shown here: left
   // open, its OK would act on whichever NVR the dialog shows next.
-  for (QObject* d : {static_cast<QObject*>(m_addDevDlg), static_cast<QObject*>(m_editDevDlg),
-                     static_cast<QObject*>(m_modifyIPDlg), static_cast<QObject*>(m_modifyAllIPDlg)})
-    QMetaObject::invokeMethod(d, "onbtnCloseclicked", Qt::DirectConnection);
+  m_addDevDlg->onbtnCloseclicked();
+  m_editDevDlg->onbtnCloseclicked();
+  m_modifyIPDlg->onbtnCloseclicked();
+  m_modifyAllIPDlg->onbtnCloseclicked();
   clearChannelTable();
   if (m_videoGrid) m_videoGrid->setRemoteDialogShown(false);
   DropShadowWidget::reject();

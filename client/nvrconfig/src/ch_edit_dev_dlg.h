@@ -24,8 +24,12 @@ class ChannelEditDevDlg : public ChannelCameraDlg {
   int channelId() const { return m_channelId; }
   const SearchDevInfo& deviceInfo() const { return m_deviceInfo; }
 
- private slots:
+ public slots:
+  // Ends the dialog as its close button does: the answer it waits for is no
+  // longer taken.
   void onbtnCloseclicked();
+
+ private slots:
   void onbtnOkClicked();
   void onbtnCancleClicked();
   void ProtocolCmbBoxValueChanged();
