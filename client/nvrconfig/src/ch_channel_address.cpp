@@ -132,6 +132,7 @@ int MainChannelManageWidget::sendBatchModifyIP(const ChannelModifyIPInfo* change
   auto failures = std::make_shared<BatchFailures>();
   QPointer<MainChannelManageWidget> self(this);
   auto told = [self, failures](const QStringList& cameras, int why) {
+    if (cameras.isEmpty()) return;  // a part the NVR confirmed leaves the line as it is
     failures->add(cameras, why);
     self->showAddressFailures(*failures);  // run only while the dialog shows the NVR
   };
