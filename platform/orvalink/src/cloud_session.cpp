@@ -252,7 +252,10 @@ void fetchIotToken(uint64_t generation) {
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
-        if (s.generation != generation) return;
+        // The token is this instance's: once the host named another instance
+        // (whose own fetch waits behind this one) or gave a token itself, it
+        // is nobody's.
+        if (s.generation != generation || s.iotInstance != instance || !s.iotToken.empty()) return;
         s.iotToken = token;
     }
     deliverAux(OL_AUX_IOT_TOKEN, token.c_str(), token.size() + 1);

@@ -291,6 +291,40 @@ TEST_F(CloudSessionTest, AnEmptyIotTokenIsFetchedAndHandedOverAs8275) {
     EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty());
 }
 
+// The host names another instance while the first one's token is still
+// being fetched: the first answer is not handed over as the second's, and the
+// second instance's own token is fetched and handed over once.
+TEST_F(CloudSessionTest, AnIotTokenFetchedForAnInstanceTheHostReplacedIsNotHandedOver) {
+    signIn();
+    const char *first = "fedcba9876543210fedcba9876543210";
+    const char *second = "00112233445566778899aabbccddeeff";
+    ASSERT_EQ(cloud.Post("/_control/script", R"({"method":"GET","path":"/kalmora-iot/iot/token",)"
+                                             R"("action":"delay","delayMs":800,"times":1})")
+                  .status,
+              200);
+    struct ClearScripts {
+        cloudsim_testing::CloudSimProcess &c;
+        ~ClearScripts() { c.Delete("/_control/script"); }
+    } clearScripts{cloud};
+    const int asked = J(received("/kalmora-iot/iot/token")).size("requests");
+    AuxLog::instance().clear();
+    ASSERT_EQ(OL_SetIotToken(first, ""), 0);
+    ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > asked; }))
+        << "the first instance's token was not asked for";
+    ASSERT_EQ(OL_SetIotToken(second, ""), 0);
+    ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > asked + 1; }, 10000))
+        << "the second instance's token was never asked for; tokens handed over: "
+        << AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).size();
+    ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }))
+        << "no token handed over";
+    J q(received("/kalmora-iot/iot/token"));
+    EXPECT_EQ(q.str("requests." + std::to_string(asked + 1) + ".query"),
+              std::string("clientId=0123456789abcdef0123456789abcdef&instanceId=") + second);
+    // The engine fetches one token at a time: the first answer was dealt with
+    // before the second request left.
+    EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).size(), 1u) << "the first instance's token was handed over too";
+}
+
 TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
     char buf[1024];
     char a[256], b[256], c[256];
