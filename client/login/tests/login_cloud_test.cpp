@@ -47,10 +47,19 @@ class LoginCloud : public LoginStateTest {
     core_ = new KalmoraClientFunction(sink_);
   }
   void TearDown() override {
+    sim_->Delete("/_control/script");  // what a case scripted ends with it
     delete core_;
     delete sink_;
     KalmoraClientFunction::setPinger(nullptr);
     LoginStateTest::TearDown();
+  }
+  // The cloud answers its next `times` password or scan sign-ins (-1: every
+  // one) 1.5 s late, until the case ends.
+  static void delaySignIns(int times) {
+    const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
+                                                  R"("action":"delay","delayMs":1500,"times":)" +
+                                                      std::to_string(times) + "}");
+    ASSERT_EQ(r.status, 200) << r.body;
   }
   static void scan(int status) {
     const auto r = sim_->Post("/_control/scan", QJsonDocument(QJsonObject{{"status", status}}).toJson().toStdString());
@@ -114,12 +123,7 @@ TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
 // names its account, the session it opened ends, and the local login that
 // follows is the one that counts.
 TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
-  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
-                                                R"("action":"delay","delayMs":1500,"times":1})");
-  ASSERT_EQ(r.status, 200) << r.body;
-  struct ClearScripts {
-    ~ClearScripts() { sim_->Delete("/_control/script"); }
-  } clearScripts;
+  ASSERT_NO_FATAL_FAILURE(delaySignIns(1));
   LoginWidget w;
   w.show();
   QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
@@ -154,12 +158,7 @@ TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
 // its session ends although the dialog goes at once, as the main window
 // destroys it as soon as its exec() returns (the result was still queued).
 TEST_F(LoginCloud, ALeftSignInThatSucceedsWhileTheDialogClosesLeavesNoSession) {
-  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
-                                                R"("action":"delay","delayMs":1500,"times":-1})");
-  ASSERT_EQ(r.status, 200) << r.body;
-  struct ClearScripts {
-    ~ClearScripts() { sim_->Delete("/_control/script"); }
-  } clearScripts;
+  ASSERT_NO_FATAL_FAILURE(delaySignIns(-1));
   for (const bool byCancel : {false, true}) {
     SCOPED_TRACE(byCancel ? "left by Cancel" : "left by the local login");
     {
@@ -205,12 +204,7 @@ TEST_F(LoginCloud, AScanSignInTheUserLeftKeepsNoAccountAndNoToken) {
   w.show();
   QRCodeWidget* qr = openScanCode(w);
   ASSERT_NE(qr, nullptr);
-  const auto r = sim_->Post("/_control/script", R"({"method":"POST","path":"/kalmora-member-auth/oauth/token",)"
-                                                R"("action":"delay","delayMs":1500,"times":1})");
-  ASSERT_EQ(r.status, 200) << r.body;
-  struct ClearScripts {
-    ~ClearScripts() { sim_->Delete("/_control/script"); }
-  } clearScripts;
+  ASSERT_NO_FATAL_FAILURE(delaySignIns(1));
   scan(3);
   ASSERT_TRUE(waitUntil([&] {
     if (qr->status() == 2) QMetaObject::invokeMethod(&w, "slotScanQRCodeCheckTimeout");
