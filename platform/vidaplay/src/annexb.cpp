@@ -295,6 +295,10 @@ std::vector<uint8_t> extractParameterSets(const uint8_t *data, size_t size, Vide
   std::vector<uint8_t> out;
   for (const auto &n : splitAnnexB(data, size, codec)) {
     if (!isParameterSetNal(codec, n.type)) continue;
+    // An H.265 parameter set of another layer (nuh_layer_id not 0) is one
+    // the decoder ignores and the check of the sets never reads; handed to
+    // the MP4 muxer, a garbled one kept its header writing busy for minutes.
+    if (codec == VideoCodec::H265 && (n.size < 2 || (((n.data[0] & 1) << 5) | (n.data[1] >> 3)) != 0)) continue;
     static const uint8_t kStart[4] = {0, 0, 0, 1};
     out.insert(out.end(), kStart, kStart + 4);
     out.insert(out.end(), n.data, n.data + n.size);

@@ -307,6 +307,19 @@ TEST(AnnexB, SplitsStartCodesOfBothLengths) {
   EXPECT_TRUE(splitAnnexB(none, sizeof(none), VideoCodec::H264).empty());
 }
 
+// H.265 parameter sets of another layer than the base one are left out: the
+// decoder ignores them, and a garbled one (here an encoder's text after the
+// header of an SPS of layer 36) kept the MP4 muxer's header writing busy for
+// minutes.
+TEST(AnnexB, H265ParameterSetsOfAnotherLayerAreLeftOut) {
+  const uint8_t s[] = {0, 0, 0, 1, 0x40, 0x01, 0x0c, 0,    0,    0,    1,    0x42, 0x01, 0x01, 0, 0, 0, 1,
+                       0x44, 0x01, 0xc0, 0,    0,    0, 1,    0x43, 0x20, 'x',  '2',  '6',  '5', 0, 0, 1,
+                       0x40, 0x09, 0x0c, 0,    0,    1, 0x26, 0x01, 0xaf};
+  const auto ps = extractParameterSets(s, sizeof(s), VideoCodec::H265);
+  const uint8_t want[] = {0, 0, 0, 1, 0x40, 0x01, 0x0c, 0, 0, 0, 1, 0x42, 0x01, 0x01, 0, 0, 0, 1, 0x44, 0x01, 0xc0};
+  EXPECT_EQ(std::vector<uint8_t>(want, want + sizeof(want)), ps);
+}
+
 // Start codes wherever the 16-, 32- and 64-byte steps of the walk put them
 // (straddling a step, in the last bytes, a 4-byte code split across a step)
 // and zero runs that are not start codes: the units are the ones a

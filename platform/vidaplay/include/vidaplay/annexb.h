@@ -30,7 +30,8 @@ bool isSpsNal(VideoCodec codec, int type);
 bool isKeyFrame(const uint8_t *data, size_t size, VideoCodec codec);
 
 // The parameter-set NAL units of the buffer, each with a 4-byte start code,
-// in stream order. Empty when there are none.
+// in stream order; for H.265 those of the base layer only. Empty when there
+// are none.
 std::vector<uint8_t> extractParameterSets(const uint8_t *data, size_t size, VideoCodec codec);
 
 // True when the parameter sets in the buffer are complete for the codec
