@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # tool chain
   build-essential cmake ninja-build ccache pkg-config git
+  python3 universal-ctags  # the check that every function the programs define is called (tools/unwired)
   # Qt 5
   qtbase5-dev qtmultimedia5-dev libqt5websockets5-dev libqt5opengl5-dev libqt5svg5-dev
   qttools5-dev qttools5-dev-tools libqt5sql5-sqlite

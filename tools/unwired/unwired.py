@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Functions the programs define and never call.
+
+Lists every function defined in the programs' and libraries' own sources (client/, libzelrtc/,
+clipvane/, kalwatch/, platform/; their tests, test support, tools, fuzz and bench left out) whose
+name no code of the programs uses: only tests call it, or nothing does. Each such function must be
+wired into the program, removed, or listed with its reason in exceptions.tsv beside this script.
+
+    tools/unwired/unwired.py [--root DIR] [--list] [--exceptions FILE]
+
+Without --list it checks: it exits 1 and names each unlisted function, and each listed one that
+is no longer unwired (its line is to be removed), and 0 when the list and the sources agree.
+--list prints every such function with the number of test references, listed or not.
+
+How a use is told: the sources are read without comments; a name is used when a word of that name
+stands anywhere in the programs' code or string literals (a Qt slot named in SLOT() or
+invokeMethod is a use) other than on a declaration or definition line of a function of that name
+or inside the body of one. Names are compared without their class, so a same-named method of
+another class counts as a use: the check misses some unwired functions, it never calls a used one
+unwired for that reason. Virtual functions and overrides, constructors and destructors, operators,
+main, the flat C interfaces (ZELRTC_, VOVARE_), the platform layers' public headers
+(platform/*/include) and slots a .ui file connects by name (on_<object>_<signal>) count as used.
+Needs universal-ctags.
+"""
+import argparse
+import collections
+import json
+import os
+import re
+import subprocess
+import sys
+
+SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
+PROGRAM_TOP = ('client/', 'libzelrtc/', 'clipvane/', 'kalwatch/', 'platform/')
+TEST_DIR = re.compile(r'(^|/)(tests?|testing|testsrc|testcard|tools|fuzz|bench)(/|$)')
+TEST_FILE = re.compile(r'(^|/)(test_[^/]*|[^/]*_test\.[^/]*|[^/]*(stub|mock|fake)[^/]*)$', re.I)
+PUBLIC_LAYER = re.compile(r'^platform/[^/]+/include/')
+WORD = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
+
+
+def git_files(root):
+    out = subprocess.run(['git', 'ls-files', '-co', '--exclude-standard'], cwd=root,
+                         capture_output=True, text=True, check=True).stdout
+    return [f for f in out.split('\n') if f and os.path.isfile(os.path.join(root, f))]
+
+
+def code_only(text):
+    """The text with comments blanked; string literals are kept (a slot named in one is a use).
+    Line structure is kept so that line numbers still match."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '/' and text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif c == '/' and text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append('\n' * text.count('\n', i, j))
+            i = j
+        elif c == '"':
+            j = i + 1
+            while j < n and text[j] != '"' and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def ctags(root, files, program='ctags'):
+    cmd = [program, '--output-format=json', '--languages=C,C++', '--language-force=C++',
+           '--kinds-c++=fp', '--fields=+neKSZ', '--fields-c++=+{properties}', '-f', '-', '-L', '-']
+    res = subprocess.run(cmd, cwd=root, input='\n'.join(files), capture_output=True, text=True,
+                         check=True)
+    tags = []
+    for line in res.stdout.split('\n'):
+        if line.startswith('{'):
+            t = json.loads(line)
+            if t.get('_type') == 'tag':
+                tags.append(t)
+    return tags
+
+
+def is_dispatched(tag):
+    props = tag.get('properties', '')
+    pattern = tag.get('pattern', '')
+    return ('virtual' in props or 'override' in props or re.search(r'\b(virtual|override|final)\b',
+                                                                      pattern) is not None)
+
+
+def candidates(root, ctags_program='ctags'):
+    files = [f for f in git_files(root) if SRC_EXT.search(f)]
+    program = [f for f in files if f.startswith(PROGRAM_TOP) and not TEST_DIR.search(f)
+               and not TEST_FILE.search(f)]
+    program_set = set(program)
+    test_side = [f for f in files if f not in program_set]
+    ui_files = [f for f in git_files(root) if f.endswith('.ui') and f.startswith(PROGRAM_TOP)]
+
+    tags = [t for t in ctags(root, program, ctags_program) if not t['name'].startswith('__anon')]
+    by_name = collections.defaultdict(list)
+    for t in tags:
+        by_name[t['name']].append(t)
+
+    # Lines that declare or define a name, and the bodies of its definitions: a word there is not
+    # a use of that name.
+    own = collections.defaultdict(lambda: collections.defaultdict(list))
+    for t in tags:
+        own[t['name']][t['path']].append((t['line'], t.get('end', t['line'])))
+
+    uses = collections.Counter()
+    for path in program:
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+            lines = code_only(fh.read()).split('\n')
+        for no, line in enumerate(lines, 1):
+            for w in set(WORD.findall(line)):
+                if w not in by_name:
+                    continue
+                spans = own[w].get(path, ())
+                if any(a <= no <= b for a, b in spans):
+                    continue
+                uses[w] += 1
+
+    test_refs = collections.Counter()
+    for path in test_side:
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+            for w in WORD.findall(code_only(fh.read())):
+                if w in by_name:
+                    test_refs[w] += 1
+
+    ui_slots = set()
+    for path in ui_files:
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+            for obj in re.findall(r'name="([A-Za-z_][A-Za-z0-9_]*)"', fh.read()):
+                ui_slots.add(obj)
+
+    found = []
+    for name, group in by_name.items():
+        if uses[name]:
+            continue
+        if name == 'main' or name.startswith(('ZELRTC_', 'VOVARE_', 'operator', '~')):
+            continue
+        if any(is_dispatched(t) for t in group):
+            continue
+        if any(PUBLIC_LAYER.search(t['path']) for t in group):
+            continue
+        m = re.match(r'on_(.+)_[A-Za-z]+$', name)
+        if m and m.group(1) in ui_slots:
+            continue
+        for t in group:
+            if t['kind'] != 'function':
+                continue
+            scope = t.get('scope', '')
+            if scope.split('::')[-1] == name:
+                continue  # a constructor
+            found.append({'key': (scope + '::' + name) if scope else name, 'path': t['path'],
+                          'line': t['line'], 'tests': test_refs[name]})
+    # A name defined in a header and declared elsewhere gives one row per definition.
+    found.sort(key=lambda r: (r['path'], r['line']))
+    return found
+
+
+def read_exceptions(path):
+    rows = {}
+    if not os.path.exists(path):
+        return rows
+    with open(path, encoding='utf-8') as fh:
+        for no, line in enumerate(fh, 1):
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            if len(parts) < 3 or not parts[2].strip():
+                sys.exit('%s:%d: a line is "function<TAB>file<TAB>reason"; the reason is missing'
+                         % (path, no))
+            rows[(parts[0], parts[1])] = parts[2]
+    return rows
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[1])
+    ap.add_argument('--root', default=os.path.join(here, '..', '..'))
+    ap.add_argument('--exceptions', default=os.path.join(here, 'exceptions.tsv'))
+    ap.add_argument('--list', action='store_true')
+    ap.add_argument('--ctags', default='ctags', help='the universal-ctags program')
+    args = ap.parse_args()
+
+    found = candidates(args.root, args.ctags)
+    listed = read_exceptions(args.exceptions)
+    if args.list:
+        for r in found:
+            mark = 'listed' if (r['key'], r['path']) in listed else 'NEW'
+            print('%s\t%s\t%s:%d\ttests=%d' % (mark, r['key'], r['path'], r['line'], r['tests']))
+        return 0
+
+    keys = {(r['key'], r['path']) for r in found}
+    new = [r for r in found if (r['key'], r['path']) not in listed]
+    stale = sorted(k for k in listed if k not in keys)
+    for r in new:
+        print('unwired: %s (%s:%d) is defined and no code of the programs calls it%s: call it '
+              'where its step belongs, remove it, or list it with its reason in %s'
+              % (r['key'], r['path'], r['line'],
+                 ' (only tests do)' if r['tests'] else '', os.path.relpath(args.exceptions)))
+    for key, path in stale:
+        print('unwired: %s (%s) is listed as uncalled but the programs call it now, or it is '
+              'gone: remove its line from %s' % (key, path, os.path.relpath(args.exceptions)))
+    print('unwired: %d functions no program code calls, %d of them listed with a reason; %d new, '
+          '%d listed no longer uncalled' % (len(found), len(found) - len(new), len(new), len(stale)))
+    return 1 if new or stale else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
