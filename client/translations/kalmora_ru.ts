@@ -4577,6 +4577,10 @@ Please wait.</source>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
+        <source>Only the zoom of this camera can be controlled</source>
+        <translation>Для этой камеры доступно только управление зумом</translation>
+    </message>
+    <message>
         <source>Upper left</source>
         <translation>Вверх-влево</translation>
     </message>
@@ -6475,6 +6479,10 @@ two inputs is inconsistent</source>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
+    <message>
+        <source>The stored patrol schemes were damaged: the damaged entries were left out, and the default scheme (all devices) is used where the enabled scheme was not known.</source>
+        <translation>Сохранённые схемы патрулирования были повреждены: повреждённые записи пропущены, а там, где включённая схема неизвестна, используется схема по умолчанию (все устройства).</translation>
+    </message>
     <message>
         <source>default</source>
         <translation>по умолчанию</translation>
@@ -11827,6 +11835,10 @@ get the device ID</source>
 </context>
 <context>
     <name>WatchPresetDlg</name>
+    <message>
+        <source>The camera did not report its watch position.</source>
+        <translation>Камера не сообщила свою позицию ожидания.</translation>
+    </message>
     <message>
         <source>Set</source>
         <translation>Задать</translation>

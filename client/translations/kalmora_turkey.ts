@@ -4577,6 +4577,10 @@ lütfen bekleyin.</translation>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
+        <source>Only the zoom of this camera can be controlled</source>
+        <translation>Bu kamerada yalnızca yakınlaştırma kontrol edilebilir</translation>
+    </message>
+    <message>
         <source>Upper left</source>
         <translation>Sol üst</translation>
     </message>
@@ -6475,6 +6479,10 @@ two inputs is inconsistent</source>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
+    <message>
+        <source>The stored patrol schemes were damaged: the damaged entries were left out, and the default scheme (all devices) is used where the enabled scheme was not known.</source>
+        <translation>Kayıtlı devriye şemaları bozulmuştu: bozuk kayıtlar atlandı ve etkin şemanın bilinmediği yerde varsayılan şema (tüm cihazlar) kullanılıyor.</translation>
+    </message>
     <message>
         <source>default</source>
         <translation>varsayılan</translation>
@@ -11827,6 +11835,10 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>WatchPresetDlg</name>
+    <message>
+        <source>The camera did not report its watch position.</source>
+        <translation>Kamera bekleme konumunu bildirmedi.</translation>
+    </message>
     <message>
         <source>Set</source>
         <translation>Ayarla</translation>

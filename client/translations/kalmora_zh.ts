@@ -4578,6 +4578,10 @@ Please wait.</source>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
+        <source>Only the zoom of this camera can be controlled</source>
+        <translation>此摄像机仅可控制变焦</translation>
+    </message>
+    <message>
         <source>Upper left</source>
         <translation>左上</translation>
     </message>
@@ -6476,6 +6480,10 @@ two inputs is inconsistent</source>
 </context>
 <context>
     <name>PatrolSchemeManager</name>
+    <message>
+        <source>The stored patrol schemes were damaged: the damaged entries were left out, and the default scheme (all devices) is used where the enabled scheme was not known.</source>
+        <translation>保存的巡逻方案已损坏：已忽略损坏的条目，启用的方案无法识别时使用默认方案（全部设备）。</translation>
+    </message>
     <message>
         <source>default</source>
         <translation>默认</translation>
@@ -11828,6 +11836,10 @@ get the device ID</source>
 </context>
 <context>
     <name>WatchPresetDlg</name>
+    <message>
+        <source>The camera did not report its watch position.</source>
+        <translation>摄像机未返回其看守位。</translation>
+    </message>
     <message>
         <source>Set</source>
         <translation>设置</translation>

@@ -558,6 +558,14 @@ void MainViewConsoleForm::patrolStartBranch() {
   const QVector<ORV_DEV_INFO*> devices = m_page ? m_page->patrolDevices().toVector() : QVector<ORV_DEV_INFO*>();
   if (MainviewVideoWidget* g = grid()) g->startPatrol(devices, store->getEnabledSchemeSplitScreen());
   m_btnPatrol->setToolTip(tr("Stop Patrol") + schemeSuffix());
+  // A patrol of repaired schemes says once what was repaired.
+  if (store->takeDamageNotice()) {
+    m_labPatrol->setText(PatrolSchemeManager::damageText());
+    QTimer::singleShot(m_captureMessageMs * 3, Qt::PreciseTimer, this, [this] {
+      m_labPatrol->setText(tr("Patroling..."));
+      m_labPatrol->setVisible(m_patrolling);
+    });
+  }
 }
 
 void MainViewConsoleForm::on_m_btnPatrol_clicked() {

@@ -126,6 +126,10 @@ void PatrolConfigDlg::fitDeviceColumns() {
 void PatrolConfigDlg::showEvent(QShowEvent* event) {
   fitDeviceColumns();
   DropShadowWidget::showEvent(event);
+  // Schemes the store found damaged are listed repaired; the user hears of it
+  // once, over the dialog that shows them.
+  if (m_store->takeDamageNotice())
+    QTimer::singleShot(0, this, [this] { showTips(PatrolSchemeManager::damageText()); });
 }
 
 void PatrolConfigDlg::appendSchemeRow(const PatrolScheme& scheme, bool enabled) {

@@ -13,23 +13,30 @@
 namespace {
 const char kDocumentKey[] = "PatrolScheme";
 
-PatrolDevice readDevice(const QJsonValue& v) {
+PatrolDevice readDevice(const QJsonObject& o) {
   PatrolDevice d;
-  const QJsonObject o = v.toObject();
   d.id = o.value("id").toString();
   d.isCloud = o.value("isCloud").toBool(false);
   d.channel = o.value("channel").toInt(0);
   return d;
 }
 
-PatrolScheme readScheme(const QJsonValue& v) {
+// A scheme object; entries that are not objects or name no device are left
+// out (*damaged then set).
+PatrolScheme readScheme(const QJsonObject& o, bool* damaged) {
   PatrolScheme s;
-  const QJsonObject o = v.toObject();
   s.name = o.value("SchemeName").toString();
   s.id = o.value("SchemeId").toString();
   s.splitScreen = o.value("SplitScreen").toInt(0);
   s.intervalTime = o.value("IntervalTime").toInt(0);
-  for (const QJsonValue& d : o.value("devices").toArray()) s.devices.append(readDevice(d));
+  for (const QJsonValue& v : o.value("devices").toArray()) {
+    const PatrolDevice d = v.isObject() ? readDevice(v.toObject()) : PatrolDevice();
+    if (d.id.isEmpty()) {
+      *damaged = true;
+      continue;
+    }
+    s.devices.append(d);
+  }
   return s;
 }
 }  // namespace
@@ -61,6 +68,7 @@ DeviceRegistry* PatrolSchemeManager::registry() const {
 void PatrolSchemeManager::load() {
   m_enabledSchemeId.clear();
   m_schemes.clear();
+  m_damaged = false;
   std::string text;
   const long rc = cms_db_loadJsonData(kDocumentKey, text);
   if (rc != 0 || text.empty()) {
@@ -73,10 +81,19 @@ void PatrolSchemeManager::load() {
     const QJsonObject root = doc.object();
     m_enabledSchemeId = root.value("EnableSchemeID").toString();
     for (const QJsonValue& v : root.value("data").toArray()) {
-      PatrolScheme s = readScheme(v);
+      // An element that is no scheme object, or a scheme without an id, is
+      // no scheme: kept, it would be one nobody can tell from the others
+      // (and an empty enabled id would name it).
+      PatrolScheme s = v.isObject() ? readScheme(v.toObject(), &m_damaged) : PatrolScheme();
+      if (s.id.isEmpty()) {
+        m_damaged = true;
+        continue;
+      }
       if (s.id == QLatin1String("0")) s.name = tr("default");
       m_schemes.append(s);
     }
+  } else {
+    m_damaged = true;
   }
   // Repair: the default scheme always exists, and the enabled id names a scheme.
   bool haveDefault = false;
@@ -85,8 +102,25 @@ void PatrolSchemeManager::load() {
     if (s.id == QLatin1String("0")) haveDefault = true;
     if (s.id == m_enabledSchemeId) enabledFound = true;
   }
-  if (!haveDefault) m_schemes.prepend(defaultScheme());
-  if (!enabledFound) m_enabledSchemeId = QStringLiteral("0");
+  if (!haveDefault) {
+    m_schemes.prepend(defaultScheme());
+    m_damaged = true;
+  }
+  if (!enabledFound) {
+    m_enabledSchemeId = QStringLiteral("0");
+    m_damaged = true;
+  }
+}
+
+bool PatrolSchemeManager::takeDamageNotice() {
+  const bool tell = m_damaged;
+  m_damaged = false;
+  return tell;
+}
+
+QString PatrolSchemeManager::damageText() {
+  return tr("The stored patrol schemes were damaged: the damaged entries were left out, and the default scheme "
+            "(all devices) is used where the enabled scheme was not known.");
 }
 
 PatrolScheme PatrolSchemeManager::getScheme(const QString& schemeId) const {

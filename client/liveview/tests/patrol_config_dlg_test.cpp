@@ -86,6 +86,29 @@ TEST_F(PatrolDialog, ShowsTheDefaultSchemeLocked) {
   EXPECT_EQ(d.form()->m_btnSplitScreen->property("data").toInt(), 0);
 }
 
+// A damaged store, repaired when it was read: the dialog that lists its
+// schemes says so the first time it shows, and never again; the enabled
+// scheme is the default one, which patrols every device.
+TEST_F(PatrolDialog, ADamagedStoreIsToldOnceWhenTheSchemesShow) {
+  store.reset();
+  ASSERT_EQ(cms_db_saveJsonData("PatrolScheme",
+                                "{\"data\":[7,{\"SchemeId\":\"{a}\",\"SchemeName\":\"A\",\"IntervalTime\":30}]}"),
+            0);
+  store = std::make_unique<PatrolSchemeManager>([this] { return &registry; });
+  TestDlg& d = open();
+  ASSERT_EQ(d.schemeModel()->rowCount(), 2);
+  EXPECT_EQ(cell(0, 1)->checkState(), Qt::Checked) << "the default scheme is the enabled one";
+  EXPECT_EQ(cell(1, 0)->text(), "A");
+  for (int shown = 0; shown < 2; ++shown) {
+    d.show();
+    QApplication::processEvents();
+    d.hide();
+  }
+  ASSERT_EQ(d.tips.size(), 1);
+  EXPECT_EQ(d.tips[0], PatrolSchemeManager::damageText());
+  EXPECT_TRUE(d.tips[0].startsWith("The stored patrol schemes were damaged"));
+}
+
 // The scheme buttons are drawn from skin pictures the build makes: each
 // picture their style sheets name is there (the delete button was blank).
 TEST_F(PatrolDialog, SchemeButtonsHaveTheirPictures) {

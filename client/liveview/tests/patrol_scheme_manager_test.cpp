@@ -124,12 +124,66 @@ TEST_F(SchemeStore, DamagedDocumentsAreRepaired) {
     EXPECT_EQ(m->getSchemes().first().id, "0") << text.constData();
     EXPECT_TRUE(m->isDefaultSchemeEnabled()) << text.constData();
   }
-  // A stored name of the default scheme reads as "default"; blank entries stay.
-  store("{\"EnableSchemeID\":\"0\",\"data\":[{\"SchemeId\":\"0\",\"SchemeName\":\"old\"},7]}");
+  // A stored name of the default scheme reads as "default".
+  store("{\"EnableSchemeID\":\"0\",\"data\":[{\"SchemeId\":\"0\",\"SchemeName\":\"old\"}]}");
   auto m = open();
-  ASSERT_EQ(m->getSchemes().size(), 2);
+  ASSERT_EQ(m->getSchemes().size(), 1);
   EXPECT_EQ(m->getSchemes()[0].name, "default");
-  EXPECT_EQ(m->getSchemes()[1].id, "");
+  EXPECT_FALSE(m->takeDamageNotice());
+}
+
+// A damaged store: elements that are no scheme (not an object, no id) are left
+// out, an enabled id that names no kept scheme falls back to the default
+// scheme "0", and the store says so once. What is left is exactly the schemes
+// that were stored whole, and the first save writes them so.
+TEST_F(SchemeStore, DamagedEntriesAreLeftOutAndTheDefaultSchemeIsEnabled) {
+  const QByteArray a = "{\"SchemeId\":\"{a}\",\"SchemeName\":\"A\",\"IntervalTime\":30}";
+  const QByteArray zero = "{\"SchemeId\":\"0\",\"SchemeName\":\"default\",\"IntervalTime\":20}";
+  struct Case {
+    const char* what;
+    QByteArray text;
+    QString enabled;      // after the load
+    QStringList ids;      // the schemes kept, in order
+    bool damaged;
+  } cases[] = {
+      {"a number among the schemes, no enabled id", "{\"data\":[7," + a + "]}", "0", {"0", "{a}"}, true},
+      {"an empty enabled id and a scheme without id",
+       "{\"EnableSchemeID\":\"\",\"data\":[" + zero + ",{\"SchemeName\":\"B\"}," + a + "]}", "0", {"0", "{a}"}, true},
+      {"an id that is no text", "{\"EnableSchemeID\":\"{a}\",\"data\":[" + zero + ",{\"SchemeId\":5}," + a + "]}",
+       "{a}", {"0", "{a}"}, true},
+      {"an enabled id naming no scheme", "{\"EnableSchemeID\":\"{gone}\",\"data\":[" + zero + "," + a + "]}", "0",
+       {"0", "{a}"}, true},
+      {"a device entry that is no object",
+       "{\"EnableSchemeID\":\"{a}\",\"data\":[" + zero +
+           ",{\"SchemeId\":\"{a}\",\"devices\":[3,{\"id\":\"CAM1\"},{\"channel\":2}]}]}",
+       "{a}", {"0", "{a}"}, true},
+      {"a whole store", "{\"EnableSchemeID\":\"{a}\",\"data\":[" + zero + "," + a + "]}", "{a}", {"0", "{a}"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store(c.text);
+    auto m = open();
+    QStringList ids;
+    for (const PatrolScheme& s : m->getSchemes()) ids << s.id;
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(m->getEnabledSchemeId(), c.enabled);
+    EXPECT_EQ(m->isDefaultSchemeEnabled(), c.enabled == "0");
+    for (const PatrolScheme& s : m->getSchemes())
+      for (const PatrolDevice& d : s.devices) EXPECT_FALSE(d.id.isEmpty()) << "a device entry naming nothing kept";
+    // Told once.
+    EXPECT_EQ(m->takeDamageNotice(), c.damaged);
+    EXPECT_FALSE(m->takeDamageNotice());
+  }
+  // The repaired store is what the next save writes.
+  store("{\"data\":[7," + a + "]}");
+  auto m = open();
+  ASSERT_EQ(m->setEnabledScheme("0"), 0);
+  const QJsonArray data = stored().value("data").toArray();
+  ASSERT_EQ(data.size(), 2);
+  EXPECT_EQ(data[0].toObject().value("SchemeId").toString(), "0");
+  EXPECT_EQ(data[1].toObject().value("SchemeId").toString(), "{a}");
+  EXPECT_EQ(stored().value("EnableSchemeID").toString(), "0");
+  EXPECT_FALSE(open()->takeDamageNotice());
 }
 
 TEST_F(SchemeStore, EnabledDevicesAreLookedUpByKindOfEntry) {

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +20,7 @@
 #include "core/screen_utils.h"
 #include "device/live/ptz_control.h"
 #include "function/client_types.h"
+#include "ptz/preset_dialogs.h"
 #include "ptz/ptz_locate_widget.h"
 #include "ptz/ptz_preset_widget.h"
 #include "ptz/ptz_route_widgets.h"
@@ -216,14 +219,22 @@ int MainviewPTZWidget::getCurrentDevice(ORV_DEV_INFO*& dev) {
 void MainviewPTZWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (layout()) layout()->activate();
-  for (QPushButton* b : {m_btnPreset, m_btnOrbit, m_btnCruise}) {
-    b->setToolTip(b->text());
-    QFont f = font();
-    const int room = b->width() - 6;
-    int px = QFontInfo(f).pixelSize();
-    while (px > 8 && QFontMetrics(f).horizontalAdvance(b->text()) > room) f.setPixelSize(--px);
-    b->setFont(f);
-  }
+  for (QPushButton* b : {m_btnPreset, m_btnOrbit, m_btnCruise}) fitPageButtonText(b);
+}
+
+void MainviewPTZWidget::fitPageButtonText(QPushButton* b) {
+  b->setToolTip(b->text());
+  // The room is what the style leaves for the label (its frame and padding
+  // taken off), at the button's width now: the row's widths change when the
+  // page buttons of another camera are shown or hidden, not only with the panel.
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width() - 2;
+  QFont f = font();
+  int px = QFontInfo(f).pixelSize();
+  while (px > 8 && QFontMetrics(f).horizontalAdvance(b->text()) > room) f.setPixelSize(--px);
+  if (f != b->font()) b->setFont(f);
 }
 
 void MainviewPTZWidget::resetForCurrentDevice() {
@@ -258,13 +269,29 @@ void MainviewPTZWidget::resetForCurrentDevice() {
   m_btnCruise->setVisible(advanced);
   m_btnAdvanced->setVisible(advanced);
   m_btnPreset->setVisible(true);
-  m_pPresetWidget->m_btnPresetWatch->setVisible(dev->capIotPtzControl);
+  m_pPresetWidget->m_btnPresetWatch->setVisible(PTZPresetWidget::offersWatch(dev));
+}
+
+bool MainviewPTZWidget::zoomOnly(const ORV_DEV_INFO* dev) {
+  // A camera with digital zoom keeps its zoom row where the panel is grey for
+  // want of PTZ; an NVR's channels are steered by the NVR, and a shared
+  // cloud camera without the PTZ right is not steered at all.
+  return dev && dev->capIotPtzDigScale && !isNVRDevice(dev) && hasSharePermission(dev, QStringLiteral("005"));
 }
 
 void MainviewPTZWidget::setPTZEnabled(bool enabled, const QString& reason) {
   for (QWidget* w : findChildren<QWidget*>())
     if (w != m_lblDisabledReason) w->setEnabled(enabled);
-  const QString shown = enabled ? QString() : reason;
+  QString shown = enabled ? QString() : reason;
+  if (!enabled) {
+    // Only a playing camera is the current device.
+    ORV_DEV_INFO* dev = nullptr;
+    getCurrentDevice(dev);
+    if (zoomOnly(dev)) {
+      enableZoomButtons();
+      shown = tr("Only the zoom of this camera can be controlled");
+    }
+  }
   m_lblDisabledReason->setText(shown);
   m_lblDisabledReason->setVisible(!shown.isEmpty());
   setToolTip(shown);
@@ -409,6 +436,8 @@ void MainviewPTZWidget::on_m_btnRangeSub_released() { sendStop(); }
 
 bool MainviewPTZWidget::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
+  if (t == QEvent::Resize && (watched == m_btnPreset || watched == m_btnOrbit || watched == m_btnCruise))
+    fitPageButtonText(static_cast<QPushButton*>(watched));
   if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
     if (m_guarded.contains(watched)) {
       ORV_DEV_INFO* dev = nullptr;
@@ -488,6 +517,22 @@ void MainviewPTZWidget::onPTZResponse(const TDevMessageInfo* answer, bool cloud,
   AnalyzeData(answer->text, m_vecPreset);
 }
 
+void MainviewPTZWidget::refreshShownPage(QWidget* page) {
+  // A page opened before its camera's list came shows that list once it is
+  // in, not only at the next switch; a page shown for another device waits.
+  if (!page || m_PTZStackedWidget->currentWidget() != page) return;
+  ORV_DEV_INFO* dev = nullptr;
+  getCurrentDevice(dev);
+  if (!dev) return;
+  if (page == m_pOrbitWidget && m_pOrbitWidget->servesDevice(dev)) {
+    m_pOrbitWidget->setOrbitRouteCount(m_nLocusLineMax);
+  } else if (page == m_pCruiseWidget && m_pCruiseWidget->servesDevice(dev)) {
+    m_pCruiseWidget->setCruiseRoutes(m_cruiseInfo);
+  } else if (page == m_pLocateWidget && m_pLocateWidget->servesDevice(dev)) {
+    m_pLocateWidget->setLocateConfig(m_locateInfo);
+  }
+}
+
 void MainviewPTZWidget::answerToPages(const QByteArray& text) {
   m_pPresetWidget->onDeviceAnswer(text);
   // The route editors take the current device's answers only while they work
@@ -518,9 +563,14 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
     {
       QString name;
       int result = 0;
-      if (ptzanswer::parseResult(text, &name, &result) && result != 0 &&
-          (name == QLatin1String("GetPresetList") || name == QLatin1String("GetWatchGuard")))
-        m_pPresetWidget->setListCurrent(false);
+      // A refused watch position read concerns the watch dialog alone: the
+      // preset list itself was read.
+      if (ptzanswer::parseResult(text, &name, &result) && result != 0) {
+        if (name == QLatin1String("GetPresetList"))
+          m_pPresetWidget->setListCurrent(false);
+        else if (name == QLatin1String("GetWatchGuard"))
+          m_pPresetWidget->watchDialog()->onWatchReadRefused();
+      }
       answerToPages(text);
       return 0;
     }
@@ -536,6 +586,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
       }
       // A locate save waits for these settings read back.
       if (m_pLocateWidget && m_pLocateWidget->servesDevice(dev)) m_pLocateWidget->onDeviceAnswer(text);
+      if (ok) refreshShownPage(m_pLocateWidget);
       return 0;
     }
     case ptzanswer::Kind::Locus:
@@ -544,6 +595,7 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
       // A list cut after its summary keeps the tracks' entries last read whole.
       if (ptzanswer::locusListWhole(text)) m_vecLocusLineData = ptzanswer::parseLocusPoints(text);
       answerToPages(text);
+      refreshShownPage(m_pOrbitWidget);
       return 0;
     case ptzanswer::Kind::Orbit:
       // A list cut short keeps the routes last read whole (a change waiting
@@ -556,12 +608,13 @@ int MainviewPTZWidget::AnalyzeData(char* pData, VEC_PTZPRESET& vecPreset) {
       ptzanswer::parseOrbitPoints(text, &m_vecNormalLineData, &m_vecTrackLineData);
       m_pPresetWidget->setRoutePoints(m_vecNormalLineData, m_vecTrackLineData);
       answerToPages(text);
+      refreshShownPage(m_pCruiseWidget);
       return 0;
     case ptzanswer::Kind::PresetList:
       break;
   }
   const ptzanswer::PresetListRead presets = ptzanswer::readPresetList(text);
-  if (presets.hasGuard) m_pPresetWidget->setWatchGuard(presets.guard);
+  if (presets.hasGuard) m_pPresetWidget->setGuardPreset(presets.guard);
   if (presets.rc == 0) {
     vecPreset = presets.list;
     m_PTZStackedWidget->setCurrentWidget(m_pPresetWidget);

@@ -16,6 +16,7 @@
 
 #include "core/dev_info.h"
 #include "core/screen_utils.h"
+#include "ptz/ptz_preset_widget.h"
 
 namespace {
 void paintTitleStrip(QWidget* w) {
@@ -130,11 +131,11 @@ void AddPresetDlg::on_m_btnOK_clicked() {
     return;
   }
   if (m_listModel) {
+    // Each row keeps the entry it shows: a listed name holding ':' is compared whole.
     for (int r = 0; r < m_listModel->rowCount(); ++r) {
-      const QString row = m_listModel->item(r) ? m_listModel->item(r)->text() : QString();
-      if (row.isEmpty()) continue;
-      const QString tail = row.mid(row.lastIndexOf(QLatin1Char(':')) + 1);
-      if (tail.isEmpty() || tail != value) continue;
+      const QStandardItem* item = m_listModel->item(r);
+      const QString entry = item ? item->data(PTZPresetWidget::kEntryRole).toString() : QString();
+      if (entry.isEmpty() || entry != value) continue;
       if (ptzui::question(tr("Tips"), tr("Whether to overwrite the previous preset point position"), tr("Yes"),
                           tr("No"))) {
         ptzsend::action(dev, ptztext::overwritePreset(value));
@@ -258,7 +259,7 @@ void RunPresetDlg::on_m_btnClose_clicked() { reject(); }
 
 WatchPresetDlg::WatchPresetDlg(QWidget* parent) : QDialog(parent) {
   if (objectName().isEmpty()) setObjectName(QStringLiteral("WatchPresetDlg"));
-  resize(289, 195);
+  resize(289, 212);
   auto button = [this](const char* name, const QString& text, int x) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
@@ -272,6 +273,11 @@ WatchPresetDlg::WatchPresetDlg(QWidget* parent) : QDialog(parent) {
   m_listview = new QListView(this);
   m_listview->setObjectName(QStringLiteral("m_listview"));
   m_listview->setGeometry(10, 10, 271, 141);
+  m_lblNote = new QLabel(this);
+  m_lblNote->setObjectName(QStringLiteral("m_lblNote"));
+  m_lblNote->setGeometry(10, 188, 271, 20);
+  m_lblNote->setTextFormat(Qt::PlainText);
+  m_lblNote->hide();
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
   connect(m_btnGet, &QPushButton::clicked, this, &WatchPresetDlg::on_GetBtnClicked);
   connect(m_btnCall, &QPushButton::clicked, this, &WatchPresetDlg::on_CallBtnClicked);
@@ -292,30 +298,27 @@ void WatchPresetDlg::setPresetList(ORV_DEV_INFO* dev, const VEC_PTZPRESET& prese
   m_model->removeRows(0, m_model->rowCount());
   for (const PTZPRESET_INFO& p : m_presets) {
     const QString entry = p.text();
-    if (entry.contains(QLatin1Char('s')) || entry.contains(QLatin1Char('o')) || entry.indexOf(QLatin1Char('#')) > 0)
-      continue;
-    m_model->appendRow(new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry));
+    if (!PTZPresetWidget::isShownEntry(entry)) continue;
+    auto* row = new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry);
+    row->setData(entry, PTZPresetWidget::kEntryRole);
+    m_model->appendRow(row);
   }
-  m_sendResult = ptzsend::action(m_device.get(), ptztext::request("GetWatchGuard"));
+  m_lblNote->hide();
+  ptzsend::action(m_device.get(), ptztext::request("GetWatchGuard"));
 }
 
-namespace {
-// The preset a row names: its text after the last ':', without a mark the
-// device kept ("(watch postion)").
-QString rowPreset(QString text) {
-  const int mark = text.indexOf(QLatin1Char('('));
-  if (mark > 0) text.truncate(mark);
-  const int colon = text.lastIndexOf(QLatin1Char(':'));
-  return colon >= 0 ? text.mid(colon + 1) : QString();
+void WatchPresetDlg::onWatchReadRefused() {
+  m_lblNote->setText(tr("The camera did not report its watch position."));
+  m_lblNote->show();
 }
-}  // namespace
 
 void WatchPresetDlg::setWatchGuard(int preset) {
   clearWatchMark();
-  // The row of that preset alone (2 is not 12, 0 is not 10).
+  m_lblNote->hide();
+  // The row of that preset alone (2 is not 12, 0 is not 10, nor "Gate:1" 1).
   const QString number = QString::number(preset);
   for (int r = 0; r < m_model->rowCount(); ++r) {
-    if (rowPreset(m_model->item(r)->text()) == number) {
+    if (m_model->item(r)->data(PTZPresetWidget::kEntryRole).toString() == number) {
       markWatchRow(m_model->index(r, 0));
       return;
     }
@@ -338,7 +341,6 @@ void WatchPresetDlg::clearWatchMark() {
 DevInfoPtr WatchPresetDlg::deviceOrClose() {
   DevInfoPtr dev = m_device.lock();
   if (dev) return dev;
-  m_sendResult = -1;
   if (isVisible()) {  // tell once, then the dialog goes
     ptzui::deviceGone();
     reject();
@@ -347,19 +349,18 @@ DevInfoPtr WatchPresetDlg::deviceOrClose() {
 }
 
 void WatchPresetDlg::on_GetBtnClicked() {
-  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::request("GetWatchGuard"));
+  if (const DevInfoPtr dev = deviceOrClose()) ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }
 
 void WatchPresetDlg::on_CallBtnClicked() {
-  if (const DevInfoPtr dev = deviceOrClose()) m_sendResult = ptzsend::action(dev, ptztext::request("CallWatchGuard"));
+  if (const DevInfoPtr dev = deviceOrClose()) ptzsend::action(dev, ptztext::request("CallWatchGuard"));
 }
 
 // The mark follows the camera: it moves with the watch position the camera
-// reports (GetWatchGuard, answered through the panel's setWatchGuard), never
+// reports (GetWatchGuard, answered through the panel's setGuardPreset), never
 // with what was only sent.
 bool WatchPresetDlg::sendDelete(const DevInfoPtr& dev) {
-  m_sendResult = ptzsend::action(dev, ptztext::request("DeleteWatchGuard"));
-  return m_sendResult == 0;
+  return ptzsend::action(dev, ptztext::request("DeleteWatchGuard")) == 0;
 }
 
 void WatchPresetDlg::on_DeleteBtnClicked() {
@@ -376,10 +377,10 @@ void WatchPresetDlg::on_SetBtnClicked() {
   }
   const DevInfoPtr dev = deviceOrClose();
   if (!dev) return;
-  sendDelete(dev);
-  // A mark the device kept is not part of the preset.
-  const QString guard = rowPreset(rows.first().data(Qt::DisplayRole).toString());
+  // The row's own entry: neither the mark nor a ':' in a name is read as the preset.
+  const QString guard = rows.first().data(PTZPresetWidget::kEntryRole).toString();
   if (guard.isEmpty()) return;
-  m_sendResult = ptzsend::action(dev, ptztext::setWatchGuard(guard));
+  sendDelete(dev);
+  ptzsend::action(dev, ptztext::setWatchGuard(guard));
   ptzsend::action(dev, ptztext::request("GetWatchGuard"));
 }

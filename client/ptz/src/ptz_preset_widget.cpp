@@ -93,7 +93,13 @@ void PTZPresetWidget::setDevice(ORV_DEV_INFO* dev) {
   // A change awaited from another device is no longer this page's to tell.
   if (m_device.get() != dev) m_wait.cancel();
   m_device.set(dev);
-  m_btnPresetWatch->setVisible(!(dev && (dev->type == DEV_KIND_ONVIF || dev->type == DEV_KIND_RTSP)));
+  // Only hidden here: whether a camera has a watch position at all is the
+  // panel's to say when it is reset for the camera.
+  if (dev && (dev->type == DEV_KIND_ONVIF || dev->type == DEV_KIND_RTSP)) m_btnPresetWatch->setVisible(false);
+}
+
+bool PTZPresetWidget::offersWatch(const ORV_DEV_INFO* dev) {
+  return dev && dev->capIotPtzControl && dev->type != DEV_KIND_ONVIF && dev->type != DEV_KIND_RTSP;
 }
 
 bool PTZPresetWidget::isShownEntry(const QString& entry) {
@@ -107,7 +113,9 @@ void PTZPresetWidget::setPresetList(const VEC_PTZPRESET& presets) {
   for (const PTZPRESET_INFO& p : m_presets) {
     const QString entry = p.text();
     if (!isShownEntry(entry)) continue;
-    m_model->appendRow(new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry));
+    auto* row = new QStandardItem(tr("Preset point") + QLatin1Char(':') + entry);
+    row->setData(entry, kEntryRole);
+    m_model->appendRow(row);
   }
   updateListNote();
 }
@@ -148,18 +156,12 @@ void PTZPresetWidget::storePreset(ORV_DEV_INFO* dev, const QString& value) {
              });
 }
 
-void PTZPresetWidget::setWatchGuard(int preset) { m_watchPresetDlg->setWatchGuard(preset); }
+void PTZPresetWidget::setGuardPreset(int preset) { m_watchPresetDlg->setWatchGuard(preset); }
 
 bool PTZPresetWidget::selectedPreset(QString* preset, int* row) const {
   const QModelIndexList rows = m_listView->selectionModel()->selectedRows(0);
   if (rows.isEmpty()) return false;
-  const QString text = rows.first().data(Qt::DisplayRole).toString();
-  const int colon = text.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0) {
-    *preset = QString();
-  } else {
-    *preset = text.mid(colon + 1);
-  }
+  *preset = rows.first().data(kEntryRole).toString();
   *row = rows.first().row();
   return true;
 }

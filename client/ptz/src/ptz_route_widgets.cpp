@@ -404,8 +404,12 @@ PTZCruiseWidget::PTZCruiseWidget(MainviewPTZWidget* ptz, QWidget* parent) : QWid
 
 void PTZCruiseWidget::setCruiseRoutes(const PTZCRUISE_INFO& info) {
   if (!m_pModel) return;
-  m_iCruiseRouteCount = boundedCount(info.normal_line_max);
-  m_iTrackCruiseCount = boundedCount(info.track_line_max);
+  const int normal = boundedCount(info.normal_line_max);
+  const int track = boundedCount(info.track_line_max);
+  // The same routes listed again keep the row the user chose.
+  if (normal == m_iCruiseRouteCount && track == m_iTrackCruiseCount && m_pModel->rowCount() == normal + track) return;
+  m_iCruiseRouteCount = normal;
+  m_iTrackCruiseCount = track;
   m_pModel->clear();
   for (int n = 1; n <= m_iCruiseRouteCount; ++n)
     m_pModel->appendRow(new QStandardItem(tr("Cruise route") + QLatin1Char(':') + QString::number(n)));
@@ -678,6 +682,8 @@ PTZOrbitWidget::PTZOrbitWidget(MainviewPTZWidget* ptz, QWidget* parent) : QWidge
 
 void PTZOrbitWidget::setOrbitRouteCount(const int& count) {
   if (!m_pModel) return;
+  // The same tracks listed again keep the row the user chose.
+  if (boundedCount(count) == m_iOrbitRouteCount && m_pModel->rowCount() == m_iOrbitRouteCount) return;
   m_pModel->clear();
   m_iOrbitRouteCount = boundedCount(count);
   for (int n = 1; n <= m_iOrbitRouteCount; ++n)

@@ -710,7 +710,7 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
   WatchPresetDlg* w = page->watchDialog();
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(texts().back(), "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>");
-  page->setWatchGuard(4);
+  page->setGuardPreset(4);
   EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4(watch postion)");
   sent.clear();
   w->m_listview->setCurrentIndex(w->model()->index(0, 0));
@@ -720,7 +720,7 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
                                                "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>"}));
   // The mark moves when the camera reports the new watch position.
   EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4(watch postion)");
-  page->setWatchGuard(3);
+  page->setGuardPreset(3);
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
   EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4");
   // The device refuses the delete: the mark stays, and Set still names the preset alone.
@@ -736,7 +736,7 @@ TEST_F(PtzPanel, WatchPositionSetMarksTheRow) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"<xml>\n<cmd>DeleteWatchGuard</cmd>\n</xml>",
                                                "<xml>\n<cmd>GetWatchGuard</cmd>\n</xml>"}));
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3(watch postion)");
-  page->setWatchGuard(-1);
+  page->setGuardPreset(-1);
   EXPECT_EQ(w->model()->item(0)->text(), "Preset point:3");
 }
 
@@ -756,12 +756,183 @@ TEST_F(PtzPanel, TheWatchMarkGoesOnThePresetOfThatNumberOnly) {
     for (int i = 0; i < w->model()->rowCount(); ++i) r << w->model()->item(i)->text();
     return r.join('|').toStdString();
   };
-  page->setWatchGuard(2);
+  page->setGuardPreset(2);
   EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2(watch postion)");
-  page->setWatchGuard(0);
+  page->setGuardPreset(0);
   EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2");
-  page->setWatchGuard(1);
+  page->setGuardPreset(1);
   EXPECT_EQ(rows(), "Preset point:12|Preset point:10|Preset point:2");
+}
+
+// A preset name may hold ':' (an ONVIF channel names its presets): every road
+// that acts on a row takes the row's own entry, never the text after the last
+// ':' of what it shows. With "Gate:1" and "1" listed, the row of "Gate:1"
+// reaches "Gate:1" alone.
+struct ColonRoad {
+  const char* road;
+  std::function<void(PTZPresetWidget*)> act;  // on the selected first row
+  QByteArray expected;                         // the command that names the preset
+};
+
+TEST_F(PtzPanel, APresetNameHoldingAColonIsActedOnWhole) {
+  current = camera.get();
+  PTZPresetWidget* page = panel->presetPage();
+  const ColonRoad roads[] = {
+      {"call", [this](PTZPresetWidget* p) { click(p->m_btnPresetRun); }, ptztext::callPreset("Gate:1")},
+      {"delete", [this](PTZPresetWidget* p) { click(p->m_btnPresetDelte); }, ptztext::clearPreset("Gate:1")},
+      {"watch set",
+       [this](PTZPresetWidget* p) {
+         click(p->m_btnPresetWatch);
+         WatchPresetDlg* w = p->watchDialog();
+         w->m_listview->setCurrentIndex(w->model()->index(0, 0));
+         sent.clear();
+         click(w->m_btnSet);
+         w->hide();
+       },
+       ptztext::setWatchGuard("Gate:1")},
+  };
+  for (const ColonRoad& r : roads) {
+    SCOPED_TRACE(r.road);
+    panel->resetForCurrentDevice();
+    answer("<GetPresetList>\n2^Gate:1^1^\n</GetPresetList>");
+    ASSERT_EQ(page->model()->rowCount(), 2);
+    ASSERT_EQ(page->model()->item(0)->text(), "Preset point:Gate:1");
+    page->listView()->setCurrentIndex(page->model()->index(0, 0));
+    sent.clear();
+    r.act(page);
+    bool named = false;
+    for (const std::string& t : texts()) {
+      EXPECT_EQ(t.find("<preset>1</preset>"), std::string::npos) << "the other preset reached: " << t;
+      EXPECT_EQ(t.find("<guard>1</guard>"), std::string::npos) << "the other preset reached: " << t;
+      if (t.find(r.expected.toStdString()) != std::string::npos) named = true;
+    }
+    EXPECT_TRUE(named) << "the row's own preset was not sent";
+  }
+  // The watch position 1 marks the row of preset 1, not that of "Gate:1".
+  click(page->m_btnPresetWatch);
+  WatchPresetDlg* w = page->watchDialog();
+  page->setGuardPreset(1);
+  EXPECT_EQ(w->model()->item(0)->text(), "Preset point:Gate:1");
+  EXPECT_EQ(w->model()->item(1)->text(), "Preset point:1(watch postion)");
+  w->hide();
+  // Adding preset 1 where only "Gate:1" is listed is no overwrite: nothing asked.
+  answer("<GetPresetList>\n1^Gate:1^\n</GetPresetList>");
+  sent.clear();
+  click(page->m_btnPresetEdit);
+  page->addDialog()->m_cbBoxPreset->setCurrentIndex(0);
+  click(page->addDialog()->m_btnOK);
+  EXPECT_TRUE(boxes.questions.empty());
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].text, ptztext::setPreset("1").toStdString());
+}
+
+// The camera refuses to report its watch position after its preset list was
+// read whole: the list is current, and the watch dialog says what it lacks.
+TEST_F(PtzPanel, ARefusedWatchReadConcernsTheWatchDialogOnly) {
+  current = camera.get();
+  panel->resetForCurrentDevice();
+  PTZPresetWidget* page = panel->presetPage();
+  answer("<GetPresetList>\n2^3^4^\n</GetPresetList>");
+  ASSERT_EQ(page->model()->rowCount(), 2);
+  click(page->m_btnPresetWatch);
+  WatchPresetDlg* w = page->watchDialog();
+  answer("<GetWatchGuard Result=\"-1\"/>");
+  EXPECT_TRUE(page->listCurrent());
+  EXPECT_FALSE(page->listNote()->isVisibleTo(page)) << page->listNote()->text().toStdString();
+  EXPECT_TRUE(w->note()->isVisibleTo(w));
+  EXPECT_EQ(w->note()->text(), "The camera did not report its watch position.");
+  // The camera's next report marks the row and ends the note.
+  answer("<GetWatchGuard>\n<guard>4</guard>\n</GetWatchGuard>");
+  EXPECT_EQ(w->model()->item(1)->text(), "Preset point:4(watch postion)");
+  EXPECT_FALSE(w->note()->isVisibleTo(w));
+  // A refused preset list still says so on the page.
+  answer("<GetPresetList Result=\"-1\"/>");
+  EXPECT_FALSE(page->listCurrent());
+  w->hide();
+}
+
+// Only a camera with IoT PTZ control has a watch position: the button the
+// reset hid stays hidden on every road that hands the page its device again.
+struct WatchRoad {
+  const char* road;
+  std::function<void()> act;
+};
+
+TEST_F(PtzPanel, TheWatchButtonFollowsTheCamerasFlagOnEveryRoad) {
+  current = camera.get();
+  camera->capPtzOrbitLocusLocate = true;
+  const WatchRoad roads[] = {
+      {"preset list", [this] { answer("<GetPresetList>\n1^2^\n</GetPresetList>"); }},
+      {"locate settings", [this] { answer("<GetLocateCfg status=\"1\" time_min=\"5\" time_max=\"10\" time_step=\"5\" time_now=\"5\"/>"); }},
+      {"preset page button", [this] { click(button("m_btnPreset")); }},
+      {"locate page then preset page", [this] {
+         click(button("m_btnAdvanced"));
+         click(button("m_btnPreset"));
+       }},
+  };
+  for (const bool flag : {false, true}) {
+    camera->capIotPtzControl = flag;
+    for (const WatchRoad& r : roads) {
+      SCOPED_TRACE(std::string(r.road) + (flag ? " with the flag" : " without the flag"));
+      panel->resetForCurrentDevice();
+      ASSERT_EQ(panel->presetPage()->m_btnPresetWatch->isVisible(), flag);
+      r.act();
+      EXPECT_EQ(panel->presetPage()->m_btnPresetWatch->isVisible(), flag);
+    }
+  }
+  // An ONVIF camera has none, flag or not.
+  camera->type = DEV_KIND_ONVIF;
+  panel->resetForCurrentDevice();
+  EXPECT_FALSE(panel->presetPage()->m_btnPresetWatch->isVisible());
+  camera->type = DEV_KIND_LOCAL;
+}
+
+// A camera with digital zoom only keeps its zoom row when the panel is grey
+// for want of PTZ; every other disabled case stays wholly grey.
+TEST_F(PtzPanel, OnlyAPlayingDigitalZoomCameraKeepsItsZoomRow) {
+  struct Case {
+    const char* what;
+    int kind;
+    bool digScale, playing;
+    const char* rights;  // a shared cloud device's rights
+    bool zoomRow;
+  } cases[] = {
+      {"a local camera with digital zoom", DEV_KIND_LOCAL, true, true, "", true},
+      {"a local camera without it", DEV_KIND_LOCAL, false, true, "", false},
+      {"digital zoom, nothing playing", DEV_KIND_LOCAL, true, false, "", false},
+      {"an NVR channel", DEV_KIND_LOCAL_NVR, true, true, "", false},
+      {"a shared cloud camera with the right", DEV_KIND_CLOUD, true, true, "001,005", true},
+      {"a shared cloud camera without the right", DEV_KIND_CLOUD, true, true, "001", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = "ZOOMCAM" + std::to_string(++n);
+    DevInfoPtr d = ptztest::addDevice(reg, key.c_str(), c.kind, 0, 20 + n);
+    d->capIotPtzDigScale = c.digScale;
+    d->isBinder = 0;
+    fitText(d->sharePermission, c.rights);
+    current = c.playing ? d.get() : nullptr;
+    panel->resetForCurrentDevice();
+    panel->setPTZEnabled(false, QStringLiteral("This camera does not support PTZ"));
+    for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+      const QString n = b->objectName();
+      const bool zoom = n == "m_btnLightAdd" || n == "m_btnLight" || n == "m_btnLightSub";
+      EXPECT_EQ(b->isEnabled(), zoom && c.zoomRow) << n.toStdString();
+    }
+    EXPECT_EQ(panel->disabledReason().toStdString(), c.zoomRow ? "Only the zoom of this camera can be controlled"
+                                                               : "This camera does not support PTZ");
+    if (c.zoomRow) {
+      sent.clear();
+      QTest::mousePress(button("m_btnLightAdd"), Qt::LeftButton);
+      QTest::mouseRelease(button("m_btnLightAdd"), Qt::LeftButton);
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_NE(sent[0].text.find("zoomtele"), std::string::npos) << sent[0].text;
+      EXPECT_NE(sent[1].text.find("<cmd>stop</cmd>"), std::string::npos) << sent[1].text;
+    }
+    panel->setPTZEnabled(true);
+    reg.delDevInfo(QString::fromStdString(key));
+  }
 }
 
 // ---------------------------------------------------------------------------

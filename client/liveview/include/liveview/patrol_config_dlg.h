@@ -40,8 +40,6 @@ class PatrolConfigDlg : public DropShadowWidget {
   QStandardItemModel* schemeModel() const { return m_schemeModel; }
   CheckBoxHeaderView* checkBoxHeader() const { return m_checkBoxHeader; }
   QString currentSchemeId() const { return m_curSchemeId; }
-  int currentRow() const { return m_curRow; }
-  SplitScreenConsoleWidget* splitScreenWidget() const { return m_splitScreenWidget; }
 
  public slots:
   void onbtnCloseclicked();

@@ -9,10 +9,13 @@
 // built-in default scheme, which its users take to mean "every device of the
 // device tree".
 //
-// A damaged document (not a JSON object, no scheme "0", an enabled id naming
-// no scheme) is repaired when it is read: the default scheme is put first and
-// enabled when the stored id names nothing, so "patrol all devices" can
-// always be chosen again. The first save writes the repaired document.
+// A damaged document (not a JSON object, no scheme "0", an element of "data"
+// that is no object or has no id, a device entry that is no object or names
+// no device, an enabled id missing, empty or naming no scheme) is repaired
+// when it is read: the damaged elements are left out, the default scheme is
+// put first and enabled when the stored id names nothing, so "patrol all
+// devices" can always be chosen again, and the store says once that it was
+// damaged (takeDamageNotice). The first save writes the repaired document.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -77,6 +80,10 @@ class PatrolSchemeManager : public QObject {
   QByteArray documentText() const;
   // The default scheme as a fresh store holds it.
   static PatrolScheme defaultScheme();
+  // True once after a load that repaired a damaged document (then false),
+  // so that the user is told once; damageText is what to tell.
+  bool takeDamageNotice();
+  static QString damageText();
 
  signals:
   void updateEnableScheme(QString schemeID);
@@ -90,4 +97,5 @@ class PatrolSchemeManager : public QObject {
   QString m_enabledSchemeId;
   QList<PatrolScheme> m_schemes;
   long m_lastSave = 0;
+  bool m_damaged = false;  // the last load repaired the document, not yet told
 };

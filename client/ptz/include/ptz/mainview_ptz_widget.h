@@ -51,8 +51,10 @@ class MainviewPTZWidget : public QWidget {
   int getCurrentDevice(ORV_DEV_INFO*& dev);
   void resetForCurrentDevice();
   // Greys every control out or in; a reason, when given, is shown above the
-  // page buttons (and as the tooltip) while the controls are grey.
+  // page buttons (and as the tooltip) while the controls are grey. A playing
+  // camera with digital zoom only (zoomOnly) keeps its zoom row usable.
   void setPTZEnabled(bool enabled, const QString& reason = QString());
+  static bool zoomOnly(const ORV_DEV_INFO* dev);
   QString disabledReason() const;
   void enableZoomButtons();
   // 1 preset, 2 orbit, 3 cruise, 4 locate; anything else does nothing.
@@ -92,6 +94,7 @@ class MainviewPTZWidget : public QWidget {
   // The page buttons share a narrow row: a text wider than its button is
   // drawn in a smaller font (down to 8 pixels) instead of being cut.
   void resizeEvent(QResizeEvent* event) override;
+  void fitPageButtonText(QPushButton* b);
 
  private slots:
   void on_m_btnUp_pressed();
@@ -137,6 +140,9 @@ class MainviewPTZWidget : public QWidget {
   QPushButton* padButton(const char* name);
   // Hands an answer to the pages that wait for the camera's word on a change.
   void answerToPages(const QByteArray& text);
+  // Shows the data just read on page when it is the page in front and serves
+  // the current device.
+  void refreshShownPage(QWidget* page);
   static QString scanKey(const ORV_DEV_INFO* dev);
 
   PTZPresetWidget* m_pPresetWidget = nullptr;

@@ -123,10 +123,14 @@ class WatchPresetDlg : public QDialog {
  public:
   explicit WatchPresetDlg(QWidget* parent = nullptr);
   void setPresetList(ORV_DEV_INFO* dev, const VEC_PTZPRESET& presets);
+  // The watch position the camera reported: its row is marked.
   void setWatchGuard(int preset);
+  // The camera refused to report its watch position: the mark may not be
+  // where the camera has it, and the dialog says so (until the next report).
+  void onWatchReadRefused();
   ORV_DEV_INFO* device() const { return m_device.get(); }
   QStandardItemModel* model() const { return m_model; }
-  int lastSendResult() const { return m_sendResult; }
+  QLabel* note() const { return m_lblNote; }
 
   QPushButton* m_btnSet = nullptr;
   QPushButton* m_btnDelete = nullptr;
@@ -149,8 +153,8 @@ class WatchPresetDlg : public QDialog {
   bool sendDelete(const std::shared_ptr<ORV_DEV_INFO>& dev);
 
   QStandardItemModel* m_model = nullptr;
+  QLabel* m_lblNote = nullptr;
   PtzDeviceRef m_device;
   VEC_PTZPRESET m_presets;
   QStandardItem* m_watchItem = nullptr;
-  int m_sendResult = -1;
 };

@@ -33,10 +33,16 @@ class PTZPresetWidget : public QWidget {
   void setListCurrent(bool current);
   bool listCurrent() const { return m_listCurrent; }
   QLabel* listNote() const { return m_lblListNote; }
-  void setWatchGuard(int preset);
-  void setGuardPreset(int preset) { setWatchGuard(preset); }
+  // The watch position the camera reported (the watch dialog marks its row).
+  void setGuardPreset(int preset);
   // Whether an entry gets a row (entries with "s", "o", or "#" after the start do not).
   static bool isShownEntry(const QString& entry);
+  // The role under which each row keeps the entry it shows: a row's preset is
+  // that entry, never read back out of the shown text (a name may hold ':').
+  static constexpr int kEntryRole = Qt::UserRole + 1;
+  // Whether the page's watch button may be shown for dev: only a camera with
+  // IoT PTZ control has a watch position, and ONVIF and RTSP cameras none.
+  static bool offersWatch(const ORV_DEV_INFO* dev);
 
   // The cruise points last listed by the device: deleting a preset a route
   // visits asks first.
@@ -73,6 +79,7 @@ class PTZPresetWidget : public QWidget {
   void on_m_btnPresetWatch_clicked();
 
  private:
+  // The entry of the selected row (false without a selection).
   bool selectedPreset(QString* preset, int* row) const;
   void showHint(const QString& text);
   void updateListNote();
