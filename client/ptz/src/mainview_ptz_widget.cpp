@@ -74,6 +74,7 @@ MainviewPTZWidget::MainviewPTZWidget(QWidget* parent) : QWidget(parent) {
   QFont f = m_btnAdvanced->font();
   f.setPixelSize(qMax(1, m_btnAdvanced->height() * 3 / 8));
   m_btnAdvanced->setFont(f);
+  m_advancedFont = f;
 
   m_sldSpeed->setFocusPolicy(Qt::NoFocus);
   m_sldSpeed->setRange(0, 10);
@@ -170,7 +171,10 @@ void MainviewPTZWidget::setupUi() {
   row3->addWidget(m_lblDisabledReason, 1);
   row3->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Minimum));
 
-  auto* row4 = new QHBoxLayout();
+  // The page buttons: one row while their texts fit it, else two rows of two
+  // (layoutPageButtons).
+  auto* row4 = new QGridLayout();
+  m_pageRow = row4;
   row4->setObjectName(QStringLiteral("horizontalLayout"));
   row4->setSpacing(2);
   auto page = [this](const char* name) {
@@ -182,10 +186,12 @@ void MainviewPTZWidget::setupUi() {
   m_btnOrbit = page("m_btnOrbit");
   m_btnCruise = page("m_btnCruise");
   m_btnAdvanced = page("m_btnAdvanced");
-  row4->addWidget(m_btnPreset, 3);
-  row4->addWidget(m_btnOrbit, 2);
-  row4->addWidget(m_btnCruise, 2);
-  row4->addWidget(m_btnAdvanced, 4);
+  row4->addWidget(m_btnPreset, 0, 0);
+  row4->addWidget(m_btnOrbit, 0, 1);
+  row4->addWidget(m_btnCruise, 0, 2);
+  row4->addWidget(m_btnAdvanced, 0, 3);
+  const int stretch[4] = {3, 2, 2, 4};
+  for (int c = 0; c < 4; ++c) row4->setColumnStretch(c, stretch[c]);
 
   auto* row5 = new QHBoxLayout();
   row5->setObjectName(QStringLiteral("horizontalLayout_4"));
@@ -218,8 +224,61 @@ int MainviewPTZWidget::getCurrentDevice(ORV_DEV_INFO*& dev) {
 
 void MainviewPTZWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  layoutPageButtons();
+}
+
+namespace {
+constexpr int kSmallestPagePx = 8;
+
+// What a push button's style takes of its width besides the label.
+int buttonChrome(QPushButton* b) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  opt.rect = QRect(0, 0, 200, qMax(1, b->height()));
+  return 200 - b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width() + 2;
+}
+}  // namespace
+
+QFont MainviewPTZWidget::pageButtonFont(QPushButton* b) const { return b == m_btnAdvanced ? m_advancedFont : font(); }
+
+void MainviewPTZWidget::layoutPageButtons() {
+  if (!m_pageRow) return;
+  QPushButton* const all[4] = {m_btnPreset, m_btnOrbit, m_btnCruise, m_btnAdvanced};
+  const int stretch[4] = {3, 2, 2, 4};
+  QList<int> shown;
+  for (int i = 0; i < 4; ++i)
+    if (!all[i]->isHidden()) shown << i;
+  // The width each text needs in the smallest font still read with ease.
+  auto need = [this](QPushButton* b) {
+    QFont f = pageButtonFont(b);
+    f.setPixelSize(qMin(kSmallestPagePx, qMax(1, QFontInfo(f).pixelSize())));
+    return QFontMetrics(f).horizontalAdvance(b->text()) + buttonChrome(b);
+  };
+  const QMargins m = verticalLayout ? verticalLayout->contentsMargins() : QMargins();
+  const int room = width() - m.left() - m.right();
+  int wanted = m_pageRow->horizontalSpacing() * qMax(0, static_cast<int>(shown.size()) - 1);
+  for (int i : shown) wanted += need(all[i]);
+  // A language whose words are long (the page texts of Russian or Turkish)
+  // gets two rows of two buttons rather than texts cut short.
+  const bool twoRows = shown.size() > 1 && wanted > room;
+  for (QPushButton* b : all) m_pageRow->removeWidget(b);
+  for (int c = 0; c < 4; ++c) m_pageRow->setColumnStretch(c, 0);
+  const int columns = twoRows ? 2 : 4;
+  // The shown buttons in their order, then the hidden ones (each keeps a cell).
+  QList<int> order = shown;
+  for (int j = 0; j < 4; ++j)
+    if (!shown.contains(j)) order << j;
+  for (int k = 0; k < 4; ++k) {
+    const int i = order[k];
+    m_pageRow->addWidget(all[i], k / columns, k % columns);
+    if (k < shown.size()) m_pageRow->setColumnStretch(k % columns, twoRows ? 1 : stretch[i]);
+    const int cell = twoRows ? (room - m_pageRow->horizontalSpacing()) / 2 : room;
+    all[i]->setMinimumWidth(qMin(need(all[i]), qMax(0, cell)));
+  }
+  m_pageRow->activate();
   if (layout()) layout()->activate();
-  for (QPushButton* b : {m_btnPreset, m_btnOrbit, m_btnCruise}) fitPageButtonText(b);
+  for (QPushButton* b : all) fitPageButtonText(b);
 }
 
 void MainviewPTZWidget::fitPageButtonText(QPushButton* b) {
@@ -231,9 +290,9 @@ void MainviewPTZWidget::fitPageButtonText(QPushButton* b) {
   opt.initFrom(b);
   opt.text = b->text();
   const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width() - 2;
-  QFont f = font();
+  QFont f = pageButtonFont(b);
   int px = QFontInfo(f).pixelSize();
-  while (px > 8 && QFontMetrics(f).horizontalAdvance(b->text()) > room) f.setPixelSize(--px);
+  while (px > kSmallestPagePx && QFontMetrics(f).horizontalAdvance(b->text()) > room) f.setPixelSize(--px);
   if (f != b->font()) b->setFont(f);
 }
 
@@ -270,6 +329,7 @@ void MainviewPTZWidget::resetForCurrentDevice() {
   m_btnAdvanced->setVisible(advanced);
   m_btnPreset->setVisible(true);
   m_pPresetWidget->m_btnPresetWatch->setVisible(PTZPresetWidget::offersWatch(dev));
+  layoutPageButtons();  // another set of page buttons shares the row
 }
 
 bool MainviewPTZWidget::zoomOnly(const ORV_DEV_INFO* dev) {
@@ -436,7 +496,8 @@ void MainviewPTZWidget::on_m_btnRangeSub_released() { sendStop(); }
 
 bool MainviewPTZWidget::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
-  if (t == QEvent::Resize && (watched == m_btnPreset || watched == m_btnOrbit || watched == m_btnCruise))
+  if (t == QEvent::Resize &&
+      (watched == m_btnPreset || watched == m_btnOrbit || watched == m_btnCruise || watched == m_btnAdvanced))
     fitPageButtonText(static_cast<QPushButton*>(watched));
   if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) {
     if (m_guarded.contains(watched)) {

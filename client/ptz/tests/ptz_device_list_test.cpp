@@ -48,7 +48,7 @@ class PtzDeviceList : public ::testing::Test {
     const std::string pw = oltest::passwordFile("zoom-pass-41");
     const std::string common = ",main=320x240,sub=176x144,fps=5,password-file=" + pw;
     // The capability tokens of caps= are listed by a camera with remote-config=1.
-    ASSERT_TRUE(sim.start({"--device", "id=ZOOM1,type=camera,remote-config=1,caps=iot_ptz_dig_scale" + common,
+    ASSERT_TRUE(sim.start({"--device", "id=ZOOM1,type=camera,ptz=0,remote-config=1,caps=iot_ptz_dig_scale" + common,
                            "--device", "id=PTZ1,type=camera,ptz=1" + common}));
     DeviceHost::instance().setRegistry(&registry);
     DeviceRecordAnswers::instance().start();
@@ -94,11 +94,12 @@ class PtzDeviceList : public ::testing::Test {
     return d;
   }
   std::string ptzState(const char* id) { return sim.control(std::string("ptz ") + id + " 0"); }
-  long long ptzCommands(const char* id) {
+  long long ptzValue(const char* id, const char* key) {
     const std::string s = ptzState(id);
     const orvalink::wire::Json j = orvalink::wire::Json::parse(s.data(), s.size());
-    return j.getInt("commands", -1);
+    return j.getInt(key, -1);
   }
+  long long ptzCommands(const char* id) { return ptzValue(id, "commands"); }
   QPushButton* button(const char* name) {
     return list->ptzWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
   }
@@ -136,13 +137,14 @@ TEST_F(PtzDeviceList, ADigitalZoomCameraKeepsAWorkingZoomRowOnly) {
 
   // Zoom in while held: the camera zooms, and stops on release.
   const long long before = ptzCommands("ZOOM1");
+  const long long zoomBefore = ptzValue("ZOOM1", "zoom");
   QTest::mousePress(button("m_btnLightAdd"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return ptzState("ZOOM1").find("\"motion\":\"zoomtele\"") != std::string::npos; }, 5000))
       << ptzState("ZOOM1");
   QTest::mouseRelease(button("m_btnLightAdd"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return ptzCommands("ZOOM1") == before + 2; }, 5000)) << ptzState("ZOOM1");
   EXPECT_NE(ptzState("ZOOM1").find("\"motion\":\"\""), std::string::npos) << ptzState("ZOOM1");
-  EXPECT_NE(ptzState("ZOOM1").find("\"zoom\":1"), std::string::npos) << ptzState("ZOOM1");
+  EXPECT_GT(ptzValue("ZOOM1", "zoom"), zoomBefore) << ptzState("ZOOM1");
   // The grey direction pad sends nothing.
   QTest::mouseClick(button("m_btnUp"), Qt::LeftButton);
   QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);

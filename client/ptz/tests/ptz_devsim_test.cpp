@@ -47,7 +47,7 @@ int onDevEvent(int handle, int code, const void* data, void*) {
 }
 
 class PtzDevsim : public ::testing::Test {
- protected:
+ public:  // the cases of a table reach the fixture through it
   void SetUp() override {
     oltest::fastSettings();
     const std::string pw = oltest::passwordFile("ptz-pass-33");
@@ -255,6 +255,7 @@ TEST_F(PtzDevsim, AnNvrChannelsListReachesThatChannelOnly) {
 }
 
 TEST_F(PtzDevsim, AddCallDeleteAndGuardPresets) {
+  cam->capIotPtzControl = true;  // devsim's ptz=1 camera lists it: it has a watch position
   current = cam.get();
   panel->resetForCurrentDevice();
   PTZPresetWidget* page = panel->presetPage();
@@ -578,6 +579,7 @@ TEST_F(PtzDevsim, TheTrackRecordStateFollowsTheCamera) {
 }
 
 TEST_F(PtzDevsim, TheWatchMarkFollowsTheWatchPositionTheCameraReports) {
+  cam->capIotPtzControl = true;
   current = cam.get();
   panel->resetForCurrentDevice();
   PTZPresetWidget* page = panel->presetPage();
@@ -734,6 +736,83 @@ TEST_F(PtzDevsim, AnotherCameraShowsNoneOfThePreviousCamerasRoutesTracksOrLocate
   panel->switchToPage(4);
   EXPECT_GT(locate->m_cbbTrackTime->count(), 0);
   vm.logout(cam2.get());
+}
+
+// The user opens a page before the camera's list has come (a slow camera):
+// the page shows the list once it arrives, and acts on it, without another
+// page switch. Every page of the panel's stack that the camera lists for.
+struct LatePage {
+  const char* button;   // the page button the user clicks
+  const char* request;  // the list the device list asked for
+  std::function<bool(MainviewPTZWidget*)> shown;  // the page shows the list
+  std::function<void(PtzDevsim*)> use;             // and the user acts on it
+};
+
+TEST_F(PtzDevsim, APageOpenedBeforeItsListCameShowsTheListWhenItArrives) {
+  PtzChangeWait::setDeadlineMs(5000);
+  ASSERT_EQ(ptzsend::action(cam.get(), ptztext::setPreset("7")), 0);
+  ASSERT_TRUE(waitUntil([&] { return state("CAM1").getString("presets") == "7"; }, 5000));
+  cam->capPtzOrbitLocusLocate = true;
+  current = cam.get();
+  const LatePage pages[] = {
+      {"m_btnOrbit", "GetLocusList", [](MainviewPTZWidget* p) { return p->orbitPage()->model()->rowCount() == 4; },
+       [](PtzDevsim* t) {
+         PTZOrbitWidget* page = t->panel->orbitPage();
+         page->listView()->setCurrentIndex(page->model()->index(0, 0));
+         const long long before = t->state("CAM1").getInt("commands", 0);
+         QTest::mouseClick(page->m_btnOrbitRun, Qt::LeftButton);
+         EXPECT_FALSE(page->hintBox()->isVisible()) << page->hintBox()->text().toStdString();
+         EXPECT_TRUE(t->waitCommands("CAM1", 0, before + 1));
+         EXPECT_NE(t->state("CAM1").getString("last_text").find(ptztext::startLocus(1).toStdString()),
+                   std::string::npos)
+             << t->state("CAM1").getString("last_text");
+       }},
+      {"m_btnCruise", "GetOrbitList", [](MainviewPTZWidget* p) { return p->cruisePage()->model()->rowCount() == 12; },
+       [](PtzDevsim* t) {
+         PTZCruiseWidget* page = t->panel->cruisePage();
+         page->listView()->setCurrentIndex(page->model()->index(0, 0));
+         const long long before = t->state("CAM1").getInt("commands", 0);
+         QTest::mouseClick(page->m_btnCruiseRun, Qt::LeftButton);
+         EXPECT_FALSE(page->hintBox()->isVisible()) << page->hintBox()->text().toStdString();
+         EXPECT_TRUE(t->waitCommands("CAM1", 0, before + 1));
+         EXPECT_NE(t->state("CAM1").getString("last_text").find(ptztext::autoOrbit(1, 1).toStdString()),
+                   std::string::npos)
+             << t->state("CAM1").getString("last_text");
+       }},
+      {"m_btnAdvanced", "GetLocateCfg",
+       [](MainviewPTZWidget* p) {
+         return p->locatePage()->m_cbbLocateStatus->currentIndex() >= 0 && p->locatePage()->m_cbbTrackTime->count() > 0;
+       },
+       [](PtzDevsim* t) {
+         PTZLocateWidget* page = t->panel->locatePage();
+         page->m_cbbLocateStatus->setCurrentIndex(1 - page->m_cbbLocateStatus->currentIndex());
+         QTest::mouseClick(page->m_btnSave, Qt::LeftButton);
+         EXPECT_TRUE(t->settled([&] { return page->changePending(); }));
+         EXPECT_EQ(page->messageBox()->text().toStdString(), "Successfully saved");
+       }},
+      {"m_btnPreset", "GetPresetList", [](MainviewPTZWidget* p) { return p->presetPage()->model()->rowCount() == 1; },
+       [](PtzDevsim* t) {
+         PTZPresetWidget* page = t->panel->presetPage();
+         page->listView()->setCurrentIndex(page->model()->index(0, 0));
+         const long long before = t->state("CAM1").getInt("commands", 0);
+         QTest::mouseClick(page->m_btnPresetRun, Qt::LeftButton);
+         EXPECT_FALSE(page->hintBox()->isVisible()) << page->hintBox()->text().toStdString();
+         EXPECT_TRUE(t->waitCommands("CAM1", 0, before + 1));
+       }},
+  };
+  for (const LatePage& c : pages) {
+    SCOPED_TRACE(c.button);
+    // Another camera was shown before: nothing of this one is known yet.
+    current = nullptr;
+    panel->resetForCurrentDevice();
+    current = cam.get();
+    panel->resetForCurrentDevice();
+    QTest::mouseClick(button(c.button), Qt::LeftButton);
+    ASSERT_FALSE(c.shown(panel)) << "the list was there before it came";
+    ASSERT_EQ(ptzsend::command(cam.get(), ptztext::request(c.request)), 0);
+    ASSERT_TRUE(pumpUntil([&] { return c.shown(panel); })) << "the page in front stayed empty";
+    c.use(this);
+  }
 }
 
 struct HumanoidFault {

@@ -11,12 +11,19 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QDir>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/device_registry.h"
+#include "device_list_fixture.h"  // client/devicelist/tests
+#include "translations/client_translations.h"
 #include "core/globals.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
@@ -166,6 +173,79 @@ TEST(PtzScreenshot, PanelBesideAPlayingPane) {
   LivePane::setServices(nullptr, nullptr);
   DeviceHost::instance().setRegistry(nullptr);
   OL_Cleanup();
+  g_appDirPath.clear();
+  g_installDirPath.clear();
+}
+
+// The page buttons under the PTZ panel, at the width the live view's device
+// list column has at the default window size (230 pixels), in each language
+// the program ships: every text is whole within its button, for a camera that
+// shows all four pages and for one that shows the preset page alone. A
+// picture per language: <build>/ptz_page_buttons_<language>.png.
+TEST(PtzScreenshot, PageButtonTextsAreWholeInEachLanguage) {
+  g_appDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  g_installDirPath = QStringLiteral(KALMORA_BIN_DIR);
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ASSERT_EQ(cms_db_init((home.path() + "/Kalmora.db").toUtf8().constData(), CMS_DB_MODE_CREATE), 0);
+  initClientTranslations();
+  QStringList languages{QStringLiteral("source")};
+  for (const QString& f : QDir(QStringLiteral(":/translations")).entryList({QStringLiteral("kalmora_*.qm")}))
+    languages << f.mid(8, f.size() - 11);
+  ASSERT_GE(languages.size(), 4) << languages.join(' ').toStdString();
+  DeviceRegistry registry;
+  DeviceHost::instance().setRegistry(&registry);
+  DevInfoPtr cam = makeDevInfo();
+  cam->type = DEV_KIND_LOCAL;
+  fitText(cam->key, "127.0.0.1:9");
+  registry.addDevInfo(QStringLiteral("127.0.0.1:9"), cam);
+  for (const QString& language : languages) {
+    SCOPED_TRACE(language.toStdString());
+    QTranslator translator;
+    if (language != QLatin1String("source")) {
+      ASSERT_TRUE(translator.load(QStringLiteral(":/translations/kalmora_") + language + QStringLiteral(".qm")));
+      QCoreApplication::installTranslator(&translator);
+    }
+    {
+      auto grid = std::make_shared<dlt::FakeGrid>();
+      MainviewDeviceList::Services s;
+      s.registry = &registry;
+      s.grid = grid;
+      s.prompts = std::make_shared<dlt::FakePrompts>();
+      MainviewDeviceList list(nullptr, s);
+      list.removeLoginRow(false);
+      list.setFixedSize(230, 760);
+      list.show();
+      for (const bool allPages : {true, false}) {
+        SCOPED_TRACE(allPages ? "all pages" : "preset page alone");
+        cam->capPtzOrbitLocusLocate = allPages;
+        cam->capIotPtzControl = !allPages;
+        grid->playing = cam.get();
+        if (!list.ptzShown()) list.ptzButton()->click();
+        list.updatePtzPanel(cam.get(), true);
+        ASSERT_TRUE(waitUntil([&] { return list.ptzWidget()->isVisible(); }, 5000));
+        QApplication::processEvents();
+        for (const char* name : {"m_btnPreset", "m_btnOrbit", "m_btnCruise"}) {
+          auto* b = list.ptzWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
+          ASSERT_NE(b, nullptr);
+          if (!b->isVisible()) continue;
+          QStyleOptionButton opt;
+          opt.initFrom(b);
+          opt.text = b->text();
+          const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+          EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room)
+              << name << " \"" << b->text().toStdString() << "\" " << b->width() << " px wide";
+        }
+        if (allPages) {
+          const QString path = QStringLiteral(KALMORA_BIN_DIR "/../ptz_page_buttons_") + language + ".png";
+          EXPECT_TRUE(list.grab().save(path));
+        }
+      }
+    }
+    QCoreApplication::removeTranslator(&translator);
+  }
+  DeviceHost::instance().setRegistry(nullptr);
+  cms_db_uninit();
   g_appDirPath.clear();
   g_installDirPath.clear();
 }

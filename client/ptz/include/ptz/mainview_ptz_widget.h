@@ -15,6 +15,7 @@
 // answer names its device, only for that device. An answer to a list request
 // that was sent for another channel of the same NVR (PtzRequestLog) is not
 // the current channel's and is dropped.
+#include <QFont>
 #include <QSet>
 #include <QWidget>
 
@@ -94,7 +95,6 @@ class MainviewPTZWidget : public QWidget {
   // The page buttons share a narrow row: a text wider than its button is
   // drawn in a smaller font (down to 8 pixels) instead of being cut.
   void resizeEvent(QResizeEvent* event) override;
-  void fitPageButtonText(QPushButton* b);
 
  private slots:
   void on_m_btnUp_pressed();
@@ -139,6 +139,11 @@ class MainviewPTZWidget : public QWidget {
   void sendStop();
   QPushButton* padButton(const char* name);
   // Hands an answer to the pages that wait for the camera's word on a change.
+  // Places the shown page buttons (one row, or two where their texts need
+  // it) and fits each text to its button.
+  void layoutPageButtons();
+  void fitPageButtonText(QPushButton* b);
+  QFont pageButtonFont(QPushButton* b) const;
   void answerToPages(const QByteArray& text);
   // Shows the data just read on page when it is the page in front and serves
   // the current device.
@@ -175,6 +180,8 @@ class MainviewPTZWidget : public QWidget {
   QPushButton *m_btnRangeAdd = nullptr, *m_btnRange = nullptr, *m_btnRangeSub = nullptr;
   QPushButton *m_btnPreset = nullptr, *m_btnOrbit = nullptr, *m_btnCruise = nullptr, *m_btnAdvanced = nullptr;
   QStackedWidget* m_PTZStackedWidget = nullptr;
+  QGridLayout* m_pageRow = nullptr;
+  QFont m_advancedFont;
   QLabel* m_lblDisabledReason = nullptr;
   QList<QObject*> m_guarded;
 
