@@ -5746,6 +5746,10 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZCruiseEditWidget</name>
     <message>
+        <source>Preset point %1 has no number a cruise route can visit.</source>
+        <translation>У предустановки %1 нет номера, который может посетить маршрут патруля.</translation>
+    </message>
+    <message>
         <source>AddOrbitDlg</source>
         <translation>AddOrbitDlg</translation>
     </message>

@@ -5746,6 +5746,10 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZCruiseEditWidget</name>
     <message>
+        <source>Preset point %1 has no number a cruise route can visit.</source>
+        <translation>%1 ön ayar noktasının devriye rotasının ziyaret edebileceği bir numarası yok.</translation>
+    </message>
+    <message>
         <source>AddOrbitDlg</source>
         <translation>AddOrbitDlg</translation>
     </message>

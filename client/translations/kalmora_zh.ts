@@ -5747,6 +5747,10 @@ two inputs is inconsistent</source>
 <context>
     <name>PTZCruiseEditWidget</name>
     <message>
+        <source>Preset point %1 has no number a cruise route can visit.</source>
+        <translation>预置点 %1 没有巡航路线可使用的编号。</translation>
+    </message>
+    <message>
         <source>AddOrbitDlg</source>
         <translation>AddOrbitDlg</translation>
     </message>

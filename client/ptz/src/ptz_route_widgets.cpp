@@ -333,7 +333,12 @@ void PTZCruiseEditWidget::on_m_btnAdd_clicked() {
   if (!currentRoute(&orbitId, &orbitType)) return;
   const int seconds = orbitType == 1 ? stay : (m_cbbStayTime->count() ? m_cbbStayTime->currentText().toInt() : 0);
   const int pi = m_cbbAddPreset->currentIndex();
-  const int preset = pi >= 0 && pi < m_vecPresetList.size() ? m_vecPresetList.at(pi).text().toInt() : 0;
+  const QString entry = pi >= 0 && pi < m_vecPresetList.size() ? m_vecPresetList.at(pi).text() : QString();
+  // A route visits presets by number: a named preset (an ONVIF channel's) is
+  // none, and would have gone out as preset 0.
+  bool numbered = false;
+  const int preset = entry.toInt(&numbered);
+  if (!numbered || preset <= 0) return hint(tr("Preset point %1 has no number a cruise route can visit.").arg(entry));
   const DevInfoPtr dev = m_device.lock();
   if (!dev) return closeForGoneDevice();
   PTZCRUISE_POINT p;

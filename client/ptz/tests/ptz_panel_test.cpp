@@ -938,6 +938,33 @@ TEST_F(PtzPanel, OnlyAPlayingDigitalZoomCameraKeepsItsZoomRow) {
 // ---------------------------------------------------------------------------
 // Cruise and track pages
 
+// A cruise route visits presets by number: a named preset (an ONVIF
+// channel's "Gate:1") is refused with a word, never sent as preset 0.
+TEST_F(PtzPanel, ACruiseRouteVisitsNumberedPresetsOnly) {
+  current = camera.get();
+  answer("<GetOrbitList time_min=\"1\" time_max=\"60\" preset_max=\"4\" normal_line_max=\"1\"/>\n"
+         "<normal_line_data line_1=\"\"/>");
+  answer("<GetPresetList>\n2^Gate:1^3^\n</GetPresetList>");
+  panel->switchToPage(3);
+  PTZCruiseWidget* page = panel->cruisePage();
+  click(page->m_btnCruiseEdit);
+  PTZCruiseEditWidget* ed = page->editor();
+  ASSERT_EQ(ed->m_cbbAddPreset->count(), 2);
+  ed->m_leStayTime->setText("10");
+  sent.clear();
+  ed->m_cbbAddPreset->setCurrentIndex(0);
+  click(ed->m_btnAdd);
+  EXPECT_TRUE(sent.empty()) << sent.front().text;
+  EXPECT_TRUE(ed->hintBox()->isVisible());
+  EXPECT_EQ(ed->hintBox()->text(), "Preset point Gate:1 has no number a cruise route can visit.");
+  ed->hintBox()->hide();
+  ed->m_cbbAddPreset->setCurrentIndex(1);
+  click(ed->m_btnAdd);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].text, ptztext::addOrbit(1, 1, 3, 10).toStdString());
+  ed->close();
+}
+
 TEST_F(PtzPanel, CruiseRunStopAndEdit) {
   current = camera.get();
   QByteArray orbit =
