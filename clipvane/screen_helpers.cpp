@@ -23,25 +23,3 @@ QRect GetCursorScreenAvailableGeometry() {
 int GetCursorScreenHeight() { return GetCursorScreenAvailableGeometry().height(); }
 int GetCursorScreenWidth() { return GetCursorScreenAvailableGeometry().width(); }
 
-int GetAvailableHeight() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().height() : 0;
-}
-int GetAvailableWidth() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().width() : 0;
-}
-int GetScreenHeight() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() : GetCursorScreenHeight();
-}
-int GetScreenWidth() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->geometry().width() : GetCursorScreenWidth();
-}
-
-QRect GetScreenRectAt(QPoint pos) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->geometry().contains(pos)) return s->geometry();
-  return QRect();
-}

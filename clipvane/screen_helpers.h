@@ -7,8 +7,3 @@ int GetScreenIndexAt(QPoint pos);
 int GetCursorScreenHeight();
 int GetCursorScreenWidth();
 QRect GetCursorScreenAvailableGeometry();
-int GetAvailableHeight();
-int GetAvailableWidth();
-int GetScreenHeight();
-int GetScreenWidth();
-QRect GetScreenRectAt(QPoint pos);

@@ -134,12 +134,7 @@ void VideoWidget_RGB::onUpdateSurface() {
   std::vector<uint8_t> rgb(size_t(W) * size_t(H) * 3);
   if (b.isThreePlane) {
     // Stored as plane 0, plane 2, plane 1; padded lines were packed.
-    if (b.lineSize[0] > W) {
-      b.lineSize[0] = W;
-      b.lineSize[3] = 0;
-      b.lineSize[1] = b.lineSize[2] = W / 2;
-    }
-    VP_ConvertToRGBEx(W, H, b.lineSize, b.data.data(), rgb.data(), 24);
+    YUV2RGB(W, H, b.lineSize, &b.data[0], reinterpret_cast<char*>(rgb.data()), 24);
   } else {
     VP_ConvertToRGB24(W, H, b.data.data(), rgb.data());
   }

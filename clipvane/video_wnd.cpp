@@ -347,8 +347,6 @@ void VideoWnd::ResumePlay() {
   m_videoWidget->setPaused(false);
 }
 
-void VideoWnd::PlaySeek(long time) { OnPlaySeek(time); }
-
 void VideoWnd::SetFullScreenValue(bool value) {
   m_isFullScreen = value;
   m_videoWidget->setFullScreen(value);
@@ -417,9 +415,6 @@ void VideoWnd::OnPlayEndTimeout() {
   m_controlWidget->SetPlayButtonStatus(false);
   AudioPlayer::getInstance()->pausePlay(true);
 }
-
-void VideoWnd::OnRenderMousePress(QMouseEvent*) { LogPrint(LOG_LEVEL_DEBUG, "VideoWnd:: OnRenderMousePress()"); }
-void VideoWnd::OnMouseSignalClicked() { LogPrint(LOG_LEVEL_DEBUG, "VideoWnd:: OnMouseSignalClicked()"); }
 
 void VideoWnd::OnRenderMouseMove() {
   if (!m_isFullScreen) return;

@@ -63,7 +63,6 @@ class VideoWnd : public QWidget {
   void Retranslate();
   void PausePlay();
   void ResumePlay();
-  void PlaySeek(long time);
   void SetFullScreenValue(bool value);
   void RefreshUI();
 
@@ -87,8 +86,6 @@ class VideoWnd : public QWidget {
   void sig_PlayError();
 
  private slots:
-  void OnRenderMousePress(QMouseEvent* e);
-  void OnMouseSignalClicked();
   void OnRenderMouseMove();
   void OnFullScreen(bool value);
   void OnPlayEndTimeout();

@@ -404,9 +404,6 @@ bool is4GPlayerDeviceObj(const PlayerDeviceFields* d) {
 bool isLowPowerPlayerDeviceObj(const PlayerDeviceFields* d) {
   return d && lowPowerRule(d->type, d->feature, d->NetWorkMode);
 }
-bool isLowPowerPlayerDeviceSleepingObj(const PlayerDeviceFields* d) {
-  return isLowPowerPlayerDeviceObj(d) && !d->online && d->online4g;
-}
 bool needDataPlanReminderForPlayerObj(const PlayerDeviceFields* d) {
   if (!d || !isCloudType(d->type)) return false;
   return dataPlanRule(d->comboType, d->isVrnCard, d->NetWorkMode, d->online4g, d->online, d->remind);

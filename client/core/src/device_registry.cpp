@@ -557,14 +557,6 @@ DevInfoPtr DeviceRegistry::devInfoByKeyAndChannel(const char* key, int channel) 
   return firstWithTextLocked(key, sizeof(ORV_DEV_INFO::key), pred);
 }
 
-int DeviceRegistry::getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out) {
-  if (out) *out = nullptr;
-  if (!key || channel < 0) return -2;
-  DevInfoPtr d = devInfoByKeyAndChannel(key, channel);
-  if (out) *out = d.get();
-  return d ? 0 : -1;
-}
-
 DevInfoPtr DeviceRegistry::devInfoByHandle(int handle, bool includeChannels) {
   if (handle == 0) return DevInfoPtr();  // 0 is "no handle"
   QMutexLocker lock(&m_mapMutex);
@@ -655,13 +647,6 @@ DevInfoPtr DeviceRegistry::cloudDevInfoByDevId(const char* devId) {
   return firstWithTextLocked(devId, sizeof(ORV_DEV_INFO::devId), [&](const ORV_DEV_INFO* d) {
     return isCloudDevice(d) && d->channelNo == 0 && !isChannelDevId(d->key) && fieldEquals(d->devId, devId);
   });
-}
-
-int DeviceRegistry::getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out) {
-  if (out) *out = nullptr;
-  DevInfoPtr d = devInfoBySerial(serial);
-  if (out) *out = d.get();
-  return d ? 0 : -1;
 }
 
 int DeviceRegistry::getDevInfoMap(DevInfoMap* out, bool cloud) {
@@ -850,18 +835,6 @@ int DeviceRegistry::getGroupList(QList<DevGroupInfo>* out, bool cloud) {
   QMutexLocker lock(&m_groupMutex);
   *out = cloud ? m_cloudGroups : m_localGroups;
   return 0;
-}
-
-bool DeviceRegistry::getGroupInfo(const QString& name, DevGroupInfo* out, bool cloud) {
-  QMutexLocker lock(&m_groupMutex);
-  const QList<DevGroupInfo>& list = cloud ? m_cloudGroups : m_localGroups;
-  for (const DevGroupInfo& g : list) {
-    if (groupNameText(g.name) == name) {
-      if (out) std::memcpy(out, &g, sizeof(DevGroupInfo));
-      return true;
-    }
-  }
-  return false;
 }
 
 void DeviceRegistry::getGroupNames(QStringList* out, bool cloud) {

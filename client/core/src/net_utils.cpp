@@ -55,16 +55,6 @@ QString numberToIpv4(uint32_t h) {
   return QStringLiteral("%1.%2.%3.%4").arg(h >> 24).arg((h >> 16) & 255).arg((h >> 8) & 255).arg(h & 255);
 }
 
-uint16_t icmpChecksum(const void* data, int length) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  uint32_t sum = 0;
-  int i = 0;
-  for (; i + 1 < length; i += 2) sum += static_cast<uint32_t>(p[i]) | (static_cast<uint32_t>(p[i + 1]) << 8);
-  if (i < length) sum += p[i];
-  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<uint16_t>(~sum & 0xFFFF);
-}
-
 void setPingProber(PingProber prober) {
   QMutexLocker lock(&g_hookMutex);
   g_prober = std::move(prober);
@@ -201,17 +191,6 @@ void getLocalIPInfoListFromQt(QVector<TLocalIPInfo>* out) {
       out->append({e.ip().toString(), e.netmask().toString(), QString(), iface.humanReadableName()});
     }
   }
-}
-
-int getLocalIPv4List(QStringList* out) {
-  QStringList list;
-  for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
-    if (a.isNull()) continue;
-    qCDebug(lcCore) << QString::fromUtf8("协议：") << a.protocol() << QString::fromUtf8("IP：") << a.toString();
-    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isMulticast()) list << a.toString();
-  }
-  if (out) *out = list;
-  return list.size();
 }
 
 bool isInLocalSubnet(QString address, QString mask, const QVector<TLocalIPInfo>* adapters) {

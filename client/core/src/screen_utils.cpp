@@ -95,30 +95,9 @@ int getMainWindowScreenWidth() {
   return getCursorScreenWidth();
 }
 
-int getMainWindowScreenHeight() {
-  const QRect r = mainWindowScreen();
-  if (r.isValid()) return r.height();
-  return getCursorScreenHeight();
-}
-
 int getPrimaryScreenWidth() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : getCursorScreenWidth();
-}
-
-int getPrimaryScreenHeight() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() : getCursorScreenHeight();
-}
-
-int getDesktopAvailableWidth() {
-  QDesktopWidget* d = QApplication::desktop();
-  return d ? d->availableGeometry(-1).width() : 0;
-}
-
-int getDesktopAvailableHeight() {
-  QDesktopWidget* d = QApplication::desktop();
-  return d ? d->availableGeometry(-1).height() : 0;
 }
 
 int moveToCursorScreen(QWidget* widget) {

@@ -49,42 +49,10 @@ QByteArray toGbk(const QString& text) {
 
 QString toGbkHexString(const QString& text) { return QString::fromLatin1(toGbk(text).toHex()); }
 
-QByteArray utf8ToGbk(const char* utf8) {
-  QTextCodec* u = QTextCodec::codecForName("UTF-8");
-  const QByteArray in = utf8 ? QByteArray(utf8) : QByteArray();
-  return toGbk(u ? u->toUnicode(in) : QString::fromUtf8(in));
-}
-
 QString fromGb2312(const char* text) {
   QTextCodec* c = QTextCodec::codecForName("GB2312");
   const QByteArray in = text ? QByteArray(text) : QByteArray();
   return c ? c->toUnicode(in) : QString::fromLocal8Bit(in);
-}
-
-QString xmlUnescape(const QString& text) {
-  static const struct { QLatin1String entity; QChar ch; } kEntities[] = {
-      {QLatin1String("&amp;"), QChar('&')},  {QLatin1String("&apos;"), QChar('\'')},
-      {QLatin1String("&gt;"), QChar('>')},   {QLatin1String("&lt;"), QChar('<')},
-      {QLatin1String("&quot;"), QChar('"')},
-  };
-  QString out;
-  out.reserve(text.size());
-  for (int i = 0; i < text.size();) {
-    if (text.at(i) == QLatin1Char('&')) {
-      bool done = false;
-      for (const auto& e : kEntities) {
-        if (text.midRef(i, e.entity.size()) == e.entity) {
-          out.append(e.ch);
-          i += e.entity.size();
-          done = true;
-          break;
-        }
-      }
-      if (done) continue;
-    }
-    out.append(text.at(i++));
-  }
-  return out;
 }
 
 QString escapeXmlAttributeValues(const QString& xml) {
@@ -134,11 +102,6 @@ void formatBuildDate(const char* buildDate, char* buf, int len) {
 }
 
 void getBuildDate(char* buf, int len) { formatBuildDate(__DATE__, buf, len); }
-
-QString getFirstDashField(const QString& text) {
-  const int dash = text.indexOf('-');
-  return dash < 0 ? QString() : text.left(dash);
-}
 
 QString safeFolderName(const QString& text) {
   QString out;

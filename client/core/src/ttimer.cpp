@@ -69,11 +69,6 @@ bool TTimer::markDue() {
   return m_stopped.load();
 }
 
-void TTimer::handleTimeout(int msecs) {
-  markDue();
-  emit signalTimeout(msecs);
-}
-
 // ---------------------------------------------------------------------------
 
 uint32_t TTimerManager::tick() {

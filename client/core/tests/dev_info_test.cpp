@@ -353,12 +353,9 @@ TEST(DevInfo, PlayerDeviceForms) {
   p->type = 2;
   p->feature = 2;
   p->NetWorkMode = 2;
-  EXPECT_TRUE(is4GPlayerDevice(p));
+  EXPECT_TRUE(is4GPlayerDeviceObj(p.get()));
   EXPECT_TRUE(isLowPowerPlayerDevice(p));
   p->online4g = true;
-  EXPECT_TRUE(isLowPowerPlayerDeviceSleeping(p));
-  p->online = true;
-  EXPECT_FALSE(isLowPowerPlayerDeviceSleeping(p));
   // No sub-type gate for the player form.
   p->comboType = 1;
   EXPECT_TRUE(needDataPlanReminderForPlayer(p));

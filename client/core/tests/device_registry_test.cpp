@@ -126,10 +126,12 @@ TEST_F(Registry, DefaultGroupIsMadeOnceAndSaved) {
   names.clear();
   reg.getGroupNames(&names, true);
   EXPECT_EQ(names, QStringList{"Garage"});  // taken unchanged, no default group
-  DevGroupInfo out{};
-  EXPECT_TRUE(reg.getGroupInfo("Garage", &out, true));
-  EXPECT_EQ(out.isAllRecording, 1);
-  EXPECT_FALSE(reg.getGroupInfo("Garage", &out, false));
+  QList<DevGroupInfo> cloudGroups, localGroups;
+  reg.getGroupList(&cloudGroups, true);
+  reg.getGroupList(&localGroups, false);
+  ASSERT_EQ(cloudGroups.size(), 1);
+  EXPECT_EQ(cloudGroups.at(0).isAllRecording, 1);
+  for (const DevGroupInfo& g : localGroups) EXPECT_STRNE(g.name, "Garage");
 }
 
 // A first start whose database refuses writes: the tree still has its
@@ -284,16 +286,14 @@ TEST_F(Registry, LocalNvrChannelsAndHandles) {
   nvr->loginHandle = 77;
   reg.addDevInfo("10.0.0.5", nvr);
   reg.createChannelDevInfos(nvr.get());
-  ORV_DEV_INFO* ch3 = nullptr;
-  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", 3, &ch3), 0);
+  DevInfoPtr ch3 = reg.devInfoByKeyAndChannel("10.0.0.5", 3);
   ASSERT_NE(ch3, nullptr);
   EXPECT_EQ(ch3->channelNo, 3);
   EXPECT_STREQ(ch3->key, "10.0.0.5");
   EXPECT_EQ(ch3->loginHandle, 77);
-  EXPECT_EQ(reg.getDevInfoByKeyAndChannel(nullptr, 3, &ch3), -2);
-  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", -1, &ch3), -2);
-  EXPECT_EQ(reg.getDevInfoByKeyAndChannel("10.0.0.5", 9, &ch3), -1);
-  EXPECT_EQ(ch3, nullptr);
+  EXPECT_EQ(reg.devInfoByKeyAndChannel(nullptr, 3), nullptr);
+  EXPECT_EQ(reg.devInfoByKeyAndChannel("10.0.0.5", -1), nullptr);
+  EXPECT_EQ(reg.devInfoByKeyAndChannel("10.0.0.5", 9), nullptr);
 
   ORV_DEV_INFO* d = nullptr;
   EXPECT_EQ(reg.getDevInfoByHandle(77, &d), 0);
@@ -326,8 +326,7 @@ TEST_F(Registry, IdSerialAndKeyLookups) {
   ORV_DEV_INFO* d = nullptr;
   EXPECT_EQ(reg.getDevInfoByDevId("3003", &d), 0);
   EXPECT_EQ(d, dual.get());  // its channel keys sort after it
-  EXPECT_EQ(reg.getDevInfoBySerial("SN3003", &d), 0);
-  EXPECT_EQ(d, dual.get());
+  EXPECT_EQ(reg.devInfoBySerial("SN3003"), dual);
   EXPECT_EQ(reg.getDevInfoByDevIdAndChannel("3003", 2, &d), 0);
   EXPECT_EQ(d->channelNo, 2);
   EXPECT_EQ(reg.getDevInfoByDevIdAndChannel(nullptr, 2, &d), -2);

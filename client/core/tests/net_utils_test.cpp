@@ -36,19 +36,6 @@ class Scan : public ::testing::Test {
   std::atomic<bool> stop{false};
 };
 
-TEST(NetUtils, Checksum) {
-  // An echo request with identifier and sequence 0 and data 0. Words are summed
-  // in little-endian order and stored low byte first, so the wire bytes are F7 FF.
-  unsigned char req[12] = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(icmpChecksum(req, 12), 0xFFF7);
-  const uint16_t c = icmpChecksum(req, 12);
-  req[2] = static_cast<unsigned char>(c & 0xFF);
-  req[3] = static_cast<unsigned char>(c >> 8);
-  EXPECT_EQ(icmpChecksum(req, 12), 0);  // a packet with its checksum sums to zero
-  const unsigned char odd[3] = {0x01, 0x02, 0x03};
-  EXPECT_EQ(icmpChecksum(odd, 3), static_cast<uint16_t>(~(0x0201 + 0x0003)));
-}
-
 TEST_F(Scan, SubnetFromTheStartAddress) {
   answering = {ip("192.0.2.102")};
   failing = {ip("192.0.2.103")};
@@ -165,10 +152,6 @@ TEST(NetUtils, ThisMachine) {
     EXPECT_NE(e.ipAddress, "127.0.0.1");
     EXPECT_NE(ipv4ToNumber(e.subnetMask), 0u) << e.ipAddress.toStdString();
   }
-  QStringList v4;
-  const int n = getLocalIPv4List(&v4);
-  EXPECT_EQ(n, v4.size());
-  EXPECT_FALSE(v4.contains("127.0.0.1"));
   EXPECT_EQ(pingHost(htonl(INADDR_LOOPBACK)), 0);  // the real probe, loopback only
 }
 

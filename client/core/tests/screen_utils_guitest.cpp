@@ -58,14 +58,12 @@ TEST(ScreenUtils, ScreensAndFallbacks) {
   EXPECT_EQ(getScreenIndex(QPoint(-100000, -100000)), -1);
   EXPECT_TRUE(getScreenGeometryAt(QPoint(-100000, -100000)).isNull());
   EXPECT_EQ(getPrimaryScreenWidth(), g.width());
-  EXPECT_EQ(getPrimaryScreenHeight(), g.height());
   g_mainWindow = nullptr;
   EXPECT_EQ(getMainWindowScreenWidth(), getCursorScreenWidth());
   QWidget window;
   window.setGeometry(g.x() + 10, g.y() + 10, 100, 100);
   g_mainWindow = &window;
   EXPECT_EQ(getMainWindowScreenWidth(), g.width());
-  EXPECT_EQ(getMainWindowScreenHeight(), g.height());
   g_mainWindow = nullptr;
   EXPECT_EQ(moveToCursorScreen(&window), 0);
 }

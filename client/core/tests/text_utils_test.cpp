@@ -43,24 +43,12 @@ TEST(TextUtils, ChineseCodePages) {
   EXPECT_EQ(toGbkHexString("AB"), "4142");
   const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");  // U+4E2D
   EXPECT_EQ(toGbkHexString(zhong), "d6d0");
-  EXPECT_EQ(utf8ToGbk("\xE4\xB8\xAD"), QByteArray("\xD6\xD0"));
-  EXPECT_EQ(utf8ToGbk(nullptr), QByteArray());
+  EXPECT_EQ(toGbk(zhong), QByteArray("\xD6\xD0"));
   EXPECT_EQ(fromGb2312("\xD6\xD0"), zhong);
   // A name round trip as the devices do it: GBK hex out, bytes back, decoded.
   char bytes[16];
   ASSERT_EQ(hexStringToBytes(toGbkHexString(zhong + "1").toLatin1().constData(), bytes, sizeof(bytes)), 0);
   EXPECT_EQ(fromGb2312(bytes), zhong + "1");
-}
-
-TEST(TextUtils, XmlUnescapeIsOnePass) {
-  struct { const char* in; const char* out; } cases[] = {
-      {"&amp;lt;", "&lt;"},
-      {"&amp;amp;", "&amp;"},
-      {"a&lt;b&gt;c&quot;d&apos;e&amp;f", "a<b>c\"d'e&f"},
-      {"&unknown; & &amp", "&unknown; & &amp"},
-      {"http://h/x?a=1&amp;b=2", "http://h/x?a=1&b=2"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(xmlUnescape(c.in), QString(c.out)) << c.in;
 }
 
 TEST(TextUtils, EscapeAttributeValues) {
@@ -89,8 +77,6 @@ TEST(TextUtils, DurationsAndDates) {
   getBuildDate(buf, sizeof(buf));
   EXPECT_EQ(std::strlen(buf), 10u);
   getBuildDate(nullptr, 10);
-  EXPECT_EQ(getFirstDashField("ab-cd-ef"), "ab");
-  EXPECT_EQ(getFirstDashField("abc"), "");
 }
 
 class Paths : public CoreConfig {

@@ -191,6 +191,9 @@ void HttpResponse::bindRequest(const HttpRequest &q) {
     connect(reply, SIGNAL(encrypted()), this, SLOT(onEncrypted()));
     connect(reply, SIGNAL(metaDataChanged()), this, SLOT(onMetaDataChanged()));
     connect(reply, SIGNAL(redirected(QUrl)), this, SLOT(onRedirected(QUrl)));
+    // Asked only under a user-verified redirect policy: a request's
+    // RedirectAllowed callbacks then hear of it.
+    connect(reply, SIGNAL(redirectAllowed()), this, SLOT(onRedirectAllowed()));
     connect(reply, SIGNAL(sslErrors(QList<QSslError>)), this, SLOT(onSslErrors(QList<QSslError>)));
     connect(reply, SIGNAL(preSharedKeyAuthenticationRequired(QSslPreSharedKeyAuthenticator *)), this,
             SLOT(onPreSharedKeyAuthenticationRequired(QSslPreSharedKeyAuthenticator *)));

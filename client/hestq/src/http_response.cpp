@@ -125,7 +125,7 @@ void HttpResponse::onError(QNetworkReply::NetworkError code) {
     --m_retriesLeft;
     HttpRequest copy(m_request);
     copy.retryCount = m_retriesLeft;
-    copy.isRetry = true;
+    copy.markRetry(true);
     copy.exec();
     reply->deleteLater();
     return;

@@ -312,8 +312,6 @@ void MainWindow::loadClientSettings() {
   // (applyRenderModeFromConfig), which owns it.
 }
 
-bool MainWindow::isRepairMode() const { return (m_loginConfig.runModeFlags & kRunModeFactoryMask) != 0; }
-
 void MainWindow::setupFrame() {
   Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint;

@@ -172,7 +172,6 @@ void QCtmIPAddressEdit::clearSelection() {
 }
 
 int QCtmIPAddressEdit::octetOf(int pos) { return std::min(pos / 4, 3); }
-QTextLayout& QCtmIPAddressEdit::layoutAt(int pos) { return d->layouts[octetOf(pos)]; }
 
 int QCtmIPAddressEdit::layoutAscent(QTextLayout& layout) {
   layout.clearLayout();

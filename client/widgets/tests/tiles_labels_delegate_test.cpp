@@ -58,15 +58,7 @@ TEST(ToolPage, LeftPressPostsPageSwitch) {
   EXPECT_EQ(owner.seen[0].type, 1001);
   EXPECT_EQ(owner.seen[0].p1, 3);
   EXPECT_EQ(owner.seen[0].p2, 0);
-  // A new id is posted; picture and caption stay.
-  tile.setPageId(-1);
-  press(&tile, QPointF(5, 5));
-  QCoreApplication::sendPostedEvents(&owner);
-  ASSERT_EQ(owner.seen.size(), 2u);
-  EXPECT_EQ(owner.seen[1].p1, -1);
   EXPECT_EQ(tile.getText(), "Device Video Playback");
-  tile.setShownFlag(true);
-  EXPECT_TRUE(tile.getShownFlag());
 }
 
 TEST(ToolPage, CurrentLookStaysUntilTheOwnerChangesIt) {

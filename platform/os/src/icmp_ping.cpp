@@ -16,9 +16,7 @@
 
 namespace os {
 
-namespace {
-
-uint16_t checksum(const void* data, size_t length) {
+uint16_t icmpChecksum(const void* data, size_t length) {
   const auto* p = static_cast<const uint8_t*>(data);
   uint32_t sum = 0;
   size_t i = 0;
@@ -27,6 +25,8 @@ uint16_t checksum(const void* data, size_t length) {
   while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
   return static_cast<uint16_t>(~sum);
 }
+
+namespace {
 
 std::vector<gid_t> processGroups() {
   std::vector<gid_t> groups{getgid(), getegid()};
@@ -56,7 +56,7 @@ PingResult probeSocket(int fd, bool raw, const in_addr& to, int attempts, int wa
     h->type = ICMP_ECHO;
     h->un.echo.id = htons(ident);
     h->un.echo.sequence = htons(static_cast<uint16_t>(seq));
-    h->checksum = checksum(packet, sizeof packet);
+    h->checksum = icmpChecksum(packet, sizeof packet);
     if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&dst), sizeof dst) < 0) return PingResult::Error;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {

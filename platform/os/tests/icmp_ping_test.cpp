@@ -22,6 +22,19 @@ TEST(IcmpPing, GroupRangeDecidesTheDatagramSocket) {
   for (const auto& c : cases) EXPECT_EQ(os::pingGroupRangeAdmits(c.range, c.groups), c.admits) << c.range;
 }
 
+TEST(IcmpPing, Checksum) {
+  // An echo request with identifier and sequence 0 and data 0. Words are summed
+  // in little-endian order and stored low byte first, so the wire bytes are F7 FF.
+  unsigned char req[12] = {8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const uint16_t c = os::icmpChecksum(req, 12);
+  EXPECT_EQ(c, 0xFFF7);
+  req[2] = static_cast<unsigned char>(c & 0xFF);
+  req[3] = static_cast<unsigned char>(c >> 8);
+  EXPECT_EQ(os::icmpChecksum(req, 12), 0);  // a packet with its checksum sums to zero
+  const unsigned char odd[3] = {0x01, 0x02, 0x03};
+  EXPECT_EQ(os::icmpChecksum(odd, 3), static_cast<uint16_t>(~(0x0201 + 0x0003)));
+}
+
 TEST(IcmpPing, ChoiceFollowsTheRangeFile) {
   std::string pathPath = testenv::tempPath("pingrangeXXXXXX");
   char* path = &pathPath[0];

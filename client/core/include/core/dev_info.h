@@ -308,7 +308,6 @@ struct PlayerDeviceFields {
 bool isCloudPlayerDevice(const PlayerDeviceFields* dev);
 bool is4GPlayerDeviceObj(const PlayerDeviceFields* dev);
 bool isLowPowerPlayerDeviceObj(const PlayerDeviceFields* dev);
-bool isLowPowerPlayerDeviceSleepingObj(const PlayerDeviceFields* dev);
 bool isNVRPlayerDeviceObj(const PlayerDeviceFields* dev);
 bool isMultiChannelPlayerDeviceObj(const PlayerDeviceFields* dev);
 bool needDataPlanReminderForPlayerObj(const PlayerDeviceFields* dev);
@@ -321,13 +320,7 @@ bool isCloudPlayerDevicePtr(std::shared_ptr<D> dev) { return isCloudPlayerDevice
 template <class D>
 bool isMultiChannelPlayerDevice(std::shared_ptr<D> dev) { return isMultiChannelPlayerDeviceObj(dev.get()); }
 template <class D>
-bool is4GPlayerDevice(std::shared_ptr<D> dev) { return is4GPlayerDeviceObj(dev.get()); }
-template <class D>
 bool isLowPowerPlayerDevice(std::shared_ptr<D> dev) { return isLowPowerPlayerDeviceObj(dev.get()); }
-template <class D>
-bool isLowPowerPlayerDeviceSleeping(std::shared_ptr<D> dev) {
-  return isLowPowerPlayerDeviceSleepingObj(dev.get());
-}
 template <class D>
 bool needDataPlanReminderForPlayer(std::shared_ptr<D> dev) {
   return needDataPlanReminderForPlayerObj(dev.get());

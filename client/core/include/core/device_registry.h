@@ -105,12 +105,10 @@ class DeviceRegistry {
 
   int getDevInfo(const QString& key, ORV_DEV_INFO** out);
   int findDevInfo(const QString& key, ORV_DEV_INFO** out, bool cloud);
-  int getDevInfoByKeyAndChannel(const char* key, int channel, ORV_DEV_INFO** out);
   int getDevInfoByHandle(int handle, ORV_DEV_INFO** out);
   int getAnyDevInfoByHandle(int handle, ORV_DEV_INFO** out);
   int getDevInfoByDevId(const char* devId, ORV_DEV_INFO** out);
   int getDevInfoByDevIdAndChannel(const char* devId, int channel, ORV_DEV_INFO** out);
-  int getDevInfoBySerial(const char* serial, ORV_DEV_INFO** out);
   int getDevInfoMap(DevInfoMap* out, bool cloud);
 
   // Shared forms of the look-ups; null when nothing matches.
@@ -155,7 +153,6 @@ class DeviceRegistry {
   int addGroup(DevGroupInfo group, bool cloud);
   int removeGroup(const QString& name, bool cloud);
   int getGroupList(QList<DevGroupInfo>* out, bool cloud);
-  bool getGroupInfo(const QString& name, DevGroupInfo* out, bool cloud);
   void getGroupNames(QStringList* out, bool cloud);
 
   // The record reset (see resetDevInfo); touches no registry state.

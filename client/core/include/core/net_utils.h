@@ -18,9 +18,6 @@
 
 struct ORV_DEV_INFO;
 
-// RFC 1071 Internet checksum.
-uint16_t icmpChecksum(const void* data, int length);
-
 // 0 the host answered, 1 no answer, -1 probe failure. address in network order.
 int pingHost(uint32_t address);
 
@@ -45,7 +42,6 @@ int getFreeIPList(int maxCount, QVector<TLocalIPInfo>* out, const std::atomic<bo
 void getLocalIPInfoList(QVector<TLocalIPInfo>* out);
 void getLocalIPInfoListFromQt(QVector<TLocalIPInfo>* out);
 bool isVirtualAdapter(QString friendlyName, QString description);
-int getLocalIPv4List(QStringList* out);
 
 bool isInLocalSubnet(QString address, QString mask, const QVector<TLocalIPInfo>* adapters);
 bool hasSameIPPrefix(QString address, QStringList addresses);

@@ -31,11 +31,7 @@ QRect getScreenGeometryAt(QPoint pos);
 int getCursorScreenWidth();
 int getCursorScreenHeight();
 int getMainWindowScreenWidth();
-int getMainWindowScreenHeight();
 int getPrimaryScreenWidth();
-int getPrimaryScreenHeight();
-int getDesktopAvailableWidth();
-int getDesktopAvailableHeight();
 int moveToCursorScreen(QWidget* widget);
 
 // True when the main window's screen is 2560 pixels wide or more.

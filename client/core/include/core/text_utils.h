@@ -18,11 +18,8 @@ int hexStringToBytes(const char* hex, char* out, size_t capacity);
 int hexCharToValue(char c);
 QString toGbkHexString(const QString& text);
 QByteArray toGbk(const QString& text);
-QByteArray utf8ToGbk(const char* utf8);
 QString fromGb2312(const char* text);
 
-// One left-to-right pass over the five XML entities ("&amp;lt;" gives "&lt;").
-QString xmlUnescape(const QString& text);
 // HTML-escapes every double-quoted attribute value of an XML text, each match
 // in place (a value equal to another escaped value is not escaped twice).
 QString escapeXmlAttributeValues(const QString& xml);
@@ -32,7 +29,6 @@ QString formatDuration(int seconds);
 void getBuildDate(char* buf, int len);
 // The same from a date text in the form "Mar  5 2026" (for tests).
 void formatBuildDate(const char* buildDate, char* buf, int len);
-QString getFirstDashField(const QString& text);
 
 // A text reduced to one safe folder name: letters, digits and ". _ -" kept,
 // every other character replaced by '_'; "", "." and ".." become "_".

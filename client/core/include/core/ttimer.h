@@ -42,16 +42,15 @@ class TTimer : public QObject {
   void setRepeat(int value) { m_repeat.store(value); }
   int repeat() const { return m_repeat.load(); }
 
-  // What the timer thread does for a due timer: disarm (single shot) or restart
-  // the period (repeat 0), then emit signalTimeout(msecs).
-  void handleTimeout(int msecs);
-
  signals:
   void signalTimeout(int msecs);
 
  private:
   friend class TTimerManager;
-  // Step d of a due timer; true when it is now stopped (to be unlisted).
+  // What the timer thread does first for a due timer, under its list lock:
+  // disarm (single shot) or restart the period (repeat 0); true when it is now
+  // stopped (to be unlisted). The thread emits signalTimeout once the lock is
+  // released.
   bool markDue();
 
   std::atomic<int> m_interval;

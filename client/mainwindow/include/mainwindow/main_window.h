@@ -211,7 +211,6 @@ class MainWindow : public QMainWindow {
   void refreshPageTiles();
   void showCurrentPage();
   void loadClientSettings();
-  bool isRepairMode() const;
   // True when the lock screen can be ended by a password (defined with the built-in pages).
   static bool lockScreenAvailable();
   void applyScreenSizes(bool primaryScreen) { layoutPages(primaryScreen); }
@@ -376,7 +375,6 @@ class MainWindow : public QMainWindow {
   const QStringList& staleCloudGroups() const { return m_staleCloudGroups; }
   const QString& pendingCloudDevList() const { return m_pendingCloudDevList; }
   const QString& pendingSharePermission() const { return m_pendingSharePermission; }
-  bool maximized() const { return m_maximized; }
   QMenu* mainMenu() const { return m_mainMenu; }
   void buildMainMenu();
   pid_t watchdogPid() const { return m_watchdogPid; }

@@ -157,6 +157,11 @@ class RmCfgPreview : public Renderer, public VideoSink {
   }
   void leaveEvent(QEvent* e) override {
     Renderer::leaveEvent(e);
+    if (editing()) {
+      // A mask dragged out of the picture ends where the mouse left it.
+      this->onMouseLeave(nullptr);
+      this->handleMaskMouse(kWmMouseLeave, 0, 0);
+    }
     post(EventHover, 0);
   }
 

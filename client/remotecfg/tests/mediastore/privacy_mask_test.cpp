@@ -3,6 +3,7 @@
 // the reload after them, and the hint over the preview.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,21 @@ TEST(PrivacyMaskRenderer, AreasRoundTripThroughTheEditor) {
     EXPECT_TRUE(sent.last(529).startsWith("<Mask>\n<MainStream\nArea1PosX=\"40\"\nArea1PosY=\"20\"\nArea1Width=\"80\"\n"
                                           "Area1Height=\"60\"\nArea2PosX=\"160\"\nArea2PosY=\"100\"\nArea2Width=\"100\"\n"
                                           "Area2Height=\"40\"\nArea3PosX=\"0\""))
+        << sent.last(529).toStdString();
+    // A third area dragged by the user out of the picture, the button still
+    // held: it ends where the mouse left the preview, and Save sends it.
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent e(type, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &e);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(20, 250), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(120, 300), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(220, 350), Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    clickShows(page.saveButton());
+    EXPECT_TRUE(sent.last(529).contains("Area2PosX=\"160\"\nArea2PosY=\"100\"\nArea2Width=\"100\"\nArea2Height=\"40\"\n"
+                                           "Area3PosX=\"10\"\nArea3PosY=\"125\"\nArea3Width=\"100\"\nArea3Height=\"50\""))
         << sent.last(529).toStdString();
   }
   RmCfgPreviewStreams::reset();

@@ -17,7 +17,6 @@ class UpdateContentWt : public QWidget {
   void setUpgradeInfo(const TUpgradeInfo& info);
   void refreshContent();
   QTextEdit* textEdit() const { return m_text; }
-  QScrollArea* scrollArea() const { return m_scrollArea; }
   // Marked-up notes as the view shows them: only the tags a note needs
   // (b, strong, i, em, u, br, p, ul, ol, li), without attributes.
   static QString sanitizedNotesHtml(const QString& notes);

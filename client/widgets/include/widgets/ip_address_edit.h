@@ -75,7 +75,6 @@ class QCtmIPAddressEdit : public QWidget {
   void initStyleOption(QStyleOptionFrame* option) const;
   QRect octetTextRect(int i, const QRect& cell) const;
   int cursorAt(int x) const;
-  QTextLayout& layoutAt(int pos);
   static int octetOf(int pos);
   static int layoutAscent(QTextLayout& layout);
   void deleteSelectedText();

@@ -28,9 +28,7 @@ class ToolPage : public QWidget {
   void setCurrent(bool current);
 
   int getPageId() const { return m_pageId; }
-  void setPageId(int pageId) { m_pageId = pageId; }
   void setShownFlag(bool shown) { m_shown = shown; }
-  bool getShownFlag() const { return m_shown; }
   QString getText() const;
   void setText(const QString& text);
   QString pictureFile() const { return m_picture; }

@@ -4,6 +4,8 @@
 //     net.ipv4.ping_group_range admits one of the process's groups;
 //  2. a raw ICMP socket when the process may open one (CAP_NET_RAW);
 //  3. the system's ping program, run with an argument list (no shell).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@
 namespace os {
 
 enum class PingMethod { Datagram, Raw, Program };
+
+// RFC 1071 Internet checksum of an ICMP message: 16-bit words summed in the
+// host's (little-endian) order, an odd last byte as a word with a zero high
+// byte, stored low byte first.
+uint16_t icmpChecksum(const void* data, size_t length);
 
 // Whether the range text of net.ipv4.ping_group_range ("low high") admits
 // one of groups. An empty or unreadable text admits none.
