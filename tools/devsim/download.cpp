@@ -224,6 +224,10 @@ private:
         enc.flush(out);
         for (const EncodedFrame &f : out)
             if (!sendFrame(f)) return false;
+        if (m.noEnd.load()) {
+            stall();
+            return false;
+        }
         m.finished++;
         end(0);
         // The client closes once it has taken the end.
@@ -275,6 +279,12 @@ bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &ar
         args >> a;
         if (!parseNumber(a, 0, 86400000, n)) return err("usage: download-stall DEV MS (media ms; 0 off)");
         m.stallAfterMs = n;
+        return ok();
+    }
+    if (cmd == "download-no-end") {
+        args >> a;
+        if (!parseNumber(a, 0, 1, n)) return err("usage: download-no-end DEV 1|0");
+        m.noEnd = n != 0;
         return ok();
     }
     if (cmd == "download-fail") {

@@ -140,6 +140,9 @@ QWidget* MainWindow::buildPage(int id) {
   // playback page made after one sorts its own as the list would have.
   if (id == PAGE_DEVICE_PLAYBACK)
     if (auto* dp = dynamic_cast<PlaybackPageIf*>(p)) dp->sortGroupItems(true);
+  // A cloud device chosen there replays in place of the live view's streams.
+  if (id == PAGE_DEVICE_PLAYBACK && p->metaObject()->indexOfSignal("cloudPlaybackChosen()") >= 0)
+    connect(p, SIGNAL(cloudPlaybackChosen()), this, SLOT(onCloudPlaybackChosen()));
   if (id == PAGE_MAIN_VIEW && p->metaObject()->indexOfSignal("sigLoginAnother()") >= 0)
     connect(p, SIGNAL(sigLoginAnother()), this, SLOT(onLoginAnother()));
   if (id == PAGE_RECORD_SCHEDULE && p->metaObject()->indexOfSlot("onRecordScheduleToStop(QString,int)") >= 0)

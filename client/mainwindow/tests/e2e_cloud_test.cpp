@@ -11,8 +11,14 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <QStandardItem>
+#include <QTest>
+
 #include "cloudsim/testing/cloudsim_process.h"
+#include "devicelist/device_tree.h"
+#include "devicelist/my_sort_filter_proxy_model.h"
 #include "hub_fixture.h"
+#include "playback/record_wnd.h"
 #include "ostradb/cms_db.h"
 #include "ui_mainwindow.h"
 
@@ -74,6 +80,65 @@ class CloudE2E : public HubTest {
   cloudsim_testing::CloudSimProcess sim_;
   QByteArray oldUrl_;
 };
+
+// The account's camera chosen in "Device Video Playback" replays in place of
+// the live view: the live panes stop, a running patrol ends and local
+// playback stops; shown again, the live view starts its panes again. (The
+// live panes kept their streams and the patrol went on.)
+TEST_F(CloudE2E, ACloudCameraChosenForPlaybackSuspendsTheLiveViewUntilItIsShownAgain) {
+  MainWindow::registerPageFactory(PAGE_DEVICE_PLAYBACK,
+                                  [](MainWindow* w) -> QWidget* { return new CDeviceVideoPlayback(w); });
+  w_->runLoginSequence();
+  ASSERT_TRUE(g_isCloudLogin);
+  ASSERT_TRUE(waitUntil([] { return Global::getInstance()->findDevice("1001", true) != nullptr; }, 15000));
+  ASSERT_NE(w_->page(PAGE_LOCAL_PLAYBACK), nullptr);
+  live_->patrolling = true;
+  QTest::mouseClick(w_->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(w_.get(), 0);
+  ASSERT_EQ(w_->currentPage(), PAGE_DEVICE_PLAYBACK);
+  QWidget* page = w_->existingPage(PAGE_DEVICE_PLAYBACK);
+  ASSERT_NE(page, nullptr);
+  auto* wnd = page->findChild<RecordWnd*>();
+  ASSERT_NE(wnd, nullptr);
+  DeviceTree* tree = wnd->deviceTree();
+  QStandardItem* item = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        PlayerDevicePtr cam = Global::getInstance()->findDevice("1001", true);
+        item = cam ? tree->findDeviceItem(cam.get()) : nullptr;
+        return item != nullptr;
+      },
+      15000))
+      << "the tree lists the camera";
+  const QModelIndex row = tree->proxyModel()->mapFromSource(item->index());
+  ASSERT_TRUE(row.isValid());
+  tree->expand(row.parent());
+  tree->scrollTo(row);
+  const QRect at = tree->visualRect(row);
+  ASSERT_FALSE(at.isEmpty());
+  ASSERT_FALSE(log_.has("stopAllPreview:0"));
+  log_.calls.clear();
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+  EXPECT_EQ(wnd->currentDeviceId(), "1001") << "the click chose the camera";
+  EXPECT_TRUE(log_.has("stopAllPreview:0")) << log_.calls.join(" ").toStdString();
+  EXPECT_TRUE(log_.has("togglePatrol"));
+  EXPECT_FALSE(live_->patrolling) << "the patrol ended";
+  EXPECT_TRUE(log_.has("local.stopAllPlayback"));
+
+  log_.calls.clear();
+  QTest::mouseClick(w_->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(w_.get(), 0);
+  ASSERT_EQ(w_->currentPage(), PAGE_MAIN_VIEW);
+  EXPECT_TRUE(log_.has("restoreLocalPlayStatus:1")) << log_.calls.join(" ").toStdString();
+  EXPECT_TRUE(log_.has("restoreCloudPlayStatus:1"));
+  // Once given back, the live view is not started again by a later return.
+  log_.calls.clear();
+  QTest::mouseClick(w_->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);
+  QTest::mouseClick(w_->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(w_.get(), 0);
+  EXPECT_FALSE(log_.has("restoreCloudPlayStatus:1")) << log_.calls.join(" ").toStdString();
+}
 
 TEST_F(CloudE2E, LoginBringsTheCloudDevicesIn) {
   w_->runLoginSequence();

@@ -181,13 +181,29 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   m_msgBox->hide();
   m_batchPathDlg = new BatchPathDlg(this);
   initGroupMenu();
-  connect(MouseMonitor::getInstance(), &MouseMonitor::sigShowMessage, this, &RecordWnd::onShowMouseMonitorMessage,
-          Qt::UniqueConnection);
-  connect(MouseMonitor::getInstance(), &MouseMonitor::sigClearMessage, this, &RecordWnd::onClearMonitorMessage,
-          Qt::UniqueConnection);
+  setIdleMonitor(MouseMonitor::getInstance());
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalLowPowerDeviceSleep, this,
           &RecordWnd::slotLowPowerDeviceSleep);
   m_deviceTree->onDataChange();
+}
+
+void RecordWnd::setIdleMonitor(MouseMonitor *monitor) {
+  if (m_idleMonitor) disconnect(m_idleMonitor, nullptr, this, nullptr);
+  m_idleMonitor = monitor;
+  if (!monitor) return;
+  connect(monitor, &MouseMonitor::sigShowMessage, this, &RecordWnd::onShowMouseMonitorMessage, Qt::UniqueConnection);
+  connect(monitor, &MouseMonitor::sigClearMessage, this, &RecordWnd::onClearMonitorMessage, Qt::UniqueConnection);
+  // The views register with the monitor this window hears (they reach it
+  // through the playback view services); a monitor that is gone takes
+  // nothing.
+  QPointer<MouseMonitor> target(monitor);
+  ClientPlaybackViewServices::builtIn()->setIdleMonitor(
+      [target](QWidget *view, int msec) {
+        if (target) target->startMonitor(view, msec);
+      },
+      [target](QWidget *view, bool all) {
+        if (target) target->stopMonitor(view, all);
+      });
 }
 
 RecordWnd::~RecordWnd() {
@@ -858,6 +874,7 @@ CDeviceVideoPlayback::CDeviceVideoPlayback(QWidget *parent) : QWidget(parent) {
   l->setContentsMargins(0, 0, 0, 0);
   Global::getInstance()->init();
   m_wnd = new RecordWnd(this);
+  connect(m_wnd, &RecordWnd::cloudPlaybackChosen, this, &CDeviceVideoPlayback::cloudPlaybackChosen);
   l->addWidget(m_wnd);
 }
 

@@ -86,6 +86,14 @@ bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTim
   return true;
 }
 
+qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &day) const {
+  const std::vector<ArchiveRecordPtr> &records = m_timeLine->records();
+  if (!dev || records.empty() || QDateTime::fromMSecsSinceEpoch(m_timeLine->dayStart()).date() != day) return 0;
+  for (const ArchiveRecordPtr &r : records)
+    if (r && r->deviceId != dev->id) return 0;
+  return m_timeLine->lastRecordEnd();
+}
+
 void RecordWnd::onBtnStartDownloadClicked(bool) {
   if (m_curDevId.empty()) {
     showHint(tr("prompt"), tr("Please select the device to operate"));
@@ -124,10 +132,15 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("There is no video in this time period."));
     return;
   }
+  // Where the device's recordings of that day end, read off the time line
+  // while it still shows them (the stop below empties it): a device that
+  // sends no end after its last recording is done there.
+  const qint64 recordsEnd = timeLineRecordsEnd(dev, start.date());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
     stopDeviceReplay(dev);
   }
+  m_downloadRecordsEndMs = recordsEnd;
   PlayerDevicePtr dl = PlayerDevice::create();
   dl->id = dev->id;
   dl->name = dev->name;
@@ -177,6 +190,7 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadPosMs = m_downloadSeenPosMs = m_downloadStartMs;
   m_downloadRangeSet = true;
   m_lastResumeTime.clear();
+  m_stalledNearEnd = false;
   m_stallRestarts = 0;
   m_lastStallPosMs = 0;
   m_downloadFiles = QStringList{path};
@@ -392,6 +406,20 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   qint64 resume = m_downloadPosMs - 10000;
   if (resume < m_downloadStartMs) resume = m_downloadPosMs = m_downloadStartMs;
   const QString resumeText = timeText(resume);
+  // A device that sends no end after the day's last recording stalls there,
+  // and again after its restart: stalled twice within a minute of the end of
+  // the device's last recording of the day (at one point, or anywhere there:
+  // the progress reports need not name the last picture), the download has
+  // all there is. (Where that end is not known, nothing says so: the
+  // restarts go on to their limit.)
+  const qint64 lastEnd = m_downloadRecordsEndMs;
+  const bool nearEnd = lastEnd > 0 && m_downloadPosMs >= lastEnd - 60000;
+  if (nearEnd && (resumeText == m_lastResumeTime || m_stalledNearEnd)) {
+    m_lastResumeTime.clear();
+    finishDownloadOk();
+    return;
+  }
+  m_stalledNearEnd = nearEnd;
   ++m_stallRestarts;
   m_lastResumeTime = resumeText;
   const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +

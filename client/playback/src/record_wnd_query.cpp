@@ -159,8 +159,13 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   }
   if (!dev->passwordCorrect || !isDeviceAvailable(dev.get())) m_calendar->setRecordMarks(std::string(), std::string());
   // A cloud replay's data comes through the SDK's plain watch callback: it is
-  // handed to the playback module (the live panes keep their stream route).
-  if (isCloudKind(dev->type)) OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
+  // handed to the playback module, and the host stops what the live view and
+  // local playback play (the live view gets the callback back when it is
+  // shown again).
+  if (isCloudKind(dev->type)) {
+    OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
+    emit cloudPlaybackChosen();
+  }
   m_calendar->setCurrentPage(m_calendar->selectedDate().year(), m_calendar->selectedDate().month());
   m_curDevId = dev->id;
   dev = Global::getInstance()->findDevice(m_curDevId.c_str(), isCloudPlayerDevicePtr(dev));

@@ -166,7 +166,15 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
     m_timeLine->setCurrentTime(time);
     onUpdatePlayButtons();
   }
-  if (PlaybackView *v = dev->view()) v->setDevId(QString::fromStdString(dev->id));
+  if (PlaybackView *v = dev->view()) {
+    v->setDevId(QString::fromStdString(dev->id));
+    // A battery or 4G camera's replay is stopped when the user leaves it
+    // unattended: its view registers with the idle monitor.
+    if (auto *gl = dynamic_cast<VideoWidget *>(v))
+      gl->watchIdle();
+    else if (auto *d3d = dynamic_cast<VideoWidget_D3D *>(v))
+      d3d->watchIdle();
+  }
 }
 
 int RecordWnd::stopReplay(PlayerDevicePtr dev) {
@@ -252,10 +260,20 @@ bool RecordWnd::pauseOrResume(PlayerDevicePtr dev, bool play, bool *refused) {
     applySpeedToSiblingChannels(dev);
   }
   PlaybackView *view = dev->view();
+  // A recording of the replay counts the time the picture moves: its
+  // counter stands while the replay is paused.
+  const auto pauseRecordTime = [this, &dev, view](bool paused) {
+    if (!view || !isRecording(dev)) return;
+    if (auto *gl = dynamic_cast<VideoWidget *>(view))
+      gl->setRecordTimePaused(paused);
+    else if (auto *d3d = dynamic_cast<VideoWidget_D3D *>(view))
+      d3d->setRecordTimePaused(paused);
+  };
   if (!play) {
     if (dev->controlReplay(1, 0) != 0) return notSent();
     dev->playState.store(1);
     if (view) view->setPaused(true);
+    pauseRecordTime(true);
     AudioPlayer::getInstance()->setPause(true);
     return true;
   }
@@ -263,6 +281,7 @@ bool RecordWnd::pauseOrResume(PlayerDevicePtr dev, bool play, bool *refused) {
   if (dev->controlReplay(2, 0) != 0) return notSent();
   dev->playState.store(0);
   if (view) view->setPaused(false);
+  pauseRecordTime(false);
   AudioPlayer::getInstance()->setPause(false);
   return true;
 }

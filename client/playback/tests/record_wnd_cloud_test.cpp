@@ -11,9 +11,73 @@
 
 #include <QStandardItem>
 
+#include <algorithm>
+
+#include "liveview/mouse_monitor.h"
+#include "render/playback/video_widget.h"
+
 using namespace dt;
 
 namespace {
+
+// The idle monitor's clock: its time moves only when the test says so.
+class TestClock : public MonitorClock {
+ public:
+  class Timer : public MonitorTimer {
+   public:
+    explicit Timer(TestClock *c) : clock(c) {}
+    ~Timer() override {
+      clock->timers.erase(std::remove(clock->timers.begin(), clock->timers.end(), this), clock->timers.end());
+    }
+    void setInterval(int ms) override { intervalMs = ms; }
+    int interval() const override { return intervalMs; }
+    void setSingleShot(bool s) override { single = s; }
+    void start() override {
+      active = true;
+      due = clock->now + intervalMs;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    TestClock *clock;
+    int intervalMs = 0;
+    bool single = false;
+    bool active = false;
+    qint64 due = 0;
+  };
+  std::unique_ptr<MonitorTimer> makeTimer() override {
+    auto t = std::make_unique<Timer>(this);
+    timers.push_back(t.get());
+    return t;
+  }
+  // Moves the time on, firing every timer that falls due on the way.
+  void advance(qint64 ms) {
+    const qint64 end = now + ms;
+    for (;;) {
+      Timer *next = nullptr;
+      for (Timer *t : timers)
+        if (t->active && t->due <= end && (next == nullptr || t->due < next->due)) next = t;
+      if (next == nullptr) break;
+      now = next->due;
+      if (next->single)
+        next->active = false;
+      else
+        next->due = now + std::max(1, next->intervalMs);
+      if (next->onTimeout) next->onTimeout();
+    }
+    now = end;
+  }
+  qint64 now = 0;
+  std::vector<Timer *> timers;
+};
+
+// An input source the test itself stands for (input is onUserActivity).
+class NoInput : public ActivitySource {
+ public:
+  bool install(std::function<void()>) override { return installed = true; }
+  void remove() override { installed = false; }
+  bool isInstalled() const override { return installed; }
+  bool installed = false;
+};
 
 int routeAux(int type, const char *data, int length) { return OrvalinkImpl::onAuxResponse(type, data, length); }
 
@@ -124,6 +188,59 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   ASSERT_TRUE(waitUntil([&] { return !released.empty(); }, 3000));
   EXPECT_EQ(released, std::vector<std::string>{"1001"});
   ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000));
+}
+
+// A battery camera's replay left unattended: its view registers with the
+// idle monitor as the replay starts; an input within the 15 minutes puts the
+// stop off, and 15 minutes without one count down 16 seconds on the view and
+// stop the replay, the view saying why. The view never registered, and the
+// replay ran on, draining the camera's battery.
+TEST_F(RecordWndCloud, ABatteryCamerasReplayStopsWhenTheUserIsIdleAndTheViewSaysWhy) {
+  constexpr int kIdleMs = 900000;
+  MouseMonitor::Options options;
+  auto clockOwned = std::make_unique<TestClock>();
+  TestClock *clock = clockOwned.get();
+  options.clock = std::move(clockOwned);
+  options.mouseSource = std::make_unique<NoInput>();
+  options.keyboardSource = std::make_unique<NoInput>();
+  options.hangUpReminder = [] { return true; };
+  MouseMonitor monitor(std::move(options));
+  wnd->setIdleMonitor(&monitor);
+
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->feature |= 2u;  // battery
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  d->online = true;
+  ASSERT_TRUE(isLowPowerPlayerDevice(d));
+  EXPECT_EQ(monitor.watchedCount(), 0);
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 20000));
+  auto *view = dynamic_cast<QWidget *>(d->view());
+  ASSERT_TRUE(view);
+  auto *core = dynamic_cast<PlaybackViewCore *>(view);
+  ASSERT_TRUE(core);
+  EXPECT_EQ(monitor.watchedCount(), 1) << "the replaying view is watched";
+
+  clock->advance(kIdleMs - 1000);
+  monitor.onUserActivity();  // the user moves the mouse
+  clock->advance(kIdleMs - 1000);
+  EXPECT_FALSE(monitor.isCountingDown()) << "the idle time counts from the last input";
+  EXPECT_EQ(d->playState.load(), 0);
+  clock->advance(2000);  // 15 minutes without input, and the first second of the countdown
+  ASSERT_TRUE(monitor.isCountingDown());
+  EXPECT_EQ(core->monitorLabel->text(), MouseMonitor::countdownText(15));
+  EXPECT_TRUE(core->monitorLabel->isVisible());
+  EXPECT_EQ(d->playState.load(), 0) << "still playing while the countdown runs";
+  clock->advance(15000);
+  EXPECT_EQ(d->playState.load(), 7) << "the replay stopped";
+  EXPECT_FALSE(d->isReplay.load());
+  EXPECT_EQ(core->monitorLabel->text(), MouseMonitor::stopText()) << "the view says why";
+  EXPECT_TRUE(core->monitorLabel->isVisible());
+  EXPECT_EQ(monitor.watchedCount(), 0) << "the stopped view is no longer watched";
 }
 
 // A cloud camera that recorded only today, on a slow link: the user picks

@@ -23,6 +23,7 @@
 #include <QStandardItem>
 #include <QSurfaceFormat>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "testenv/file_size_limit.h"
@@ -644,6 +645,38 @@ TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
 }
 
+// A download whose range runs past the day's last recording (the NVR records
+// until 10:00:30 here), from an NVR that sends no end after it: it stalls
+// where the recordings end, is restarted once and, stalled there again, has
+// all there is and ends as finished. It was restarted three times, left a
+// file each time and ended as stalled.
+class RecordWndDownloadPastTheLastRecording : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100030-D,"
+                        "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEnd) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  wnd->timing().stallCheckMs = 400;
+  chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  EXPECT_EQ(wnd->stallRestarts(), 1);
+  ASSERT_EQ(wnd->downloadFiles().size(), 2) << "the download and its one restart";
+  for (const QString &f : wnd->downloadFiles()) {
+    EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    EXPECT_FALSE(f.endsWith("_incomplete.mp4")) << f.toStdString();
+  }
+}
+
 TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
   chooseMinute();
   const struct {
@@ -1085,6 +1118,46 @@ TEST_P(RecordWndEndOfDay, EverySpeedStopsWithTheNoticeAtTheEndOfTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndEndOfDay, ::testing::Values(0, 1, 2));
+
+// A recorded replay paused with the play button, in each kind of view: the
+// counter of its recording stands while the picture stands, and runs on once
+// it plays again. It went on counting through the pause.
+class RecordWndPausedRecording : public RecordWndEndOfDay {};
+
+TEST_P(RecordWndPausedRecording, TheRecordingsCounterStandsWhileTheReplayIsPaused) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(clickAndPlay(ch));
+  wnd->onBtnManualRecordClicked();
+  ASSERT_TRUE(wnd->isRecording(ch));
+  auto *view = dynamic_cast<QWidget *>(ch->view());
+  ASSERT_TRUE(view);
+  auto *strip = view->findChild<PlaybackRecordStrip *>();
+  ASSERT_TRUE(strip);
+  auto *ticker = strip->findChild<QTimer *>();
+  ASSERT_TRUE(ticker);
+  // Waits for n more ticks of the counter's clock (two a second).
+  const auto ticks = [&](int n) {
+    QSignalSpy spy(ticker, &QTimer::timeout);
+    return waitUntil([&] { return spy.count() >= n; }, 15000);
+  };
+  ASSERT_TRUE(ticks(3));
+  QPushButton *play = wnd->button("btn_play");
+  ASSERT_TRUE(play->isChecked());
+  play->click();
+  ASSERT_EQ(ch->playState.load(), 1) << "paused";
+  const int atPause = strip->elapsedSeconds();
+  ASSERT_TRUE(ticks(5));
+  EXPECT_EQ(strip->elapsedSeconds(), atPause) << "the counter ran through the pause";
+  play->click();
+  ASSERT_EQ(ch->playState.load(), 0) << "playing again";
+  ASSERT_TRUE(ticks(5));
+  EXPECT_GT(strip->elapsedSeconds(), atPause) << "the counter stood after the pause";
+  wnd->onBtnManualRecordClicked();
+  EXPECT_FALSE(wnd->isRecording(ch));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndPausedRecording, ::testing::Values(1, 2));
 
 // Searches and their answers on a slow device (every answer 1.5 s late):
 // which day, month and device an answer is taken for.

@@ -402,6 +402,9 @@ class MainWindow : public QMainWindow {
   void onLoginAnother();
 
  private slots:
+  // The device playback page chose a cloud device (its signal
+  // cloudPlaybackChosen()): the live view is suspended for its replay.
+  void onCloudPlaybackChosen() { suspendLiveViewForPlayback(0); }
   void onBtnCloseClicked();
   void onBtnMaxClicked();
   void onBtnMinClicked();

@@ -56,6 +56,7 @@
 
 class BatchPathDlg;
 class DeviceTree;
+class MouseMonitor;
 class MultipleListWidget;
 class MyCalendar;
 class QCheckBox;
@@ -138,6 +139,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The question "Stop playback and start downloading videos?"; the default
   // runs the message box modally. true = go on.
   void setConfirmHandler(std::function<bool(const QString &)> confirm) { m_confirm = std::move(confirm); }
+  // The idle monitor: the views of battery and 4G devices register with it
+  // while they replay, and its countdown and stop reach the views (default:
+  // the process's MouseMonitor).
+  void setIdleMonitor(MouseMonitor *monitor);
 
   // ---- PlaybackPage (the registry's notifications) ----
   QObject *answerReceiver() override { return this; }
@@ -287,6 +292,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void removeDev(PlayerDevicePtr dev);
   void addTreeGroupSignal(QString name, int seq, bool isCloud);
   void delTreeGroupSignal(QString name, bool isCloud);
+  // The user chose a cloud device: its replay takes the cloud stream data,
+  // so the page's host stops the live panes (and a patrol) and local
+  // playback before the device is bound to a view.
+  void cloudPlaybackChosen();
 
  public slots:
   void showUp();
@@ -440,6 +449,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void endDownload(DownloadEnd why, const QString &reason = QString());
   void beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud, quint64 generation);
   void restartStalledDownload(quint64 generation);
+  // The end of the latest recording the time line shows when it shows dev's
+  // recordings of that day; 0 otherwise.
+  qint64 timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &day) const;
   void finishDownloadOk();
   void ensureCloudWatchdog();
 
@@ -546,6 +558,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool m_downloadRangeSet = false;
   qint64 m_downloadStartMs = 0, m_downloadEndMs = 0, m_downloadPosMs = 0, m_downloadSeenPosMs = 0;
   QString m_lastResumeTime;
+  qint64 m_downloadRecordsEndMs = 0;  // the downloaded day's last recording ends (0: not known)
+  bool m_stalledNearEnd = false;      // the last restart was of a stall within a minute of that end
   QString m_downloadPath;
   QStringList m_downloadFiles;
   int m_stallRestarts = 0;
@@ -557,6 +571,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QString m_lastEndReason;
   double m_lastEndProgress = -1.0;
 
+  QPointer<MouseMonitor> m_idleMonitor;
   Sdk m_sdk;
   Timing m_timing;
   std::function<qint64()> m_tick;
@@ -585,6 +600,11 @@ class CDeviceVideoPlayback : public QWidget, public PlaybackPageIf {
   void deviceRemoved(ORV_DEV_INFO *dev) override;
   void startDigitalZoom() override;
   void stopDigitalZoom() override;
+
+ signals:
+  // Passed on from the window (RecordWnd::cloudPlaybackChosen): the main
+  // window suspends its live view on it.
+  void cloudPlaybackChosen();
 
  private:
   QPointer<RecordWnd> m_wnd;

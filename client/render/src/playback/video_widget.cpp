@@ -161,6 +161,9 @@ void PlaybackRecordStrip::setStatus(int kind, bool on, qint64 startMs) {
   if (kind != 1) return;
   m_on = on;
   if (on) {
+    // A recording starts on a moving picture: a pause of an earlier one
+    // does not hold its counter.
+    m_paused = false;
     m_elapsedHalfSeconds = startMs > 0 ? static_cast<int>((renderNowMs() - startMs) / 500) : 0;
     tick();
     m_label->show();
