@@ -267,7 +267,19 @@ std::vector<TimeLine::Tick> TimeLine::ticks() const {
 
 // ---- painting ---------------------------------------------------------------------
 
+int TimeLine::recordsTop() const {
+  QFont f = font();
+  f.setWeight(75);
+  f.setPointSize(14);
+  const int band = kLabelBaseline + QFontMetrics(f).descent() + 2;
+  // A strip too low for both keeps a few rows of slices.
+  return std::max(0, std::min(band, m_height - 6));
+}
+
 void TimeLine::drawRecords(QPainter &p) {
+  // The slices stand below the hour labels, which stay readable on the
+  // background.
+  const int top = recordsTop();
   const std::vector<ArchiveRecordPtr> copy = m_records;
   for (const ArchiveRecordPtr &r : copy) {
     if (!r) continue;
@@ -277,7 +289,8 @@ void TimeLine::drawRecords(QPainter &p) {
     if (!visible) continue;
     const bool marked = r->getMarkStartTime() != 0 && r->getMarkEndTime() != 0;
     const QRgb c = marked ? static_cast<QRgb>(r->colour) : m_recordColor;
-    p.fillRect(QRectF(static_cast<int>(xs), 0, static_cast<int>(xe - xs + 1), m_height), QColor::fromRgb(c | 0xff000000u));
+    p.fillRect(QRectF(static_cast<int>(xs), top, static_cast<int>(xe - xs + 1), m_height - top),
+               QColor::fromRgb(c | 0xff000000u));
   }
 }
 
@@ -306,7 +319,7 @@ void TimeLine::drawScale(QPainter &p) {
     if (!t.label.isEmpty()) {
       p.save();
       p.setFont(f);
-      p.drawText(t.labelLeft, 24, t.label);
+      p.drawText(t.labelLeft, kLabelBaseline, t.label);
       p.restore();
     }
   }

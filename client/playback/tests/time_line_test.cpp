@@ -447,6 +447,47 @@ TEST_F(TimeLineTest, PaintShowsMarkedColoursRecordColourAndCursor) {
   EXPECT_EQ(next.pixelColor(cx + 1, 45), QColor(240, 240, 240));
 }
 
+// A day recorded from end to end, in strips as low as the widget allows and
+// as high as the playback pages give it, at zoom 1 and zoomed in: no pixel of
+// a label's text box is of the record colour, and every label's text shows
+// (dark pixels in its box), while the slices fill the strip below. The
+// slices were drawn over the whole height, under the labels' text.
+TEST_F(TimeLineTest, RecordSlicesLeaveTheHourLabelsReadable) {
+  tl.setRecords({record(at(0, 0), at(23, 59), 0xFF00FF, false)});
+  QFont f = tl.font();
+  f.setWeight(75);
+  f.setPointSize(14);
+  const QFontMetrics fm(f);
+  const QColor recordColour(0, 0, 255);
+  for (int height : {tl.minimumSizeHint().height(), tl.sizeHint().height(), 80}) {
+    for (int notches : {0, 7}) {
+      SCOPED_TRACE(QString("height %1, %2 notches").arg(height).arg(notches).toStdString());
+      tl.resize(900, height);
+      QCoreApplication::processEvents();
+      for (int i = 0; i < notches; ++i) tl.zoomAt(450, true);
+      const QImage img = tl.grab().toImage();
+      int labels = 0;
+      for (const auto &t : tl.ticks()) {
+        if (t.label.isEmpty()) continue;
+        ++labels;
+        const QRect box = QRect(t.labelLeft, TimeLine::kLabelBaseline - fm.ascent(), t.labelWidth,
+                                fm.ascent() + fm.descent()) & img.rect();
+        int covered = 0, dark = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c == recordColour) ++covered;
+            if (c.lightness() < 80) ++dark;
+          }
+        EXPECT_EQ(covered, 0) << t.label.toStdString() << " lies under a record slice";
+        EXPECT_GT(dark, 0) << t.label.toStdString() << " is not drawn";
+      }
+      EXPECT_GT(labels, 0);
+      EXPECT_EQ(img.pixelColor(450, height - 2), recordColour) << "the slice fills the strip below the labels";
+    }
+  }
+}
+
 TEST_F(TimeLineTest, LocalPlaybackFormsStillWork) {
   std::vector<ArchiveRecordPtr> unsorted{recs[1], recs[0]};
   tl.setCurrentTime(5);

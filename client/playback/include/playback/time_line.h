@@ -10,7 +10,8 @@
 // refresh timer; setting the time does not repaint.
 //
 // Geometry: 00:00:00.000 of the shown day lies at offset + 16, 23:59:59.999
-// at offset + length - 16; times outside the day are simply not drawn.
+// at offset + length - 16; times outside the day are simply not drawn. The
+// ticks and labels take the top of the strip, the record slices the rest.
 // After a pick the cursor holds the chosen time for 2 s while the player
 // seeks; a new playing time moves the cursor, which then holds for 2 s too,
 // so it advances in steps of about two seconds.
@@ -52,6 +53,8 @@ class TimeLine : public QWidget {
  public:
   static constexpr float kMaxZoom = 240.0f;
   static constexpr int kHoldMs = 2000;
+  // The hour labels' baseline; the record slices are drawn below them.
+  static constexpr int kLabelBaseline = 24;
 
   explicit TimeLine(QWidget *parent = nullptr);
 
@@ -147,6 +150,8 @@ class TimeLine : public QWidget {
   int findRecordFrom(qint64 t) const;
   void zoom(bool in);
   void clampToCursor();
+  // Where the record slices begin: under the labels' band.
+  int recordsTop() const;
   void drawRecords(QPainter &p);
   void drawCursor(QPainter &p);
   void drawScale(QPainter &p);
