@@ -13,6 +13,11 @@
 #include <QStandardItem>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <QLayout>
+#include <QStyle>
+#include <QApplication>
 #include <QItemSelectionModel>
 
 #include "app/client_config.h"
@@ -21,6 +26,7 @@
 #include "devicelist/device_tree.h"
 #include "record_wnd_test_support.h"
 #include "render/playback/video_widget.h"
+#include "testenv/text_fit.h"
 #include "widgets/message_box.h"
 
 using namespace rwtest;
@@ -563,6 +569,84 @@ class RecordWndDownload : public RecordWndEntries {
 };
 
 }  // namespace
+
+// The question before a download stops the replay, in the default language
+// (Chinese) and in English, as the page itself asks it: the box shows whole
+// (its text and both buttons inside it, the style's margins clear around
+// them) and Cancel leaves the replay as it was. The text met the box's top
+// and the buttons its bottom, where the frame cut them.
+TEST_F(RecordWndDownload, TheQuestionBeforeStoppingAReplayShowsWholeInEachLanguage) {
+  const struct {
+    const char *language;
+    const char *catalogue;  // none: the source texts
+  } cases[] = {{"zh", KALMORA_BIN_DIR "/translations/kalmora_zh.qm"}, {"en", nullptr}};
+  addNvr("NVRD", 2, 9201);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.language);
+    QTranslator translator;
+    if (c.catalogue) {
+      ASSERT_TRUE(translator.load(QString::fromUtf8(c.catalogue)));
+      QCoreApplication::installTranslator(&translator);
+    }
+    // The page's own question (no handler of the test's).
+    wnd = std::make_unique<RecordWnd>();
+    wnd->resize(1280, 800);
+    wnd->show();
+    PlayerDevicePtr ch = g->findDevice("NVRD-CH-2");
+    ASSERT_TRUE(ch);
+    select(ch);
+    ch->playState.store(0);  // it replays
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+    QString seen, outside, cut;
+    bool cancelled = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto *box = qobject_cast<QNvrWebMessageBox *>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      watch.stop();
+      seen = box->text();
+      // The style's margins stay clear all round: nothing meets the box's
+      // edge or its frame.
+      QStyle *st = box->style();
+      const QMargins m(st->pixelMetric(QStyle::PM_LayoutLeftMargin), st->pixelMetric(QStyle::PM_LayoutTopMargin),
+                       st->pixelMetric(QStyle::PM_LayoutRightMargin), st->pixelMetric(QStyle::PM_LayoutBottomMargin));
+      const QRect room = box->rect().marginsRemoved(m);
+      for (QWidget *w : box->findChildren<QWidget *>())
+        if (w->isVisibleTo(box) && !room.contains(w->geometry()))
+          outside += QString("%1 at %2,%3 %4x%5 in %6x%7; ")
+                         .arg(w->objectName())
+                         .arg(w->x())
+                         .arg(w->y())
+                         .arg(w->width())
+                         .arg(w->height())
+                         .arg(box->width())
+                         .arg(box->height());
+      cut = testenv::cutTexts(box).join("; ");
+      const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+      if (!shots.isEmpty()) box->grab().save(QDir(shots).filePath(QString("download_question_%1.png").arg(c.language)));
+      auto *cancel = box->findChild<QPushButton *>("m_btnCancel");
+      if (cancel && cancel->isVisible()) {
+        cancelled = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+      } else {
+        box->reject();
+      }
+    });
+    watch.start();
+    wnd->onBtnStartDownloadClicked();
+    watch.stop();
+    EXPECT_EQ(seen, QCoreApplication::translate("RecordWnd", "Stop playback and start downloading videos?"));
+    EXPECT_TRUE(outside.isEmpty()) << outside.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    EXPECT_TRUE(cancelled) << "the box offers Cancel";
+    EXPECT_FALSE(wnd->downloading());
+    EXPECT_EQ(ch->playState.load(), 0) << "Cancel stopped the replay";
+    wnd.reset();
+    QCoreApplication::removeTranslator(&translator);
+  }
+}
 
 TEST_F(RecordWndDownload, RefusalsComeWithTheirTexts) {
   wnd->onBtnStartDownloadClicked();

@@ -30,9 +30,9 @@ void QNvrWebMessageBox::setupUi() {
   resize(188, 50);
   gridLayout = new QGridLayout(this);
   gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  // The style's margins all round: the text and the buttons never meet the
+  // box's edge (a frame drawn over the bottom rows cut the buttons).
   gridLayout->setSpacing(6);
-  gridLayout->setVerticalSpacing(2);
-  gridLayout->setContentsMargins(-1, 1, -1, 5);
   m_labelText = new QLabel(this);
   m_labelText->setObjectName(QStringLiteral("m_labelText"));
   m_labelText->setAlignment(Qt::AlignCenter);
