@@ -247,7 +247,9 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
     shot(QStringLiteral("device-playback-download-question"));
     auto* cancel = box->findChild<QPushButton*>(QStringLiteral("m_btnCancel"));
     ASSERT_NE(cancel, nullptr);
-    ASSERT_EQ(clickToClose(box, cancel), "") << "Cancel ends the question";
+    ASSERT_TRUE(cancel->isVisible());
+    cancel->click();
+    EXPECT_FALSE(box->isVisible()) << "Cancel ends the question";
   });
   ASSERT_TRUE(pointer(centreOf(start), {"1"}));
   ASSERT_TRUE(waitUntil([&] { return asked && QApplication::activeModalWidget() == nullptr; }, 15000))
