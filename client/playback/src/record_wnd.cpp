@@ -689,15 +689,10 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
   if (namesIt(m_statusLabelOwner)) setDownloadStatus(nullptr, QString());
 }
 
-void RecordWnd::removeDeviceById(const char *devId) {
-  if (PlayerDevicePtr d = Global::getInstance()->findDevice(devId)) removeDevice(d);
-}
-
 // ---------------------------------------------------------------------------
 // Messages
 
 void RecordWnd::showHint(const QString &title, const QString &text) {
-  m_hintTitle = title;
   m_msgBox->setTitle(title);
   m_msgBox->setText(text);
   m_msgBox->show();

@@ -341,13 +341,13 @@ void RecordWnd::onBtnFrameSkipClicked(bool) {
 void RecordWnd::onBtnPrevClicked(bool) {
   if (!m_curDevice || m_curDevice->type != 0) return;
   const int idx = m_curDevice->indexOfRecordAt(m_curDevice->getPlayTime());
-  if (ArchiveRecordPtr r = m_timeLine->getPrevRecord(idx)) m_timeLine->selectRecordAt(r->startTime);
+  if (ArchiveRecordPtr r = m_timeLine->prevRecord(idx)) m_timeLine->selectTime(r->startTime);
 }
 
 void RecordWnd::onBtnNextClicked(bool) {
   if (!m_curDevice || m_curDevice->type != 0) return;
   const int idx = m_curDevice->indexOfRecordAt(m_curDevice->getPlayTime());
-  if (ArchiveRecordPtr r = m_timeLine->getNextRecord(idx)) m_timeLine->selectRecordAt(r->startTime);
+  if (ArchiveRecordPtr r = m_timeLine->nextRecord(idx)) m_timeLine->selectTime(r->startTime);
 }
 
 bool RecordWnd::setDeviceSpeed(PlayerDevicePtr dev, int speed) {
@@ -949,15 +949,14 @@ bool RecordWnd::startRecordingFor(const PlayerDevicePtr &d) {
   getConfigItem(2, &paths);
   const QString base = viewcapture::videoBase(QString::fromUtf8(paths.videoPath),
                                               QString::fromStdString(Global::getInstance()->appDir()));
-  const QString folder = viewcapture::dayFolder(base, viewcapture::folderInfoOf(*d),
-                                                QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
-  if (!QDir().mkpath(folder)) {
-    showHint(tr("Hint"), tr("Failed to create file directory"));
+  const viewcapture::RecordToggle t = viewcapture::toggleReplayRecording(
+      d, false, d->speed.load(), base, QDateTime::fromMSecsSinceEpoch(d->getPlayTime()).date());
+  if (!t.errorText.isEmpty()) {
+    showHint(tr("Hint"), t.errorText);
     return false;
   }
-  const QByteArray f = folder.toUtf8();
-  if (OrvalinkImpl::getInstance()->startReplayRecord(d, f.constData()) != 0) return false;
-  m_recordings[d->id] = ReplayRecording{folder, QDateTime::currentDateTime(), d->viewIndex.load()};
+  if (!t.started) return false;
+  m_recordings[d->id] = ReplayRecording{t.folder, QDateTime::currentDateTime(), d->viewIndex.load()};
   vw->setRenderManualRecord(d->viewIndex.load(), true);
   m_recordWatchTimer->setInterval(m_timing.recordWatchMs);
   if (!m_recordWatchTimer->isActive()) m_recordWatchTimer->start();

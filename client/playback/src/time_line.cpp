@@ -35,10 +35,7 @@ void TimeLine::setRecords(const std::vector<ArchiveRecordPtr> &records, const QD
     if (r) m_records.push_back(r);
   std::stable_sort(m_records.begin(), m_records.end(),
                    [](const ArchiveRecordPtr &a, const ArchiveRecordPtr &b) { return a->startTime < b->startTime; });
-  if (day.isValid()) {
-    m_date = QDateTime(day, QTime(0, 0));
-    updateDayBounds();
-  }
+  if (day.isValid()) setDate(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
   update();
 }
 
@@ -66,8 +63,6 @@ void TimeLine::updateDayBounds() {
 }
 
 ArchiveRecordPtr TimeLine::firstRecord() const { return m_records.empty() ? nullptr : m_records.front(); }
-
-ArchiveRecordPtr TimeLine::lastRecord() const { return m_records.empty() ? nullptr : m_records.back(); }
 
 ArchiveRecordPtr TimeLine::nextRecord(int index) const {
   const unsigned pos = static_cast<unsigned>(index + 1);

@@ -182,11 +182,6 @@ bool VideoWnd::isRenderPaused(int index) const {
   return false;
 }
 
-bool VideoWnd::isRenderVisible(int index) const {
-  QWidget *w = getRender(index);
-  return w && w->isVisible();
-}
-
 int VideoWnd::displayMode(int index) const {
   if (VideoWidget *g = glRender(index)) return g->displayMode;
   if (VideoWidget_D3D *d = d3dRender(index)) return d->displayMode.load();

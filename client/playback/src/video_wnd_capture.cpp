@@ -102,33 +102,4 @@ RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, i
   return t;
 }
 
-void CaptureBatch::begin(int count) {
-  m_expected = count;
-  m_results.clear();
-}
-
-bool CaptureBatch::add(const BatchPathInfo &info) {
-  m_results.append(info);
-  return m_results.size() == m_expected;
-}
-
-bool CaptureBatch::addFailure(int viewIndex, const QString &errorText) {
-  BatchPathInfo info;
-  info.viewIndex = viewIndex;
-  info.errorText = errorText;
-  return add(info);
-}
-
-void PreviewStore::expect(int viewIndex) {
-  m_images.remove(viewIndex);
-  ++m_pending;
-}
-
-bool PreviewStore::offer(int viewIndex, const QImage &image) {
-  if (!m_wanted || viewIndex < 0 || viewIndex > 3 || m_images.contains(viewIndex) || m_pending <= 0) return false;
-  --m_pending;
-  m_images.insert(viewIndex, image);
-  return true;
-}
-
 }  // namespace viewcapture

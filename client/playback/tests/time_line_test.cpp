@@ -404,7 +404,6 @@ TEST_F(TimeLineTest, LookupsTable) {
     EXPECT_EQ(tl.prevRecord(c.index), c.prev) << c.index;
   }
   EXPECT_EQ(tl.firstRecord(), recs[0]);
-  EXPECT_EQ(tl.lastRecord(), recs[2]);
   EXPECT_EQ(tl.lastRecordEnd(), at(11, 0));
 
   QSignalSpy notFound(&tl, &TimeLine::recordNotFound);
@@ -420,7 +419,6 @@ TEST_F(TimeLineTest, LookupsTable) {
   EXPECT_EQ(tl.currentTime(), 0);
   EXPECT_EQ(tl.lastRecordEnd(), 0);
   EXPECT_EQ(tl.firstRecord(), nullptr);
-  EXPECT_EQ(tl.lastRecord(), nullptr);
 }
 
 TEST_F(TimeLineTest, HoverShowsTheTimeUnderTheMouseUnclamped) {
@@ -494,7 +492,7 @@ TEST_F(TimeLineTest, LocalPlaybackFormsStillWork) {
   tl.setRecords(unsorted, kDay.addDays(-1));
   EXPECT_EQ(tl.records().front(), recs[0]);  // sorted by start
   EXPECT_EQ(tl.currentTime(), 5);            // kept
-  EXPECT_EQ(tl.getDayStart(), QDateTime(kDay.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch());
+  EXPECT_EQ(tl.dayStart(), QDateTime(kDay.addDays(-1), QTime(0, 0)).toMSecsSinceEpoch());
   QSignalSpy picked(&tl, &TimeLine::recordSelected);
   EXPECT_TRUE(tl.selectRecordAt(at(9, 30)));  // a gap: the next record's start
   ASSERT_EQ(picked.count(), 1);

@@ -97,11 +97,9 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void setViewCount(int count);  // 1 or 4
   int viewCount() const { return m_viewCount; }
   void selectView(int index);
-  int selectedView() const { return m_selectedView; }
   QWidget *viewWidget(int index) const;
   PlaybackView *playbackView(int index) const;
   void captureView(PlayerDevicePtr dev);
-  void setCaptureFormat(int format) { m_captureFormat = format; }
   // The last capture saved (empty when none); the result browser is not
   // shown when showResult is off (tests).
   QString lastCapture() const { return m_lastCapture; }

@@ -154,7 +154,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void addTreeGroup(const QString &name, int seq, bool isCloud) override;
   void delTreeGroup(const QString &name, bool isCloud) override;
   int removeDevice(PlayerDevicePtr dev) override;
-  void removeDeviceById(const char *devId);
   // The client deleted the device of that ID (and its channels, "<id>-CH-n")
   // on one side (cloud or LAN): its download ends as stopped, its searches
   // still out, waiting queries, wake polls and seek follow-ups are dropped,
@@ -167,7 +166,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void stopAllReplay();
   void releaseWokenDevices();
   void shutdown();
-  bool isShutDown() const { return m_shutDown; }
 
   // ---- checks ----
   bool canPlay(PlayerDevicePtr dev, QString *reason = nullptr) const;
@@ -208,7 +206,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // a cloud camera may have one ID, and the one the page shows or plays is
   // the one its own look-ups by ID are for (then the registry's by ID).
   PlayerDevicePtr entryOf(const std::string &id) const;
-  void resetDeviceReplay(PlayerDevicePtr dev) { stopDeviceReplay(dev); }
   // Pauses or resumes dev's replay; false when it did not (nothing to play,
   // the end of the day, or the command not sent: *refused set). A command the
   // device layer did not send leaves the entry, its view and its speed as
@@ -243,11 +240,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // ---- download ----
   void onDownloadProgress(const QString &text);
   bool downloading() const { return m_downloadDevice != nullptr; }
-  PlayerDevicePtr downloadDevice() const { return m_downloadDevice; }
   QString downloadPath() const { return m_downloadPath; }
   QStringList downloadFiles() const { return m_downloadFiles; }
   QString downloadFolderFor(const PlayerDevice &dev) const;
-  const DownloadStatistics &downloadStats() const { return m_downloadStats; }
   // What the last ended download reported: its fail reason (empty for a
   // completed one) and its progress.
   QString lastDownloadReason() const { return m_lastEndReason; }
@@ -261,15 +256,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QWidget *viewWidget(int index) const;
   PlaybackView *playbackView(int index) const;
   QPushButton *button(const char *name) const;
-  QCheckBox *synchronousBox() const { return m_synBox; }
   QDateTimeEdit *downloadStartEdit() const { return m_dteDownloadStart; }
   QDateTimeEdit *downloadEndEdit() const { return m_dteDownloadEnd; }
   QLabel *downloadProgressLabel() const { return m_lblDownloadProgress; }
   QLabel *backupDeviceLabel() const { return m_lblBackupDevice; }
   QLabel *currentDeviceLabel() const { return m_lblCurrentDevice; }
-  MultipleListWidget *speedList() const { return m_speedList; }
-  QMenu *groupMenu() const { return m_groupMenu; }
-  QAction *cloudSortAction() const { return m_actCloudOrder; }
   PlayerDevicePtr currentDevice() const { return m_curDevice; }
   std::string currentDeviceId() const { return m_curDevId; }
   int currentView() const { return m_curViewIndex; }
@@ -277,7 +268,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   qint64 selectedTime() const { return m_selectedTime; }
   // The text of the message box while it is shown (empty otherwise).
   QString hintText() const;
-  QString hintTitle() const { return m_hintTitle; }
   void hideHint();
   QString elidedText(const QString &text, int width) const;
 
@@ -487,7 +477,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   BatchPathDlg *m_batchPathDlg = nullptr;
   QMenu *m_groupMenu = nullptr;
   QAction *m_actAscOrder = nullptr, *m_actDesOrder = nullptr, *m_actCloudOrder = nullptr;
-  QString m_hintTitle;
 
   // state
   QMap<int, std::string> m_queryRecordTimers;  // timer id -> device id

@@ -68,11 +68,9 @@ class TimeLine : public QWidget {
   qint64 currentTime() const { return m_currentTime; }
   qint64 dayStart() const { return m_dayStart; }
   qint64 dayEnd() const { return m_dayEnd; }
-  qint64 dateMSecs() const { return m_date.toMSecsSinceEpoch(); }
   const std::vector<ArchiveRecordPtr> &records() const { return m_records; }
 
   ArchiveRecordPtr firstRecord() const;
-  ArchiveRecordPtr lastRecord() const;
   ArchiveRecordPtr nextRecord(int index) const;
   ArchiveRecordPtr prevRecord(int index) const;
   qint64 lastRecordEnd() const;
@@ -83,15 +81,12 @@ class TimeLine : public QWidget {
   void checkTimestamp(qint64 t);
 
   void setCursorColor(QRgb rgb) { m_cursorColor = rgb; }
-  void setBackgroundColor(QRgb rgb) { m_backgroundColor = rgb; }
-  void setRecordColor(QRgb rgb) { m_recordColor = rgb; }
 
   // ---- the local playback page's forms ----
   // Sorted by start, and the day shown; the current time is kept.
   void setRecords(const std::vector<ArchiveRecordPtr> &records, const QDate &day);
   void clearRecords() { clear(); }
   void setMarkerColor(QRgb rgb) { setCursorColor(rgb); }
-  qint64 getDayStart() const { return dayStart(); }
   ArchiveRecordPtr getFirstRecord() const { return firstRecord(); }
   ArchiveRecordPtr getPrevRecord(int index) const { return prevRecord(index); }
   ArchiveRecordPtr getNextRecord(int index) const { return nextRecord(index); }

@@ -91,7 +91,6 @@ class VideoWnd : public QWidget {
   // What the pages ask of a view whatever its kind (index outside 0..3: nothing, false, -1, "").
   bool isRenderPlaying(int index) const;
   bool isRenderPaused(int index) const;
-  bool isRenderVisible(int index) const;
   int displayMode(int index) const;  // 3 fill the view, 4 keep the aspect ratio
   void setDisplayMode(int index, int mode);
   void setRenderDevId(int index, const QString &devId);
@@ -189,95 +188,5 @@ struct RecordToggle {
 RecordToggle toggleReplayRecording(const PlayerDevicePtr &dev, bool recording, int speed, const QString &videoBase,
                                    const QDate &day);
 
-// One capture or recording request: the number of results that complete it,
-// the results so far, and the first-frame previews of the views' recordings.
-class CaptureBatch {
- public:
-  // A new request expecting count results (the list is cleared).
-  void begin(int count);
-  int expected() const { return m_expected; }
-  const QList<BatchPathInfo> &results() const { return m_results; }
-  // Adds a result; true when the list now holds exactly the expected count
-  // (the page then shows the result dialog).
-  bool add(const BatchPathInfo &info);
-  bool addFailure(int viewIndex, const QString &errorText);
-  bool complete() const { return m_results.size() == m_expected && m_expected > 0; }
-
- private:
-  int m_expected = 0;
-  QList<BatchPathInfo> m_results;
-};
-
-// The previews taken when recordings start: while previews are wanted and
-// some are pending, the next picture of a view without one becomes its preview.
-class PreviewStore {
- public:
-  void setWanted(bool on) { m_wanted = on; }
-  bool wanted() const { return m_wanted; }
-  int pending() const { return m_pending; }
-  // A view's preview is dropped and one more preview is accepted.
-  void expect(int viewIndex);
-  // True when the image was kept as the view's preview (not to be saved).
-  bool offer(int viewIndex, const QImage &image);
-  QImage preview(int viewIndex) const { return m_images.value(viewIndex); }
-  bool has(int viewIndex) const { return m_images.contains(viewIndex); }
-
- private:
-  bool m_wanted = false;
-  int m_pending = 0;
-  QMap<int, QImage> m_images;
-};
-
 }  // namespace viewcapture
 
-// ---- the views an operation of the device playback page acts on -------------
-
-namespace viewevents {
-
-using ViewDevices = std::map<int, PlayerDevicePtr>;  // view index -> device
-
-// The surface update: with synchronous replay every view's device, else the
-// selected pair.
-ViewDevices surfaceTargets(bool synchronous, const ViewDevices &views, int curIndex, const PlayerDevicePtr &cur);
-// A time line choice: with synchronous replay every view's device, and the
-// selected pair when its view (0..3) is not among them.
-ViewDevices selectionTargets(bool synchronous, const ViewDevices &views, int curIndex, const PlayerDevicePtr &cur);
-
-// The watch of a seek: after a time line choice the device must reach the
-// target within 5000 ms; it is sought again every 5000 ms (the target moved
-// on by the time passed, scaled by the speed) until the fifth attempt.
-struct SeekWatch {
-  quint32 tick = 0;   // ms since system start of the last (re)seek; 0: no watch
-  int attempts = 0;
-  qint64 target = 0;  // ms since the epoch
-  void start(quint32 now, qint64 t) { tick = now ? now : 1; attempts = 1; target = t; }
-  void clear() { tick = 0; attempts = 0; target = 0; }
-  bool active() const { return tick != 0; }
-};
-struct SeekCheck {
-  bool pending = false;     // a seek is still under way
-  bool reseek = false;      // seek the device again to target
-  qint64 target = 0;
-};
-// speed: the speed code (-8..32). playTime: the device's play time now.
-SeekCheck checkSeekProgress(SeekWatch &watch, qint64 playTime, int speed, quint32 now);
-
-// One view's state as the surface update reads it.
-struct SurfaceSample {
-  int viewIndex = -1;
-  bool frameShown = false;
-  bool recording = false;
-  bool current = false;  // the selected device
-  qint64 playTime = 0;
-};
-struct SurfaceResult {
-  int shown = 0;          // views that show pictures
-  int recording = 0;
-  qint64 earliest = 0;    // smallest play time of those
-  qint64 current = 0;     // play time of the selected device (0 when not shown)
-  std::vector<int> startRecording;  // synchronous views to start recording (view order)
-};
-// seekPending: some device's seek watch is still pending.
-SurfaceResult surfaceUpdate(const std::vector<SurfaceSample> &samples, bool synchronous, bool seekPending);
-
-}  // namespace viewevents

@@ -347,7 +347,3 @@ void D3DRender2::cleanup() {
   paused = false;
   presenter.clearToBlack(false);
 }
-
-void D3DRender2::onSavePausePicture() {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) pausePicture = screen->grabWindow(winId());
-}

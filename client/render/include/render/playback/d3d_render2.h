@@ -76,7 +76,6 @@ class D3DRender2 : public QWidget, public PlaybackView {
 
   std::atomic<bool> paintOnScreen{false};
   std::atomic<bool> pauseFrameKept{false};
-  QPixmap pausePicture;
   std::atomic<int> viewWidth{0}, viewHeight{0};
   d3d9::RECT destRect;
   std::atomic<bool> showPending{false};
@@ -102,12 +101,10 @@ class D3DRender2 : public QWidget, public PlaybackView {
   void fullScreen(bool val);
   void mouseDoubleClick();
   void mousePress(QMouseEvent* e);
-  void savePausePictue();
 
  public slots:
   void onCheckWiatTimer();
   void cleanup();
-  void onSavePausePicture();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -30,7 +30,6 @@ class PlaybackRemindWidget : public QWidget {
   void setRemindText(const QString& text);
   void updatePosition();
   QString text() const { return m_label->text(); }
-  bool purchaseVisible() const { return !m_button->isHidden(); }
  signals:
   void signalPurchaseBtnClicked();
 
