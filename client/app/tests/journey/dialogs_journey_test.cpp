@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "journey_fixture.h"
-#include "testenv/text_fit.h"
 #include "journey_screen.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
@@ -221,42 +220,6 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
   EXPECT_TRUE(marked >= m_startDay && marked <= QDate::currentDate())
       << "the calendar marks today, not " << marked.toString(Qt::ISODate).toStdString();
 
-  // Download while the channel plays asks first: the question shows whole
-  // (its text and both buttons inside the box; they were cut at its bottom)
-  // and Cancel leaves the replay playing.
-  QPushButton* start = wnd->button("btn_Start_Download");
-  ASSERT_NE(start, nullptr);
-  ASSERT_TRUE(start->isEnabled());
-  bool asked = false;
-  whenModal("QNvrWebMessageBox", [&](QWidget* box) {
-    asked = true;
-    waitForSteadyPlace(box);
-    QStringList outside;
-    for (QWidget* c : box->findChildren<QWidget*>())
-      if (c->isVisibleTo(box) && !box->rect().contains(c->geometry()))
-        outside << QStringLiteral("%1 at %2,%3 %4x%5")
-                       .arg(testenv::widgetName(c))
-                       .arg(c->x())
-                       .arg(c->y())
-                       .arg(c->width())
-                       .arg(c->height());
-    EXPECT_TRUE(outside.isEmpty()) << "the box is " << box->width() << "x" << box->height() << "; outside it: "
-                                   << outside.join("; ").toStdString();
-    const QStringList cut = testenv::cutTexts(box);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
-    shot(QStringLiteral("device-playback-download-question"));
-    auto* cancel = box->findChild<QPushButton*>(QStringLiteral("m_btnCancel"));
-    ASSERT_NE(cancel, nullptr);
-    ASSERT_TRUE(cancel->isVisible());
-    cancel->click();
-    EXPECT_FALSE(box->isVisible()) << "Cancel ends the question";
-  });
-  ASSERT_TRUE(pointer(centreOf(start), {"1"}));
-  ASSERT_TRUE(waitUntil([&] { return asked && QApplication::activeModalWidget() == nullptr; }, 15000))
-      << "the download question came and went";
-  EXPECT_FALSE(wnd->downloading()) << "Cancel started a download";
-  PlayerDevicePtr ch = Global::getInstance()->findDevice("NVR1-CH-2");
-  EXPECT_TRUE(ch && ch->playState.load() == 0) << "Cancel stopped the replay";
   expectMainWindowTakesClicks("the device playback");
 }
 

@@ -69,10 +69,14 @@
 #include "quillmp4/mp4_reader.h"
 #include "orvalink/orvalink.h"
 #include "recording/record_schedule.h"
+#include <QStyle>
+
 #include "recording/record_scheme.h"
 #include "recording/recording_service.h"
 #include "core/record_folders.h"
 #include "ui_mainwindow.h"
+#include "testenv/text_fit.h"
+#include "widgets/message_box.h"
 #include "widgets/tool_page.h"
 
 namespace journey {
@@ -703,6 +707,51 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
       10000));
   img = shot(QStringLiteral("device-playback"));
   expectPicture(img, view, QStringLiteral("the device replay"));
+
+  // Download while the channel plays asks first: the question shows whole
+  // (its text and both buttons inside the box, the style's margins clear;
+  // the buttons met its bottom edge, under the frame) and Cancel leaves the
+  // replay playing.
+  QPushButton* start = wnd->button("btn_Start_Download");
+  ASSERT_NE(start, nullptr);
+  bool asked = false;
+  whenModal("QNvrWebMessageBox", [&](QWidget* box) {
+    asked = true;
+    waitForSteadyPlace(box);
+    auto* question = qobject_cast<QNvrWebMessageBox*>(box);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), QCoreApplication::translate("RecordWnd", "Stop playback and start downloading videos?"));
+    QStyle* st = box->style();
+    const QRect room = box->rect().marginsRemoved(
+        QMargins(st->pixelMetric(QStyle::PM_LayoutLeftMargin), st->pixelMetric(QStyle::PM_LayoutTopMargin),
+                 st->pixelMetric(QStyle::PM_LayoutRightMargin), st->pixelMetric(QStyle::PM_LayoutBottomMargin)));
+    QStringList outside;
+    for (QWidget* c : box->findChildren<QWidget*>())
+      if (c->isVisibleTo(box) && !room.contains(c->geometry()))
+        outside << QStringLiteral("%1 at %2,%3 %4x%5")
+                       .arg(testenv::widgetName(c))
+                       .arg(c->x())
+                       .arg(c->y())
+                       .arg(c->width())
+                       .arg(c->height());
+    EXPECT_TRUE(outside.isEmpty()) << "the box is " << box->width() << "x" << box->height() << "; not clear of its edge: "
+                                   << outside.join("; ").toStdString();
+    const QStringList cut = testenv::cutTexts(box);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
+    shot(QStringLiteral("device-playback-download-question"));
+    auto* cancel = box->findChild<QPushButton*>(QStringLiteral("m_btnCancel"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->isVisible());
+    // Its own click signal: the pointer's click on a window the window
+    // manager is still placing can go unanswered.
+    cancel->click();
+    EXPECT_FALSE(box->isVisible()) << "Cancel ends the question";
+  });
+  click(start);
+  ASSERT_TRUE(waitUntil([&] { return asked && QApplication::activeModalWidget() == nullptr; }, 15000))
+      << "the download question came and went";
+  EXPECT_FALSE(wnd->downloading()) << "Cancel started a download";
+  EXPECT_EQ(ch->playState.load(), 0) << "Cancel stopped the replay";
 }
 
 // ---------------------------------------------------------------------------
