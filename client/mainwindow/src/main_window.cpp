@@ -105,6 +105,7 @@ HubSdk defaultSdk() {
   s.searchCount = [] { return OL_GetSearchCount(); };
   s.searchResult = [](int index, OL_SEARCH_DEV_INFO* out) { return OL_GetSearchResult(index, out); };
   s.localAdapters = [](QVector<TLocalIPInfo>* out) { getLocalIPInfoList(out); };
+  s.setWatchDataCallBack = [](OL_WatchDataCallBack cb) { return OL_SetWatchDataCallBack(cb); };
   return s;
 }
 

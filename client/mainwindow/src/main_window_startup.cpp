@@ -303,6 +303,9 @@ int MainWindow::switchPage(int target) {
   }
   switch (target) {
     case PAGE_MAIN_VIEW:
+      // The cloud streams go to the live panes again: a cloud device
+      // replayed in device playback had them handed to the playback module.
+      if (g_isCloudLogin) hubSdk().setWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
       if (lp) lp->stopAllPlayback();
       if (dp) dp->stopAllPlayback();
       if (m_liveViewSuspended) {

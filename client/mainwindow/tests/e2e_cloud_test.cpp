@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "device/live/video_management.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/my_sort_filter_proxy_model.h"
 #include "hub_fixture.h"
@@ -127,11 +128,18 @@ TEST_F(CloudE2E, ACloudCameraChosenForPlaybackSuspendsTheLiveViewUntilItIsShownA
   EXPECT_TRUE(log_.has("local.stopAllPlayback"));
 
   log_.calls.clear();
+  std::vector<OL_WatchDataCallBack> watchers;
+  hubSdk().setWatchDataCallBack = [&watchers](OL_WatchDataCallBack cb) {
+    watchers.push_back(cb);
+    return OL_SetWatchDataCallBack(cb);
+  };
   QTest::mouseClick(w_->pageTile(PAGE_MAIN_VIEW), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(w_.get(), 0);
   ASSERT_EQ(w_->currentPage(), PAGE_MAIN_VIEW);
   EXPECT_TRUE(log_.has("restoreLocalPlayStatus:1")) << log_.calls.join(" ").toStdString();
   EXPECT_TRUE(log_.has("restoreCloudPlayStatus:1"));
+  ASSERT_FALSE(watchers.empty()) << "the cloud streams stayed with the playback module";
+  EXPECT_EQ(watchers.back(), &VideoManagement::funWatchDataCallBack) << "the live panes take the cloud streams again";
   // Once given back, the live view is not started again by a later return.
   log_.calls.clear();
   QTest::mouseClick(w_->pageTile(PAGE_DEVICE_PLAYBACK), Qt::LeftButton);

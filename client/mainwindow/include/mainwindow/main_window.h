@@ -125,6 +125,9 @@ struct HubSdk {
   std::function<int()> searchCount;
   std::function<int(int index, OL_SEARCH_DEV_INFO* out)> searchResult;
   std::function<void(QVector<TLocalIPInfo>* out)> localAdapters;
+  // Who takes the cloud stream data (the live view's callback, or the
+  // playback module's while a cloud device replays).
+  std::function<int(OL_WatchDataCallBack cb)> setWatchDataCallBack;
 };
 HubSdk& hubSdk();
 void resetHubSdk();
