@@ -15,6 +15,7 @@
 
 #include "liveview/mouse_monitor.h"
 #include "render/playback/video_widget.h"
+#include "render/render_switches.h"
 
 using namespace dt;
 
@@ -195,7 +196,22 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
 // stop off, and 15 minutes without one count down 16 seconds on the view and
 // stop the replay, the view saying why. The view never registered, and the
 // replay ran on, draining the camera's battery.
-TEST_F(RecordWndCloud, ABatteryCamerasReplayStopsWhenTheUserIsIdleAndTheViewSaysWhy) {
+// In each kind of view: Direct3D (1) and OpenGL (2).
+class RecordWndCloudIdle : public RecordWndCloud, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    modeBefore = currentRenderMode();
+    applyRenderMode(GetParam());
+    RecordWndCloud::SetUp();
+  }
+  void TearDown() override {
+    RecordWndCloud::TearDown();
+    applyRenderMode(modeBefore);
+  }
+  int modeBefore = 2;
+};
+
+TEST_P(RecordWndCloudIdle, ABatteryCamerasReplayStopsWhenTheUserIsIdleAndTheViewSaysWhy) {
   constexpr int kIdleMs = 900000;
   MouseMonitor::Options options;
   auto clockOwned = std::make_unique<TestClock>();
@@ -242,6 +258,8 @@ TEST_F(RecordWndCloud, ABatteryCamerasReplayStopsWhenTheUserIsIdleAndTheViewSays
   EXPECT_TRUE(core->monitorLabel->isVisible());
   EXPECT_EQ(monitor.watchedCount(), 0) << "the stopped view is no longer watched";
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndCloudIdle, ::testing::Values(1, 2));
 
 // A cloud camera that recorded only today, on a slow link: the user picks
 // yesterday while today's search is still out. The cloud's day answers name
