@@ -4727,6 +4727,18 @@ Please wait.</source>
         <source>%1 and %2 more</source>
         <translation>%1 и ещё %2</translation>
     </message>
+    <message>
+        <source>Recording stopped (%1): its folder was moved or removed. The results say where each file is now.</source>
+        <translation>Запись остановлена (%1): её папка была перемещена или удалена. В результатах указано, где теперь находится каждый файл.</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
+        <translation>Запись остановлена (%1): её папка была удалена во время записи, а вместе с ней и записанные файлы.</translation>
+    </message>
+    <message>
+        <source>%1 was removed while it was written: it is lost.</source>
+        <translation>%1 был удалён во время записи: файл потерян.</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9600,6 +9612,14 @@ get the device ID</source>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>Не удалось начать запись %1: %2. Файл не записан.</translation>
     </message>
+    <message>
+        <source>its folder was moved or removed</source>
+        <translation>её папка была перемещена или удалена</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
+        <translation>Запись %1 остановлена: её папка была удалена во время записи, а вместе с ней и записанный файл.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -11672,6 +11692,14 @@ get the device ID</source>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>Запись %1 остановлена: её папка была перемещена или удалена. Файл теперь находится в %2 и воспроизводится до этого момента.</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11797,6 +11825,14 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>не удалось возобновить её после возвращения устройства</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>Запись %1 остановлена: её папка была перемещена или удалена. Файл теперь находится в %2 и воспроизводится до этого момента.</translation>
     </message>
 </context>
 <context>

@@ -4727,6 +4727,18 @@ lütfen bekleyin.</translation>
         <source>%1 and %2 more</source>
         <translation>%1 ve %2 tane daha</translation>
     </message>
+    <message>
+        <source>Recording stopped (%1): its folder was moved or removed. The results say where each file is now.</source>
+        <translation>Kayıt durdu (%1): klasörü taşındı veya silindi. Sonuçlar her dosyanın şimdi nerede olduğunu gösterir.</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
+        <translation>Kayıt durdu (%1): klasörü yazılırken silindi ve şimdiye kadar yazılan dosyalar da onunla birlikte gitti.</translation>
+    </message>
+    <message>
+        <source>%1 was removed while it was written: it is lost.</source>
+        <translation>%1 yazılırken silindi: dosya kayboldu.</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9600,6 +9612,14 @@ cihaz ID&apos;sini alın</translation>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 kaydı başlatılamadı: %2. Hiçbir dosya yazılmadı.</translation>
     </message>
+    <message>
+        <source>its folder was moved or removed</source>
+        <translation>klasörü taşındı veya silindi</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
+        <translation>%1 kaydı durdu: klasörü yazılırken silindi ve şimdiye kadar yazılan dosya da onunla birlikte gitti.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -11672,6 +11692,14 @@ cihaz ID&apos;sini alın</translation>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 kaydı durdu: klasörü taşındı veya silindi. Dosya artık %2 konumunda ve o ana kadar oynatılabilir.</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11797,6 +11825,14 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>cihaz geri geldikten sonra yeniden başlatılamadı</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 kaydı durdu: klasörü taşındı veya silindi. Dosya artık %2 konumunda ve o ana kadar oynatılabilir.</translation>
     </message>
 </context>
 <context>

@@ -4728,6 +4728,18 @@ Please wait.</source>
         <source>%1 and %2 more</source>
         <translation>%1 等另外 %2 个</translation>
     </message>
+    <message>
+        <source>Recording stopped (%1): its folder was moved or removed. The results say where each file is now.</source>
+        <translation>录像已停止（%1）：其文件夹已被移动或删除。结果中列出了每个文件现在的位置。</translation>
+    </message>
+    <message>
+        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
+        <translation>录像已停止（%1）：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+    </message>
+    <message>
+        <source>%1 was removed while it was written: it is lost.</source>
+        <translation>%1 在写入时被删除：文件已丢失。</translation>
+    </message>
 </context>
 <context>
     <name>ModeTips</name>
@@ -9601,6 +9613,14 @@ get the device ID</source>
         <source>Recording of %1 could not start: %2. No file was written.</source>
         <translation>%1 的录像无法开始：%2。没有写入任何文件。</translation>
     </message>
+    <message>
+        <source>its folder was moved or removed</source>
+        <translation>其文件夹已被移动或删除</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
+        <translation>%1 的录像已停止：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -11673,6 +11693,14 @@ get the device ID</source>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 的录像已停止：其文件夹已被移动或删除。文件现在位于 %2，可播放到该时刻。</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11798,6 +11826,14 @@ get the device ID</source>
     <message>
         <source>it could not be started again after the device came back</source>
         <translation>设备恢复后无法重新开始录像</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 的录像已停止：其文件夹已被移动或删除。文件现在位于 %2，可播放到该时刻。</translation>
     </message>
 </context>
 <context>

@@ -15,3 +15,14 @@ QString recordStopMessage(const QString& deviceName, const QString& cause, bool 
                    : tr("Recording of %1 could not start: %2. No file was written."))
       .arg(deviceName, cause);
 }
+
+QString recordStopCauseOf(int kind) {
+  if (kind == kRecordFolderGone) return tr("its folder was moved or removed");
+  return recordStopCause(kind == kRecordDiskFull);
+}
+
+QString recordLostMessage(const QString& deviceName) {
+  return tr("Recording of %1 stopped: its folder was removed while it was written, and the file written so far "
+            "with it.")
+      .arg(deviceName);
+}

@@ -394,7 +394,10 @@ void MainviewVideoWidget::restorePlayStatus(bool cloud) {
     if (r == nullptr) continue;
     if (isParentRecord(r)) {
       if (r->playStatus > 0) applyRestoredLayout(r->playStatus, &applied);
-      restoreChannels(r, cloud);
+      if (cloud)
+        restoreCloudChannels(r, false);
+      else
+        restoreLocalChannels(r, false);
       continue;
     }
     if (isChannelOfParent(r)) continue;

@@ -129,19 +129,6 @@ bool panePlays(GridPane* p, const ORV_DEV_INFO* device) {
 
 }  // namespace
 
-bool MainviewVideoWidget::findPlayingPane(ORV_DEV_INFO* device, QWidget** paneOut, int* index) {
-  if (device == nullptr) return false;
-  for (int i = 0; i < kPaneCount; ++i) {
-    GridPane* p = existingPane(i);
-    if (panePlays(p, device)) {
-      if (paneOut) *paneOut = p->widget();
-      if (index) *index = i;
-      return true;
-    }
-  }
-  return false;
-}
-
 // Every pane playing the device stops: one device (or an NVR channel) may
 // be shown in several.
 int MainviewVideoWidget::stopDevicePreview(ORV_DEV_INFO* device) {

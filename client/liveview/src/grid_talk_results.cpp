@@ -1,7 +1,9 @@
 // The video grid: talk-back, sound and device events; snapshot and recording
 // results; answers relayed to the channel management window.
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -357,57 +359,90 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
 void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult) {
   // path is the file the recording left; empty when it wrote none, which is
   // never shown as saved.
+  // A file named that is not there (removed with its folder while it was
+  // written) is listed as lost, never under a save path.
   const bool written = !path.isEmpty();
   BatchPathInfo info;
   info.viewIndex = viewIndex;
   const QString snapshot = m_recordSnapshots.value(viewIndex);
-  if (written) {
+  if (written && QFileInfo(path).isFile()) {
     info.filePath = path;
     QPixmap preview;
     if (!snapshot.isEmpty()) preview.load(snapshot);
     if (preview.isNull()) preview.load(noImagePath());
     info.preview = preview;
+  } else if (written) {
+    info.errorText = tr("%1 was removed while it was written: it is lost.").arg(QDir::toNativeSeparators(path));
   } else {
     info.errorText = tr("No file was written.");
   }
+  // A file of a recording that goes on (cut by an outage, it waits for the
+  // device): kept with the pane, and listed with the recording's other files
+  // when it ends, whatever the console's button was pressed for meanwhile.
+  GridPane* pane = existingPane(viewIndex);
+  if (pane && pane->isManualRecording()) {
+    if (written) m_recordParts[viewIndex].append(info);
+    return;
+  }
+  // Every file the recording left: those before its outages, then its last.
+  QList<BatchPathInfo> files = m_recordParts.take(viewIndex);
   if (hintSnapShotResult) {
     if (!snapshot.isEmpty()) QFile::remove(snapshot);
     m_recordSnapshots.remove(viewIndex);
     // The pane that wrote no file says why itself.
-    if (!written) return;
-    for (int i = 0; i < m_recordResults.size(); ++i) {
-      if (m_recordResults[i].filePath == path) {
-        m_recordResults.removeAt(i);
-        break;
+    if (written) files.append(info);
+    if (files.isEmpty()) return;
+    for (const BatchPathInfo& f : files) {
+      for (int i = 0; i < m_recordResults.size(); ++i) {
+        if (m_recordResults[i].filePath == f.filePath) {
+          m_recordResults.removeAt(i);
+          break;
+        }
       }
     }
-    showResults(1, {info});
-  } else {
-    m_recordResults.append(info);
+    showResults(1, files);
+    return;
   }
+  if (written || files.isEmpty()) files.append(info);
+  m_recordResults.append(files);
+  // The last recording ended by itself (its device, its disk) or with its
+  // pane's play: its list is shown, not left for a next start to drop.
+  if (getManualRecordCount() == 0) QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] {
+      if (getManualRecordCount() == 0) finishOneClickRecord();
+    });
 }
 
-bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& deviceName, bool diskFull,
+bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& deviceName, int cause,
                                                bool fileKept) {
   if (m_messageBox == nullptr) return false;
-  // A full disk stops every pane's recording within moments of each other:
-  // they are told in one message, which grows while it is open.
+  // A full disk (or a folder moved away) stops every pane's recording within
+  // moments of each other: they are told in one message, which grows while
+  // it is open.
   if (!m_messageBox->isVisible() || m_messageBox->text() != m_recordStopText) m_recordStops.clear();
-  m_recordStops.insert(viewIndex, RecordingStop{deviceName, diskFull, fileKept});
+  m_recordStops.insert(viewIndex, RecordingStop{deviceName, cause, fileKept});
   QStringList lines;
-  for (const bool full : {true, false}) {
+  for (const int kind : {kRecordDiskFull, kRecordWriteFailed, kRecordFolderGone}) {
     for (const bool kept : {true, false}) {
       QStringList names;
       for (auto it = m_recordStops.cbegin(); it != m_recordStops.cend(); ++it)
-        if (it->diskFull == full && it->fileKept == kept) names << it->deviceName;
+        if (it->cause == kind && it->fileKept == kept) names << it->deviceName;
       if (names.isEmpty()) continue;
       constexpr int kNamed = 8;  // more are counted, not named
       QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
       if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
-      const QString cause = recordStopCause(full);
+      if (kind == kRecordFolderGone) {
+        // The results name where each file is now; a removed folder took them along.
+        lines << (kept ? tr("Recording stopped (%1): its folder was moved or removed. The results say where "
+                            "each file is now.")
+                       : tr("Recording stopped (%1): its folder was removed while it was written, and the files "
+                            "written so far with it."))
+                         .arg(named);
+        continue;
+      }
+      const QString why = recordStopCauseOf(kind);
       lines << (kept ? tr("Recording stopped (%1): %2. The files play up to that moment.")
                      : tr("Recording could not start (%1): %2. No file was written."))
-                       .arg(named, cause);
+                       .arg(named, why);
     }
   }
   m_recordStopText = lines.join(QLatin1Char('\n'));
@@ -490,7 +525,9 @@ int MainviewVideoWidget::getManualRecordCount() {
   int n = 0;
   for (GridPane* p : m_panes) {
     ORV_DEV_INFO* d = p ? p->device() : nullptr;
-    if (d && (d->stream[0].bManualRecord || d->stream[1].bManualRecord)) ++n;
+    // A recording cut by an outage that goes on when its device is back
+    // counts: the console's button stays on while it waits.
+    if (d && (d->stream[0].bManualRecord || d->stream[1].bManualRecord || p->isManualRecording())) ++n;
   }
   return n;
 }

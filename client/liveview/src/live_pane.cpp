@@ -108,6 +108,8 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "Too many requests are waiting for the cloud; this one was not sent."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Too many requests are waiting for the cloud; this one was not sent."),
     QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
+    QT_TRANSLATE_NOOP("VideoForm", "Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment."),
+    QT_TRANSLATE_NOOP("VideoForm", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."),
 };
 
 }  // namespace
@@ -141,6 +143,7 @@ void LivePane::resumeManualRecord() {
   if (!m_recordResumes.exchange(false)) return;  // queued more than once, or stopped meanwhile
   if (!d || !m_realPlay || d->stream[m_streamIndex].bManualRecord) return;
   QString folder;
+  hideRecordCutNote();
   if (manualRecord(true, &folder, m_recordHint) == 0) {
     // One recording for the user: it keeps its start time (the stop's
     // ten-second rule and the red dot's clock).
@@ -153,11 +156,28 @@ void LivePane::resumeManualRecord() {
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
+  // The recording ends here: its parts before the outage go to the results,
+  // and the console's record button learns that this pane records no more.
+  emitManualRecord(QString(), m_viewIndex, m_recordHint);
+  emit ModuleSignalCtrl::getInstance()->signalStopManualRecord();
   showHint(QCoreApplication::translate(debugName(), "Hint"),
            recordStopMessage(fieldText(d->devName),
                              QCoreApplication::translate(debugName(),
                                                          "it could not be started again after the device came back"),
                              true));
+}
+
+QString LivePane::recordCutNote() const {
+  return QCoreApplication::translate(
+      debugName(),
+      "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file "
+      "when the device is back.");
+}
+
+void LivePane::hideRecordCutNote() {
+  // Only the pane's own note: another one that took its place stays.
+  if (m_lblMonitorMessage && !m_lblMonitorMessage->isHidden() && m_lblMonitorMessage->text() == recordCutNote())
+    hideMonitorMessage();
 }
 
 void LivePane::streamStateChanged(VideoStreamState state) {
@@ -403,15 +423,25 @@ int LivePane::stopRealPlay(int flag) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
   VideoManagement* vm = videoManager();
+  // A manual recording ends with the pane's play: its file (and the parts it
+  // left before an outage) go to the results, never left unlisted.
+  const bool recordEnds = dev->stream[m_streamIndex].bManualRecord || m_recordResumes.load();
+  QString recordLeft;
   for (int s = 0; s < 2; ++s) {
     if (dev->stream[s].bManualRecord && vm) {
       if (vm->stopRecord(dev, s) == 0) m_recordStatus->hide();
       dev->recordStartTime = 0;
+      if (s == m_streamIndex) recordLeft = writtenRecordFile();
     }
     dev->stream[s].bPreviewing = false;
     if (vm) vm->stopVideo(dev, streamWindow(), s, flag != 0);
   }
   if (m_grid) m_grid->updateDeviceStatus(dev);
+  if (recordEnds) {
+    m_recordResumes.store(false);
+    m_recordWatchTimer->stop();
+    emitManualRecord(recordLeft, m_viewIndex, false);
+  }
   emitIsRealPlaying(false);
   setRealPlay(false);
   if (m_wakeTimer) m_wakeTimer->stop();
@@ -531,19 +561,8 @@ int LivePane::getDevice(ORV_DEV_INFO** out) const {
   return 0;
 }
 
-int LivePane::getDeviceKey(QString* out) const {
-  if (!m_device) return -1;
-  if (out) *out = fieldText(m_device->groupName);
-  return 0;
-}
-
 int LivePane::setStreamIndex(int stream) {
   if (stream == 0 || stream == 1) m_streamIndex = stream;
-  return 0;
-}
-
-int LivePane::getStreamIndex(int* out) const {
-  if (out) *out = m_streamIndex;
   return 0;
 }
 
@@ -578,11 +597,6 @@ void LivePane::setTalkState(int state) {
 }
 
 int LivePane::getTalkState() const { return m_device ? m_device->talkState : 0; }
-
-int LivePane::getSoundState(bool* out) const {
-  if (out) *out = m_soundOn;
-  return 0;
-}
 
 bool LivePane::isTalking() const { return m_device && m_device->talkState != 0; }
 
@@ -670,12 +684,16 @@ void LivePane::suspendMedia(bool stopStream) {
     // The file written so far is finished and goes to the results; the
     // recording the user started goes on in a new file once the stream is
     // back (or says why it cannot).
+    // Waiting before the file is reported: the grid keeps it as a part of
+    // a recording that goes on, and the console's record button, told of
+    // the stop, still counts this pane as recording.
+    m_recordResumes.store(true);
     if (vm->stopRecord(d, m_streamIndex) == 0) m_recordStatus->hide();
     m_recordResumeStart = d->recordStartTime;
     d->recordStartTime = 0;
     m_recordWatchTimer->stop();
-    emitManualRecord(writtenRecordFile(), m_viewIndex, false);
-    m_recordResumes.store(true);
+    emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
+    showMonitorMessage(recordCutNote());
   }
   if (m_soundOn) {
     closeSound();
@@ -1249,10 +1267,14 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   ORV_DEV_INFO* d = m_device;
   if (!d) return -1;
   if (!start && !d->stream[m_streamIndex].bManualRecord && m_recordResumes.exchange(false)) {
-    // Stopped while it waited for the stream: its files are listed already.
+    // Stopped while it waited for the stream: it wrote nothing since its
+    // last part, and its parts go to the results now.
     if (outPath) *outPath = m_recordFolder;
+    hideRecordCutNote();
     m_recordStatus->setStatus(1, false, 0);
     refreshDeviceStatus();
+    emitManualRecord(QString(), m_viewIndex, hint);
+    emit ModuleSignalCtrl::getInstance()->signalStopManualRecord();
     return 0;
   }
   if (!start && d->recordStartTime != 0) {
@@ -1286,7 +1308,9 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
         // A one-click start fails on every pane the folder serves: the grid
         // tells them in one message, not a box per pane.
         const bool diskFull = errno == ENOSPC;
-        if (!hint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull, false))
+        if (!hint && m_grid &&
+            m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull ? kRecordDiskFull : kRecordWriteFailed,
+                                         false))
           return -1;
         showHint(QCoreApplication::translate(debugName(), "Hint"),
                  QCoreApplication::translate(debugName(), "Failed to create file directory"));
@@ -1372,14 +1396,32 @@ void LivePane::checkManualRecord() {
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
-  emitManualRecord(stop, m_viewIndex, m_recordHint);
-  const bool diskFull = stop.cause == VideoManagement::RecordStop::DiskFull;
-  // A one-click recording stops on every pane the disk serves: the grid
-  // tells them all at once.
-  if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull, stop.fileKept))
+  const bool folderGone = stop.cause == VideoManagement::RecordStop::FolderGone;
+  if (folderGone && !stop.fileKept && !m_recordFile.isEmpty()) {
+    // Its folder was removed while it wrote: the results name the file that
+    // was lost with it, never "no file was written".
+    emitManualRecord(m_recordFile, m_viewIndex, m_recordHint);
+  } else {
+    // keptFile names where the file is now, also when its folder was moved.
+    emitManualRecord(stop, m_viewIndex, m_recordHint);
+  }
+  const int kind = folderGone                                              ? kRecordFolderGone
+                   : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
+                                                                           : kRecordWriteFailed;
+  // A one-click recording stops on every pane the disk (or the folder)
+  // serves: the grid tells them all at once.
+  if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kind, stop.fileKept))
     return;
-  showHint(QCoreApplication::translate(debugName(), "Hint"),
-           recordStopMessage(fieldText(d->devName), diskFull, stop.fileKept));
+  QString text;
+  if (folderGone && !stop.fileKept)
+    text = recordLostMessage(fieldText(d->devName));
+  else if (folderGone)
+    text = QCoreApplication::translate(debugName(), "Recording of %1 stopped: its folder was moved or removed. The "
+                                                    "file is now at %2 and plays up to that moment.")
+               .arg(fieldText(d->devName), QDir::toNativeSeparators(stop.keptFile));
+  else
+    text = recordStopMessage(fieldText(d->devName), recordStopCauseOf(kind), stop.fileKept);
+  showHint(QCoreApplication::translate(debugName(), "Hint"), text);
 }
 
 QString LivePane::writtenRecordFile() const {

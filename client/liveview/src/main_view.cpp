@@ -249,18 +249,6 @@ void MainView::updateChannelDevInfos(ORV_DEV_INFO* dev) {
   }
 }
 
-void MainView::updatePaneByKey(const QString& key) {
-  if (!m_videoWidget) return;
-  const QByteArray bytes = key.toUtf8();
-  for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) {
-    GridPane* p = m_videoWidget->existingPane(i);
-    if (p && p->isRealPlay() && p->device() && bytes == fieldBytes(p->device()->key)) {
-      p->widget()->update();
-      return;
-    }
-  }
-}
-
 void MainView::repaintDevicePane(const QString& key) {
   if (m_videoWidget) m_videoWidget->repaintPaneOfDevice(key.toUtf8().constData());
 }

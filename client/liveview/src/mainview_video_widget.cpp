@@ -402,6 +402,11 @@ void MainviewVideoWidget::keyPressEvent(QKeyEvent* event) {
 void MainviewVideoWidget::setDragging(bool dragging) { m_services->setDragging(dragging); }
 
 void MainviewVideoWidget::swapRecordSnapshots(int a, int b) {
+  // The parts of a recording cut by an outage go with its preview.
+  const QList<BatchPathInfo> pa = m_recordParts.take(a);
+  const QList<BatchPathInfo> pb = m_recordParts.take(b);
+  if (!pa.isEmpty()) m_recordParts.insert(b, pa);
+  if (!pb.isEmpty()) m_recordParts.insert(a, pb);
   if (m_recordSnapshots.isEmpty()) return;
   const QString ta = m_recordSnapshots.value(a);
   const QString tb = m_recordSnapshots.value(b);

@@ -144,10 +144,6 @@ QString MouseMonitor::countdownText(int seconds) {
 
 QString MouseMonitor::stopText() { return tr("No operation.To save device power or 4G traffic,\n stop playing"); }
 
-bool MouseMonitor::sourcesInstalled() const {
-  return m_options.mouseSource->isInstalled() || m_options.keyboardSource->isInstalled();
-}
-
 void MouseMonitor::startMonitor(QWidget* widget, int msec) {
   qCDebug(lcLiveView) << "MouseMonitor::startMonitor" << widget;
   bool listed = false;

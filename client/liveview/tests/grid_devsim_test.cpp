@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "device/live/play_management.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -389,4 +391,112 @@ TEST_F(PageRecordDevsim, AFullDiskThatStopsEveryOneClickRecordingTurnsTheButtonO
     EXPECT_FALSE(bar->m_btnRecord->isChecked()) << "the button shows a recording nothing writes";
     EXPECT_EQ(bar->m_btnRecord->toolTip().toStdString(), "One click start recording");
   }
+}
+
+// One-click recording of six panes whose device goes away (devsim ends at
+// once) and comes back on the same port: each pane says its recording was
+// cut, the console's button stays on while the panes wait and record again
+// (a press then stops them, it does not "start" what runs), and the results
+// list every file of every pane, those before the outage and those after.
+TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsTheButtonOn) {
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  g->setResultWindowMs(0);
+  bar->setRecordGuardMs(0);
+  qint64 now = QDateTime::currentMSecsSinceEpoch();
+  LivePane::setClock([&] { return now; });
+  struct ClockBack {
+    ~ClockBack() { LivePane::setClock(nullptr); }
+  } clockBack;
+  constexpr int kPanes = 6;
+  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 9, 0));
+  QApplication::processEvents();
+  std::vector<VideoForm_D3D*> panes;
+  for (int i = 0; i < kPanes; ++i) {
+    ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
+    panes.push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
+    ASSERT_NE(panes.back(), nullptr);
+  }
+  const auto all = [&](const std::function<bool(int)>& f) {
+    for (int i = 0; i < kPanes; ++i)
+      if (!f(i)) return false;
+    return true;
+  };
+  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 30000));
+  const QString videos = home.path() + "/Video";
+  const auto files = [&] {
+    QStringList out;
+    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next();
+    out.sort();
+    return out;
+  };
+  const auto grown = [&](int count) {
+    const QStringList f = files();
+    if (f.size() != count) return false;
+    for (const QString& p : f)
+      if (QFileInfo(p).size() < 2000) return false;
+    return true;
+  };
+  bar->m_btnRecord->click();
+  ASSERT_TRUE(bar->m_btnRecord->isChecked());
+  ASSERT_EQ(g->getManualRecordCount(), kPanes);
+  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files().join(' ').toStdString();
+
+  // The NVR goes away: the device list marks it and its channels offline.
+  const int port = sim.port("NVR1");
+  sim.crash();
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) != 1; }, 15000));
+  nvr->devIsOnline = 0;
+  for (ORV_DEV_INFO* ch : chans) ch->devIsOnline = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    for (VideoForm_D3D* p : panes) p->update();
+    return all([&](int i) { return panes[i]->manualRecordResumes(); });
+  }, 15000)) << "the panes did not take their recordings as cut";
+  QApplication::processEvents();
+  for (int i = 0; i < kPanes; ++i) {
+    SCOPED_TRACE(i);
+    QLabel* note = panes[i]->monitorMessageLabel();
+    EXPECT_FALSE(note->isHidden()) << "the pane does not say its recording was cut";
+    EXPECT_TRUE(note->text().startsWith("Recording interrupted")) << note->text().toStdString();
+    EXPECT_EQ(g->recordParts(i).size(), 1);
+  }
+  EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "the button went idle while every pane waits to record";
+  EXPECT_EQ(g->getManualRecordCount(), kPanes);
+  EXPECT_TRUE(services->dialogs.isEmpty());
+
+  // Back on the same port: the panes play and record again by themselves.
+  const std::string pw = oltest::passwordFile("grid-pass-26");
+  ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=16,main=320x240,sub=352x288,fps=10,port=" +
+                                         std::to_string(port) + ",password-file=" + pw}));
+  ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 20000));
+  nvr->devIsOnline = 1;
+  for (ORV_DEV_INFO* ch : chans) ch->devIsOnline = 1;
+  ASSERT_TRUE(waitUntil([&] {
+    for (VideoForm_D3D* p : panes) p->update();
+    return all([&](int i) { return chans[i]->stream[0].bManualRecord; });
+  }, 30000)) << "the recordings did not go on";
+  ASSERT_TRUE(waitUntil([&] { return grown(2 * kPanes); }, 20000)) << files().join(' ').toStdString();
+  QApplication::processEvents();
+  for (int i = 0; i < kPanes; ++i) EXPECT_TRUE(panes[i]->monitorMessageLabel()->isHidden()) << i;
+  EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "the button is idle while the panes record";
+
+  // The next press stops all six, and the list holds all twelve files.
+  now += 11000;
+  bar->m_btnRecord->click();
+  EXPECT_FALSE(bar->m_btnRecord->isChecked());
+  EXPECT_EQ(g->getManualRecordCount(), 0);
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
+  const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+  EXPECT_EQ(services->dialogs[0].first, 1);
+  QStringList listedFiles;
+  for (const BatchPathInfo& info : listed) {
+    EXPECT_TRUE(info.errorText.isEmpty()) << info.errorText.toStdString();
+    listedFiles << QFileInfo(info.filePath).absoluteFilePath();
+  }
+  listedFiles.sort();
+  EXPECT_EQ(listedFiles, files()) << listedFiles.join(' ').toStdString();
+  for (int i = 0; i < kPanes; ++i)
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const BatchPathInfo& b) { return b.viewIndex == i; }), 2)
+        << "pane " << i;
 }

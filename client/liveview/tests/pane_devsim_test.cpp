@@ -457,6 +457,65 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
 }
 
+// The folder a manual recording writes into is moved away or removed while it
+// records, at each level of the recording's path (the data root's video
+// folder, the device's folder, the day's folder): the pane notices it while
+// it records, stops and says so, and its result names where the file is now
+// (it plays there) or says the file was lost with the folder, never "saved"
+// at a path with nothing at it, nor "no file was written".
+TEST_F(PaneDevsimTest, AManualRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFileIs) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  int n = 0;
+  for (const bool removed : {false, true}) {
+    for (const int up : {2, 1, 0}) {  // folders above the file's: video root, device, day
+      SCOPED_TRACE(std::string(removed ? "removed" : "moved") + ", level " + std::to_string(up));
+      p.messageBox()->hide();
+      recorded.clear();
+      QString folder;
+      ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+      const auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files, QDir::Name); };
+      ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(folder + files()[0]).size() > 2000; },
+                            15000));
+      const QString name = files()[0];
+      QString level = QDir::cleanPath(folder);
+      for (int i = 0; i < up; ++i) level = QFileInfo(level).path();
+      const QString movedTo = level + QString(".moved%1").arg(++n);
+      if (removed)
+        ASSERT_TRUE(QDir(level).removeRecursively());
+      else
+        ASSERT_TRUE(QDir().rename(level, movedTo));
+      ASSERT_TRUE(waitUntil([&] { return !cam->stream[0].bManualRecord; }, 10000))
+          << "still recording into a folder that is not where it was";
+      ASSERT_EQ(recorded.count(), 1);
+      const QString result = recorded[0][0].toString();
+      EXPECT_TRUE(p.messageBox()->isVisible()) << "the stop was not told";
+      const std::string told = p.messageBox()->text().toStdString();
+      if (removed) {
+        EXPECT_EQ(result, folder + name) << "the lost file is not named";
+        EXPECT_FALSE(QFileInfo::exists(result));
+        EXPECT_NE(told.find("folder was removed"), std::string::npos) << told;
+      } else {
+        const QString now = movedTo + QDir::cleanPath(folder + name).mid(level.size());
+        EXPECT_EQ(result, now) << "the result does not name where the file is";
+        EXPECT_GT(QFileInfo(now).size(), 2000);
+        OL_STREAM_VIDEO_DESC v{};
+        OL_STREAM_AUDIO_DESC a{};
+        const int fh = OL_Loc_OpenRecordFile(now.toUtf8().constData(), &v, &a);
+        EXPECT_GT(fh, 0) << "the file does not play where it is";
+        if (fh > 0) OL_Loc_CloseRecordFile(fh);
+        EXPECT_NE(told.find(now.toStdString()), std::string::npos) << told;
+        ASSERT_TRUE(QDir(movedTo).removeRecursively());
+      }
+      EXPECT_FALSE(p.manualRecordResumes());
+      clock.now += 1000;
+    }
+  }
+}
+
 // Stopped while it waits for the device: the recording ends there, and the
 // device's return starts nothing.
 TEST_F(PaneDevsimTest, AManualRecordingStoppedWhileTheDeviceIsAwayStaysStopped) {

@@ -95,9 +95,10 @@ class FakeGrid : public LivePaneGrid {
     int viewIndex;
     QString deviceName;
     bool diskFull, fileKept;
+    int cause;  // RecordStopKind
   };
-  bool tellRecordingStopped(int viewIndex, const QString &deviceName, bool diskFull, bool fileKept) override {
-    recordingStops.push_back({viewIndex, deviceName, diskFull, fileKept});
+  bool tellRecordingStopped(int viewIndex, const QString &deviceName, int cause, bool fileKept) override {
+    recordingStops.push_back({viewIndex, deviceName, cause == 1, fileKept, cause});
     return true;
   }
   std::vector<RecordingStop> recordingStops;

@@ -61,7 +61,6 @@ RecordEngine *RecordEngine::instance() { return g_engine.load(); }
 void RecordEngine::install() { DeviceHost::instance().setRecordEngine(this); }
 
 void RecordEngine::setSchemeStore(RecordSchemeStore *store) { d->store.store(store); }
-RecordSchemeStore *RecordEngine::schemeStore() const { return d->store.load(); }
 void RecordEngine::setStreamControl(RecordStreamControl *control) { d->streams.store(control); }
 void RecordEngine::setRegistry(DeviceRegistry *registry) { d->registry.store(registry); }
 

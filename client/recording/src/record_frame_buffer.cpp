@@ -190,7 +190,3 @@ int RecordFrameBuffer::emptyWaitMs() const {
   QMutexLocker l(&m_mutex);
   return m_emptyWaitMs;
 }
-int64_t RecordFrameBuffer::droppedTotal() const {
-  QMutexLocker l(&m_mutex);
-  return m_droppedTotal;
-}

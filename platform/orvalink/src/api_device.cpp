@@ -180,14 +180,14 @@ struct LoginObj {
 // stopped by itself on a write error (failure says why).
 // keptPath is the recording's first file on disk where the sink knows it.
 int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
-                  OL_RECORD_STOP &stop) {
+                  OL_RECORD_STOP &stop, bool folderGone = false) {
     // A path that does not fit is not named at all: a cut one names another file.
     if (keptPath.size() < sizeof stop.keptPath) std::memcpy(stop.keptPath, keptPath.c_str(), keptPath.size() + 1);
     if (recording) return 1;
     if (failure.empty()) return 0;
     // A file that may not grow (a quota or a size limit) is a full disk to the user.
     const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-    stop.cause = full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
+    stop.cause = folderGone ? OL_RECORD_STOP_FOLDER_GONE : full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
     stop.fileKept = keptFile ? 1 : 0;
     std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
     return OL_ERR_IO;
@@ -216,6 +216,7 @@ public:
                 recorder_->close();
                 recordFailure_ = recorder_->failure();
                 recordErrno_ = recorder_->failureErrno();
+                recordFolderGone_ = recorder_->folderGone();
                 notePartKept(*recorder_);
                 recorder_.reset();
             }
@@ -258,6 +259,7 @@ public:
         if (recorder_) return OL_ERR_STATE;
         recordFailure_.clear();
         recordErrno_ = 0;
+        recordFolderGone_ = false;
         keptPath_.clear();
         ++recording_;
         std::string error;
@@ -280,6 +282,7 @@ public:
             r = std::move(recorder_);
             recordFailure_.clear();
             recordErrno_ = 0;
+            recordFolderGone_ = false;
             recording = recording_;
         }
         if (!r) return OL_ERR_STATE;
@@ -292,14 +295,18 @@ public:
     // write error (why in reason), until the next start or stop.
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop,
+                             recordFolderGone_);
     }
 
 private:
     // m_ held; r is the current part, closed. The recording's first file on
     // disk is the first part that kept one.
     void notePartKept(const StreamRecorder &r) {
-        if (keptPath_.empty() && r.keptFile()) keptPath_ = partPath_;
+        if (!keptPath_.empty() || !r.keptFile()) return;
+        // Where the file is now: a folder renamed while it was written took it along.
+        const std::string where = r.keptPath();
+        keptPath_ = where.empty() ? partPath_ : where;
     }
 
     // m_ held. The next free "<stem>_<n><ext>" beside the recording's file.
@@ -326,6 +333,7 @@ private:
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
     int recordErrno_ = 0;        // its system error
+    bool recordFolderGone_ = false;  // its folder was moved or removed
     std::string keptPath_;       // the recording's first part left on disk; empty: none (yet)
     uint64_t recording_ = 0;     // counts the recordings started
     std::string path_;           // the recording's first file
@@ -365,7 +373,9 @@ public:
                 recorder_->close();
                 recordFailure_ = recorder_->failure();
                 recordErrno_ = recorder_->failureErrno();
+                recordFolderGone_ = recorder_->folderGone();
                 keptFile_ = recorder_->keptFile();
+                keptPath_ = recorder_->keptPath();
                 recorder_.reset();
             }
         }
@@ -388,7 +398,9 @@ public:
         if (recorder_) return OL_ERR_STATE;
         recordFailure_.clear();
         recordErrno_ = 0;
+        recordFolderGone_ = false;
         keptFile_ = false;
+        keptPath_.clear();
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
         if (!recorder_) {
@@ -410,7 +422,8 @@ public:
     }
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(recordMutex_);
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, std::string(), stop);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, keptPath_, stop,
+                             recordFolderGone_);
     }
 
 private:
@@ -423,7 +436,9 @@ private:
     std::shared_ptr<StreamRecorder> recorder_;
     std::string recordFailure_;  // why the last recording stopped by itself
     int recordErrno_ = 0;        // its system error
+    bool recordFolderGone_ = false;  // its folder was moved or removed
     bool keptFile_ = false;      // it left a file that plays up to where it stopped
+    std::string keptPath_;       // where, when it stopped by itself
 };
 
 struct ReplayObj {

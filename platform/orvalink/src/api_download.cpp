@@ -77,12 +77,16 @@ public:
     void onFrame(const MediaFrame &f) override {
         bool failed = false;
         bool diskFull = false;
+        bool folderGone = false;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_) return;
             if (recorder_ && !recorder_->onFrame(f)) {
                 failed = true;
                 diskFull = isDiskFull(recorder_->failure());
+                // The download's folder was moved or removed while it was
+                // written: it fails, never ends as a file where none is.
+                folderGone = folderGone_ = recorder_->folderGone();
             }
             if (f.dataType == 0) {
                 ++frames_;
@@ -92,7 +96,7 @@ public:
         if (failed) {
             // The answer says when the cause is a full disk (or the file's size limit).
             finish(OL_ERR_IO, std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
-                                  (diskFull ? "1" : "0") + "\"/>");
+                                  (diskFull ? "1" : "0") + "\" FolderGone=\"" + (folderGone ? "1" : "0") + "\"/>");
             return;
         }
         reportProgress();
@@ -146,17 +150,20 @@ private:
     void finish(int status, const std::string &answer) {
         std::shared_ptr<StreamRecorder> r;
         long long frames;
+        bool folderGone;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_) return;
             done_ = true;
             r = std::move(recorder_);
             frames = frames_;
+            folderGone = folderGone_;
         }
         int rc = r ? r->close() : 0;
         if (status == 0 && frames == 0) status = -15;
         if (status == 0 && rc != 0) status = OL_ERR_IO;
-        if (status != 0 && frames == 0) std::remove(path_.c_str());
+        // An empty file goes; where its folder went, its name may be another file's now.
+        if (status != 0 && frames == 0 && !folderGone) std::remove(path_.c_str());
         if (!listener_) return;
         if (status == 0) {
             listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
@@ -175,6 +182,7 @@ private:
     std::mutex m_;
     std::shared_ptr<StreamRecorder> recorder_;
     bool done_ = false;
+    bool folderGone_ = false;  // the file's folder was moved or removed while it was written
     long long frames_ = 0;
     long long lastMs_ = 0;
     std::chrono::steady_clock::time_point lastReport_{};

@@ -25,6 +25,13 @@ public:
     // After close(): whether the recording left a file (one that never got
     // a key frame, or was cut back to its header, is removed).
     virtual bool keptFile() const = 0;
+    // After close(): where the kept file is (its path, or where a rename of
+    // its folder took it); empty when none was kept.
+    virtual std::string keptPath() const = 0;
+    // The recorder stopped by itself because the folder of its file was
+    // moved or removed while it wrote (the folder at the file's path is no
+    // longer the one it was opened in).
+    virtual bool folderGone() const = 0;
 };
 
 // An MP4 recorder writing to pathUtf8 from the next key frame on. header is

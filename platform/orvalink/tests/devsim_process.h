@@ -128,6 +128,19 @@ public:
         fd_ = -1;
     }
 
+    // Ends devsim at once (SIGKILL), as a device that loses its power: no
+    // connection is closed by it. Its ports are free for a new start.
+    void crash() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            int st;
+            waitpid(pid_, &st, 0);
+            pid_ = -1;
+        }
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
     // One control-port command; returns the JSON answer line.
     std::string control(const std::string &cmd) {
         std::string error;

@@ -318,4 +318,65 @@ TEST_F(DownloadTest, AReplayRecordingAFullDiskStoppedSaysWhyForItsReplay) {
     for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(OL_Loc_ControlReplayEx(r[ch], OL_REPLAY_STOP, 0, 0, nullptr), 0);
 }
 
+// The folder a replay recording or a download writes into is moved away or
+// removed while it is written: the writing ends within moments and says so
+// (the replay recording's stop names the folder's going and where the file
+// is now, a moved file plays there; the download fails with FolderGone
+// instead of ending as a file where none is), and nothing of the same name is
+// touched at the old place.
+TEST_F(DownloadTest, WritingIntoAFolderMovedOrRemovedMeanwhileEndsAndSaysWhereTheFileIs) {
+    ReplayFrames rf;
+    OL_SetReplayDataCallBack(&ReplayFrames::cb, &rf);
+    const std::string day = today();
+    ASSERT_EQ(sim.control("download-rate NVR1 1"), ok());
+    int n = 0;
+    for (const bool download : {false, true}) {
+        for (const bool removed : {false, true}) {
+            SCOPED_TRACE(std::string(download ? "download" : "replay recording") + (removed ? ", removed" : ", moved"));
+            Recorder::instance().clear();
+            const std::string folder = dir + "/f" + std::to_string(++n), moved = folder + ".moved";
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            const std::string path = folder + "/file.mp4";
+            int replay = 0;
+            if (download) {
+                ASSERT_EQ(OL_Loc_StartDownload(h, 1, (day + "080000").c_str(), (day + "082000").c_str(), path.c_str(), -1),
+                          0);
+            } else {
+                ASSERT_EQ(OL_Loc_StartReplayEx(h, 1, (day + "080000").c_str(), 0x17CD, -1, &replay), 0);
+                ASSERT_TRUE(waitUntil([&] { return rf.frames(replay) >= 5; }));
+                ASSERT_EQ(OL_Loc_StartReplayRecordEx(replay, path.c_str()), 0);
+            }
+            struct stat st {};
+            ASSERT_TRUE(waitUntil([&] { return ::stat(path.c_str(), &st) == 0 && st.st_size > 2000; }, 20000));
+            if (removed)
+                ASSERT_GT(std::filesystem::remove_all(folder), 0u);
+            else
+                ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+            const std::string now = removed ? std::string() : moved + "/file.mp4";
+            if (download) {
+                ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty(); }, 10000))
+                    << "the download goes on into a folder that is not where it was";
+                const auto m = Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD);
+                EXPECT_EQ(OL_STATUS_OF(m[0].packed), OL_ERR_IO);
+                EXPECT_EQ(attr(m[0].text, "FolderGone"), "1") << m[0].text;
+                EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
+                OL_Loc_StopDownload(h, 1, -1);
+            } else {
+                OL_RECORD_STOP stop{};
+                int state = 1;
+                ASSERT_TRUE(waitUntil([&] { return (state = OL_Loc_GetReplayRecordStop(replay, &stop)) != 1; }, 10000))
+                    << "the recording goes on into a folder that is not where it was";
+                EXPECT_EQ(state, OL_ERR_IO);
+                EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+                EXPECT_EQ(stop.fileKept, removed ? 0 : 1);
+                EXPECT_EQ(std::string(stop.keptPath), now);
+                EXPECT_EQ(OL_Loc_ControlReplayEx(replay, OL_REPLAY_STOP, 0, 0, nullptr), 0);
+            }
+            EXPECT_FALSE(exists(folder)) << "the folder was made again at its old place";
+            if (!removed) EXPECT_GT(videoFrames(now), 0) << "the moved file does not play";
+        }
+    }
+    ASSERT_EQ(sim.control("download-rate NVR1 16"), ok());
+}
+
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(RecordDevsimTest, AFileThatCannotBeOpenedAtTheHeaderStopsTheRecordingAndS
     EXPECT_STRNE(why, "");
     OL_RECORD_STOP stop{};
     EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO);
-    EXPECT_EQ(stop.cause, OL_RECORD_STOP_WRITE_FAILED) << "a missing folder is no full disk: " << stop.reason;
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << "a missing folder is no full disk: " << stop.reason;
     EXPECT_EQ(stop.fileKept, 0) << "no file of the recording is left";
 }
 // The disk is full when a manual recording starts (the file size limit stands

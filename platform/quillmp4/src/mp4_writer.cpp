@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -150,6 +151,24 @@ int64_t seekFile(void* opaque, int64_t offset, int whence) {
   return r < 0 ? AVERROR(errno) : static_cast<int64_t>(r);
 }
 
+// Where an open file is now, as the system names it: its path, or where a
+// rename of the file or of a folder above it took it; empty when it was
+// removed. Without /proc the path it was opened at stands.
+std::string locationOf(int fd, const std::string& opened) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) return std::string();
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+  if (n <= 0) return opened;
+  std::string where(buf, static_cast<size_t>(n));
+  static const std::string kDeleted = " (deleted)";
+  if (where.size() > kDeleted.size() && where.compare(where.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+    return std::string();
+  return where;
+}
+
 }  // namespace
 
 struct Mp4Writer::Impl {
@@ -161,6 +180,7 @@ struct Mp4Writer::Impl {
   vidaplay::AudioParams audio;
   bool open = false;
   bool kept = false;  // the last file closed was left on disk
+  std::string keptAt;  // where it was left
 
   int fd = -1;
   AVFormatContext* fmt = nullptr;
@@ -827,16 +847,21 @@ struct Mp4Writer::Impl {
     }
     // Cut back to its header, a file holds no frame either.
     const bool empty = !headerWritten || (writeFailed && committed <= headerEnd);
-    // A file removed from outside while it was written is not kept either.
+    // A file removed from outside while it was written is not kept either;
+    // one moved away (its folder renamed) is kept where it is now.
     struct stat st {};
     const bool removed = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+    const std::string where = removed ? std::string() : locationOf(fd, path);
     releaseAll();
     aac.close();
     held.clear();
     unsortedPts.clear();
     pendingAudio.clear();
-    if (empty) ::unlink(path.c_str());  // nothing playable was written
+    // Nothing playable was written: the file goes, where it is now (never
+    // another file that took its old name).
+    if (empty && !removed && !where.empty()) ::unlink(where.c_str());
     kept = !empty && !removed;
+    keptAt = kept ? where : std::string();
     open = false;
     return ok;
   }
@@ -856,6 +881,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   }
   d->sysError = 0;
   d->kept = false;
+  d->keptAt.clear();
   std::string err;
   if (path.empty()) {
     d->fail("empty path");
@@ -980,6 +1006,10 @@ int Mp4Writer::lastSystemError() const {
 bool Mp4Writer::keptFile() const {
   std::lock_guard<std::mutex> lock(d->mutex);
   return d->kept;
+}
+std::string Mp4Writer::keptPath() const {
+  std::lock_guard<std::mutex> lock(d->mutex);
+  return d->keptAt;
 }
 bool Mp4Writer::failed() const {
   std::lock_guard<std::mutex> lock(d->mutex);

@@ -4,8 +4,15 @@
 // shows them.
 #include <QString>
 
+// Why a recording stopped by itself, as the notices group them.
+enum RecordStopKind { kRecordWriteFailed = 0, kRecordDiskFull = 1, kRecordFolderGone = 2 };
 // "the disk is full" or "the file could not be written".
 QString recordStopCause(bool diskFull);
+// The words of a kind: those two, or "its folder was moved or removed".
+QString recordStopCauseOf(int kind);
+// The notice for deviceName's recording whose folder was removed while it
+// wrote, and the file written so far with it.
+QString recordLostMessage(const QString& deviceName);
 // The notice for deviceName's recording, stopped for cause: fileKept, it left
 // a file that plays up to then; else none was written ("could not start").
 QString recordStopMessage(const QString& deviceName, const QString& cause, bool fileKept);

@@ -471,7 +471,9 @@ int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop
 }
 
 void VideoManagement::readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop) {
-  stop->cause = layer.cause == OL_RECORD_STOP_DISK_FULL ? RecordStop::DiskFull : RecordStop::WriteFailed;
+  stop->cause = layer.cause == OL_RECORD_STOP_DISK_FULL     ? RecordStop::DiskFull
+                : layer.cause == OL_RECORD_STOP_FOLDER_GONE ? RecordStop::FolderGone
+                                                            : RecordStop::WriteFailed;
   stop->fileKept = layer.fileKept != 0;
   stop->reason = QString::fromUtf8(layer.reason, static_cast<int>(qstrnlen(layer.reason, sizeof layer.reason - 1)));
 }

@@ -22,7 +22,6 @@ class ComboRemindWidget : public QWidget {
   bool isPurchaseButtonShown() const;
   // Sizes itself to its text and centres itself in its parent.
   void updatePosition();
-  QPushButton* purchaseButton() const { return m_button; }
 
  signals:
   void signalPurchaseBtnClicked();

@@ -72,7 +72,6 @@ class DriveAwayManager : public QObject {
   // Serve another record under the same key (a device added again).
   void rebind(ORV_DEV_INFO* device);
 
-  QTimer& remainTimer() { return m_remainTimer; }
   QTimer& responseTimer() { return m_responseTimer; }
   QTimer& deleteTimer() { return m_deleteTimer; }
   QTimer& refusalTimer() { return m_refusalTimer; }

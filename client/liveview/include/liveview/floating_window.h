@@ -21,7 +21,6 @@ class FloatingWindow : public QWidget {
   // Coalescing delays of the grid's relayout after a move and a resize.
   static constexpr int kMoveRelayoutMs = 20;
   static constexpr int kResizeRelayoutMs = 50;
-  bool relayoutPending() const { return !m_ready; }
 
  signals:
   void sigShowNormal();

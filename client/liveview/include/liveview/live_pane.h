@@ -114,19 +114,15 @@ class LivePane : public VideoSink {
   int setDevice(ORV_DEV_INFO* device);
   int getDevice(ORV_DEV_INFO** out) const;
   ORV_DEV_INFO* device() const { return m_device; }
-  int getDeviceKey(QString* out) const;
   int setStreamIndex(int stream);
-  int getStreamIndex(int* out) const;
   int streamIndex() const { return m_streamIndex; }
   int setRealPlay(bool on);
   bool isRealPlay() const { return m_realPlay; }
   void setTalkState(int state);
   int getTalkState() const;
-  int getSoundState(bool* out) const;
   bool isSoundOn() const { return m_soundOn; }
   bool isTalking() const;
   void setDevId(const char* text);
-  const QString& devIdText() const { return m_devIdText; }
   bool checkDataPlan();
   int checkPlayState();
   void suspendMedia(bool stopStream);
@@ -215,7 +211,6 @@ class LivePane : public VideoSink {
   QTimer* replayTimer() const { return m_replayTimer; }
   QTimer* talkTimer() const { return m_talkTimer; }
   QTimer* wakeTimer() const { return m_wakeTimer; }
-  QTimer* waitWakeTimer() const { return m_waitWakeTimer; }
   bool doubleClickArmed() const { return m_doubleClickArmed; }
   const QString& logoPath() const { return m_logoPath; }
   bool renderStopped() const { return renderIsStopped(); }
@@ -405,6 +400,10 @@ class LivePane : public VideoSink {
   std::atomic<bool> m_recordResumes{false};
   qint64 m_recordResumeStart = 0;  // the cut recording's start time
   void resumeManualRecord();
+  // The pane's word of a recording cut by an outage, shown until it goes on
+  // (or ends).
+  QString recordCutNote() const;
+  void hideRecordCutNote();
   // The time sent to a device by "Sync.time", awaiting the device's answer
   // (one at a time), and the key of the record it went to.
   std::unique_ptr<DeviceRequest> m_sysTimeRequest;

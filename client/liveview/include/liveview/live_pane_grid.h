@@ -68,11 +68,12 @@ class LivePaneGrid {
   virtual QString playbackDeviceName(ORV_DEV_INFO*) { return QString(); }
 
   // ---- recordings ----
-  // The recording layer stopped the pane's one-click recording (its file
-  // could not be written: diskFull, or another write error; fileKept: the
-  // file plays up to then, false: none was written). true: the grid tells it,
+  // The recording layer stopped the pane's one-click recording (cause, a
+  // RecordStopKind: its file could not be written, the disk is full, or its
+  // folder was moved or removed; fileKept: the file plays up to then, false:
+  // none was written, or it went with its folder). true: the grid tells it,
   // once for all the panes it stopped; false: the pane says it itself.
-  virtual bool tellRecordingStopped(int /*viewIndex*/, const QString& /*deviceName*/, bool /*diskFull*/,
+  virtual bool tellRecordingStopped(int /*viewIndex*/, const QString& /*deviceName*/, int /*cause*/,
                                     bool /*fileKept*/) {
     return false;
   }

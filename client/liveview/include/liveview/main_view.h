@@ -71,7 +71,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   MainViewConsoleForm* m_consoleForm = nullptr;
   FloatingWindow* floatingWindow() const { return m_floatingWindow; }
   bool isFloating() const;
-  bool isLeftPanelShown() const { return m_leftShown; }
   QNvrWebMessageBox* hintBox() const { return m_hintBox; }
 
   // ---- layout and state ----
@@ -83,7 +82,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool paneDragging() const { return m_paneDragging; }
   bool exchangeEnabled() const { return m_exchangeEnabled; }
   void updateChannelDevInfos(ORV_DEV_INFO* dev);
-  void updatePaneByKey(const QString& key);
   void updateOverlays();
 
   // ---- dropping channels ----

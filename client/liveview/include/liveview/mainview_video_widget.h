@@ -113,7 +113,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void setRemoteDialogShown(bool shown) { m_remoteDialogShown = shown; }
   // The program's one NVR configuration window, made hidden when first asked for.
   CNVRConfig* nvrConfig();
-  int screenNumberBeforeSingle() const { return m_screenNumberBeforeSingle; }
   void setScreenNumberBeforeSingle(int n) { m_screenNumberBeforeSingle = n; }
   // The pane's view of it (LivePaneGrid).
   int savedScreenNumber() const override { return m_screenNumberBeforeSingle; }
@@ -132,7 +131,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int getIdleOrSelectedPane(QWidget** pane, int* index);
   int stopAllPreview(const QString& groupName, int releaseFlag);
   int stopDevicePreview(ORV_DEV_INFO* device);
-  bool findPlayingPane(ORV_DEV_INFO* device, QWidget** pane, int* index);
   void stopAllCurrentStreams();
   int getRealPlayCount();
   // The stream a new preview of the device takes in that pane.
@@ -237,7 +235,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void updateDeviceStatus(ORV_DEV_INFO* device) override;
   void startIdleMonitor(QWidget* pane, int ms) override;
   void stopIdleMonitor(QWidget* pane) override;
-  bool tellRecordingStopped(int viewIndex, const QString& deviceName, bool diskFull, bool fileKept) override;
+  bool tellRecordingStopped(int viewIndex, const QString& deviceName, int cause, bool fileKept) override;
   QMessageBox* messageBox() const { return m_messageBox; }
 
   // ---- snapshot and recording results ----
@@ -249,7 +247,8 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void setResultWindowMs(int ms) { m_resultWindowMs = ms; }
   const QMap<int, QString>& recordSnapshots() const { return m_recordSnapshots; }
   const QList<BatchPathInfo>& recordResults() const { return m_recordResults; }
-  bool isShowingResults() const { return m_showingResults; }
+  // The files already left by the pane's recording that goes on.
+  QList<BatchPathInfo> recordParts(int viewIndex) const { return m_recordParts.value(viewIndex); }
 
   // ---- timers ----
   int refreshTimerId() const { return m_refreshTimerId; }
@@ -377,11 +376,14 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int m_layoutHeight = -1;
   QMap<int, QVector<QRect>> m_layoutRects;
   QList<BatchPathInfo> m_recordResults;
+  // The files of recordings cut by an outage that go on once the device is
+  // back, by pane: listed with the recording's last file when it ends.
+  QMap<int, QList<BatchPathInfo>> m_recordParts;
   // The one-click recordings the recording layer stopped that the message
   // shown (m_recordStopText) tells of: pane -> device name and why.
   struct RecordingStop {
     QString deviceName;
-    bool diskFull = false;
+    int cause = 0;  // RecordStopKind
     bool fileKept = false;
   };
   QMap<int, RecordingStop> m_recordStops;

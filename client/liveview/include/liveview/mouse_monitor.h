@@ -91,11 +91,9 @@ class MouseMonitor : public QObject {
 
   // Inspection (tests).
   bool isArmed() const { return m_activityArmed; }
-  bool sourcesInstalled() const;
   bool isCountingDown() const { return m_countdownTimer->isActive(); }
   bool isIdleTimerActive() const { return m_idleTimer->isActive(); }
   int watchedCount() const { return m_watchedWidgets.size(); }
-  QString lastMessage() const { return m_message; }
 
   static QString countdownText(int seconds);
   static QString stopText();

@@ -28,7 +28,6 @@ class PageTurnManager : public QObject {
   int pageSize() const { return m_pageSize; }
   // The current page counted from 0.
   int currentPage() const { return m_currentPage; }
-  int totalCount() const { return m_totalCount; }
 
  signals:
   void signalUpdatePageInfo(int currentPage, int pageCount);

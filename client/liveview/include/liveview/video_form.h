@@ -31,7 +31,6 @@ class VideoForm : public OpenglRender, public LivePane {
   void relayoutOverlays() override;
   void showMonitorMessage(const QString& text) override;
   void hideMonitorMessage() override;
-  QLabel* logoLabel() const { return m_lblLogo; }
 
  signals:
   // failure: the SnapshotFailure of a picture not taken (0 taken, or no reason known).

@@ -36,7 +36,6 @@ class recordAdvanceConfigDlg : public DropShadowWidget {
 
   static const char *driveLetters() { return "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; }
   QCheckBox *driveBox(int index) const { return m_cbxPaths.value(index); }
-  QRadioButton *deleteRadio() const { return m_radioDelete; }
   QRadioButton *stopRadio() const { return m_radioStop; }
   QComboBox *fileLengthBox() const { return m_cbxFileLength; }
   QComboBox *streamTypeBox() const { return m_cbxStreamType; }

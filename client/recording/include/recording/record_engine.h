@@ -136,7 +136,6 @@ class RecordEngine : public QObject, public RecordStreamSink {
 
   // ---- wiring (before the first start) ----
   void setSchemeStore(RecordSchemeStore *store);
-  RecordSchemeStore *schemeStore() const;
   void setStreamControl(RecordStreamControl *control);
   // The registry the entries are resolved in; default DeviceHost's.
   void setRegistry(DeviceRegistry *registry);

@@ -86,7 +86,6 @@ class RecordFrameBuffer {
   int otherPoolSize() const;
   int lostCount() const;
   int emptyWaitMs() const;
-  int64_t droppedTotal() const;
 
  private:
   RecordFrame *takeRecord(bool key);

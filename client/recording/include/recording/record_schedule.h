@@ -127,7 +127,6 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   const RecordScheme &currentSchemeRecord() const { return currentScheme; }
   QString currentSchemeName() const { return currentName; }
   bool isMarkedRunning(const QString &name) const;
-  int allStartedState() const { return allStarted; }
   TimeRangeCtrl *dayControl(int day) const { return (day >= 0 && day < kDays) ? dayCtrls[day] : nullptr; }
   QTreeView *strategyTree() const { return m_treeRecordSchedule; }
   QTableWidget *deviceTable() const { return m_tableDevice; }

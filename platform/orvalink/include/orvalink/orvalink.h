@@ -369,12 +369,15 @@ int OL_Loc_GetRecordState(int streamHandle, char *reason, int size);
 #define OL_RECORD_STOP_NONE 0         /* it did not */
 #define OL_RECORD_STOP_DISK_FULL 1    /* the disk is full (or the file may not grow: a quota, a size limit) */
 #define OL_RECORD_STOP_WRITE_FAILED 2 /* the file could not be created or written otherwise */
+#define OL_RECORD_STOP_FOLDER_GONE 3  /* the file's folder was moved or removed while it was written: keptPath names
+                                       * where the file is now (fileKept 1), or none is left (fileKept 0) */
 typedef struct OL_RECORD_STOP {
     int32_t cause;     /* OL_RECORD_STOP_ */
     int32_t fileKept;  /* 1: the recording left a file that plays to where it stopped; 0: none was written */
     char reason[256];  /* the cause in words (UTF-8), for the log */
     char keptPath[4096]; /* the first file the recording left (UTF-8): the one it began in, or the first part
-                          * after a gap when that one held nothing; empty when none */
+                          * after a gap when that one held nothing, named where it is (a rename of its folder
+                          * while it was written moved it); empty when none */
 } OL_RECORD_STOP;
 /* OL_Loc_GetRecordState with the cause given as a value: the same result;
  * stop (zeroed first) holds the cause while the result is OL_ERR_IO, and

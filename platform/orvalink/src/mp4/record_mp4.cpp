@@ -1,4 +1,8 @@
 // Recording a stream to MP4 and reading the PC's MP4 record files, on quillmp4.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,7 +36,30 @@ public:
             return false;
         }
         opened_ = true;
+        // The folder the file is in, by device and inode: a folder renamed
+        // away (or removed, or replaced by another of its name) is told
+        // apart from the one at its path.
+        struct stat st {};
+        folderKnown_ = ::stat(folderOf(path_).c_str(), &st) == 0;
+        folderDev_ = st.st_dev;
+        folderIno_ = st.st_ino;
+        lastFolderCheck_ = std::chrono::steady_clock::now();
         return true;
+    }
+
+    static std::string folderOf(const std::string &path) {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    }
+
+    // m_ held. Looked at once a second while the file is written.
+    bool folderMoved() {
+        if (!folderKnown_) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFolderCheck_ < std::chrono::seconds(1)) return false;
+        lastFolderCheck_ = now;
+        struct stat st {};
+        return ::stat(folderOf(path_).c_str(), &st) != 0 || st.st_dev != folderDev_ || st.st_ino != folderIno_;
     }
 
     void onMediaHeader(const OL_MEDIA_HEADER &header) override {
@@ -43,6 +70,9 @@ public:
             // The recording has stopped by itself: its owner is told why.
             logf(0, "record %s: %s", path_.c_str(), error.c_str());
             failure_ = error.empty() ? "the file could not be opened" : error;
+            // The file's folder is not there (it went while the recording
+            // waited for the stream, or between two of its files).
+            folderGone_ = failureErrno_ == ENOENT || failureErrno_ == ENOTDIR;
             done_ = true;
         }
     }
@@ -51,6 +81,18 @@ public:
         std::lock_guard<std::mutex> l(m_);
         if (done_) return false;
         if (!writer_.isOpen()) return true;  // waiting for the header
+        if (folderMoved()) {
+            // The file goes on being written where the folder went (or into
+            // nothing, when it was removed), not where its owner looks for
+            // it: the recording stops, and its owner is told and finds the
+            // file where it is now (keptPath) or learns it is lost.
+            failure_ = "the folder of " + path_ + " was moved or removed while it was written";
+            failureErrno_ = 0;
+            folderGone_ = true;
+            logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
+            done_ = true;
+            return false;
+        }
         const int64_t t = static_cast<int64_t>(f.timeStamp);
         quillmp4::WriteResult r = f.dataType == 1
                                       ? writer_.writeAudio(f.payload, f.payloadLength, t)
@@ -103,6 +145,14 @@ public:
         // outside while it was written.
         return opened_ && writer_.keptFile();
     }
+    std::string keptPath() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return opened_ ? writer_.keptPath() : std::string();
+    }
+    bool folderGone() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return folderGone_;
+    }
 
 private:
     mutable std::mutex m_;
@@ -113,6 +163,11 @@ private:
     bool opened_ = false;
     std::string failure_;
     int failureErrno_ = 0;
+    bool folderKnown_ = false;
+    dev_t folderDev_ = 0;
+    ino_t folderIno_ = 0;
+    std::chrono::steady_clock::time_point lastFolderCheck_{};
+    bool folderGone_ = false;
 };
 
 struct RecordFile {

@@ -112,6 +112,10 @@ class Mp4Writer {
   // or a write error cut it back to its header) and when it was removed from
   // outside while it was written.
   bool keptFile() const;
+  // Where that file was left, as the system named it at its close: the path
+  // it was opened at, or where a rename of it or of a folder above it took
+  // it while it was written (Linux); empty when it was not kept.
+  std::string keptPath() const;
 
   // True once a write to the file failed (a full disk, an I/O error): every
   // later frame is refused (Error), and close() cuts the file back to its

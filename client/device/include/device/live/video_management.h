@@ -60,7 +60,10 @@ class VideoManagement : public QObject {
   int stopRecord(ORV_DEV_INFO *dev, int stream);
   // Why a manual recording stopped by itself, as the recording layer says.
   struct RecordStop {
-    enum Cause { None, DiskFull, WriteFailed };
+    // FolderGone: the file's folder was moved or removed while it was
+    // written; keptFile then names where the file is now, or (fileKept
+    // false) none is left.
+    enum Cause { None, DiskFull, WriteFailed, FolderGone };
     Cause cause = None;
     bool fileKept = false;  // it left a file that plays up to then; false: none was written
     QString reason;         // the layer's words, for the log
