@@ -143,7 +143,6 @@ void LivePane::resumeManualRecord() {
   if (!m_recordResumes.exchange(false)) return;  // queued more than once, or stopped meanwhile
   if (!d || !m_realPlay || d->stream[m_streamIndex].bManualRecord) return;
   QString folder;
-  hideRecordCutNote();
   if (manualRecord(true, &folder, m_recordHint) == 0) {
     // One recording for the user: it keeps its start time (the stop's
     // ten-second rule and the red dot's clock).
@@ -172,12 +171,6 @@ QString LivePane::recordCutNote() const {
       debugName(),
       "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file "
       "when the device is back.");
-}
-
-void LivePane::hideRecordCutNote() {
-  // Only the pane's own note: another one that took its place stays.
-  if (m_lblMonitorMessage && !m_lblMonitorMessage->isHidden() && m_lblMonitorMessage->text() == recordCutNote())
-    hideMonitorMessage();
 }
 
 void LivePane::streamStateChanged(VideoStreamState state) {
@@ -693,7 +686,7 @@ void LivePane::suspendMedia(bool stopStream) {
     d->recordStartTime = 0;
     m_recordWatchTimer->stop();
     emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
-    showMonitorMessage(recordCutNote());
+    widget()->update();  // the pane's reminder tells the cut (applyReminder)
   }
   if (m_soundOn) {
     closeSound();
@@ -777,8 +770,10 @@ LivePane::PaintDecision LivePane::paintChecks() {
 void LivePane::applyReminder(const PaintDecision& d) {
   if (d.playCode != 0) {
     m_comboRemind->setRemindVisible(false);
-    m_comboRemind->setRemindText(
-        getPlayErrorText(d.playCode, m_device ? static_cast<qint64>(m_device->lastHeartTime) : 0));
+    QString text = getPlayErrorText(d.playCode, m_device ? static_cast<qint64>(m_device->lastHeartTime) : 0);
+    // A manual recording cut by it says so under the reason, until it goes on.
+    if (m_recordResumes.load()) text += QLatin1Char('\n') + recordCutNote();
+    m_comboRemind->setRemindText(text);
   } else if (m_device) {
     m_comboRemind->setRemindVisible(m_device->isLifeFree);
     m_comboRemind->setRemindText(
@@ -1270,7 +1265,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
     // Stopped while it waited for the stream: it wrote nothing since its
     // last part, and its parts go to the results now.
     if (outPath) *outPath = m_recordFolder;
-    hideRecordCutNote();
+    widget()->update();  // the reminder no longer tells a recording that waits
     m_recordStatus->setStatus(1, false, 0);
     refreshDeviceStatus();
     emitManualRecord(QString(), m_viewIndex, hint);

@@ -26,6 +26,7 @@
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
+#include "liveview/combo_remind_widget.h"
 #include "liveview/live_pane.h"
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
@@ -453,12 +454,15 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
     for (VideoForm_D3D* p : panes) p->update();
     return all([&](int i) { return panes[i]->manualRecordResumes(); });
   }, 15000)) << "the panes did not take their recordings as cut";
-  QApplication::processEvents();
+  waitUntil([&] {
+    for (VideoForm_D3D* p : panes) p->update();
+    return all([&](int i) { return panes[i]->comboRemind()->remindText().contains("Recording interrupted"); });
+  }, 5000);
   for (int i = 0; i < kPanes; ++i) {
     SCOPED_TRACE(i);
-    QLabel* note = panes[i]->monitorMessageLabel();
-    EXPECT_FALSE(note->isHidden()) << "the pane does not say its recording was cut";
-    EXPECT_TRUE(note->text().startsWith("Recording interrupted")) << note->text().toStdString();
+    const QString told = panes[i]->comboRemind()->remindText();
+    EXPECT_TRUE(told.contains("Recording interrupted")) << "the pane does not say its recording was cut: "
+                                                        << told.toStdString();
     EXPECT_EQ(g->recordParts(i).size(), 1);
   }
   EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "the button went idle while every pane waits to record";
@@ -478,7 +482,10 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
   }, 30000)) << "the recordings did not go on";
   ASSERT_TRUE(waitUntil([&] { return grown(2 * kPanes); }, 20000)) << files().join(' ').toStdString();
   QApplication::processEvents();
-  for (int i = 0; i < kPanes; ++i) EXPECT_TRUE(panes[i]->monitorMessageLabel()->isHidden()) << i;
+  for (int i = 0; i < kPanes; ++i)
+    EXPECT_TRUE(panes[i]->comboRemind()->isHidden() ||
+                !panes[i]->comboRemind()->remindText().contains("Recording interrupted"))
+        << i;
   EXPECT_TRUE(bar->m_btnRecord->isChecked()) << "the button is idle while the panes record";
 
   // The next press stops all six, and the list holds all twelve files.

@@ -153,10 +153,12 @@ int64_t seekFile(void* opaque, int64_t offset, int whence) {
 
 // Where an open file is now, as the system names it: its path, or where a
 // rename of the file or of a folder above it took it; empty when it was
-// removed. Without /proc the path it was opened at stands.
+// removed. Without /proc (or without the file open) the path it was opened
+// at stands.
 std::string locationOf(int fd, const std::string& opened) {
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) return std::string();
+  if (fd < 0) return opened;
+  if (::fstat(fd, &st) != 0 || st.st_nlink == 0) return std::string();
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char buf[PATH_MAX];

@@ -400,10 +400,9 @@ class LivePane : public VideoSink {
   std::atomic<bool> m_recordResumes{false};
   qint64 m_recordResumeStart = 0;  // the cut recording's start time
   void resumeManualRecord();
-  // The pane's word of a recording cut by an outage, shown until it goes on
-  // (or ends).
+  // The pane's word of a recording cut by an outage, shown under the
+  // reminder's reason until it goes on (or ends).
   QString recordCutNote() const;
-  void hideRecordCutNote();
   // The time sent to a device by "Sync.time", awaiting the device's answer
   // (one at a time), and the key of the record it went to.
   std::unique_ptr<DeviceRequest> m_sysTimeRequest;
