@@ -826,7 +826,9 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
   } cases[] = {{"file, one pane", saved, true, 1, false, saved, false},
                {"file, one-click", saved, false, 0, true, saved, false},
                {"none, one pane", QString(), true, 0, false, QString(), false},
-               {"none, one-click", QString(), false, 0, true, QString(), true}};
+               {"none, one-click", QString(), false, 0, true, QString(), true},
+               {"lost with its folder, one pane", dir.filePath("gone/Record1_y.mp4"), true, 1, false, QString(), true},
+               {"lost with its folder, one-click", dir.filePath("gone/Record1_y.mp4"), false, 0, true, QString(), true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     GridFixture f;
@@ -842,7 +844,10 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
     EXPECT_EQ(entries[0].filePath, c.shownPath);
     EXPECT_EQ(entries[0].errorText.isEmpty(), !c.failure) << entries[0].errorText.toStdString();
     if (c.failure) {
-      EXPECT_EQ(entries[0].errorText, "No file was written.");
+      // A named file that is not there was lost, and says which.
+      EXPECT_EQ(entries[0].errorText, c.path.isEmpty() ? QString("No file was written.")
+                                                       : QString("%1 was removed while it was written: it is lost.")
+                                                             .arg(c.path));
     }
   }
 }
@@ -995,7 +1000,8 @@ TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
   struct Stop {
     int view;
     const char *name;
-    bool full, kept;
+    int cause;  // 0 the file could not be written, 1 the disk is full, 2 the folder went
+    bool kept;
   };
   const struct {
     const char *what;
@@ -1009,11 +1015,17 @@ TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
        "Recording stopped (Door, Gate): the disk is full. The files play up to that moment.\n"
        "Recording could not start (Yard): the disk is full. No file was written.\n"
        "Recording stopped (Hall): the file could not be written. The files play up to that moment."},
+      {"a folder moved away or removed while written",
+       {{1, "Hall", 2, false}, {0, "Door", 2, true}, {4, "Gate", 1, true}},
+       "Recording stopped (Gate): the disk is full. The files play up to that moment.\n"
+       "Recording stopped (Door): its folder was moved or removed. The results say where each file is now.\n"
+       "Recording stopped (Hall): its folder was removed while it was written, and the files written so far with "
+       "it."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     f.grid->messageBox()->hide();
-    for (const Stop &s : c.stops) EXPECT_TRUE(f.grid->tellRecordingStopped(s.view, s.name, s.full, s.kept));
+    for (const Stop &s : c.stops) EXPECT_TRUE(f.grid->tellRecordingStopped(s.view, s.name, s.cause, s.kept));
     EXPECT_EQ(visibleBoxes(), 1);
     EXPECT_EQ(f.grid->messageBox()->text().toStdString(), c.told);
   }
@@ -1050,6 +1062,57 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   ASSERT_EQ(f.services->dialogs[0].second.size(), 2);
   EXPECT_EQ(f.services->dialogs[0].second[0].viewIndex, 0);  // in pane order
   EXPECT_TRUE(f.grid->recordResults().isEmpty());
+}
+
+// A recording cut by an outage reports its file while its pane waits for the
+// device: the grid keeps it with the pane (a one-click start meanwhile does
+// not drop it) and lists it with the recording's last file when it ends, in
+// the one-click list or in the pane's own result; the waiting pane counts as
+// recording.
+TEST(GridResults, ThePartsOfACutRecordingAreListedWithItsEnd) {
+  QTemporaryDir dir;
+  const auto file = [&](const char *name) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return path;
+  };
+  const QString before = file("before.mp4"), after = file("after.mp4");
+  struct Case {
+    const char *what;
+    bool hint;          // the pane's own recording (its result shown at once)
+    bool startBetween;  // a one-click start press while the pane waits
+    QString last;       // the file after the outage (empty: it ended while it waited)
+  } cases[] = {{"one-click, a start press while it waits", false, true, after},
+               {"one-click, stopped while it waits", false, false, QString()},
+               {"the pane's own recording", true, false, after}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    GridFixture f;
+    f.grid->setResultWindowMs(0);
+    DevInfoPtr d = makeDevice("a");
+    f.pane(3)->startRealPlay(d.get(), 1);
+    f.pane(3)->waitsToRecord = true;
+    f.grid->onManualRecordFinished(before, 3, c.hint);
+    EXPECT_TRUE(f.services->dialogs.isEmpty()) << "a part was shown as the recording's end";
+    EXPECT_EQ(f.grid->getManualRecordCount(), 1) << "the waiting pane does not count as recording";
+    if (c.startBetween) f.grid->oneClickRecord(true);
+    f.pane(3)->waitsToRecord = false;
+    f.grid->onManualRecordFinished(c.last, 3, c.hint);
+    QList<BatchPathInfo> listed = c.hint ? f.services->dialogs.value(0).second : f.grid->recordResults();
+    if (!c.hint) {
+      ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; })) << "the ended recording's list never showed";
+      listed = f.services->dialogs[0].second;
+    }
+    QStringList paths;
+    for (const BatchPathInfo &b : listed) {
+      EXPECT_TRUE(b.errorText.isEmpty()) << b.errorText.toStdString();
+      paths << b.filePath;
+    }
+    const QStringList want = c.last.isEmpty() ? QStringList{before} : QStringList{before, after};
+    EXPECT_EQ(paths, want);
+    EXPECT_TRUE(f.grid->recordParts(3).isEmpty());
+  }
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ class FakePane : public QWidget, public GridPane {
     if (out) *out = QString("/rec/%1.mp4").arg(index);
     return 0;
   }
-  bool isManualRecording() override { return dev && dev->stream[stream].bManualRecord; }
+  bool isManualRecording() override { return dev && (dev->stream[stream].bManualRecord || waitsToRecord); }
+  bool waitsToRecord = false;  // its recording was cut by an outage and goes on when the device is back
 
   int index;
   bool freshPicture = false;  // what drewPictureWithin answers
