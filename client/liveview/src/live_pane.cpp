@@ -447,13 +447,23 @@ int LivePane::stopRealPlay(int flag) {
   return 0;
 }
 
-int LivePane::stopCurrentStream() {
-  if (!m_realPlay || !m_device) return -1;
+void LivePane::endManualRecordWithStream() {
   VideoManagement* vm = videoManager();
+  const bool waited = m_recordResumes.exchange(false);
   if (m_device->stream[m_streamIndex].bManualRecord && vm) {
     vm->stopRecord(m_device, m_streamIndex);
     m_device->recordStartTime = 0;
+    m_recordWatchTimer->stop();
+    emitManualRecord(writtenRecordFile(), m_viewIndex, false);
+  } else if (waited) {
+    emitManualRecord(QString(), m_viewIndex, false);
   }
+}
+
+int LivePane::stopCurrentStream() {
+  if (!m_realPlay || !m_device) return -1;
+  VideoManagement* vm = videoManager();
+  endManualRecordWithStream();
   if (m_soundOn) {
     closeSound();
     if (m_grid) m_grid->setGridSoundOn(false);
@@ -471,11 +481,7 @@ int LivePane::stopCurrentStream() {
 int LivePane::switchStream(int stream) {
   if (!m_device || stream == m_streamIndex || stream < 0 || stream > 1) return -1;
   if ((m_device->feature & DEV_FEATURE_MAIN_STREAM_ONLY) && stream != 0) return -1;
-  VideoManagement* vm = videoManager();
-  if (m_device->stream[m_streamIndex].bManualRecord && vm) {
-    vm->stopRecord(m_device, m_streamIndex);
-    m_device->recordStartTime = 0;
-  }
+  endManualRecordWithStream();
   menuTalkClose();
   if (m_soundOn) {
     closeSound();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 
@@ -513,6 +514,39 @@ TEST_F(PaneDevsimTest, AManualRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFi
       EXPECT_FALSE(p.manualRecordResumes());
       clock.now += 1000;
     }
+  }
+}
+
+// A manual recording ends with the pane's stream, by every road that stops
+// or changes it: its file goes to the results (it was left unlisted).
+TEST_F(PaneDevsimTest, AManualRecordingEndedWithItsStreamReportsItsFile) {
+  VideoForm_D3D& p = *panes[0];
+  TestClock clock;
+  const struct {
+    const char* road;
+    std::function<int()> end;
+  } roads[] = {{"the pane's play stops", [&] { return p.stopRealPlay(1); }},
+               {"its current stream stops", [&] { return p.stopCurrentStream(); }},
+               {"its stream is switched", [&] { return p.switchStream(1); }}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+    ASSERT_TRUE(playing(p));
+    QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+    QString folder;
+    ASSERT_EQ(p.manualRecord(true, &folder, false), 0);
+    const auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files, QDir::Name); };
+    ASSERT_TRUE(waitUntil([&] { return !files().isEmpty() && QFileInfo(folder + files().last()).size() > 2000; },
+                          15000));
+    const QString file = folder + files().last();
+    clock.now += 11000;
+    ASSERT_EQ(r.end(), 0);
+    EXPECT_FALSE(cam->stream[0].bManualRecord);
+    ASSERT_EQ(recorded.count(), 1) << "the recording's file was not reported";
+    EXPECT_EQ(recorded[0][0].toString(), file);
+    if (p.isRealPlay()) p.stopRealPlay(1);
+    EXPECT_EQ(recorded.count(), 1) << "reported twice";
+    clock.now += 1000;
   }
 }
 

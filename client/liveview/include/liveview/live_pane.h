@@ -403,6 +403,9 @@ class LivePane : public VideoSink {
   // The pane's word of a recording cut by an outage, shown under the
   // reminder's reason until it goes on (or ends).
   QString recordCutNote() const;
+  // The pane's stream stops or changes: its manual recording ends, and its
+  // file (with the parts before an outage) goes to the results.
+  void endManualRecordWithStream();
   // The time sent to a device by "Sync.time", awaiting the device's answer
   // (one at a time), and the key of the record it went to.
   std::unique_ptr<DeviceRequest> m_sysTimeRequest;
