@@ -407,9 +407,15 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   m_recordResults.append(files);
   // The last recording ended by itself (its device, its disk) or with its
   // pane's play: its list is shown, not left for a next start to drop.
-  if (getManualRecordCount() == 0) QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] {
-      if (getManualRecordCount() == 0) finishOneClickRecord();
-    });
+  if (getManualRecordCount() == 0) showEndedRecordingsLater();
+}
+
+void MainviewVideoWidget::showEndedRecordingsLater() {
+  // Shown only while the live view is: a grid hidden (another page, the
+  // program closing) keeps the list until it shows again.
+  QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] {
+    if (isVisible() && getManualRecordCount() == 0) finishOneClickRecord();
+  });
 }
 
 bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& deviceName, int cause,

@@ -306,6 +306,8 @@ void MainviewVideoWidget::relayoutPaneOverlays() {
 void MainviewVideoWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   QTimer::singleShot(100, Qt::PreciseTimer, this, [this] { refreshLayout(false); });
+  // Recordings that ended while the live view was hidden.
+  if (!m_recordResults.isEmpty() && getManualRecordCount() == 0) showEndedRecordingsLater();
 }
 
 // ---- selection and input ------------------------------------------------------

@@ -1064,6 +1064,25 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   EXPECT_TRUE(f.grid->recordResults().isEmpty());
 }
 
+// Recordings that all ended by themselves while the live view is hidden
+// (another page shows, or the program closes) bring up no result dialog
+// then: their list waits for the live view to show again.
+TEST(GridResults, RecordingsEndedWhileTheLiveViewIsHiddenAreListedWhenItShows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Record1_x.mp4");
+  ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+  GridFixture f;
+  f.grid->setResultWindowMs(0);
+  f.grid->onManualRecordFinished(path, 0, false);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.services->dialogs.isEmpty()) << "a result dialog came up over another page";
+  f.page.show();
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }));
+  ASSERT_EQ(f.services->dialogs[0].second.size(), 1);
+  EXPECT_EQ(f.services->dialogs[0].second[0].filePath, path);
+}
+
 // A recording cut by an outage reports its file while its pane waits for the
 // device: the grid keeps it with the pane (a one-click start meanwhile does
 // not drop it) and lists it with the recording's last file when it ends, in
@@ -1089,6 +1108,7 @@ TEST(GridResults, ThePartsOfACutRecordingAreListedWithItsEnd) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     GridFixture f;
+    f.page.show();  // the list of ended recordings shows with the live view
     f.grid->setResultWindowMs(0);
     DevInfoPtr d = makeDevice("a");
     f.pane(3)->startRealPlay(d.get(), 1);

@@ -325,6 +325,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void showResults(int kind, const QList<BatchPathInfo>& items);
   void finishOneClickCapture();
   void finishOneClickRecord();
+  // Shows the list of recordings that all ended, after the collection
+  // window, while the grid is visible.
+  void showEndedRecordingsLater();
 
   Ui_MainviewVideoWidget ui;
   std::shared_ptr<GridServices> m_services;
