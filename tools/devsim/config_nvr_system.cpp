@@ -25,7 +25,8 @@ void seeds(const DeviceConfig &cfg, std::map<int, std::string> &store) {
     store[2500] = "<GeneralConfig Language=\"en_us\" Transparency=\"1\" DevID=\"" + q(cfg.id) +
                   "\" Resolution=\"1920*1080\" GuideEnable=\"0\" "
                   "ResolutionList=\"1024*768,1280*1024,1920*1080,3840*2160,\"/>";
-    store[2505] = "<TimeConfig Timezone=\"13\" Format=\"1\" Time=\"2026-3-9 7:05:00\">"
+    // Its Time is the device clock's, put in when the group is read.
+    store[2505] = "<TimeConfig Timezone=\"13\" Format=\"1\">"
                   "<SummerTime Enable=\"0\" OffSet=\"60\" WeekStartTime=\"3:2:0:02:00\" WeekEndTime=\"11:1:0:02:00\"/>"
                   "</TimeConfig>";
     // The account the client logs in with, remotely logged in, and a viewer.
@@ -194,6 +195,26 @@ bool command(Device &dev, const AreaCommand &cmd, int &status, std::string &answ
         case 2530:
             status = changeAccount(dev, cmd.text);
             break;
+        case 2525: {
+            // TimeConfig: the clock takes its Time (one in another form
+            // leaves the clock as it is); the rest is the group.
+            TiXmlDocument got;
+            got.Parse(cmd.text.c_str());
+            TiXmlElement *root = got.FirstChildElement("TimeConfig");
+            if (!root) {
+                status = -1;
+                break;
+            }
+            if (const char *time = root->Attribute("Time")) dev.clock.setNowText(time);
+            root->RemoveAttribute("Time");
+            TiXmlPrinter out;
+            out.SetIndent("");
+            out.SetLineBreak("");
+            got.Accept(&out);
+            dev.setParam(2505, out.Str());
+            status = 0;
+            break;
+        }
         case 3503:  // StrategyConfig: the policies offered stay
             status = mergeAttributes(dev, 3502, cmd.text, "StrategyConfig") ? 0 : -1;
             break;
@@ -201,6 +222,24 @@ bool command(Device &dev, const AreaCommand &cmd, int &status, std::string &answ
         }
         if (status == 0) dev.setParam(cmd.code, cmd.text);
         answer = status == 0 ? ok : refused;
+        return true;
+    }
+    if (cmd.family == "get" && cmd.code == 2505) {
+        // The time group with the device clock's time (the host's, unless a
+        // test fixed it).
+        std::string stored;
+        if (!dev.param(2505, stored)) return false;
+        TiXmlDocument doc;
+        doc.Parse(stored.c_str());
+        TiXmlElement *root = doc.FirstChildElement();
+        if (!root) return false;
+        root->SetAttribute("Time", dev.clock.nowText());
+        TiXmlPrinter out;
+        out.SetIndent("");
+        out.SetLineBreak("");
+        doc.Accept(&out);
+        status = 0;
+        answer = out.Str();
         return true;
     }
     if (cmd.family != "cmd") return false;

@@ -116,7 +116,7 @@ std::vector<Slice> parseSchedule(const std::string &text) {
 
 Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
     : power(s, cfg.power, [this] { dropAll(); }),
-      clock(cfg.clockOffsetMs),
+      clock(cfg.clockOffsetMs, cfg.fixedClockMs),
       upload(!cfg.model.empty()    ? cfg.model
              : cfg.type == "nvr"   ? std::string("NVR-SIM")
              : cfg.type == "multi" ? std::string("IPC-SIM-2CH")

@@ -67,6 +67,7 @@ struct DeviceConfig {
     bool fourG = false;
     PowerModel::Settings power;   // sleep-after, wake-delay, never-wakes
     long long clockOffsetMs = 0;  // the device clock's error until synchronised
+    long long fixedClockMs = 0;   // 0: the host's clock; else the clock stands at it (ms since the epoch)
     int restartMs = 300;          // how long a restart keeps the device away
     bool replaySec = true;
     bool alarmRecType = true;

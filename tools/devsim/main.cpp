@@ -15,7 +15,8 @@
 //   sleep-after=MS (a battery/4G device sleeps after MS without a stream;
 //   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
 //   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
-//   sync), restart-ms=MS (how long a restart keeps it away, 300),
+//   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
+//   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
 //   disks=N (hard disks the disk check 3500 reports, 1),
 //   drive-away=SEC (the drive-away feature: IoT 1528 starts or stops one of
@@ -97,6 +98,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -128,7 +130,8 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   sleep-after=MS (a battery/4G device sleeps after MS without a stream;
   asleep it answers logins with -304 until woken), wake-delay=MS (1000),
   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
-  sync), restart-ms=MS (how long a restart keeps it away, 300),
+  sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
+  host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
@@ -282,6 +285,14 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.battery = truthy(v);
     else if (k == "clock-offset" || k == "clock_offset")
         d.clockOffsetMs = std::atoll(v.c_str());
+    else if (k == "fixed-clock" || k == "fixed_clock") {
+        // yyyy-MM-ddThh:mm:ss in the host's time zone: the clock stands there.
+        tm when{};
+        const char *end = strptime(v.c_str(), "%Y-%m-%dT%H:%M:%S", &when);
+        if (!end || *end) fail("fixed-clock: not yyyy-MM-ddThh:mm:ss: " + v);
+        when.tm_isdst = -1;
+        d.fixedClockMs = static_cast<long long>(mktime(&when)) * 1000;
+    }
     else if (k == "restart-ms" || k == "restart_ms")
         d.restartMs = std::max(0, std::min(600000, std::atoi(v.c_str())));
     else if (k == "sleep-after" || k == "sleep_after")

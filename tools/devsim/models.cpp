@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "orvalink/wire.h"
 
@@ -253,10 +254,33 @@ void PtzModel::reset() {
 }
 
 long long ClockModel::nowMs() const {
-    const long long host =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    return host + offsetMs();
+    const long long base =
+        fixedMs_ ? fixedMs_
+                 : std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    return base + offsetMs();
+}
+
+std::string ClockModel::nowText() const {
+    const time_t t = static_cast<time_t>(nowMs() / 1000);
+    tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+bool ClockModel::setNowText(const std::string &text) {
+    tm when{};
+    const char *end = strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &when);
+    if (!end || *end) return false;
+    when.tm_isdst = -1;
+    const time_t t = mktime(&when);
+    if (t == static_cast<time_t>(-1)) return false;
+    const long long base = nowMs() - offsetMs();
+    setOffset(static_cast<long long>(t) * 1000 - base);
+    return true;
 }
 
 long long ClockModel::offsetMs() const {
@@ -285,6 +309,7 @@ std::string ClockModel::stateJson() const {
     return Json()
         .set("ok", true)
         .set("offset_ms", offsetMs_)
+        .set("fixed_ms", fixedMs_)
         .set("sync_enabled", syncEnabled_)
         .set("max_error", maxErrorMs_)
         .set("interval", intervalS_)

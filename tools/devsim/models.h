@@ -77,10 +77,16 @@ private:
 // The device clock: the host's clock plus an offset (a camera whose clock is
 // off until synchronised). Time sync switched on sets the offset to 0 and
 // keeps the interval and the allowed error.
+// The device's clock: the host's, or (fixedMs, for a test that asks for one)
+// a clock that stands at fixedMs; either with the error offsetMs.
 class ClockModel {
 public:
-    explicit ClockModel(long long offsetMs = 0) : offsetMs_(offsetMs) {}
+    explicit ClockModel(long long offsetMs = 0, long long fixedMs = 0) : offsetMs_(offsetMs), fixedMs_(fixedMs) {}
     long long nowMs() const;  // ms since the epoch, device time
+    // The device's time as "yyyy-MM-dd hh:mm:ss" in the host's time zone.
+    std::string nowText() const;
+    // The device clock takes a time of that form (false when it is none).
+    bool setNowText(const std::string &text);
     long long offsetMs() const;
     void setOffset(long long ms);
     void sync(bool enable, int maxErrorMs, int intervalS);
@@ -89,6 +95,7 @@ public:
 private:
     mutable std::mutex m_;
     long long offsetMs_;
+    const long long fixedMs_;  // 0: the host's clock
     bool syncEnabled_ = false;
     int maxErrorMs_ = 0, intervalS_ = 0;
     long long syncs_ = 0;

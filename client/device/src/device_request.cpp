@@ -288,6 +288,9 @@ std::unique_ptr<DeviceRequest> DeviceRequest::get(ORV_DEV_INFO* dev, int code, i
 
 std::unique_ptr<DeviceRequest> DeviceRequest::set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                                   Done done, Parse parse) {
+  // A SET is answered with the device's result document: a garbled one is
+  // not the device taking the settings.
+  if (!parse) parse = PageExchange::isAnswerDocument;
   return send(dev, paramsOf(Kind::Set, code, channel, text), std::move(done), std::move(parse));
 }
 
@@ -504,6 +507,22 @@ PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params
       std::move(done));
 }
 
+RequestOutcome PageExchange::judgedSave(const RequestOutcome& o) {
+  // A device answers a save with its result document (or nothing): a torn or
+  // garbled text with a good result is no sign that it took the settings,
+  // whichever road the page sent the save by.
+  if (!o.taken()) return o;
+  QList<QByteArray> texts = o.texts;
+  if (texts.isEmpty()) texts.append(o.text);
+  for (const QByteArray& t : texts)
+    if (!isAnswerDocument(t)) {
+      RequestOutcome garbled = o;
+      garbled.kind = RequestOutcome::Garbled;
+      return garbled;
+    }
+  return o;
+}
+
 PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill,
                                                DeviceRequest::Done done) {
   if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
@@ -514,7 +533,7 @@ PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRe
   auto self = std::make_shared<DeviceRequestGroup*>(nullptr);
   auto group = std::make_shared<DeviceRequestGroup>([this, alive, sent, filling, self](const RequestOutcome& o) {
     if (*filling && !o.sent) *sent = false;
-    if (*alive) onSaveOutcome(*self, o);
+    if (*alive) onSaveOutcome(*self, judgedSave(o));
   });
   *self = group.get();
   m_saves.push_back(Save{group, std::move(done)});

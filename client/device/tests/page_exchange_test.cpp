@@ -290,6 +290,10 @@ TEST_F(PageExchangeTest, AReportedSaveShowsTheDevicesOutcomeThroughThePresenter)
       // text, or a whole element, is.
       {"torn (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&"); },
        0, {"Error: Failed\ngarbled", "reported 222 not taken"}},
+      // Without one, the same: whatever road a save takes, a torn answer
+      // is not taken.
+      {"torn", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&"); },
+       0, {"Error: Failed\ngarbled", "reported 222 not taken"}},
       {"no text (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, 0,
        {"Done: Saved", "reported 222 taken"}},
       {"an element (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\"/>"); },

@@ -11,13 +11,14 @@ void NvrRequests::purge() {
     it = (it->request && it->request->pending()) ? std::next(it) : m_requests.erase(it);
 }
 
-bool NvrRequests::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key) {
+bool NvrRequests::send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key,
+                       DeviceRequest::Parse parse) {
   // The requests that ended are let go here, never from their own outcome.
   purge();
   if (key != 0)
     for (auto it = m_requests.begin(); it != m_requests.end();)
       it = it->key == key ? m_requests.erase(it) : std::next(it);
-  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, std::move(done));
+  std::unique_ptr<DeviceRequest> r = DeviceRequest::send(dev, params, std::move(done), std::move(parse));
   const bool left = r->pending();
   if (left) m_requests.push_back(Sent{key, std::move(r)});
   return left;

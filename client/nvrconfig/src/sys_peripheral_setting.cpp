@@ -438,9 +438,13 @@ void QSysCnfPeripheralSetting::sendNextFormat() {
   while (m_formatSending && !m_formatTexts.isEmpty()) {
     const QByteArray text = m_formatTexts.takeFirst();
     writeLog(0, "format disk: text=%s", text.constData());
-    const bool sent = m_formatRequests.send(m_formatDevice, nvrCommand(3501, text), [this](const RequestOutcome& o) {
-      if (o.sent) onFormatAnswer(nvrResultOf(o));
-    });
+    // A garbled answer is no sign that the NVR formats.
+    const bool sent = m_formatRequests.send(
+        m_formatDevice, nvrCommand(3501, text),
+        [this](const RequestOutcome& o) {
+          if (o.sent) onFormatAnswer(nvrResultOf(o));
+        },
+        0, PageExchange::isAnswerDocument);
     m_formatLastSend = sent ? 0 : -1;
     if (sent) {
       ++m_formatSent;

@@ -155,10 +155,11 @@ void SY_Account_Widget::onRefreshUI(const QString& xml, int /*code*/) {
   for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     if (e.tagName() != QLatin1String("Account")) continue;
     Account a{e.attribute("Username"), e.attribute("Password"), e.attribute("Group"), e.attribute("Status")};
+    // The list's texts are the combo boxes' own (their catalogue context).
     QString groupText;
     for (const char* g : kGroups)
-      if (a.group == QLatin1String(g)) groupText = tr(g);
-    const QString statusText = a.status == QLatin1String("Enable") ? tr("Enable") : tr("Disable");
+      if (a.group == QLatin1String(g)) groupText = item(g);
+    const QString statusText = item(a.status == QLatin1String("Enable") ? kStatuses[1] : kStatuses[0]);
     m_model->appendRow({new QStandardItem(a.userName), new QStandardItem(groupText), new QStandardItem(statusText)});
     m_accounts.insert(a.userName, a);  // each name once (namesAreUnique)
   }

@@ -2,8 +2,11 @@
 // that refuses, garbles or never answers the page's read, or stays silent
 // while another camera answers the same request: the wait page says that the
 // settings could not be read (and why), Retry asks again, no save leaves and
-// devsim's stored settings are the same afterwards. A refused save of each
-// page that saves is reported as the camera's refusal, with no restart. The
+// devsim's stored settings are the same afterwards. Every page the dialog
+// files that offers Save (the pages taken from the dialog itself, so that a
+// new page cannot escape the table) meets every fault of its save: refused,
+// garbled, silent, or silent while another camera answers it; each is
+// reported as a failure, with no restart, and changes nothing. The
 // saves that are not SETs (an IoT document, a hardware board, a recovery
 // command) and the parabola's SET meet every fault too: each is reported as a
 // failure from the camera's own answer, and nothing follows it.
@@ -11,12 +14,16 @@
 // back by the answer router to the read or save that asked.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,8 @@
 #include "remotecfg/rc_limits.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/remote_cfg_widget.h"
+#include "st_privacy_hide_widget.h"
+#include "sy_account_widget.h"
 #include "sy_system_maintain_widget.h"
 
 namespace {
@@ -78,9 +87,9 @@ const PageCase kPages[] = {
     {"Audio Capture", 304, "CAMF", {{"get", 500}}, 527, 0},
     {"Audio Encode", 305, "CAMF", {{"get", 500}}, 522, 0},
     {"Light setting", 306, "CAMF", {{"get", 1300}}, 1301, 0},
-    {"Privacy Mask", 307, "CAMF", {{"get", 500}}, 0, 0},
+    {"Privacy Mask", 307, "CAMF", {{"get", 500}}, 529, 500},
     {"Media Info", 308, "CAMF", {{"get", 500}}, 0, 0},
-    {"Account manage", 500, "CAMF", {{"get", 203}}, 0, 0},
+    {"Account manage", 500, "CAMF", {{"get", 203}}, 223, 0},
     {"Time Setup", 501, "CAMF", {{"get", 202}}, 222, 0},
     {"Devices Language", 502, "CAMF", {{"get", 205}}, 227, 0},
     {"Log Setup", 503, "CAMF", {{"get", 204}}, 224, 0},
@@ -227,43 +236,145 @@ TEST_F(CameraFaultsDevsim, AnUnreadPageShowsTheFailureOffersRetryAndSendsNothing
   }
 }
 
-TEST_F(CameraFaultsDevsim, ARefusedSaveIsReportedAndChangesNothing) {
-  for (const PageCase& c : kPages) {
-    if (!c.set) continue;
-    DevInfoPtr cam = camera(c.camera);
-    SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + ")");
-    const std::string before = sim->param(c.camera, storedCode(c));
-    factoryMode(c.factory);
-    ASSERT_TRUE(sim->failAnswer(c.camera, c.saveFamily, c.set, Answer::Refuse));
-    ASSERT_TRUE(sim->clearReceived(c.camera));
-    bool selected = false, saved = false;
-    QString restartText;
+// What the user does on a page before its Save sends anything: a user to
+// add on the account page, a mask area on the privacy page.
+void prepareSave(int pageId, RemoteCfg_Widget* page) {
+  if (auto* account = qobject_cast<SY_Account_Widget*>(page)) {
+    account->addButton()->click();
+    account->userField()->setText("keeper");
+    account->passwordField()->setText("Keep1234");
+    account->confirmField()->setText("Keep1234");
+  }
+  (void)pageId;
+}
+
+// Every page the dialog files for the suite's cameras that shows a Save once
+// read has its save in the table: a page added to the dialog fails here until
+// the table knows how it saves.
+TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
+  const struct {
+    const char* camera;
+    bool factory;
+  } cameras[] = {{"CAMF", false}, {"CAMG", false}, {"CAMH", true}};
+  std::map<int, std::set<std::string>> saving;  // page id -> the cameras that show its Save
+  for (const auto& k : cameras) {
+    SCOPED_TRACE(k.camera);
+    DevInfoPtr cam = camera(k.camera);
+    factoryMode(k.factory);
+    QList<int> pages;
+    int at = -1;
+    bool selected = false;
+    QStringList unread;
     const bool ok = rcwalk::openAndRun(
         cam.get(),
         [&](RemoteConfigSetting* dlg) {
-          if (saved) {
-            if (rcwalk::outcomes().isEmpty()) return false;
-            restartText = dlg->waitPage()->waitText();
-            return true;
+          if (at < 0) {
+            if (!dlg->isFiled(105)) return false;
+            pages = dlg->filedPages();
+            at = 0;
           }
-          if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
-          RemoteCfg_Widget* page = dlg->page(c.page);
-          if (!page || dlg->shownPage() != page) return false;
-          QAbstractButton* save = saveButton(page);
-          if (!save) return false;
-          saved = true;
-          save->click();
-          return false;
+          while (at < pages.size()) {
+            const int id = pages[at];
+            if (!rcwalk::selectOnce(dlg, id, &selected)) return false;
+            RemoteCfg_Widget* page = dlg->page(id);
+            ZEL_Wait_Widge* wait = dlg->waitPage();
+            const bool shown = page && dlg->shownPage() == page;
+            const bool failed = dlg->shownPage() == wait && wait->failureShown();
+            if (!shown && !failed) return false;
+            if (failed) unread << QString::number(id) + ": " + wait->waitText();
+            if (shown && saveButton(page)) saving[id].insert(k.camera);
+            ++at;
+            selected = false;
+          }
+          return true;
         },
-        15000);
-    EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
-    ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
-    EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
-    EXPECT_TRUE(rcwalk::outcomes()[0].contains("refused the settings (error -1)")) << rcwalk::outcomes()[0].toStdString();
-    EXPECT_NE(restartText, "Restarting the network, please wait...") << "no restart after a refusal";
-    EXPECT_EQ(sim->received(c.camera, c.saveFamily, c.set), 1);
-    EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
-    ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
+        60000);
+    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages";
+    EXPECT_TRUE(unread.isEmpty()) << unread.join(" | ").toStdString();
+  }
+  EXPECT_GE(saving.size(), 20u) << "the walk found too few pages that save";
+  for (const auto& s : saving) {
+    bool known = false;
+    for (const PageCase& c : kPages)
+      if (c.page == s.first && c.set && s.second.count(c.camera)) known = true;
+    EXPECT_TRUE(known) << "page " << s.first << " offers Save but the fault table has no save for it";
+  }
+  for (const PageCase& c : kPages)
+    if (c.set && c.saveFamily == std::string("set"))
+      EXPECT_TRUE(saving.count(c.page)) << c.name << ": in the table, but no Save was found on it";
+}
+
+// Every fault of a page's save over every page that saves: refused,
+// garbled, silent, and silent while another camera answers the same save.
+// The failure is reported once, from this camera's answer, with no network
+// restart, and the camera's settings stay as they were.
+TEST_F(CameraFaultsDevsim, EveryFaultOfEveryPageSaveIsReportedAndChangesNothing) {
+  enum Fault { Refused, Garbled, Silent, AnotherDevice };
+  const struct {
+    Fault fault;
+    Answer how;
+    const char* says;
+  } faults[] = {{Refused, Answer::Refuse, "refused the settings (error -1)"},
+                {Garbled, Answer::Garble, "refused the settings (error -1)"},
+                {Silent, Answer::Silent, "did not answer"},
+                {AnotherDevice, Answer::Silent, "did not answer"}};
+  // A privacy mask drawn on the picture, should the preview run.
+  MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
+    std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
+    return 0;
+  };
+  struct RestoreMasks {
+    ~RestoreMasks() { MD_PrivacyHide_Widget::viewAccess().readMasks = nullptr; }
+  } restoreMasks;
+  for (const PageCase& c : kPages) {
+    if (!c.set) continue;
+    DevInfoPtr cam = camera(c.camera);
+    DevInfoPtr other = camera(otherCamera(c.camera));
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + "), " +
+                   (f.fault == AnotherDevice ? "another camera answers: "
+                    : f.fault == Garbled     ? "garbled: "
+                                             : "") +
+                   f.says);
+      const std::string before = sim->param(c.camera, storedCode(c));
+      factoryMode(c.factory);
+      ASSERT_TRUE(sim->failAnswer(c.camera, c.saveFamily, c.set, f.how));
+      ASSERT_TRUE(sim->clearReceived(c.camera));
+      bool selected = false, saved = false, askedOther = false;
+      QString restartText;
+      const bool ok = rcwalk::openAndRun(
+          cam.get(),
+          [&](RemoteConfigSetting* dlg) {
+            if (saved) {
+              if (f.fault == AnotherDevice && !askedOther && sim->received(c.camera, c.saveFamily, c.set) > 0) {
+                // The other camera answers the same save while this one is silent.
+                askedOther = true;
+                askDirectly(other.get(), Read{c.saveFamily, c.set});
+              }
+              if (rcwalk::outcomes().isEmpty()) return false;
+              restartText = dlg->waitPage()->waitText();
+              return true;
+            }
+            if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
+            RemoteCfg_Widget* page = dlg->page(c.page);
+            if (!page || dlg->shownPage() != page) return false;
+            QAbstractButton* save = saveButton(page);
+            if (!save) return false;
+            prepareSave(c.page, page);
+            saved = true;
+            save->click();
+            return false;
+          },
+          15000);
+      EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
+      ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+      EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
+      EXPECT_TRUE(rcwalk::outcomes()[0].contains(f.says)) << rcwalk::outcomes()[0].toStdString();
+      EXPECT_NE(restartText, "Restarting the network, please wait...") << "no restart after a failed save";
+      EXPECT_GE(sim->received(c.camera, c.saveFamily, c.set), 1);
+      EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
+      ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "dialog_support.h"
+#include "mainwindow/translators.h"
 #include "remotecfg/sy_pages.h"
 #include "sy_account_widget.h"
 #include "widgets/push_button.h"
@@ -97,6 +99,40 @@ TEST_F(AccountPage, AnswerFillsTableAndList) {
   page->setChannel(4);
   page->setDevice(dev.get());
   EXPECT_EQ(rq.lines, QStringList({"get 203 ch4"}));
+}
+
+// In every language of the program's catalogues the list names the groups
+// and states as the boxes below it do (the Chinese screens showed
+// "Administrator" above a box saying 管理员).
+TEST_F(AccountPage, TheListSpeaksTheLanguageOfTheBoxesBelowIt) {
+  for (int language = 0; !translationFilesFor(language).isEmpty(); ++language) {
+    const QString catalogue = translationFilesFor(language).first();
+    SCOPED_TRACE(catalogue.toStdString());
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(KALMORA_BIN_DIR "/translations/") + catalogue + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    SY_Account_Widget translated(dev.get(), nullptr);
+    translated.onRefreshUI(kList, 206);
+    ASSERT_EQ(translated.model()->rowCount(), 3);
+    const struct {
+      const char* user;
+      int group, status;  // the boxes' entries the row shows
+    } rows[] = {{"admin", 0, 1}, {"op", 1, 0}};
+    for (const auto& r : rows) {
+      int row = -1;
+      for (int i = 0; i < translated.model()->rowCount(); ++i)
+        if (translated.model()->item(i, 0)->text() == r.user) row = i;
+      ASSERT_GE(row, 0) << r.user;
+      EXPECT_EQ(translated.model()->item(row, 1)->text(), translated.groupBox()->itemText(r.group)) << r.user;
+      EXPECT_EQ(translated.model()->item(row, 2)->text(), translated.statusBox()->itemText(r.status)) << r.user;
+    }
+    if (catalogue == "kalmora_zh") {
+      EXPECT_EQ(translated.model()->item(0, 1)->text() + translated.model()->item(1, 1)->text(),
+                QString::fromUtf8("管理员操作员"));
+      EXPECT_EQ(translated.model()->item(0, 2)->text(), QString::fromUtf8("启用"));
+    }
+    QCoreApplication::removeTranslator(&translator);
+  }
 }
 
 TEST_F(AccountPage, RowClicksFillTheFieldsInDeleteAndModifyMode) {

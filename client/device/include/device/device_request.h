@@ -125,6 +125,7 @@ class DeviceRequest {
   static std::unique_ptr<DeviceRequest> send(ORV_DEV_INFO* dev, const Params& params, Done done, Parse parse = {});
   static std::unique_ptr<DeviceRequest> get(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                             Done done, Parse parse = {});
+  // A SET without a parse of its own is judged by PageExchange::isAnswerDocument.
   static std::unique_ptr<DeviceRequest> set(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                             Done done, Parse parse = {});
   static std::unique_ptr<DeviceRequest> command(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
@@ -378,7 +379,9 @@ class PageExchange {
   int saveCommand(ORV_DEV_INFO* dev, int code, int channel, const SaveTexts& texts, int arg = 0,
                   const QByteArray& text = QByteArray(""), Parse parse = {});
   // A parse for a save's answer: no text, or one well-formed XML element (a
-  // torn or garbled answer is not taken as the device taking the save).
+  // torn or garbled answer is not taken as the device taking the save). Every
+  // save of the exchange (save, saveWith, saveSet, saveCommand) is judged by
+  // it, whatever parse its requests were given.
   static bool isAnswerDocument(const QByteArray& text);
   // A reported save of requests the page makes itself (several, or sent
   // another way: DeviceRequest::sentBy), one outcome; code is what the
@@ -390,6 +393,9 @@ class PageExchange {
   void dropRead(int answerCode);
   void onReadOutcome(int code, const RequestOutcome& o);
   void onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o);
+  // A save taken whose answer text (any of a group's) is no answer document
+  // becomes Garbled.
+  static RequestOutcome judgedSave(const RequestOutcome& o);
   DeviceRequest::Done reporter(int code, const SaveTexts& texts);
   int reported(int code, const SaveTexts& texts, SaveStart started);
   int reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTexts& texts, Parse parse);

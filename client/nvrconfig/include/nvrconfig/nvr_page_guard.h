@@ -39,8 +39,10 @@ class NvrRequests {
   // is dropped first. False when it did not leave (done has then run with
   // the outcome Refused, not sent). A request sent with a key other than 0
   // drops the one of that key still in flight: the later read of the same
-  // thing replaces it.
-  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key = 0);
+  // thing replaces it. parse, when given, judges the answer's text (a save's:
+  // PageExchange::isAnswerDocument).
+  bool send(ORV_DEV_INFO* dev, const DeviceRequest::Params& params, DeviceRequest::Done done, int key = 0,
+            DeviceRequest::Parse parse = {});
   // Drops every request in flight: none of them runs anything.
   void clear() { m_requests.clear(); }
   bool pending() const;
@@ -94,6 +96,7 @@ class NvrPageGuard : public QObject {
   // Controls that save (Apply, OK, ...): enabled only while the record is
   // read and no save waits.
   void addSaveControl(QWidget* control);
+  bool hasSaveControls() const { return !m_controls.isEmpty(); }
 
   bool isRead() const { return m_read; }
   // An answer of this NVR read whole: saves are offered.

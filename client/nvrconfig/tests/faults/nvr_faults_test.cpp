@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <set>
+#include <vector>
+
 #include "faults_support.h"
 #include "net_ethernet_setting.h"
 #include "net_gb28181_setting.h"
@@ -235,13 +238,55 @@ class NvrPageFaults : public NvrDevsim {
 
 }  // namespace
 
-// The NVR refuses the save, or never answers it: the page's failure in its
-// own words, the input kept, the NVR's settings unchanged.
-TEST_F(NvrPageFaults, ARefusedOrUnansweredSaveShowsTheFailureAndKeepsTheInput) {
-  for (oltest::Devsim::Answer how : {oltest::Devsim::Answer::Refuse, oltest::Devsim::Answer::Silent}) {
+// The page a case opens (its item, or its group's first).
+int pageIdOf(CNVRConfig* w, const PageCase& c) {
+  if (c.item) return c.item;
+  const QList<NvrNavItem> items = w->groupItems(c.group);
+  return items.isEmpty() ? 0 : items.first().id;
+}
+
+// Every page of the window's navigation lists that offers a save (controls
+// its guard enables once read, or a Save the page enables) is in the table
+// of cases: a page added to the window fails here until its faults are.
+TEST_F(NvrPageFaults, EveryPageThatSavesIsInTheFaultTable) {
+  std::set<int> cased;
+  for (const PageCase& c : pageCases()) cased.insert(pageIdOf(window.get(), c));
+  std::vector<int> saving;
+  open(a.get(), NVR_GROUP_GENERAL, 0);  // the lists as they are for this NVR
+  for (int group = 0; group < 32; ++group) {
+    for (const NvrNavItem& item : window->groupItems(group)) {
+      SCOPED_TRACE(item.text.toStdString());
+      open(a.get(), group, item.id);
+      QWidget* page = pageOf(window.get(), item.id);
+      ASSERT_NE(page, nullptr) << "item " << item.id << " has no page";
+      auto offersSave = [&] {
+        for (NvrPageGuard* g : page->findChildren<NvrPageGuard*>())
+          if (g->hasSaveControls() && g->isRead()) return true;
+        auto* save = page->findChild<QPushButton*>(QStringLiteral("m_btnSave"));
+        return save && save->isEnabled();
+      };
+      // A page whose save stays disabled once read (nothing of it reaches
+      // the NVR) is no page that saves.
+      if (pump(offersSave, 3000)) saving.push_back(item.id);
+      hideBox();
+    }
+  }
+  EXPECT_GE(saving.size(), 6u) << "the walk found too few pages that save";
+  for (int id : saving) EXPECT_TRUE(cased.count(id)) << "page " << id << " saves but has no case in the fault table";
+}
+
+// The NVR refuses the save, garbles its answer, or never answers it: the
+// page's failure in its own words, the input kept, the NVR's settings
+// unchanged.
+TEST_F(NvrPageFaults, ARefusedGarbledOrUnansweredSaveShowsTheFailureAndKeepsTheInput) {
+  for (oltest::Devsim::Answer how :
+       {oltest::Devsim::Answer::Refuse, oltest::Devsim::Answer::Garble, oltest::Devsim::Answer::Silent}) {
     const bool silent = how == oltest::Devsim::Answer::Silent;
     for (const PageCase& c : pageCases()) {
-      SCOPED_TRACE(std::string(c.family) + " / " + c.name + (silent ? " / no answer" : " / refused"));
+      SCOPED_TRACE(std::string(c.family) + " / " + c.name +
+                   (silent                                    ? " / no answer"
+                    : how == oltest::Devsim::Answer::Garble ? " / garbled"
+                                                              : " / refused"));
       ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
       open(a.get(), c.group, c.item);
       ASSERT_TRUE(pump([&] { return c.read(window.get()); })) << "the page did not show the NVR's settings";

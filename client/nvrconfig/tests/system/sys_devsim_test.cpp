@@ -4,12 +4,16 @@
 // or devsim's control port).
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "suite_devsim.h"  // platform/orvalink/tests
 #include "sys_add_user_dlg.h"
@@ -32,9 +36,15 @@ class SystemPagesDevsim : public ::testing::Test {
     oltest::fastSettings();
     oltest::Recorder::instance().install();
     ASSERT_TRUE(sim.start("Nvr2024pw", [](const std::string& pw) {
+      // NVRS's clock stands still (its pages' pictures and texts stay the
+      // same); NVRH keeps the host's, as every device does by default.
       return std::vector<std::string>{"--device",
                                       "id=NVRS,type=nvr,channels=4,remote-config=1,disks=2,serial=SN-NVR-9,"
-                                      "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,password-file=" + pw};
+                                      "cloud-id=CLD123,main=256x144,sub=256x144,audio=none,"
+                                      "fixed-clock=2026-03-09T07:05:00,password-file=" + pw,
+                                      "--device",
+                                      "id=NVRH,type=nvr,channels=4,remote-config=1,main=256x144,sub=256x144,"
+                                      "audio=none,password-file=" + pw};
     }));
   }
   static void TearDownTestSuite() { sim.stop(); }
@@ -187,6 +197,36 @@ TEST_F(SystemPagesDevsim, TimeAndDaylightSavingAreSaved) {
   EXPECT_EQ(child<QComboBox>(&reread, "m_cbxClockAdjust")->currentText(), "Advance");
   EXPECT_EQ(child<QLineEdit>(&reread, "m_lineEditAdjust")->text(), "30");
   EXPECT_EQ(child<QComboBox>(&reread, "m_cbxTimezoneSet")->currentIndex(), 13);
+}
+
+// An NVR whose clock no test fixed reads the host's time on its Time page,
+// and takes the time the page saves: read again, the page shows that time
+// running on.
+TEST_F(SystemPagesDevsim, TheTimePageShowsTheNvrsClockWhichIsTheHostsByDefault) {
+  const int fixed = handle;
+  handle = OL_Loc_LoginEx("127.0.0.1", sim->port("NVRH"), "admin", "Nvr2024pw", 0, "", -1);
+  OL_Loc_Logout(fixed);
+  ASSERT_GT(handle, 0);
+  ASSERT_TRUE(waitUntil([&] { return oltest::Recorder::instance().hasEvent(handle, OL_EVENT_LOGGED_IN); }));
+  host.dev->loginHandle = handle;
+  QSysCnfTimeSetting page(3, nullptr, &host);
+  page.onTimeConfigResponse(ask("get", 2505).c_str());
+  auto* when = child<QDateTimeEdit>(&page, "m_dateTimeEditSystemTime");
+  const qint64 apart = std::llabs(when->dateTime().secsTo(QDateTime::currentDateTime()));
+  EXPECT_LE(apart, 120) << "the NVR shows " << when->text().toStdString() << ", the host "
+                        << QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+
+  const QDateTime set = QDateTime::currentDateTime().addDays(-40);
+  when->setDateTime(set);
+  const size_t before = count(2525);
+  click(&page, "m_btnSave");
+  EXPECT_EQ(handOver(&page, 2525, before), 0);
+  EXPECT_EQ(host.takeMessage(), "Config Success");
+  QSysCnfTimeSetting reread(3, nullptr, &host);
+  reread.onTimeConfigResponse(ask("get", 2505).c_str());
+  const qint64 after = set.secsTo(child<QDateTimeEdit>(&reread, "m_dateTimeEditSystemTime")->dateTime());
+  EXPECT_GE(after, 0);
+  EXPECT_LE(after, 120) << "the NVR's clock did not take the time saved";
 }
 
 TEST_F(SystemPagesDevsim, DiskIsFormattedAndWatched) {
