@@ -2265,6 +2265,22 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>The LAN search could not start. Check the network connection and try again.</source>
         <translation>Не удалось запустить поиск в локальной сети. Проверьте сетевое подключение и повторите попытку.</translation>
     </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>it did not answer as a device within %1 s.</source>
+        <translation>оно не ответило как устройство за %1 с.</translation>
+    </message>
+    <message>
+        <source>The device at %1 could not connect: %2</source>
+        <translation>Устройство по адресу %1 не подключилось: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2) could not connect: %3</source>
+        <translation>%1 (%2) не подключилось: %3</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

@@ -2265,6 +2265,22 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
         <source>The LAN search could not start. Check the network connection and try again.</source>
         <translation>Yerel ağ araması başlatılamadı. Ağ bağlantısını kontrol edip yeniden deneyin.</translation>
     </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Bağlanıyor...</translation>
+    </message>
+    <message>
+        <source>it did not answer as a device within %1 s.</source>
+        <translation>%1 sn içinde bir cihaz olarak yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>The device at %1 could not connect: %2</source>
+        <translation>%1 adresindeki cihaz bağlanamadı: %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2) could not connect: %3</source>
+        <translation>%1 (%2) bağlanamadı: %3</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

@@ -2265,6 +2265,22 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
         <source>The LAN search could not start. Check the network connection and try again.</source>
         <translation>无法启动局域网搜索。请检查网络连接后重试。</translation>
     </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>it did not answer as a device within %1 s.</source>
+        <translation>%1 秒内没有作为设备应答。</translation>
+    </message>
+    <message>
+        <source>The device at %1 could not connect: %2</source>
+        <translation>地址为 %1 的设备无法连接：%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2) could not connect: %3</source>
+        <translation>%1（%2）无法连接：%3</translation>
+    </message>
 </context>
 <context>
     <name>DeviceTree</name>

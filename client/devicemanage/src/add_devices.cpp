@@ -247,6 +247,7 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
   // Saved is not yet reached: the hint waits for every new entry's first
   // connection answer (updateDevConnectState), and names those that fail.
   m_pendingBatchKeys = batchKeys;
+  for (const QString& key : batchKeys) showRowState(key);  // connecting
   m_batchLastState.clear();
   m_batchUnreachable.clear();
   m_batchLimitText = limitText;
@@ -261,7 +262,9 @@ void DeviceManageWidget::addSearchedDevices(const QVector<int>& rows) {
       for (const QString& key : qAsConst(m_pendingBatchKeys))
         m_batchUnreachable.append(key + QStringLiteral(" (") + connectStateText(m_batchLastState.value(key, 0), true) +
                                   QLatin1Char(')'));
+      const QSet<QString> ended = m_pendingBatchKeys;
       m_pendingBatchKeys.clear();
+      for (const QString& key : ended) showRowState(key);
       endBatchWait();
     });
   }
@@ -342,13 +345,16 @@ void DeviceManageWidget::onAddDevBtnClicked() {
   // that reported "not connected" before its login and then connected.
   if (rc != 1 || key.isEmpty()) return;
   m_pendingAddHintKey = key;
+  showRowState(key);  // connecting, not "Connection failed"
   if (!m_addDeadline) {
     m_addDeadline = new QTimer(this);
     m_addDeadline->setSingleShot(true);
     connect(m_addDeadline, &QTimer::timeout, this, [this] {
       if (m_pendingAddHintKey.isEmpty()) return;
+      const QString key = m_pendingAddHintKey;
       m_pendingAddHintKey.clear();
-      showHint(connectStateText(0, true));
+      showRowState(key);
+      showHint(addFailureText(key, 0));
     });
   }
   m_addDeadline->start(deviceAnswerDeadlineMs());
@@ -359,7 +365,20 @@ void DeviceManageWidget::noteAddConnection(const QString& key, int state) {
   if (state == 0) return;  // not connected yet: the deadline decides
   m_pendingAddHintKey.clear();
   if (m_addDeadline) m_addDeadline->stop();
-  showHint(state == 1 ? tr("Add device success") : connectStateText(state, true));
+  showHint(state == 1 ? tr("Add device success") : addFailureText(key, state));
+}
+
+QString DeviceManageWidget::addFailureText(const QString& key, int state) const {
+  // The name the client holds for it, else its row's.
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(key) : nullptr;
+  QString name = dev ? fieldText(dev->devName) : QString();
+  const int row = addedRowOfAddress(key);
+  if (name.isEmpty() && row >= 0 && m_addedModel->item(row, 0)) name = m_addedModel->item(row, 0)->text();
+  const QString why = state == 0 ? tr("it did not answer as a device within %1 s.").arg((deviceAnswerDeadlineMs() + 999) / 1000)
+                                 : connectStateText(state, true);
+  return name.isEmpty() ? tr("The device at %1 could not connect: %2").arg(key, why)
+                        : tr("%1 (%2) could not connect: %3").arg(name, key, why);
 }
 
 void DeviceManageWidget::onOneClickAddBtnClicked() {

@@ -78,7 +78,7 @@ int DeviceManageWidget::addAddedDevRow(ORV_DEV_INFO* dev, bool fromSearchBatch) 
   if (id.contains(QLatin1String("DV_"))) id.clear();
   const QString type = addedTypeText(dev->type);
   const QString protocol = addedProtocolText(dev->type, fromSearchBatch);
-  const QString state = connectStateText(dev->devIsOnline, false);
+  const QString state = rowStateText(fieldText(dev->key), dev->devIsOnline, false);
   const QString version = fieldText(dev->versionText);
   m_addedModel->setItem(row, 0, nameItem);
   m_addedModel->setItem(row, 1, cell(key, addressSortKey(key)));
@@ -222,16 +222,6 @@ void DeviceManageWidget::copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* ds
   row->channelMode = rowChannelMode(src);
 }
 
-bool DeviceManageWidget::deleteDeviceRecord(ORV_DEV_INFO* dev) {
-  if (!dev) return false;
-  ORV_DEV_INFO copy;
-  DbDevInfo row;
-  copyDevRecord(dev, &copy, &row);
-  if (cms_db_delDevices(g_localUserName, &row, 1) != 0) return false;
-  announceRemoved(&copy);
-  return true;
-}
-
 void DeviceManageWidget::announceRemoved(ORV_DEV_INFO* copy) {
   sendToMainWindow(EVENT_DEVICES_REMOVED, reinterpret_cast<qint64>(copy), 1);
   m_addedAllChk->setCheckState(Qt::Unchecked);
@@ -268,12 +258,31 @@ int DeviceManageWidget::updateDevConnectState(ORV_DEV_INFO* dev) {
     noteBatchConnection(fieldText(dev->key), dev->devIsOnline);
   }
   if (QStandardItem* item = m_addedModel->item(row, 5)) {
-    const QString text = connectStateText(dev->devIsOnline, true);
+    const QString text = rowStateText(fieldText(dev->key), dev->devIsOnline);
     item->setText(text);
     item->setData(text, Qt::UserRole);
   }
   scheduleFitColumns();
   return 0;
+}
+
+QString DeviceManageWidget::rowStateText(const QString& key, int state, bool withPasswordError) const {
+  const bool awaited = (!m_pendingAddHintKey.isEmpty() && key == m_pendingAddHintKey) || m_pendingBatchKeys.contains(key);
+  if (state == 0 && awaited) return tr("Connecting...");
+  return connectStateText(state, withPasswordError);
+}
+
+void DeviceManageWidget::showRowState(const QString& key) {
+  const int row = addedRowOfAddress(key);
+  if (row < 0) return;
+  // The record's state once the client holds it; none reported yet: 0.
+  DeviceRegistry* reg = registry();
+  DevInfoPtr dev = reg ? reg->devInfo(key) : nullptr;
+  if (QStandardItem* item = m_addedModel->item(row, 5)) {
+    const QString text = rowStateText(key, dev ? dev->devIsOnline : 0);
+    item->setText(text);
+    item->setData(text, Qt::UserRole);
+  }
 }
 
 int DeviceManageWidget::updateDevVersion(ORV_DEV_INFO* dev) {

@@ -2,6 +2,7 @@
 // the connections, resizing and destruction.
 #include "devicemanage/device_manage_widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
@@ -102,7 +103,6 @@ DeviceManageWidget::DeviceManageWidget(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   initTables();
 
-  m_hintBox = new QNvrWebMessageBox(this);
   if (batchMaintenanceHook().create) m_batchDlg = batchMaintenanceHook().create(this);
   if (m_batchDlg) m_batchDlg->hide();
 
@@ -340,10 +340,34 @@ void DeviceManageWidget::forwardDeviceEvent(const DeviceEventRecord* event) {
   if (m_batchDlg && batchMaintenanceHook().onDeviceEvent) batchMaintenanceHook().onDeviceEvent(m_batchDlg, event);
 }
 
+QWidget* DeviceManageWidget::frontWindow() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != m_hintBox.data()) return active;
+  return const_cast<DeviceManageWidget*>(this);
+}
+
+QNvrWebMessageBox* DeviceManageWidget::hintBox() const {
+  if (!m_hintBox) m_hintBox = new QNvrWebMessageBox(const_cast<DeviceManageWidget*>(this));
+  return m_hintBox;
+}
+
 void DeviceManageWidget::showHint(const QString& text) {
-  m_hintBox->setTitle(tr("Hint"));
-  m_hintBox->setText(text);
-  m_hintBox->show();
+  // The hint belongs to the window in front of the user (the batch dialog,
+  // the settings, the lock screen): over it, not hidden behind it, and not
+  // blocked by it; it takes the focus, so Esc closes it.
+  QWidget* front = frontWindow();
+  QNvrWebMessageBox* box = hintBox();
+  if (box->parentWidget() != front) {
+    box->hide();
+    box->setParent(front, box->windowFlags());
+  }
+  box->setTitle(tr("Hint"));
+  box->setText(text);
+  box->show();
+  box->raise();
+  box->activateWindow();
+  box->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QVector<TLocalIPInfo> DeviceManageWidget::freeAddresses() {

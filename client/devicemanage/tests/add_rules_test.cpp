@@ -8,10 +8,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProgressBar>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTranslator>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,6 +27,7 @@
 #include "dm_test_support.h"
 #include "fake_lan.h"
 #include "testenv/refusing_port.h"
+#include "widgets/message_box.h"
 
 using namespace dmt;
 
@@ -478,7 +485,7 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
   };
   const Case cases[] = {
       {"127.0.0.1:47016", {1}, "Add device success", nullptr},
-      {"127.0.0.1:47017", {0}, nullptr, "Connection failed"},
+      {"127.0.0.1:47017", {0}, nullptr, "did not answer as a device"},
       {"127.0.0.1:47018", {2}, "user or password error", nullptr},
       {"127.0.0.1:47019", {0, 1}, "Add device success", nullptr},
       {"127.0.0.1:47020", {0, 0, 2}, "user or password error", nullptr},
@@ -523,15 +530,23 @@ TEST_F(AddRules, ManualAddTakesAPortAndReportsTheConnectionOutcome) {
         EXPECT_FALSE(page->hintBox()->isVisible()) << "a verdict after answer " << i << ": "
                                                    << page->hintBox()->text().toStdString();
     }
+    // A failure names the device and its address.
+    auto toldAs = [&](const char* why) {
+      const QString text = page->hintBox()->text();
+      if (QByteArray(why) == "Add device success") return text == why;
+      return text.contains(why) && text.contains("Door") && text.contains(c.typed);
+    };
     if (c.hint) {
       EXPECT_TRUE(page->hintBox()->isVisible());
-      EXPECT_EQ(page->hintBox()->text().toStdString(), c.hint);
+      EXPECT_TRUE(toldAs(c.hint)) << page->hintBox()->text().toStdString();
     } else {
       EXPECT_FALSE(page->hintBox()->isVisible()) << "'not connected' taken as the outcome: "
                                                  << page->hintBox()->text().toStdString();
+      EXPECT_EQ(page->addedModel()->item(row, 5)->text(), "Connecting...") << "a verdict before the outcome";
       const bool told = waitUntil([&] { return page->hintBox()->isVisible(); }, 5000);
       ASSERT_TRUE(told) << "no hint after the answer deadline";
-      EXPECT_EQ(page->hintBox()->text().toStdString(), c.atDeadline);
+      EXPECT_TRUE(toldAs(c.atDeadline)) << page->hintBox()->text().toStdString();
+      EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, c.typed), 5)->text(), "Connection failed");
     }
     // Later answers of the device change its row, not the hint.
     page->hintBox()->hide();
@@ -661,3 +676,132 @@ TEST_F(AddRules, PicturesOfTheReachabilityQuestionWhenAsked) {
   }
 }
 
+// A device added by hand at an address that takes the connection and never
+// answers (a port this test listens on and keeps silent), while another
+// dialog is in front (window modal, as the batch dialog is): the row says it
+// is connecting, not "Connection failed", until the outcome is known; then
+// the hint names the device and its address, comes up over the window in
+// front and belongs to it, takes the focus, and Esc closes it.
+namespace {
+
+// Adds name by hand at a silent port of 127.0.0.1 while front is open, and
+// runs atHint once the hint shows (false when it never did).
+bool addSilentDevice(DeviceManageWidget* page, const QString& name, QDialog& front,
+                     const std::function<void(const QString& address, int row)>& beforeOutcome,
+                     const std::function<void(const QString& address, QNvrWebMessageBox* box)>& atHint) {
+  QTcpServer silent;
+  EXPECT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  QList<QTcpSocket*> held;  // taken, never answered
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = silent.nextPendingConnection()) held << s;
+  });
+  const QString address = QString("127.0.0.1:%1").arg(silent.serverPort());
+  whenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<AddClientDevDlg*>(w);
+    ASSERT_NE(dlg, nullptr) << (w ? w->metaObject()->className() : "none");
+    fillForm(*dlg, name, address);
+    QTest::mouseClick(dlg->m_OKBtn, Qt::LeftButton);
+    // The port takes the connection: the device is added at once.
+    if (!waitUntil([&] { return !dlg->isVisible(); }, 15000)) {
+      ADD_FAILURE() << dlg->m_lblTextInfo->text().toStdString();
+      dlg->reject();
+    }
+  });
+  page->onAddDevBtnClicked();
+  const int row = rowOf(page->addedModel(), 1, address);
+  EXPECT_GE(row, 0);
+  if (row < 0) return false;
+  beforeOutcome(address, row);
+  const bool told = waitUntil([&] { return page->hintBox()->isVisible(); }, 10000);
+  EXPECT_TRUE(told) << "no hint after the deadline";
+  if (told) atHint(address, page->hintBox());
+  qDeleteAll(held);
+  return told;
+}
+
+struct DeadlineBack {
+  ~DeadlineBack() { setDeviceAnswerDeadlineMs(0); }
+};
+
+}  // namespace
+
+TEST_F(AddRules, ASilentDeviceAddedByHandIsToldByNameOverTheWindowInFrontAndEscClosesIt) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  page->show();
+  DeadlineBack deadlineBack;
+  setDeviceAnswerDeadlineMs(1500);
+  QDialog front(page.get());
+  front.setWindowTitle("in front");
+  front.resize(400, 300);
+  front.open();
+  ASSERT_EQ(QApplication::activeModalWidget(), &front);
+  addSilentDevice(
+      page.get(), "Gate", front,
+      [&](const QString& address, int row) {
+        EXPECT_EQ(page->addedModel()->item(row, 5)->text(), "Connecting...");
+        // The device layer reports it not connected while its login waits.
+        DevInfoPtr answer = makeDevInfo();
+        fitText(answer->key, address.toUtf8().constData());
+        answer->devIsOnline = 0;
+        page->updateDevConnectState(answer.get());
+        EXPECT_EQ(page->addedModel()->item(row, 5)->text(), "Connecting...") << "a verdict before the outcome";
+        EXPECT_FALSE(page->hintBox()->isVisible());
+      },
+      [&](const QString& address, QNvrWebMessageBox* box) {
+        EXPECT_TRUE(box->text().contains("Gate")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(address)) << box->text().toStdString();
+        EXPECT_EQ(box->parentWidget(), &front) << "the hint belongs to the window in front";
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == box; }, 5000)) << "the hint has no focus";
+        EXPECT_EQ(page->addedModel()->item(rowOf(page->addedModel(), 1, address), 5)->text(), "Connection failed");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !box->isVisible(); }, 3000)) << "Esc did not close the hint";
+        EXPECT_TRUE(front.isVisible()) << "Esc went to the window behind";
+      });
+  front.reject();
+}
+
+// Pictures of the same in Chinese and English, the whole screen as the
+// window manager shows it (GRAB_DIR; run under Xvfb with a window manager).
+TEST_F(AddRules, PicturesOfASilentDeviceAddedByHandWhenAsked) {
+  if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  page->resize(1200, 700);
+  page->show();
+  DeadlineBack deadlineBack;
+  setDeviceAnswerDeadlineMs(1500);
+  const QString dir = qEnvironmentVariable("GRAB_DIR");
+  auto grabScreen = [](const QString& file) {
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      QTest::qWait(25);
+    }
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+  };
+  for (const char* lang : {"zh", "en"}) {
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    QDialog front(page.get());
+    front.setWindowTitle(QStringLiteral("Batch"));
+    front.resize(500, 360);
+    front.open();
+    addSilentDevice(
+        page.get(), QStringLiteral("Gate-%1").arg(lang), front,
+        [&](const QString&, int) {
+          grabScreen(dir + QStringLiteral("/add_silent_connecting_%1.png").arg(lang));
+        },
+        [&](const QString&, QNvrWebMessageBox* box) {
+          grabScreen(dir + QStringLiteral("/add_silent_hint_%1.png").arg(lang));
+          QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+          grabScreen(dir + QStringLiteral("/add_silent_after_esc_%1.png").arg(lang));
+        });
+    front.reject();
+    QCoreApplication::removeTranslator(&t);
+  }
+}

@@ -312,21 +312,6 @@ bool DevNameManagement::getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len) 
   return true;
 }
 
-QString DevNameManagement::searchResultName(const void* searchRecord) {
-  if (!searchRecord) return QString();
-  const auto* p = static_cast<const unsigned char*>(searchRecord);
-  uint32_t flags = 0;
-  std::memcpy(&flags, p + 3432, sizeof flags);
-  if (m_bSynEnable && !(flags & 1u)) {
-    const char* hex = reinterpret_cast<const char*>(p + 3104);
-    const QByteArray h(hex, static_cast<int>(strnlen(hex, 3432 - 3104)));
-    const QString title = cutTitle(titleFromHex(h, 1023).trimmed());
-    if (!title.isEmpty()) return title;
-  }
-  const char* name = reinterpret_cast<const char*>(p + 2656);
-  return QString::fromUtf8(name, static_cast<int>(strnlen(name, 3104 - 2656)));
-}
-
 bool DevNameManagement::restoreNamesFromDB(bool cloud) {
   DeviceRegistry* reg = registry();
   if (!reg) return true;

@@ -383,19 +383,6 @@ TEST_F(Coordinator, WithTheSwitchOffNothingTalksToDevices) {
   EXPECT_TRUE(coord->runningManagers().isEmpty());
 }
 
-TEST_F(Coordinator, LanSearchNameComesFromTheTitleWhileSyncIsOn) {
-  std::vector<unsigned char> record(3504, 0);
-  std::strcpy(reinterpret_cast<char*>(record.data() + 2656), "IPC-Reported");
-  const QByteArray hex = titleToHex(QStringLiteral("  A very long camera title  ")).toLatin1();
-  std::memcpy(record.data() + 3104, hex.constData(), static_cast<size_t>(hex.size()));
-  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("IPC-Reported"));  // switch off
-  RequestRecorder rec;
-  coord->slotSetDevNameSynDevOSD(true);
-  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("A very long came"));
-  record[3432] = 1;  // flag bit 0: the title does not count
-  EXPECT_EQ(coord->searchResultName(record.data()), QStringLiteral("IPC-Reported"));
-}
-
 }  // namespace
 
 // Two title writes of one code on one login (a page saved twice, or two

@@ -126,6 +126,11 @@ TEST_F(AccountPage, TheListSpeaksTheLanguageOfTheBoxesBelowIt) {
       EXPECT_EQ(translated.model()->item(row, 1)->text(), translated.groupBox()->itemText(r.group)) << r.user;
       EXPECT_EQ(translated.model()->item(row, 2)->text(), translated.statusBox()->itemText(r.status)) << r.user;
     }
+    const QString shots = qEnvironmentVariable("KALMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      translated.resize(700, 560);
+      translated.grab().save(shots + QStringLiteral("/account_page_%1.png").arg(catalogue));
+    }
     if (catalogue == "kalmora_zh") {
       EXPECT_EQ(translated.model()->item(0, 1)->text() + translated.model()->item(1, 1)->text(),
                 QString::fromUtf8("管理员操作员"));

@@ -26,6 +26,7 @@
 //    keyed "address:port" and logged into on that port (several devices
 //    behind one address), as the main window's automatic add keys it; the
 //    conflict and duplicate rules work on that key.
+#include <QPointer>
 #include <QHash>
 #include <QSet>
 #include <QMutex>
@@ -86,9 +87,6 @@ class DeviceManageWidget : public QWidget {
   // while the page was not shown).
   void dropRowsOfRemovedDevices();
   void removeFromSearchTable(ORV_DEV_INFO* devs, int count);
-  // Deletes the device's row; once it is gone, the main window is told to
-  // remove the device. False (nothing told) when the row could not be deleted.
-  bool deleteDeviceRecord(ORV_DEV_INFO* dev);
   // Tells the main window to remove the device of this copy (EVENT_DEVICES_REMOVED).
   void announceRemoved(ORV_DEV_INFO* copy);
   void copyDevRecord(const ORV_DEV_INFO* src, ORV_DEV_INFO* dst, DbDevInfo* row);
@@ -126,7 +124,9 @@ class DeviceManageWidget : public QWidget {
   // ---- inspection (tests) ----
   QStandardItemModel* searchModel() const { return m_searchModel; }
   QStandardItemModel* addedModel() const { return m_addedModel; }
-  QNvrWebMessageBox* hintBox() const { return m_hintBox; }
+  // The hint box (made when none is left: it belongs to the window that was
+  // in front when it was shown last, which may have gone).
+  QNvrWebMessageBox* hintBox() const;
   QCheckBox* searchAllBox() const { return m_searchAllChk; }
   QCheckBox* addedAllBox() const { return m_addedAllChk; }
   QVector<TLocalIPInfo> freeAddresses();
@@ -213,7 +213,18 @@ class DeviceManageWidget : public QWidget {
   void sendToMainWindow(int type, qint64 param1, qint64 param2);
   void openIPDialogs(const QList<SearchedDeviceInfo>& devices);
 
-  QNvrWebMessageBox* m_hintBox = nullptr;
+  mutable QPointer<QNvrWebMessageBox> m_hintBox;
+  // The window in front of the user: the modal dialog up, else the active
+  // window, else this page's.
+  QWidget* frontWindow() const;
+  // The state column's text of a device: while its first connection
+  // outcome is awaited (an add by hand or a batch), "not connected" is no
+  // outcome and the row says it is connecting.
+  QString rowStateText(const QString& key, int state, bool withPasswordError = true) const;
+  void showRowState(const QString& key);
+  // The failure told for the device added at key: its name, its address and
+  // why.
+  QString addFailureText(const QString& key, int state) const;
   // The manual add's device whose connection outcome the hint awaits. As for
   // a batch, "not connected" is no verdict before the answer deadline; a
   // connection or a refused password is one at once.

@@ -41,7 +41,6 @@ class DevNameManagement : public QObject {
   // such a read is not kept, the next call reads again.
   bool getDevNameFromDB(ORV_DEV_INFO* dev, char* out, int len);
   void clearDevNameCache();
-  QString searchResultName(const void* searchRecord);
   void devInfoToDbRow(const ORV_DEV_INFO* dev, DbDevInfo* storedRow, DbDevInfo* newRow);
   void renameDevice(ORV_DEV_INFO* dev, const QString& name);
   void renameChannel(ORV_DEV_INFO* dev, const QString& name);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QThread>
+#include <QTranslator>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,19 @@ TEST_F(SystemPagesDevsim, TheTimePageShowsTheNvrsClockWhichIsTheHostsByDefault) 
   const qint64 apart = std::llabs(when->dateTime().secsTo(QDateTime::currentDateTime()));
   EXPECT_LE(apart, 120) << "the NVR shows " << when->text().toStdString() << ", the host "
                         << QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+
+  // The page as the user sees it, in Chinese and in English.
+  for (const char* lang : {"zh", "en"}) {
+    QTranslator t;
+    if (!qEnvironmentVariableIsSet("KALMORA_SCREENSHOT_DIR")) break;
+    ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
+    QCoreApplication::installTranslator(&t);
+    QSysCnfTimeSetting shown(3, nullptr, &host);
+    shown.resize(760, 420);
+    shown.onTimeConfigResponse(ask("get", 2505).c_str());
+    saveShot(&shown, QStringLiteral("nvr_time_host_clock_%1.png").arg(lang));
+    QCoreApplication::removeTranslator(&t);
+  }
 
   const QDateTime set = QDateTime::currentDateTime().addDays(-40);
   when->setDateTime(set);
