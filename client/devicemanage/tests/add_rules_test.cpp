@@ -770,9 +770,6 @@ TEST_F(AddRules, PicturesOfASilentDeviceAddedByHandWhenAsked) {
   DevGroupInfo g{};
   std::strcpy(g.name, "Hall");
   registry->addGroup(g, false);
-  makePage();
-  page->resize(1200, 700);
-  page->show();
   DeadlineBack deadlineBack;
   setDeviceAnswerDeadlineMs(1500);
   const QString dir = qEnvironmentVariable("GRAB_DIR");
@@ -787,9 +784,12 @@ TEST_F(AddRules, PicturesOfASilentDeviceAddedByHandWhenAsked) {
     QTranslator t;
     ASSERT_TRUE(t.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_%1.qm").arg(lang)));
     QCoreApplication::installTranslator(&t);
+    makePage();  // in the language
+    page->setGeometry(300, 120, 1400, 760);
+    page->show();
     QDialog front(page.get());
     front.setWindowTitle(QStringLiteral("Batch"));
-    front.resize(500, 360);
+    front.setGeometry(20, 40, 420, 260);
     front.open();
     addSilentDevice(
         page.get(), QStringLiteral("Gate-%1").arg(lang), front,

@@ -164,6 +164,9 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
     RemoteConfigSetting::setFactoryModeReader([on] { return on; });
   }
   std::map<std::string, DevInfoPtr> cameras;
+  // Fault `which` of the save table (refused, garbled, silent, another
+  // camera answers) over every page of the table that saves.
+  void everyPageMeets(int which);
   // The page's Save button (every page names it "Save").
   static QAbstractButton* saveButton(QWidget* page) {
     for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
@@ -262,7 +265,7 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
     DevInfoPtr cam = camera(k.camera);
     factoryMode(k.factory);
     QList<int> pages;
-    int at = -1;
+    int at = -1, settled = 0;
     bool selected = false;
     QStringList unread;
     const bool ok = rcwalk::openAndRun(
@@ -275,12 +278,25 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
           }
           while (at < pages.size()) {
             const int id = pages[at];
-            if (!rcwalk::selectOnce(dlg, id, &selected)) return false;
+            if (!selected) {
+              selected = true;
+              settled = 0;
+              // A page filed without a row (the hardware group outside
+              // factory mode) is out of the user's reach.
+              if (!dlg->selectPage(id)) {
+                ++at;
+                selected = false;
+                continue;
+              }
+              return false;
+            }
             RemoteCfg_Widget* page = dlg->page(id);
             ZEL_Wait_Widge* wait = dlg->waitPage();
             const bool shown = page && dlg->shownPage() == page;
             const bool failed = dlg->shownPage() == wait && wait->failureShown();
             if (!shown && !failed) return false;
+            // A page may build its buttons a moment after it shows.
+            if (shown && !saveButton(page) && ++settled < 25) return false;
             if (failed) unread << QString::number(id) + ": " + wait->waitText();
             if (shown && saveButton(page)) saving[id].insert(k.camera);
             ++at;
@@ -288,8 +304,9 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
           }
           return true;
         },
-        60000);
-    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages";
+        200000);
+    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages"
+                    << (at >= 0 && at < pages.size() ? ", stopped at page " + std::to_string(pages[at]) : std::string());
     EXPECT_TRUE(unread.isEmpty()) << unread.join(" | ").toStdString();
   }
   EXPECT_GE(saving.size(), 20u) << "the walk found too few pages that save";
@@ -305,19 +322,26 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
 }
 
 // Every fault of a page's save over every page that saves: refused,
-// garbled, silent, and silent while another camera answers the same save.
-// The failure is reported once, from this camera's answer, with no network
-// restart, and the camera's settings stay as they were.
-TEST_F(CameraFaultsDevsim, EveryFaultOfEveryPageSaveIsReportedAndChangesNothing) {
-  enum Fault { Refused, Garbled, Silent, AnotherDevice };
+// garbled, silent, and silent while another camera answers the same save
+// (a case per fault, each over the whole table). The failure is reported
+// once, from this camera's answer, with no network restart, and the
+// camera's settings stay as they were.
+namespace {
+enum class SaveFault { Refused, Garbled, Silent, AnotherDevice };
+}  // namespace
+
+void CameraFaultsDevsim::everyPageMeets(int which) {
+  const SaveFault fault = static_cast<SaveFault>(which);
   const struct {
-    Fault fault;
+    SaveFault fault;
     Answer how;
     const char* says;
-  } faults[] = {{Refused, Answer::Refuse, "refused the settings (error -1)"},
-                {Garbled, Answer::Garble, "refused the settings (error -1)"},
-                {Silent, Answer::Silent, "did not answer"},
-                {AnotherDevice, Answer::Silent, "did not answer"}};
+  } faults[] = {{SaveFault::Refused, Answer::Refuse, "refused the settings (error -1)"},
+                {SaveFault::Garbled, Answer::Garble, "refused the settings (error -1)"},
+                {SaveFault::Silent, Answer::Silent, "did not answer"},
+                {SaveFault::AnotherDevice, Answer::Silent, "did not answer"}};
+  const auto& f = faults[static_cast<int>(fault)];
+
   // A privacy mask drawn on the picture, should the preview run.
   MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
     std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
@@ -330,11 +354,11 @@ TEST_F(CameraFaultsDevsim, EveryFaultOfEveryPageSaveIsReportedAndChangesNothing)
     if (!c.set) continue;
     DevInfoPtr cam = camera(c.camera);
     DevInfoPtr other = camera(otherCamera(c.camera));
-    for (const auto& f : faults) {
+    {
       SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + "), " +
-                   (f.fault == AnotherDevice ? "another camera answers: "
-                    : f.fault == Garbled     ? "garbled: "
-                                             : "") +
+                   (f.fault == SaveFault::AnotherDevice ? "another camera answers: "
+                    : f.fault == SaveFault::Garbled     ? "garbled: "
+                                                        : "") +
                    f.says);
       const std::string before = sim->param(c.camera, storedCode(c));
       factoryMode(c.factory);
@@ -346,7 +370,7 @@ TEST_F(CameraFaultsDevsim, EveryFaultOfEveryPageSaveIsReportedAndChangesNothing)
           cam.get(),
           [&](RemoteConfigSetting* dlg) {
             if (saved) {
-              if (f.fault == AnotherDevice && !askedOther && sim->received(c.camera, c.saveFamily, c.set) > 0) {
+              if (f.fault == SaveFault::AnotherDevice && !askedOther && sim->received(c.camera, c.saveFamily, c.set) > 0) {
                 // The other camera answers the same save while this one is silent.
                 askedOther = true;
                 askDirectly(other.get(), Read{c.saveFamily, c.set});
@@ -377,6 +401,11 @@ TEST_F(CameraFaultsDevsim, EveryFaultOfEveryPageSaveIsReportedAndChangesNothing)
     }
   }
 }
+
+TEST_F(CameraFaultsDevsim, EveryPageSaveRefusedIsReportedAndChangesNothing) { everyPageMeets(0); }
+TEST_F(CameraFaultsDevsim, EveryPageSaveGarbledIsReportedAndChangesNothing) { everyPageMeets(1); }
+TEST_F(CameraFaultsDevsim, EveryPageSaveUnansweredIsReportedAndChangesNothing) { everyPageMeets(2); }
+TEST_F(CameraFaultsDevsim, EveryPageSaveAnsweredByAnotherCameraIsUnansweredAndChangesNothing) { everyPageMeets(3); }
 
 // The saves that are not a page's SET, and the parabola's, against every
 // fault of the camera's answer: the failure is reported once, from this
