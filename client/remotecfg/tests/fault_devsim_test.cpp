@@ -14,6 +14,7 @@
 // back by the answer router to the read or save that asked.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -266,6 +267,7 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
     factoryMode(k.factory);
     QList<int> pages;
     int at = -1, settled = 0;
+    QElapsedTimer shownAt;
     bool selected = false;
     QStringList unread;
     const bool ok = rcwalk::openAndRun(
@@ -296,13 +298,20 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
             const bool failed = dlg->shownPage() == wait && wait->failureShown();
             if (!shown && !failed) return false;
             // A page may build its buttons a moment after it shows.
-            if (shown && !saveButton(page) && ++settled < 25) return false;
+            if (shown && !saveButton(page)) {
+              if (!settled++) shownAt.start();
+              if (shownAt.elapsed() < 3000) return false;
+            }
             if (failed) unread << QString::number(id) + ": " + wait->waitText();
             if (shown && saveButton(page)) saving[id].insert(k.camera);
             ++at;
             selected = false;
           }
-          return true;
+          // Pages filed later (a capability the device reported since) are
+          // walked too.
+          for (int later : dlg->filedPages())
+            if (!pages.contains(later)) pages.append(later);
+          return at == pages.size();
         },
         200000);
     EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages"
@@ -391,9 +400,10 @@ void CameraFaultsDevsim::everyPageMeets(int which) {
           },
           15000);
       EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
-      ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
-      EXPECT_TRUE(rcwalk::outcomes()[0].startsWith("Error|")) << rcwalk::outcomes()[0].toStdString();
-      EXPECT_TRUE(rcwalk::outcomes()[0].contains(f.says)) << rcwalk::outcomes()[0].toStdString();
+      EXPECT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+      const QString told = rcwalk::outcomes().value(0);
+      EXPECT_TRUE(told.startsWith("Error|")) << told.toStdString();
+      EXPECT_TRUE(told.contains(f.says)) << told.toStdString();
       EXPECT_NE(restartText, "Restarting the network, please wait...") << "no restart after a failed save";
       EXPECT_GE(sim->received(c.camera, c.saveFamily, c.set), 1);
       EXPECT_EQ(sim->param(c.camera, storedCode(c)), before);
