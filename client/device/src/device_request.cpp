@@ -662,7 +662,13 @@ bool isXmlElementText(const QByteArray& text) { return wellFormedWithAnElement(t
 bool isXmlElementText(const QString& text) { return wellFormedWithAnElement(text); }
 
 bool PageExchange::isAnswerDocument(const QByteArray& text) {
-  return text.trimmed().isEmpty() || isXmlElementText(text);
+  // A cloud answer keeps the NUL that ended it; a device may send its
+  // result with more elements beside it.
+  QByteArray t = text;
+  while (!t.isEmpty() && (t.endsWith('\0') || t.endsWith(' ') || t.endsWith('\r') || t.endsWith('\n') || t.endsWith('\t')))
+    t.chop(1);
+  if (t.trimmed().isEmpty() || isXmlElementText(t)) return true;
+  return !t.trimmed().startsWith("<?xml") && isXmlElementText("<answer>" + t + "</answer>");
 }
 
 int PageExchange::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill, const SaveTexts& texts) {

@@ -294,6 +294,14 @@ TEST_F(PageExchangeTest, AReportedSaveShowsTheDevicesOutcomeThroughThePresenter)
       // is not taken.
       {"torn", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&"); },
        0, {"Error: Failed\ngarbled", "reported 222 not taken"}},
+      // A cloud answer keeps its ending NUL; a result may come with more
+      // elements beside it.
+      {"an element ended by a NUL", 0, kSaveTexts,
+       [](PageExchangeTest& t) { t.answer(11, 222, 0, QByteArray("<RESPONSE_PARAM Result=\"0\"/>\0", 30)); }, 0,
+       {"Done: Saved", "reported 222 taken"}},
+      {"two elements", 0, kSaveTexts,
+       [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\"/>\r\n<Extra A=\"1\"/>"); }, 0,
+       {"Done: Saved", "reported 222 taken"}},
       {"no text (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, {}); }, 0,
        {"Done: Saved", "reported 222 taken"}},
       {"an element (parsed)", 0, kSaveTexts, [](PageExchangeTest& t) { t.answer(11, 222, 0, "<RESPONSE_PARAM Result=\"0\"/>"); },
