@@ -65,7 +65,6 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
     return i >= 0 && i < m_alarmInNum && m_alarmInSipIds ? &m_alarmInSipIds[i] : nullptr;
   }
   GB28181EditVideoChnDlg* channelDialog() const { return m_editChnDlg; }
-  GB28181EditVideoInputDlg* inputDialog() const { return m_editInputDlg; }
   QList<QWidget*> gbControls() const;
 
   // The form.

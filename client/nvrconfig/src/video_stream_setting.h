@@ -97,10 +97,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   bool saving() const { return m_io.saving(); }
   const EncodeCapability* capability(int slot) const;
   QString bestParameter() const { return m_strBestParameter; }
-  int mainBitRateMin() const { return m_nMainBitRateMin; }
   int mainBitRateMax() const { return m_nMainBitRateMax; }
-  int subBitRateMin() const { return m_nSubBitRateMin; }
-  int subBitRateMax() const { return m_nSubBitRateMax; }
   QSysCnfChannelSel* channelSelDlg() const { return m_pChannelSel; }
   static void setChannelLookup(std::function<ORV_DEV_INFO*(const QString& key)> lookup);
 

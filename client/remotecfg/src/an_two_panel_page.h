@@ -37,7 +37,6 @@ class AN_TwoPanelPage : public AL_AnalysisPage {
   int regionTabIndex() const { return m_regionTabIndex; }
   int crossTabIndex() const { return m_crossTabIndex; }
   QVector<QPoint> storedRegion() const { return QVector<QPoint>(m_regionPoints, m_regionPoints + 8); }
-  QVector<QPoint> storedLine() const { return {m_linePoints[0], m_linePoints[1]}; }
 
  public slots:
   void onTabwidget_currentChange(int index);

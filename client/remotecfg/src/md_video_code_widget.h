@@ -102,7 +102,6 @@ class MD_VideoCode_Widget : public MD_MediaPage {
   const Controls& controls() const { return c; }
   // The capability table slot (null when empty).
   const MdVideoCapEntry* slot(int k) const;
-  int defaultPrivateDataIndex() const { return m_defaultPrivateData; }
   // The previews of the render kind in force (null when none).
   QWidget* mainView() const;
   QWidget* subView() const;

@@ -37,7 +37,6 @@ class MD_AudioCode_Widget : public MD_MediaPage {
   QString audioText() const;
 
   bool isBuilt() const { return controlsBuilt(); }
-  const QList<AudioCapItem>& capItems() const { return m_capItems; }
   QComboBox* enableBox() const { return m_cbxEnable; }
   QComboBox* typeBox() const { return m_cbxType; }
   QComboBox* sampleRateBox() const { return m_cbxSampleRate; }

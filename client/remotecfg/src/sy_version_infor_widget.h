@@ -45,7 +45,6 @@ class SY_VersionInfor_Widget : public RemoteCfg_Widget {
   QLineEdit* hardwareVersionField() const { return m_lineEditHwVersion; }
   QLabel* audioLabel() const { return m_lblAudio; }
   QLabel* lightTypeLabel() const { return m_lblLightType; }
-  QLabel* brightnessLabel() const { return m_lblBrightness; }
   QLabel* hardwareVersionLabel() const { return m_lblHwVersion; }
   QGroupBox* functionGroup() const { return m_grpFunction; }
   QLabel* authorisedLabel() const { return m_lblAuthorised; }

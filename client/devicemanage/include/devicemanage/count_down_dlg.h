@@ -17,7 +17,6 @@ class CCountDownDlg : public DropShadowWidget {
 
   // The tick (1000 ms; tests make it shorter). Restarts the count-down.
   void setTickInterval(int ms);
-  int timeCount() const { return m_timeCount; }
   QTimer* timer() const { return m_timer; }
 
   QPushButton* m_btnClose = nullptr;

@@ -128,7 +128,6 @@ class DeviceManageWidget : public QWidget {
   // in front when it was shown last, which may have gone).
   QNvrWebMessageBox* hintBox() const;
   QCheckBox* searchAllBox() const { return m_searchAllChk; }
-  QCheckBox* addedAllBox() const { return m_addedAllChk; }
   QVector<TLocalIPInfo> freeAddresses();
   void setFreeAddresses(const QVector<TLocalIPInfo>& list);
   QTimer* freeAddressTimer() const { return m_freeIPTimer; }

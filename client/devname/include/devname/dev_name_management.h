@@ -66,7 +66,6 @@ class DevNameManagement : public QObject {
   QTimer* restoreRetryTimer() { return &m_restoreRetry; }
   static constexpr int kRestoreRetryMaxMs = 5 * 60 * 1000;
   int checkInterval() const { return m_checkInterval; }
-  void setCheckInterval(int ms) { m_checkInterval = ms; }
   QList<DevNameManager*> runningManagers() const { return m_mapManager.values(); }
   QStringList channelQueue() const { return m_mapChannelQueue.keys(); }
 

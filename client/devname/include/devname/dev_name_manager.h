@@ -56,7 +56,6 @@ class DevNameManager : public QObject {
   ORV_DEV_INFO* boundDevice() const { return m_pDevInfo; }
   bool isListening() const { return m_bConnected; }
   bool waitsForSetAnswer() const { return m_bWaitSetResponse; }
-  QMap<int, QString> pendingTitles() const { return m_mapChannelTitle; }
   TTimer* responseTimer() const { return m_timer; }
 
   // The exchange's window: kExchangeWindowMs, or deviceAnswerDeadlineMs()

@@ -48,9 +48,7 @@ class EditChannelNameDlg : public DropShadowWidget, public OsdInfoMapOwner {
   void resetOsdInfo();
 
   QSysCnfChannelSel* channelSelector() const { return m_channelSel; }
-  bool waitsForOsd() const { return m_bWaitOsdResponse; }
   bool saving() const;
-  bool isBatchQuery() const { return m_bBatchQuery; }
 
  public slots:
   void onbtnCloseclicked();
