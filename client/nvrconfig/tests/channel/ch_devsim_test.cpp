@@ -242,6 +242,7 @@ TEST_F(ChannelDevsim, AFailedDeletionChangesNothingAndSaysWhy) {
     QString status;  // empty: starts with what + " It answered with error"
   } cases[] = {
       {"refused", oltest::Devsim::Answer::Refuse, false, QString()},
+      {"garbled", oltest::Devsim::Answer::Garble, false, QString()},
       {"silent", oltest::Devsim::Answer::Silent, false, what + " It did not answer."},
       {"another NVR's answer", oltest::Devsim::Answer::Silent, true, what + " It did not answer."},
   };
