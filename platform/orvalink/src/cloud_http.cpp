@@ -65,7 +65,8 @@ CloudSettings &cloudSettings() {
     static std::once_flag env;
     std::call_once(env, [] {
         static const char *keys[] = {"http.connect_timeout_ms", "http.timeout_ms", "http.ca_file",
-                                     "session.refresh_margin_s", "push.plain_ws"};
+                                     "session.refresh_margin_s", "session.min_renew_gap_s",
+                                     "push.plain_ws"};
         for (const char *k : keys) {
             std::string name = "ORVALINK_CLOUD_";
             for (const char *p = k; *p; ++p)
@@ -88,6 +89,9 @@ bool applyCloudSetting(const std::string &key, const std::string &value) {
     } else if (key == "session.refresh_margin_s") {
         if (!parseInt(value, 0, 86400, v)) return false;
         s.refreshMarginS = v;
+    } else if (key == "session.min_renew_gap_s") {
+        if (!parseInt(value, 1, 86400, v)) return false;
+        s.minRenewGapS = v;
     } else if (key == "push.plain_ws") {
         if (value != "0" && value != "1") return false;
         s.plainWs = value == "1";
@@ -132,8 +136,6 @@ bool baseUrlOf(const std::string &host, std::string &base) {
     base = scheme + "://" + rest;
     return true;
 }
-
-uint64_t cancelEpoch() { return g_cancelEpoch.load(); }
 
 void cancelInFlight() { ++g_cancelEpoch; }
 
@@ -253,11 +255,6 @@ void Worker::cancel(const std::string &tag) {
         else
             ++it;
     }
-}
-
-void Worker::cancelAll() {
-    std::lock_guard<std::mutex> l(m_);
-    jobs_.clear();
 }
 
 void Worker::cancelAllAndWait(int timeoutMs) {

@@ -21,6 +21,8 @@ struct CloudSettings {
     std::atomic<int> connectTimeoutMs{5000};
     std::atomic<int> timeoutMs{15000};
     std::atomic<int> refreshMarginS{120};
+    // The shortest time between two scheduled token renewals.
+    std::atomic<int> minRenewGapS{10};
     std::atomic<bool> plainWs{false};
     std::mutex mutex;
     std::string caFile;
@@ -49,12 +51,11 @@ struct HttpAnswer {
 };
 
 // One request. headers: "Name: value" lines. The transfer ends early with
-// OL_HTTP_ERR_CANCELLED once cancelEpoch() moves past the value it had at the
-// start (OL_StopAll, OL_CloudLogout, OL_Cleanup).
+// OL_HTTP_ERR_CANCELLED once cancelInFlight() was called after it started
+// (OL_StopAll, OL_CloudLogout, OL_Cleanup).
 HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
                        const std::vector<std::string> &headers);
 
-uint64_t cancelEpoch();
 void cancelInFlight();
 
 // Masks a URL's query values for a log line ("?a=***&b=***").
@@ -68,8 +69,7 @@ public:
     ~Worker();
     void post(const std::string &tag, int delayMs, std::function<void()> job);
     void cancel(const std::string &tag);
-    void cancelAll();
-    // cancelAll, then waits (at most timeoutMs) for a job already running to
+    // Cancels every queued job, then waits (at most timeoutMs) for a job already running to
     // return, so nothing of the layer runs once the host shuts it down. From a
     // job itself it only cancels.
     void cancelAllAndWait(int timeoutMs);

@@ -213,16 +213,29 @@ void renewRefusedToken(const std::string &token) {
     worker().post("renew", 0, [generation] { renewToken(generation); });
 }
 
+// When a token that has `left` seconds to live is renewed: `margin` seconds
+// before it expires, or at half of what it has left when that is sooner
+// than the margin allows (a token living less than twice the margin), and
+// never sooner than minGap seconds from now. Each renewal schedules the next,
+// so a cloud handing out short-lived tokens gets at most one renewal every
+// minGap seconds.
+int64_t renewalDelay(int64_t left, int64_t margin, int64_t minGap) {
+    int64_t due = left - margin;
+    if (due < left / 2) due = left / 2;
+    if (due < minGap) due = minGap;
+    if (due > 24 * 3600) due = 24 * 3600;
+    return due;
+}
+
 void scheduleRenewal(uint64_t generation) {
     Session &s = session();
     int64_t due;
     {
         std::lock_guard<std::mutex> l(s.m);
         if (s.generation != generation || !s.keeper || s.refresh.empty() || s.expiresAt <= 0) return;
-        due = s.expiresAt - cloudSettings().refreshMarginS.load() - nowSeconds();
+        due = renewalDelay(s.expiresAt - nowSeconds(), cloudSettings().refreshMarginS.load(),
+                           cloudSettings().minRenewGapS.load());
     }
-    if (due < 1) due = 1;
-    if (due > 24 * 3600) due = 24 * 3600;
     worker().cancel("renew");
     worker().post("renew", static_cast<int>(due * 1000), [generation] { renewToken(generation); });
 }
@@ -292,18 +305,6 @@ std::string integerText(double value) {
     // Both bounds are powers of two, so exact as doubles; NaN fails both.
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return std::string();
     return std::to_string(static_cast<long long>(value));
-}
-
-std::string jsonText(const std::string &json, const char *member) {
-    cJSON *root = cJSON_Parse(json.c_str());
-    const cJSON *v = root ? cJSON_GetObjectItemCaseSensitive(root, member) : nullptr;
-    std::string out;
-    if (cJSON_IsString(v))
-        out = v->valuestring;
-    else if (cJSON_IsNumber(v))
-        out = integerText(v->valuedouble);
-    cJSON_Delete(root);
-    return out;
 }
 
 void deliverAux(int type, const void *data, size_t length) {

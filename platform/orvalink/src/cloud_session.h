@@ -38,9 +38,6 @@ int cloudRequest(int method, int mode, const std::string &path, const std::strin
 // Hands one answer to the AUX-response callback.
 void deliverAux(int type, const void *data, size_t length);
 
-// Text of a JSON member (empty when absent or not a string).
-std::string jsonText(const std::string &json, const char *member);
-
 // The decimal text of a JSON number's whole part; empty when the number is
 // not finite or lies outside the 64-bit integer range.
 std::string integerText(double value);

@@ -11,6 +11,18 @@ using namespace cloudtest;
 
 namespace {
 
+// The renewal's margin and shortest gap for one test, put back at its end.
+struct RenewalSettings {
+    RenewalSettings(const char *marginS, const char *minGapS) {
+        EXPECT_EQ(OL_SetCloudSetting("session.refresh_margin_s", marginS), 0);
+        EXPECT_EQ(OL_SetCloudSetting("session.min_renew_gap_s", minGapS), 0);
+    }
+    ~RenewalSettings() {
+        OL_SetCloudSetting("session.refresh_margin_s", "120");
+        OL_SetCloudSetting("session.min_renew_gap_s", "10");
+    }
+};
+
 class CloudSessionTest : public CloudFixture {
 protected:
     void SetUp() override {
@@ -169,7 +181,7 @@ TEST_F(CloudSessionTest, UnencodedTokensAreRefusedEncodedOnesTaken) {
 TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
     cloud.Stop();
     startCloud(defaultSeed("", R"(,"tokenLifetime":4)"));
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "3"), 0);
+    const RenewalSettings settings("3", "1");
     J first(signIn());
     char before[1024];
     ASSERT_GT(OL_GetAccessToken(before), 0);
@@ -189,7 +201,45 @@ TEST_F(CloudSessionTest, TheLayerRenewsTheTokenAndHandsTheAnswerOverAs8272) {
     // The business service takes the new token.
     EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200);
     OL_Call198();
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
+}
+
+// A token that lives less than the renewal margin is renewed at half of its
+// life, and never sooner than the shortest gap after the last renewal: a
+// cloud handing out tokens of a few seconds (or of 100 s, with the margin
+// of 120 s) got one renewal every second. Counted at the cloud over a few
+// seconds of each session.
+TEST_F(CloudSessionTest, AShortLivedTokenIsRenewedAtHalfItsLifeAndNoMoreOftenThanTheGap) {
+    const struct Row {
+        const char *name;
+        int lifetimeS;
+        const char *minGapS;
+        int most;  // renewals in the window at most (one every second before)
+    } rows[] = {
+        {"half of a 6 s life", 6, "1", 3},       // at 3 s and 6 s
+        {"a 2 s life, gap of 3 s", 2, "3", 3},  // at 3 s and 6 s, not at 1 s
+    };
+    constexpr int kWindowMs = 7500;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.Stop();
+        startCloud(defaultSeed("", ",\"tokenLifetime\":" + std::to_string(row.lifetimeS)));
+        const RenewalSettings settings("120", row.minGapS);
+        AuxLog::instance().clear();
+        signIn();
+        const auto until = Clock::now() + std::chrono::milliseconds(kWindowMs);
+        // The window is waited out whole: what is counted is how often the
+        // layer renews in it.
+        waitUntil([&] { return Clock::now() >= until; }, kWindowMs + 1000);
+        OL_Call198();
+        J reqs(received("/kalmora-member-auth/oauth/token"));
+        int renewals = 0;
+        for (int i = 0; i < reqs.size("requests"); ++i)
+            if (reqs.str("requests." + std::to_string(i) + ".body").rfind("grant_type=kalmora_refresh_token", 0) == 0)
+                ++renewals;
+        EXPECT_GE(renewals, 1) << "the token was never renewed";
+        EXPECT_LE(renewals, row.most) << "renewals in " << kWindowMs << " ms";
+        EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_TOKEN).size(), static_cast<size_t>(renewals));
+    }
 }
 
 // The cloud refuses the access token mid-session (revoked, or its clock ran
@@ -213,7 +263,7 @@ TEST_F(CloudSessionTest, ARefusedAccessTokenIsRenewedAtOnce) {
 TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
     cloud.Stop();
     startCloud(defaultSeed("", R"(,"tokenLifetime":4)"));
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "3"), 0);
+    const RenewalSettings settings("3", "1");
     const struct Row {
         const char *name;
         const char *script;  // the token endpoint's answer to the renewal
@@ -271,7 +321,6 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
         EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), 1u);
     }
     OL_Call198();
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
 }
 
 TEST_F(CloudSessionTest, AnEmptyIotTokenIsFetchedAndHandedOverAs8275) {
@@ -407,7 +456,7 @@ TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
 TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
     cloud.Stop();
     startCloud(defaultSeed("", R"(,"tokenLifetime":3)"));
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "2"), 0);
+    const RenewalSettings settings("2", "1");
     signIn();
     // The renewal's request hangs in cloudsim for a while.
     cloud.Post("/_control/script",
@@ -428,7 +477,6 @@ TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
     OL_Call198();
-    ASSERT_EQ(OL_SetCloudSetting("session.refresh_margin_s", "120"), 0);
 }
 
 TEST_F(CloudSessionTest, DeviceListPagingStopsWhateverPagesSays) {

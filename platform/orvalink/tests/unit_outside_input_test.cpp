@@ -60,9 +60,6 @@ TEST(CloudJson, NumbersOutsideTheIntegerRangeGiveNoText) {
         {std::nan(""), ""},
     };
     for (const auto &c : cases) EXPECT_EQ(cloud::integerText(c.value), c.text) << c.value;
-    EXPECT_EQ(cloud::jsonText("{\"code\":1e300}", "code"), "");
-    EXPECT_EQ(cloud::jsonText("{\"code\":200}", "code"), "200");
-    EXPECT_EQ(cloud::jsonText("{\"code\":\"x\"}", "code"), "x");
 }
 
 TEST(CloudJson, ADeviceListWithAHugeNumericIdIsTakenWithoutThatRecord) {

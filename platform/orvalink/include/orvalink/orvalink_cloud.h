@@ -27,7 +27,9 @@
  *
  * Session. OL_SetCloudSession holds the tokens and the business domains.
  * Before the access token expires the layer renews it with the refresh grant
- * and hands the token answer to the AUX-response callback as type 8272 (the
+ * (session.refresh_margin_s before it expires; a token that lives less than
+ * twice that margin at half of its life; never sooner than
+ * session.min_renew_gap_s after the last renewal was scheduled) and hands the token answer to the AUX-response callback as type 8272 (the
  * same JSON as the token endpoint's). An access token the cloud refuses
  * (HTTP 401 to a request that carried the session's token) is renewed at
  * once, at most once in 10 seconds. A renewal the cloud refuses (HTTP 401,
@@ -84,7 +86,8 @@
  * with '.' as '_', upper case):
  *   http.connect_timeout_ms (5000), http.timeout_ms (15000),
  *   http.ca_file (""; empty: the system's trust store),
- *   session.refresh_margin_s (120), push.plain_ws (0).
+ *   session.refresh_margin_s (120), session.min_renew_gap_s (10),
+ *   push.plain_ws (0).
  */
 #ifndef ORVALINK_ORVALINK_CLOUD_H
 #define ORVALINK_ORVALINK_CLOUD_H
