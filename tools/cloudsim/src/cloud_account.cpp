@@ -339,6 +339,41 @@ void CloudService::registerControl(Router& r) {
     res.setJson(compact(QJsonObject{{"tokens", QJsonArray::fromStringList(tokensMade())}}));
   });
 
+  // The sessions the cloud knows (access and refresh tokens), to be handed
+  // to a cloudsim started in its place: a cloud that comes back after an
+  // outage still knows the sessions it gave out.
+  r.get("/_control/sessions", [this](HttpRequest&, HttpResponse& res) {
+    QJsonArray access, refresh;
+    for (auto it = access_.cbegin(); it != access_.cend(); ++it)
+      access.append(QJsonObject{{"token", it.key()}, {"userId", it->userId}, {"expiresAt", it->expiresAt}});
+    for (auto it = refresh_.cbegin(); it != refresh_.cend(); ++it)
+      refresh.append(QJsonObject{{"token", it.key()}, {"userId", it.value()}});
+    res.setJson(compact(QJsonObject{{"access", access}, {"refresh", refresh}}));
+  });
+
+  r.put("/_control/sessions", [this](HttpRequest& req, HttpResponse& res) {
+    const QJsonDocument doc = QJsonDocument::fromJson(req.body);
+    if (!doc.isObject() || !doc.object().value("access").isArray() || !doc.object().value("refresh").isArray()) {
+      res = HttpResponse::error(400, "the sessions must be {\"access\":[...],\"refresh\":[...]}");
+      return;
+    }
+    QHash<QString, Session> access;
+    QHash<QString, QString> refresh;
+    for (const QJsonValue& v : doc.object().value("access").toArray()) {
+      const QJsonObject o = v.toObject();
+      if (o.value("token").toString().isEmpty()) continue;
+      access[o.value("token").toString()] =
+          Session{o.value("userId").toString(), static_cast<qint64>(o.value("expiresAt").toDouble())};
+    }
+    for (const QJsonValue& v : doc.object().value("refresh").toArray()) {
+      const QJsonObject o = v.toObject();
+      if (!o.value("token").toString().isEmpty()) refresh[o.value("token").toString()] = o.value("userId").toString();
+    }
+    access_ = access;
+    refresh_ = refresh;
+    res.setJson(compact(QJsonObject{{"ok", true}, {"access", access_.size()}, {"refresh", refresh_.size()}}));
+  });
+
   r.post("/_control/tokens/expire", [this](HttpRequest&, HttpResponse& res) {
     for (Session& s : access_) s.expiresAt = 0;
     for (auto it = pushTokens_.begin(); it != pushTokens_.end(); ++it) it.value() = 0;

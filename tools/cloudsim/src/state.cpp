@@ -6,6 +6,10 @@ namespace cloudsim {
 
 bool ScriptEntry::matches(const HttpRequest& request) const {
   if (!method.isEmpty() && method != "*" && method != request.method) return false;
+  for (const auto& item : query)
+    if (!request.query.hasQueryItem(item.first) ||
+        request.query.queryItemValue(item.first, QUrl::FullyDecoded) != item.second)
+      return false;
   if (path.endsWith('*')) return request.path.startsWith(path.left(path.size() - 1));
   return request.path == path;
 }
@@ -17,6 +21,19 @@ bool ScriptEntry::fromJson(const QJsonObject& o, ScriptEntry* out, QString* erro
   if (e.path.isEmpty() || !e.path.startsWith('/')) {
     *error = "a script entry needs a \"path\" starting with /";
     return false;
+  }
+  const QJsonValue query = o.value("query");
+  if (!query.isUndefined() && !query.isObject()) {
+    *error = "\"query\" must be an object of item values";
+    return false;
+  }
+  const QJsonObject items = query.toObject();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    if (!it.value().isString()) {
+      *error = "a \"query\" item's value must be a string";
+      return false;
+    }
+    e.query.append(qMakePair(it.key(), it.value().toString()));
   }
   const QString action = o.value("action").toString("respond");
   if (action == "respond")
@@ -62,6 +79,11 @@ QJsonObject ScriptEntry::toJson() const {
   QJsonObject o;
   o["method"] = QString::fromLatin1(method);
   o["path"] = path;
+  if (!query.isEmpty()) {
+    QJsonObject q;
+    for (const auto& item : query) q[item.first] = item.second;
+    o["query"] = q;
+  }
   o["action"] = names[static_cast<int>(action)];
   o["status"] = status;
   o["body"] = QString::fromUtf8(body);

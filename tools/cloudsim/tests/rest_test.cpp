@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -220,6 +221,57 @@ TEST_F(CloudRestTest, TheDeviceListPagedByFewerThanAsked) {
   ASSERT_EQ(last.size(), 30);
   EXPECT_EQ(last.at(0).toObject().value("devId").toInt(), 220);
   EXPECT_TRUE(page(5).value("records").toArray().isEmpty());
+}
+
+// A script entry with query items answers only the requests that carry them
+// (the second page of a list), and one with a malformed "query" is refused.
+TEST_F(CloudRestTest, AScriptWithQueryItemsAnswersOnlyThoseRequests) {
+  const std::string h = "Authorization: Bearer " + login();
+  ASSERT_EQ(cloud.Post("/_control/script", R"({"method":"GET","path":"/kalmora-member-device/device/list",
+      "query":{"current":"2"},"times":-1,"status":500,"json":{"code":500,"msg":"busy"}})")
+                .status,
+            200);
+  auto status = [&](const std::string& q) {
+    return cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/list?" + q), "",
+                                     "application/json", 5000, {h})
+        .status;
+  };
+  EXPECT_EQ(status("current=1&size=100"), 200);
+  EXPECT_EQ(status("current=2&size=100"), 500);
+  EXPECT_EQ(status("size=100&current=2"), 500) << "the items in any order";
+  EXPECT_EQ(status("current=2&size=100"), 500) << "every time";
+  EXPECT_EQ(status("current=3&size=100"), 200);
+  for (const char* bad : {R"({"path":"/x","query":"current=2"})", R"({"path":"/x","query":{"current":2}})"})
+    EXPECT_EQ(cloud.Post("/_control/script", bad).status, 400) << bad;
+}
+
+// The sessions a cloud gave out, handed to the cloud started in its place,
+// are its sessions: a client signed in before an outage goes on after it.
+TEST_F(CloudRestTest, SessionsHandedToACloudStartedAgainStandThere) {
+  const std::string token = login();
+  const std::string path = "/kalmora-member-device/device/list?current=1&size=100";
+  const std::string sessions = cloud.Get("/_control/sessions").body;
+  const int port = cloud.port();
+  cloud.Stop();
+  std::string error;
+  ASSERT_TRUE(cloud.Start(&error, {"--seed", seed, "--port", std::to_string(port)})) << error;
+  auto list = [&] {
+    return cloudsim_testing::Request("GET", cloud.Url(path), "", "application/json", 5000,
+                                     {"Authorization: Bearer " + token})
+        .status;
+  };
+  EXPECT_EQ(list(), 401) << "a new cloud knows no session";
+  EXPECT_EQ(cloud.Put("/_control/sessions", "[]").status, 400);
+  ASSERT_EQ(cloud.Put("/_control/sessions", sessions).status, 200);
+  EXPECT_EQ(list(), 200);
+  const QJsonObject kept = json(cloud.Get("/_control/sessions").body);
+  ASSERT_EQ(kept.value("refresh").toArray().size(), 1);
+  const auto renewed = cloud.Post("/kalmora-member-auth/oauth/token",
+                                  "grant_type=kalmora_refresh_token&refresh_token=" +
+                                      QUrl::toPercentEncoding(kept.value("refresh").toArray().at(0).toObject().value("token").toString())
+                                          .toStdString(),
+                                  "application/x-www-form-urlencoded");
+  EXPECT_EQ(json(renewed.body).value("code").toInt(), 200) << renewed.body;
 }
 
 TEST_F(CloudRestTest, FirmwareCheckAndDownloadWithARange) {

@@ -22,6 +22,9 @@ struct ScriptEntry {
   };
   QByteArray method;   // empty or "*": any method
   QString path;        // exact path, or a prefix ending in "*"
+  // Query items the request must carry with these values (the others are
+  // not looked at), e.g. {"current":"2"} for the second page of a list.
+  QList<QPair<QString, QString>> query;
   Action action = Action::Respond;
   int status = 200;
   QByteArray body;
@@ -32,7 +35,8 @@ struct ScriptEntry {
   bool matches(const HttpRequest& request) const;
   // Reads the control interface's JSON form:
   //   {"method":"POST","path":"/sa","action":"respond|delay|hang|close","status":500,
-  //    "body":"text" | "json":{...}, "headers":{"X":"y"}, "delayMs":0, "times":1}
+  //    "body":"text" | "json":{...}, "headers":{"X":"y"}, "delayMs":0, "times":1,
+  //    "query":{"current":"2"}}
   static bool fromJson(const QJsonObject& o, ScriptEntry* out, QString* error);
   QJsonObject toJson() const;
 };
