@@ -4266,6 +4266,18 @@ Current scheme:</source>
         <translation>Список устройств получен не полностью; устройства, которых в нём нет, сохранены</translation>
     </message>
     <message>
+        <source>%1 (cloud not reachable)</source>
+        <translation>%1 (облако недоступно)</translation>
+    </message>
+    <message>
+        <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
+        <translation>Облако недоступно. Облачные устройства сохранены; они вернутся сами, когда облако снова ответит.</translation>
+    </message>
+    <message>
+        <source>The cloud answers again.</source>
+        <translation>Облако снова отвечает.</translation>
+    </message>
+    <message>
         <source>The device list could not be refreshed; the devices shown are kept</source>
         <translation>Не удалось обновить список устройств; показанные устройства сохранены</translation>
     </message>

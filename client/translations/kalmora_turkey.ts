@@ -4266,6 +4266,18 @@ Geçerli plan:</translation>
         <translation>Cihaz listesi tam okunamadı; listede olmayan cihazlar korundu</translation>
     </message>
     <message>
+        <source>%1 (cloud not reachable)</source>
+        <translation>%1 (buluta ulaşılamıyor)</translation>
+    </message>
+    <message>
+        <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
+        <translation>Buluta ulaşılamıyor. Bulut cihazları korunuyor; bulut yeniden yanıt verdiğinde kendiliğinden geri gelirler.</translation>
+    </message>
+    <message>
+        <source>The cloud answers again.</source>
+        <translation>Bulut yeniden yanıt veriyor.</translation>
+    </message>
+    <message>
         <source>The device list could not be refreshed; the devices shown are kept</source>
         <translation>Cihaz listesi yenilenemedi; gösterilen cihazlar korundu</translation>
     </message>

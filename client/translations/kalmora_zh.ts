@@ -4267,6 +4267,18 @@ Current scheme:</source>
         <translation>未能完整读取设备列表；列表中没有的设备已保留</translation>
     </message>
     <message>
+        <source>%1 (cloud not reachable)</source>
+        <translation>%1（无法连接云端）</translation>
+    </message>
+    <message>
+        <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
+        <translation>无法连接云端。云端设备保留；云端恢复响应后将自动恢复。</translation>
+    </message>
+    <message>
+        <source>The cloud answers again.</source>
+        <translation>云端已恢复响应。</translation>
+    </message>
+    <message>
         <source>The device list could not be refreshed; the devices shown are kept</source>
         <translation>未能刷新设备列表；已保留当前显示的设备</translation>
     </message>

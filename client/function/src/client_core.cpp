@@ -137,6 +137,7 @@ KalmoraClientFunction::KalmoraClientFunction(QWidget* mainWindow) : QObject(null
             &KalmoraClientFunction::signalGetNVRChannelNameResult);
     connect(m_pWebSocketClient, &WebSocketClient::signalModifyNVRChannelNameResult, this,
             &KalmoraClientFunction::signalModifyNVRChannelNameResult);
+    connect(m_pWebSocketClient, &WebSocketClient::signalLinkDropped, this, &KalmoraClientFunction::pushLinkDropped);
   }
 
   initSdk();
@@ -870,6 +871,58 @@ void KalmoraClientFunction::setRequestObserver(RequestObserver observer) {
   requestObserverSlot() = std::move(observer);
 }
 
+void cloudreq::noteAnswer(int mode, int rc, bool answered) {
+  // Not waited for: a core that is going away (its destructor holds or waits
+  // for the lock) learns nothing more, and a caller that holds the lock
+  // already (an SDK callback) does not wait behind that writer.
+  QReadWriteLock& lock = KalmoraClientFunction::callbackLock();
+  if (!lock.tryLockForRead()) return;
+  if (g_clientFunction) g_clientFunction->noteCloudAnswer(mode, rc, answered);
+  lock.unlock();
+}
+
+void KalmoraClientFunction::noteCloudAnswer(int mode, int rc, bool answered) {
+  if (mode != OL_MODE_ACCOUNT && mode != OL_MODE_BUSINESS) return;
+  bool reachable;
+  if (answered)
+    reachable = true;
+  else if (rc == OL_HTTP_ERR_CONNECT || rc == OL_HTTP_ERR_TIMEOUT)
+    reachable = false;
+  else
+    return;  // no request went out, or one that was stopped: nothing learnt
+  if (!hasCloudSession()) return;
+  if (m_cloudReachable.exchange(reachable) == reachable) return;
+  if (reachable)
+    qCInfo(lcFunction, "cloud: the cloud answers again");
+  else
+    qCWarning(lcFunction, "cloud: the cloud cannot be reached (%d)", rc);
+  const uint64_t generation = m_sessionGeneration.load();
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation, reachable] {
+        if (generation != m_sessionGeneration.load() || m_bExit) return;
+        // What the cloud said meanwhile may have changed it back.
+        if (m_cloudReachable.load() != reachable) return;
+        emit signalCloudReachChanged(reachable);
+        if (!reachable) return;
+        // Back: the lists and the push link are brought up to date.
+        refreshCloudDataNow();
+        if (m_pWebSocketClient && !m_pWebSocketClient->isValid()) {
+          m_bConnectPush = true;
+          wakeWorker();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void KalmoraClientFunction::pushLinkDropped() {
+  if (!hasCloudSession() || m_bExit) return;
+  if (m_pushReasked.isValid() && m_pushReasked.elapsed() < kPushReaskMs) return;
+  m_pushReasked.start();
+  m_bConnectPush = true;
+  wakeWorker();
+}
+
 void cloudreq::noteRequest(const char* path) {
   std::lock_guard<std::mutex> lock(g_requestObserverMutex);
   if (requestObserverSlot()) requestObserverSlot()(path);
@@ -947,7 +1000,8 @@ bool KalmoraClientFunction::checkNetwork() {
       if (t.before) qCDebug(lcFunction).noquote() << t.before;
       char* answer = nullptr;
       cloudreq::noteRequest("/");
-      OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
+      const int rc = OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
+      cloudreq::noteAnswer(t.mode, rc, answer != nullptr);
       if (answer) {
         OL_Free(answer);
         qCDebug(lcFunction).noquote() << t.success;

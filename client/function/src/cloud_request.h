@@ -13,6 +13,9 @@ namespace cloudreq {
 // is empty when no answer text came.
 // Tells the request observer (KalmoraClientFunction::setRequestObserver).
 void noteRequest(const char* path);
+// Tells the core whether the cloud answered a request of mode (rc: the SDK
+// call's value).
+void noteAnswer(int mode, int rc, bool answered);
 
 // The session the calling thread's requests belong to while a SessionPin
 // lives: its generation, and the access token they carry instead of the one
@@ -59,6 +62,7 @@ inline int request(int method, int mode, const char* path, const QByteArray& par
                     ? OL_HttpRequestWithToken(method, mode, path, params.constData(), pinned->token.constData(), &text)
                     : OL_HttpRequest(method, mode, path, params.constData(), &text);
   answer->clear();
+  noteAnswer(mode, r, text != nullptr);
   if (!text) return r;
   *answer = QByteArray(text);
   OL_Free(text);

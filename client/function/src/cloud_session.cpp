@@ -236,6 +236,8 @@ QByteArray KalmoraClientFunction::endSessionLocally() {
     m_scanSave.settle(false);
   }
   m_bRefreshCloud = false;
+  // The next session starts with a cloud that answered its sign-in.
+  m_cloudReachable = true;
   if (m_pRefreshTimer) m_pRefreshTimer->stop();
   if (m_pLowPowerTimer) m_pLowPowerTimer->stop();
   closePushLink();

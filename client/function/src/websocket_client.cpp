@@ -447,10 +447,12 @@ void WebSocketClient::slotWebSocketDisconnected() {
                                                      .arg(static_cast<int>(socket->closeCode()))
                                                      .arg(socket->closeReason().isEmpty() ? socket->errorString()
                                                                                           : socket->closeReason());
+  const bool dropped = socket && socket->closeCode() != QWebSocketProtocol::CloseCodeNormal;
   Close();
   m_reconn = 1;
   // No answer comes for what went out on the lost connection.
   expireRequests(true);
+  if (dropped) emit signalLinkDropped();
 }
 
 void WebSocketClient::slotWebSocketError(QAbstractSocket::SocketError error) {

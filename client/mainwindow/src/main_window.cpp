@@ -176,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   if (!core) core = new KalmoraClientFunction(this);
   if (core) {
     connect(core, &KalmoraClientFunction::signalGetNVRChannelNameResult, this, &MainWindow::slotGetNVRChannelNameResult);
+    connect(core, &KalmoraClientFunction::signalCloudReachChanged, this, &MainWindow::slotCloudReachChanged);
     connect(core, &KalmoraClientFunction::signalCheckUpgradeVersionResult, this,
             &MainWindow::slotCheckUpgradeVersionResult);
     // The sign-out was shown when the session ended here: the server's answer
@@ -296,12 +297,29 @@ void MainWindow::setMenuButtonPicture(const QString& name) {
 }
 
 void MainWindow::setCloudUserButton(bool signedIn) {
-  ui->m_btnCloudUser->setIcon(QIcon(skinPath(signedIn ? QStringLiteral("CloudLogin.png")
-                                                      : QStringLiteral("CloudNotLogin.png"))));
+  // Signed in, but the cloud does not answer: the button says so.
+  const bool unreachable = signedIn && g_clientFunction && !g_clientFunction->cloudReachable();
+  ui->m_btnCloudUser->setIcon(QIcon(skinPath(signedIn && !unreachable ? QStringLiteral("CloudLogin.png")
+                                                                      : QStringLiteral("CloudNotLogin.png"))));
   ui->m_btnCloudUser->setIconSize(QSize(24, 24));
-  ui->m_btnCloudUser->setText(signedIn ? QString::fromUtf8(g_cloudUserName) : tr("Not Logged In"));
+  const QString user = QString::fromUtf8(g_cloudUserName);
+  ui->m_btnCloudUser->setText(!signedIn     ? tr("Not Logged In")
+                              : unreachable ? tr("%1 (cloud not reachable)").arg(user)
+                                            : user);
+  ui->m_btnCloudUser->setToolTip(unreachable ? cloudUnreachableText() : QString());
   // Without a login dialog the button only shows the state.
   ui->m_btnCloudUser->setEnabled(signedIn || static_cast<bool>(factories().login));
+}
+
+QString MainWindow::cloudUnreachableText() {
+  return tr("The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud "
+            "answers again.");
+}
+
+void MainWindow::slotCloudReachChanged(bool reachable) {
+  if (!g_isCloudLogin) return;
+  setCloudUserButton(true);
+  if (LiveViewPageIf* lv = liveView()) lv->showHint(reachable ? tr("The cloud answers again.") : cloudUnreachableText());
 }
 
 void MainWindow::loadClientSettings() {

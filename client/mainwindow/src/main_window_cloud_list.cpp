@@ -17,6 +17,7 @@
 
 #include "core/dev_info_row.h"
 #include "core/json_number.h"
+#include "core/stored_rows.h"
 #include "core/globals.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
@@ -560,9 +561,12 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
     const uint32_t pass = ++m_cloudListPass;
     const uint64_t seed = listSeed(m_devNameSynOsd);
     QStringList nvrKeys, serials;
+    std::vector<int> listed;
+    listed.reserve(list.size());
     for (const Entry& v : list) {
       DevInfoPtr dev = createCloudDevInfo(v);
       const int number = v.value(F::DevId).toInt();
+      listed.push_back(number);
       const QString key = keyOf(dev.get());
       if (isNVRDevice(dev.get()) || isMultiChannelDevice(dev.get())) nvrKeys.append(key);
       // A record still registered under the key (the sign-out drops the
@@ -581,10 +585,17 @@ void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
       }
     }
     settleCloudListApplied(pass);
+    QByteArray keptText;
+    if (!whole) {
+      std::sort(listed.begin(), listed.end());
+      keptText = keepUnlistedStoredDevices(listed);
+    }
     if (lv) lv->sortGroupItems(true);
     if (auto* dp = builtPage<PlaybackPageIf>(PAGE_DEVICE_PLAYBACK)) dp->sortGroupItems(true);
     reg->releaseDbDeviceCache();
     handCloudListToSdk(sdkText, whole);
+    // The devices kept from their rows are reached with their stored logins.
+    if (!keptText.isEmpty()) handCloudListToSdk(keptText, false);
     m_cloudListRegistryVersion = reg->version();
     if (g_clientFunction) {
       if (!serials.isEmpty()) g_clientFunction->query4GService(serials);
@@ -640,6 +651,47 @@ void MainWindow::handCloudListToSdk(const QByteArray& text, bool whole) {
     hubSdk().setCloudDeviceList(text.constData());
   else if (hubSdk().mergeCloudDeviceList)
     hubSdk().mergeCloudDeviceList(text.constData());
+}
+
+QByteArray MainWindow::keepUnlistedStoredDevices(const std::vector<int>& listed) {
+  DeviceRegistry* reg = registry();
+  if (!reg) return QByteArray();
+  std::vector<DbDevInfo> rows;
+  const storedrows::ReadResult read = storedrows::readDeviceRows(g_cloudUserName, &rows);
+  if (read.rc != 0) {
+    qCWarning(lcMainWindow, "MainWindow: the account's stored devices could not be read (error %d)", read.rc);
+    return QByteArray();
+  }
+  const QString defaultGroup = defaultGroupName();
+  QJsonArray entries;
+  for (const DbDevInfo& row : rows) {
+    if (row.type != DEV_KIND_CLOUD && row.type != DEV_KIND_CLOUD_NVR) continue;
+    const std::string id(row.devId, strnlen(row.devId, sizeof row.devId));
+    if (id.empty() || isChannelDevId(id.c_str())) continue;
+    int number = 0;
+    const char* end = id.data() + id.size();
+    const auto r = std::from_chars(id.data(), end, number);
+    char idBytes[16];
+    if (r.ec == std::errc() && r.ptr == end && numberText(number, idBytes) == id &&
+        std::binary_search(listed.begin(), listed.end(), number))
+      continue;
+    if (reg->cloudDevInfoByDevId(id.c_str())) continue;
+    DevInfoPtr dev = makeDevInfo();
+    devInfoFromRow(row, dev.get(), defaultGroup);
+    // Not heard of in this session: offline until a list or the push link
+    // tells otherwise.
+    dev->devIsOnline = 0;
+    dev->devChannelStates = "0";
+    if (registerOwnDevice(dev) != 0) continue;
+    if (LiveViewPageIf* lv = liveView()) lv->updateDeviceStatus(dev.get());
+    entries.append(QJsonObject{{QStringLiteral("devId"), QString::fromStdString(id)},
+                               {QStringLiteral("devLoginUser"), QString::fromUtf8(fieldBytes(dev->user))},
+                               {QStringLiteral("devLoginPassword"), QString::fromUtf8(fieldBytes(dev->password))}});
+  }
+  if (entries.isEmpty()) return QByteArray();
+  qCInfo(lcMainWindow, "MainWindow: %d stored devices the partial list did not name are kept",
+         static_cast<int>(entries.size()));
+  return QJsonDocument(entries).toJson(QJsonDocument::Compact);
 }
 
 void MainWindow::notePartialCloudList() {
@@ -782,6 +834,16 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
       setRecordOnlineStatus(dev, id, state, false);
     else
       setDevOnlineStatus(id.toUtf8().constData(), state, false);
+    // An NVR kept from its stored row (a partial list did not name it) has
+    // no channels yet: the first list that names it brings them.
+    if (dev->type == DEV_KIND_CLOUD_NVR && dev->channelCount == 0 && dev->isCorrectPassword &&
+        o.value(F::DevChannelCount).toInt() > 0) {
+      dev->channelCount = hub::boundedChannelCount(o.value(F::DevChannelCount).toInt(), kMaxChannels);
+      dev->devChannelStates = o.value(F::DevChannelStates).toString().left(kMaxChannels).toStdString();
+      addChannelRecords(dev.get());
+      refreshChannelStates(dev.get());
+      global->updateDeviceInfo(dev.get());
+    }
     if (dev->type == DEV_KIND_CLOUD_NVR && dev->devIsOnline == 1) {
       const QString states = o.value(F::DevChannelStates).toString();
       const int n = std::min<int>(states.size(), hub::boundedChannelCount(dev->channelCount, kMaxChannels));

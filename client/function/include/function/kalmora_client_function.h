@@ -41,6 +41,7 @@
 // and the environment variable KALMORA_CLOUD_URL (a base URL such as
 // http://127.0.0.1:18080) replaces all three.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QList>
 #include <QMutex>
@@ -185,6 +186,19 @@ class KalmoraClientFunction : public QObject {
   using ChannelRenameDone = std::function<void(bool taken, const QString& msg)>;
   bool renameNVRChannel(const TNVR_ChannelInfo& info, QObject* context, ChannelRenameDone done);
 
+  // ---- whether the cloud answers ----
+  // While a session stands: false from the first account or business
+  // request that got no answer (no connection, or none in time) until the
+  // next one that got any. The push link dropping asks the cloud for a push
+  // server at once (at most once in kPushReaskMs), so a cloud that went away
+  // is told within that request's connect time-out; while it is away the
+  // status tick asks again every 15 s, and the first answer brings the
+  // link and a refresh of the account's lists back.
+  bool cloudReachable() const { return m_cloudReachable.load(); }
+  // From cloudreq::request, on the thread that made the request.
+  void noteCloudAnswer(int mode, int rc, bool answered);
+  static constexpr int kPushReaskMs = 10000;
+
   // ---- read access ----
   const ClientInfo& clientInfo() const { return m_clientInfo; }
   bool hasCloudSession() const;
@@ -196,7 +210,6 @@ class KalmoraClientFunction : public QObject {
   WebSocketClient* webSocketClient() const { return m_pWebSocketClient; }
   TTimer* refreshTimer() const { return m_pRefreshTimer; }
   TTimer* lowPowerTimer() const { return m_pLowPowerTimer; }
-  TTimer* networkTimer() const { return m_pNetworkTimer; }
   bool workerRunning() const { return m_bWorkThreadRunning.load(); }
   int queued4GCount();
   QStringList queued4G();
@@ -256,6 +269,9 @@ class KalmoraClientFunction : public QObject {
   void signalGetFreeIPListResult(QVector<TLocalIPInfo> vecIpInfoList);
   void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
   void signalSignOutAnswered(int result, QString msg);
+  // The cloud stopped or started answering again (cloudReachable), on the
+  // core's thread, only while a session stands.
+  void signalCloudReachChanged(bool reachable);
   void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
 
  protected slots:
@@ -391,6 +407,11 @@ class KalmoraClientFunction : public QObject {
   // The push link is down: the worker asks for a push server (a cloud
   // request never runs on the GUI thread) and the GUI thread opens the link.
   std::atomic<bool> m_bConnectPush{false};
+  std::atomic<bool> m_cloudReachable{true};
+  // The push link dropped while the session stood: the push server is asked
+  // for at once, unless that was done less than kPushReaskMs ago.
+  void pushLinkDropped();
+  QElapsedTimer m_pushReasked;
   QList<QueuedSerial> m_purchaseQueue;
   // Logout bodies of sessions ended here, for the worker (m_requestMutex);
   // m_signOutSendMutex is held while one is taken and sent.

@@ -95,6 +95,9 @@ class WebSocketClient : public QObject {
  signals:
   void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
   void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
+  // The link ended without this side or a normal close ending it (the
+  // cloud went away, or refused the link).
+  void signalLinkDropped();
 
  private slots:
   void slotWebSocketConnected();

@@ -299,6 +299,12 @@ class MainWindow : public QMainWindow {
   bool removeCloudDevice(const QString& key);
   void handCloudListToSdk(const QByteArray& text, bool whole);
   void notePartialCloudList();
+  // After a partial first list (a sign-in): the account's stored devices
+  // that list did not name are shown from their rows, as they were stored
+  // (offline until a list or the push link says otherwise). listed: the
+  // IDs the list named, sorted. Returns the kept devices as list entries
+  // for the SDK (their credentials), a JSON array.
+  QByteArray keepUnlistedStoredDevices(const std::vector<int>& listed);
   // The lists' device rows the database's writer has not stored yet (their
   // outcome has not come back to the window).
   int pendingCloudRowWrites() const { return m_cloudRowWritesPending; }
@@ -433,6 +439,9 @@ class MainWindow : public QMainWindow {
   void slotUpgradeDownloadStarted(TUpgradeInfo offer);
   void slotUpgradeDownloadEnded();
   void slotGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
+  // The cloud stopped or started answering: the account button and the live
+  // view's message line say so (the cloud devices stay as they are).
+  void slotCloudReachChanged(bool reachable);
 
  protected:
   void timerEvent(QTimerEvent* event) override;
@@ -454,6 +463,7 @@ class MainWindow : public QMainWindow {
   void showNewVersionMark();
   void setMenuButtonPicture(const QString& name);
   void setCloudUserButton(bool signedIn);
+  static QString cloudUnreachableText();
   void skinButton(class QPushButton* button, const QString& normal, const QString& pressed, const QString& hover);
   void killTimerId(int* id);
   // False when nothing was done (no page, or the user cancelled).
