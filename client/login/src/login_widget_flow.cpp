@@ -190,9 +190,7 @@ void LoginWidget::refreshUserCombo(const QString& selectName) {
 }
 
 void LoginWidget::fillPassword(const QString& name) {
-  m_RememberPwdChk->setChecked(false);
-  m_PasswordlineEdit->clear();
-  m_AutoLoginChk->setChecked(false);
+  UserNameCmbBoxTextChanged();
   const DbUserInfo* row = accounts::findUser(m_userList, name, m_loginMode);
   if (!row) return;
   m_userInfo = *row;
@@ -214,7 +212,12 @@ void LoginWidget::fillStoredPassword(const QString& password) {
 }
 
 void LoginWidget::UserNameCmbBoxValueChanged() { fillPassword(m_UserNameCmbBox->currentText()); }
-void LoginWidget::UserNameCmbBoxTextChanged() { fillPassword(m_UserNameCmbBox->currentText()); }
+// A name typed or changed: nothing of another account's stays filled in.
+void LoginWidget::UserNameCmbBoxTextChanged() {
+  m_RememberPwdChk->setChecked(false);
+  m_PasswordlineEdit->clear();
+  m_AutoLoginChk->setChecked(false);
+}
 
 void LoginWidget::deleteUser(int index) {
   const QString name = m_UserNameCmbBox->itemText(index);

@@ -839,7 +839,8 @@ void MainWindow::slotDevice4GPurchased(QString devSN, QString) {
   // the same serial has no data plan of the account to ask about.
   DevInfoPtr dev = reg->cloudDevInfoBySerial(devSN.toUtf8().constData());
   if (!dev) return;
-  core->query4GService(QStringList{devSN});
+  QString msg;
+  core->queryDevice4GService(devSN, msg);
   dev->serviceQueryTime = QDateTime::currentMSecsSinceEpoch();
 }
 

@@ -92,8 +92,6 @@ class DataAcquisionCtrl : public QObject {
   QString serverUrl() const { return m_serverUrl; }
   QString stagingFile() const { return m_stagingFile; }
   int patrolCount() const { return m_patrolCount; }
-  int turnPageCount() const { return m_turnPageCount; }
-  TTimer* uploadTimer() const { return m_uploadTimer; }
   // The device look-up of the play and download events (a local login splits
   // "ID-CH-n"; a cloud login looks up the key).
   ORV_DEV_INFO* findDevice(const std::string& devId);

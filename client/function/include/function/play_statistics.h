@@ -71,7 +71,6 @@ class DownloadStatistics {
   int span() const { return m_span; }
   double progress() const { return m_progress; }
   int64_t duration() const { return m_duration; }
-  QString targetPath() const { return m_targetPath; }
   QString failReason() const { return m_failReason; }
   int fileSize() const { return m_fileSize; }
   QString deviceId() const { return m_deviceId; }
