@@ -8,6 +8,7 @@
 // port.
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -41,6 +42,7 @@ T* child(QWidget* parent, const char* name) {
 
 const char* kListPath = "/kalmora-member-device/device/list";
 
+
 }  // namespace
 
 class CloudAccountJourney : public FirstHourJourney {
@@ -49,10 +51,13 @@ class CloudAccountJourney : public FirstHourJourney {
     // The journey's cloud serves the journeys after this one as seeded.
     if (cloud.running()) {
       cloud.Delete("/_control/script");
-      setListPageLimit(0);
+      if (!m_seedState.empty()) cloud.Put("/_control/state", m_seedState);
     }
     FirstHourJourney::TearDown();
   }
+
+  // The cloud's state as seeded, put back at the end.
+  std::string m_seedState;
 
   void setListPageLimit(int limit) {
     QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Get("/_control/state").body)).object();
@@ -140,6 +145,7 @@ TEST_P(CloudAccountJourney, APartialListAtSignInKeepsTheUnnamedDevicesInTheTree)
   const QStringList account{"1001", "1002", "1003"};
   ASSERT_TRUE(waitUntil([&] { return notShown(account).isEmpty(); }, 15000)) << notShown(account).join(", ").toStdString();
 
+  m_seedState = cloud.Get("/_control/state").body;
   const struct Case {
     const char* name;
     const char* answer;  // the second page's script entry, without method, path and query
@@ -156,8 +162,7 @@ TEST_P(CloudAccountJourney, APartialListAtSignInKeepsTheUnnamedDevicesInTheTree)
     ASSERT_EQ(cloud.Post("/_control/script", entry).status, 200) << entry;
     cloud.Delete("/_control/requests");
     ASSERT_NO_FATAL_FAILURE(signInByTheDialog());
-    ASSERT_TRUE(waitUntil([&] { return treeItemOf(record("1001")) != nullptr; }, 15000)) << "the first page's camera";
-    EXPECT_TRUE(waitUntil([&] { return notShown(account).isEmpty(); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return notShown(account).isEmpty(); }, 15000))
         << "not shown: " << notShown(account).join(", ").toStdString() << (shot(QStringLiteral("partial-list")), "");
     ASSERT_NE(record("1002"), nullptr);
     EXPECT_EQ(fieldText(record("1002")->devName), QStringLiteral("Yard NVR")) << "the kept NVR under its stored name";
@@ -247,6 +252,7 @@ TEST_P(CloudAccountJourney, ACloudThatStopsAnsweringIsToldAndComesBackByItself) 
   EXPECT_TRUE(notShown(account).isEmpty()) << "after the cloud came back: " << notShown(account).join(", ").toStdString();
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Cloud, CloudAccountJourney, ::testing::Values(Language{"English", 1}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
