@@ -791,7 +791,9 @@ void KalmoraClientFunction::slotUpdateNetworkStatusTimeout() {
 }
 
 void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
-  if (m_pWebSocketClient && !m_pWebSocketClient->isValid()) m_bConnectPush = true;
+  // While the cloud does not answer, the push server's request is the probe
+  // that finds it back (a link that stands is not opened again).
+  if ((m_pWebSocketClient && !m_pWebSocketClient->isValid()) || !m_cloudReachable) m_bConnectPush = true;
   m_bLowPowerStatus = true;
   if (m_pLowPowerTimer) m_pLowPowerTimer->start(15000);
 }
