@@ -47,6 +47,9 @@
 //   GET  /_control/cloud         sessions, QR codes, wake and release requests, logouts
 //   GET  /_control/tokens        every token made so far (access, refresh, push, QR, IoT)
 //   POST /_control/tokens/expire every access token, push token and QR code expires now
+//   GET  /_control/sessions      {"access":[{"token","userId","expiresAt"}],"refresh":[{"token","userId"}]}
+//   PUT  /_control/sessions      the same object: replaces the sessions (a cloud started again after
+//                                an outage knows the sessions it gave out)
 //   POST /_control/directory     {"ID":{"host","port","user","password","connectType"}} merged
 //   GET  /_control/push/frames?since=S   frames received on the push link
 //   GET  /_control/push/clients  connections (clientId, login, reconn)
