@@ -219,6 +219,7 @@ bool WebSocketClient::Open(const QString& host, int port, const QString& token, 
 void WebSocketClient::Close() {
   if (heartbeat) heartbeat->stop();
   if (isValid()) {
+    m_closedHere = true;
     QJsonObject body;
     body.insert(QStringLiteral("biz"), QStringLiteral("kalmora_app_logout"));
     body.insert(QStringLiteral("data"), QJsonObject());
@@ -447,7 +448,10 @@ void WebSocketClient::slotWebSocketDisconnected() {
                                                      .arg(static_cast<int>(socket->closeCode()))
                                                      .arg(socket->closeReason().isEmpty() ? socket->errorString()
                                                                                           : socket->closeReason());
-  const bool dropped = socket && socket->closeCode() != QWebSocketProtocol::CloseCodeNormal;
+  // Not ended by this side: the peer closed it, or the connection broke (a
+  // cloud that went away leaves the normal close code in place).
+  const bool dropped = !m_closedHere;
+  m_closedHere = false;
   Close();
   m_reconn = 1;
   // No answer comes for what went out on the lost connection.

@@ -95,8 +95,8 @@ class WebSocketClient : public QObject {
  signals:
   void signalGetNVRChannelNameResult(QList<TNVR_ChannelInfo> nvrChannelInfoList);
   void signalModifyNVRChannelNameResult(TNVR_ChannelInfo nvrChannelInfoList, bool bSuccess, QString msg);
-  // The link ended without this side or a normal close ending it (the
-  // cloud went away, or refused the link).
+  // The link ended without this side ending it (the cloud went away, or
+  // closed or refused the link).
   void signalLinkDropped();
 
  private slots:
@@ -121,6 +121,7 @@ class WebSocketClient : public QObject {
   qint64 now() const { return m_clock.elapsed(); }
 
   TTimer* heartbeat = nullptr;
+  bool m_closedHere = false;  // Close() ended the connection
   QWebSocket* socket = nullptr;
   int m_reconn = 0;
   ClientInfo clientInfo{};
