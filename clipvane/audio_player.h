@@ -52,7 +52,6 @@ class AudioPlayer : public QObject {
   QAudioFormat format() const { return m_format; }
   bool hasOutput() const { return m_audio != nullptr; }
   bool isPaused() const { return m_pause_play; }
-  bool isResetting() const { return m_reset; }
 
  signals:
   void startPlay(int identity);

@@ -20,6 +20,5 @@ QRect GetCursorScreenAvailableGeometry() {
   return screens[i]->availableGeometry();
 }
 
-int GetCursorScreenHeight() { return GetCursorScreenAvailableGeometry().height(); }
 int GetCursorScreenWidth() { return GetCursorScreenAvailableGeometry().width(); }
 

@@ -4,6 +4,5 @@
 #include <QRect>
 
 int GetScreenIndexAt(QPoint pos);
-int GetCursorScreenHeight();
 int GetCursorScreenWidth();
 QRect GetCursorScreenAvailableGeometry();

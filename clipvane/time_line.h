@@ -55,7 +55,6 @@ class TimeLine : public QWidget {
   int clipEnd() const { return m_clipEnd; }
   bool isClip() const { return m_isClip; }
   double playPosX() const { return m_playPosX; }
-  QRgb playPosColor() const { return m_playPosColor; }
 
  signals:
   void recordSelected(long time);

@@ -360,12 +360,6 @@ void BatchOperationDlg::applyColumnWidths() {
   for (int i = 0; i < 7; ++i) m_DevTableView->setColumnWidth(i, widths[i]);
 }
 
-void BatchOperationDlg::openModal() {
-  applyScreenRule();
-  prepareForOpen();
-  exec();
-}
-
 void BatchOperationDlg::prepareForOpen() {
   loadDevices();
   stopUpgradeTimers();

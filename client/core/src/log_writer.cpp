@@ -476,12 +476,6 @@ void setLogFolder(const std::string& folder) {
   f.folder = folder;
 }
 
-std::string logFilePath() {
-  LogFile& f = logFile();
-  std::lock_guard<std::mutex> g(f.lock);
-  return f.folder.empty() ? std::string() : f.folder + "/kalmora.log";
-}
-
 void installLogMessageHandler() {
   QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.info=false"));
   qInstallMessageHandler(qtMessage);

@@ -231,7 +231,6 @@ int64_t CMemoryCtrl::releaseFreeBlocks() {
   return bytes;
 }
 
-int64_t CMemoryCtrl::maxBlockSize() const { return m_maxBlockSize.load(); }
 void CMemoryCtrl::setMaxBlockSize(int64_t bytes) { m_maxBlockSize.store(bytes); }
 int64_t CMemoryCtrl::blockSize(const void* p) const {
   QMutexLocker lock(&m_mutex);

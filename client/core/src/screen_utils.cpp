@@ -113,5 +113,3 @@ int moveToCursorScreen(QWidget* widget) {
   if (QWindow* w = widget->windowHandle()) w->setScreen(target);
   return 0;
 }
-
-bool isLargeScreen() { return getMainWindowScreenWidth() >= 2560; }

@@ -128,11 +128,6 @@ bool TTimerManager::isListed(TTimer* timer) {
   return m_timers.contains(timer);
 }
 
-int TTimerManager::listedCount() {
-  QMutexLocker lock(&m_listMutex);
-  return m_timers.size();
-}
-
 void TTimerManager::pollOnce() {
   {
     QMutexLocker lock(&m_listMutex);

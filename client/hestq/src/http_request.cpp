@@ -108,12 +108,6 @@ HttpRequest &HttpRequest::download(const QString &filePath) {
   return *this;
 }
 
-HttpRequest &HttpRequest::bodyRaw(const QByteArray &data, int type) {
-  body.type = type;
-  body.value = data;
-  return *this;
-}
-
 HttpRequest &HttpRequest::bodyFileMap(const QMap<QString, QString> &files) {
   QVariantMap map;
   for (auto it = files.begin(); it != files.end(); ++it) map.insert(it.key(), it.value());

@@ -93,8 +93,6 @@ class BatchOperationDlg : public DropShadowWidget {
   explicit BatchOperationDlg(QWidget *parent = nullptr);
   ~BatchOperationDlg() override;
 
-  // The device management page's opening: size, prepareForOpen, exec.
-  void openModal();
   void prepareForOpen();
 
   // Device events (2, 3, 5 lost; 4 connected; 14 to 17 file transfers) and
@@ -134,7 +132,6 @@ class BatchOperationDlg : public DropShadowWidget {
   void setCloudTimeouts(int checkMs, int downloadMs);
   // The cloud firmware folder (the application folder's "cloudFirmware").
   void setCloudFirmwareDir(const QString &dir);
-  QString cloudFirmwareDirectory() const { return cloudFirmwareDir; }
   int rowCount() const;
   QString rowText(int row, int column) const;
   int rowOfKey(const QString &key) const;
@@ -148,7 +145,6 @@ class BatchOperationDlg : public DropShadowWidget {
   const QList<UpgradeStateInfo> &upgradeStateList() const { return upgradeStates; }
   const QMap<QString, LatestFirmwareVersionInfo> &latestVersionMap() const { return latestVersions; }
   QStringList firmwareFileList() const { return firmwareFiles; }
-  void setFirmwareFileList(const QStringList &files) { firmwareFiles = files; }
   QComboBox *upgradeFileBox() const { return m_UpgradeFile; }
   QComboBox *upgradeFolderBox() const { return m_UpgradeCatalogCbx; }
   QComboBox *uploadFileBox() const { return m_UploadFileCbx; }

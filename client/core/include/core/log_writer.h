@@ -69,7 +69,6 @@ void installLogMessageHandler();
 // the datagrams go on). A file that cannot be opened is tried again at the
 // next message.
 void setLogFolder(const std::string& folder);
-std::string logFilePath();  // "" when no folder is set
 constexpr long long kLogFileLimit = 8ll * 1024 * 1024;
 
 // One message as the handler writes it: level 0 critical, 1 warning, 2 info,

@@ -69,7 +69,6 @@ class CMemoryCtrl : public QObject {
   // bytes given back. For a moment when the buffers will not be wanted again
   // soon, as when every live stream stopped.
   int64_t releaseFreeBlocks();
-  int64_t maxBlockSize() const;
   void setMaxBlockSize(int64_t bytes);
   // The recorded (rounded) size of a block of this pool, 0 for another pointer.
   int64_t blockSize(const void* p) const;

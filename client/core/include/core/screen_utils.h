@@ -33,6 +33,3 @@ int getCursorScreenHeight();
 int getMainWindowScreenWidth();
 int getPrimaryScreenWidth();
 int moveToCursorScreen(QWidget* widget);
-
-// True when the main window's screen is 2560 pixels wide or more.
-bool isLargeScreen();

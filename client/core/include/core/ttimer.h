@@ -75,7 +75,6 @@ class TTimerManager : public QThread {
   void addTimer(TTimer* timer);
   void removeTimer(TTimer* timer);
   bool isListed(TTimer* timer);
-  int listedCount();
   bool isPolling() const { return m_running.load(); }
 
   // Starts the timer thread again after the close signal ended it (a new

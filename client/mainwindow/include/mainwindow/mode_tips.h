@@ -15,7 +15,6 @@ class ModeTips : public QDialog {
  public:
   explicit ModeTips(int mode, QWidget* parent = nullptr);
 
-  QLabel* tipLabel() const { return m_tip; }
   QCheckBox* remindBox() const { return m_remind; }
   QPushButton* repairButton() const { return m_repair; }
   QPushButton* ordinaryButton() const { return m_ordinary; }

@@ -102,10 +102,6 @@ void OverlayEditors::setRegionFullFrame(bool v) {
   Lock l(overlayMutex);
   regionFullFrame = v;
 }
-void OverlayEditors::setRegionClosed(int v) {
-  Lock l(overlayMutex);
-  regionClosed = v != 0;
-}
 void OverlayEditors::setRegionMaxPoints(int n) {
   Lock l(overlayMutex);
   regionMaxPoints = std::max(0, std::min(kMaxRegionPoints, n));
@@ -609,12 +605,6 @@ int OverlayEditors::getMaskAreas(char* out, int outSize) {
     wrote = true;
   }
   return wrote ? 0 : -1;
-}
-
-std::string OverlayEditors::maskAreasText() {
-  char buffer[256] = {};
-  if (getMaskAreas(buffer, sizeof buffer) != 0) return std::string();
-  return buffer;
 }
 
 bool OverlayEditors::applyMaskText(int w, int h) {

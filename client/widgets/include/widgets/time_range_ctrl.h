@@ -43,7 +43,6 @@ class TimeRangeCtrl : public QWidget {
   void setIdentify(int identify);
   int identify() const { return m_identify; }
   void setRangeLimit(int count);
-  int rangeLimit() const { return m_rangeLimit; }
 
   // The date the axis stands for (today when the control is made). A new date
   // moves the ranges with it, keeping their times of day.

@@ -40,7 +40,6 @@ class LiveRenderScheduler : public QObject {
   int minimumInterval() const { return m_minInterval; }
   // Repaint passes and panes repainted, for the benchmark and tests.
   int64_t passes() const { return m_passes; }
-  int64_t panesRepainted() const { return m_panes; }
 
  private:
   LiveRenderScheduler();

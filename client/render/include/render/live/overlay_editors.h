@@ -91,7 +91,6 @@ class OverlayEditors {
   int setRegionVisible(int v);
   int setRegionEditable(int v);
   void setRegionFullFrame(bool v);
-  void setRegionClosed(int v);
   void setRegionMaxPoints(int n);
   void clearRegion();
   void setDefaultRegion();
@@ -134,8 +133,6 @@ class OverlayEditors {
   // rectangle that does not fit is left out). 0 when at least one was
   // written; -1 when none, or when the picture size is unknown; null out: 0.
   int getMaskAreas(char* out, int outSize);
-  // The same as a text (empty when none).
-  std::string maskAreasText();
   int setMaskAreas(const char* text, int count);
   // The rectangles to draw (the one being drawn first, then the finished
   // ones); applies a waiting mask text first when the picture size is known.
