@@ -19,7 +19,8 @@ or inside the body of one. Names are compared without their class, so a same-nam
 another class counts as a use: the check misses some unwired functions, it never calls a used one
 unwired for that reason. Virtual functions and overrides, constructors and destructors, operators,
 main, the flat C interfaces (ZELRTC_, VOVARE_), the platform layers' public headers
-(platform/*/include) and slots a .ui file connects by name (on_<object>_<signal>) count as used.
+(platform/*/include) and slots connected by name (on_<object>_<signal>, where a .ui file or a
+string in the code names the object) count as used.
 Needs universal-ctags.
 """
 import argparse
@@ -131,10 +132,16 @@ def candidates(root, ctags_program='ctags'):
                 if w in by_name:
                     test_refs[w] += 1
 
+    # Objects a slot on_<object>_<signal> can be connected to by name: those a .ui file names,
+    # and those the code names in a string (setObjectName, then connectSlotsByName).
     ui_slots = set()
     for path in ui_files:
         with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
             for obj in re.findall(r'name="([A-Za-z_][A-Za-z0-9_]*)"', fh.read()):
+                ui_slots.add(obj)
+    for path in program:
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+            for obj in re.findall(r'"([A-Za-z_][A-Za-z0-9_]*)"', code_only(fh.read())):
                 ui_slots.add(obj)
 
     found = []
