@@ -101,15 +101,16 @@ AboutWidget::AboutWidget(QWidget* parent) : DropShadowWidget(parent) {
   addRow(hintLb, nullptr);
 
   m_firstShow = true;
-  // The word size of this build (the version line keeps the tag the cloud
-  // knows the client by, which names the original's 32 bits).
+  // The word size of this build, and beside the version the architecture
+  // it was built for (the cloud's build tag names the original's 32 bits,
+  // which this build is not).
   lab_text->setText(g_productName + QStringLiteral("（") +
                     (QSysInfo::WordSize == 64 ? tr("64bit") : tr("32bit")) + QStringLiteral("）"));
   QFont f = lab_text->font();
   f.setWeight(75);
   f.setPointSize(12);
   lab_text->setFont(f);
-  lab_version_val->setText(clientBuildTag());
+  lab_version_val->setText(buildDescription());
   char date[1024] = {};
   getBuildDate(date, sizeof date);
   lab_build_time_val->setText(QString::fromLatin1(date) + QStringLiteral(" ") + QStringLiteral(__TIME__));
@@ -169,7 +170,9 @@ void AboutWidget::updateVersionView() {
   verticalLayout->removeWidget(m_updateContentWt);
   verticalLayout->addWidget(m_updateContentWt);
   m_updateContentWt->show();
-  QString version = processorWord() + QStringLiteral("_") + m_upgradeInfo.version;
+  // The offered version as the current one is shown: without the cloud's
+  // processor word.
+  QString version = m_upgradeInfo.version;
   version.remove(QLatin1Char('v')).remove(QLatin1Char('V'));
   // A version the user chose to ignore is still there to download, but not
   // announced as new.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include "app/client_config.h"
 #include "core/globals.h"
@@ -14,6 +15,12 @@
 QString clientBuildTag() { return QStringLiteral("x32_1.0.12.3"); }
 
 QString processorWord() { return clientBuildTag().split(QLatin1Char('_')).first(); }
+
+QString clientVersion() { return clientBuildTag().section(QLatin1Char('_'), 1); }
+
+QString buildDescription() {
+  return clientVersion() + QStringLiteral(" (") + QSysInfo::buildCpuArchitecture() + QStringLiteral(")");
+}
 
 QString upgradeFilesDir() {
   const QString root = g_appDirPath.isEmpty() ? QDir::currentPath() : g_appDirPath;

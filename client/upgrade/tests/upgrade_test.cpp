@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -480,13 +481,13 @@ TEST_F(CloudUpgrade, AboutBoxShowsTheOfferOfARealCheck) {
     EXPECT_FALSE(about.notesView()->isVisible());
     EXPECT_FALSE(about.redDot()->isVisible());
     EXPECT_TRUE(about.hintLb->text().isEmpty());
-    EXPECT_EQ(about.lab_version_val->text(), clientBuildTag());
+    EXPECT_EQ(about.lab_version_val->text(), buildDescription());
     const QSize compact = about.size();
 
     // "Version Detection" asks the core; cloudsim's answer switches to the upgrade view.
     QTest::mouseClick(about.upgradeBtn, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return about.redDot()->isVisible(); }, 15000));
-    EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+    EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:1.0.13.0"));
     EXPECT_EQ(about.redDot()->pos(), QPoint(228, 6));
     EXPECT_EQ(about.hintLb->text(), QStringLiteral("Download and install a new version"));
     EXPECT_TRUE(about.notesView()->isVisible());
@@ -518,7 +519,7 @@ TEST_F(CloudUpgrade, AFailedCheckLeavesTheOfferInTheAboutBox) {
     about.setUpgradeInfo(offer(false));
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    const std::string offered = "new version:" + processorWord().toStdString() + "_1.0.13.0";
+    const std::string offered = "new version:1.0.13.0";
     ASSERT_EQ(about.upgradeBtn->text().toStdString(), offered);
     ASSERT_EQ(cloud->Post("/_control/script", R"({"path":"/kalmora-upgrade/app/upgrade/get/version","action":"close"})")
                   .status,
@@ -542,6 +543,29 @@ TEST_F(CloudUpgrade, AFailedCheckLeavesTheOfferInTheAboutBox) {
   }
   delete core;
   ::unsetenv("KALMORA_CLOUD_URL");
+}
+
+// The box says what this build is: its word size in the title, and beside
+// the version the architecture it was built for; no text of it, with or
+// without an offer, names the 32-bit processor word of the cloud's build tag
+// on a 64-bit build.
+TEST(AboutBox, SaysWhatTheBuildIs) {
+  AboutWidget about;
+  about.show();
+  const auto texts = [&] {
+    QStringList all;
+    for (QLabel* l : about.findChildren<QLabel*>()) all << l->text();
+    for (QAbstractButton* b : about.findChildren<QAbstractButton*>()) all << b->text();
+    return all.join(QLatin1Char('\n'));
+  };
+  EXPECT_EQ(about.lab_version_val->text(),
+            clientVersion() + QStringLiteral(" (") + QSysInfo::buildCpuArchitecture() + QStringLiteral(")"));
+  EXPECT_TRUE(about.lab_text->text().contains(sizeof(void*) == 8 ? "64bit" : "32bit"));
+  const QString otherWord = sizeof(void*) == 8 ? QStringLiteral("x32") : QStringLiteral("x64");
+  EXPECT_FALSE(texts().contains(otherWord)) << texts().toStdString();
+  about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
+  EXPECT_FALSE(texts().contains(otherWord)) << texts().toStdString();
+  EXPECT_TRUE(about.upgradeBtn->text().endsWith(QStringLiteral(":1.0.13.0"))) << about.upgradeBtn->text().toStdString();
 }
 
 TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
@@ -579,13 +603,13 @@ TEST(AboutBox, CheckResultsWithoutAnOfferSetTheHint) {
   EXPECT_TRUE(about.lab_text->text().contains(sizeof(void*) == 8 ? "64bit" : "32bit")) << about.lab_text->text().toStdString();
   about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
   EXPECT_TRUE(about.redDot()->isVisible());
-  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("new version:1.0.13.0"));
   // A version the user ignored is still there to download, not as a new one;
   // the download still tells the window which offer it fetches.
   ClientConfig::getInstance()->setIgnoreVersion(7);
   about.slotCheckUpgradeVersionResult(0, QString(), offer(false));
   EXPECT_FALSE(about.redDot()->isVisible());
-  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("version:") + processorWord() + QStringLiteral("_1.0.13.0"));
+  EXPECT_EQ(about.upgradeBtn->text(), QStringLiteral("version:1.0.13.0"));
   EXPECT_EQ(about.hintLb->text(), QStringLiteral("You chose to ignore this version; it can still be downloaded"));
   ClientConfig::getInstance()->setIgnoreVersion(0);
   QSignalSpy started(&about, &AboutWidget::signalDownloadStarted);

@@ -18,10 +18,17 @@
 
 struct TUpgradeInfo;
 
-// The build tag shown in the about box: processor word, "_", client version.
+// The build tag the cloud knows the client by: processor word, "_", client
+// version. Its processor word ("x32") names the original's installers, not
+// this build: the about box shows buildDescription() instead.
 QString clientBuildTag();
 // The part of the build tag in front of its first "_".
 QString processorWord();
+// The part after it: the client's version ("1.0.12.3").
+QString clientVersion();
+// What this build is, as the about box shows it: the version and the
+// processor architecture it was built for ("1.0.12.3 (x86_64)").
+QString buildDescription();
 QString upgradeFilesDir();
 QString installerFileName(const TUpgradeInfo& info);
 QString installerPath(const TUpgradeInfo& info);
