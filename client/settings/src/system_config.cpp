@@ -82,9 +82,11 @@ QSysConfigLabel* CSystemConfig::navItem(int id) const {
 }
 
 void CSystemConfig::resetView() {
-  m_separator->setGeometry(249, 50, 1, 500);
-  fillWindow(m_separator, QColor(0, 0, 0));
   const int ys[3] = {100, 150, 200};
+  // The line to the right of the items starts at the first one: running on
+  // above it, it drew with that item's top edge the frame of an empty box.
+  m_separator->setGeometry(249, ys[0], 1, 550 - ys[0]);
+  fillWindow(m_separator, QColor(0, 0, 0));
   for (int i = 0; i < 3; ++i) {
     m_items[i]->setItemSize(0, 0, 150, 50);
     m_items[i]->move(100, ys[i]);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -508,6 +509,29 @@ TEST_F(SettingsTest, TimePageSavePushesTheSettingsToADevsimCamera) {
 
 // ---------------------------------------------------------------------------
 // The settings frame
+
+// The navigation column as drawn: nothing above its first item (where the
+// separator ran on, it framed an empty box with that item's top edge), and
+// the separator beside the items and below them.
+TEST_F(SettingsTest, TheFrameDrawsNoEmptyBoxAboveItsItems) {
+  QWidget window;
+  auto* frame = new CSystemConfig(&window);
+  frame->resize(1200, 700);
+  window.resize(1200, 700);
+  window.show();
+  frame->resetView();
+  frame->updateLoginModeView();
+  QCoreApplication::processEvents();
+  const QImage picture = frame->grab().toImage();
+  ASSERT_FALSE(picture.isNull());
+  const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 64; };
+  const int top = frame->navItem(CSystemConfig::ItemBasic)->geometry().top();
+  ASSERT_GT(top, 0);
+  for (int y = 0; y < top; ++y)
+    for (int x = 0; x < 250; ++x) ASSERT_FALSE(dark(x, y)) << "a line above the first item at " << x << "," << y;
+  const int below = frame->navItem(CSystemConfig::ItemTime)->geometry().bottom() + 20;
+  EXPECT_TRUE(dark(249, below)) << "no separator below the items";
+}
 
 TEST_F(SettingsTest, FrameHoverShowsTheItemsPageFreshlyLoaded) {
   QWidget window;
