@@ -193,6 +193,10 @@ int main(int argc, char* argv[]) {
     // it; the stored record is never replaced by defaults meanwhile.
     if (config && !settleDatabase(config, dataRoot, app)) return endedBySignal() ? 0 : kStartFailedExitCode;
     if (endedBySignal()) return 0;
+    // A database that could be opened on a disk that is (nearly) full: what
+    // the program would save from now on (settings, rows, the log) is refused.
+    checkDataRootRoom(QString::fromStdString(dataRoot));
+    if (endedBySignal()) return 0;
     if (!owned || databaseUnsettled) {
       applyRenderModeFromConfig();
       // The log level read before the database was open was the default.
@@ -216,8 +220,12 @@ int main(int argc, char* argv[]) {
     restartPath = QCoreApplication::applicationFilePath();
     QApplication::setFont(applicationFont(getPrimaryScreenWidth()));
 
+    // The window's language, now that the stored record is known: the
+    // start's questions may have come in another one (the language the ini
+    // names, while the record could not be read), whose catalogues go first.
     // A later start asks its question in this language.
-    app.guard()->setLanguage(installTranslators(0));
+    app.dropStartTranslators();
+    app.guard()->setLanguage(installTranslators(config ? config->iniLanguage(0) : 0));
     // The data folders of the stored paths (snapshots, downloads,
     // recordings): those that cannot be made or written are told now, all
     // in one message, not found out feature by feature (or start by start)

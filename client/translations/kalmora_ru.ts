@@ -12259,6 +12259,16 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>Disk Full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
+Программа запустится, но её настройки, база данных и журнал не могут быть сохранены, пока на диске не освободится место: изменения, сделанные за это время, могут быть потеряны.</translation>
+    </message>
+    <message>
         <source>last user name</source>
         <translation>имя последнего пользователя</translation>
     </message>

@@ -12259,6 +12259,16 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>Disk Full</source>
+        <translation>Disk Dolu</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
+Program başlar, ancak diskte yer açılana kadar ayarları, veritabanı ve günlük kaydedilemez: bu arada yapılan değişiklikler kaybolabilir.</translation>
+    </message>
+    <message>
         <source>last user name</source>
         <translation>son kullanıcı adı</translation>
     </message>

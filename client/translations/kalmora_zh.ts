@@ -12260,6 +12260,16 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>Disk Full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
+程序会启动，但在磁盘上腾出空间之前，它的设置、数据库和日志都无法保存：在此期间所做的更改可能会丢失。</translation>
+    </message>
+    <message>
         <source>last user name</source>
         <translation>上次登录的用户名</translation>
     </message>

@@ -119,6 +119,7 @@ void ClientConfig::resetLocked() {
 void ClientConfig::setIniFolder(const std::string& dataDir) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_iniPath = dataDir.empty() ? QString() : QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
+  m_rememberedLanguage = -1;
 }
 
 namespace {
@@ -243,6 +244,7 @@ int ClientConfig::init(const std::string& dataDir) {
     m_iniPath = QString::fromStdString(dataDir) + QStringLiteral("/kalmora.ini");
     m_dbPath = dataDir + "/Kalmora.db";
     m_repairedFields.clear();
+    m_rememberedLanguage = -1;
     // The folders as this object held them before this call.
     const ClientConfigPaths before = m_config.paths;
     resetLocked();
@@ -283,6 +285,10 @@ int ClientConfig::init(const std::string& dataDir) {
       // starts from the defaults (its own folders, not the earlier ones).
       m_recordState = RecordState::Fresh;
       m_config.basic.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
+      // A new record (a first start, or a new database in place of a damaged
+      // one) speaks the language the ini names: the installer's, or the one
+      // the user chose last.
+      m_config.basic.language = iniLanguage(0);
       setBasicLocked(&m_config.basic, true);
     } else if (buffer && ret == CMS_DB_OK && m_dbError == CMS_DB_OK) {
       m_recordState = RecordState::Loaded;
@@ -335,6 +341,8 @@ int ClientConfig::init(const std::string& dataDir) {
         m_record.timeSyncWord = kDefaultTimeSyncWord;
         setTimeSyncLocked(&t, true);
       }
+
+      rememberLanguageLocked();
 
       pathsForReceiver = before;
       receiver = m_pathsReceiver;
@@ -423,7 +431,20 @@ int ClientConfig::saveRecordLocked() {
   // A record that was never loaded is not written whole over the stored one:
   // the change stays in memory.
   if (m_recordState == RecordState::Unavailable) return CMS_DB_ERR_NOT_OPEN;
-  return cms_db_saveSystemConfig(kAdmin, &m_record);
+  const int rc = cms_db_saveSystemConfig(kAdmin, &m_record);
+  if (rc == 0) rememberLanguageLocked();
+  return rc;
+}
+
+void ClientConfig::rememberLanguageLocked() {
+  const int language = m_record.language;
+  if (m_iniPath.isEmpty() || language == m_rememberedLanguage || language < 0 || language > kLastLanguage) return;
+  // While the Install flag is set, the ini's language is the installer's,
+  // which this start takes over (and the first login clears the flag).
+  if (isInstall()) return;
+  if (iniLanguage(-1) != language)
+    setValuesInBackground({{QStringLiteral("UI_CONFIG/LanguageType"), QVariant(language)}});
+  m_rememberedLanguage = language;
 }
 
 int ClientConfig::saveOrRevertLocked(const DbSystemConfig& record, const ClientConfigAll& config) {

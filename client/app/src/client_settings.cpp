@@ -199,6 +199,12 @@ QString ClientConfig::getAppTitle() { return textValue(QStringLiteral("UI_CONFIG
 
 int ClientConfig::getLanguageType() { return value(QStringLiteral("UI_CONFIG/LanguageType"), 0).toInt(); }
 
+int ClientConfig::iniLanguage(int fallback) {
+  bool ok = false;
+  const int language = value(QStringLiteral("UI_CONFIG/LanguageType")).toInt(&ok);
+  return ok && language >= 0 && language <= kLastLanguage ? language : fallback;
+}
+
 bool ClientConfig::isFacMode() { return value(QStringLiteral("UI_CONFIG/FacMode"), 0).toInt() != 0; }
 
 bool ClientConfig::isInstall() { return value(QStringLiteral("UI_CONFIG/Install"), false).toBool(); }

@@ -73,6 +73,8 @@ QIcon programIcon() {
 
 struct SingleApplicationPrivate {
   std::unique_ptr<InstanceGuard> guard;
+  // The translators of the start's own questions (dropStartTranslators).
+  QList<QTranslator*> translators;
   QSocketNotifier* signalNotifier = nullptr;
   // Set once the main window closes the program on a termination signal.
   bool windowCloses = false;
@@ -111,12 +113,17 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
   // Before the questions below, so that they come in the configured language:
   // the running instance's, as it tells it (the data root's database is not
   // this start's to open while another instance owns the data root).
+  // Holding it, the stored record's language, or where the record cannot
+  // be read (yet) the one the ini names: a start that must ask about its
+  // database asks in the user's language, not in the default one.
+  ClientConfig* config = ClientConfig::getInstance();
+  const int iniLanguage = config ? config->iniLanguage(0) : 0;
   const bool contacted = !held && d->guard->contactRunning(100);
   if (contacted) {
     const int theirs = d->guard->askLanguage(500);
-    loadTranslators(theirs >= 0 ? theirs : 0);
+    loadTranslators(theirs >= 0 ? theirs : iniLanguage, &d->translators);
   } else if (held) {
-    loadTranslators(0);
+    loadTranslators(iniLanguage, &d->translators);
   }
 
   if (!held) {
@@ -213,6 +220,14 @@ InstanceGuard* SingleApplication::guard() const { return d->guard.get(); }
 
 void SingleApplication::windowTakesClose() { d->windowCloses = true; }
 
+void SingleApplication::dropStartTranslators() {
+  for (QTranslator* t : d->translators) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  d->translators.clear();
+}
+
 bool SingleApplication::endRequested() const { return d->endRequested; }
 
 void SingleApplication::slotConnectionEstablished() { emit showUp(); }
@@ -277,7 +292,10 @@ int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed) {
       break;
     default: break;
   }
-  setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
+  // Only a record that is known takes it (a stored one, or a new one): a
+  // record that could not be read stays as it is, so that no default in
+  // memory can take the place of the user's choice.
+  if (config && config->databaseError() == 0) setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
   g_installAtStart = install;
   return language;
 }

@@ -1,6 +1,7 @@
 #include "app/start_problems.h"
 
 #include "app/app_start.h"
+#include "app/client_config.h"
 #include "app/single_application.h"
 
 #include <QApplication>
@@ -114,6 +115,14 @@ bool diskFullAt(const QString& path) {
   return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kDatabaseRoomBytes;
 }
 
+// The free room of the folder's volume for this user; false when unknown.
+bool freeRoomAt(const QString& folder, unsigned long long* bytes) {
+  struct statvfs fs {};
+  if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return false;
+  *bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+  return true;
+}
+
 }  // namespace
 
 QString startFailedTitle() { return tr("Startup Failed"); }
@@ -179,9 +188,10 @@ void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
   std::unique_ptr<QApplication> own;
   if (displayPresent()) {
     if (!QCoreApplication::instance()) own.reset(new QApplication(argc, argv));
-    // The installer's language, or the default one: the database is not
-    // open at this point.
-    if (QCoreApplication::instance()) loadTranslators(0);
+    // The installer's language, or the one the ini names: the database is
+    // not open at this point.
+    ClientConfig* config = ClientConfig::getInstance();
+    if (QCoreApplication::instance()) loadTranslators(config ? config->iniLanguage(0) : 0);
   }
   const QString title = startFailedTitle();
   const QString message = text();
@@ -415,4 +425,19 @@ void checkSettingsFile(const QString& path) {
   }
   const QString title = tr("Settings File Problem");
   tellNotice(QMessageBox::Warning, title, message, true);
+}
+
+QString dataRootFullText(const QString& folder, unsigned long long freeBytes) {
+  return tr("The disk that holds the data folder %1 is full (%2 KB free).\n"
+            "The program starts, but its settings, the database and the log cannot be saved until some space is "
+            "freed on it: changes made meanwhile may be lost.")
+      .arg(folder)
+      .arg(freeBytes / 1024);
+}
+
+bool checkDataRootRoom(const QString& folder) {
+  unsigned long long room = 0;
+  if (folder.isEmpty() || !freeRoomAt(folder, &room) || room >= kDatabaseRoomBytes) return true;
+  tellNotice(QMessageBox::Warning, tr("Disk Full"), dataRootFullText(folder, room), false);
+  return false;
 }

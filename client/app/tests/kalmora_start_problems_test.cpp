@@ -8,6 +8,7 @@
 // KALMORA_START_SHOTS_KEEP to a folder to keep the pictures for a look.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QTranslator>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -28,9 +30,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/client_config.h"
 #include "app/start_problems.h"
 #include "ostradb/cms_db.h"
 #include "test_util.h"
+#include "translations/client_translations.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ const QString kProgram = QStringLiteral(KALMORA_BIN_DIR "/kalmora");
 // language is the one the ini names for the start (the installer's choice
 // is taken over at start, as it should be). Its folders are below folders
 // (the start makes them).
-DbSystemConfig usersRecord(bool english, const std::string& folders) {
+DbSystemConfig usersRecord(int language, const std::string& folders) {
   DbSystemConfig r;
   std::memset(&r, 0, sizeof r);
   r.autoLogin = 1;
@@ -48,7 +52,7 @@ DbSystemConfig usersRecord(bool english, const std::string& folders) {
   std::snprintf(r.videoPath, sizeof r.videoPath, "%s/cctv/video", folders.c_str());
   std::snprintf(r.picturePath, sizeof r.picturePath, "%s/cctv/picture", folders.c_str());
   std::snprintf(r.recordPath, sizeof r.recordPath, "%s/cctv/record", folders.c_str());
-  r.language = english ? 1 : 0;
+  r.language = language;
   r.renderMode = 1;
   r.playMode = 2;
   r.multiThreadDecode = 1;
@@ -81,6 +85,28 @@ class RawDb {
     sqlite3_finalize(st);
     return done;
   }
+  // Every b-tree of the file (each table and index the database lists) by
+  // name, with its root page.
+  std::vector<std::pair<std::string, int>> rootPages() {
+    std::vector<std::pair<std::string, int>> out;
+    sqlite3_stmt* st = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0", -1, &st,
+                                    nullptr) != SQLITE_OK)
+      return out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    return out;
+  }
+  int pageSize() {
+    sqlite3_stmt* st = nullptr;
+    int size = 0;
+    if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      size = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return size;
+  }
   // The stored row's bytes, empty when none.
   QByteArray row() {
     sqlite3_stmt* st = nullptr;
@@ -95,6 +121,37 @@ class RawDb {
  private:
   sqlite3* m_db = nullptr;
 };
+
+// The client's catalogue of a language, installed in this process while the
+// object lives: the texts the started program shows in that language.
+class Catalogue {
+ public:
+  explicit Catalogue(int language) {
+    static const char* const names[] = {"kalmora_zh", "kalmora_en", "kalmora_turkey", "kalmora_ru"};
+    static_assert(sizeof names / sizeof names[0] == kLastLanguage + 1, "a catalogue for every language");
+    initClientTranslations();
+    loaded = m_translator.load(QStringLiteral(":/translations/%1.qm").arg(QLatin1String(names[language])));
+    if (loaded) QCoreApplication::installTranslator(&m_translator);
+  }
+  ~Catalogue() { QCoreApplication::removeTranslator(&m_translator); }
+  bool loaded = false;
+
+ private:
+  QTranslator m_translator;
+};
+
+// What the start says in a language: its question about the database, and
+// the title of the notice the window's start gives about data folders.
+struct StartTexts {
+  QByteArray question;
+  QByteArray folderNotice;
+};
+StartTexts startTexts(int language, int error, const QString& dbPath) {
+  Catalogue catalogue(language);
+  EXPECT_TRUE(catalogue.loaded) << language;
+  return {databaseProblemText(error, dbPath).toUtf8(),
+          ": " + QCoreApplication::translate("StartProblem", "Folder Problem").toUtf8() + ": "};
+}
 
 class KalmoraStartProblemsTest : public ::testing::Test {
  protected:
@@ -132,15 +189,62 @@ class KalmoraStartProblemsTest : public ::testing::Test {
 
   // The user's data root: the record stored, the database closed (its WAL
   // moved into the file), the ini naming the start's language.
-  void storeUsersRecord(bool english) {
+  // installed: the first start after an installation (the ini's Install
+  // flag set); else a later start, whose ini names the language the user
+  // chose last. withRows: a row in every table besides the record.
+  void storeUsersRecord(int language, bool installed = true, bool withRows = false) {
     ASSERT_EQ(cms_db_init(db().c_str(), CMS_DB_MODE_CREATE), 0);
-    DbSystemConfig r = usersRecord(english, folders.path());
+    DbSystemConfig r = usersRecord(language, folders.path());
     ASSERT_EQ(cms_db_saveSystemConfig("admin", &r), 0);
+    if (withRows) storeRowsInEveryTable();
     ASSERT_EQ(cms_db_uninit(), 0);
     ASSERT_FALSE(QFile::exists(QString::fromStdString(db()) + "-wal")) << "the WAL was left beside the file";
     QSettings s(home.qpath() + "/kalmora.ini", QSettings::IniFormat);
-    s.setValue("UI_CONFIG/Install", true);
-    s.setValue("UI_CONFIG/LanguageType", english ? 1 : 0);
+    s.setValue("UI_CONFIG/Install", installed);
+    s.setValue("UI_CONFIG/LanguageType", language);
+  }
+
+  // What a user's database holds besides the record: devices, a group, NVR
+  // channel names, an account, a recording strategy, documents and the IoT
+  // token.
+  void storeRowsInEveryTable() {
+    std::vector<DbDevInfo> devices(40);
+    for (size_t i = 0; i < devices.size(); ++i) {
+      DbDevInfo& d = devices[i];
+      std::memset(&d, 0, sizeof d);
+      std::snprintf(d.key, sizeof d.key, "10.0.0.%zu:555", i + 1);
+      std::snprintf(d.name, sizeof d.name, "Camera %zu", i + 1);
+      std::snprintf(d.devId, sizeof d.devId, "SN%04zu", i + 1);
+      std::strcpy(d.groupName, "Yard");
+      std::strcpy(d.user, "admin");
+      std::strcpy(d.password, "device-pass");
+      d.type = 1;
+    }
+    ASSERT_EQ(cms_db_saveDevices("admin", devices.data(), static_cast<int>(devices.size()), 0), 0);
+    DevGroupInfo group;
+    std::memset(&group, 0, sizeof group);
+    std::strcpy(group.name, "Yard");
+    ASSERT_EQ(cms_db_saveDeviceGroup("admin", &group, 1), 0);
+    for (int c = 1; c <= 16; ++c) {
+      DbChannelName n;
+      std::memset(&n, 0, sizeof n);
+      std::strcpy(n.owner, "admin");
+      std::strcpy(n.devId, "SN0001");
+      n.channel = c;
+      std::snprintf(n.name, sizeof n.name, "Gate %d", c);
+      ASSERT_EQ(cms_db_saveNVRChannelName(&n), 0);
+    }
+    DbUserInfo user;
+    std::memset(&user, 0, sizeof user);
+    std::strcpy(user.name, "operator7");
+    std::strcpy(user.password, "operator-pass");
+    ASSERT_EQ(cms_db_saveUser(&user, 1), 0);
+    auto scheme = std::make_unique<RecordScheme>();
+    std::memset(scheme.get(), 0, sizeof *scheme);
+    std::strcpy(scheme->schName, "Nights");
+    ASSERT_EQ(cms_db_saveRecordScheme("admin", scheme.get(), 1), 0);
+    ASSERT_EQ(cms_db_saveJsonData("SystemConfig", "{\"LoginConfig\":{}}"), 0);
+    ASSERT_EQ(cms_db_saveSiotToken("token-of-the-test"), 0);
   }
 
   QProcessEnvironment env(const QString& answers) {
@@ -569,6 +673,50 @@ TEST_F(KalmoraStartProblemsTest, ADatabaseOnAFullDiskIsToldAsSuchAndLeftAlone) {
   EXPECT_EQ(shotsTaken("full-disk"), 1);
 }
 
+// A data root on a disk that is full but for a few hundred KB, which the
+// database can still be opened in: the start says that settings, the
+// database and the log cannot be saved, in the user's language, and runs
+// on. The disk is a 30 MB memory file system filled with dd, in a mount
+// namespace of the start's own.
+TEST_F(KalmoraStartProblemsTest, AFullDataRootIsToldAtStart) {
+  QProcess probe;
+  probe.start("unshare", {"-rm", "true"});
+  if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    GTEST_SKIP() << "no mount namespace of our own here: " << probe.readAllStandardError().toStdString();
+  for (const int language : {1, 0}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    again();
+    storeUsersRecord(language, false);
+    TempDir mount;
+    const char* script =
+        "mount -t tmpfs -o size=30m tmpfs \"$1\" || exit 90\n"
+        "mkdir -m 700 \"$1/home\" || exit 91\n"
+        "cp -p \"$2\"/Kalmora.db \"$2\"/Kalmora.key \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
+        "dd if=/dev/zero of=\"$1/spare\" bs=4k count=64 2>/dev/null || exit 92\n"
+        "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+        "rm \"$1/spare\"\n"
+        "exec \"$3\"\n";
+    QProcessEnvironment e = env("ok");
+    e.insert("KALMORA_HOME", mount.qpath() + "/home");
+    processes.emplace_back(new QProcess);
+    QProcess* p = processes.back().get();
+    p->setProcessEnvironment(e);
+    p->start("unshare", {"-rm", "sh", "-c", script, "sh", mount.qpath(), home.qpath(), kProgram});
+    ASSERT_TRUE(p->waitForStarted(5000));
+    QByteArray told;
+    {
+      Catalogue catalogue(language);
+      told = dataRootFullText(mount.qpath() + "/home", 0).toUtf8();
+    }
+    // The text up to the room left, which the test cannot know to the KB.
+    told = told.left(told.indexOf(mount.qpath().toUtf8() + "/home") + mount.qpath().toUtf8().size() + 5);
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_TRUE(err.contains(told)) << told.toStdString() << " is not told: " << err.toStdString();
+    EXPECT_EQ(shotsTaken(QStringLiteral("full-data-root-%1").arg(language)), 1);
+    stop(p);
+  }
+}
+
 // A start under a limit on the size of files (ulimit -f) that the new
 // database cannot fit in: the write is refused, the start says the database
 // cannot be written and ends; the limit's signal does not end it without a
@@ -592,6 +740,125 @@ TEST_F(KalmoraStartProblemsTest, AFileSizeLimitIsToldNotDiedOf) {
   EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_IO, QString::fromStdString(db())).toUtf8()))
       << err.toStdString();
   EXPECT_FALSE(out.contains("running"));
+}
+
+// A later start (no Install flag: the language is the stored record's) on a
+// database that cannot be read as it is asks its question in the language
+// the ini names, for every language the client starts in; once the database
+// can be used, the window speaks the record's language (its first notice,
+// about a folder that cannot be made, says so) and the ini still names it.
+// The database is held by another program's exclusive transaction.
+TEST_F(KalmoraStartProblemsTest, ALockedDatabaseIsAskedAboutInTheUsersLanguageAndTheWindowFollows) {
+  const QString cctv = folders.qpath() + "/cctv";
+  for (int language = 0; language <= kLastLanguage; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    again();
+    storeUsersRecord(language, false);
+    // The record's folders below a file: told once the window's language is in.
+    QDir(cctv).removeRecursively();
+    QFile::remove(cctv);
+    ASSERT_TRUE(writeFileBytes(cctv, "x"));
+    const QByteArray stored = RawDb(db()).row();
+    const StartTexts told = startTexts(language, CMS_DB_ERR_BUSY, QString::fromStdString(db()));
+    if (language != 1)
+      ASSERT_NE(told.question, databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8())
+          << "the catalogue does not translate the question";
+
+    auto holder = std::make_unique<RawDb>(db());
+    ASSERT_TRUE(holder->exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(holder->exec("BEGIN EXCLUSIVE"));
+    QProcess* p = start(env("retry,retry,retry,retry,retry,retry"));
+    ASSERT_TRUE(waitOutput(p, told.question, true, 30000)) << err.toStdString();
+    ASSERT_TRUE(holder->exec("COMMIT"));
+    holder.reset();
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_TRUE(err.contains(told.folderNotice)) << "the window's notice in another language: " << err.toStdString();
+    EXPECT_GE(shotsTaken(QStringLiteral("locked-language-%1").arg(language)), 2);
+    stop(p);
+    EXPECT_TRUE(RawDb(db()).row() == stored) << "the stored record was written over";
+    EXPECT_EQ(QSettings(home.qpath() + "/kalmora.ini", QSettings::IniFormat).value("UI_CONFIG/LanguageType").toInt(),
+              language);
+  }
+}
+
+// The same for a database that cannot be written (read-only): the question
+// in the ini's language, and quitting leaves the file as it was.
+TEST_F(KalmoraStartProblemsTest, AReadOnlyDatabaseIsAskedAboutInTheUsersLanguage) {
+  for (int language = 0; language <= kLastLanguage; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    again();
+    storeUsersRecord(language, false);
+    ASSERT_EQ(::chmod(db().c_str(), 0400), 0);
+    const QByteArray before = readFileBytes(QString::fromStdString(db()));
+    const StartTexts told = startTexts(language, CMS_DB_ERR_READ_ONLY, QString::fromStdString(db()));
+    QProcess* p = start(env("quit"), true);
+    EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+    EXPECT_TRUE(err.contains(told.question)) << err.toStdString();
+    EXPECT_EQ(shotsTaken(QStringLiteral("read-only-language-%1").arg(language)), 1);
+    EXPECT_TRUE(readFileBytes(QString::fromStdString(db())) == before) << "the database file was written";
+  }
+}
+
+// A new database in place of a damaged one keeps the user's language: the
+// question, the window (its notice about the new record's folder, which a
+// file stands in the way of) and the new record all speak the language the
+// ini names, not the default one.
+TEST_F(KalmoraStartProblemsTest, ANewDatabaseInPlaceOfADamagedOneKeepsTheUsersLanguage) {
+  for (int language = 0; language <= kLastLanguage; ++language) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    again();
+    storeUsersRecord(language, false);
+    const QByteArray whole = readFileBytes(QString::fromStdString(db()));
+    ASSERT_TRUE(writeFileBytes(QString::fromStdString(db()), whole.left(whole.size() / 2 + 100)));
+    ASSERT_TRUE(writeFileBytes(home.qpath() + "/video", "x"));
+    const StartTexts told = startTexts(language, CMS_DB_ERR_FORMAT, QString::fromStdString(db()));
+    QProcess* p = start(env("new"));
+    ASSERT_TRUE(waitOutput(p, told.question, true)) << err.toStdString();
+    ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+    EXPECT_TRUE(err.contains(told.folderNotice)) << "the window's notice in another language: " << err.toStdString();
+    stop(p);
+    const QByteArray row = RawDb(db()).row();
+    ASSERT_EQ(row.size(), static_cast<int>(sizeof(DbSystemConfig)));
+    DbSystemConfig fresh;
+    std::memcpy(&fresh, row.constData(), sizeof fresh);
+    EXPECT_EQ(fresh.language, language) << "the new record took the default language";
+  }
+}
+
+// Damage in any table or index of the database (one page overwritten, as a
+// failing disk does) is found when the database is opened, told with the
+// damaged database's choices, and nothing is written into the file. Every
+// b-tree the database itself lists is damaged in turn.
+TEST_F(KalmoraStartProblemsTest, DamageInAnyTableIsFoundAtOpenAndTheFileLeftAlone) {
+  storeUsersRecord(1, true, true);
+  std::vector<std::pair<std::string, int>> roots;
+  int pageSize = 0;
+  {
+    RawDb raw(db());
+    roots = raw.rootPages();
+    pageSize = raw.pageSize();
+  }
+  ASSERT_GT(pageSize, 0);
+  ASSERT_GE(roots.size(), 9u) << "the database lists fewer tables than it holds";
+  const QByteArray garbage = QByteArray(pageSize, '\x5a');
+  for (const auto& root : roots) {
+    SCOPED_TRACE(root.first + " (page " + std::to_string(root.second) + ")");
+    again();
+    storeUsersRecord(1, true, true);
+    const QString path = QString::fromStdString(db());
+    QByteArray bytes = readFileBytes(path);
+    const int at = (root.second - 1) * pageSize;
+    ASSERT_LE(at + pageSize, bytes.size());
+    bytes.replace(at, pageSize, garbage);
+    ASSERT_TRUE(writeFileBytes(path, bytes));
+
+    QProcess* p = start(env("quit"));
+    EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+    EXPECT_FALSE(out.contains("running")) << out.toStdString();
+    EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_FORMAT, path).toUtf8())) << err.toStdString();
+    EXPECT_EQ(shotsTaken(QStringLiteral("damaged-%1").arg(QString::fromStdString(root.first))), 1);
+    EXPECT_TRUE(readFileBytes(path) == bytes) << "the damaged file was written";
+  }
 }
 
 // Only lines the ini reader cannot take (which its next rewrite drops) count

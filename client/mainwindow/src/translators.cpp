@@ -48,7 +48,7 @@ LanguageChoice chooseLanguage(bool installMode, bool storedConfig, int storedLan
                               int defaultLanguage) {
   if (installMode) return {installerLanguage, installerLanguage};
   if (storedConfig) return {storedLanguage, storedLanguage};
-  return {defaultLanguage, 0};
+  return {defaultLanguage, defaultLanguage};
 }
 
 int installTranslators(int defaultLanguage) {

@@ -683,7 +683,7 @@ TEST(Translators, LanguageChoiceAndCatalogues) {
   } cases[] = {
       {true, true, 3, 2, 2, 2},    // first start after an installation: the installer's language
       {false, true, 3, 2, 3, 3},   // later starts: the stored item 15
-      {false, false, 3, 2, 0, 0},  // nothing stored: Chinese files, the default language kept
+      {false, false, 3, 2, 0, 0},  // nothing stored: the default language and its files
   };
   for (const Case& c : cases) {
     const LanguageChoice l = chooseLanguage(c.install, c.stored, c.storedLanguage, c.installerLanguage, 0);

@@ -120,6 +120,9 @@ enum ConfigItem : int {
 constexpr int kRunModeFactoryMask = 0xF;
 constexpr int kRunModeNoRemind = 0x10;
 
+// The highest language number (0 Chinese, 1 English, 2 Turkish, 3 Russian).
+constexpr int kLastLanguage = 3;
+
 // timeSyncWord of the defaults: interval 60, error 10.
 constexpr int kDefaultTimeSyncWord = (60 << 12) | 10;
 
@@ -237,6 +240,13 @@ class ClientConfig {
   // Each setter is true once its value is in the file (setValue).
   QString getAppTitle();
   int getLanguageType();
+  // The language the ini names (UI_CONFIG/LanguageType: the installer's
+  // choice, and from then on the language of the stored record, which every
+  // save of the record and every load of it keep there, once the Install
+  // flag is cleared): the language of a start that cannot read the record
+  // (a locked, read-only or damaged database) and of a new record. fallback
+  // when the ini names none (or a number that is no language).
+  int iniLanguage(int fallback);
   bool isFacMode();
   bool isInstall();
   bool setInstall(bool install);
@@ -284,6 +294,9 @@ class ClientConfig {
   // what was stored.
   int saveOrRevertLocked(const DbSystemConfig& record, const ClientConfigAll& config);
   int setBasicLocked(const BasicConfig* in, bool save);
+  // Keeps UI_CONFIG/LanguageType at the record's language once the Install
+  // flag is cleared (written in the background when it differs).
+  void rememberLanguageLocked();
   int setTimeSyncLocked(const TimeSyncConfig* in, bool save);
   int setPathsLocked(const ClientConfigPaths* in, bool save);
   void fillDefaultPathsLocked();
@@ -331,6 +344,8 @@ class ClientConfig {
   std::string m_dbPath;
   QStringList m_repairedFields;
   bool m_recordRepairedFromDamage = false;
+  // The language last found in (or written to) the ini; -1 unknown.
+  int m_rememberedLanguage = -1;
   PathsReceiver m_pathsReceiver;
 };
 

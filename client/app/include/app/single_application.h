@@ -63,6 +63,12 @@ class SingleApplication : public QApplication {
   void windowTakesClose();
   // A termination signal came while the start ran: it ends at once.
   bool endRequested() const;
+  // Removes the translators the constructor installed for the start's own
+  // questions, once the stored record has decided the window's language
+  // (whose translators the caller installs next): a catalogue of the start's
+  // language left beneath would answer every text the window's own
+  // catalogue does not hold.
+  void dropStartTranslators();
 
  signals:
   void showUp();
@@ -76,9 +82,11 @@ class SingleApplication : public QApplication {
 };
 
 // Installs the translators of the start-up language on the running
-// application and sets item 15 (in memory) to it. Language: UI_CONFIG/
-// LanguageType while UI_CONFIG/Install is set; else item 15 when a stored
-// record was loaded; else defaultLanguage. Files: kalmora_zh.qm with Qt's own
+// application and sets item 15 (in memory) to it, unless the record could
+// not be read (the database is locked, read-only or damaged): that stays as
+// it is. Language: UI_CONFIG/LanguageType while UI_CONFIG/Install is set;
+// else item 15 when a stored record was loaded; else defaultLanguage (the
+// application object passes the language the ini names). Files: kalmora_zh.qm with Qt's own
 // qt_zh_CN.qm (0), kalmora_turkey.qm (2), kalmora_ru.qm (3), none for English
 // (1), looked up beside the executable, in its translations folder and in the
 // compiled-in resources (":/translations"). Returns the language; the

@@ -85,3 +85,11 @@ void tellDataFolderProblems(const QList<BlockedFolder>& folders);
 // their own (Global::dataFolderProblems() gives at most three).
 QString dataFolderProblemText(const QString& folder, const QString& problem);
 QString dataFolderProblemsText(const QList<BlockedFolder>& folders);
+
+// Tells the user when the disk that holds the data folder has less room
+// than the database needs for its next writes (the log and the settings file
+// cannot be written either), before the window starts; the start goes on.
+// False when it told. The application object must exist.
+bool checkDataRootRoom(const QString& folder);
+// Its message, with the room left.
+QString dataRootFullText(const QString& folder, unsigned long long freeBytes);

@@ -2,8 +2,10 @@
 // The client's translators, installed once before the first window: the
 // language comes from the stored configuration (item 15), or, on the first
 // start after an installation (ini UI_CONFIG/Install), from the installer's
-// UI_CONFIG/LanguageType; with nothing stored the Chinese catalogues load and
-// defaultLanguage becomes the language in memory.
+// UI_CONFIG/LanguageType; with nothing stored the catalogues of
+// defaultLanguage load and it becomes the language in memory (main() passes
+// the language the ini names, which is the user's last choice: a new
+// database in place of a damaged one keeps it).
 //
 // Catalogues: <install folder>/translations/<name>.qm, else the compiled-in
 // ":/translations/<name>.qm"; Qt's own texts from Qt's translations folder. A catalogue that does not load is skipped.
