@@ -1,7 +1,9 @@
 // Times what the device registry does at login: read the owner's 1,024 device
 // rows, then each device's channel names (16 per device). The same reads done
 // straight on SQLite, without this layer's checks and decryption, are printed
-// as the reference. Target: under 50 ms for the whole load.
+// as the reference. Target: under 50 ms for the whole load. Then the page
+// check every open runs (PRAGMA quick_check) on that database and on one
+// sixteen times as large, with the open's whole time beside it.
 //
 // Usage: bench_ostradb_load [folder]   (default: /dev/shm when present, else $TMPDIR or /tmp)
 #include "ostradb/cms_db.h"
@@ -143,6 +145,63 @@ Stats stats(std::vector<double> v) {
   return {v.front(), v[v.size() / 2]};
 }
 
+double fileMb(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / (1024.0 * 1024.0) : 0.0;
+}
+
+// The page check cms_db_init runs on every open, alone on a raw connection.
+bool quickCheck(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) return false;
+  const bool ok = sqlite3_step(st) == SQLITE_ROW &&
+                  std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+  sqlite3_finalize(st);
+  return ok;
+}
+
+// Doubles the device and channel-name rows (copies under new device IDs).
+bool doubleRows(sqlite3* db, int round) {
+  char sql[512];
+  std::snprintf(sql, sizeof sql,
+                "BEGIN; INSERT INTO devices(owner, dkey, dev_id, row, secret) SELECT owner, dkey || '/%d', "
+                "dev_id || '/%d', row, secret FROM devices; INSERT INTO channel_names(owner, dev_id, channel, row) "
+                "SELECT owner, dev_id || '/%d', channel, row FROM channel_names; COMMIT",
+                round, round, round);
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The open's page check on the loaded database and on one sixteen times as
+// large: its time, the file's size, and the whole open's time beside it.
+bool benchPageCheck(const std::string& path) {
+  for (int size = 1; size <= 16; size *= 16) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (int round = 0; size == 16 && round < 4 && ok; ++round) ok = doubleRows(db, round);
+    std::vector<double> check;
+    for (int run = 0; run < kRuns && ok; ++run) {
+      const auto t0 = Clock::now();
+      ok = quickCheck(db);
+      check.push_back(msSince(t0));
+    }
+    sqlite3_close_v2(db);
+    std::vector<double> open;
+    for (int run = 0; run < 5 && ok; ++run) {
+      const auto t0 = Clock::now();
+      ok = cms_db_init(path.c_str(), CMS_DB_MODE_CREATE) == CMS_DB_OK;
+      open.push_back(msSince(t0));
+      cms_db_uninit();
+    }
+    if (!ok) return false;
+    const Stats c = stats(check), o = stats(open);
+    std::printf("page check at open, %2dx rows (%6.1f MB): median %7.2f ms (%.2f ms per MB); whole open median "
+                "%7.2f ms\n",
+                size, fileMb(path), c.median, c.median / fileMb(path), o.median);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +254,10 @@ int main(int argc, char** argv) {
   }
   if (db) sqlite3_close_v2(db);
   cms_db_uninit();
+  if (ok && !benchPageCheck(path)) {
+    std::fprintf(stderr, "the page check failed\n");
+    ok = false;
+  }
   removeTree(dir);
   if (!ok) {
     std::fprintf(stderr, "a load failed\n");
