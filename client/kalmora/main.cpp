@@ -195,7 +195,7 @@ int main(int argc, char* argv[]) {
     if (endedBySignal()) return 0;
     // A database that could be opened on a disk that is (nearly) full: what
     // the program would save from now on (settings, rows, the log) is refused.
-    checkDataRootRoom(QString::fromStdString(dataRoot));
+    const bool roomAtStart = checkDataRootRoom(QString::fromStdString(dataRoot));
     if (endedBySignal()) return 0;
     if (!owned || databaseUnsettled) {
       applyRenderModeFromConfig();
@@ -245,6 +245,8 @@ int main(int argc, char* argv[]) {
     installBatchMaintenance();
     if (endedBySignal()) return 0;
     MainWindow window;
+    // A disk that fills up while the program runs is told as it happens.
+    DataRootRoomWatch roomWatch(QString::fromStdString(dataRoot), !roomAtStart);
     // The window closes the program on a termination signal from here on.
     app.windowTakesClose();
     if (endedBySignal()) return 0;

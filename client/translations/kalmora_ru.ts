@@ -12259,6 +12259,12 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
+Настройки, изменения базы данных и журнал не сохраняются, пока на диске не освободится место.</translation>
+    </message>
+    <message>
         <source>Disk Full</source>
         <translation>Диск заполнен</translation>
     </message>

@@ -12259,6 +12259,12 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
+Diskte yer açılana kadar ayarlar, veritabanı değişiklikleri ve günlük kaydedilmez.</translation>
+    </message>
+    <message>
         <source>Disk Full</source>
         <translation>Disk Dolu</translation>
     </message>

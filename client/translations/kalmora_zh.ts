@@ -12260,6 +12260,12 @@ get the device ID</source>
 <context>
     <name>StartProblem</name>
     <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
+在磁盘上腾出空间之前，设置、数据库的更改和日志都不会被保存。</translation>
+    </message>
+    <message>
         <source>Disk Full</source>
         <translation>磁盘已满</translation>
     </message>

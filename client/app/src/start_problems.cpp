@@ -441,3 +441,47 @@ bool checkDataRootRoom(const QString& folder) {
   tellNotice(QMessageBox::Warning, tr("Disk Full"), dataRootFullText(folder, room), false);
   return false;
 }
+
+QString dataRootFilledText(const QString& folder, unsigned long long freeBytes) {
+  return tr("The disk that holds the data folder %1 is full (%2 KB free).\n"
+            "Settings, database changes and the log are not saved until some space is freed on it.")
+      .arg(folder)
+      .arg(freeBytes / 1024);
+}
+
+DataRootRoomWatch::DataRootRoomWatch(const QString& folder, bool fullAtStart, QObject* parent)
+    : QObject(parent), m_folder(folder), m_full(fullAtStart) {
+  bool ok = false;
+  const int ms = qEnvironmentVariableIntValue("KALMORA_TEST_ROOM_CHECK_MS", &ok);
+  m_timer.setInterval(ok && ms > 0 ? ms : kRoomCheckMs);
+  connect(&m_timer, &QTimer::timeout, this, &DataRootRoomWatch::check);
+  if (!m_folder.isEmpty()) m_timer.start();
+}
+
+DataRootRoomWatch::~DataRootRoomWatch() { delete m_box.data(); }
+
+void DataRootRoomWatch::check() {
+  unsigned long long room = 0;
+  if (!freeRoomAt(m_folder, &room)) return;
+  const bool full = room < kDatabaseRoomBytes;
+  if (full == m_full) return;
+  m_full = full;
+  if (!full) {
+    // Room again: the notice has done its work; the next filling is told anew.
+    if (m_box) m_box->close();
+    return;
+  }
+  const QString title = tr("Disk Full");
+  const QString text = dataRootFilledText(m_folder, room);
+  if (displayPresent() && !m_box) {
+    // Not modal: the program runs on, and what it cannot save meanwhile is
+    // what the notice says.
+    m_box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    m_box->setButtonText(QMessageBox::Ok, tr("OK"));
+    m_box->setAttribute(Qt::WA_DeleteOnClose);
+    m_box->setModal(false);
+    m_box->show();
+    saveTestShot(m_box);
+  }
+  toStandardError(title, text);
+}

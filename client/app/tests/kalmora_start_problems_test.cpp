@@ -717,6 +717,50 @@ TEST_F(KalmoraStartProblemsTest, AFullDataRootIsToldAtStart) {
   }
 }
 
+// A data root whose disk fills up while the program runs (another program
+// writes the last bytes): the program says so as it happens, without a
+// modal box, and runs on; its start, with room left, said nothing of it.
+TEST_F(KalmoraStartProblemsTest, ADataRootThatFillsUpWhileTheProgramRunsIsTold) {
+  QProcess probe;
+  probe.start("unshare", {"-rm", "true"});
+  if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    GTEST_SKIP() << "no mount namespace of our own here: " << probe.readAllStandardError().toStdString();
+  storeUsersRecord(1, false);
+  TempDir mount;
+  const char* script =
+      "mount -t tmpfs -o size=30m tmpfs \"$1\" || exit 90\n"
+      "mkdir -m 700 \"$1/home\" || exit 91\n"
+      "cp -p \"$2\"/Kalmora.db \"$2\"/Kalmora.key \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
+      "dd if=/dev/zero of=\"$1/spare\" bs=4k count=1024 2>/dev/null || exit 92\n"
+      "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+      "rm \"$1/spare\"\n"
+      "exec \"$3\"\n";
+  QProcessEnvironment e = env("ok");
+  e.insert("KALMORA_HOME", mount.qpath() + "/home");
+  e.insert("KALMORA_TEST_ROOM_CHECK_MS", "100");
+  processes.emplace_back(new QProcess);
+  QProcess* p = processes.back().get();
+  p->setProcessEnvironment(e);
+  p->start("unshare", {"-rm", "sh", "-c", script, "sh", mount.qpath(), home.qpath(), kProgram});
+  ASSERT_TRUE(p->waitForStarted(5000));
+  ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+  const QByteArray where = mount.qpath().toUtf8() + "/home";
+  EXPECT_FALSE(err.contains(": Disk Full: ")) << "told at start with room left: " << err.toStdString();
+
+  // The last bytes taken, through the program's own view of the file system.
+  const QString inside = QStringLiteral("/proc/%1/root%2/more").arg(p->processId()).arg(mount.qpath());
+  QProcess dd;
+  dd.start("dd", {"if=/dev/zero", "of=" + inside, "bs=64k"});
+  ASSERT_TRUE(dd.waitForFinished(30000));
+  ASSERT_TRUE(dd.readAllStandardError().contains("No space left")) << "the disk did not fill";
+  const QByteArray told = ": Disk Full: The disk that holds the data folder " + where + " is full";
+  EXPECT_TRUE(waitOutput(p, told, true)) << err.toStdString();
+  EXPECT_EQ(p->state(), QProcess::Running);
+  EXPECT_EQ(shotsTaken("filled-while-running"), 1);
+  ASSERT_TRUE(QFile::remove(inside));
+  stop(p);
+}
+
 // A start under a limit on the size of files (ulimit -f) that the new
 // database cannot fit in: the write is refused, the start says the database
 // cannot be written and ends; the limit's signal does not end it without a

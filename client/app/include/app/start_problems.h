@@ -15,7 +15,11 @@
 //   KALMORA_TEST_START_SHOTS   a folder: each message box shown is saved
 //                              there as start-<n>.png (n from 1).
 #include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 
 #include <functional>
@@ -93,3 +97,26 @@ QString dataFolderProblemsText(const QList<BlockedFolder>& folders);
 bool checkDataRootRoom(const QString& folder);
 // Its message, with the room left.
 QString dataRootFullText(const QString& folder, unsigned long long freeBytes);
+
+// While the program runs: looks at the room on the data folder's disk every
+// kRoomCheckMs (the test hook KALMORA_TEST_ROOM_CHECK_MS sets another
+// interval) and tells, on standard error and in a notice that is not modal,
+// when it becomes full, since every save of settings, rows and the log is
+// then refused; once there is room again, the next filling is told anew.
+// fullAtStart: the start told it already (checkDataRootRoom).
+class DataRootRoomWatch : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kRoomCheckMs = 5000;
+  DataRootRoomWatch(const QString& folder, bool fullAtStart, QObject* parent = nullptr);
+  ~DataRootRoomWatch() override;
+
+ private:
+  void check();
+  QString m_folder;
+  bool m_full;
+  QTimer m_timer;
+  QPointer<QMessageBox> m_box;
+};
+// Its message.
+QString dataRootFilledText(const QString& folder, unsigned long long freeBytes);
