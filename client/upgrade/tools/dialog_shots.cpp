@@ -3,12 +3,13 @@
 // upgrade prompt, the purchase dialog with its QR code and the three
 // settings pages inside a page-sized frame.
 //
-//   dialog_shots OUT_DIR
+//   dialog_shots OUT_DIR [LANGUAGE]   (0 Chinese, 1 English (default), 2 Turkish, 3 Russian)
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 
@@ -17,6 +18,7 @@
 #include "core/login_state.h"
 #include "login/qr_code_widget.h"
 #include "settings/system_config.h"
+#include "translations/client_translations.h"
 #include "upgrade/about_widget.h"
 #include "upgrade/purchase_guidance_dlg.h"
 #include "upgrade/upgrade_dlg.h"
@@ -40,6 +42,13 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(out);
   g_appDirPath = QCoreApplication::applicationDirPath();
+  const int language = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+  static const char* const catalogues[] = {"kalmora_zh", "kalmora_en", "kalmora_turkey", "kalmora_ru"};
+  initClientTranslations();
+  QTranslator translator;
+  if (language >= 0 && language <= 3 &&
+      translator.load(QStringLiteral(":/translations/%1.qm").arg(QLatin1String(catalogues[language]))))
+    QCoreApplication::installTranslator(&translator);
   initClientConfig(home.path().toStdString());
 
   TUpgradeInfo offer;
