@@ -58,7 +58,7 @@ class Watchdog {
 
   // One check of a running client, as the loop does it: true when it is still
   // fine; false when it has gone or hangs (reported, killed when hung), or was
-  // ended on purpose (stopping() then).
+  // ended on purpose (the loop then ends).
   bool check();
   // Starts the client: 0, -1 (the start failed) or -2 (the file is missing).
   int restartProcess();
@@ -69,7 +69,6 @@ class Watchdog {
 
   // The process watched now (invalid before the first check and when none runs).
   const ClientProcess& client() const { return client_; }
-  bool stopping() const { return stopping_; }
 
  private:
   WatchOptions options_;

@@ -318,7 +318,7 @@ int ClientConfig::init(const std::string& dataDir) {
       if (!defaultsKnown)
         writeLog(0, "The stored document %s cannot be read (error %d): the stored settings are kept as they are.",
                  kDefaultConfigDoc, defaultsRead);
-      if (defaultsKnown && !readDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
+      if (defaultsKnown && !readDefaultConfig(QString::fromLatin1(kKeyDevNameSynOSD), nullptr)) {
         b.devNameSynOSD = value(QStringLiteral("DEFAULT_CONFIG/DevNameSyn_OSD"), 0).toInt() != 0;
         setBasicLocked(&b, true);
       }
@@ -333,7 +333,7 @@ int ClientConfig::init(const std::string& dataDir) {
         t.syncInterval = 60;
         t.maxTimeError = 10;
       }
-      if (!t.enable && defaultsKnown && !readDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), nullptr)) {
+      if (!t.enable && defaultsKnown && !readDefaultConfig(QString::fromLatin1(kKeySetSynTime), nullptr)) {
         t.enable = true;
         t.syncInterval = 60;
         t.maxTimeError = 10;
@@ -480,7 +480,7 @@ int ClientConfig::releaseWrites() {
   }
   const QJsonObject pending = m_pendingDefaults;
   m_pendingDefaults = QJsonObject();
-  for (auto it = pending.begin(); it != pending.end(); ++it) writeDefaultConfigLocked(it.key(), it.value());
+  for (auto it = pending.begin(); it != pending.end(); ++it) writeDefaultConfig(it.key(), it.value());
   return ret;
 }
 
@@ -526,7 +526,7 @@ int ClientConfig::setBasicLocked(const BasicConfig* in, bool save) {
   if (!save) return 0;
   const int ret = saveOrRevertLocked(record, config);
   if (ret != 0) return ret;
-  const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
+  const int doc = writeDefaultConfig(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(b.devNameSynOSD));
   return ret != 0 ? ret : doc;
 }
 
@@ -544,7 +544,7 @@ int ClientConfig::setTimeSyncLocked(const TimeSyncConfig* in, bool save) {
   if (!save) return 0;
   const int ret = saveOrRevertLocked(record, config);
   if (ret != 0) return ret;
-  const int doc = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
+  const int doc = writeDefaultConfig(QString::fromLatin1(kKeySetSynTime), QJsonValue(t.enable));
   return ret != 0 ? ret : doc;
 }
 
@@ -616,8 +616,8 @@ int ClientConfig::setAllConfig(const ClientConfigAll* in, bool save) {
   if (!save) return 0;
   const int ret = saveOrRevertLocked(record, config);
   if (ret != 0) return ret;
-  const int osd = writeDefaultConfigLocked(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
-  const int sync = writeDefaultConfigLocked(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
+  const int osd = writeDefaultConfig(QString::fromLatin1(kKeyDevNameSynOSD), QJsonValue(all.basic.devNameSynOSD));
+  const int sync = writeDefaultConfig(QString::fromLatin1(kKeySetSynTime), QJsonValue(all.timeSync.enable));
   return ret != 0 ? ret : osd != 0 ? osd : sync;
 }
 
@@ -672,6 +672,8 @@ int ClientConfig::setItem(int item, const void* in, bool save) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (item == CFG_ITEM_ALL) return setAllConfig(static_cast<const ClientConfigAll*>(in), save);
   if (item == CFG_ITEM_BASIC) return setBasicConfig(static_cast<const BasicConfig*>(in), save);
+  if (item == CFG_ITEM_TIME_SYNC) return setTimeSyncConfig(static_cast<const TimeSyncConfig*>(in), save);
+  if (item == CFG_ITEM_PATHS) return setPathsConfig(static_cast<const ClientConfigPaths*>(in), save);
   // A trial in memory first: a value that breaks a rule is refused.
   int tried = 0;
   if (!passesRulesLocked([&] { tried = setItemLocked(item, in, false); })) return tried != 0 ? tried : -1;
@@ -743,15 +745,6 @@ bool ClientConfig::isLoadedFromDatabase() {
 
 bool ClientConfig::readDefaultConfig(const QString& key, QJsonValue* out) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return readDefaultConfigLocked(key, out);
-}
-
-void ClientConfig::writeDefaultConfig(const QString& key, const QJsonValue& value) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  writeDefaultConfigLocked(key, value);
-}
-
-bool ClientConfig::readDefaultConfigLocked(const QString& key, QJsonValue* out) {
   if (m_pendingDefaults.contains(key)) {
     if (out) *out = m_pendingDefaults.value(key);
     return true;
@@ -773,7 +766,8 @@ int ClientConfig::loadDefaultConfigLocked(QJsonObject* obj) {
   return 0;
 }
 
-int ClientConfig::writeDefaultConfigLocked(const QString& key, const QJsonValue& value) {
+int ClientConfig::writeDefaultConfig(const QString& key, const QJsonValue& value) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_writesHeld) {
     m_pendingDefaults.insert(key, value);
     return 0;

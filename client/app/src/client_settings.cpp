@@ -230,6 +230,10 @@ QString ClientConfig::getDefaultGroupName() {
 }
 
 // ---- DataAcquision -------------------------------------------------------------
+// The start report and the login mark write AppStartTime, LocalLogin,
+// Version and UserName in the background, all in one rewrite
+// (DataAcquisionCtrl, setValuesInBackground); the getters read them back, as
+// the watchdog reads them with its own reader.
 
 QDateTime ClientConfig::getAppStartTime() {
   const QString text = textValue(QStringLiteral("DataAcquision/AppStartTime"));
@@ -238,9 +242,6 @@ QDateTime ClientConfig::getAppStartTime() {
 
 QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
 
-bool ClientConfig::setAppStartTime(const QDateTime& time) {
-  return setValue(QStringLiteral("DataAcquision/AppStartTime"), iniTimeText(time));
-}
 
 // Every few seconds from the GUI thread's alive timer: written beside it, so
 // that a disk busy with other writes does not hold the window up each time
@@ -255,9 +256,7 @@ bool ClientConfig::setVersion(const QString& version) { return setValue(QStringL
 
 int ClientConfig::getLocalLogin() { return value(QStringLiteral("DataAcquision/LocalLogin"), -1).toInt(); }
 
-bool ClientConfig::setLocalLogin(int localLogin) { return setValue(QStringLiteral("DataAcquision/LocalLogin"), localLogin); }
 
-bool ClientConfig::setUserName(const QString& name) { return setValue(QStringLiteral("DataAcquision/UserName"), name); }
 
 bool ClientConfig::setDistinctId(const QString& id) { return setValue(QStringLiteral("DataAcquision/DistinctId"), id); }
 

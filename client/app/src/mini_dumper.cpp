@@ -35,11 +35,6 @@ bool MiniDumper::setDumpRoot(const QString& root) {
 
 QString MiniDumper::crashFolder() const { return QString::fromStdString(os::crashFolder()); }
 
-int MiniDumper::writeDump(const QString& kind) {
-  os::writeCrashDump(kind.toUtf8().constData());
-  return 1;
-}
-
 QString MiniDumper::getCallStack(const QString& dumpPath) {
   return QString::fromStdString(os::callStackText(dumpPath.toStdString()));
 }

@@ -29,8 +29,6 @@
 
 namespace {
 
-std::atomic<bool> g_installAtStart{false};
-
 // The write end of the pipe that the termination signals write to.
 int g_signalPipe[2] = {-1, -1};
 
@@ -296,8 +294,6 @@ int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed) {
   // record that could not be read stays as it is, so that no default in
   // memory can take the place of the user's choice.
   if (config && config->databaseError() == 0) setConfigItemNoSave(CFG_ITEM_LANGUAGE, &language);
-  g_installAtStart = install;
   return language;
 }
 
-bool installFlagAtStart() { return g_installAtStart; }

@@ -116,14 +116,6 @@ TEST(MiniDumperTest, EarlierFaultsReachTheCallbackOnce) {
   EXPECT_EQ(dumper->reportPendingCrashes(false), 1);
   EXPECT_EQ(g_reported.size(), 1u);
 
-  // A dump on request goes under the crash folder and is flagged.
-  EXPECT_EQ(dumper->writeDump("hang"), 1);
-  const std::vector<os::PendingCrash> flagged = os::readPendingCrashes(crashDir);
-  ASSERT_EQ(flagged.size(), 1u);
-  EXPECT_EQ(flagged[0].kind, "hang");
-  EXPECT_EQ(flagged[0].dumpPath.rfind(crashDir + "/", 0), 0u);
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(flagged[0].dumpPath)));
-
   dumper->setCrashCallback(nullptr);
   EXPECT_EQ(dumper->crashCallback(), nullptr);
 }

@@ -109,12 +109,8 @@ TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
        [&] { return cfg->getIgnoreVersion() == 10203; }},
       {"Version", [&] { cfg->setVersion("1.2.3"); }, "DataAcquision", "Version=1.2.3",
        [&] { return cfg->getVersion() == "1.2.3"; }},
-      {"LocalLogin", [&] { cfg->setLocalLogin(1); }, "DataAcquision", "LocalLogin=1",
-       [&] { return cfg->getLocalLogin() == 1; }},
       {"RecordAppCrash", [&] { cfg->setRecordAppCrash(0); }, "DataAcquision", "RecordAppCrash=0",
        [&] { return cfg->getRecordAppCrash() == 0; }},
-      {"UserName", [&] { cfg->setUserName("alice"); }, "DataAcquision", "UserName=alice",
-       [&] { return cfg->value("DataAcquision/UserName").toString() == "alice"; }},
       {"DistinctId", [&] { cfg->setDistinctId("d-42"); }, "DataAcquision", "DistinctId=d-42",
        [&] { return cfg->value("DataAcquision/DistinctId").toString() == "d-42"; }},
       {"PatrolCount", [&] { cfg->setPatrolCount(3); }, "DataAcquision", "PatrolCount=3",
@@ -134,7 +130,9 @@ TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
 
 TEST_F(ClientSettingsTest, StartTimeIsWrittenInTheWatchdogsPattern) {
   const QDateTime t(QDate(2024, 5, 17), QTime(14, 30, 45));
-  cfg->setAppStartTime(t);
+  // As the start report writes it, in the background.
+  cfg->setValuesInBackground({{QStringLiteral("DataAcquision/AppStartTime"), ClientConfig::iniTimeText(t)}});
+  cfg->waitForBackgroundWrites();
   EXPECT_TRUE(raw().contains("AppStartTime=2024-05-17 14:30:45\n")) << raw().toStdString();
   EXPECT_EQ(cfg->getAppStartTime(), t);
 

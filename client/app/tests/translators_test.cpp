@@ -53,7 +53,6 @@ TEST_F(TranslatorsTest, InstalledLanguageChoosesTheCatalogue) {
     int item = -1;
     ASSERT_EQ(getConfigItem(CFG_ITEM_LANGUAGE, &item), 0);
     EXPECT_EQ(item, c.language);
-    EXPECT_TRUE(installFlagAtStart());
     TearDown();
     installed.clear();
   }
@@ -71,7 +70,6 @@ TEST_F(TranslatorsTest, WithoutInstallFlagTheStoredLanguageHolds) {
   cfg->init(dir.path());
   ASSERT_TRUE(isConfigLoadedFromDatabase());
   EXPECT_EQ(loadTranslators(0, &installed), 3);
-  EXPECT_FALSE(installFlagAtStart());
   EXPECT_EQ(QCoreApplication::translate("SingleApplication", "Cancel"), QString::fromUtf8("Отмена"))
       << "the Russian catalogue";
 }

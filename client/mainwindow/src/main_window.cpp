@@ -751,7 +751,10 @@ void MainWindow::slotCloseApp(bool bRestartApp, QString upgradeFile) {
   m_closeRequested = true;
   endWatchdog();
   shutdown();
-  QCoreApplication::exit(bRestartApp ? kRestartExitCode : 0);
+  if (bRestartApp)
+    restartApplication();
+  else
+    QCoreApplication::exit(0);
 }
 
 bool MainWindow::startDownloadedInstaller(const QString& file) {

@@ -119,7 +119,4 @@ std::string resolveDbPath(const std::string& path);
 int openDatabase(DbState& s, const std::string& dbPath, bool create);
 void closeDatabase(DbState& s);
 
-// Seals a value with the open database's key.
-inline std::vector<unsigned char> sealWith(DbState& s, const void* p, size_t n) { return seal(s.key, p, n); }
-
 }  // namespace ostradb

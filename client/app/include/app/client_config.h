@@ -203,9 +203,11 @@ class ClientConfig {
   bool isLoadedFromDatabase();
 
   // The "DefaultConfig" document: a JSON object whose keys mark settings that
-  // were saved at least once.
+  // were saved at least once. writeDefaultConfig: 0, or the database's error
+  // when the document could not be stored (also when the stored one cannot
+  // be read: it is kept as it is).
   bool readDefaultConfig(const QString& key, QJsonValue* out);
-  void writeDefaultConfig(const QString& key, const QJsonValue& value);
+  int writeDefaultConfig(const QString& key, const QJsonValue& value);
 
   // One ini key ("SECTION/Key"). setValue is false when the file could not
   // be written (a full or read-only data root): the value did not reach the disk.
@@ -259,15 +261,12 @@ class ClientConfig {
   QString getDefaultGroupName();
 
   QDateTime getAppStartTime();
-  bool setAppStartTime(const QDateTime& time);
   // A time as the DataAcquision keys hold it.
   static QString iniTimeText(const QDateTime& time);
   void setAppAliveTime();
   QString getVersion();
   bool setVersion(const QString& version);
   int getLocalLogin();
-  bool setLocalLogin(int localLogin);
-  bool setUserName(const QString& name);
   bool setDistinctId(const QString& id);
   int getRecordAppCrash();
   bool setRecordAppCrash(int recorded);
@@ -301,15 +300,11 @@ class ClientConfig {
   int setPathsLocked(const ClientConfigPaths* in, bool save);
   void fillDefaultPathsLocked();
   void copyRecordPathsToConfigLocked();
-  bool readDefaultConfigLocked(const QString& key, QJsonValue* out);
   // The stored DefaultConfig document: 0 and *obj; CMS_DB_ERR_NOT_FOUND when
   // none (or an empty one) is stored; else the load's error, or
   // CMS_DB_ERR_FORMAT for a text that is no JSON object. A document that
   // cannot be read is neither taken for an empty one nor written over.
   int loadDefaultConfigLocked(QJsonObject* obj);
-  // 0, or the database's error when the document could not be stored (also
-  // when the stored one cannot be read: it is kept as it is).
-  int writeDefaultConfigLocked(const QString& key, const QJsonValue& value);
   void resetLocked();
 
   // The ini keys being written in the background (m_iniMutex): those waiting

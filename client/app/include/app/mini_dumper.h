@@ -8,7 +8,9 @@
 // crash flag and ends the process with exit code 1. The dump root is the
 // application folder (g_appDir, the data root) unless setDumpRoot changes it.
 //
-// The failing process does nothing but write the dump: the crash callback,
+// The handlers write the dump themselves, in the failing thread (the signal
+// path of os/crash_dump.h; nothing of Qt runs there). The failing process
+// does nothing but write the dump: the crash callback,
 // which hands the call-stack text to the usage analytics, runs on the next
 // start, when reportPendingCrashes() finds the crash flag. Only the kinds that
 // stand for a fault of the program ("Unhandled", "overflow") reach the
@@ -43,13 +45,7 @@ class MiniDumper : public QObject, public TSingleton<MiniDumper> {
 
   // Moves the crash folder to <root>/CrashDir; false when it cannot be used.
   bool setDumpRoot(const QString& root);
-  QString dumpRoot() const { return m_dumpRoot; }
   QString crashFolder() const;
-
-  // Writes a dump of the calling thread now (for a failure found by the
-  // program itself) and flags it; the process goes on. Always 1, as the
-  // dump writer's result is not the caller's concern.
-  int writeDump(const QString& kind);
 
   // The call-stack text of a dump file ("Call stack:" and one line per frame).
   static QString getCallStack(const QString& dumpPath);

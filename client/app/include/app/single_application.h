@@ -93,6 +93,3 @@ class SingleApplication : public QApplication {
 // translators installed are appended to *installed when it is given.
 class QTranslator;
 int loadTranslators(int defaultLanguage, QList<QTranslator*>* installed = nullptr);
-
-// The Install flag as loadTranslators read it (the main window reads it).
-bool installFlagAtStart();
