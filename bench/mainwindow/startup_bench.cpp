@@ -102,11 +102,9 @@ int child(int argc, char** argv) {
   t.start();
   const std::string root = os::dataRoot();
   g_appDir = QString::fromStdString(root);
-  if (ClientConfig* early = ClientConfig::getInstance()) early->holdWrites();
   initClientConfig(root);
   const RenderModeChoice render = applyRenderModeFromConfig();
   QApplication app(argc, argv);
-  if (ClientConfig* config = ClientConfig::getInstance()) config->releaseWrites();
   if (render.shareOpenGLContexts) glshare::beginShareContext();
   DataAcquisionCtrl::getInstance()->recordStart();  // the start values, as main() writes them
   initClientResources();

@@ -221,22 +221,8 @@ bool configRecordValid(const DbSystemConfig& record) {
          terminatedField(copy.lastUser);
 }
 
-int ClientConfig::openDatabaseLocked(const std::string& dbPath) {
-  if (!m_writesHeld) return cms_db_init(dbPath.c_str(), CMS_DB_MODE_CREATE);
-  int rc = cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
-  if (rc == CMS_DB_ERR_OTHER_OPEN) {
-    // Another file's rows are not this root's.
-    cms_db_uninit();
-    rc = cms_db_init(dbPath.c_str(), CMS_DB_MODE_ATTACH);
-  }
-  return rc;
-}
-
 int ClientConfig::init(const std::string& dataDir) {
   if (dataDir.empty()) return -1;
-  bool handPaths = false;
-  ClientConfigPaths pathsForReceiver;
-  PathsReceiver receiver;
   int ret;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -245,19 +231,14 @@ int ClientConfig::init(const std::string& dataDir) {
     m_dbPath = dataDir + "/Kalmora.db";
     m_repairedFields.clear();
     m_rememberedLanguage = -1;
-    // The folders as this object held them before this call.
-    const ClientConfigPaths before = m_config.paths;
     resetLocked();
 
     // The one place the database is opened. What it says decides the
     // record's state: a database that could not be opened (locked, damaged,
     // newer, read-only) leaves the record unavailable, and a record that is
     // unavailable is never written over.
-    const int opened = openDatabaseLocked(m_dbPath);
+    const int opened = cms_db_init(m_dbPath.c_str(), CMS_DB_MODE_CREATE);
     m_dbError = opened;
-    // Writes held and no file yet: the file is made when they are released.
-    const bool noFileYet = m_writesHeld && opened == CMS_DB_ERR_NOT_FOUND;
-    if (noFileYet) m_dbError = CMS_DB_OK;
 
     DbSystemConfig* buffer = new (std::nothrow) DbSystemConfig;
     if (!buffer) {
@@ -280,7 +261,7 @@ int ClientConfig::init(const std::string& dataDir) {
       }
     }
 
-    if (buffer && (opened == CMS_DB_OK || noFileYet) && (ret == CMS_DB_ERR_NOT_FOUND || noFileYet)) {
+    if (buffer && opened == CMS_DB_OK && ret == CMS_DB_ERR_NOT_FOUND) {
       // Nothing stored here, whatever an earlier data root held: this root
       // starts from the defaults (its own folders, not the earlier ones).
       m_recordState = RecordState::Fresh;
@@ -343,10 +324,6 @@ int ClientConfig::init(const std::string& dataDir) {
       }
 
       rememberLanguageLocked();
-
-      pathsForReceiver = before;
-      receiver = m_pathsReceiver;
-      handPaths = true;
       m_loadedFromDatabase = true;
     } else {
       // The database could not be used: the session runs on defaults in
@@ -367,7 +344,6 @@ int ClientConfig::init(const std::string& dataDir) {
     copyRecordPathsToConfigLocked();
     if (m_recordState == RecordState::Unavailable && ret == CMS_DB_OK) ret = m_dbError;
   }
-  if (handPaths && receiver) receiver(pathsForReceiver);
   return ret;
 }
 
@@ -424,10 +400,6 @@ int ClientConfig::startWithNewDatabase(std::string* keptAs) {
 }
 
 int ClientConfig::saveRecordLocked() {
-  if (m_writesHeld) {
-    m_recordPending = true;
-    return 0;
-  }
   // A record that was never loaded is not written whole over the stored one:
   // the change stays in memory.
   if (m_recordState == RecordState::Unavailable) return CMS_DB_ERR_NOT_OPEN;
@@ -442,7 +414,8 @@ void ClientConfig::rememberLanguageLocked() {
   // While the Install flag is set, the ini's language is the installer's,
   // which this start takes over (and the first login clears the flag).
   if (isInstall()) return;
-  if (iniLanguage(-1) != language)
+  // An ini that names none reads as the default language, 0.
+  if (iniLanguage(0) != language)
     setValuesInBackground({{QStringLiteral("UI_CONFIG/LanguageType"), QVariant(language)}});
   m_rememberedLanguage = language;
 }
@@ -453,34 +426,6 @@ int ClientConfig::saveOrRevertLocked(const DbSystemConfig& record, const ClientC
     m_record = record;
     m_config = config;
   }
-  return ret;
-}
-
-void ClientConfig::holdWrites() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_writesHeld = true;
-}
-
-int ClientConfig::releaseWrites() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_writesHeld) return 0;
-  m_writesHeld = false;
-  int ret = 0;
-  if (!m_dataDir.empty()) {
-    ret = cms_db_init(m_dbPath.c_str(), CMS_DB_MODE_CREATE);
-    if (ret != 0) {
-      m_dbError = ret;
-      m_recordState = RecordState::Unavailable;
-    }
-  }
-  if (m_recordPending) {
-    m_recordPending = false;
-    const int saved = saveRecordLocked();
-    if (ret == 0) ret = saved;
-  }
-  const QJsonObject pending = m_pendingDefaults;
-  m_pendingDefaults = QJsonObject();
-  for (auto it = pending.begin(); it != pending.end(); ++it) writeDefaultConfig(it.key(), it.value());
   return ret;
 }
 
@@ -745,10 +690,6 @@ bool ClientConfig::isLoadedFromDatabase() {
 
 bool ClientConfig::readDefaultConfig(const QString& key, QJsonValue* out) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (m_pendingDefaults.contains(key)) {
-    if (out) *out = m_pendingDefaults.value(key);
-    return true;
-  }
   QJsonObject obj;
   if (loadDefaultConfigLocked(&obj) != 0 || !obj.contains(key)) return false;
   if (out) *out = obj.value(key);
@@ -768,10 +709,6 @@ int ClientConfig::loadDefaultConfigLocked(QJsonObject* obj) {
 
 int ClientConfig::writeDefaultConfig(const QString& key, const QJsonValue& value) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (m_writesHeld) {
-    m_pendingDefaults.insert(key, value);
-    return 0;
-  }
   QJsonObject obj;
   const int loaded = loadDefaultConfigLocked(&obj);
   // What cannot be read is not ours to replace: it is kept as stored.
@@ -795,11 +732,6 @@ std::string ClientConfig::dataDir() {
 DbSystemConfig ClientConfig::record() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return m_record;
-}
-
-void ClientConfig::setPathsReceiver(PathsReceiver receiver) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  m_pathsReceiver = std::move(receiver);
 }
 
 // ---- free functions -------------------------------------------------------

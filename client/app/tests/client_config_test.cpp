@@ -61,10 +61,8 @@ class ClientConfigTest : public ::testing::Test {
   void SetUp() override {
     cfg = ClientConfig::getInstance();
     ASSERT_NE(cfg, nullptr);
-    cfg->setPathsReceiver(nullptr);
     cfg->reset();
   }
-  void TearDown() override { cfg->setPathsReceiver(nullptr); }
 
   int start() { return cfg->init(dir.path()); }
   // What a new start of the program finds: the object as built, then init.
@@ -150,40 +148,6 @@ TEST_F(ClientConfigTest, FreshInstallStoresTheDefaults) {
   TimeSyncConfig t{};
   ASSERT_EQ(getConfigItem(CFG_ITEM_TIME_SYNC, &t), 0);
   EXPECT_TRUE(sameTime(t, TimeSyncConfig{true, 60, 10}));
-}
-
-// Held writes (a start before its single instance is known to be its own):
-// the data root is read, nothing is written into it until the release.
-TEST_F(ClientConfigTest, HeldWritesReachTheDataRootOnlyAfterTheRelease) {
-  // A fresh root: no database is made, the defaults are stored at the release.
-  cms_db_uninit();
-  cfg->holdWrites();
-  EXPECT_NE(start(), 0);
-  EXPECT_FALSE(QFile::exists(dir.qpath() + "/Kalmora.db"));
-  EXPECT_EQ(cfg->releaseWrites(), 0);
-  EXPECT_EQ(stored().renderMode, 2);
-  EXPECT_EQ(defaultConfig().keys(), QStringList{"DevNameSyn_OSD"});
-
-  // A stored root whose start would write (factory mode, the DefaultConfig
-  // document without its key): the file stays as it was while held.
-  ASSERT_EQ(cms_db_saveJsonData("DefaultConfig", "{}"), 0);
-  setIni("UI_CONFIG/FacMode", 1);
-  const DbSystemConfig before = stored();
-  cms_db_uninit();
-  cfg->reset();
-  cfg->holdWrites();
-  EXPECT_EQ(start(), 0);
-  EXPECT_TRUE(isConfigLoadedFromDatabase());
-  const DbSystemConfig held = stored();
-  EXPECT_EQ(std::memcmp(&before, &held, sizeof before), 0) << "the record was written while held";
-  EXPECT_TRUE(defaultConfig().isEmpty());
-  int mode = 0;
-  ASSERT_EQ(getConfigItem(CFG_ITEM_RUN_MODE, &mode), 0);
-  EXPECT_EQ(mode & kRunModeFactoryMask, kRunModeFactoryMask) << "in memory at once";
-  EXPECT_EQ(cfg->releaseWrites(), 0);
-  EXPECT_EQ(stored().runModeFlags & kRunModeFactoryMask, kRunModeFactoryMask);
-  EXPECT_TRUE(defaultConfig().contains("DevNameSyn_OSD"));
-  EXPECT_EQ(cfg->releaseWrites(), 0) << "a second release has nothing to do";
 }
 
 TEST_F(ClientConfigTest, FreshInstallTakesDevNameSynFromTheIni) {
@@ -600,29 +564,6 @@ TEST_F(ClientConfigTest, AnUnreadableDefaultConfigKeepsTheStoredChoices) {
     EXPECT_EQ(cms_db_loadJsonData("DefaultConfig", now), c.load) << "the document was written over";
     EXPECT_EQ(now, before) << "the document was written over";
   }
-}
-
-TEST_F(ClientConfigTest, StoredFoldersReachThePathsReceiver) {
-  start();
-  ClientConfigPaths p{};
-  copyConfigText(p.videoPath, 300, "/data/v");
-  copyConfigText(p.picturePath, 300, "/data/p");
-  copyConfigText(p.recordPath, 300, "/data/r");
-  ASSERT_EQ(setConfigItem(CFG_ITEM_PATHS, &p), 0);
-  std::vector<std::string> seen;
-  cfg->setPathsReceiver([&](const ClientConfigPaths& got) {
-    seen.push_back(got.videoPath);
-    BasicConfig b{};
-    getConfigItem(CFG_ITEM_BASIC, &b);  // the receiver may read items
-  });
-  // A second init in the same run (the main window's) hands over the folders already resolved.
-  cfg->init(dir.path());
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], "/data/v");
-  // The first init of a run hands over the folders as the object held them: none yet.
-  restart();
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1], "");
 }
 
 TEST_F(ClientConfigTest, ReadersOnOtherThreadsNeverSeeHalfAChange) {

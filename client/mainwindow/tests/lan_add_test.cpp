@@ -168,8 +168,8 @@ TEST_F(LanAdd, OnlyStoredDevicesJoinAndARefusalIsTold) {
   EXPECT_FALSE(log_.calls.join(" ").contains("box:")) << "a device stored already is no refusal";
 }
 
-// A device list the database cannot read (a damaged page of the device
-// table; the file itself opens) is no first start: the user is told, and no
+// A device list the database cannot read (a page of the device table
+// damaged while the client runs) is no first start: the user is told, and no
 // search adds devices over the stored ones.
 TEST_F(LanAdd, AStoredListThatCannotBeReadIsToldAndNotSearchedOver) {
   const std::string original = ClientConfig::getInstance()->databasePath();
@@ -201,13 +201,15 @@ TEST_F(LanAdd, AStoredListThatCannotBeReadIsToldAndNotSearchedOver) {
     sqlite3_close(db);
   }
   ASSERT_GT(page, 1);
+  // Damaged once open (a disk that fails while the client runs): a file
+  // damaged before is refused by the open itself.
+  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
   {
     QFile f(QString::fromStdString(path));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(static_cast<qint64>(page - 1) * pageSize));
     ASSERT_EQ(f.write(QByteArray(pageSize, '\xff')), pageSize);
   }
-  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0) << "the file itself opens";
   reg_->load(false);
   ASSERT_TRUE(reg_->deviceRowsUnread(false));
 

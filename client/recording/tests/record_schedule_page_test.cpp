@@ -270,8 +270,9 @@ TEST_F(SchedulePage, StrategiesThatCannotBeReadAreToldAboveTheTree) {
   const std::string path = dir.filePath("Kalmora.db").toStdString();
   ASSERT_EQ(cms_db_uninit(), 0);
   QFile::copy(QString::fromStdString(path), dir.filePath("whole.db"));
-  ASSERT_TRUE(damageLastSchemeRow(path));
+  // Damaged once open (a file damaged before is refused by the open itself).
   ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
+  ASSERT_TRUE(damageLastSchemeRow(path));
   schemes().loadRecordSchemes();
   {
     ModalAnswerer answer;

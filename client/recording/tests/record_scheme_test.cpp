@@ -170,8 +170,10 @@ TEST_F(SchemeListTest, AListThatCannotBeReadIsNotWrittenOverByTheDefault) {
   EXPECT_EQ(list.unreadResult(), 0) << "read whole";
   ASSERT_EQ(cms_db_uninit(), 0);
   const std::string path = dir.filePath("Kalmora.db").toStdString();
-  ASSERT_TRUE(rst::damageLastSchemeRow(path));
+  // Damaged once open (a disk that fails while the client runs): a file
+  // damaged before is refused by the open itself.
   ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);
+  ASSERT_TRUE(rst::damageLastSchemeRow(path));
   std::vector<RecordScheme> rows(16);
   int count = 16;
   ASSERT_NE(cms_db_getRecordScheme("alice", rows.data(), &count), 0) << "the damage did not reach the read";
@@ -210,7 +212,8 @@ TEST_F(SchemeListTest, AListThatCannotBeReadIsNotWrittenOverByTheDefault) {
   EXPECT_STREQ(kept.devs[0].devId, "CAM1");
   EXPECT_EQ(rst::queryBlob(path, "SELECT CAST(COUNT(*) AS TEXT) FROM record_schemes"), QByteArray("2"))
       << "a strategy was added or deleted";
-  ASSERT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), 0);  // for TearDown
+  // Opened again, the damaged file is refused at once.
+  EXPECT_EQ(cms_db_init(path.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
 }
 
 // More strategies than one read of the first size holds are all listed.

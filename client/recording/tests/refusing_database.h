@@ -39,7 +39,9 @@ inline QByteArray queryBlob(const std::string &path, const char *sql) {
   return out;
 }
 
-// Damages the closed database file at path as a torn disk does: the first
+// Damages the database file at path (closed, or open in this process: a
+// file damaged before it is opened is refused by the open) as a torn disk
+// does: the first
 // overflow page of the last strategy row points past the end of the file,
 // so that no read of the owner's strategies gets through. False when the
 // table has no such page.

@@ -466,6 +466,10 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
     closeDatabase(fresh);
     return rc;
   }
+  // The page check read the whole file into the page cache: given back, so
+  // that a page is read from the disk when it is used (and a page damaged
+  // while the program runs is met there).
+  sqlite3_db_release_memory(conn);
 
   closeDatabase(s);
   s.conn = fresh.conn;

@@ -158,15 +158,6 @@ class ClientConfig {
   // Names dataDir's kalmora.ini for the ini values (value(), the product name,
   // the installer's language) without opening the database; init() does both.
   void setIniFolder(const std::string& dataDir);
-  // Writes held: until releaseWrites(), init opens only a database that is
-  // already there (it creates none) and every save of the record and of the
-  // DefaultConfig document is kept in memory instead of written. (The
-  // program itself opens the data root's database only once its single
-  // instance is its own, see main() and SingleApplication::claimInstance.)
-  void holdWrites();
-  // Creates the database when init found none and writes what was kept; 0, or
-  // the first failure.
-  int releaseWrites();
   // Restores every default in memory; 0.
   int reset();
 
@@ -232,11 +223,6 @@ class ClientConfig {
   // A copy of the record as it stands in memory.
   DbSystemConfig record();
 
-  // Receives the three folders of item 2 when init has loaded a stored record
-  // (the playback module installs it to create its folders). The receiver may
-  // read items; it is called without further locking.
-  using PathsReceiver = std::function<void(const ClientConfigPaths&)>;
-  void setPathsReceiver(PathsReceiver receiver);
 
   // ---- kalmora.ini (sections UI_CONFIG, DataAcquision, DEFAULT_CONFIG) ----
   // Each setter is true once its value is in the file (setValue).
@@ -283,7 +269,6 @@ class ClientConfig {
   ClientConfig& operator=(const ClientConfig&) = delete;
 
   enum class RecordState { Unavailable, Fresh, Loaded };
-  int openDatabaseLocked(const std::string& dbPath);
   // True when the record keeps every rule after change (which is undone).
   bool passesRulesLocked(const std::function<void()>& change);
   int setItemLocked(int item, const void* in, bool save);
@@ -326,9 +311,6 @@ class ClientConfig {
   std::thread m_iniWriter;
 
   std::recursive_mutex m_mutex;
-  bool m_writesHeld = false;
-  bool m_recordPending = false;
-  QJsonObject m_pendingDefaults;
   std::string m_dataDir;
   QString m_iniPath;
   DbSystemConfig m_record;
@@ -341,7 +323,6 @@ class ClientConfig {
   bool m_recordRepairedFromDamage = false;
   // The language last found in (or written to) the ini; -1 unknown.
   int m_rememberedLanguage = -1;
-  PathsReceiver m_pathsReceiver;
 };
 
 // Set once a local account's password has been accepted; never cleared.
