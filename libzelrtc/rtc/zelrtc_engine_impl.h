@@ -96,6 +96,13 @@ int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned c
 int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsigned char* head,
                                 unsigned int headLength, const unsigned char* payload,
                                 unsigned int payloadLength, bool lend);
+// Sees every datagram at the send call, before the socket is looked at
+// (tests and fuzzing count what a connection sends, and keep it on this
+// host): a filter returning false swallows the datagram, which is then
+// reported sent. Null removes the filter. Set while no engine thread sends.
+typedef bool (*EngineUdpSendFilter)(const EngineUdp* record, const struct sa* to,
+                                    unsigned int length, void* arg);
+void zelrtc_engine_udp_set_send_filter(EngineUdpSendFilter filter, void* arg);
 // The loop's turn: begin opens the batch, flush sends what is queued, end
 // flushes and closes it (engine thread).
 void zelrtc_engine_udp_batch_begin();

@@ -352,6 +352,16 @@ void zelrtc_engine_udp_batch_end() {
   send_batch().active = false;
 }
 
+namespace {
+std::atomic<EngineUdpSendFilter> g_sendFilter{nullptr};
+std::atomic<void*> g_sendFilterArg{nullptr};
+}  // namespace
+
+void zelrtc_engine_udp_set_send_filter(EngineUdpSendFilter filter, void* arg) {
+  g_sendFilterArg.store(arg, std::memory_order_relaxed);
+  g_sendFilter.store(filter, std::memory_order_release);
+}
+
 int zelrtc_engine_udp_send(EngineUdp* r, const struct sa* dst, const unsigned char* data,
                            unsigned int length) {
   return zelrtc_engine_udp_send2(r, dst, data, length, nullptr, 0);
@@ -366,6 +376,11 @@ int zelrtc_engine_udp_send2(EngineUdp* r, const struct sa* dst, const unsigned c
 int zelrtc_engine_udp_send_lent(EngineUdp* r, const struct sa* dst, const unsigned char* head,
                                 unsigned int headLength, const unsigned char* payload,
                                 unsigned int payloadLength, bool lend) {
+  if (const EngineUdpSendFilter filter = g_sendFilter.load(std::memory_order_acquire)) {
+    if (r && !filter(r, dst ? dst : &r->remote, headLength + payloadLength,
+                     g_sendFilterArg.load(std::memory_order_relaxed)))
+      return 0;
+  }
   if (!r || !r->sock) return -1;
   const unsigned length = headLength + payloadLength;
   if (length > zelrtc_engine_get_mtu_size()) {

@@ -27,8 +27,6 @@ std::string addr_text(const struct sa* s) {
 
 const uint16_t kLowPort = 1025;
 const uint32_t kPortRange = 64511;  // 1025..65535
-// How soon a port-prediction sample paused by a full request list goes on.
-const uint64_t kCollisionFullRetryMs = 50;
 
 bool mac_equal(const unsigned char* a, const unsigned char* b, unsigned n) {
   unsigned char d = 0;
@@ -624,6 +622,8 @@ std::vector<uint16_t> P2PTransport::Neighbourhood(uint16_t p) {
 
 void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
   if (usedPorts_.size() > 64510 || collisionIndex_ > 0) return;
+  // The probes are checks of the attempt: none once its budget is spent.
+  if (!p2p_ || !p2p_->ChecksLeft()) return;
   const int n = int(Config::Instance().GetCollisionSampleSize());
   if (n <= 0) {
     dbg_printf(DBG_LV_WARNING, "P2PTransport: [%u] The collision sample size is less than 1",
@@ -633,7 +633,7 @@ void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
   collisionIps_.clear();
   uint16_t p = 0;
   for (const CandidatePeer* c : candidates) {
-    if (c->type != 1) continue;
+    if (c->type != 1 || !p2p_->MayCheck(c->ip)) continue;
     if (collisionIps_.empty()) p = c->port;
     if (collisionIps_.size() >= limits::kMaxCollisionAddresses && !collisionIps_.count(c->ip)) continue;
     collisionIps_.insert(c->ip);
@@ -693,29 +693,30 @@ void P2PTransport::CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, 
 void P2PTransport::CollisionHandler(void* arg) {
   P2PTransport* t = static_cast<P2PTransport*>(arg);
   const int n = int(Config::Instance().GetCollisionSampleSize());
-  if (n <= 0 || t->samples_.empty()) {
+  if (n <= 0 || t->samples_.empty() || !t->p2p_) {
     t->collisionIndex_ = 0;
     return;
   }
   for (int k = 0; k < 20 && !t->rtc_->IsUsingP2P(); ++k) {
     const uint16_t port = t->samples_[size_t(t->collisionIndex_ % n) % t->samples_.size()];
-    // A full list of waiting requests pauses the sample where it is: the
-    // probes go out as earlier ones are answered or time out, none is
-    // skipped (a sample larger than the list would otherwise probe only
-    // its first part).
-    if (port && t->requests_.size() + t->collisionIps_.size() > limits::kMaxPendingRequests) {
-      tmr_start(&t->collisionTimer_, kCollisionFullRetryMs, &P2PTransport::CollisionHandler, t,
-                "CollisionHandler");
-      return;
-    }
     if (port) {
-      for (const std::string& ip : t->collisionIps_) {
-        t->LogRequest(ip, port);
-        t->PointAt(ip, port);
-        const size_t waiting = t->requests_.size();
-        t->CreateRequest(&P2PTransport::P2PTravelHandler, t->sessionId_, 2000);
-        if (t->requests_.size() > waiting) ++t->collisionProbes_;
+      // Each probe is a check of the attempt: it waits in the connection's
+      // queue, goes out at its pace and counts against its budget. A spent
+      // budget ends the pass; a full queue pauses the sample where it is
+      // (no port of it is skipped) until the pacer has made room.
+      if (!t->p2p_->ChecksLeft()) {
+        dbg_printf(DBG_LV_INFO,
+                   "P2PTransport: [%u] Port prediction ends: the attempt's checks are spent",
+                   t->GetConnID());
+        break;
       }
+      if (t->p2p_->QueueRoom() < t->collisionIps_.size()) {
+        tmr_start(&t->collisionTimer_, limits::kCheckPaceMs * t->collisionIps_.size(),
+                  &P2PTransport::CollisionHandler, t, "CollisionHandler");
+        return;
+      }
+      for (const std::string& ip : t->collisionIps_)
+        if (t->p2p_->QueueCheck(t, ip, port, 1)) ++t->collisionProbes_;
     }
     ++t->collisionIndex_;
     if (t->collisionIndex_ >= n) break;

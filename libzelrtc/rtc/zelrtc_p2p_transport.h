@@ -131,8 +131,8 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   std::set<uint16_t>& MutableUsedPorts() { return usedPorts_; }
   size_t PendingRequests() const { return requests_.size(); }
   uint64_t RefusedPunches() const { return refused_; }
-  // Port-prediction probes sent (and waiting for their answer) since the
-  // transport was made.
+  // Port-prediction probes handed to the connection's paced checks since
+  // the transport was made.
   uint64_t CollisionProbesSent() const { return collisionProbes_; }
   // The peer addresses port prediction probes.
   const std::set<std::string>& CollisionAddresses() const { return collisionIps_; }

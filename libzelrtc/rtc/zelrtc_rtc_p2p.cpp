@@ -110,8 +110,13 @@ unsigned P2PConnection::ReliableConnId() const { return rtc_ ? rtc_->GetConnecti
 int P2PConnection::Start(uint8_t launch) {
   const unsigned id = ReliableConnId();
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Launch P2P: %u", id, unsigned(launch));
+  // A new attempt has a budget of its own; a launch while one runs (the
+  // peer's description sent again) goes on with the running one's.
+  if (over_) {
+    checksSent_ = 0;
+    ++attempts_;
+  }
   over_ = 0;
-  checksSent_ = 0;
   CreateChannels(launch);
   if (transports_.empty()) {
     dbg_printf(DBG_LV_WARNING, "P2PConnection: [%u] Unable to start P2P without obtaining local IP",
@@ -168,6 +173,7 @@ void P2PConnection::RemovePeerCandidates(bool onlyExpired) {
       delete c;
   }
   peerCandidates_.swap(keep);
+  if (peerCandidates_.empty()) peerSeenOnThisHost_ = false;
 }
 
 void P2PConnection::RetryP2P() {
@@ -387,6 +393,54 @@ bool P2PConnection::IsRefusedTarget(const std::string& ip) {
   return true;
 }
 
+bool P2PConnection::IsLoopback(const std::string& ip) {
+  struct sa a;
+  if (sa_set_str(&a, ip.c_str(), 0) != 0) return false;
+  if (sa_af(&a) == AF_INET) return (sa_in(&a) >> 24) == 127;
+#ifdef HAVE_INET6
+  if (sa_af(&a) == AF_INET6) {
+    uint8_t b[16];
+    sa_in6(&a, b);
+    static const uint8_t one[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    static const uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    return memcmp(b, one, 16) == 0 || (memcmp(b, mapped, 12) == 0 && b[12] == 127);
+  }
+#endif
+  return false;
+}
+
+bool P2PConnection::PeerMayBeOnThisHost() const {
+  if (peerSeenOnThisHost_) return true;
+  const std::vector<LocalNIC> nics = Config::Instance().GetNicList();
+  auto ours = [&](const std::string& ip) {
+    for (const P2PTransport* t : transports_)
+      if (t->LocalIp() == ip) return true;
+    for (const LocalNIC& n : nics)
+      if (n.address == ip) return true;
+    return false;
+  };
+  bool shared = false;
+  std::set<std::string> peerWan;
+  for (const CandidatePeer* c : peerCandidates_) {
+    if (IsLoopback(c->ip)) continue;
+    if (c->type == 0 && ours(c->ip)) shared = true;
+    if (c->type == 1) peerWan.insert(c->ip);
+  }
+  if (!shared) return false;
+  bool wanKnown = false;
+  for (const P2PTransport* t : transports_) {
+    if (t->WanIp().empty()) continue;
+    wanKnown = true;
+    if (peerWan.count(t->WanIp())) return true;
+  }
+  return !wanKnown || peerWan.empty();
+}
+
+bool P2PConnection::MayCheck(const std::string& ip) const {
+  if (IsRefusedTarget(ip)) return false;
+  return !IsLoopback(ip) || PeerMayBeOnThisHost();
+}
+
 bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
                                    std::vector<CandidatePeer*>* added) {
   cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
@@ -458,6 +512,9 @@ bool P2PConnection::AddLearntCandidate(const std::string& ip, uint16_t port) {
   for (const CandidatePeer* c : peerCandidates_)
     if (c->ip == ip && c->port == port) return true;
   if (peerCandidates_.size() >= limits::kMaxRemoteCandidates || IsRefusedTarget(ip)) return false;
+  // The request came from here: a datagram from loopback never crosses a
+  // network.
+  if (IsLoopback(ip)) peerSeenOnThisHost_ = true;
   CandidatePeer* c = new CandidatePeer;
   c->ip = ip;
   c->port = port;
@@ -471,11 +528,11 @@ bool P2PConnection::AddLearntCandidate(const std::string& ip, uint16_t port) {
 
 bool P2PConnection::QueueCheck(P2PTransport* t, const std::string& ip, uint16_t port,
                                unsigned count) {
-  if (!t || !port || IsRefusedTarget(ip)) return false;
+  if (!t || !port || !MayCheck(ip)) return false;
   if (rtc_ && rtc_->IsUsingP2P()) return false;
   bool queued = false;
   for (unsigned i = 0; i < count; ++i) {
-    if (checks_.size() >= limits::kMaxQueuedChecks) break;
+    if (!QueueRoom() || !ChecksLeft()) break;
     checks_.push_back(PendingCheck{t, ip, port});
     queued = true;
   }
@@ -487,6 +544,15 @@ bool P2PConnection::QueueCheck(P2PTransport* t, const std::string& ip, uint16_t 
               "CheckPaceCallback");
   }
   return queued;
+}
+
+size_t P2PConnection::ChecksLeft() const {
+  const size_t used = checksSent_ + checks_.size();
+  return used < limits::kMaxChecksPerAttempt ? limits::kMaxChecksPerAttempt - used : 0;
+}
+
+size_t P2PConnection::QueueRoom() const {
+  return checks_.size() < limits::kMaxQueuedChecks ? limits::kMaxQueuedChecks - checks_.size() : 0;
 }
 
 void P2PConnection::DropChecks() {

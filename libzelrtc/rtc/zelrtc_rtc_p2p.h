@@ -165,15 +165,33 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // Candidate addresses no check is ever sent to: not an address, the
   // unspecified and "this network" ones, multicast, broadcast and reserved.
   static bool IsRefusedTarget(const std::string& ip);
+  // 127.0.0.0/8, ::1 and their IPv4-mapped form.
+  static bool IsLoopback(const std::string& ip);
+  // The peer may run on this host: one of its own interface addresses (a
+  // candidate of type 0) is one of this host's, behind the same public
+  // address where both sides know theirs, or one of its requests came from
+  // this host's loopback. Only then does a check go to a loopback address
+  // the peer named: anywhere else it would reach this host's own services.
+  bool PeerMayBeOnThisHost() const;
+  // A check may go to ip (allowed address; loopback only as above).
+  bool MayCheck(const std::string& ip) const;
   // A peer address learnt from an authenticated request: kept when it is
   // new, allowed and the list has room. True when it was known already.
   bool AddLearntCandidate(const std::string& ip, uint16_t port);
-  // Hole-punch checks of the transports go out paced: count requests of t
-  // to ip:port are queued (within the queue's bound) and sent one per
-  // pacing interval for the whole connection, up to the attempt's budget,
-  // and no more once a tunnel stands or the attempt ended. False when
-  // nothing was queued (refused address, full queue, tunnel up).
+  // Hole-punch checks of the transports (port prediction's probes among
+  // them) go out paced: count requests of t to ip:port are queued (within
+  // the queue's bound and what is left of the attempt's budget) and sent
+  // one per pacing interval for the whole connection, and no more once a
+  // tunnel stands or the attempt ended. False when nothing was queued
+  // (refused address, full queue, budget spent, tunnel up).
   bool QueueCheck(P2PTransport* t, const std::string& ip, uint16_t port, unsigned count);
+  // Checks the attempt may still queue: its budget less those sent and
+  // waiting; and the room the queue has now.
+  size_t ChecksLeft() const;
+  size_t QueueRoom() const;
+  // Counts the attempts started (a Start while one runs goes on with it and
+  // its budget).
+  unsigned Attempts() const { return attempts_; }
   void DropChecks();
   static void CheckPaceCallback(void* self);
   size_t QueuedChecks() const { return checks_.size(); }
@@ -221,6 +239,8 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   };
   std::deque<PendingCheck> checks_;
   size_t checksSent_ = 0;
+  unsigned attempts_ = 0;
+  bool peerSeenOnThisHost_ = false;  // a request came from this host's loopback
   uint64_t lastCheckAt_ = 0;  // when the last check went out (0: none yet)
   std::function<void(const std::string&, uint16_t)> checkObserver_;
   DataPack dataPack_;

@@ -19,6 +19,7 @@
 #include "engine_clock_test.h"
 #include "tmr.h"
 #include "zelrtc_config.h"
+#include "zelrtc_engine_impl.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_p2p_transport.h"
 #include "zelrtc_peer_limits.h"
@@ -384,13 +385,80 @@ TEST_F(PeerLimits, ATransportKeepsAtMostTheBoundOfRequestsWaiting) {
   EXPECT_EQ(t->PendingRequests(), 1u);
 }
 
-// Port prediction probes a sample of the peer's ports, each probe waiting
-// for its answer: a sample larger than the list of waiting requests pauses
-// while the list is full and goes on as probes time out, so every port of the
-// sample is probed once and the list stays within its bound.
-TEST_F(PeerLimits, APortPredictionSampleLargerThanTheRequestListProbesEveryPort) {
-  const unsigned sample = unsigned(limits::kMaxPendingRequests) * 3 + 17;
+// Every datagram of a test at the send call, with its destination and time,
+// swallowed there: none leaves this process.
+struct SendTap {
+  struct Datagram {
+    std::string ip;
+    uint16_t port;
+    uint64_t at;
+  };
+  SendTap() { zelrtc_engine_udp_set_send_filter(&SendTap::On, this); }
+  ~SendTap() { zelrtc_engine_udp_set_send_filter(nullptr, nullptr); }
+  static bool On(const EngineUdp*, const struct sa* to, unsigned, void* arg) {
+    char ip[64] = {0};
+    if (to) sa_ntop(to, ip, sizeof ip);
+    static_cast<SendTap*>(arg)->sent.push_back({ip, to ? sa_port(to) : uint16_t(0),
+                                                zelrtc::tmr_jiffies()});
+    return false;
+  }
+  size_t To(const std::string& prefix) const {
+    size_t n = 0;
+    for (const Datagram& d : sent) n += d.ip.rfind(prefix, 0) == 0;
+    return n;
+  }
+  std::vector<Datagram> sent;
+};
+
+void ExpectPaced(const SendTap& tap) {
+  for (size_t i = 1; i < tap.sent.size(); ++i)
+    ASSERT_GE(tap.sent[i].at - tap.sent[i - 1].at, limits::kCheckPaceMs)
+        << "datagrams " << i - 1 << " and " << i << " of " << tap.sent.size();
+}
+
+LocalNIC Nic(const char* address) {
+  LocalNIC n;
+  n.address = address;
+  n.family = AF_INET;
+  return n;
+}
+
+// The description of a peer behind a symmetric NAT naming 127.0.0.1 and
+// 192.168.1.1, our NAT port-restricted: the retry timer runs port
+// prediction every second for 141 s. Its probes are checks of the attempt:
+// the connection sends no more datagrams than the attempt's budget, one per
+// pacing interval, and none to this host's loopback (the peer runs
+// elsewhere).
+TEST_F(PeerLimits, PortPredictionAgainstASymmetricPeerSendsWithinTheAttemptsBudgetAndPace) {
+  SendTap tap;
+  Config::Instance().SetNatType(3);
+  Config::Instance().SetNicList({Nic("192.0.2.10")});
+  RtcConnection rtc(11, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  ASSERT_EQ(p2p.SetRemoteDescription(
+                R"({"candidates":[{"ip":"127.0.0.1","port":40000,"type":1},)"
+                R"({"ip":"192.168.1.1","port":40000,"type":1}],"nat":4,"pwd":"peer-credential"})"),
+            0);
+  t->GatherDone();
+  Advance(150000);
+  EXPECT_GT(t->CollisionProbesSent(), 0u) << "port prediction never ran";
+  EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt);
+  EXPECT_EQ(tap.To("127."), 0u);
+  EXPECT_EQ(tap.To("192.168.1.1"), tap.sent.size());
+  ExpectPaced(tap);
+}
+
+// Port prediction's probes wait in the connection's paced queue: a sample
+// larger than the queue pauses while it is full and goes on as checks go
+// out, every port of it probed once in its order; the next pass stops where
+// the attempt's budget is spent, and a pass after that probes nothing.
+TEST_F(PeerLimits, APortPredictionSampleLargerThanTheQueueGoesOnUntilTheBudgetIsSpent) {
+  const unsigned sample = unsigned(limits::kMaxQueuedChecks) * 3 + 17;
+  ASSERT_LT(sample, limits::kMaxChecksPerAttempt);
   ASSERT_EQ(Config::Instance().SetProperty(38, std::to_string(sample).c_str()), 0);
+  SendTap tap;
   RtcConnection rtc(9, nullptr, nullptr, nullptr, nullptr, 0);
   P2PConnection p2p(&rtc);
   P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
@@ -400,17 +468,64 @@ TEST_F(PeerLimits, APortPredictionSampleLargerThanTheRequestListProbesEveryPort)
   wan.port = 40000;
   wan.type = 1;
   t->Collision({&wan});
+  const std::vector<uint16_t> first = t->Samples();
   size_t most = 0;
-  for (int s = 0; s < 20 && t->CollisionProbesSent() < sample; ++s) {
-    for (int ms = 0; ms < 1000; ms += 10) {
-      Advance(10);
-      most = std::max(most, t->PendingRequests());
-    }
+  for (int ms = 0; ms < 5000; ms += 10) {
+    Advance(10);
+    most = std::max(most, p2p.QueuedChecks());
   }
-  EXPECT_EQ(t->CollisionProbesSent(), sample);
-  EXPECT_LE(most, limits::kMaxPendingRequests);
-  Advance(3000);
-  EXPECT_EQ(t->CollisionProbesSent(), sample) << "a finished sample starts again by itself";
+  ASSERT_EQ(tap.sent.size(), sample);
+  EXPECT_LE(most, limits::kMaxQueuedChecks);
+  for (size_t i = 0; i < sample; ++i) {
+    ASSERT_EQ(tap.sent[i].port, first[i]) << "probe " << i;
+    ASSERT_EQ(tap.sent[i].ip, wan.ip) << "probe " << i;
+  }
+  t->Collision({&wan});  // the next second's pass
+  Advance(5000);
+  EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt);
+  t->Collision({&wan});
+  Advance(5000);
+  EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt) << "probes past the budget";
+  EXPECT_EQ(p2p.ChecksSent(), limits::kMaxChecksPerAttempt);
+  ExpectPaced(tap);
+}
+
+// A loopback address the peer names reaches this host's own services: it is
+// checked only where the peer may run on this host (one of its interface
+// addresses is ours).
+TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereThePeerMayRunOnThisHost) {
+  const struct {
+    const char* name;
+    const char* candidates;
+    bool loopback;
+  } cases[] = {
+      {"elsewhere",
+       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])",
+       false},
+      {"elsewhere, loopback as public address and in other spellings",
+       R"([{"ip":"127.1.2.3","port":40002,"type":1},{"ip":"::1","port":40000,"type":0},)"
+       R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])",
+       false},
+      {"our interface address is one of the peer's",
+       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"192.0.2.10","port":40001,"type":0}])",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendTap tap;
+    Config::Instance().SetNicList({Nic("192.0.2.10")});
+    RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    ASSERT_EQ(p2p.SetRemoteDescription(std::string(R"({"candidates":)") + c.candidates +
+                                       R"(,"nat":2,"pwd":"peer-credential"})"),
+              0);
+    t->GatherDone();
+    Advance(1000);  // within the first retry's wait
+    EXPECT_GT(tap.sent.size(), 0u);
+    EXPECT_EQ(tap.To("127.") + tap.To("::1") + tap.To("::ffff:127.") > 0, c.loopback);
+  }
 }
 
 // A peer that lists many public addresses gets port prediction on at most
