@@ -121,7 +121,7 @@ TEST_F(P2PPeers, OneSendersMessagesArriveInOrderWhetherSentAtOnceOrQueued) {
   const Received got = SendSeries(alice_, bob_, All(), series, 15000);
   EXPECT_EQ(got.lengths, series) << got.why;
   EXPECT_EQ(got.damaged, 0);
-  EXPECT_EQ(alice_.Count("\"ev\":\"sent\""), int(series.size()));
+  EXPECT_EQ(got.sent.size(), series.size()) << got.why;
   EXPECT_FALSE(alice_.Has("\"result\":-1")) << alice_.Dump();
 }
 

@@ -113,13 +113,8 @@ TEST_F(RelayPeers, MessagesLargerThanTheRelaySendQueueArriveWholeAndInOrder) {
   const Received got = SendSeries(alice_, bob_, All(), series, 60000);
   EXPECT_EQ(got.lengths, series) << got.why;
   EXPECT_EQ(got.damaged, 0);
-  int sent = 0;
-  for (const std::string& l : alice_.lines) {
-    if (l.find("\"ev\":\"sent\"") == std::string::npos) continue;
-    ++sent;
-    EXPECT_NE(l.find("\"result\":0,"), std::string::npos) << l;
-  }
-  EXPECT_EQ(sent, int(series.size()));
+  EXPECT_EQ(got.sent.size(), series.size()) << got.why;
+  for (const std::string& l : got.sent) EXPECT_NE(l.find("\"result\":0,"), std::string::npos) << l;
 }
 
 // Beyond the library's maximum (64 MiB) a message is refused by the send

@@ -118,12 +118,27 @@ Received SendSeries(Child& sender, Child& receiver, const std::vector<Child*>& a
                     const std::vector<long>& lengths, int ms) {
   std::string command = "series";
   for (long n : lengths) command += " " + std::to_string(n);
+  const std::string sentEvent = "\"ev\":\"sent\"";
   const int before = receiver.Count("\"ev\":\"data\"");
+  const size_t sentFrom = sender.lines.size();
   sender.Send(command);
+  const int n = int(lengths.size());
   const bool all_in = PumpUntil(
-      all, [&] { return receiver.Count("\"ev\":\"data\"") >= before + int(lengths.size()); }, ms);
+      all, [&] { return receiver.Count("\"ev\":\"data\"") >= before + n; }, ms);
+  auto sentLines = [&] {
+    std::vector<std::string> out;
+    for (size_t i = sentFrom; i < sender.lines.size(); ++i)
+      if (sender.lines[i].find(sentEvent) != std::string::npos) out.push_back(sender.lines[i]);
+    return out;
+  };
+  const bool all_sent =
+      PumpUntil(all, [&] { return int(sentLines().size()) >= n; }, all_in ? ms : 0);
   Received r = DataReceived(receiver);
-  if (!all_in) r.why = "sender:\n" + sender.Dump() + "receiver:\n" + receiver.Dump();
+  r.sent = sentLines();
+  if (!all_in || !all_sent)
+    r.why = std::string(all_in ? "" : "not all received; ") +
+            (all_sent ? "" : "not all reported sent; ") + "sender:\n" + sender.Dump() +
+            "receiver:\n" + receiver.Dump();
   return r;
 }
 

@@ -50,11 +50,15 @@ class Child {
 struct Received {
   std::vector<long> lengths;
   int damaged = 0;
-  std::string why;  // when not all arrived: both hosts' output
+  // The sender's "sent" reports of the series, in its order (SendSeries).
+  std::vector<std::string> sent;
+  std::string why;  // when not all arrived or were reported sent: both hosts' output
 };
 Received DataReceived(const Child& host);
 // Has sender send data messages of these lengths one after the other
-// ("series") and waits (pumping all) until receiver got as many or ms pass.
+// ("series") and waits (pumping all) until receiver got as many and the
+// sender reported each sent (its output may be read after the receiver's),
+// or ms pass for either.
 Received SendSeries(Child& sender, Child& receiver, const std::vector<Child*>& all,
                     const std::vector<long>& lengths, int ms);
 

@@ -36,11 +36,31 @@ class IotE2eTest : public ::testing::Test {
                                      "tok-" + id,        "--log-dir", ::testing::TempDir()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     if (!c.Start(argv)) return false;
-    if (!c.WaitPrefix("READY").empty() && !c.WaitPrefix("EVENT 4 ").empty()) return true;
+    // The link may come up (EVENT 4) before the program says it is ready,
+    // or after: both lines are waited for (and taken), in either order.
+    bool ready = false, connected = false;
+    while (!ready || !connected) {
+      const std::string l = c.Wait([&](const std::string& l) {
+        return (!ready && l == "READY") || (!connected && l.rfind("EVENT 4 ", 0) == 0);
+      });
+      if (l.empty()) break;
+      (l == "READY" ? ready : connected) = true;
+    }
+    if (ready && connected) return true;
     std::string seen;
     for (const std::string& l : c.Lines()) seen += "  " + l + "\n";
     ADD_FAILURE() << "the " << role << " " << id << " did not connect; what it printed:\n" << seen;
     return false;
+  }
+  // What the programs printed (the account of a wait that gave up).
+  std::string Seen() {
+    std::string s;
+    for (const auto& p : {std::make_pair("stub", &stub_.proc), std::make_pair("app", &app_),
+                          std::make_pair("device", &device_)}) {
+      s += std::string(p.first) + ":\n";
+      for (const std::string& l : p.second->Lines()) s += "  " + l + "\n";
+    }
+    return s;
   }
   size_t Mem(Child& c) {
     c.Send("mem");
@@ -85,11 +105,12 @@ TEST_F(IotE2eTest, ThePlatformRedirectsTheApp) {
   do {
     login = stub_.proc.WaitPrefix("LOGIN ");
   } while (!login.empty() && login.find(" app ") == std::string::npos);
-  EXPECT_THAT(login, HasSubstr(std::to_string(stub_.ports[1]) + " app c1 token=tok-new"));
-  ASSERT_FALSE(app_.WaitPrefix("EVENT 4 ").empty());
+  EXPECT_THAT(login, HasSubstr(std::to_string(stub_.ports[1]) + " app c1 token=tok-new")) << Seen();
+  ASSERT_FALSE(app_.WaitPrefix("EVENT 4 ").empty()) << Seen();
   // Messages flow through the new server as before.
   app_.Send("send SN9 - after-redirect");
-  EXPECT_EQ(app_.WaitPrefix("EVENT 10 "), "EVENT 10 0 sn=SN9 fb=0 len=14 data=after-redirect");
+  EXPECT_EQ(app_.WaitPrefix("EVENT 10 "), "EVENT 10 0 sn=SN9 fb=0 len=14 data=after-redirect")
+      << Seen();
 }
 
 TEST_F(IotE2eTest, TenThousandMessagesEachWayWithoutLossOrGrowth) {
