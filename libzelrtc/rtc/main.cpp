@@ -559,8 +559,6 @@ void re_thread_enter() {}
 void re_thread_leave() {}
 void re_set_mutex(void*) {}
 
-int loop_nfds() { return L().nfds; }
-int loop_maxfds() { return L().maxfds; }
 bool loop_fd_registered(int fd) {
   Loop& l = L();
   return l.table && fd >= 0 && fd < l.maxfds && l.table[fd].fh != nullptr;

@@ -81,8 +81,6 @@ void re_thread_leave();
 void re_set_mutex(void* mutexp);
 
 // Diagnostics and tests.
-int loop_nfds();
-int loop_maxfds();
 bool loop_fd_registered(int fd);
 // True on the thread that runs the current (or last) loop, and on a thread
 // that entered the loop (until it leaves).

@@ -76,7 +76,6 @@ void mem_free_pool() {
 
 uint32_t mem_pool_size() { return g_size; }
 uint32_t mem_pool_max() { return g_max; }
-uint32_t mem_pool_threshold() { return g_threshold; }
 
 void mem_advise_large(void* p, size_t size) {
 #ifdef MADV_HUGEPAGE

@@ -15,7 +15,6 @@ void* mem_get_pool(uint32_t size);
 void mem_free_pool();
 uint32_t mem_pool_size();
 uint32_t mem_pool_max();
-uint32_t mem_pool_threshold();
 
 // Buffers of a whole large message (the send queue's entry, the reassembly
 // buffer) are new memory each time: filled in 4 KiB pages, 64 MiB took 16384

@@ -171,6 +171,4 @@ uint64_t AsyncResolver::Resolve(const std::string& host, Callback cb, void* arg)
 
 void AsyncResolver::Cancel(uint64_t id) { impl_->pending.erase(id); }
 
-void AsyncResolver::DeliverForTests() { impl_->Deliver(); }
-
 }  // namespace zelrtc

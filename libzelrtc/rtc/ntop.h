@@ -28,8 +28,6 @@ class AsyncResolver {
   uint64_t Resolve(const std::string& host, Callback cb, void* arg);
   // Engine thread. The callback of a cancelled request is never called.
   void Cancel(uint64_t id);
-  // Engine thread: deliver finished answers now (the loop does this by itself).
-  void DeliverForTests();
 
  private:
   AsyncResolver();

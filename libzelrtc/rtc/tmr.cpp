@@ -81,7 +81,6 @@ void test_clock_set(uint64_t ms) { g_testNow.store(ms, std::memory_order_release
 void test_clock_advance(int64_t deltaMs) {
   g_testNow.fetch_add(uint64_t(deltaMs), std::memory_order_acq_rel);
 }
-bool test_clock_enabled() { return g_testClock.load(std::memory_order_acquire); }
 
 void tmr_init(tmr* t) {
   if (!t) return;

@@ -38,7 +38,6 @@ void test_clock_enable(uint64_t startMs);
 void test_clock_disable();
 void test_clock_set(uint64_t ms);
 void test_clock_advance(int64_t deltaMs);
-bool test_clock_enabled();
 
 void tmr_init(tmr* t);
 // (Re)starts the timer; a null handler only stops it. name null becomes "null".

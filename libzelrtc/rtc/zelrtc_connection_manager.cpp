@@ -350,11 +350,6 @@ int RtcConnectionManager::RunOnEngine(std::function<void()> task) {
   return PushStack(new RtcAsynEngineTask(std::move(task)));
 }
 
-size_t RtcConnectionManager::QueueLengthForTests() {
-  MutexLock g(queueMutex_);
-  return queue_.size();
-}
-
 void RtcConnectionManager::EventHandler(void* arg) {
   RtcConnectionManager* m = static_cast<RtcConnectionManager*>(arg);
   for (RtcAsynCallParams* p = m->PopStack(); p; p = m->PopStack()) {
@@ -560,16 +555,6 @@ void RtcConnectionManager::CloseNatTest() {
   }
   if (stopping_) return;
   tmr_start(&natRetryTimer_, 2000, &RtcConnectionManager::NatTimerProc, this, "NatTimerProc");
-}
-
-void* RtcConnectionManager::AddMulticast(LiveConnectionBase* connection) {
-  if (!connection) return nullptr;
-  MutexLock g(connMutex_);
-  const uint32_t id = NextConnectionId();
-  if (!id) return nullptr;
-  void* h = HandleOf(id);
-  multicasts_[h] = connection;
-  return h;
 }
 
 uint32_t RtcConnectionManager::NextConnectionId() {

@@ -14,7 +14,7 @@
 //    OnEvent for NAT results and signalling failures. AsynSend runs the queue
 //    handler without queuing anything; WakeupIO wakes a poll wait at once.
 //  - NatDetector::SetFactory (zelrtc_rtc_nat.h): the NAT type test.
-//  - AddMulticast / multicast map (zelrtc_live_connection.h).
+//  - The multicast map (zelrtc_live_connection.h).
 //
 // Handles. Peer and multicast handles are ids from one counter (1, 2, ...)
 // that never repeats within the process; a closed handle never names a later
@@ -84,7 +84,6 @@ class RtcConnectionManager : public SignalingSink {
   RtcAsynCallParams* PopStack();
   void AsynSend();
   int RunOnEngine(std::function<void()> task);
-  size_t QueueLengthForTests();
 
   // Wake-up socket and the external signalling hook.
   int CreateWakeupFd();
@@ -159,10 +158,7 @@ class RtcConnectionManager : public SignalingSink {
   int UpdateTURN(const std::string& userId, const std::string& peerId, const std::string& type,
                  std::vector<RelayNode>* relays, const std::string& token, int keyIndex) override;
   void CloseNatTest();
-  bool NatTestRunning() const { return natDetector_ != nullptr; }
 
-  // Multicast connections (the live connection module registers them).
-  void* AddMulticast(LiveConnectionBase* connection);
   // Host threads: a send pump run for what was just queued on a live connection.
   void RequestMulticastPump(void* handle, LiveConnectionBase* connection);
   // Host threads: the same for a peer connection.
@@ -192,7 +188,6 @@ class RtcConnectionManager : public SignalingSink {
   // Handles.
   static void* HandleOf(uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); }
   static uint64_t IdOf(void* handle) { return uint64_t(reinterpret_cast<uintptr_t>(handle)); }
-  unsigned int LastConnectionIdForTests() const { return idCounter_; }
 
  private:
   RtcConnectionManager();

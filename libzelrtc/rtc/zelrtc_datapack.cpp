@@ -279,7 +279,7 @@ void DataPack::Retransmit(ReliableLink* transport) {
     // Time-outs in a row are counted from the previous one, not from each
     // segment's own send: one silent round trip is one time-out.
     const uint64_t since = p.lastSend > lastTimeout_ ? p.lastSend : lastTimeout_;
-    if (now - since <= TimeoutFor(timeouts_)) break;
+    if (!MaybeRetransmitImmediately(now - since)) break;
     if (timeouts_ >= kMaxResends) {
       GiveUp();
       return;

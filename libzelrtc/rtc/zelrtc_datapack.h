@@ -207,6 +207,8 @@ class DataPack {
   void Feedback(const unsigned char* ack, unsigned length);
   // Resends what is lost or due and sends what the window allows.
   void Retransmit(ReliableLink* transport);
+  // The oldest outstanding segment, sent `elapsed` ms ago (or since the
+  // last time-out), is due: the time-out of the rounds timed out so far.
   bool MaybeRetransmitImmediately(uint64_t elapsed) const;
   // Milliseconds from now until a probe or time-out is due (at least 1), or
   // 0 when nothing is outstanding.
@@ -225,15 +227,11 @@ class DataPack {
   void ContinueHandover();
 
   // Tests and statistics.
-  uint32_t Rtt() const { return rtt_; }
   uint64_t Resends() const { return resends_; }
   uint64_t LostMessages() const { return lost_; }
   size_t Pending() const { return busy_ ? size_t(count_ - acked_) : 0; }
-  uint32_t BufferSize() const { return bufferSize_; }
-  uint32_t NextMessage() const { return messageSeq_; }
   unsigned Window() const { return unsigned(cwnd_); }
   unsigned InFlight() const { return inflight_; }
-  bool HasRttSample() const { return srtt_ >= 0; }
   double SmoothedRtt() const { return srtt_; }
   double RttVariance() const { return rttvar_; }
   // The time-out of a segment after n time-outs in a row.

@@ -143,7 +143,6 @@ class LiveConnection : public ConnectionContext,
 
   // The handle the host knows this connection by (set by the manager).
   void SetHandle(void* h) { handle_ = h; }
-  void* GetHandle() const { return handle_; }
 
   // Session (engine thread).
   int Start();
@@ -291,13 +290,8 @@ class LiveConnection : public ConnectionContext,
   // Read access (the UDP leg, tests).
   bool TcpSelected() const { return tcpSelected_; }
   bool EncryptionAgreed() const { return encryptionAgreed_; }
-  bool TcpOnly() const { return tcpOnly_; }
-  const std::string& SessionId() const { return sessionId_; }
-  UdpTransport* GetUdpTransport() const { return udp_; }
-  const uint32_t* PayloadKey() const { return payloadKey_; }
   size_t ChannelCount() const { return channels_.size(); }
   size_t PreCacheLists() const { return preCache_.size(); }
-  uint32_t TcpAverageRtt() const { return tcpAvgRtt_; }
 
  private:
   friend class UdpTransport;

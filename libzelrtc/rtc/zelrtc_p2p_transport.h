@@ -125,12 +125,9 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   bool Punched() const { return punched_ != 0; }
   uint8_t Launch() const { return launch_; }
   bool Pnp() const { return pnp_ != 0; }
-  uint16_t SymmetricTargetPort() const { return symmetricTargetPort_; }
   const std::vector<uint16_t>& Samples() const { return samples_; }
-  const std::set<uint16_t>& UsedPorts() const { return usedPorts_; }
   std::set<uint16_t>& MutableUsedPorts() { return usedPorts_; }
   size_t PendingRequests() const { return requests_.size(); }
-  uint64_t RefusedPunches() const { return refused_; }
   // Port-prediction probes handed to the connection's paced checks since
   // the transport was made.
   uint64_t CollisionProbesSent() const { return collisionProbes_; }
@@ -142,7 +139,6 @@ class P2PTransport : public UdpConnection, public ReliableLink {
                        const std::string& session, const std::string& relayId,
                        const std::string& nonce, const std::string& target,
                        unsigned char out[kMacLength]);
-  uint64_t ReplayedPunches() const { return replayed_; }
 
  private:
   int PointAt(const std::string& ip, uint16_t port);

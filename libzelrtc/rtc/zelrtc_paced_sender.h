@@ -70,7 +70,6 @@ class PacedSender {
   const StreamQoS& GetQoS() const { return qos_; }
   uint64_t LastSendMs() const { return last_send_ms_; }
   const std::deque<uint32_t>& DelaySamples() const { return delay_samples_; }
-  const std::vector<int>& DelayGradients() const { return delay_gradients_; }
   uint32_t NackRecordCount() const { return nack_record_count_; }
   int64_t NackedTotal() const { return nacked_total_; }
   int64_t RetransmittedTotal() const { return retransmitted_total_; }

@@ -110,7 +110,6 @@ class RelayConnection : public TcpClient, public RtpFeed {
   void AddExtData(int type, int kind, unsigned char* buffer, unsigned& offset, bool encrypted);
 
   // Facts.
-  RtcConnection* GetConnection() const { return connection_; }
   UdpRelay* GetUdpTransport() const { return transport_; }
   bool UdpHandshakeDone() const;
   int GetNetwork() const { return network_; }
@@ -125,7 +124,6 @@ class RelayConnection : public TcpClient, public RtpFeed {
   unsigned AverageRtt() const { return avgRtt_; }
   unsigned UdpRtt() const;
   bool Matches(const std::string& host, unsigned short port) const;
-  void DisableReconnect() { reconnectEnabled_ = false; }
 
  private:
   int OnHandshake(const unsigned char* payload, unsigned length);

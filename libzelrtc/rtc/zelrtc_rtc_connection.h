@@ -81,7 +81,6 @@ class RtcConnection : public RtpStream::StreamChannel,
 
   // The handle the manager gave this connection (set right after creation).
   void SetHandle(void* h) { handle_ = h; }
-  void* GetHandle() const { return handle_; }
 
   // ---- life cycle, offer and answer --------------------------------------
   int Init();
@@ -152,17 +151,11 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool UseIspMappingRelay() const { return ispMappingRelay_; }
   bool HasBgpRelay() const { return hasBgpRelay_; }
   bool IsPeerOnline() const { return peerOnline_; }
-  bool PeerWithoutP2P() const { return peerWithoutP2P_; }
-  bool P2PRetryStopped() const { return p2pRetryStopped_; }
-  bool DelayedP2PRestart() const { return delayedP2PRestart_; }
-  bool PrivateNetworkPeering() const { return privateNetworkPeering_; }
   P2PConnection* GetP2PConnection() const { return p2p_; }
   const std::vector<RelayNode>& GetRelayList() const { return relayNodes_; }
   const std::vector<RelayNode>& GetRelayNodes() const { return relayNodes_; }
   const std::vector<RelayConnection*>& RelayConnections() const { return relays_; }
   const uint32_t* GetPayloadKey() const { return payloadKey_; }
-  const std::string& RelayToken() const { return relayToken_; }
-  int RelayKeyIndex() const { return keyIndex_; }
   // Host threads: the active relay as the engine last saw it.
   bool GetActiveRelay(std::string& host, unsigned short& port, int& network) const;
 
@@ -184,7 +177,6 @@ class RtcConnection : public RtpStream::StreamChannel,
   void SetActiveRelayConnection(RelayConnection* relay);
   RelayConnection* GetActiveRelayConnection();
   RelayConnection* ActiveRelay() const { return activeRelay_; }
-  RelayConnection* PreferredRelay() const { return preferredRelay_; }
   int ChangeRelayConnection(unsigned char toBgp);
   int ChangeRelayConnection(const std::string& host, unsigned short port, int network,
                             const std::string& token, int keyIndex);
@@ -274,8 +266,6 @@ class RtcConnection : public RtpStream::StreamChannel,
   static constexpr size_t kMaxRtpCacheStreams = 128;
   size_t RtpCacheLength(const std::string& streamId) const;
   void ReportStatistics(RtpStream* channel);
-  const std::string& LastStateText() const { return lastStateText_; }
-  size_t HeldData() const { return held_.size() + priority_.size(); }
   // Data sent ahead of the queue: one slot per message from the host's call
   // until it is handed to a leg (any thread).
   bool TakePrioritySlot() {
@@ -285,7 +275,6 @@ class RtcConnection : public RtpStream::StreamChannel,
     }
     return true;
   }
-  int PrioritySlots() const { return prioritySlots_.load(); }
   // Host calls that found this connection in the manager's table and run
   // outside its lock (queueing copies whole frames): the connection is
   // deleted only once none runs.

@@ -90,8 +90,6 @@ bool NatDetector::IsWAN(const std::string& text) {
   return false;
 }
 
-void NatDetector::ResetNicGatheringForTests() { g_lastGather = 0; }
-
 // ---- the detector -------------------------------------------------------
 
 NatTypeDetector::NatTypeDetector(const std::string& servers) : UdpConnection("") {

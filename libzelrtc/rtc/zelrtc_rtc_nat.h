@@ -92,8 +92,6 @@ class NatDetector {
   static void GatherNicList();
   // True when text is the address of one of our interfaces.
   static bool IsWAN(const std::string& text);
-  // Tests: forget the time of the last gathering.
-  static void ResetNicGatheringForTests();
 };
 
 class NatTypeDetector : public NatDetector, public UdpConnection {
@@ -125,7 +123,6 @@ class NatTypeDetector : public NatDetector, public UdpConnection {
   void End();
 
   const std::vector<EndpointAddr>& Servers() const { return servers_; }
-  uint16_t BoundPort() const { return boundPort_; }
   bool Ended() const { return ended_; }
 
  private:

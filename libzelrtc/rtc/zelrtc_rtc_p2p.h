@@ -206,15 +206,8 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   const std::string& PeerCredential() const { return peerPwd_; }
 
   // Facts.
-  RtcConnection* GetRtcConnection() const { return rtc_; }
   P2PTransport* ActiveTransport() const { return active_; }
   unsigned AverageRtt() const { return avgRtt_; }
-  int RetryCredit() const { return retryCredit_; }
-  uint8_t RetryCount() const { return retryCount_; }
-  bool LocalDescriptionSent() const { return localDescriptionSent_ != 0; }
-  bool RemoteDescriptionReceived() const { return remoteDescriptionReceived_ != 0; }
-  uint8_t LaunchHandled() const { return launchHandled_; }
-  DataPack& Packer() { return dataPack_; }
   DataUnPack& Unpacker() { return dataUnPack_; }
 
  private:

@@ -79,7 +79,6 @@ class RtpDemuxer {
   void ResetStat();
 
   int GetPayloadType() const { return payload_type_; }
-  const std::string& GetEncoding() const { return encoding_; }
   uint32_t GetCachedSsrc() const { return cached_ssrc_; }
   bool IsCaching() const { return caching_; }
   size_t CachedPackets() const { return cache_.size(); }

@@ -76,8 +76,6 @@ void RtpMuxer::IncSSRC(uint32_t& ssrc) {
   rtp_payload_encode_set_ssrc(encoder_, ssrc);
 }
 
-uint32_t RtpMuxer::GetSSRC() const { return rtp_payload_encode_get_ssrc(encoder_); }
-
 bool RtpMuxer::Is_VPS_SPS_PPS(const unsigned char* p, int n) const {
   if (!p || n <= 12) return false;
   const unsigned char b = p[12];

@@ -58,7 +58,6 @@ class RtpMuxer {
            int maxPacketSize);
   // ssrc := the packer's SSRC + 1 (0 becomes 1); the packer sends with it.
   void IncSSRC(uint32_t& ssrc);
-  uint32_t GetSSRC() const;
   bool Is_VPS_SPS_PPS(const unsigned char* packet, int length) const;
   // The wire frame with its protected tail; 0 or a negative error.
   int InputFrame(const unsigned char* frame, uint32_t length, uint32_t tail, uint32_t timestamp);
@@ -76,7 +75,6 @@ class RtpMuxer {
 
   uint8_t GetPayloadType() const { return payload_type_; }
   uint8_t GetCodecKind() const { return codec_kind_; }
-  uint32_t CacheCapacity() const { return cache_capacity_; }
   size_t CacheSize() const { return cache_.size(); }
   size_t CacheOrderSize() const { return cache_order_.size(); }
   bool IsCached(uint16_t seq) const { return cache_.count(seq) != 0; }

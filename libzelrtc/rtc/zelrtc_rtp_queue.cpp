@@ -92,11 +92,6 @@ int rtp_queue_destroy(rtp_queue* q) {
   return 0;
 }
 
-rtp_packet* rtp_queue_at(rtp_queue* q, int position) {
-  if (!q || position < 0 || position >= q->count) return nullptr;
-  return Slot(q, position);
-}
-
 int rtp_queue_write(rtp_queue* q, rtp_packet* pkt) {
   if (!q || !pkt) return -1;
   const uint16_t seq = pkt->seq;

@@ -54,7 +54,5 @@ void rtp_queue_reset_stats(rtp_queue* q);
 int rtp_find_keyframe_h264(rtp_queue* q);
 int rtp_find_keyframe_hevc(rtp_queue* q);
 
-// The packet at a position counted from the oldest (0); null past the end.
-rtp_packet* rtp_queue_at(rtp_queue* q, int position);
 
 }  // namespace zelrtc

@@ -148,23 +148,15 @@ class RtpStream : public PacedSender {
 
   // Read access for the owner and for tests.
   RtpMuxer* VideoMuxer() const { return video_muxer_; }
-  RtpMuxer* AudioMuxer() const { return audio_muxer_; }
   RtpDemuxer* VideoDemuxer() const { return video_demuxer_; }
-  RtpDemuxer* AudioDemuxer() const { return audio_demuxer_; }
   uint32_t ErrorCount() const { return error_count_; }
   bool KeyFrameReceived() const { return key_frame_received_; }
   uint64_t FirstPacketMs() const { return first_packet_ms_; }
-  uint64_t LastUnpackMs() const { return last_unpack_ms_; }
-  uint32_t LastVideoTimestamp() const { return last_video_timestamp_; }
   double MeanIntervalMs() const { return mean_interval_ms_; }
   double IntervalStdMs() const { return interval_std_ms_; }
   uint64_t StallTotalMs() const { return stall_total_ms_; }
-  double StallingRate() const { return stalling_rate_; }
   int StalledFrames() const { return stalled_frames_; }
   size_t FrameWindowSize() const { return frame_window_.size(); }
-  uint32_t RttAvg() const { return rtt_avg_ms_; }
-  uint32_t RttMin() const { return rtt_min_ms_; }
-  uint32_t RttMax() const { return rtt_max_ms_; }
 
   // The window of the rolling jitter monitor in milliseconds (30 s).
   static const int kRollingJitterWindowMs = 30000;

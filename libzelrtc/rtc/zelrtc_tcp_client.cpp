@@ -96,20 +96,6 @@ void TcpClient::ConnectionLost() {
   if (tmr_is_pending(&reconnectTimer_) != 1) Reconnect(false);
 }
 
-bool TcpClient::DomainResolv(std::string& host) {
-  char v4[65] = {0}, v6[65] = {0};
-  sa_domain_resolv(host.c_str(), nullptr, v4, v6, 65);
-  if (v4[0]) {
-    host = v4;
-    return true;
-  }
-  if (v6[0]) {
-    host = v6;
-    return true;
-  }
-  return false;
-}
-
 void TcpClient::OnResolved(uint64_t id, bool ok, const std::string& v4, const std::string& v6,
                            void* arg) {
   TcpClient* self = static_cast<TcpClient*>(arg);

@@ -117,14 +117,12 @@ class TcpClient {
   void SetDelayBackoffStrategy(unsigned long long step, unsigned long long threshold);
   void MapBGPToCarrierIP(std::string& ip);
   int GetLocalAddr(std::string& ip, unsigned short& port);
-  static bool DomainResolv(std::string& host);
   void Reset();
 
   // Receiving: one chunk of the byte stream (the engine's receive handler).
   void OnPacket(const unsigned char* data, unsigned int length);
 
   void SetMaxFrameSize(uint32_t bytes) { maxFrame_ = bytes; }
-  uint32_t MaxFrameSize() const { return maxFrame_; }
 
   TcpClientState GetState() const { return state_; }
   // Dials ip (an address literal) for the host name instead of resolving
@@ -140,11 +138,9 @@ class TcpClient {
   static constexpr uint64_t kMaxRetransmissionBytes = 8ull * 1024 * 1024;
   unsigned long long GetHeartbeatInterval() const { return heartbeatInterval_; }
   unsigned long long GetHeartbeatTimeout() const { return heartbeatTimeout_; }
-  unsigned long long GetReconnectDelay() const { return reconnectDelay_; }
   unsigned long long GetReconnectThreshold() const { return reconnectThreshold_; }
   unsigned long long GetReconnectStep() const { return reconnectStep_; }
   bool ReconnectPending() const { return tmr_is_pending(&reconnectTimer_) == 1; }
-  bool ResolutionPending() const { return resolveId_ != 0; }
   uint32_t BufferCapacity() const { return uint32_t(buffer_.size()); }
 
   // Engine and timer callbacks.

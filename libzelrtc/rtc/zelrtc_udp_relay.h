@@ -58,10 +58,6 @@ class UdpRelay : public UdpConnection {
 
   unsigned GetState() const { return state_; }
   unsigned AverageRtt() const { return avgRtt_; }
-  unsigned HandshakeAttempts() const { return attempts_; }
-  uint64_t LastReceiveTime() const { return lastReceive_; }
-  uint64_t HandshakesSent() const { return handshakesSent_; }
-  uint64_t ForeignDropped() const { return foreignDropped_; }
 
  private:
   void RestartHandshake();

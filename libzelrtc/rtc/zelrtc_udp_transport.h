@@ -47,8 +47,6 @@ class UdpTransport : public UdpConnection {
   void SendEchoMessage(uint16_t seq, uint64_t time, bool answer, const struct sa* to);
 
   bool IsEstablished() const { return established_ != 0; }
-  uint8_t HandshakeRetries() const { return handshakeRetries_; }
-  uint16_t EchoSequence() const { return echoSequence_; }
   uint32_t AverageRtt() const { return avgRtt_; }
   uint64_t LastReceiveTime() const { return lastReceiveTime_; }
 

@@ -199,26 +199,6 @@ uint32_t fnv1a_hash(const char* data, int length) {
   return h;
 }
 
-std::vector<uint32_t> bytes_to_blocks(const std::vector<unsigned char>& bytes) {
-  std::vector<uint32_t> w((bytes.size() + 3) / 4, 0u);
-  for (size_t i = 0; i < bytes.size(); ++i) w[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
-  return w;
-}
-
-std::vector<unsigned char> blocks_to_bytes(const std::vector<uint32_t>& words,
-                                           const unsigned char* prefix, int prefixLength) {
-  std::vector<unsigned char> out;
-  if (prefix && prefixLength > 0) out.assign(prefix, prefix + prefixLength);
-  for (size_t i = 0; i < words.size(); ++i) {
-    for (int b = 0; b < 4; ++b) {
-      const unsigned char c = uint8_t(words[i] >> (8 * b));
-      if (i + 1 == words.size() && c == 0) continue;
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 namespace {
 const uint32_t kDelta = 0x9E3779B9u;
 inline uint32_t mx(uint32_t sum, uint32_t y, uint32_t z, unsigned p, unsigned e,

@@ -101,20 +101,11 @@ class ExtHelper {
   static int Read(const Items* items, unsigned char tag, unsigned int& v);
   static int Read(const Items* items, unsigned char tag, unsigned long long& v);
   static int Read(const Items* items, unsigned char tag, std::string& v);
-
-  // The size a text item takes (2 + length), for callers that size buffers.
-  static unsigned int ItemSize(const std::string& v) { return 2u + unsigned(v.size()); }
 };
 
 // FNV-1a over sign-extended bytes (bytes 0x80..0xFF differ from the published
 // FNV-1a; ASCII input gives the published result).
 uint32_t fnv1a_hash(const char* data, int length);
-std::vector<uint32_t> bytes_to_blocks(const std::vector<unsigned char>& bytes);
-// Prefix, then every word little-endian, but only the non-zero bytes of the
-// last word. Kept for the historical packing; the payload cipher below does
-// not use it (it would lose zero bytes of the last word).
-std::vector<unsigned char> blocks_to_bytes(const std::vector<uint32_t>& words,
-                                           const unsigned char* prefix, int prefixLength);
 void xxtea_encrypt(uint32_t* v, unsigned int n, const uint32_t key[4]);
 void xxtea_decrypt(uint32_t* v, unsigned int n, const uint32_t key[4]);
 

@@ -141,18 +141,6 @@ TEST(Hash, Fnv1aOverSignExtendedBytes) {
   EXPECT_EQ(fnv1a_hash("", 0), 0x811C9DC5u);
 }
 
-TEST(Cipher, BlockPacking) {
-  EXPECT_TRUE(bytes_to_blocks({}).empty());
-  auto w = bytes_to_blocks(bytes({0x01, 0x02, 0x03, 0x04, 0x05}));
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0], 0x04030201u);
-  EXPECT_EQ(w[1], 0x00000005u);
-  // The historical unpacking drops every zero byte of the last word.
-  const unsigned char pre[2] = {9, 8};
-  auto out = blocks_to_bytes({0x04030201u, 0x00420041u}, pre, 2);
-  EXPECT_EQ(out, bytes({9, 8, 1, 2, 3, 4, 0x41, 0x42}));
-}
-
 TEST(Cipher, XxteaRoundTripAndSingleWord) {
   const uint32_t key[4] = {1, 2, 3, 4};
   std::vector<uint32_t> v = {0x11111111, 0x22222222, 0x33333333};
@@ -178,7 +166,6 @@ TEST(Cipher, XxteaKnownVector) {
 TEST(Cipher, PayloadKeepsEveryByteIncludingZerosInTheLastWord) {
   const uint32_t key[4] = {0x5A454C31u, 0x52544331u, fnv1a_hash("a", 1), fnv1a_hash("b", 1)};
   std::mt19937 rng(7);
-  int legacyLosses = 0;
   for (unsigned len = 12; len < 12 + 64; ++len) {
     for (int round = 0; round < 40; ++round) {
       std::vector<unsigned char> pkt(len);
@@ -191,19 +178,8 @@ TEST(Cipher, PayloadKeepsEveryByteIncludingZerosInTheLastWord) {
       auto dec = enc;
       PayloadDecrypt(dec.data(), unsigned(dec.size()), key);
       ASSERT_EQ(dec, pkt) << "length " << len;
-
-      // The historical packing would lose bytes whenever the last cipher
-      // word holds a zero byte.
-      std::vector<unsigned char> body(pkt.begin() + 12, pkt.end());
-      auto w = bytes_to_blocks(body);
-      if (w.size() >= 2) {
-        xxtea_encrypt(w.data(), unsigned(w.size()), key);
-        const auto sent = blocks_to_bytes(w, pkt.data(), 12);
-        if (sent.size() != 12 + w.size() * 4) ++legacyLosses;
-      }
     }
   }
-  EXPECT_GT(legacyLosses, 0);
 }
 
 TEST(Cipher, ShortPayloadsStayInClear) {
