@@ -638,8 +638,13 @@ void KalmoraClientFunction::requestSharePermission() { m_bGetSharePermission = t
 
 void KalmoraClientFunction::refreshCloudDataNow() {
   if (!m_pRefreshTimer) return;
+  // The request itself, not a timer of 1 ms: a refresh still running
+  // restarts the timer for the whole period as it ends, which swallowed a
+  // start not yet due. A refresh running now leaves the request to the next
+  // pass; its end starts the period again.
   m_pRefreshTimer->stop();
-  m_pRefreshTimer->start(1);
+  m_bRefreshCloud = true;
+  wakeWorker();
 }
 
 // ---------------------------------------------------------------------------

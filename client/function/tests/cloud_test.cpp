@@ -107,16 +107,32 @@ TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
   core->refreshCloudDataNow();
   ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
   EXPECT_EQ(updated.at(0).at(0).toInt(), 0);
+  // The list is told before the step's last request: the step has ended
+  // when the period's timer runs again.
+  ASSERT_TRUE(waitUntil([&] {
+    return core->refreshTimer()->isActive() && core->refreshTimer()->interval() == 1800 * 1000;
+  })) << "timer active " << core->refreshTimer()->isActive() << ", interval "
+      << core->refreshTimer()->interval();
   EXPECT_EQ(env->requests("/kalmora-member-device/device/group/list").size(), 1);
   EXPECT_EQ(env->requests("/kalmora-member-device/device/list").size(), 1);
   EXPECT_EQ(env->requests("/kalmora-member-device/device/share/permission").size(), 1);
-  ASSERT_TRUE(waitUntil([&] { return core->refreshTimer()->interval() == 1800 * 1000; }));
-  EXPECT_TRUE(core->refreshTimer()->isActive());
   // A fetch outside the refresh step reports nothing.
   QString msg;
   core->getCloudDevList(msg);
   QCoreApplication::processEvents();
   EXPECT_EQ(updated.count(), 1);
+}
+
+// "Refresh now" asked just as a running refresh ends (which starts the
+// period's timer again) is still served: the request was a timer of 1 ms,
+// which that restart took back before it was due.
+TEST_F(CloudTest, ARefreshAskedAsTheRunningOneEndsIsServed) {
+  signIn();
+  QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);
+  core->refreshCloudDataNow();
+  core->refreshTimer()->start(1800 * 1000);  // what the end of a running refresh does
+  ASSERT_TRUE(waitUntil([&] { return updated.count() >= 1; })) << "the refresh asked for never ran";
+  EXPECT_EQ(updated.at(0).at(0).toInt(), 0);
 }
 
 // A refresh that reads no device at all is told to the window (a partial
