@@ -190,10 +190,14 @@ QMenu* MainviewDeviceList::buildContextMenu(QStandardItem* item) {
   switch (node->nodeType) {
     case NODE_CLOUD_ROOT: add(tr("Refresh list"), [this](QStandardItem*) { onMenuRefreshList(); }); break;
     case NODE_LOCAL_ROOT: add(tr("Add group"), [this](QStandardItem*) {
-        if (m_localGroupItems.contains(tr("NewGroupName"))) return;
+        // One new group at a time: while its row is open, the entry does
+        // nothing more (a group of any name may exist meanwhile).
+        if (m_newGroupRow.isValid()) return;
         QStandardItem* row = new QStandardItem(tr("NewGroupName"));
         m_localRoot->appendRow(row);
+        m_newGroupRow = QPersistentModelIndex(row->index());
         startEditor(row, 42, true, [this, row](const QString& typed) {
+          m_newGroupRow = QPersistentModelIndex();
           removeRowAndSubtree(row);
           finishAddGroup(typed);
         });
@@ -352,9 +356,14 @@ void MainviewDeviceList::startEditor(QStandardItem* item, int maxLength, bool se
   m_editing = QPersistentModelIndex(item->index());
   QPersistentModelIndex at = m_editing;
   auto done = std::make_shared<bool>(false);
+  m_editorDone = done;
+  // Only the user ends an edit (Return, or leaving the editor): an editor
+  // that goes with its row (a re-sort after a cloud list, a removal) is
+  // cancelled first and sends nothing.
   connect(edit, &QLineEdit::editingFinished, this, [this, edit, at, finish, done] {
     if (*done) return;
     *done = true;
+    if (m_editorDone == done) m_editorDone.reset();
     const QString text = edit->text();
     if (at.isValid()) m_tree->setIndexWidget(at, nullptr);
     else edit->deleteLater();
@@ -433,10 +442,13 @@ int MainviewDeviceList::renameGroup(QStandardItem* group, const QString& typed) 
   DeviceTreeNode* n = nodeOf(group);
   if (!n || n->nodeType != NODE_LOCAL_GROUP) return -1;
   const QString oldName = QString::fromUtf8(fieldBytes(n->name));
+  // Taken as "Add group" takes a name: without the blanks around it; a
+  // blank name keeps the old one.
   DevGroupInfo row;
   std::memset(&row, 0, sizeof row);
-  fitText(row.name, typed.toUtf8());
-  const QString newName = QString::fromUtf8(fieldBytes(row.name));
+  fitText(row.name, typed.trimmed().toUtf8());
+  const QString newName = QString::fromUtf8(fieldBytes(row.name)).trimmed();
+  fitText(row.name, newName.toUtf8());
   if (newName.isEmpty() || newName == oldName) return -1;
   if (m_localGroupItems.contains(newName)) {
     showNotice(tr("Hint"), tr("This group already exists!"));

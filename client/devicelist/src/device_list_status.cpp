@@ -84,9 +84,12 @@ int MainviewDeviceList::updateDeviceStatus(ORV_DEV_INFO* dev) {
 
 void MainviewDeviceList::applyDeviceIcon(QStandardItem* item, ORV_DEV_INFO* dev) {
   const bool parent = dev->channelNo == 0 && (isNVRDevice(dev) || isMultiChannelDevice(dev));
+  // Online, wrong password (2) and offline (0) are the states a row shows;
+  // any other state leaves the row, and the channels, as they are.
+  if (!isOnline(dev) && dev->devIsOnline != 0 && dev->devIsOnline != 2) return;
   if (parent) {
     const bool multi = isMultiChannelDevice(dev);
-    if (dev->devIsOnline == 1 || (isLowPowerDevice(dev) && dev->onlineStatus4g == 1)) {
+    if (isOnline(dev)) {
       if (dataPlanBlock(dev)) {
         item->setIcon(deviceListIcon(QStringLiteral("icn4GGunBallDormancy.png")));
         item->setData(QStringLiteral("icn4GGunBallDormancy.png"), kIconNameRole);
@@ -95,7 +98,7 @@ void MainviewDeviceList::applyDeviceIcon(QStandardItem* item, ORV_DEV_INFO* dev)
       }
     } else if (dev->devIsOnline == 2) {
       setRowIcon(item, multi ? QStringLiteral("icnGunBallErrPw.png") : QStringLiteral("icnErrPwNvrDev.png"), false);
-    } else if (dev->devIsOnline != 3) {
+    } else {
       // Offline: every channel goes offline with it (through the registry's
       // own records; their rows follow in updateChannelStatus).
       dev->devChannelStates.assign(static_cast<size_t>(std::max(0, dev->channelCount)), '0');
@@ -109,9 +112,8 @@ void MainviewDeviceList::applyDeviceIcon(QStandardItem* item, ORV_DEV_INFO* dev)
     updateChannelStatus(dev);
     return;
   }
-  if (dev->devIsOnline == 3) return;
   const int family = familyOf(dev);
-  if (dev->devIsOnline == 2) {
+  if (!isOnline(dev) && dev->devIsOnline == 2) {
     setRowIcon(item, deviceIconName(family, DevIconState::ErrPw), false);
     return;
   }

@@ -96,7 +96,7 @@ QStandardItem* DeviceTree::groupRow(const QString& name, bool cloud, bool create
   g->setIcon(deviceListIcon(QStringLiteral("icnGroup.png")));
   g->setData(cloud ? 2 : 3, 260);
   root->appendRow(g);
-  map.insert(name, g);
+  indexRow(map, name, g);
   return g;
 }
 
@@ -108,15 +108,39 @@ void DeviceTree::onAddGroupItem(const QString& name, int seq, bool cloud) {
   if (!existed) expand(m_proxyModel->mapFromSource(g->index()));
 }
 
+void DeviceTree::indexRow(QMap<QString, QStandardItem*>& map, const QString& key, QStandardItem* item) {
+  if (QStandardItem* before = map.value(key, nullptr))
+    if (before != item) m_indexed.remove(before);
+  unindexRow(item);
+  map.insert(key, item);
+  m_indexed.insert(item, Indexed{&map, key});
+}
+
+void DeviceTree::unindexRow(QStandardItem* item) {
+  auto at = m_indexed.find(item);
+  if (at == m_indexed.end()) return;
+  auto entry = at.value().map->find(at.value().key);
+  if (entry != at.value().map->end() && entry.value() == item) at.value().map->erase(entry);
+  m_indexed.erase(at);
+}
+
 void DeviceTree::forgetSubtree(QStandardItem* item) {
   for (int i = 0; i < item->rowCount(); ++i) forgetSubtree(item->child(i));
-  for (auto* map : {&m_localDeviceItems, &m_cloudDeviceItems, &m_localGroupItems, &m_cloudGroupItems}) {
-    for (auto it = map->begin(); it != map->end();) {
-      if (it.value() == item) it = map->erase(it);
-      else ++it;
-    }
-  }
+  unindexRow(item);
   m_entries.remove(item);
+}
+
+int DeviceTree::localDeviceRowFor(QStandardItem* group, const QString& key) const {
+  auto keyAt = [&](int row) -> QString {
+    const auto it = m_indexed.constFind(group->child(row));
+    return it == m_indexed.constEnd() ? QString() : it.value().key;
+  };
+  const int n = group->rowCount();
+  // Rows added in key order each go last: checked first.
+  if (n == 0 || keyAt(n - 1) < key) return n;
+  for (int i = 0; i < n; ++i)
+    if (key < keyAt(i)) return i;
+  return n;
 }
 
 void DeviceTree::removeRowAndSubtree(QStandardItem* item) {
@@ -209,22 +233,13 @@ void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
         // The channel's row under its former ID is taken over.
         for (int i = 0; i < item->rowCount() && !row; ++i)
           if (m_entries.value(item->child(i)).lock() == ch) row = item->child(i);
-        if (row) {
-          QMap<QString, QStandardItem*>& map = deviceMap(cloud);
-          for (auto it = map.begin(); it != map.end();) {
-            if (it.value() == row)
-              it = map.erase(it);
-            else
-              ++it;
-          }
-          map.insert(key, row);
-        }
+        if (row) indexRow(deviceMap(cloud), key, row);
       }
       if (!row) {
         row = new QStandardItem();
         row->setEditable(false);
         item->appendRow(row);
-        deviceMap(cloud).insert(key, row);
+        indexRow(deviceMap(cloud), key, row);
       }
       row->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(ch.get())), 257);
       m_entries.insert(row, ch);
@@ -262,13 +277,7 @@ void DeviceTree::onUpdateItem(PlayerDevicePtr dev) {
     // The same device under the ID it had before its login (its re-keying
     // may come later): its row is taken over, not listed twice.
     if (QStandardItem* known = findDeviceItem(dev.get())) {
-      for (auto it = map.begin(); it != map.end();) {
-        if (it.value() == known)
-          it = map.erase(it);
-        else
-          ++it;
-      }
-      map.insert(key, known);
+      indexRow(map, key, known);
       row = known;
     }
   }
@@ -278,8 +287,9 @@ void DeviceTree::onUpdateItem(PlayerDevicePtr dev) {
     row->setEditable(false);
     row->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(dev.get())), 257);
     row->setData(QVariant::fromValue<uint>(ipv4KeyNumber(keyOf(dev.get()).toUtf8())), 258);
-    g->appendRow(row);
-    deviceMap(cloud).insert(key, row);
+    if (cloud) g->appendRow(row);
+    else g->insertRow(localDeviceRowFor(g, key), row);
+    indexRow(map, key, row);
     m_entries.insert(row, dev);
     if (!m_proxyModel->filterRegExp().isEmpty()) m_proxyModel->invalidate();
   }
@@ -352,15 +362,19 @@ void DeviceTree::onUpdateItemSN(QString oldDevSN, PlayerDevicePtr dev) {
   if (!dev || oldDevSN.isEmpty()) return;
   QMap<QString, QStandardItem*>& map = deviceMap(isCloudPlayerDevice(dev.get()));
   const QString newId = QString::fromStdString(dev->getDevId());
-  if (QStandardItem* row = map.take(oldDevSN)) {
+  if (QStandardItem* row = map.value(oldDevSN, nullptr)) {
+    unindexRow(row);
     // Taken over already by a status under the new ID: nothing to move.
-    if (!map.contains(newId)) map.insert(newId, row);
+    if (!map.contains(newId)) indexRow(map, newId, row);
   }
   // Exactly "<old>-CH-<n>": another device's key that merely contains the
   // old ID is not touched.
   for (int n = 1; n <= 256; ++n) {
     const QString oldKey = QStringLiteral("%1-CH-%2").arg(oldDevSN).arg(n);
-    if (QStandardItem* row = map.take(oldKey)) map.insert(QStringLiteral("%1-CH-%2").arg(newId).arg(n), row);
+    if (QStandardItem* row = map.value(oldKey, nullptr)) {
+      unindexRow(row);
+      indexRow(map, QStringLiteral("%1-CH-%2").arg(newId).arg(n), row);
+    }
   }
 }
 
@@ -369,7 +383,11 @@ void DeviceTree::selectDevice(PlayerDevicePtr dev) {
     clearSelection();
     return;
   }
-  if (QStandardItem* row = findDeviceItem(dev.get())) setCurrentIndex(m_proxyModel->mapFromSource(row->index()));
+  // By its ID; a row that kept the device under another ID (its re-keying
+  // still to come) by the device itself.
+  QStandardItem* row = findItem(QString::fromStdString(dev->getDevId()), isCloudPlayerDevice(dev.get()));
+  if (!row || m_entries.value(row).lock() != dev) row = findDeviceItem(dev.get());
+  if (row) setCurrentIndex(m_proxyModel->mapFromSource(row->index()));
 }
 
 void DeviceTree::mousePressEvent(QMouseEvent* event) {

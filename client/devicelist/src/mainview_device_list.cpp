@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QThread>
 #include <QTreeView>
@@ -18,6 +19,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "core/module_signal_ctrl.h"
 #include "core/screen_utils.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree_order.h"
@@ -105,6 +107,10 @@ MainviewDeviceList::MainviewDeviceList(QWidget* parent, Services services)
   connect(m_tree, &QTreeView::clicked, this, &MainviewDeviceList::onTreeClicked);
   connect(m_tree, &QTreeView::doubleClicked, this, &MainviewDeviceList::onTreeDoubleClicked);
   connect(m_tree, &QTreeView::customContextMenuRequested, this, &MainviewDeviceList::onContextMenuRequested);
+  // The bar above the tree follows the client core's network check (its
+  // result comes from the core's worker).
+  connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalPingUserCenterDomainResult, this,
+          &MainviewDeviceList::onNetworkCheckResult);
 }
 
 MainviewDeviceList::~MainviewDeviceList() {
@@ -117,6 +123,11 @@ MainviewDeviceList::~MainviewDeviceList() {
 void MainviewDeviceList::initDeviceTree() {
   m_model = new QStandardItemModel(this);
   m_model->setHorizontalHeaderLabels({tr("Device List")});
+  // Connected before the view is given the model, so that this runs before
+  // the view lets the editors of leaving rows go (which ends their editing).
+  connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &MainviewDeviceList::cancelEditorsIn);
+  connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { cancelEditorsIn(QModelIndex(), 0, m_model->rowCount() - 1); });
   m_tree->setModel(m_model);
   m_tree->header()->hide();
   m_tree->setDragEnabled(true);
@@ -173,14 +184,55 @@ DeviceTreeNode* MainviewDeviceList::nodeOf(const QStandardItem* item) const {
   return it == m_entries.end() ? nullptr : it.value().node.get();
 }
 
-void MainviewDeviceList::forgetSubtree(QStandardItem* item) {
-  for (int i = 0; i < item->rowCount(); ++i) forgetSubtree(item->child(i));
-  for (auto* map : {&m_localDeviceItems, &m_cloudDeviceItems, &m_localGroupItems, &m_cloudGroupItems}) {
-    for (auto it = map->begin(); it != map->end();) {
-      if (it.value() == item) it = map->erase(it);
-      else ++it;
+QMap<QString, QStandardItem*>& MainviewDeviceList::indexOf(int kind) {
+  switch (kind) {
+    case kLocalGroups: return m_localGroupItems;
+    case kCloudGroups: return m_cloudGroupItems;
+    case kLocalDevices: return m_localDeviceItems;
+    default: return m_cloudDeviceItems;
+  }
+}
+
+void MainviewDeviceList::indexRow(int kind, const QString& key, QStandardItem* item) {
+  QMap<QString, QStandardItem*>& map = indexOf(kind);
+  if (QStandardItem* before = map.value(key, nullptr)) {
+    if (before != item) {
+      auto e = m_entries.find(before);
+      if (e != m_entries.end()) e.value().index = -1;
     }
   }
+  auto e = m_entries.find(item);
+  if (e != m_entries.end()) {
+    if (e.value().index >= 0 && (e.value().index != kind || e.value().indexKey != key)) unindexRow(item);
+    e.value().index = kind;
+    e.value().indexKey = key;
+  }
+  map.insert(key, item);
+}
+
+void MainviewDeviceList::unindexRow(QStandardItem* item) {
+  auto e = m_entries.find(item);
+  if (e == m_entries.end() || e.value().index < 0) return;
+  QMap<QString, QStandardItem*>& map = indexOf(e.value().index);
+  auto at = map.find(e.value().indexKey);
+  if (at != map.end() && at.value() == item) map.erase(at);
+  e.value().index = -1;
+}
+
+void MainviewDeviceList::forgetSubtree(QStandardItem* item) {
+  for (int i = 0; i < item->rowCount(); ++i) forgetSubtree(item->child(i));
+  unindexRow(item);
+}
+
+void MainviewDeviceList::cancelEditorsIn(const QModelIndex& parent, int first, int last) {
+  if (!m_editing.isValid()) return;
+  // The editor's row, or the row above it, directly under parent.
+  QModelIndex at = m_editing;
+  while (at.isValid() && at.parent() != parent) at = at.parent();
+  if (!at.isValid() || at.row() < first || at.row() > last) return;
+  if (m_editorDone) *m_editorDone = true;
+  m_editorDone.reset();
+  m_editing = QPersistentModelIndex();
 }
 
 void MainviewDeviceList::removeRowAndSubtree(QStandardItem* item) {
@@ -196,8 +248,6 @@ void MainviewDeviceList::removeRowAndSubtree(QStandardItem* item) {
     }
   };
   collect(item);
-  if (m_editing.isValid() && (m_editing == item->index() || m_editing.parent() == item->index()))
-    m_editing = QPersistentModelIndex();
   if (QStandardItem* parent = item->parent()) parent->removeRow(item->row());
   else m_model->removeRow(item->row());
   // keep goes here, after no row shows the records any more.
@@ -263,7 +313,7 @@ int MainviewDeviceList::addGroupRow(const QString& name, qint64 seq, bool cloud)
   item->setToolTip(name.toHtmlEscaped());
   nodeOf(item)->seq = static_cast<int>(seq);
   (cloud ? m_cloudRoot : m_localRoot)->appendRow(item);
-  groupMap(cloud).insert(name, item);
+  indexRow(cloud ? kCloudGroups : kLocalGroups, name, item);
   Global::getInstance()->addGroup(name.toUtf8().constData(), static_cast<int>(seq), cloud);
   if (DeviceRegistry* reg = registry()) {
     DevGroupInfo row;
@@ -349,12 +399,26 @@ int MainviewDeviceList::addDeviceRow(ORV_DEV_INFO* dev) {
   } else {
     setRowIcon(item, QStringLiteral("icnOffline.png"), false);
   }
-  group->appendRow(item);
-  deviceMap(cloud).insert(key, item);
+  if (cloud) group->appendRow(item);
+  else group->insertRow(localDeviceRowFor(group, key), item);
+  indexRow(cloud ? kCloudDevices : kLocalDevices, key, item);
   m_tree->expand(group->index());
   if (isParentDevice(dev)) addChannelItems(dev);
   updateDeviceStatus(dev);
   return 0;
+}
+
+int MainviewDeviceList::localDeviceRowFor(QStandardItem* group, const QString& key) {
+  auto keyAt = [&](int row) -> QString {
+    DeviceTreeNode* n = nodeOf(group->child(row));
+    return n && n->dev ? rowKeyOf(n->dev) : QString();
+  };
+  const int n = group->rowCount();
+  // Rows loaded in key order each go last: checked first.
+  if (n == 0 || keyAt(n - 1) < key) return n;
+  for (int i = 0; i < n; ++i)
+    if (key < keyAt(i)) return i;
+  return n;
 }
 
 void MainviewDeviceList::addDeviceItems(bool cloud) {
@@ -394,7 +458,7 @@ void MainviewDeviceList::addChannelItems(ORV_DEV_INFO* parent) {
       }
     }
     parentItem->insertRow(row, item);
-    deviceMap(cloud).insert(key, item);
+    indexRow(cloud ? kCloudDevices : kLocalDevices, key, item);
   }
   if (isMultiChannelDevice(parent)) m_tree->expand(parentItem->index());
   updateChannelStatus(parent);
@@ -436,15 +500,16 @@ int MainviewDeviceList::updateDeviceNameRow(ORV_DEV_INFO* dev) {
 
 void MainviewDeviceList::onDevicesRemoved(const QStringList& keys) {
   // The group flags of a group whose devices all went are cleared.
+  const QSet<QString> gone(keys.begin(), keys.end());
   for (bool cloud : {false, true}) {
     for (QStandardItem* g : groupMap(cloud)) {
       if (g->rowCount() == 0) continue;
-      int gone = 0;
+      int goneRows = 0;
       for (int i = 0; i < g->rowCount(); ++i) {
         DeviceTreeNode* n = nodeOf(g->child(i));
-        if (n && n->dev && keys.contains(keyText(n->dev))) ++gone;
+        if (n && n->dev && gone.contains(keyText(n->dev))) ++goneRows;
       }
-      if (gone == g->rowCount()) {
+      if (goneRows == g->rowCount()) {
         if (DeviceTreeNode* gn = nodeOf(g)) gn->isAllPreviewing = gn->isAllRecording = 0;
       }
     }

@@ -692,6 +692,10 @@ void MainView::removeGroupItem(const QString& name, bool cloud) {
   if (m_deviceList) m_deviceList->removeGroupItem(name, cloud);
 }
 QStringList MainView::groupNames(bool cloud) { return m_deviceList ? m_deviceList->groupNames(cloud) : QStringList(); }
+void MainView::sortGroupRows(bool cloud) {
+  if (m_deviceList) m_deviceList->sortGroupRows(cloud);
+}
+
 void MainView::sortGroupItems(bool cloud) {
   if (m_deviceList) m_deviceList->sortGroupItems(cloud);
 }

@@ -666,6 +666,9 @@ int MainWindow::onCloudGroupList(QJsonArray groups) {
     if (!name.isEmpty()) lv->addGroupItem(name, o.value(QStringLiteral("seq")).toInt(), true);
     m_staleCloudGroups.removeAll(name);
   }
+  // The groups take the account's order in both trees (the playback page
+  // sorts its groups and their devices in one call).
+  lv->sortGroupRows(true);
   lv->sortGroupItems(true);
   if (PlaybackPageIf* dp = devicePlayback()) dp->sortGroupItems(true);
   return 0;

@@ -63,6 +63,7 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
     if (cloud) cloudGroups.removeAll(n);
   }
   QStringList groupNames(bool cloud) override { return cloud ? cloudGroups : QStringList(); }
+  void sortGroupRows(bool cloud) override { m_log->add("sortGroupRows", cloud ? "cloud" : "local"); }
   void sortGroupItems(bool cloud) override { m_log->add("sortGroupItems", cloud ? "cloud" : "local"); }
   void addDeviceItem(ORV_DEV_INFO* d) override { m_log->add("addDeviceItem", keyText(d)); }
   void removeDeviceItem(ORV_DEV_INFO* d) override { m_log->add("removeDeviceItem", keyText(d)); }

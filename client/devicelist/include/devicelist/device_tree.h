@@ -74,6 +74,13 @@ class DeviceTree : public QTreeView {
  private:
   QStandardItem* groupRow(const QString& name, bool cloud, bool create);
   void forgetSubtree(QStandardItem* item);
+  // Enters item under key in map; a row leaves its map by the key it was
+  // entered under, without a walk of the map.
+  void indexRow(QMap<QString, QStandardItem*>& map, const QString& key, QStandardItem* item);
+  void unindexRow(QStandardItem* item);
+  // Where a local device row of key goes in group: in key order, the order
+  // a start adds them in.
+  int localDeviceRowFor(QStandardItem* group, const QString& key) const;
   void removeRowAndSubtree(QStandardItem* item);
   void refreshItemTree(QStandardItem* item);
   void styleEntry(QStandardItem* item, PlayerDevice* dev, PlayerDevice* parent);
@@ -90,5 +97,10 @@ class DeviceTree : public QTreeView {
   QMap<QString, QStandardItem*> m_localDeviceItems;
   QMap<QString, QStandardItem*> m_cloudDeviceItems;
   QHash<QStandardItem*, std::weak_ptr<PlayerDevice>> m_entries;
+  struct Indexed {
+    QMap<QString, QStandardItem*>* map = nullptr;
+    QString key;
+  };
+  QHash<QStandardItem*, Indexed> m_indexed;
   bool m_showCloud = false;
 };

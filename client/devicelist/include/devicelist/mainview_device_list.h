@@ -125,7 +125,9 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void takeCloudRename(const QString& key, const QString& name, int rc, const QString& msg);
   // The cloud's outcome of a cloud NVR channel's rename (row: the name to keep).
   void takeCloudChannelRename(const QString& key, const DbChannelName& row, bool taken, const QString& msg);
-  void sortGroupRows(bool cloud);
+  // The groups under a root in the group order (ascending seq; equal seq,
+  // descending text), each expanded.
+  void sortGroupRows(bool cloud) override;
   // Cloud: removes the cloud login row. Local: removes the local login row
   // and loads the local groups and devices.
   void removeLoginRow(bool cloud) override;
@@ -219,7 +221,6 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   // The PTZ panel below the tree (the page hands it the PTZ answers).
   MainviewPTZWidget* ptzWidget() const { return m_ptzWidget; }
   void onPtzResponse(const TDevMessageInfo* answer, bool cloud) override;
-  QLineEdit* searchEdit() const { return m_ledtSearch; }
   // The wait dialog of a waking camera (null until first needed).
   PromptWaiting_Dlg* wakeWaitDialog() const { return m_wakeWaitDlg; }
   QWidget* networkStatusBar() const { return m_networkStatus; }
@@ -243,7 +244,22 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   struct Entry {
     std::shared_ptr<DeviceTreeNode> node;
     DevInfoPtr hold;  // keeps the record alive while its row exists
+    // The index that names the row (see IndexKind) and its key there: a
+    // row leaves its index by that key, without a walk of the index.
+    int index = -1;
+    QString indexKey;
   };
+  enum IndexKind { kLocalGroups, kCloudGroups, kLocalDevices, kCloudDevices };
+  QMap<QString, QStandardItem*>& indexOf(int kind);
+  // Enters item under key (an item the key named before leaves the index).
+  void indexRow(int kind, const QString& key, QStandardItem* item);
+  void unindexRow(QStandardItem* item);
+  // Where a local device row of key goes among its group's rows: in key
+  // order, the order a start loads them in.
+  int localDeviceRowFor(QStandardItem* group, const QString& key);
+  // An open editor whose row leaves the model is cancelled, never taken as
+  // the user's input.
+  void cancelEditorsIn(const QModelIndex& parent, int first, int last);
 
   void initDeviceTree();
   QStandardItem* newRow(const QString& text, int nodeType, ORV_DEV_INFO* dev);
@@ -304,6 +320,10 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   bool m_ptzShown = false;
   int m_runModeFlags = -1;
   QPersistentModelIndex m_editing;
+  // The editor's state: set when it closes or is cancelled.
+  std::shared_ptr<bool> m_editorDone;
+  // The row "Add group" made, while its editor is open.
+  QPersistentModelIndex m_newGroupRow;
 };
 
 // Makes every later live view page use MainviewDeviceList for its panel.

@@ -46,6 +46,7 @@ class LiveViewDeviceList {
   virtual void addGroupItem(const QString& name, qint64 seq, bool cloud) = 0;
   virtual void removeGroupItem(const QString& name, bool cloud) = 0;
   virtual QStringList groupNames(bool cloud) = 0;
+  virtual void sortGroupRows(bool) {}
   virtual void sortGroupItems(bool) {}
   virtual void addDeviceItem(ORV_DEV_INFO* dev) = 0;
   virtual void removeDeviceItem(ORV_DEV_INFO* dev) = 0;

@@ -124,6 +124,7 @@ class MainView : public QWidget, public LiveViewPageIf {
   void addGroupItem(const QString& name, qint64 seq, bool cloud) override;
   void removeGroupItem(const QString& name, bool cloud) override;
   QStringList groupNames(bool cloud) override;
+  void sortGroupRows(bool cloud) override;
   void sortGroupItems(bool cloud) override;
   void addDeviceItem(ORV_DEV_INFO* dev) override;
   void removeDeviceItem(ORV_DEV_INFO* dev) override;

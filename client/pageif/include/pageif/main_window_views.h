@@ -53,6 +53,9 @@ class LiveViewPageIf {
   virtual void addGroupItem(const QString& name, qint64 seq, bool cloud) = 0;
   virtual void removeGroupItem(const QString& name, bool cloud) = 0;
   virtual QStringList groupNames(bool cloud) = 0;
+  // The groups under a root in their order (seq), and each group's devices
+  // in theirs.
+  virtual void sortGroupRows(bool cloud) = 0;
   virtual void sortGroupItems(bool cloud) = 0;
   virtual void addDeviceItem(ORV_DEV_INFO* dev) = 0;
   virtual void removeDeviceItem(ORV_DEV_INFO* dev) = 0;
