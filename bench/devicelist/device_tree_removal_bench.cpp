@@ -80,6 +80,7 @@ double median(std::vector<double> v) {
 
 struct Row {
   const char* name;
+  const char* unit;  // what the size counts
   int small;
   std::function<void(Tree&, int)> build;
   std::function<void(Tree&)> remove;
@@ -95,12 +96,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
 
   const Row rows[] = {
-      {"cameras in a group, the group removed", 200,
+      {"a group of cameras, the group removed", "cameras", 200,
        [](Tree& t, int n) {
          for (int i = 0; i < n; ++i) t.add(i, 0);
        },
        [](Tree& t) { t.list->removeGroupRow(QStringLiteral("Bench"), false); }},
-      {"NVRs of four channels, removed one by one", 100,
+      {"NVRs of four channels, removed one by one", "NVRs", 100,
        [](Tree& t, int n) {
          for (int i = 0; i < n; ++i) t.add(i, 4);
        },
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     }
     const double s = median(small), l = median(large);
     const double ratio = s > 0 ? l / s : 0;
-    std::printf("%-45s %5d rows %9.3f ms   %5d rows %9.3f ms   ratio %6.2f (at most 15)\n", r.name, r.small, s,
-                r.small * 10, l, ratio);
+    std::printf("%-42s %5d %-7s %9.3f ms   %5d %-7s %9.3f ms   ratio %6.2f (at most 15)\n", r.name, r.small,
+                r.unit, s, r.small * 10, r.unit, l, ratio);
     if (ratio > 15) linear = false;
   }
   return linear ? 0 : 1;

@@ -33,14 +33,6 @@ bool cloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
   return a->text() < b->text();
 }
 
-namespace {
-PlayerDevice* playerOf(const QStandardItem* item) {
-  const QVariant v = item->data(257);
-  if (!v.isValid()) return nullptr;
-  return reinterpret_cast<PlayerDevice*>(static_cast<quintptr>(v.toULongLong()));
-}
-}  // namespace
-
 bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b) {
   const int sa = a->data(259).toInt();
   const int sb = b->data(259).toInt();
@@ -57,10 +49,6 @@ bool cloudDeviceLess(const QStandardItem* a, const PlayerDevice* da, const QStan
   return a->text() < b->text();
 }
 }  // namespace
-
-bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b) {
-  return cloudDeviceLess(a, playerOf(a), b, playerOf(b));
-}
 
 ItemLess playbackCloudDeviceOrder(ItemDeviceOf deviceOf) {
   return [deviceOf = std::move(deviceOf)](const QStandardItem* a, const QStandardItem* b) {

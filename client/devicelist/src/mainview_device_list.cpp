@@ -410,8 +410,8 @@ int MainviewDeviceList::addDeviceRow(ORV_DEV_INFO* dev) {
 
 int MainviewDeviceList::localDeviceRowFor(QStandardItem* group, const QString& key) {
   auto keyAt = [&](int row) -> QString {
-    DeviceTreeNode* n = nodeOf(group->child(row));
-    return n && n->dev ? rowKeyOf(n->dev) : QString();
+    const auto e = m_entries.constFind(group->child(row));
+    return e == m_entries.constEnd() ? QString() : e.value().indexKey;
   };
   const int n = group->rowCount();
   // Rows loaded in key order each go last: checked first.

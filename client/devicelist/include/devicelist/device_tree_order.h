@@ -24,9 +24,8 @@ quint32 ipv4KeyNumber(const QByteArray& text);
 bool groupOrderLess(const QStandardItem* a, const QStandardItem* b);
 bool cloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b);
 
-// Playback tree rows (role 259 group seq; role 257 PlayerDevice).
+// Playback tree group rows (role 259 group seq).
 bool playbackGroupOrderLess(const QStandardItem* a, const QStandardItem* b);
-bool playbackCloudDeviceOrderLess(const QStandardItem* a, const QStandardItem* b);
 
 using ItemLess = std::function<bool(const QStandardItem*, const QStandardItem*)>;
 
