@@ -8,10 +8,13 @@
 // median of N rounds, default 7):
 //   - a group of cameras removed with its rows (the group deletion's road);
 //   - NVRs of four channels removed one by one, as the main window removes
-//     the devices of a removal event.
+//     the devices of a removal event;
+//   - the same two in the playback pages' tree, whose filter model
+//     (QSortFilterProxyModel) re-maps the siblings of each removed row: those
+//     rows are printed beside the others, without the bound.
 // Each row prints both times and their ratio; removal is linear in the rows
 // when ten times the rows cost at most fifteen times the time. The program
-// ends with 1 when a ratio is above that.
+// ends with 1 when a ratio of the live tree is above that.
 #include <QApplication>
 #include <QStandardItem>
 
@@ -26,6 +29,7 @@
 
 #include "core/device_registry.h"
 #include "core/globals.h"
+#include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
 
 namespace {
@@ -61,10 +65,39 @@ struct Tree {
   }
 };
 
+// The playback pages' tree with its devices.
+struct PlaybackTree {
+  DeviceTree tree{nullptr, true};
+  std::vector<PlayerDevicePtr> devices;
+
+  void add(int i, int channels) {
+    const std::string id = "ID" + std::to_string(i);
+    PlayerDevicePtr d = PlayerDevice::create();
+    d->id = id;
+    d->name = "Device " + std::to_string(i);
+    d->loginInfo.setKeyText("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1));
+    d->groupName = "Bench";
+    d->type = channels > 0 ? 1 : 0;
+    d->online = true;
+    for (int c = 0; c < channels; ++c) {
+      PlayerDevicePtr ch = PlayerDevice::create();
+      ch->id = PlayerDevice::makeChannelId(id.c_str(), c);
+      ch->groupName = "Bench";
+      ch->type = 1;
+      ch->channel = c;
+      ch->online = true;
+      d->addChannel(ch);
+    }
+    tree.onUpdateItem(d);
+    devices.push_back(d);
+  }
+};
+
 using Clock = std::chrono::steady_clock;
 
-double timedMs(const std::function<void(Tree&)>& build, const std::function<void(Tree&)>& remove) {
-  Tree t;
+template <typename T>
+double timedMs(const std::function<void(T&)>& build, const std::function<void(T&)>& remove) {
+  T t;
   build(t);
   QCoreApplication::processEvents();
   const auto t0 = Clock::now();
@@ -82,48 +115,58 @@ struct Row {
   const char* name;
   const char* unit;  // what the size counts
   int small;
-  std::function<void(Tree&, int)> build;
-  std::function<void(Tree&)> remove;
+  bool bounded;
+  // The removal of n, timed on a tree built for it.
+  std::function<double(int n)> timed;
 };
+
+template <typename T>
+std::function<double(int)> removal(std::function<void(T&)> remove, int channels) {
+  return [remove, channels](int n) {
+    return timedMs<T>(
+        [&](T& t) {
+          for (int i = 0; i < n; ++i) t.add(i, channels);
+        },
+        remove);
+  };
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int rounds = 7;
+  int rounds = 11;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
 
   const Row rows[] = {
-      {"a group of cameras, the group removed", "cameras", 200,
-       [](Tree& t, int n) {
-         for (int i = 0; i < n; ++i) t.add(i, 0);
-       },
-       [](Tree& t) { t.list->removeGroupRow(QStringLiteral("Bench"), false); }},
-      {"NVRs of four channels, removed one by one", "NVRs", 100,
-       [](Tree& t, int n) {
-         for (int i = 0; i < n; ++i) t.add(i, 4);
-       },
-       [](Tree& t) {
+      {"a group of cameras, the group removed", "cameras", 200, true,
+       removal<Tree>([](Tree& t) { t.list->removeGroupRow(QStringLiteral("Bench"), false); }, 0)},
+      {"NVRs of four channels, removed one by one", "NVRs", 100, true, removal<Tree>([](Tree& t) {
          for (const DevInfoPtr& d : t.devices) t.list->removeDeviceRow(d.get());
-       }},
+       }, 4)},
+      {"playback tree: a group of cameras removed", "cameras", 200, false,
+       removal<PlaybackTree>([](PlaybackTree& t) { t.tree.onDelGroupItem(QStringLiteral("Bench"), false); }, 0)},
+      {"playback tree: NVRs removed one by one", "NVRs", 100, false, removal<PlaybackTree>([](PlaybackTree& t) {
+         for (const PlayerDevicePtr& d : t.devices) t.tree.onRemoveItem(d);
+       }, 4)},
   };
   bool linear = true;
   for (const Row& r : rows) {
     std::vector<double> small, large;
     // The first turn of each size warms the code and the allocator; not counted.
-    timedMs([&](Tree& t) { r.build(t, r.small); }, r.remove);
-    timedMs([&](Tree& t) { r.build(t, r.small * 10); }, r.remove);
+    r.timed(r.small);
+    r.timed(r.small * 10);
     for (int k = 0; k < rounds; ++k) {
-      small.push_back(timedMs([&](Tree& t) { r.build(t, r.small); }, r.remove));
-      large.push_back(timedMs([&](Tree& t) { r.build(t, r.small * 10); }, r.remove));
+      small.push_back(r.timed(r.small));
+      large.push_back(r.timed(r.small * 10));
     }
     const double s = median(small), l = median(large);
     const double ratio = s > 0 ? l / s : 0;
-    std::printf("%-42s %5d %-7s %9.3f ms   %5d %-7s %9.3f ms   ratio %6.2f (at most 15)\n", r.name, r.small,
-                r.unit, s, r.small * 10, r.unit, l, ratio);
-    if (ratio > 15) linear = false;
+    std::printf("%-42s %5d %-7s %9.3f ms   %5d %-7s %9.3f ms   ratio %6.2f%s\n", r.name, r.small, r.unit, s,
+                r.small * 10, r.unit, l, ratio, r.bounded ? " (at most 15)" : "");
+    if (r.bounded && ratio > 15) linear = false;
   }
   return linear ? 0 : 1;
 }

@@ -80,6 +80,11 @@ QStandardItem* DeviceTree::findGroupItem(const QString& name, bool cloud) const 
 
 QStandardItem* DeviceTree::findDeviceItem(const PlayerDevice* dev) const {
   if (!dev) return nullptr;
+  // The row noted for the entry, while that entry is still the live one (an
+  // entry gone leaves no row to a new one at its address).
+  const auto noted = m_rowOfEntry.constFind(dev);
+  if (noted == m_rowOfEntry.constEnd()) return nullptr;  // never given a row
+  if (noted.value() && m_entries.value(noted.value()).lock().get() == dev) return noted.value();
   for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
     if (it.value().lock().get() == dev) return it.key();
   }
@@ -127,7 +132,19 @@ void DeviceTree::unindexRow(QStandardItem* item) {
 void DeviceTree::forgetSubtree(QStandardItem* item) {
   for (int i = 0; i < item->rowCount(); ++i) forgetSubtree(item->child(i));
   unindexRow(item);
-  m_entries.remove(item);
+  auto e = m_entries.find(item);
+  if (e != m_entries.end()) {
+    // Another row may hold the entry too: the note stays, emptied, so that
+    // a look-up walks the rows for it.
+    auto r = m_rowOfEntry.find(e.value().lock().get());
+    if (r != m_rowOfEntry.end() && r.value() == item) r.value() = nullptr;
+    m_entries.erase(e);
+  }
+}
+
+void DeviceTree::setEntry(QStandardItem* row, const PlayerDevicePtr& dev) {
+  m_entries.insert(row, dev);
+  if (dev) m_rowOfEntry.insert(dev.get(), row);
 }
 
 int DeviceTree::localDeviceRowFor(QStandardItem* group, const QString& key) const {
@@ -135,12 +152,16 @@ int DeviceTree::localDeviceRowFor(QStandardItem* group, const QString& key) cons
     const auto it = m_indexed.constFind(group->child(row));
     return it == m_indexed.constEnd() ? QString() : it.value().key;
   };
-  const int n = group->rowCount();
-  // Rows added in key order each go last: checked first.
-  if (n == 0 || keyAt(n - 1) < key) return n;
-  for (int i = 0; i < n; ++i)
-    if (key < keyAt(i)) return i;
-  return n;
+  // After the last row with a key not above key (rows added in key order
+  // each go last; rows a user sorted otherwise get a place, not a walk).
+  int lo = 0, hi = group->rowCount();
+  if (hi == 0 || keyAt(hi - 1) < key) return hi;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (key < keyAt(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
 }
 
 void DeviceTree::removeRowAndSubtree(QStandardItem* item) {
@@ -242,7 +263,7 @@ void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
         indexRow(deviceMap(cloud), key, row);
       }
       row->setData(QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(ch.get())), 257);
-      m_entries.insert(row, ch);
+      setEntry(row, ch);
       QString name = ch->channelName;
       if (name.isEmpty()) name = QString::fromStdString(ch->getDisplayName());
       row->setText(name);
@@ -290,7 +311,7 @@ void DeviceTree::onUpdateItem(PlayerDevicePtr dev) {
     if (cloud) g->appendRow(row);
     else g->insertRow(localDeviceRowFor(g, key), row);
     indexRow(map, key, row);
-    m_entries.insert(row, dev);
+    setEntry(row, dev);
     if (!m_proxyModel->filterRegExp().isEmpty()) m_proxyModel->invalidate();
   }
   onUpdateItem(row, dev.get());

@@ -413,12 +413,16 @@ int MainviewDeviceList::localDeviceRowFor(QStandardItem* group, const QString& k
     const auto e = m_entries.constFind(group->child(row));
     return e == m_entries.constEnd() ? QString() : e.value().indexKey;
   };
-  const int n = group->rowCount();
-  // Rows loaded in key order each go last: checked first.
-  if (n == 0 || keyAt(n - 1) < key) return n;
-  for (int i = 0; i < n; ++i)
-    if (key < keyAt(i)) return i;
-  return n;
+  // After the last row with a key not above key (rows loaded in key order
+  // each go last; rows a user sorted otherwise get a place, not a walk).
+  int lo = 0, hi = group->rowCount();
+  if (hi == 0 || keyAt(hi - 1) < key) return hi;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (key < keyAt(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
 }
 
 void MainviewDeviceList::addDeviceItems(bool cloud) {

@@ -97,6 +97,9 @@ class DeviceTree : public QTreeView {
   QMap<QString, QStandardItem*> m_localDeviceItems;
   QMap<QString, QStandardItem*> m_cloudDeviceItems;
   QHash<QStandardItem*, std::weak_ptr<PlayerDevice>> m_entries;
+  // The row of each entry, for a look-up without a walk of m_entries.
+  QHash<const PlayerDevice*, QStandardItem*> m_rowOfEntry;
+  void setEntry(QStandardItem* row, const PlayerDevicePtr& dev);
   struct Indexed {
     QMap<QString, QStandardItem*>* map = nullptr;
     QString key;
