@@ -5,7 +5,7 @@
 //
 // Rows, each at a size and at ten times that size, in the same run (the
 // tree built afresh before each timed removal, the sizes in turns, the
-// median of N rounds, default 7):
+// median of N rounds, default 11):
 //   - a group of cameras removed with its rows (the group deletion's road);
 //   - NVRs of four channels removed one by one, as the main window removes
 //     the devices of a removal event;
