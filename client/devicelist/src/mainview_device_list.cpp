@@ -184,22 +184,26 @@ DeviceTreeNode* MainviewDeviceList::nodeOf(const QStandardItem* item) const {
   return it == m_entries.end() ? nullptr : it.value().node.get();
 }
 
-QMap<QString, QStandardItem*>& MainviewDeviceList::indexOf(int kind) {
-  switch (kind) {
-    case kLocalGroups: return m_localGroupItems;
-    case kCloudGroups: return m_cloudGroupItems;
-    case kLocalDevices: return m_localDeviceItems;
-    default: return m_cloudDeviceItems;
-  }
+namespace {
+// Drops key from map when it still names item.
+template <typename Map>
+void dropEntry(Map& map, const QString& key, QStandardItem* item) {
+  auto at = map.find(key);
+  if (at != map.end() && at.value() == item) map.erase(at);
 }
+}  // namespace
 
 void MainviewDeviceList::indexRow(int kind, const QString& key, QStandardItem* item) {
-  QMap<QString, QStandardItem*>& map = indexOf(kind);
-  if (QStandardItem* before = map.value(key, nullptr)) {
-    if (before != item) {
-      auto e = m_entries.find(before);
-      if (e != m_entries.end()) e.value().index = -1;
-    }
+  QStandardItem* before = nullptr;
+  switch (kind) {
+    case kLocalGroups: before = m_localGroupItems.value(key, nullptr); break;
+    case kCloudGroups: before = m_cloudGroupItems.value(key, nullptr); break;
+    case kLocalDevices: before = m_localDeviceItems.value(key, nullptr); break;
+    default: before = m_cloudDeviceItems.value(key, nullptr); break;
+  }
+  if (before && before != item) {
+    auto e = m_entries.find(before);
+    if (e != m_entries.end()) e.value().index = -1;
   }
   auto e = m_entries.find(item);
   if (e != m_entries.end()) {
@@ -207,15 +211,24 @@ void MainviewDeviceList::indexRow(int kind, const QString& key, QStandardItem* i
     e.value().index = kind;
     e.value().indexKey = key;
   }
-  map.insert(key, item);
+  switch (kind) {
+    case kLocalGroups: m_localGroupItems.insert(key, item); break;
+    case kCloudGroups: m_cloudGroupItems.insert(key, item); break;
+    case kLocalDevices: m_localDeviceItems.insert(key, item); break;
+    default: m_cloudDeviceItems.insert(key, item); break;
+  }
 }
 
 void MainviewDeviceList::unindexRow(QStandardItem* item) {
   auto e = m_entries.find(item);
   if (e == m_entries.end() || e.value().index < 0) return;
-  QMap<QString, QStandardItem*>& map = indexOf(e.value().index);
-  auto at = map.find(e.value().indexKey);
-  if (at != map.end() && at.value() == item) map.erase(at);
+  const QString& key = e.value().indexKey;
+  switch (e.value().index) {
+    case kLocalGroups: dropEntry(m_localGroupItems, key, item); break;
+    case kCloudGroups: dropEntry(m_cloudGroupItems, key, item); break;
+    case kLocalDevices: dropEntry(m_localDeviceItems, key, item); break;
+    default: dropEntry(m_cloudDeviceItems, key, item); break;
+  }
   e.value().index = -1;
 }
 

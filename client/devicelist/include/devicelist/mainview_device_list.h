@@ -250,7 +250,6 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
     QString indexKey;
   };
   enum IndexKind { kLocalGroups, kCloudGroups, kLocalDevices, kCloudDevices };
-  QMap<QString, QStandardItem*>& indexOf(int kind);
   // Enters item under key (an item the key named before leaves the index).
   void indexRow(int kind, const QString& key, QStandardItem* item);
   void unindexRow(QStandardItem* item);
@@ -269,7 +268,7 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   void setRowIcon(QStandardItem* item, const QString& iconName, bool red);
   void applyDeviceIcon(QStandardItem* item, ORV_DEV_INFO* dev);
   QMap<QString, QStandardItem*>& groupMap(bool cloud) { return cloud ? m_cloudGroupItems : m_localGroupItems; }
-  QMap<QString, QStandardItem*>& deviceMap(bool cloud) { return cloud ? m_cloudDeviceItems : m_localDeviceItems; }
+  QHash<QString, QStandardItem*>& deviceMap(bool cloud) { return cloud ? m_cloudDeviceItems : m_localDeviceItems; }
   DeviceRegistry* registry() const;
   DeviceListGrid* grid();
   DeviceListPrompts* prompts();
@@ -314,8 +313,9 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   QHash<QStandardItem*, Entry> m_entries;
   QMap<QString, QStandardItem*> m_localGroupItems;
   QMap<QString, QStandardItem*> m_cloudGroupItems;
-  QMap<QString, QStandardItem*> m_localDeviceItems;
-  QMap<QString, QStandardItem*> m_cloudDeviceItems;
+  // Looked up only, never walked in order.
+  QHash<QString, QStandardItem*> m_localDeviceItems;
+  QHash<QString, QStandardItem*> m_cloudDeviceItems;
 
   bool m_ptzShown = false;
   int m_runModeFlags = -1;
