@@ -81,7 +81,9 @@ TEST_F(DeviceListEdges, AnEditorWhoseRowGoesSavesNothing) {
     EXPECT_TRUE(sink.types.empty()) << "a rename was sent";
     for (const DbDevInfo& d : storedDevices()) EXPECT_STRNE(d.name, "Fro") << d.key;
     EXPECT_STREQ(cam->devName, "Cam");
-    if (QStandardItem* row = list->deviceItem(cam.get())) EXPECT_EQ(row->text(), "Cam");
+    if (QStandardItem* row = list->deviceItem(cam.get())) {
+      EXPECT_EQ(row->text(), "Cam");
+    }
   }
 
   // The user's own Return still renames.
