@@ -289,7 +289,7 @@ class LocalTreeRoad : public PagesWindow {
     initClientConfig(oldHome_.toStdString());
     sim_.stop();
   }
-  // The device rows of the live tree.s default group.
+  // The device rows of the live tree's default group.
   QStringList localRows() const {
     MainviewDeviceList* list = deviceList();
     return list ? rowTexts(list->groupItem(ClientConfig::getInstance()->getDefaultGroupName(), false)) : QStringList();
