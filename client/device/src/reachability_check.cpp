@@ -21,8 +21,6 @@ int ReachabilityCheck::defaultTimeoutMs() {
   return chosen > 0 ? chosen : 5000;
 }
 
-void ReachabilityCheck::setDefaultTimeoutMs(int ms) { g_timeoutMs.store(ms > 0 ? ms : 0); }
-
 void ReachabilityCheck::start(const QString& host, int port, int timeoutMs) {
   cancel();
   if (host.isEmpty() || port <= 0 || port > 65535) {

@@ -81,10 +81,6 @@ QSysCnfChannelSel::QSysCnfChannelSel(QWidget* owner) : DropShadowWidget(owner), 
   connect(m_all, &QCheckBox::toggled, this, &QSysCnfChannelSel::onAllToggled);
 }
 
-QLabel* QSysCnfChannelSel::channelLabel(int index) const {
-  return index >= 0 && index < m_labels.size() ? m_labels.at(index) : nullptr;
-}
-
 void QSysCnfChannelSel::onbtnCloseclicked() {
   reject();
   close();

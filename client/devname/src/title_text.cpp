@@ -78,8 +78,6 @@ QString titleToHex(const QString& text) {
   return QString::fromLatin1(legacyTitleCodec()->fromUnicode(text).toHex());
 }
 
-int legacyByteCount(const QString& text) { return legacyTitleCodec()->fromUnicode(text).size(); }
-
 QString titleFromHex(const QByteArray& hex, int maxBytes, bool* ok) {
   if (ok) *ok = false;
   if (hex.size() % 2) return QString();

@@ -23,7 +23,6 @@ inline QString keyOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBy
 inline DevInfoPtr cloudRecord(DeviceRegistry* reg, const QString& key) {
   return reg ? reg->devInfo(key, true) : nullptr;
 }
-inline QString devIdOf(const ORV_DEV_INFO* dev) { return QString::fromUtf8(fieldBytes(dev->devId)); }
 
 // A parent record: an NVR or a multi-channel device, not itself a channel.
 inline bool isParent(const ORV_DEV_INFO* dev) {

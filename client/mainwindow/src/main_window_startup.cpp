@@ -78,7 +78,6 @@ LiveViewPageIf* MainWindow::liveView() const { return dynamic_cast<LiveViewPageI
 DeviceManagePageIf* MainWindow::deviceManage() {
   return dynamic_cast<DeviceManagePageIf*>(buildPage(PAGE_DEVICE_MANAGE));
 }
-PlaybackPageIf* MainWindow::localPlayback() { return dynamic_cast<PlaybackPageIf*>(buildPage(PAGE_LOCAL_PLAYBACK)); }
 PlaybackPageIf* MainWindow::devicePlayback() {
   return dynamic_cast<PlaybackPageIf*>(buildPage(PAGE_DEVICE_PLAYBACK));
 }

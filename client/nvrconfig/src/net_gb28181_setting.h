@@ -61,9 +61,6 @@ class QSysCnfGB28181Setting : public QWidget, public NvrConfigPage, public GB281
   int alarmInputCount() const { return m_alarmInNum; }
   int currentTable() const { return m_curTable; }
   const GB28181SipIDEntry* channelEntry(int i) const { return i >= 0 && i < m_chnNum ? &m_chnSipIds[i] : nullptr; }
-  const GB28181SipIDEntry* alarmInputEntry(int i) const {
-    return i >= 0 && i < m_alarmInNum && m_alarmInSipIds ? &m_alarmInSipIds[i] : nullptr;
-  }
   GB28181EditVideoChnDlg* channelDialog() const { return m_editChnDlg; }
   QList<QWidget*> gbControls() const;
 

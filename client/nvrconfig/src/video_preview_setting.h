@@ -33,7 +33,6 @@ class QSysCnfPreviewSetting : public QWidget, public NvrConfigPage, public OsdIn
   void afterPageRequests(ORV_DEV_INFO* device, int channel) override { setDeviceChannel(device, channel); }
   void onNvrAnswer(int code, const char* xml) override;
   void resetForDevice() override;
-  bool channelRead(int channel) const { return m_filled.contains(channel); }
   bool saving() const { return m_io.saving(); }
   void setDeviceChannel(ORV_DEV_INFO* nvr, int channel);
   void initPage() {}

@@ -90,9 +90,8 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
 
   // ---- state, for tests ----
   bool copying() const { return m_bCopying; }
-  // Whether a channel's encoding was read from the NVR, the channel whose
-  // capability lists are loaded (-1: none), and whether a save waits.
-  bool channelRead(int channel) const { return m_filled.contains(channel); }
+  // The channel whose capability lists are loaded (-1: none), and whether a
+  // save waits.
   int capabilityChannel() const { return m_capsChannel; }
   bool saving() const { return m_io.saving(); }
   const EncodeCapability* capability(int slot) const;

@@ -21,7 +21,6 @@ class ReachabilityCheck : public QObject {
   // The time a check waits for the device: 5000 ms unless a test chose
   // another (0 restores the default).
   static int defaultTimeoutMs();
-  static void setDefaultTimeoutMs(int ms);
 
   void start(const QString& host, int port, int timeoutMs = defaultTimeoutMs());
   void cancel();

@@ -110,14 +110,7 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.setWatchStreamCallBack = OL_SetWatchStreamCallBack;
 }
 
-void installOrvalinkCloudCalls() {
-  OrvalinkCalls c{};
-  fillOrvalinkCloudCalls(c);
-  merge(g_ol, c, g_ol);
-}
-
 OrvalinkCalls defaultOrvalinkCalls() { return g_olDefaults; }
-VidaplayCalls defaultVidaplayCalls() { return g_vpDefaults; }
 
 const OrvalinkCalls &ol() { return g_ol; }
 const VidaplayCalls &vp() { return g_vp; }

@@ -48,7 +48,6 @@ class CAutoModifyIPDlg : public DropShadowWidget {
   // tests make them shorter. Set before setModifyDevices.
   void setPauseMs(int ms) { m_pauseMs = ms; }
   void setTickInterval(int ms);
-  int finishCount() const { return m_finishCount.load(); }
   int changedCount() const { return m_changedCount.load(); }
   // The devices that kept their address ("ID (address)": refused, no free
   // address, or no record), once exec() has returned.

@@ -64,7 +64,6 @@ class ModifyAllIPDlg : public DropShadowWidget {
 
   // The progress tick (1000 ms; tests make it shorter).
   void setProgressInterval(int ms) { m_progressIntervalMs = ms; }
-  int finishCount() const { return m_finishCnt.load(); }
   // Devices that took their new address, and those that kept theirs ("ID
   // (address)": the device refused, or no free address was left), once the
   // run has ended.

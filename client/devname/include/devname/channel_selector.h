@@ -52,7 +52,6 @@ class QSysCnfChannelSel : public DropShadowWidget {
   int copyMode() const { return m_mode; }
   QCheckBox* channelBox(int index) const;
   QCheckBox* allBox() const { return m_all; }
-  QLabel* channelLabel(int index) const;
   QLabel* titleLabel() const { return m_title; }
   QPushButton* closeButton() const { return m_close; }
   static constexpr int kMaxChannels = 64;

@@ -34,8 +34,6 @@ QString titleToHex(const QString& text);
 // at the first zero byte and after maxBytes bytes, never inside a character.
 // An odd count or a character that is no digit gives "" (ok false).
 QString titleFromHex(const QByteArray& hex, int maxBytes, bool* ok = nullptr);
-// The GBK byte count of text.
-int legacyByteCount(const QString& text);
 
 // Fills the stored row and a copy of it (the row to change) from a record;
 // both zeroed first, left zero for a null record.

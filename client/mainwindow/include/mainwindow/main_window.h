@@ -225,7 +225,6 @@ class MainWindow : public QMainWindow {
   QWidget* existingPage(int id) const { return (id >= 0 && id < kPageCount) ? m_pages[id] : nullptr; }
   LiveViewPageIf* liveView() const;
   DeviceManagePageIf* deviceManage();
-  PlaybackPageIf* localPlayback();
   PlaybackPageIf* devicePlayback();
   RecordSchedulePageIf* recordSchedule();
   SystemConfigPageIf* systemConfig();
@@ -386,7 +385,6 @@ class MainWindow : public QMainWindow {
   const QString& pendingSharePermission() const { return m_pendingSharePermission; }
   QMenu* mainMenu() const { return m_mainMenu; }
   void buildMainMenu();
-  pid_t watchdogPid() const { return m_watchdogPid; }
   // Runs the handler of a timer id at once (tests).
   void fireTimer(int id);
   // Rewrites the heartbeat file the watchdog reads (os/heartbeat.h).

@@ -111,8 +111,7 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // page clears it on its next refresh and then selects cloud login.
   bool openCloudFlag() const { return m_openCloud; }
   void setOpenCloudFlag(bool on) { m_openCloud = on; }
-  // The PTZ configuration record the PTZ pages read, and its parser.
-  const PtzConfig& ptzConfig() const { return m_ptzConfig; }
+  // Reads a PTZ configuration answer into the record the PTZ pages read.
   void parsePtzConfig(const char* xml) { ::parsePtzConfig(xml, &m_ptzConfig); }
 
  public slots:

@@ -156,7 +156,6 @@ class Global {
   void setAppDir(const std::string &dir);
 
   OrvalinkTask *firstTask() { return m_task1; }
-  OrvalinkTask *secondTask() { return m_task2; }
 
   // The channel copy from a source entry (device ID, login texts, key,
   // ports, kind, name, serial, group).

@@ -116,14 +116,10 @@ const VidaplayCalls &vp();
 
 // The default tables (our own layers, the cloud half included).
 OrvalinkCalls defaultOrvalinkCalls();
-VidaplayCalls defaultVidaplayCalls();
 
 // Sets the cloud entries of calls to the OL_ by-ID functions (the others are
 // left as they are).
 void fillOrvalinkCloudCalls(OrvalinkCalls &calls);
-// Puts the OL_ by-ID functions back into the table in force (over fakes a
-// test installed); the other entries stay.
-void installOrvalinkCloudCalls();
 
 // Installs a table; null entries keep the default. Not thread-safe against
 // running calls: install before the streams start (start-up, test set-up).
