@@ -28,10 +28,14 @@ inline QPushButton *addBarButton(QBoxLayout *bar, QWidget *parent, const char *n
 
 // The refresh of an OpenGL playback view: drawn again only while it plays or
 // shows a device's state (a device is set on it). A stopped view is black
-// already and a paused one keeps its picture until something changes.
-inline void refreshView(QWidget *view) {
+// already and a paused one keeps its picture until something changes. A view
+// that drew a new picture since the last refresh is left alone: each new
+// picture repaints its view, and the stall checks of a paint are for views
+// whose pictures stopped.
+inline void refreshView(QWidget *view, int refreshMs = 40) {
   auto *v = qobject_cast<OpenglRender2 *>(view);
   if (!v || !v->isVisible()) return;
+  if (v->isPlaying() && v->drewPictureWithin(refreshMs)) return;
   if (v->isPlaying() || !v->getDevId().isEmpty()) v->update();
 }
 

@@ -31,6 +31,9 @@
 class GlYuvConverter {
  public:
   using Done = std::function<void(const FrameBufferPtr& picture, const QImage& image)>;
+  // The fragment shader a picture is drawn with: the live panes' or the
+  // playback views' (which reads the luma of an interleaved picture 0.063 lower).
+  enum class Shader { Live, Playback };
 
   static GlYuvConverter& instance();
 
@@ -56,7 +59,7 @@ class GlYuvConverter {
   void forget(const void* key);
   // Draws one picture at once and returns its image (null on failure).
   // threePlanes: any non-zero layout is read as three planes (snapshots).
-  QImage convertNow(const FrameBufferPtr& picture, QSize size, bool threePlanes = false);
+  QImage convertNow(const FrameBufferPtr& picture, QSize size, bool threePlanes = false, Shader shader = Shader::Live);
 
   // Counters for the benchmark and tests.
   int64_t batches() const;

@@ -40,6 +40,7 @@ struct Job {
   GlYuvConverter::Done done;
   bool threePlanes = false;
   bool transient = false;  // a one-off picture: its textures go after the batch
+  bool playback = false;   // drawn with the playback views' shader
 };
 
 struct TextureSet {
@@ -71,8 +72,10 @@ struct GlYuvConverter::Impl {
   // The live fragment shader once per layout (0, 1, 2), the layout a constant
   // instead of the uniform: a software rasteriser then runs one branch per
   // pixel instead of all three.
-  QOpenGLShaderProgram* programs[3] = {nullptr, nullptr, nullptr};
-  int positionAttrib[3] = {-1, -1, -1}, texCoordAttrib[3] = {-1, -1, -1};
+  // The fourth: the playback views' shader for layout 0 (the only layout
+  // where the two differ).
+  QOpenGLShaderProgram* programs[4] = {nullptr, nullptr, nullptr, nullptr};
+  int positionAttrib[4] = {-1, -1, -1, -1}, texCoordAttrib[4] = {-1, -1, -1, -1};
   GLuint fbo = 0, atlas = 0;
   int atlasHeight = 0;
   std::map<const void*, TextureSet> textures;
@@ -179,6 +182,7 @@ void GlYuvConverter::submit(const void* key, FrameBufferPtr picture, QSize size,
     job.done = std::move(done);
     job.threePlanes = false;
     job.transient = false;
+    job.playback = false;
   }
   d->work.notify_one();
 }
@@ -205,7 +209,7 @@ void GlYuvConverter::forget(const void* key) {
   }
 }
 
-QImage GlYuvConverter::convertNow(const FrameBufferPtr& picture, QSize size, bool threePlanes) {
+QImage GlYuvConverter::convertNow(const FrameBufferPtr& picture, QSize size, bool threePlanes, Shader shader) {
   if (!picture) return QImage();
   struct Result {
     QImage image;
@@ -219,6 +223,7 @@ QImage GlYuvConverter::convertNow(const FrameBufferPtr& picture, QSize size, boo
     job.size = size;
     job.threePlanes = threePlanes;
     job.transient = true;
+    job.playback = shader == Shader::Playback;
     job.done = [&result](const FrameBufferPtr&, const QImage& image) { result.image = image; };
   }
   d->work.notify_one();
@@ -260,10 +265,9 @@ bool GlYuvConverter::Impl::setUp() {
   if (!version.isEmpty()) writeLog(3, "GL_VERSION:%s.", version.toUtf8().constData());
   if (!vendor.isEmpty()) writeLog(3, "GL_VENDOR:%s.", vendor.toUtf8().constData());
   if (!renderer.isEmpty()) writeLog(3, "GL_RENDERER:%s.", renderer.toUtf8().constData());
-  const QByteArray source(kLiveYuvFragmentShader);
-  for (int style = 0; style < 3; ++style) {
-    QByteArray fragment = source;
-    fragment.replace("uniform int iYuvStyle;", "const int iYuvStyle = " + QByteArray::number(style) + ";");
+  for (int style = 0; style < 4; ++style) {
+    QByteArray fragment(style == 3 ? kPlaybackYuvFragmentShader : kLiveYuvFragmentShader);
+    fragment.replace("uniform int iYuvStyle;", "const int iYuvStyle = " + QByteArray::number(style % 3) + ";");
     auto* program = new QOpenGLShaderProgram();
     programs[style] = program;
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kYuvVertexShader)) {
@@ -429,6 +433,7 @@ void GlYuvConverter::Impl::drawBatch(std::map<const void*, Job>& batch) {
       if (pl.job->threePlanes && style != 0) style = 1;
       if (style != 0 && style != 1 && style != 2) continue;
       if (!upload(textures[pl.key], p, style, QSize(pl.w, pl.h))) continue;
+      if (style == 0 && pl.job->playback) style = 3;
       if (bound != style) {
         if (bound >= 0) {
           gl->glDisableVertexAttribArray(static_cast<GLuint>(positionAttrib[bound]));

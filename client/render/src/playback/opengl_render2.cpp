@@ -5,15 +5,16 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QOpenGLContext>
 #include <QPainter>
-#include <QSurfaceFormat>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/log_writer.h"
-#include "core/memory_ctrl.h"
+#include "render/gl_yuv_converter.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/placement.h"
+#include "render/yuv_image.h"
 #include "render/render_switches.h"
 #include "widgets/skin.h"
 #include "core/log_categories.h"
@@ -23,8 +24,9 @@ constexpr qint64 kWaitMs = 6000;
 constexpr qint64 kTimeoutMs = 60000;
 }  // namespace
 
-OpenglRender2::OpenglRender2(QWidget* parent) : QOpenGLWidget(parent) {
+OpenglRender2::OpenglRender2(QWidget* parent) : QWidget(parent) {
   registerFrameBufferMetaType();
+  LiveRenderScheduler::instance();  // made on the GUI thread
   qRegisterMetaType<char*>("char*");
   setContextMenuPolicy(Qt::CustomContextMenu);
   auto* layout = new QVBoxLayout(this);
@@ -57,90 +59,77 @@ OpenglRender2::OpenglRender2(QWidget* parent) : QOpenGLWidget(parent) {
           [this] { messageLabel->setText(tr("Replay failed, unknown reasons")); });
 
   setAttribute(Qt::WA_DontCreateNativeAncestors);
-  // No auto-filled background (see OpenglRender).
+  // Every paint covers the whole view (the picture and black around it, or
+  // black), so no background is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::black));
   setPalette(pal);
-  setStyleSheet(QStringLiteral("QOpenGLWidget {border:0px solid red}"));
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-  QSurfaceFormat fmt;
-  fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  fmt.setDepthBufferSize(24);
-  fmt.setStencilBufferSize(8);
-  fmt.setVersion(2, 0);  // the shader uses luminance textures: a compatibility context
-  setFormat(fmt);
 }
 
 OpenglRender2::~OpenglRender2() {
   retireView();  // no decoder thread draws into this view from here on
-  if (glInitialized && context()) {
-    makeCurrent();
-    cleanup();
-    doneCurrent();
+  LiveRenderScheduler::instance().forget(this);
+}
+
+void OpenglRender2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The view as the placement keeps it: one pixel less each way.
+  viewWidth = width() - 1;
+  viewHeight = height() - 1;
+  m_placeW = viewWidth;
+  m_placeH = viewHeight;
+  // The shader of mode 0 runs on the shared render thread, started here on
+  // the GUI thread; without OpenGL the pictures are converted as images.
+  if (!renderFrameImage) GlYuvConverter::instance().start();
+  glReady = true;
+}
+
+void OpenglRender2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_shown = true;
+}
+
+void OpenglRender2::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  m_shown = false;
+}
+
+QSize OpenglRender2::shownSize(int w, int h) const {
+  if (m_placeW <= 0 || m_placeH <= 0) return QSize();
+  const Placement p = placePicture(m_placeMode, m_placeW, m_placeH, w, h, m_placeZoom, m_placeX, m_placeY);
+  return p.placed ? p.rect().size() : QSize();
+}
+
+QImage OpenglRender2::makeImage(const FrameBufferPtr& picture, QSize size, bool shader) {
+  if (!picture) return QImage();
+  // Frame image: converted at the shown size (at the picture's own when it
+  // is shown larger; the painter enlarges it).
+  if (!shader) return yuvToScaledImage(*picture, size);
+  if (size.isValid() && size.width() <= picture->width && size.height() <= picture->height) {
+    // Shown no larger than it is kept: the filter the shader would sample it
+    // with (the nearest texel below half the size, else the linear mix).
+    const bool nearest = size.width() * 2 < picture->width && size.height() * 2 < picture->height;
+    return nearest ? yuvToScaledImage(*picture, size) : yuvToSmoothImage(*picture, size);
   }
-  // The base class destroys the context after this body: its
-  // aboutToBeDestroyed must not call cleanup() of a view that is gone.
-  if (context()) disconnect(context(), nullptr, this, nullptr);
-  m_lastImage = QImage();
-  if (m_lastImageRgb) CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
-}
-
-void OpenglRender2::initializeGL() {
-  glInitialized = true;
-  initializeOpenGLFunctions();
-  if (const GLubyte* s = glGetString(GL_VERSION)) writeLog(3, "OpenGL:GL_VERSION %s.", reinterpret_cast<const char*>(s));
-  if (const GLubyte* s = glGetString(GL_VENDOR)) writeLog(3, "OpenGL:GL_VENDOR %s.", reinterpret_cast<const char*>(s));
-  if (const GLubyte* s = glGetString(GL_RENDERER))
-    writeLog(3, "OpenGL:GL_RENDERER %s.", reinterpret_cast<const char*>(s));
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OpenglRender2::releaseGlResources,
-          Qt::DirectConnection);
-  clearToBlack();
-  // Qt may make a view's context anew (at a change of its window or at its
-  // show, when the application does not share its contexts) and calls
-  // initializeGL again, but resizeGL only when the size changed: the program
-  // is built for each context here, or the view would refuse every picture.
-  initGlResources();
-}
-
-void OpenglRender2::clearToBlack() {
-  if (!glInitialized) return;
-  // Opaque: the view's frame buffer is composed into its window with its
-  // alpha, and a clear alpha of 0 let whatever lies behind the view show
-  // through the bars beside or above a fitted picture.
-  glClearColor(0, 0, 0, 1);
-  glDisable(GL_SCISSOR_TEST);  // a painter's clip must not leave parts uncleared
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void OpenglRender2::initGlResources() {
-  if (m_program.ready()) return;
-  for (GLenum name : {GL_VERSION, GL_VENDOR, GL_RENDERER, GL_EXTENSIONS}) {
-    const GLubyte* s = glGetString(name);
-    const char* label = name == GL_VERSION ? "Version" : name == GL_VENDOR ? "Vendor" : name == GL_RENDERER ? "Renderer" : "Extensions";
-    qCDebug(lcRender, "GL %s = %s", label, s ? reinterpret_cast<const char*>(s) : "");
+  // Shown larger: the playback shader enlarges it on the render thread.
+  if (size.isValid() && GlYuvConverter::instance().ready()) {
+    QImage image = GlYuvConverter::instance().convertNow(picture, size, false, GlYuvConverter::Shader::Playback);
+    if (!image.isNull()) return image;
   }
-  if (m_program.build(this, kPlaybackYuvFragmentShader)) glReady = true;
+  return yuvToScaledImage(*picture, size);
 }
 
-void OpenglRender2::resizeGL(int w, int h) {
-  viewWidth = w - 1;
-  viewHeight = h - 1;
-  initGlResources();
-  setViewport(zoomOffsetX, zoomOffsetY, viewWidth, viewHeight);
-}
-
-void OpenglRender2::setViewport(int x, int y, int w, int h) {
-  if (!renderFrameImage) {
-    const qreal dpr = devicePixelRatioF();
-    glViewport(static_cast<int>(x * dpr), static_cast<int>((height() - (y + h)) * dpr), static_cast<int>(w * dpr),
-               static_cast<int>(h * dpr));
+void OpenglRender2::storeReady(FrameBufferPtr picture, QImage image, bool shader) {
+  QMutexLocker lock(&m_readyMutex);
+  if (!picture) {
+    m_ready = Ready();
+    return;
   }
-  viewRect = QRect(x, y, w, h);
-}
-
-void OpenglRender2::fitViewport(int fw, int fh, int mode) {
-  const Placement p = placePicture(mode, viewWidth, viewHeight, fw, fh, zoomScale, zoomOffsetX, zoomOffsetY);
-  if (p.placed) setViewport(p.x, p.y, p.width, p.height);
+  m_ready.source = std::move(picture);
+  m_ready.image = std::move(image);
+  m_ready.shader = shader;
+  m_ready.drawn = false;
 }
 
 int OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
@@ -150,34 +139,48 @@ int OpenglRender2::displayFrame(YuvFrameInfo* frame, int style, bool dump) {
   playStatistics.onFrame(isStopped || isPaused);
   if (isStopped) return -1;
   if (isPaused) return -2;
-  FrameBufferPtr copy = makeFrameBuffer(frame, style);
+  if (!m_shown) {
+    // Hidden: the newest picture is kept whole; its image is made when the
+    // view is shown again.
+    FrameBufferPtr copy = makeFrameBuffer(frame, style);
+    if (!copy) return -1;
+    ++framesReceived;
+    storeReady(nullptr, QImage(), false);
+    frameSlot.put(std::move(copy));
+    return 0;
+  }
+  const QSize size = shownSize(frame->width, frame->height);
+  // Only the pixels the view can show are kept (a snapshot takes the whole picture).
+  const int step = snapshotRequests.waiting() ? 1 : pictureStep(frame->width, frame->height, size.width(), size.height());
+  FrameBufferPtr copy = makeFrameBuffer(frame, style, step);
   if (!copy) return -1;
   ++framesReceived;
+  const bool shader = !renderFrameImage;
+  QImage image = makeImage(copy, size, shader);
+  // Stored before it is put: a repaint never finds the picture new without its image.
+  storeReady(copy, std::move(image), shader);
   frameSlot.put(std::move(copy));
+  LiveRenderScheduler::instance().schedule(this);
   return 0;
 }
 
 void OpenglRender2::paintEvent(QPaintEvent*) {
   // What a paint sets off (a stop, a restart) must not paint this view again
-  // inside this paint: a nested painter ends the view's one paint engine
-  // under the outer painter.
+  // inside this paint.
   const bool nested = m_inPaint;
   m_inPaint = true;
   {
     QPainter painter(this);
     if (painter.isActive()) {
-      // The whole frame buffer black first, by GL: it is kept between paints,
-      // and the painter's fillRect after the green selection frame of the
-      // last paint filled with the frame's colour (the bars came out green).
-      painter.beginNativePainting();
-      clearToBlack();
-      painter.endNativePainting();
+      m_placeMode = displayMode;
+      m_placeZoom = zoomScale;
+      m_placeX = zoomOffsetX;
+      m_placeY = zoomOffsetY;
       drawPendingFrame(painter);
-      if (painter.isActive() && painter.paintEngine()) paintOverlays(painter);
+      if (painter.isActive()) paintOverlays(painter);
     }
   }
   m_inPaint = nested;
-  QOpenGLWidget::paintEvent(nullptr);
 }
 
 void OpenglRender2::hideWait() {
@@ -188,20 +191,47 @@ void OpenglRender2::hideWait() {
   replayTimeoutTimer->stop();
 }
 
+bool OpenglRender2::takeNew(FrameBufferPtr* picture, QImage* image) {
+  const bool shader = !renderFrameImage;
+  {
+    // The image made off the GUI thread, when it is of the mode now.
+    QMutexLocker lock(&m_readyMutex);
+    if (m_ready.source && !m_ready.drawn && m_ready.shader == shader && m_ready.source != m_drawnSource) {
+      *picture = m_ready.source;
+      *image = m_ready.image;
+      m_ready.drawn = true;
+      if (frameSlot.current() == *picture) frameSlot.clearNew();
+      return true;
+    }
+  }
+  // A picture that got no image (the view was hidden, or the mode changed):
+  // its image is made here, once.
+  bool isNew = false;
+  FrameBufferPtr p = frameSlot.take(&isNew);
+  if (!isNew || !p || p == m_drawnSource) return false;
+  *picture = p;
+  *image = makeImage(p, shownSize(p->pictureWidth, p->pictureHeight), shader);
+  return true;
+}
+
 void OpenglRender2::drawPendingFrame(QPainter& painter) {
-  if (stopped) return;  // black already
+  if (stopped) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
   if (paused) {
-    drawPicture(painter, false, nullptr);  // the previous picture stays
+    drawShown(painter);  // the previous picture stays
     return;
   }
   const qint64 now = renderNowMs();
   const qint64 elapsed = now - lastFrameMs;
-  bool isNew = false;
-  FrameBufferPtr picture = frameSlot.take(&isNew);
-  if (isNew && picture) {
+  FrameBufferPtr picture;
+  QImage image;
+  if (takeNew(&picture, &image)) {
     if (!waitLabel->isHidden()) hideWait();
     lastFrameMs = now;
-    drawFrame(painter, picture);
+    m_lastDrawnMs = now;
+    drawFrame(painter, picture, image);
     return;
   }
   if (checkWaitEnabled) {
@@ -216,50 +246,54 @@ void OpenglRender2::drawPendingFrame(QPainter& painter) {
       QMetaObject::invokeMethod(this, [this] { emit renderTimeout(viewIndex); }, Qt::QueuedConnection);
     }
   }
-  drawPicture(painter, false, nullptr);
+  drawShown(painter);
 }
 
-void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture) {
-  if (!glReady) return;
-  if (snapshotRequests.waiting())
+void OpenglRender2::drawFrame(QPainter& painter, const FrameBufferPtr& picture, const QImage& image) {
+  // A picture kept at a step is not the whole picture: the snapshot is taken
+  // of the next one, which is handed in whole.
+  if (snapshotRequests.waiting() && picture->step == 1)
     for (const QString& path : snapshotRequests.takeAll()) emit captured(path, picture, viewIndex);
   yuvStyle = picture->format;
-  m_frameWidth = picture->width;
-  m_frameHeight = picture->height;
-  drawPicture(painter, true, picture.get());
+  m_frameWidth = picture->pictureWidth > 0 ? picture->pictureWidth : picture->width;
+  m_frameHeight = picture->pictureHeight > 0 ? picture->pictureHeight : picture->height;
+  m_drawnSource = picture;
+  m_lastImage = image;
+  m_lastShader = !renderFrameImage;
+  m_havePicture = !m_lastImage.isNull();
+  drawShown(painter);
   ++framesDrawn;
 }
 
-void OpenglRender2::drawPicture(QPainter& painter, bool upload, const FrameBuffer* picture) {
-  if (!upload && !m_havePicture) return;  // nothing shown yet: black already
-  if (upload) {
-    m_lastImage = QImage();
-    if (m_lastImageRgb) {
-      CMemoryCtrl::getInstance()->freeMem(m_lastImageRgb);
-      m_lastImageRgb = nullptr;
-    }
-    m_lastWasImage = renderFrameImage;
-    if (m_lastWasImage) m_lastImage = picture->toImage(&m_lastImageRgb, true);
-  } else if (m_lastWasImage != renderFrameImage) {
-    FrameBufferPtr current = frameSlot.current();
-    if (current) drawPicture(painter, true, current.get());
-    return;
-  }
-  fitViewport(m_frameWidth, m_frameHeight, displayMode);
-  if (m_lastWasImage) {
-    if (!m_lastImage.isNull()) painter.drawImage(viewRect, m_lastImage);
+void OpenglRender2::drawShown(QPainter& painter) {
+  if (m_havePicture && m_lastShader != !renderFrameImage && m_drawnSource) {
+    // The render mode changed: the kept picture the new way.
+    m_lastShader = !renderFrameImage;
+    m_lastImage = makeImage(m_drawnSource, shownSize(m_frameWidth, m_frameHeight), m_lastShader);
     m_havePicture = !m_lastImage.isNull();
+  }
+  if (!m_havePicture) {
+    painter.fillRect(rect(), Qt::black);  // nothing shown yet
     return;
   }
-  painter.beginNativePainting();
-  clearToBlack();
-  setViewport(viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height());
-  if (upload)
-    m_program.drawPicture(this, *picture);
+  const Placement p =
+      placePicture(displayMode, viewWidth, viewHeight, m_frameWidth, m_frameHeight, zoomScale, zoomOffsetX, zoomOffsetY);
+  if (p.placed) viewRect = p.rect();
+  // Black only where the picture leaves the view uncovered (the bars of a
+  // kept aspect ratio, the last row and column): a fill of the whole view
+  // under every picture costs as much as the picture.
+  if (!viewRect.contains(rect()))
+    for (const QRect& bar : QRegion(rect()).subtracted(QRegion(viewRect))) painter.fillRect(bar, Qt::black);
+  if (m_lastImage.size() == viewRect.size())
+    painter.drawImage(viewRect.topLeft(), m_lastImage);
   else
-    m_program.redraw(this);
-  painter.endNativePainting();
-  m_havePicture = true;
+    painter.drawImage(viewRect, m_lastImage);
+}
+
+bool OpenglRender2::drewPictureWithin(int ms) const {
+  if (stopped || m_lastDrawnMs == 0) return false;
+  const qint64 since = renderNowMs() - m_lastDrawnMs;
+  return since >= 0 && since < ms;
 }
 
 bool OpenglRender2::capture(const char* path) {
@@ -287,10 +321,14 @@ void OpenglRender2::setStopRender(bool stop) {
     for (const QString& path : snapshotRequests.takeAll()) emit captured(path, FrameBufferPtr(), viewIndex);
     hideWait();
     m_havePicture = false;
+    m_lastImage = QImage();
+    m_drawnSource.reset();
+    m_lastDrawnMs = 0;
   } else if (checkWaitEnabled) {
     lastFrameMs = renderNowMs();
   }
   frameSlot.clearNew();
+  storeReady(nullptr, QImage(), false);
   if (m_inPaint)
     update();
   else
@@ -335,7 +373,7 @@ void OpenglRender2::keyPressEvent(QKeyEvent* event) {
 
 void OpenglRender2::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit checked();
-  QOpenGLWidget::mousePressEvent(event);
+  QWidget::mousePressEvent(event);
 }
 
 void OpenglRender2::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -345,20 +383,10 @@ void OpenglRender2::mouseDoubleClickEvent(QMouseEvent* event) {
 void OpenglRender2::cleanup() {
   stopped = true;
   paused = false;
-  releaseGlResources();
-}
-
-void OpenglRender2::releaseGlResources() {
-  // The context goes: what it held goes with it. The view stays as it was
-  // (playing, paused or stopped); the next context builds the program again
-  // and the next picture is uploaded into it.
-  if (context() && QOpenGLContext::currentContext() != context()) makeCurrent();
-  clearToBlack();
-  if (glReady) {
-    m_program.destroy(this);
-    glReady = false;
-  }
+  storeReady(nullptr, QImage(), false);
   m_havePicture = false;
+  m_lastImage = QImage();
+  m_drawnSource.reset();
 }
 
 void OpenglRender2::onUpdate() {

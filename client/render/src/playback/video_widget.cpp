@@ -345,9 +345,8 @@ void VideoWidget::slotPurchaseBtnClicked() {
 }
 
 void VideoWidget::paintOverlays(QPainter& painter) {
-  // The inside is black already (cleared by GL at the start of the paint):
-  // only the frame's outline is drawn. A painter fill after native GL
-  // painting came out in the frame's green on Mesa, over the whole view.
+  // The inside is painted already (the picture and black around it): only
+  // the frame's outline is drawn.
   painter.setPen(QPen(isChecked() ? Qt::green : Qt::black, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(1, 0, width() - 1, height() - 1);

@@ -1,12 +1,22 @@
 #pragma once
-// OpenglRender2: one decoded playback stream in a QOpenGLWidget (render modes
-// 0 and 2). Pictures arrive on a decoder thread through displayFrame; the
-// view keeps the newest and draws it when its page repaints it (every 40 ms).
+// OpenglRender2: one decoded playback stream in a view of the OpenGL render
+// modes (0 and 2). Pictures arrive on a decoder thread through displayFrame,
+// which keeps only the pixels the view can show and makes, on that thread,
+// the image of the picture at the size it is shown at (the frame image's
+// conversion; in mode 0 the same for a picture shown smaller than it is, and
+// the playback shader on the shared render thread for one shown larger). The
+// view paints that image with the window's own painter: no whole picture is
+// copied or converted on the GUI thread, and the window is not composed by
+// OpenGL at every repaint (see GlYuvConverter), as the live panes do it.
+// New pictures are painted in one pass with the other views' (see
+// LiveRenderScheduler). A hidden view keeps its newest picture and makes its
+// image when it is shown.
 // States: stopped (nothing shown), playing, paused (the last picture stays).
 // A stall shows the wait animation after 6 s and reports renderTimeout once
 // after 60 s. Snapshots hand the drawn picture out through captured.
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QMutex>
+#include <QWidget>
 
 #include <atomic>
 #include <string>
@@ -15,14 +25,13 @@
 #include "device/playback/playback_view.h"
 #include "render/frame_slot.h"
 #include "function/play_statistics.h"
-#include "render/yuv_gl_program.h"
 
 class QLabel;
 class QPainter;
 class QMovie;
 class QTimer;
 
-class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public PlaybackView {
+class OpenglRender2 : public QWidget, public PlaybackView {
   Q_OBJECT
  public:
   explicit OpenglRender2(QWidget* parent = nullptr);
@@ -46,11 +55,16 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
   void setFullScreen(bool on);
   bool isFullScreenView() const { return m_fullScreen; }
   void setOsdText(const QString& text) override;
+  // What the view shows now (picture and overlays), as the screen has it.
+  QImage grabFramebuffer() { return grab().toImage(); }
+  // True when the view drew a new picture in the last ms milliseconds.
+  bool drewPictureWithin(int ms) const;
 
   PlayStatistics playStatistics;
   std::atomic<bool> stopped{true};
   std::atomic<bool> paused{false};
   bool checkWaitEnabled = true;
+  // The view takes pictures once it has its size (it was shown).
   std::atomic<bool> glReady{false};
   int viewIndex = -1;
   int yuvStyle = 1;
@@ -67,7 +81,6 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
   SnapshotRequests snapshotRequests;
   std::string dataFolder;
   qint64 lastFrameMs = 0;
-  bool glInitialized = false;
   std::atomic<int64_t> framesReceived{0};
   int64_t framesDrawn = 0;
 
@@ -101,28 +114,43 @@ class OpenglRender2 : public QOpenGLWidget, protected QOpenGLFunctions, public P
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void initializeGL() override;
-  void resizeGL(int w, int h) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   // Drawn over the picture at every paint (the playback views' border and overlays).
   virtual void paintOverlays(QPainter& painter) { (void)painter; }
 
  private:
-  void initGlResources();
-  // The context is about to go (or the view): its program and textures.
-  void releaseGlResources();
-  void setViewport(int x, int y, int w, int h);
-  void fitViewport(int fw, int fh, int mode);
+  // A picture with the image made of it for the mode it was made in.
+  struct Ready {
+    FrameBufferPtr source;
+    QImage image;
+    bool shader = false;
+    bool drawn = false;
+  };
+  // The size a picture of w x h is shown at now (empty when unknown).
+  QSize shownSize(int w, int h) const;
+  // The image of a picture at the shown size, in the mode now (see the top).
+  QImage makeImage(const FrameBufferPtr& picture, QSize size, bool shader);
+  void storeReady(FrameBufferPtr picture, QImage image, bool shader);
+  // The picture to draw that was not drawn yet and its image; false when none.
+  bool takeNew(FrameBufferPtr* picture, QImage* image);
   void drawPendingFrame(QPainter& painter);
-  void drawFrame(QPainter& painter, const FrameBufferPtr& picture);
-  void drawPicture(QPainter& painter, bool upload, const FrameBuffer* picture);
+  void drawFrame(QPainter& painter, const FrameBufferPtr& picture, const QImage& image);
+  void drawShown(QPainter& painter);
   void hideWait();
-  void clearToBlack();
 
-  YuvGlProgram m_program{false};
+  QMutex m_readyMutex;
+  Ready m_ready;
+  // What the painting last placed the picture with, read by decoder threads.
+  std::atomic<int> m_placeMode{4}, m_placeW{0}, m_placeH{0}, m_placeX{0}, m_placeY{0};
+  std::atomic<float> m_placeZoom{1.0f};
+  std::atomic<bool> m_shown{false};
+  FrameBufferPtr m_drawnSource;  // the picture m_lastImage was made of
   QImage m_lastImage;
-  char* m_lastImageRgb = nullptr;
-  bool m_lastWasImage = false;
+  bool m_lastShader = false;
   bool m_havePicture = false;
+  qint64 m_lastDrawnMs = 0;  // when a new picture was last drawn
   int m_frameWidth = 0, m_frameHeight = 0;
   bool m_fullScreen = false;
   bool m_inPaint = false;
