@@ -196,23 +196,17 @@ TEST_P(RecordWndAsPageOfTheWindow, TheCamerasReplayIsDrawnInTheView) {
 }
 
 // The page shown again (another tab, then this one) while its view plays:
-// the view keeps its OpenGL context and goes on drawing. Qt made the context
-// anew at every show while the start shared through its own share context
-// without Qt::AA_ShareOpenGLContexts.
-TEST_P(RecordWndAsPageOfTheWindow, TheViewKeepsItsContextWhenThePageIsShownAgain) {
+// the view goes on drawing. (Its OpenGL context was made anew at every show
+// while the start shared through its own share context without
+// Qt::AA_ShareOpenGLContexts, and the view refused every picture; the views
+// now paint images and hold no context of their own.)
+TEST_P(RecordWndAsPageOfTheWindow, TheViewGoesOnDrawingWhenThePageIsShownAgain) {
   const PlayerDevicePtr cam = onlineCamera();
   ASSERT_TRUE(cam) << "CAM1 did not come online";
   page->show();
   settle(100);
   ASSERT_TRUE(clickAndPlay(cam));
   ASSERT_TRUE(waitUntil([&] { return drawnInView(0) >= 5; }, 15000)) << drawnInView(0) << " pictures drawn";
-  auto *gl = qobject_cast<VideoWidget *>(wnd->viewWidget(0));
-  if (!gl) GTEST_SKIP() << "not an OpenGL view in this mode";
-  QOpenGLContext *first = gl->context();
-  ASSERT_TRUE(first);
-  int destroyed = 0;
-  const QMetaObject::Connection watch =
-      QObject::connect(first, &QOpenGLContext::aboutToBeDestroyed, [&] { ++destroyed; });
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     page->hide();
@@ -222,9 +216,6 @@ TEST_P(RecordWndAsPageOfTheWindow, TheViewKeepsItsContextWhenThePageIsShownAgain
     EXPECT_TRUE(waitUntil([&] { return drawnInView(0) >= before + 3; }, 15000))
         << drawnInView(0) - before << " pictures drawn since the show";
   }
-  QObject::disconnect(watch);
-  EXPECT_EQ(destroyed, 0);
-  EXPECT_EQ(gl->context(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Values(0, 1, 2));

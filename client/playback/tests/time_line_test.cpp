@@ -348,6 +348,47 @@ TEST_F(TimeLineTest, CursorHoldsAPickedTimeThenStepsEveryTwoSeconds) {
   EXPECT_EQ(tl.currentTime(), at(8, 40, 2));
 }
 
+// A playing replay sets the line's time 25 times a second. The line is
+// painted again only when the cursor moves: not for a time in the cursor's
+// pixel column, nor while the cursor is held (the held time is kept without
+// a paint), and once for a time in another column.
+TEST_F(TimeLineTest, APlayTimeIsPaintedOnlyWhenTheCursorMoves) {
+  struct PaintCount : QObject {
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+    int paints = 0;
+  } count;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tl));
+  tl.setCurrentTime(at(8, 0));
+  QCoreApplication::processEvents();
+  tl.onTimeout2();  // the hold of that paint ends
+  tl.installEventFilter(&count);
+  for (int i = 1; i <= 25; ++i) {  // a second of pictures, 40 ms apart, in one column
+    tl.setCurrentTime(at(8, 0) + i * 40);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(0, count.paints) << "the cursor stayed in its column";
+  EXPECT_EQ(at(8, 0) + 25 * 40, tl.currentTime());
+  tl.setCurrentTime(at(8, 30));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(1, count.paints) << "the cursor moved";
+  EXPECT_TRUE(tl.moveHold());
+  for (int i = 1; i <= 25; ++i) {  // held: another column, no paint, the held time kept
+    tl.setCurrentTime(at(8, 40) + i * 40);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(1, count.paints) << "a held cursor was painted again";
+  EXPECT_EQ(at(8, 30), tl.currentTime());
+  tl.onTimeout2();
+  tl.setCurrentTime(at(8, 41));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(2, count.paints);
+  EXPECT_EQ(at(8, 41), tl.currentTime());
+  tl.removeEventFilter(&count);
+}
+
 TEST_F(TimeLineTest, PlayTimeChecksTable) {
   struct Case {
     const char *what;

@@ -3,11 +3,13 @@
 // masks and the motion grid burnt in.
 #include <gtest/gtest.h>
 
+#include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <QTemporaryDir>
 #include <map>
+#include <thread>
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
@@ -512,6 +514,65 @@ TEST(GlPlayback, SnapshotsOfAStoppedReplayAreNotAnsweredByTheNext) {
     ASSERT_EQ(1, captured.count()) << "the stop answers the request waiting, and the next replay's picture none";
     EXPECT_EQ(QString("/tmp/stopped-a.png"), captured.at(0).at(0).toString());
     EXPECT_FALSE(captured.at(0).at(1).value<FrameBufferPtr>()) << "answered as not taken";
+  }
+  applyRenderMode(2);
+}
+
+// A replay view far smaller than its 1080p picture, in both OpenGL modes,
+// fed from a decoder thread as a replay feeds it: it keeps only the pixels it
+// shows (the step the live panes keep), its image is ready when the picture
+// is handed in, so the paint that shows it converts nothing, and the window
+// holding it is not composed by OpenGL (no OpenGL widget in it). A snapshot
+// asked for still gets the whole picture, and the pictures after it are kept
+// at the step again.
+TEST(GlPlayback, AReplayViewKeepsWhatItShowsAndPaintsTheImageMadeOnTheDecoderThread) {
+  setRenderClock(nullptr);
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    applyRenderMode(mode);
+    QWidget window;
+    window.resize(220, 120);
+    auto* view = new OpenglRender2(&window);
+    view->displayMode = 3;  // stretched over the view
+    view->setGeometry(10, 10, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rt::waitUntil([&] { return view->glReady.load(); }, 10000));
+    EXPECT_TRUE(window.findChildren<QOpenGLWidget*>().isEmpty()) << "the window is composed by OpenGL";
+    view->setStopRender(false);
+    rt::TestPicture pic(1920, 1080, false, rt::kRed, rt::kBlue);
+    const auto fromDecoder = [&] {
+      int result = -9;
+      std::thread decoder([&] { result = view->displayFrame(pic.frame(), 1, false); });
+      decoder.join();
+      return result;
+    };
+    ASSERT_EQ(0, fromDecoder());
+    FrameBufferPtr kept = view->frameSlot.current();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(4, kept->step);
+    EXPECT_EQ(QSize(480, 270), QSize(kept->width, kept->height));
+    view->update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, view->framesDrawn);
+    const QImage img = view->grabFramebuffer();
+    EXPECT_TRUE(rt::isRedish(img.pixel(20, 50))) << std::hex << img.pixel(20, 50);
+    EXPECT_GT(qBlue(img.pixel(180, 50)), 150) << std::hex << img.pixel(180, 50);
+    EXPECT_TRUE(view->drewPictureWithin(60000));
+
+    QSignalSpy captured(view, &OpenglRender2::captured);
+    ASSERT_TRUE(view->capture("/tmp/unused-whole.png"));
+    ASSERT_EQ(0, fromDecoder());
+    view->update();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1, captured.count());
+    const FrameBufferPtr shot = captured.at(0).at(1).value<FrameBufferPtr>();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(QSize(1920, 1080), QSize(shot->width, shot->height));
+    ASSERT_EQ(0, fromDecoder());
+    EXPECT_EQ(4, view->frameSlot.current()->step);
   }
   applyRenderMode(2);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "render/frame_slot.h"
+#include "render/live/live_render_scheduler.h"
 #include "render/placement.h"
 #include "widgets/skin.h"
 
@@ -82,16 +83,21 @@ D3DRender2::D3DRender2(QWidget* parent) : QWidget(parent) {
   QPalette pal = palette();
   pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::black));
   setPalette(pal);
-  hwnd = CreatePresentWindow([this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
+  // Presents of all views are shown in one repaint pass, with the live panes'.
+  LiveRenderScheduler::instance();  // made on the GUI thread
+  hwnd = CreatePresentWindow([this] { LiveRenderScheduler::instance().schedule(this); });
   presenter.setWindow(hwnd);
 }
 
 D3DRender2::~D3DRender2() {
   retireView();  // no decoder thread draws into this view from here on
-  std::lock_guard<std::recursive_mutex> guard(presenter.lock);
-  presenter.releaseDevice();
-  DestroyPresentWindow(hwnd);
-  m_pauseFrame.releaseData();
+  {
+    std::lock_guard<std::recursive_mutex> guard(presenter.lock);
+    presenter.releaseDevice();
+    DestroyPresentWindow(hwnd);
+    m_pauseFrame.releaseData();
+  }
+  LiveRenderScheduler::instance().forget(this);
 }
 
 QString D3DRender2::getDevId() const {
@@ -143,7 +149,16 @@ int D3DRender2::DisplayYuvBuffer(const YuvFrameInfo* frame, int yuvStyle) {
   std::lock_guard<std::recursive_mutex> guard(presenter.lock);
   showPending = false;
   if (frame->width <= 0 || frame->height <= 0) return -1;
-  presenter.ensureFormat(frame->width, frame->height, yuvStyle, 1, viewWidth, viewHeight);
+  // A view showing the picture at under half its size keeps only the pixels
+  // it can show, as the live panes do (fewer to convert and scale on this
+  // thread); a digitally zoomed picture keeps them all.
+  bool zoomed = false;
+  if (digitalZoom) {
+    QMutexLocker zoom(&zoomMutex);
+    zoomed = zoomFactor != 1.0;
+  }
+  const int step = zoomed ? 1 : pictureStep(frame->width, frame->height, viewWidth, viewHeight);
+  presenter.ensureFormat(frame->width, frame->height, yuvStyle, step, viewWidth, viewHeight);
   if (!presenter.ensureSurface()) return D3dPresenter::kNoSurface;
   lastFrameMs = renderNowMs();
   const BackBufferRect r = placeInBackBuffer(displayMode, viewWidth, viewHeight, frame->width, frame->height, zoomScale);
