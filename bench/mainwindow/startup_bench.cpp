@@ -7,8 +7,10 @@
 // the local account logs in without a dialog, as an automatic login does.
 // It reports, from the entry of main (and from the exec of the process):
 // logged in, the devices' login pass, the live view restore, and the first
-// picture the pane rendered; and, in turns with it, the anchor: a bare Qt
-// window's first paint in a process of its own, and the ratio.
+// picture the pane rendered; and, in turns with it (which of the two runs
+// first alternates), the anchor: mainwindow_startup_bare, a bare Qt program
+// of its own beside this one (Qt Widgets only), to its first paint, and the
+// ratio of each turn; the median and the range of those ratios.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" mainwindow_startup_bench [--runs N]
 #include <QApplication>
@@ -137,30 +139,6 @@ int child(int argc, char** argv) {
   return app.exec();
 }
 
-// The anchor: a bare Qt window in a process of its own, the same way up to
-// its first paint (QApplication, one widget shown). Prints
-// "exec_to_main first_paint" in ms.
-int bare(int argc, char** argv) {
-  const double execToMain = sinceExecMs();
-  QElapsedTimer t;
-  t.start();
-  QApplication app(argc, argv);
-  struct Window : QWidget {
-    QElapsedTimer* t = nullptr;
-    double execToMain = 0;
-    void paintEvent(QPaintEvent*) override {
-      std::printf("%.1f %.1f\n", execToMain, t->nsecsElapsed() / 1e6);
-      std::fflush(stdout);
-      ::_exit(0);
-    }
-  } w;
-  w.t = &t;
-  w.execToMain = execToMain;
-  w.resize(1280, 800);
-  w.show();
-  return app.exec();
-}
-
 struct Stats {
   std::vector<double> v;
   void add(double x) { v.push_back(x); }
@@ -177,7 +155,6 @@ struct Stats {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--child") return child(argc, argv);
-  if (argc >= 2 && std::string(argv[1]) == "--bare") return bare(argc, argv);
   if (argc >= 3 && std::string(argv[1]) == "--prepare") return prepare(std::atoi(argv[2]));
   int runs = 3;
   for (int i = 1; i + 1 < argc; ++i)
@@ -196,11 +173,12 @@ int main(int argc, char** argv) {
   env.insert("KALMORA_LOCK_DIR", home.path());
   env.insert("KALMORA_CLOUD_URL", "http://127.0.0.1:1");
   env.insert("KALMORA_ANALYTICS_URL", "http://127.0.0.1:1");
-  auto run = [&](const QStringList& args, QString* out) {
+  const QString bareProgram = QCoreApplication::applicationDirPath() + "/mainwindow_startup_bare";
+  auto run = [&](const QStringList& args, QString* out, const QString& program = QString()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), args);
+    p.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, args);
     if (!p.waitForFinished(60000)) {
       p.kill();
       p.waitForFinished();
@@ -220,28 +198,37 @@ int main(int argc, char** argv) {
   Stats exec, login, pass, restore, picture, total, bareMain, barePaint, bareTotal, ratio;
   for (int i = 0; i < runs; ++i) {
     QString line;
-    // The anchor first, then the client: in turns, so that both see the same load.
-    if (run({"--bare"}, &line) != 0) {
-      std::printf("  bare window run %d failed: %s\n", i + 1, qPrintable(line));
-      return 1;
-    }
-    const QStringList b = line.split(' ');
-    if (b.size() != 2) return 1;
-    bareMain.add(b[0].toDouble());
-    barePaint.add(b[1].toDouble());
-    bareTotal.add(b[0].toDouble() + b[1].toDouble());
-    if (run({"--child"}, &line) != 0) {
-      std::printf("  run %d failed: %s\n", i + 1, qPrintable(line));
-      return 1;
-    }
-    const QStringList f = line.split(' ');
-    if (f.size() != 5) return 1;
-    exec.add(f[0].toDouble());
-    login.add(f[1].toDouble());
-    pass.add(f[2].toDouble());
-    restore.add(f[3].toDouble());
-    picture.add(f[4].toDouble());
-    total.add(f[0].toDouble() + f[4].toDouble());
+    // The anchor and the client in turns, so that both see the same load;
+    // which of them runs first alternates.
+    auto runBare = [&] {
+      if (run({}, &line, bareProgram) != 0) {
+        std::printf("  bare window run %d failed: %s\n", i + 1, qPrintable(line));
+        return false;
+      }
+      const QStringList b = line.split(' ');
+      if (b.size() != 2) return false;
+      bareMain.add(b[0].toDouble());
+      barePaint.add(b[1].toDouble());
+      bareTotal.add(b[0].toDouble() + b[1].toDouble());
+      return true;
+    };
+    auto runClient = [&] {
+      if (run({"--child"}, &line) != 0) {
+        std::printf("  run %d failed: %s\n", i + 1, qPrintable(line));
+        return false;
+      }
+      const QStringList f = line.split(' ');
+      if (f.size() != 5) return false;
+      exec.add(f[0].toDouble());
+      login.add(f[1].toDouble());
+      pass.add(f[2].toDouble());
+      restore.add(f[3].toDouble());
+      picture.add(f[4].toDouble());
+      total.add(f[0].toDouble() + f[4].toDouble());
+      return true;
+    };
+    const bool ok = i % 2 == 0 ? runBare() && runClient() : runClient() && runBare();
+    if (!ok) return 1;
     ratio.v.push_back(bareTotal.v.back() > 0 ? total.v.back() / bareTotal.v.back() : 0.0);
   }
   std::printf("  ms from the entry of main, by run:\n");
@@ -251,14 +238,15 @@ int main(int argc, char** argv) {
   picture.print("first picture");
   exec.print("exec to main");
   total.print("exec to first picture");
-  std::printf("  anchor, a bare Qt window in the same turns:\n");
+  std::printf("  anchor, mainwindow_startup_bare (a bare Qt program) in the same turns:\n");
   bareMain.print("exec to main");
   barePaint.print("first paint from main");
   bareTotal.print("exec to first paint");
   {
     std::vector<double> r = ratio.v;
     std::sort(r.begin(), r.end());
-    std::printf("  exec to first picture over the bare window's exec to first paint: median %.2fx (%.2f-%.2fx)\n",
+    std::printf("  exec to first picture over the bare program's exec to first paint, each turn's own: median %.2fx "
+                "(%.2f-%.2fx; goal: median <= 2.0x, every run <= 2.5x)\n",
                 r[r.size() / 2], r.front(), r.back());
   }
   auto over = [](const Stats& s, double limit) {
