@@ -205,7 +205,12 @@ bool OpenglRender::setupGraphics(int w, int h) {
   }
   setupWidth = w;
   setupHeight = h;
-  if (!GlYuvConverter::instance().start()) {
+  // The frame image (mode 2) is converted on the decoder threads: its panes
+  // need no render thread, whose start (an OpenGL context and its shaders
+  // built while the GUI thread waits) cost 20-40 ms on the way to the first
+  // picture. The shader's panes start it here, or at the first paint that
+  // needs it after a change of mode.
+  if (!renderFrameImage && !GlYuvConverter::instance().start()) {
     writeLog(3, "setupGraphics:m_program createProgram failed");
     return false;
   }
@@ -221,6 +226,7 @@ void OpenglRender::paintEvent(QPaintEvent*) {
   m_gridOn = motionGridEnabled;
   if (!glReady || stopped || !m_havePicture) painter.fillRect(rect(), Qt::black);
   if (!glReady) return;
+  if (!renderFrameImage) GlYuvConverter::instance().start();  // running already but after a change of mode
   onUpdateSurface(painter);
   drawOverlays(painter);
 }
