@@ -55,15 +55,12 @@ void TimeLine::setCurrentTime(qint64 ms) {
   const qint64 before = m_currentTime;
   m_currentTime = ms;
   // A playing replay sets its time 25 times a second; the line is painted
-  // again only when that shows. While the cursor is held, the paint would
-  // take the held time back and draw the cursor where it was: that is done
-  // here, with no paint. A time in the cursor's pixel column draws nothing
+  // again only when that shows. While the cursor is held, a paint draws it
+  // where it is held, as it stands (a paint for another cause still takes
+  // the held time back); a time in the cursor's pixel column draws nothing
   // new either.
   const bool inDay = ms >= dayStart() && ms <= dayEnd();
-  if (inDay && (m_clickHold || m_moveHold)) {
-    m_currentTime = m_pendingTime;
-    return;
-  }
+  if (inDay && (m_clickHold || m_moveHold)) return;
   const bool wasInDay = before >= dayStart() && before <= dayEnd();
   if (inDay && wasInDay && !m_moved && static_cast<int>(xOfTime(before)) == static_cast<int>(xOfTime(ms))) return;
   update();

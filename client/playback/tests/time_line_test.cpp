@@ -350,8 +350,9 @@ TEST_F(TimeLineTest, CursorHoldsAPickedTimeThenStepsEveryTwoSeconds) {
 
 // A playing replay sets the line's time 25 times a second. The line is
 // painted again only when the cursor moves: not for a time in the cursor's
-// pixel column, nor while the cursor is held (the held time is kept without
-// a paint), and once for a time in another column.
+// pixel column, nor while the cursor is held (a paint then draws it where it
+// is held, and takes the held time back), and once for a time in another
+// column.
 TEST_F(TimeLineTest, APlayTimeIsPaintedOnlyWhenTheCursorMoves) {
   struct PaintCount : QObject {
     bool eventFilter(QObject *, QEvent *e) override {
@@ -380,11 +381,13 @@ TEST_F(TimeLineTest, APlayTimeIsPaintedOnlyWhenTheCursorMoves) {
     QCoreApplication::processEvents();
   }
   EXPECT_EQ(1, count.paints) << "a held cursor was painted again";
-  EXPECT_EQ(at(8, 30), tl.currentTime());
+  paint();  // a paint for another cause
+  EXPECT_EQ(at(8, 30), tl.currentTime()) << "the held time";
   tl.onTimeout2();
+  const int before = count.paints;
   tl.setCurrentTime(at(8, 41));
   QCoreApplication::processEvents();
-  EXPECT_EQ(2, count.paints);
+  EXPECT_EQ(before + 1, count.paints);
   EXPECT_EQ(at(8, 41), tl.currentTime());
   tl.removeEventFilter(&count);
 }
