@@ -17,7 +17,9 @@
 // process CPU (user + system, % of one core), the GUI thread's busy time and
 // the pictures drawn per second. After the turns: per mode and count, the
 // median over the turns of replay / live (each turn's own pair), with the
-// least and the most. Goal: 1 replay <= 1.2x one live pane, 4 <= 4.8x one
+// least and the most, of the CPU and of the CPU per picture drawn (devsim
+// encodes the replays live: on a loaded machine it may send fewer pictures
+// than the live loop, which the CPU alone would count in the replay's favour). Goal: 1 replay <= 1.2x one live pane, 4 <= 4.8x one
 // (that is <= 1.2x four live panes).
 // OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <QApplication>
@@ -331,6 +333,7 @@ int main(int argc, char** argv) {
               seconds, turns, loadAverage());
   const std::vector<int> modes = mode < 0 ? std::vector<int>{2, 1} : std::vector<int>{mode};
   std::map<std::pair<int, int>, std::vector<double>> ratios;  // (mode, count) -> replay / live per turn
+  std::map<std::pair<int, int>, std::vector<double>> perPicture;  // the same, of the CPU per picture drawn
   std::map<int, double> liveOne;                                // mode -> the last one-pane live row of the turn
   for (int turn = 0; turn < turns; ++turn) {
     std::vector<int> order = modes;
@@ -347,7 +350,11 @@ int main(int argc, char** argv) {
             printRow(turn, m, count, "live", live = liveRow(nvr, m, count, seconds));
           }
         }
-        if (replay.ok && live.ok && live.cpu > 0) ratios[{m, count}].push_back(replay.cpu / live.cpu);
+        if (replay.ok && live.ok && live.cpu > 0) {
+          ratios[{m, count}].push_back(replay.cpu / live.cpu);
+          if (replay.fps > 0 && live.fps > 0)
+            perPicture[{m, count}].push_back((replay.cpu / replay.fps) / (live.cpu / live.fps));
+        }
         if (count == 1 && live.ok) liveOne[m] = live.cpu;
         // Four views against one pane of the same turn (goal 4.8x).
         if (count == 4 && replay.ok && liveOne[m] > 0) ratios[{m, 41}].push_back(replay.cpu / liveOne[m]);
@@ -361,9 +368,16 @@ int main(int argc, char** argv) {
     const int views = kv.first.second == 41 ? 4 : kv.first.second;
     const int panes = kv.first.second == 41 ? 1 : kv.first.second;
     const double goal = kv.first.second == 41 ? 4.8 : 1.2;
-    std::printf("mode %d %-22s %d views against %d panes: %.2fx [%.2f, %.2f] over %zu turns (goal <= %.1fx)\n",
+    std::printf("mode %d %-22s %d views against %d panes: %.2fx [%.2f, %.2f] over %zu turns (goal <= %.1fx)",
                 kv.first.first, modeName(kv.first.first), views, panes, r[r.size() / 2], r.front(), r.back(), r.size(),
                 goal);
+    auto pp = perPicture.find(kv.first);
+    if (pp != perPicture.end() && !pp->second.empty()) {
+      std::vector<double>& q = pp->second;
+      std::sort(q.begin(), q.end());
+      std::printf("; per picture drawn %.2fx [%.2f, %.2f]", q[q.size() / 2], q.front(), q.back());
+    }
+    std::printf("\n");
   }
   std::printf("(load %.1f at the end)\n", loadAverage());
   nvr.stop();
