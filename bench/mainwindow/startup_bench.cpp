@@ -107,7 +107,7 @@ int child(int argc, char** argv) {
   initClientConfig(root);
   const RenderModeChoice render = applyRenderModeFromConfig();
   QApplication app(argc, argv);
-  if (render.shareOpenGLContexts) glshare::beginShareContext();
+  (void)render;  // no share context, as main() makes none
   DataAcquisionCtrl::getInstance()->recordStart();  // the start values, as main() writes them
   initClientResources();
   installTranslators(0);

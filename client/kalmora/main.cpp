@@ -202,9 +202,13 @@ int main(int argc, char* argv[]) {
       // The log level read before the database was open was the default.
       if (config) setLogLevel(config->getLogLevel());
     }
-    // The window shows no OpenGL widget before it is first shown, which
-    // takes the context over (MainWindow::runLoginSequence).
-    if (render.shareOpenGLContexts) glshare::beginShareContext();
+    // No share context is made: no view of the window is an OpenGL widget
+    // (the live panes and the replay views paint images; the shader runs on
+    // the render thread's own context), so nothing would share through it,
+    // and making it loaded the OpenGL driver beside the start, in the
+    // frame-image mode too, which never needs it. The window's take-over of
+    // the context (MainWindow::runLoginSequence) does nothing without one.
+    (void)render;
 
     // The crash handlers, then the report of crashes of earlier runs (unless
     // the watchdog reported that run already), then this run's start values.
