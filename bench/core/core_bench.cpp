@@ -58,9 +58,8 @@ BENCHMARK(BM_RegistryScanByHandleMiss)->Unit(benchmark::kMicrosecond);
 
 void BM_RegistryScanBySerialLast(benchmark::State& state) {
   BigRegistry& b = bigRegistry();
-  ORV_DEV_INFO* out = nullptr;
   for (auto _ : state) {
-    b.reg.getDevInfoBySerial("SN1023", &out);
+    DevInfoPtr out = b.reg.devInfoBySerial("SN1023");
     benchmark::DoNotOptimize(out);
   }
 }

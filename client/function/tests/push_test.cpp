@@ -229,13 +229,18 @@ TEST_F(PushTest, TheLowPowerTickOpensTheLinkThreeSecondsAfterLogin) {
   EXPECT_EQ(core->lowPowerTimer()->interval(), 15000) << "re-armed by its slot";
 }
 
+// A dropped link asks for its server again at once, so it may be up again
+// before a poll sees it down: the drop is watched by its signal, and the login
+// that follows it (by itself, else on the next open) says reconn 1.
 TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
   ASSERT_TRUE(connectLink());
-  env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
-  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
-  EXPECT_EQ(link->reconn(), 1);
   seq = lastSeq();
-  ASSERT_TRUE(connectLink());
+  QSignalSpy dropped(link, &WebSocketClient::signalLinkDropped);
+  env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
+  ASSERT_TRUE(waitUntil([&] { return dropped.count() == 1; })) << "the link never reported its drop";
+  EXPECT_EQ(link->reconn(), 1);
+  if (!waitUntil([&] { return link->isValid() && framesOf("kalmora_app_login").size() == 1; }, 5000))
+    ASSERT_TRUE(connectLink());
   const QJsonArray logins = framesOf("kalmora_app_login");
   ASSERT_EQ(logins.size(), 1);
   EXPECT_EQ(dataOf(logins.at(0)).value("reconn").toInt(), 1);
