@@ -1,6 +1,7 @@
 #include "core/record_stop_text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("RecordStopText", text); }
@@ -25,4 +26,17 @@ QString recordLostMessage(const QString& deviceName) {
   return tr("Recording of %1 stopped: its folder was removed while it was written, and the file written so far "
             "with it.")
       .arg(deviceName);
+}
+
+QString recordMovedMessage(const QString& deviceName, const QString& where) {
+  return tr("Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that "
+            "moment.")
+      .arg(deviceName, where);
+}
+
+QString recordStopNotice(const QString& deviceName, int kind, bool fileKept, const QString& keptFile) {
+  if (kind == kRecordFolderGone)
+    return fileKept && !keptFile.isEmpty() ? recordMovedMessage(deviceName, QDir::toNativeSeparators(keptFile))
+                                           : recordLostMessage(deviceName);
+  return recordStopMessage(deviceName, recordStopCauseOf(kind), fileKept);
 }

@@ -108,7 +108,6 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "Too many requests are waiting for the cloud; this one was not sent."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Too many requests are waiting for the cloud; this one was not sent."),
     QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
-    QT_TRANSLATE_NOOP("VideoForm", "Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment."),
     QT_TRANSLATE_NOOP("VideoForm", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."),
 };
 
@@ -1413,23 +1412,15 @@ void LivePane::checkManualRecord() {
   // serves: the grid tells them all at once.
   if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kind, stop.fileKept))
     return;
-  QString text;
-  if (folderGone && !stop.fileKept)
-    text = recordLostMessage(fieldText(d->devName));
-  else if (folderGone)
-    text = QCoreApplication::translate(debugName(), "Recording of %1 stopped: its folder was moved or removed. The "
-                                                    "file is now at %2 and plays up to that moment.")
-               .arg(fieldText(d->devName), QDir::toNativeSeparators(stop.keptFile));
-  else
-    text = recordStopMessage(fieldText(d->devName), recordStopCauseOf(kind), stop.fileKept);
-  showHint(QCoreApplication::translate(debugName(), "Hint"), text);
+  showHint(QCoreApplication::translate(debugName(), "Hint"),
+           recordStopNotice(fieldText(d->devName), kind, stop.fileKept, stop.keptFile));
 }
 
 QString LivePane::writtenRecordFile() const {
   if (m_recordFile.isEmpty() || !m_device) return QString();
-  if (isCloudDevice(m_device)) return QFileInfo(m_recordFile).isFile() ? m_recordFile : QString();
   // The recording layer knows which file it kept: the one named, or the
-  // first part it went on in after a gap when the named one held nothing.
+  // first part it went on in after a gap when the named one held nothing,
+  // where it is now (a cloud device's as a local one's).
   VideoManagement* vm = videoManager();
   if (!vm) return QString();
   VideoManagement::RecordStop stop;
@@ -1438,10 +1429,6 @@ QString LivePane::writtenRecordFile() const {
 }
 
 void LivePane::emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint) {
-  if (m_device && isCloudDevice(m_device)) {
-    emitManualRecord(writtenRecordFile(), viewIndex, hint);
-    return;
-  }
   emitManualRecord(m_recordFile.isEmpty() || !m_device ? QString() : stop.keptFile, viewIndex, hint);
 }
 

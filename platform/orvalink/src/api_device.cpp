@@ -175,24 +175,6 @@ struct LoginObj {
     std::shared_ptr<ControlRequests> requests = std::make_shared<ControlRequests>();
 };
 
-// The state of a sink's manual recording as OL_Loc_GetRecordStop and
-// OL_Loc_GetReplayRecordStop give it: 1 recording; 0 not; OL_ERR_IO when it
-// stopped by itself on a write error (failure says why).
-// keptPath is the recording's first file on disk where the sink knows it.
-int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
-                  OL_RECORD_STOP &stop, bool folderGone = false) {
-    // A path that does not fit is not named at all: a cut one names another file.
-    if (keptPath.size() < sizeof stop.keptPath) std::memcpy(stop.keptPath, keptPath.c_str(), keptPath.size() + 1);
-    if (recording) return 1;
-    if (failure.empty()) return 0;
-    // A file that may not grow (a quota or a size limit) is a full disk to the user.
-    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-    stop.cause = folderGone ? OL_RECORD_STOP_FOLDER_GONE : full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
-    stop.fileKept = keptFile ? 1 : 0;
-    std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
-    return OL_ERR_IO;
-}
-
 // Live stream: delivers to the caller's data callback with the stream handle.
 class LiveSink : public MediaSink {
 public:

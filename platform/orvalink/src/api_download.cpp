@@ -169,9 +169,10 @@ private:
             listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
             listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_END, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
         } else {
-            listener_->onDeviceMessage(OL_PACK_CODE(status, OL_ANSWER_DOWNLOAD),
-                                       answer.empty() ? "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>"
-                                                      : answer);
+            std::string text = answer.empty() ? "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>" : answer;
+            // A file that went with its folder is named where it is now (none: it is lost).
+            if (folderGone && r) text = withKeptPath(text, r->keptFile() ? r->keptPath() : std::string());
+            listener_->onDeviceMessage(OL_PACK_CODE(status, OL_ANSWER_DOWNLOAD), text);
         }
         logf(2, "download to %s ended (%d, %lld frames)", path_.c_str(), status, frames);
     }

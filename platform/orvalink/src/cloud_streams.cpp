@@ -99,7 +99,10 @@ public:
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
         }
-        if (r) r->close();
+        if (!r) return;
+        r->close();
+        std::lock_guard<std::mutex> l(m_);
+        if (kind_ != kDownload) noteRecordKept(*r);
     }
 
     int sendControl(uint16_t type, const std::string &json) {
@@ -114,6 +117,9 @@ public:
     int startRecord(const std::string &path) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
+        clearRecordNote();
+        recordUsed_ = true;
+        ++recording_;
         std::string error;
         const std::string file = recordPath(path, target_.key);
         recorder_ = createMp4Recorder(file, haveHeader_ ? &header_ : nullptr, 0, error);
@@ -126,12 +132,36 @@ public:
 
     int stopRecord() {
         std::shared_ptr<StreamRecorder> r;
+        uint64_t recording = 0;
         {
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
+            recordFailure_.clear();
+            recordErrno_ = 0;
+            recordFolderGone_ = false;
+            recording = recording_;
         }
         if (!r) return OL_ERR_STATE;
-        return r->close();
+        const int rc = r->close();
+        std::lock_guard<std::mutex> l(m_);
+        if (recording == recording_) noteRecordKept(*r);  // unless a new recording began meanwhile
+        return rc;
+    }
+
+    // Whether a manual recording was started on this stream (its state is
+    // then this stream's to give).
+    bool recordUsed() {
+        std::lock_guard<std::mutex> l(m_);
+        return recordUsed_;
+    }
+    // The manual recording's state, as the local streams give theirs: 1
+    // recording; 0 not; OL_ERR_IO when it stopped by itself (a full disk, a
+    // write error, its folder moved or removed), until the next start or
+    // stop; keptPath names its file where it is now.
+    int recordState(OL_RECORD_STOP &stop) {
+        std::lock_guard<std::mutex> l(m_);
+        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !recordKeptPath_.empty(),
+                             recordKeptPath_, stop, recordFolderGone_);
     }
 
     // Download: the file and the range (ms of the day).
@@ -177,16 +207,28 @@ public:
                 return;
             }
             bool failed = false;
+            std::string why;
             {
                 std::lock_guard<std::mutex> l(m_);
-                if (recorder_ && !recorder_->onFrame(f)) failed = true;
+                if (recorder_ && !recorder_->onFrame(f)) {
+                    failed = true;
+                    // The answer says why the file could not be written: a
+                    // full disk (or the file's size limit), or its folder
+                    // moved or removed meanwhile.
+                    const int err = recorder_->failureErrno();
+                    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+                    why = std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
+                          (full ? "1" : "0") + "\" FolderGone=\"" + (recorder_->folderGone() ? "1" : "0") + "\"/>";
+                }
                 if (f.dataType == 0) {
                     ++frames_;
                     lastMs_ = ms;
                 }
             }
             if (failed) {
-                finishDownload(true);
+                // A file that could not be written whole is a failed
+                // download, never a complete one.
+                finishDownload(true, OL_ERR_IO, why);
                 return;
             }
             reportProgress();
@@ -195,7 +237,13 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             if (recorder_ && !recorder_->onFrame(f)) {
+                // The recording stopped by itself: why, and where its file
+                // is, are kept for its owner.
                 recorder_->close();
+                recordFailure_ = recorder_->failure();
+                recordErrno_ = recorder_->failureErrno();
+                recordFolderGone_ = recorder_->folderGone();
+                noteRecordKept(*recorder_);
                 recorder_.reset();
             }
         }
@@ -274,6 +322,19 @@ private:
         }
     }
 
+    // m_ held.
+    void clearRecordNote() {
+        recordFailure_.clear();
+        recordErrno_ = 0;
+        recordFolderGone_ = false;
+        recordKeptPath_.clear();
+    }
+    // m_ held; r is the recording's recorder, closed.
+    void noteRecordKept(const StreamRecorder &r) {
+        if (!recordUsed_ || !recordKeptPath_.empty() || !r.keptFile()) return;
+        recordKeptPath_ = r.keptPath();
+    }
+
     // An 8196 whose errorCode says why the watch did not start.
     void reportWatchFailure(int code) {
         OL_STREAM_START_INFO s;
@@ -313,7 +374,7 @@ private:
         deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
     }
 
-    void finishDownload(bool withVideo, int status = 0) {
+    void finishDownload(bool withVideo, int status = 0, const std::string &why = std::string()) {
         if (done_.exchange(true)) return;
         std::shared_ptr<StreamRecorder> r;
         {
@@ -321,9 +382,11 @@ private:
             r = std::move(recorder_);
         }
         int rc = r ? r->close() : 0;
+        const bool folderGone = r && r->folderGone();
         if (status != 0) {
             rc = status;
-            if (!withVideo) std::remove(path_.c_str());
+            // Where its folder went, the name may be another file's now.
+            if (!withVideo && !folderGone) std::remove(path_.c_str());
         } else if (!withVideo) {
             std::remove(path_.c_str());
             rc = -10;
@@ -334,7 +397,10 @@ private:
             const auto rec = answerRecord(target_.key, 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
             deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
         }
-        const auto res = answerRecord(target_.key, rc, std::string());
+        std::string text = rc == OL_ERR_IO ? why : std::string();
+        // Where the file is now (it went with its folder), or that none is.
+        if (folderGone && !text.empty()) text = withKeptPath(text, r->keptFile() ? r->keptPath() : std::string());
+        const auto res = answerRecord(target_.key, rc, text);
         deliverGated(OL_AUX_DOWNLOAD_RESULT, res.data(), res.size());
         logf(2, "cloud download of %s finished (%d)", target_.key.c_str(), rc);
         // The stream ends from the worker: this runs on its own thread.
@@ -362,6 +428,14 @@ private:
     int frames_ = 0;
     std::chrono::steady_clock::time_point lastReport_{};
     std::atomic<bool> done_{false};
+    // The manual recording's note (m_ held): why it stopped by itself, and
+    // its file where it is now.
+    bool recordUsed_ = false;
+    uint64_t recording_ = 0;  // counts the recordings started
+    std::string recordFailure_;
+    int recordErrno_ = 0;
+    bool recordFolderGone_ = false;
+    std::string recordKeptPath_;
 };
 
 std::mutex g_streamMutex;
@@ -523,6 +597,27 @@ int OL_StopRecord(const char *devId) {
         if (auto s = findStream(t.key, kind))
             if (s->stopRecord() == OL_OK) rc = OL_OK;
     return rc;
+}
+
+int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop) {
+    OL_RECORD_STOP scratch{};
+    OL_RECORD_STOP &out = stop ? *stop : scratch;
+    out = OL_RECORD_STOP{};
+    Target t;
+    if (!parseTarget(devId, -1, t)) return OL_ERR_ARG;
+    // The stream a recording runs on, else the one it last ran on.
+    std::shared_ptr<CloudStream> noted;
+    for (int kind : {static_cast<int>(kReplay), static_cast<int>(kMain), static_cast<int>(kSub)}) {
+        auto s = findStream(t.key, kind);
+        if (!s || !s->recordUsed()) continue;
+        OL_RECORD_STOP state{};
+        if (s->recordState(state) == 1) {
+            out = state;
+            return 1;
+        }
+        if (!noted) noted = s;
+    }
+    return noted ? noted->recordState(out) : 0;
 }
 
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path) {

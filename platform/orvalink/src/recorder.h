@@ -40,4 +40,17 @@ public:
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
                                                   int maxSeconds, std::string &error);
 
+// The state of a manual recording as OL_Loc_GetRecordStop,
+// OL_Loc_GetReplayRecordStop and OL_GetRecordStop give it: 1 recording; 0
+// not; OL_ERR_IO when it stopped by itself on a write error (failure says
+// why, err is its system error, folderGone: its folder was moved or removed).
+// keptPath is the recording's first file on disk where its owner knows it.
+int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
+                  OL_RECORD_STOP &stop, bool folderGone = false);
+// text as an XML attribute's value (&, <, > and quotes escaped).
+std::string xmlEscaped(const std::string &text);
+// answer ("<RESPONSE_PARAM .../>") with KeptPath="where" added: a download's
+// file that went with its folder, named where it is now (empty: it is lost).
+std::string withKeptPath(const std::string &answer, const std::string &where);
+
 }  // namespace orvalink

@@ -569,6 +569,50 @@ TEST_F(CloudDevicesTest, ATalkStartTheDeviceNeverAnswersEndsAtItsTime) {
     ASSERT_NE(sim.control("talk-delay CAM9 0").find("true"), std::string::npos);
 }
 
+// The state of a key's manual recording, as a live stream's is given: 1
+// while it records, 0 once stopped with its file named, OL_ERR_IO with the
+// cause and where the file is now when its folder was moved meanwhile.
+TEST_F(CloudDevicesTest, ARecordingsStateNamesItsFileAndWhyItStopped) {
+    std::string dirPath = testenv::tempPath("olcloudstateXXXXXX");
+    ASSERT_TRUE(mkdtemp(&dirPath[0]));
+    const std::string dir = dirPath.c_str();
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_GetRecordStop(nullptr, &stop), OL_ERR_ARG);
+    EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0) << "nothing runs";
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0) << "the watch records nothing";
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "folder moved" : "stopped");
+        const std::string folder = dir + (moved ? "/m" : "/s"), file = folder + "/rec.mp4";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(OL_StartRecord("1001", file.c_str(), 10), 0);
+        EXPECT_EQ(OL_GetRecordStop("1001", &stop), 1);
+        struct stat st {};
+        ASSERT_TRUE(waitUntil([&] { return ::stat(file.c_str(), &st) == 0 && st.st_size > 2000; }, 15000));
+        if (!moved) {
+            ASSERT_EQ(OL_StopRecord("1001"), 0);
+            EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0);
+            EXPECT_EQ(std::string(stop.keptPath), file);
+            continue;
+        }
+        ASSERT_EQ(rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+        int state = 1;
+        ASSERT_TRUE(waitUntil([&] { return (state = OL_GetRecordStop("1001", &stop)) != 1; }, 10000))
+            << "still recording into a folder that went";
+        EXPECT_EQ(state, OL_ERR_IO);
+        EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+        EXPECT_EQ(stop.fileKept, 1);
+        EXPECT_EQ(std::string(stop.keptPath), folder + ".moved/rec.mp4");
+        EXPECT_EQ(OL_StopRecord("1001"), OL_ERR_STATE);
+        EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0) << "the stop clears the cause";
+        EXPECT_EQ(std::string(stop.keptPath), folder + ".moved/rec.mp4");
+    }
+    OL_StopWatch("1001");
+    EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(CloudDevicesTest, RecordingAWatchAndDownloadingARange) {
     std::string dirPath = testenv::tempPath("olcloudrecXXXXXX");
     char* dir = &dirPath[0];

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "cloud_fixture.h"
 #include "devsim_process.h"
+#include "testenv/file_size_limit.h"
 
 using namespace cloudtest;
 
@@ -71,6 +73,62 @@ TEST_F(CloudDownloadTest, FaultsOfTheDeviceReachTheResult) {
         EXPECT_EQ(std::filesystem::exists(out), c.file) << c.what;
         OL_StopDownload("1001");
     }
+}
+
+// A cloud download whose file cannot be written on (its folder moved away or
+// removed meanwhile, the disk full) fails with the cause in its result's
+// answer, the moved file named where it is now; it never ends as a complete
+// file (it gave 100 % and result 0 for a file the user would not find).
+TEST_F(CloudDownloadTest, AFileThatCannotBeWrittenOnFailsTheDownloadAndSaysWhy) {
+    const std::string day = todayText();
+    ASSERT_EQ(sim.control("download-rate CAM7 1"), "{\"ok\":true}");
+    enum Fault { Moved, Removed, DiskFull };
+    const struct {
+        const char *name;
+        Fault fault;
+    } cases[] = {{"folder moved", Moved}, {"folder removed", Removed}, {"disk full", DiskFull}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxLog::instance().clear();
+        const std::filesystem::path sub = folder / ("f" + std::to_string(++n)), moved = sub.string() + ".moved";
+        std::filesystem::create_directories(sub);
+        const std::string out = (sub / "file.mp4").string();
+        ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000200").c_str(), out.c_str()), 0);
+        struct stat st {};
+        ASSERT_TRUE(waitUntil([&] { return ::stat(out.c_str(), &st) == 0 && st.st_size > 2000; }, 20000));
+        std::unique_ptr<testenv::FileSizeLimit> full;
+        if (c.fault == DiskFull)
+            full = std::make_unique<testenv::FileSizeLimit>(static_cast<rlim_t>(st.st_size + 1024));
+        else if (c.fault == Removed)
+            ASSERT_GT(std::filesystem::remove_all(sub), 0u);
+        else
+            std::filesystem::rename(sub, moved);
+        const bool ended = waitUntil([&] { return result() != 1; }, 20000);
+        full.reset();
+        ASSERT_TRUE(ended) << "the download goes on into a file that cannot be written";
+        EXPECT_EQ(result(), OL_ERR_IO);
+        const auto r = AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001");
+        const std::string text = r[0].data.size() > 36 ? std::string(r[0].data.data() + 36) : std::string();
+        for (const auto &p : AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001"))
+            EXPECT_EQ(std::string(p.data.data() + 36).find("DownloadPos=\"100\""), std::string::npos)
+                << "told complete";
+        EXPECT_NE(text.find(std::string("FolderGone=\"") + (c.fault == DiskFull ? "0" : "1") + "\""),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("DiskFull=\"") + (c.fault == DiskFull ? "1" : "0") + "\""), std::string::npos)
+            << text;
+        if (c.fault == Moved) {
+            const std::string now = (moved / "file.mp4").string();
+            EXPECT_NE(text.find("KeptPath=\"" + now + "\""), std::string::npos) << text;
+            EXPECT_TRUE(std::filesystem::exists(now));
+        } else if (c.fault == Removed) {
+            EXPECT_NE(text.find("KeptPath=\"\""), std::string::npos) << text;
+        }
+        EXPECT_EQ(std::filesystem::exists(sub), c.fault == DiskFull) << "the folder was made again at its old place";
+        OL_StopDownload("1001");
+    }
+    ASSERT_EQ(sim.control("download-rate CAM7 16"), "{\"ok\":true}");
 }
 
 TEST_F(CloudDownloadTest, AStallSendsNoResultUntilStopped) {

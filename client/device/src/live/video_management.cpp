@@ -457,9 +457,10 @@ int VideoManagement::stopRecord(ORV_DEV_INFO *dev, int stream) {
 
 int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop) {
   if (!dev || stream < 0 || stream > 1) return 0;
-  if (isCloudDevice(dev)) return dev->stream[stream].bManualRecord ? 1 : 0;
   OL_RECORD_STOP layer{};
-  const int r = ol().locGetRecordStop(dev->stream[stream].iStreamHandle, &layer);
+  // A cloud device's recording is the key's; a local one's the stream's.
+  const int r = isCloudDevice(dev) ? ol().getRecordStop(dev->key, &layer)
+                                   : ol().locGetRecordStop(dev->stream[stream].iStreamHandle, &layer);
   layer.keptPath[sizeof layer.keptPath - 1] = '\0';
   if (stop && r != OL_ERR_ARG) stop->keptFile = QString::fromUtf8(layer.keptPath);
   if (r == 1) return 1;

@@ -351,8 +351,16 @@ int OrvalinkImpl::replayRecordState(PlayerDevicePtr dev, VideoManagement::Record
   OL_RECORD_STOP layer{};
   if (!dev) return 0;
   const int rh = dev->replayHandle.load();
-  if (dev->type == 2 || dev->type == 3 || rh == 0 || !ol().locGetReplayRecordStop) return 1;
-  const int r = ol().locGetReplayRecordStop(rh, &layer);
+  const bool cloud = dev->type == 2 || dev->type == 3;
+  int r;
+  if (cloud)
+    r = ol().getRecordStop(dev->id.c_str(), &layer);
+  else if (rh != 0)
+    r = ol().locGetReplayRecordStop(rh, &layer);
+  else
+    return 1;  // a replay by login: its recording is not watched
+  layer.keptPath[sizeof layer.keptPath - 1] = '\0';
+  if (stop && r != OL_ERR_ARG) stop->keptFile = QString::fromUtf8(layer.keptPath);
   if (r == 1) return 1;
   if (r != OL_ERR_IO) return 0;
   if (stop) VideoManagement::readRecordStop(layer, stop);

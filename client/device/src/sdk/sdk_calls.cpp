@@ -94,6 +94,7 @@ void fillOrvalinkCloudCalls(OrvalinkCalls &c) {
   c.stopWatchStream = OL_StopWatchEx;
   c.startRecord = OL_StartRecord;
   c.stopRecord = OL_StopRecord;
+  c.getRecordStop = OL_GetRecordStop;
   c.startDownload = OL_StartDownload;
   c.stopDownload = OL_StopDownload;
   c.makeKeyFrame = OL_MakeKeyFrame;

@@ -276,8 +276,7 @@ class LivePane : public VideoSink {
   virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure) = 0;
   virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
   // The results' word of a recording that ended by itself, with the layer's
-  // state read once into stop: its kept file for local devices, the file
-  // named for cloud ones.
+  // state read once into stop: its kept file, where it is now.
   void emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint);
   virtual void emitPurchase(int viewIndex, const QString& name, const QString& sn, const QString& id) = 0;
   virtual void hideLogoLabel() {}

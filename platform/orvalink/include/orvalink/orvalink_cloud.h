@@ -351,6 +351,14 @@ int OL_MakeKeyFrame(const char *devId, int stream);
  * "<key>_<yyyyMMddHHmmss>.mp4". reserved is kept, not read. */
 int OL_StartRecord(const char *devId, const char *path, int reserved);
 int OL_StopRecord(const char *devId);
+/* The key's manual recording as OL_Loc_GetRecordStop gives a live stream's:
+ * 1 recording; 0 not; OL_ERR_IO when it stopped by itself (a full disk, a
+ * write error, its folder moved or removed while it was written), with the
+ * cause in stop until the next OL_StartRecord or OL_StopRecord; keptPath on
+ * any result names the recording's file where it is now (also after
+ * OL_StopRecord) until the next OL_StartRecord. The stream that holds the
+ * recording is the one OL_StartRecord chose; OL_ERR_ARG for a bad key. */
+int OL_GetRecordStop(const char *devId, OL_RECORD_STOP *stop);
 /* Copies the recordings between start and end ("yyyyMMddHHmmss", one day)
  * into the MP4 file path. 0 started (8237 progress and 8236 follow). */
 int OL_StartDownload(const char *devId, const char *start, const char *end, const char *path);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -193,6 +194,41 @@ std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, c
     auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds);
     if (header && !r->openWith(*header, error)) return nullptr;
     return r;
+}
+
+int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
+                  OL_RECORD_STOP &stop, bool folderGone) {
+    // A path that does not fit is not named at all: a cut one names another file.
+    if (keptPath.size() < sizeof stop.keptPath) std::memcpy(stop.keptPath, keptPath.c_str(), keptPath.size() + 1);
+    if (recording) return 1;
+    if (failure.empty()) return 0;
+    // A file that may not grow (a quota or a size limit) is a full disk to the user.
+    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+    stop.cause = folderGone ? OL_RECORD_STOP_FOLDER_GONE : full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
+    stop.fileKept = keptFile ? 1 : 0;
+    std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
+    return OL_ERR_IO;
+}
+
+std::string xmlEscaped(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string withKeptPath(const std::string &answer, const std::string &where) {
+    const size_t end = answer.rfind("/>");
+    if (end == std::string::npos) return answer;
+    return answer.substr(0, end) + " KeptPath=\"" + xmlEscaped(where) + "\"" + answer.substr(end);
 }
 
 void recordFilesShutdown() {

@@ -67,7 +67,7 @@ class VideoManagement : public QObject {
     Cause cause = None;
     bool fileKept = false;  // it left a file that plays up to then; false: none was written
     QString reason;         // the layer's words, for the log
-    QString keptFile;       // the first file the recording left (local devices); empty: none
+    QString keptFile;       // the first file the recording left, where it is now; empty: none
   };
   // The cause, file and words of the recording layer's note of a stop.
   static void readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop);

@@ -62,9 +62,10 @@ class OrvalinkImpl {
   int startReplayRecord(PlayerDevicePtr dev, const char *folder);
   int stopReplayRecord(PlayerDevicePtr dev);
   // The replay recording's state as the recording layer sees it: 1 running
-  // (also while the layer cannot tell: cloud entries), 0 not, -1 when it
-  // stopped by itself because its file could not be written (a full disk),
-  // with the cause in *stop (as the live recordings' state gives it).
+  // (also while the layer cannot tell: a replay by login), 0 not, -1 when it
+  // stopped by itself because its file could not be written (a full disk,
+  // its folder moved or removed), with the cause in *stop and its file where
+  // it is now in stop->keptFile (as the live recordings' state gives them).
   int replayRecordState(PlayerDevicePtr dev, VideoManagement::RecordStop *stop);
   // A record download of the entry between start and end ("yyyyMMddHHmmss")
   // into the file path; its progress and end come as the device's events

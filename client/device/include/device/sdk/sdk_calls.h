@@ -69,6 +69,7 @@ struct OrvalinkCalls {
   int (*stopWatchStream)(const char *devId, int stream);
   int (*startRecord)(const char *devId, const char *pathUtf8, int reserved);
   int (*stopRecord)(const char *devId);
+  int (*getRecordStop)(const char *devId, OL_RECORD_STOP *stop);
   int (*startDownload)(const char *devId, const char *start, const char *end, const char *path);
   int (*stopDownload)(const char *devId);
   int (*makeKeyFrame)(const char *devId, int stream);
