@@ -9648,6 +9648,10 @@ get the device ID</source>
         <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
         <translation>Запись %1 остановлена: её папка была удалена во время записи, а вместе с ней и записанный файл.</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>Запись %1 остановлена: её папка была перемещена или удалена. Файл теперь находится в %2 и воспроизводится до этого момента.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -10034,6 +10038,14 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Ошибка воспроизведения, причина неизвестна</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
+        <translation>Загрузка не удалась: папка файла была удалена во время записи, а с ней и файл.</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
+        <translation>Загрузка не удалась: папка файла была перемещена или удалена. Загруженный файл теперь находится в %1.</translation>
     </message>
 </context>
 <context>
@@ -11724,10 +11736,6 @@ get the device ID</source>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
     </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>Запись %1 остановлена: её папка была перемещена или удалена. Файл теперь находится в %2 и воспроизводится до этого момента.</translation>
-    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11857,10 +11865,6 @@ get the device ID</source>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>Запись %1 остановлена: её папка была перемещена или удалена. Файл теперь находится в %2 и воспроизводится до этого момента.</translation>
     </message>
 </context>
 <context>

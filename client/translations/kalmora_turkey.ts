@@ -9648,6 +9648,10 @@ cihaz ID&apos;sini alın</translation>
         <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
         <translation>%1 kaydı durdu: klasörü yazılırken silindi ve şimdiye kadar yazılan dosya da onunla birlikte gitti.</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 kaydı durdu: klasörü taşındı veya silindi. Dosya artık %2 konumunda ve o ana kadar oynatılabilir.</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -10034,6 +10038,14 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>Oynatma başarısız, neden bilinmiyor</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
+        <translation>İndirme başarısız: dosyanın klasörü yazılırken silindi ve dosya da onunla birlikte gitti.</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
+        <translation>İndirme başarısız: dosyanın klasörü taşındı veya silindi. Şimdiye kadar yazılan dosya artık %1 konumunda.</translation>
     </message>
 </context>
 <context>
@@ -11724,10 +11736,6 @@ cihaz ID&apos;sini alın</translation>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
     </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>%1 kaydı durdu: klasörü taşındı veya silindi. Dosya artık %2 konumunda ve o ana kadar oynatılabilir.</translation>
-    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11857,10 +11865,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>%1 kaydı durdu: klasörü taşındı veya silindi. Dosya artık %2 konumunda ve o ana kadar oynatılabilir.</translation>
     </message>
 </context>
 <context>

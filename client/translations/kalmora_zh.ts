@@ -9649,6 +9649,10 @@ get the device ID</source>
         <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
         <translation>%1 的录像已停止：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
     </message>
+    <message>
+        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
+        <translation>%1 的录像已停止：其文件夹已被移动或删除。文件现在位于 %2，可播放到该时刻。</translation>
+    </message>
 </context>
 <context>
     <name>RecordWnd</name>
@@ -10035,6 +10039,14 @@ get the device ID</source>
     <message>
         <source>Replay failed, unknown reasons</source>
         <translation>回放失败，原因未知</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
+        <translation>下载失败：文件所在的文件夹在写入时被删除，文件也随之丢失。</translation>
+    </message>
+    <message>
+        <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
+        <translation>下载失败：文件所在的文件夹已被移动或删除。已下载的文件现在位于 %1。</translation>
     </message>
 </context>
 <context>
@@ -11725,10 +11737,6 @@ get the device ID</source>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
     </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>%1 的录像已停止：其文件夹已被移动或删除。文件现在位于 %2，可播放到该时刻。</translation>
-    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11858,10 +11866,6 @@ get the device ID</source>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
-    </message>
-    <message>
-        <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
-        <translation>%1 的录像已停止：其文件夹已被移动或删除。文件现在位于 %2，可播放到该时刻。</translation>
     </message>
 </context>
 <context>

@@ -282,6 +282,34 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   m_downloadRangeSet = false;
 }
 
+void RecordWnd::failDownloadWrite(const QString &answer) {
+  QDomDocument doc;
+  QDomElement root;
+  if (!answer.isEmpty() && doc.setContent(answer)) root = doc.documentElement();
+  if (root.tagName() != QLatin1String("RESPONSE_PARAM")) root = QDomElement();
+  if (root.attribute(QStringLiteral("FolderGone")) == QLatin1String("1")) {
+    // The file's folder was moved or removed while it was written: the
+    // file is where the folder went (the layer names it), or lost with it.
+    const QString kept = root.attribute(QStringLiteral("KeptPath"));
+    if (!m_downloadFiles.isEmpty()) m_downloadFiles.removeLast();
+    if (!kept.isEmpty()) m_downloadFiles.append(kept);
+    m_downloadPath = kept;
+    endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
+    showHint(tr("prompt"),
+             m_downloadPath.isEmpty()
+                 ? tr("Download failed: the folder of the file was removed while it was written, and the file with it.")
+                 : tr("Download failed: the folder of the file was moved or removed. The file written so far is now "
+                      "at %1.")
+                       .arg(QDir::toNativeSeparators(m_downloadPath)));
+    return;
+  }
+  // The disk is full, or another write error.
+  const bool full = root.attribute(QStringLiteral("DiskFull")) == QLatin1String("1");
+  endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
+  showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
+                              : tr("Download failed: the file could not be written. Download again."));
+}
+
 void RecordWnd::markIncompleteDownload() {
   // The file being written when the download failed: removed when it holds
   // nothing, else kept under a name that says it is incomplete.

@@ -803,12 +803,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       } else if (r == -16) {
         finishDownloadOk();
       } else if (r == OL_ERR_IO) {
-        // The file could not be written further: the disk is full, or another write error.
-        const QDomElement root = responseRoot(text);
-        const bool full = !root.isNull() && root.attribute("DiskFull") == "1";
-        endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
-        showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
-                                    : tr("Download failed: the file could not be written. Download again."));
+        failDownloadWrite(text);
       } else if (r != 0 && r != -101) {
         endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
         showHint(tr("prompt"), tr("Download failed, please download again!"));
@@ -1049,6 +1044,10 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       if (id.isEmpty() || !m_downloadDevice || !m_cloudDownload || id.toStdString() != m_downloadDevId) break;
       if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
       const int r = resultOf(bytes);
+      if (r == OL_ERR_IO) {
+        failDownloadWrite(QString::fromUtf8(bytes.mid(36).constData()));
+        break;
+      }
       if (r == -8) showHint(tr("prompt"), tr("The maximum number of connections has been reached"));
       if (r == -10) showHint(tr("prompt"), tr("No record!"));
       endDownload(DownloadEnd::Failed, QString("cloud download answer %1").arg(r));

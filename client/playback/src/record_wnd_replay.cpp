@@ -989,8 +989,10 @@ void RecordWnd::checkReplayRecordings() {
     // its last whole fragment: the view's recording ends with it.
     qCWarning(lcPlayback, "replay recording of %s stopped: %s", d->id.c_str(), stop.reason.toUtf8().constData());
     endReplayRecording(d);
-    told << recordStopMessage(QString::fromStdString(d->name), stop.cause == VideoManagement::RecordStop::DiskFull,
-                              stop.fileKept);
+    const int kind = stop.cause == VideoManagement::RecordStop::FolderGone ? kRecordFolderGone
+                     : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
+                                                                           : kRecordWriteFailed;
+    told << recordStopNotice(QString::fromStdString(d->name), kind, stop.fileKept, stop.keptFile);
   }
   if (m_recordings.empty()) m_recordWatchTimer->stop();
   if (told.isEmpty()) return;

@@ -736,6 +736,48 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
   }
 }
 
+// The folder a download writes into is moved away or removed while it runs:
+// the download ends as failed and says the folder went, naming where the file
+// written so far is now (marked incomplete there) or that it was lost. It
+// said the file "could not be written", and nothing named where it went.
+TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSaysWhereItsFileIs) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  int n = 0;
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "moved");
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading());
+    QString file;  // named once the download's own login is in
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+        << file.toStdString();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString movedTo = folder + QString(".moved%1").arg(++n);
+    if (removed)
+      ASSERT_TRUE(QDir(folder).removeRecursively());
+    else
+      ASSERT_TRUE(QDir().rename(folder, movedTo));
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << "the download goes on into a folder that went";
+    EXPECT_EQ(progress(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason(), "folder moved or removed");
+    if (removed) {
+      EXPECT_EQ(wnd->hintText(),
+                "Download failed: the folder of the file was removed while it was written, and the file with it.");
+      EXPECT_TRUE(wnd->downloadFiles().isEmpty() || wnd->downloadFiles().last().isEmpty());
+    } else {
+      const QString now = movedTo + "/" + QFileInfo(file).completeBaseName() + "_incomplete.mp4";
+      EXPECT_EQ(wnd->hintText(), "Download failed: the folder of the file was moved or removed. The file written so "
+                                 "far is now at " + QDir::toNativeSeparators(now) + ".");
+      EXPECT_EQ(wnd->downloadPath(), now);
+      EXPECT_GT(QFileInfo(now).size(), 2000);
+      ASSERT_TRUE(QDir(movedTo).removeRecursively());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
+  }
+  sim.control("download-rate NVR1 16");
+}
+
 // Download's range is pre-filled from the recordings where the view plays,
 // and that first try downloads; a range in a gap of the day (devsim records
 // nothing from 01:30 to 08:00) is said to hold no video while the replay and
@@ -928,6 +970,66 @@ TEST_F(RecordWndDevsim, AReplayRecordingTheLayerStoppedOnAFullDiskEndsAndSaysWhy
   EXPECT_TRUE(vw->renderManualRecord(0));
   wnd->onBtnManualRecordClicked();
   EXPECT_FALSE(wnd->isRecording(ch));
+}
+
+// The folder a replay recording writes into (its day folder) is moved away or
+// removed while it records: the layer stops the recording, REC goes off, and
+// the window says the folder went and where the file is now (it plays there),
+// or that the file was lost with it. It said "the file could not be written".
+TEST_F(RecordWndDevsim, AReplayRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFileIs) {
+  addNvr();
+  wnd->timing().recordWatchMs = 100;
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
+  ASSERT_TRUE(clickAndPlay(ch));
+  auto *vw = wnd->findChild<VideoWnd *>();
+  ASSERT_TRUE(vw);
+  const auto newestFile = [&] {
+    QString found;
+    QDateTime at;
+    QDirIterator it(dir.path(), {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo f(it.next());
+      if (f.size() > 2000 && (found.isEmpty() || f.lastModified() > at)) {
+        found = f.absoluteFilePath();
+        at = f.lastModified();
+      }
+    }
+    return found;
+  };
+  int n = 0;
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "moved");
+    wnd->hideHint();
+    wnd->onBtnManualRecordClicked();
+    ASSERT_TRUE(wnd->isRecording(ch));
+    QString file;
+    ASSERT_TRUE(waitUntil([&] { return !(file = newestFile()).isEmpty(); }, 15000)) << "nothing was written";
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString movedTo = folder + QString(".moved%1").arg(++n);
+    if (removed)
+      ASSERT_TRUE(QDir(folder).removeRecursively());
+    else
+      ASSERT_TRUE(QDir().rename(folder, movedTo));
+    ASSERT_TRUE(waitUntil([&] { return !wnd->isRecording(ch); }, 15000))
+        << "still recording into a folder that is not where it was";
+    EXPECT_FALSE(vw->renderManualRecord(0));
+    const std::string told = wnd->hintText().toStdString();
+    if (removed) {
+      EXPECT_EQ(told, "Recording of " + ch->name +
+                          " stopped: its folder was removed while it was written, and the file written so far with it.");
+    } else {
+      const QString now = movedTo + "/" + QFileInfo(file).fileName();
+      EXPECT_EQ(told, "Recording of " + ch->name + " stopped: its folder was moved or removed. The file is now at " +
+                          QDir::toNativeSeparators(now).toStdString() + " and plays up to that moment.");
+      OL_STREAM_VIDEO_DESC v{};
+      OL_STREAM_AUDIO_DESC a{};
+      const int fh = OL_Loc_OpenRecordFile(now.toUtf8().constData(), &v, &a);
+      EXPECT_GT(fh, 0) << "the file does not play where it is";
+      if (fh > 0) OL_Loc_CloseRecordFile(fh);
+      ASSERT_TRUE(QDir(movedTo).removeRecursively());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
+  }
 }
 
 // A day search the NVR refuses, answers with bytes that cannot be read, or

@@ -329,6 +329,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
                     std::function<void()> retry);
   void markIncompleteDownload();
+  // The layer's answer that the download's file could not be written
+  // (DiskFull, FolderGone and KeptPath): the download ends as failed, and the
+  // user is told why and, for a folder gone, where the file is now.
+  void failDownloadWrite(const QString &answer);
   // The download range: pre-filled from the day's recordings where the view
   // plays; a range without any recording of the searched day is said so.
   void prefillDownloadRange(const std::vector<ArchiveRecordPtr> &records, qint64 at);
