@@ -759,17 +759,18 @@ TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSays
     else
       ASSERT_TRUE(QDir().rename(folder, movedTo));
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << "the download goes on into a folder that went";
-    EXPECT_EQ(progress(), "Download failed");
-    EXPECT_EQ(wnd->lastDownloadReason(), "folder moved or removed");
+    EXPECT_EQ(progress().toStdString(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "folder moved or removed");
     if (removed) {
-      EXPECT_EQ(wnd->hintText(),
+      EXPECT_EQ(wnd->hintText().toStdString(),
                 "Download failed: the folder of the file was removed while it was written, and the file with it.");
       EXPECT_TRUE(wnd->downloadFiles().isEmpty() || wnd->downloadFiles().last().isEmpty());
     } else {
       const QString now = movedTo + "/" + QFileInfo(file).completeBaseName() + "_incomplete.mp4";
-      EXPECT_EQ(wnd->hintText(), "Download failed: the folder of the file was moved or removed. The file written so "
-                                 "far is now at " + QDir::toNativeSeparators(now) + ".");
-      EXPECT_EQ(wnd->downloadPath(), now);
+      EXPECT_EQ(wnd->hintText().toStdString(), "Download failed: the folder of the file was moved or removed. The "
+                                               "file written so far is now at " +
+                                                   QDir::toNativeSeparators(now).toStdString() + ".");
+      EXPECT_EQ(wnd->downloadPath().toStdString(), now.toStdString());
       EXPECT_GT(QFileInfo(now).size(), 2000);
       ASSERT_TRUE(QDir(movedTo).removeRecursively());
     }
