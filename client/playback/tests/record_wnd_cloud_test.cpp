@@ -9,6 +9,10 @@
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
 
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -363,4 +367,46 @@ TEST_F(RecordWndCloud, TheCloudNvrsChannelsStandUnderIt) {
     waitUntil([] { return false; }, 300);
     wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/device_playback_tree_cloud_nvr.png");
   }
+}
+
+// A cloud camera's download whose folder is moved away while it runs: the
+// download ends as failed, says the folder went and names where the file
+// written so far is now. The layer's failure was taken for a complete file
+// ("Download success!") at a path with nothing at it.
+TEST_F(RecordWndCloud, ADownloadWhoseFolderIsMovedFailsAndSaysWhereItsFileIs) {
+  wnd->setConfirmHandler([](const QString &) { return true; });
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  d->online = true;
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 20000));
+  ASSERT_NE(sim.control("download-rate BAT1 1").find("\"ok\":true"), std::string::npos);
+  PlayerDevicePtr entry = wnd->viewDevice(0);
+  ASSERT_TRUE(entry);
+  entry->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
+  d->setCapabilityText("iot_support_replay_down");
+  const QDate day = QDate::currentDate();
+  wnd->downloadStartEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(day, QTime(10, 5)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  QString file;  // named once the download starts
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+      << file.toStdString() << " " << wnd->hintText().toStdString();
+  const QString folder = QFileInfo(file).absolutePath(), movedTo = folder + ".moved";
+  ASSERT_TRUE(QDir().rename(folder, movedTo));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << "the download goes on into a folder that went";
+  EXPECT_EQ(wnd->downloadProgressLabel()->text().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "folder moved or removed");
+  const QString now = movedTo + "/" + QFileInfo(file).completeBaseName() + "_incomplete.mp4";
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download failed: the folder of the file was moved or removed. The file "
+                                           "written so far is now at " +
+                                               QDir::toNativeSeparators(now).toStdString() + ".");
+  EXPECT_GT(QFileInfo(now).size(), 2000);
+  EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
+  sim.control("download-rate BAT1 16");
 }
