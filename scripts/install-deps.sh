@@ -20,6 +20,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  iperf3  # the reliable-data bench's anchor for a call's first large message
   zbar-tools  # zbarimg reads the client's QR codes back in the upgrade tests
   xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
   x11-utils  # xprop: the journeys see when the window manager has taken the screen

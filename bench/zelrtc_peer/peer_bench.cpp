@@ -4,8 +4,12 @@
 //     (target 50 ms) and to event 11 with P2P (target 150 ms), on loopback;
 //   - reliable data over P2P with the default send buffer: on loopback the
 //     call's first message (64 MiB, each trial on a new call) next to TCP on
-//     a fresh connection, then 1, 8 and 64 MiB messages (each trial after an
-//     identical one) next to TCP on a warmed connection, in --runs pairs
+//     a fresh connection into a fresh buffer, TCP on a fresh connection into
+//     a buffer written before the clock starts, and `iperf3 -n 64M` (when
+//     installed: its buffers are in place before its clock starts, and its
+//     receiver reads into one 128 KiB buffer; the target's anchor), then 1,
+//     8 and 64 MiB messages (each trial after an identical one) next to TCP
+//     on a warmed connection and iperf3 with the same bytes, in --runs turns
 //     taken in turns, with the engine threads' share of a core and their wait
 //     for a processor; for the 1 MiB messages also the kernel's floor of
 //     the same datagrams one message at a time without the engine (raw UDP
@@ -26,7 +30,9 @@
 //     relay: one-way latency p50 and p99 next to TCP with TCP_NODELAY on a
 //     warmed loopback connection, in turns;
 //
-//   zelrtc_peer_bench [--runs N] [--only setup|latency|data|data-loopback|data-nat|media]
+//   zelrtc_peer_bench [--runs N]
+//                     [--only setup|latency|data|data-loopback|data-first|data-nat|media]
+//   (data-first: only the call's first message and its anchors)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -144,13 +150,17 @@ std::vector<unsigned char> MessageBytes(size_t n) {
 // callback). With rounds > 1 the sender sends the same transfer rounds
 // times on the one connection, each after the receiver answered the one
 // before with a byte: only the last round is timed (a warmed connection).
-int TcpServe(const char* ip, int port, int rounds, long long size, int count) {
+// touched: the receiving buffer is written once before the connection is
+// accepted (as iperf3's is before its clock starts), so that the transfer
+// pays no page faults for it.
+int TcpServe(const char* ip, int port, int rounds, long long size, int count, bool touched) {
   const std::vector<unsigned char> want = MessageBytes(size_t(size));
   // New memory, as the tunnel receiver's buffer for a call's first message;
   // warmed by the first round on a warmed connection, as the tunnel's by the
   // message before.
   const size_t msgSize = static_cast<size_t>(size);
-  std::unique_ptr<unsigned char[]> msg(new unsigned char[msgSize]);  // not touched here
+  std::unique_ptr<unsigned char[]> msg(new unsigned char[msgSize]);  // not touched here ...
+  if (touched) memset(msg.get(), 0, msgSize);  // ... unless asked
   const int l = socket(AF_INET, SOCK_STREAM, 0);
   const int one = 1;
   setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -231,14 +241,18 @@ out:
 // free one), reached at connectIp (and the listening port, or connectPort
 // when given); Mbit/s. warm: the same transfer goes once before on the same
 // connection, untimed.
+// touched: a fresh connection whose receiver's buffer was written before
+// (TcpServe).
 double TcpReference(const std::string& self, const std::string& nsFrom, const std::string& nsTo,
                     const std::string& listenIp, int listenPort, const std::string& connectIp,
-                    int connectPort, long long size, int count, bool warm = false) {
+                    int connectPort, long long size, int count, bool warm = false,
+                    bool touched = false) {
   const std::string rounds = warm ? "2" : "1";
   const long long bytes = size * count;
   Child srv;
   srv.Start(InNamespace(nsTo, {self, "--tcp-serve", listenIp, std::to_string(listenPort), rounds,
-                               std::to_string(size), std::to_string(count)}));
+                               std::to_string(size), std::to_string(count),
+                               touched ? "1" : "0"}));
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return -1;
   const long port = connectPort > 0 ? connectPort : srv.Number("listening");
   Child snd;
@@ -252,6 +266,63 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
       double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
       1000.0;
   return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
+}
+
+// ---- iperf3 -----------------------------------------------------------------------
+
+// iperf3 found on the PATH (the bench prints its figure beside the tunnel's
+// when it is installed).
+bool HaveIperf3() {
+  static const int have = Run({"sh", "-c", "command -v iperf3 >/dev/null 2>&1"}) == 0 ? 1 : 0;
+  return have == 1;
+}
+
+// A free TCP port on loopback (for iperf3's server: it takes no port 0).
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = -1;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+// `iperf3 -n bytes` on loopback, a one-off server of its own: the goodput
+// iperf3 reports at its receiving end (Mbit/s), or -1. Its sender writes
+// from a buffer filled before the clock starts and its receiver reads into
+// one buffer of 128 KiB, again and again: the best this kernel makes of one
+// TCP connection, with no message kept whole.
+double Iperf3(long long bytes) {
+  if (!HaveIperf3()) return -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int port = FreeLoopbackPort();
+    if (port <= 0) return -1;
+    Child srv;
+    srv.Start({"iperf3", "-s", "-1", "-B", "127.0.0.1", "-p", std::to_string(port),
+               "--forceflush"});
+    if (!PumpUntil({&srv}, [&] { return srv.Has("Server listening"); }, 5000)) continue;
+    std::string out;
+    const int rc = Run({"iperf3", "-c", "127.0.0.1", "-p", std::to_string(port), "-n",
+                        std::to_string(bytes), "-J"},
+                       &out);
+    PumpUntil({&srv}, [&] { return srv.Exited(); }, 2000);
+    if (rc != 0) continue;
+    // "sum_received": {... "bits_per_second": N ...}
+    const size_t at = out.find("\"sum_received\"");
+    const size_t bps = at == std::string::npos ? at : out.find("\"bits_per_second\"", at);
+    if (bps == std::string::npos) continue;
+    const size_t colon = out.find(':', bps);
+    if (colon == std::string::npos) continue;
+    const double v = atof(out.c_str() + colon + 1);
+    if (v > 0) return v / 1e6;
+  }
+  return -1;
 }
 
 // ---- kernel floor of the tunnel's datagrams ------------------------------------
@@ -632,6 +703,9 @@ double g_sendBusy = 0, g_recvBusy = 0, g_sendCpuPerMiB = 0, g_recvCpuPerMiB = 0;
 // short of processor time (other work on the same processors), not waiting
 // for its peer.
 double g_sendWaitPerMiB = 0, g_recvWaitPerMiB = 0;
+// How long the sending host's first send call of the last ReliableGoodput
+// took (ms; a large message is copied in during it), or -1.
+double g_hostCallMs = -1;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
@@ -672,10 +746,14 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
   };
   double first = -1, last = -1;
   int seen = 0;
+  g_hostCallMs = -1;
   for (const std::string& l : alice.lines)
     if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore) {
       const double u = us(l);
       if (u >= 0 && (first < 0 || u < first)) first = u;
+      const size_t at = l.find("\"returned_us\":");
+      if (at != std::string::npos && u >= 0 && g_hostCallMs < 0)
+        g_hostCallMs = (atof(l.c_str() + at + 14) - u) / 1000.0;
     }
   seen = 0;
   for (const std::string& l : bob.lines)
@@ -972,7 +1050,7 @@ void MediaCpu(bool p2p) {
 int main(int argc, char** argv) {
   if (argc >= 7 && std::string(argv[1]) == "--tcp-serve")
     return TcpServe(argv[2], atoi(argv[3]), std::max(1, atoi(argv[4])), std::max(1ll, atoll(argv[5])),
-                    std::max(1, atoi(argv[6])));
+                    std::max(1, atoi(argv[6])), argc >= 8 && atoi(argv[7]) == 1);
   if (argc >= 7 && std::string(argv[1]) == "--tcp-send")
     return TcpSend(argv[2], atoi(argv[3]), std::max(1ll, atoll(argv[4])), std::max(1, atoi(argv[5])),
                    std::max(1, atoi(argv[6])));
@@ -1011,7 +1089,7 @@ int main(int argc, char** argv) {
   // turns (tunnel, then TCP) so that both see the same load; medians and
   // ranges of the pairs. A trial lasts tens of milliseconds: one preemption
   // moves a single figure by half.
-  if (part("data") || only == "data-loopback") {
+  if (part("data") || only == "data-loopback" || only == "data-first") {
     auto lo = [](const std::vector<double>& v) {
       return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
     };
@@ -1070,40 +1148,99 @@ int main(int argc, char** argv) {
         return PumpUntil(all, [&] { return alice.Has(Ev(11)); }, 10000);
       }
     };
+    // A further anchor of a row, taken in the same turns as the tunnel's
+    // trials: its figures and the tunnel's ratio to it, turn by turn.
+    struct Anchor {
+      std::vector<double> v, ratio;
+      void Add(double tunnel, double a) {
+        if (tunnel <= 0 || a <= 0) return;
+        v.push_back(a);
+        ratio.push_back(tunnel / a);
+      }
+    };
+    auto anchorRow = [&](const char* what, const Anchor& a, double goal) {
+      if (a.v.empty()) return;
+      printf("  %s: %.1f Mbit/s (%.1f-%.1f); the tunnel %.2fx of it at the median "
+             "(%.2f-%.2fx), %zu turns%s\n",
+             what, median(a.v), lo(a.v), hi(a.v), median(a.ratio), lo(a.ratio), hi(a.ratio),
+             a.ratio.size(), goal > 0 ? "; target at least 0.5x" : "");
+      fflush(stdout);
+    };
     // The call's first message (nothing sent on it before: buffers cold),
     // each on a call of its own, next to TCP's first transfer on a fresh
-    // connection.
+    // connection into a fresh buffer, to the same on a fresh connection
+    // whose receiving buffer was written before the clock started, and to
+    // iperf3 (when installed), whose buffers are both in place before its
+    // clock starts. The three anchors take turns in their order from one
+    // turn to the next.
     {
       const long long first = 64ll << 20;
-      std::vector<double> ps, ts, rs;
+      std::vector<double> ps, ts, rs, hostMs, wallMs;
+      Anchor touched, iperf;
       for (int k = 0; k < runs; ++k) {
         Call call;
         if (!call.Up()) continue;
         const double r = ReliableGoodput(call.alice, call.bob, call.all, 1, first);
+        if (r > 0 && g_hostCallMs >= 0) {
+          hostMs.push_back(g_hostCallMs);
+          wallMs.push_back(double(first) * 8.0 / (r * 1000.0));
+        }
         sendBusy.push_back(g_sendBusy);
         recvBusy.push_back(g_recvBusy);
         sendCpu.push_back(g_sendCpuPerMiB);
         sendWait.push_back(g_sendWaitPerMiB);
         recvWait.push_back(g_recvWaitPerMiB);
         recvCpu.push_back(g_recvCpuPerMiB);
-        const double t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first, 1);
+        double t = -1, w = -1, i = -1;
+        for (int j = 0; j < 3; ++j) {
+          switch ((j + k) % 3) {
+            case 0:
+              t = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first, 1);
+              break;
+            case 1:
+              w = TcpReference(self, "", "", "127.0.0.1", 0, "127.0.0.1", 0, first, 1, false,
+                               true);
+              break;
+            default:
+              i = Iperf3(first);
+              break;
+          }
+        }
+        touched.Add(r, w);
+        iperf.Add(r, i);
         if (r <= 0 || t <= 0) continue;
         ps.push_back(r);
         ts.push_back(t);
         rs.push_back(r / t);
       }
-      row("first message of the call, 64 MiB", "fresh connection", ps, ts, rs, 0.5);
+      row("first message of the call, 64 MiB", "fresh connection, fresh buffer", ps, ts, rs, 0.5);
+      if (!hostMs.empty())
+        printf("  the sending host's send call (the message copied in): median %.1f ms (%.1f-%.1f) "
+               "of the transfer's %.1f ms (%.1f-%.1f)\n",
+               median(hostMs), lo(hostMs), hi(hostMs), median(wallMs), lo(wallMs), hi(wallMs));
+      anchorRow("TCP on a fresh connection, receiving buffer written before the clock", touched,
+                iperf.v.empty() ? 0.5 : 0);
+      if (HaveIperf3())
+        anchorRow("iperf3 -n 64 MiB (fresh connection, its buffers in place)", iperf, 0.5);
+      else
+        printf("  iperf3 not installed: the anchor is TCP with a written buffer\n");
+    }
+    if (only == "data-first") {
+      Run({"rm", "-rf", g_dir});
+      return 0;
     }
     // Later messages: each size once untimed, then each trial after an
     // identical one on the call, next to TCP after the same transfer on its
-    // connection.
+    // connection, and iperf3 sending the same bytes.
     Call call;
     if (call.Up()) {
       for (const Size& z : kSizes) {
         ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
         std::vector<double> ps, ts, rs, fs, fts, rfs, fas, fats, rfas;
+        Anchor iperf;
         for (int k = 0; k < runs; ++k) {
           const double r = ReliableGoodput(call.alice, call.bob, call.all, z.count, z.mib << 20);
+          iperf.Add(r, Iperf3((z.mib << 20) * z.count));
           sendBusy.push_back(g_sendBusy);
           recvBusy.push_back(g_recvBusy);
           sendCpu.push_back(g_sendCpuPerMiB);
@@ -1134,6 +1271,7 @@ int main(int argc, char** argv) {
         char what[64];
         snprintf(what, sizeof what, "%2lld MiB messages x %d", z.mib, z.count);
         row(what, "warmed connection", ps, ts, rs, 0.8);
+        anchorRow("iperf3 sending the same bytes", iperf, 0);
         auto floorRow = [&](const char* where, const std::vector<double>& v,
                             const std::vector<double>& vt, const std::vector<double>& rv) {
           if (v.empty()) return;

@@ -27,7 +27,8 @@
 // {"ev":"frame","t":..,"stream":S,"index":I,"length":N,"intact":B} for media frames,
 // {"ev":"kind","kind":K,...} for other data callbacks, {"ev":"sent","length":N,"us":U,...}
 // (U: the steady clock when the host first handed the message to the library;
-// "tries": how many send calls it took, more than 1 after busy answers),
+// "tries": how many send calls it took, more than 1 after busy answers; "returned_us":
+// the steady clock when the call that took it returned),
 // {"ev":"signal-out","type":T,"sdp":..,"candidates":..}, {"ev":"nat","type":T},
 // {"ev":"log","text":..}. Relay tokens are not printed.
 //
@@ -204,10 +205,15 @@ void send_data(long bytes, int cls) {
     ++tries;
     if (r == 16) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // When the call that took it returned (a large message is copied in by then).
+  const long long returned = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 Clock::now().time_since_epoch())
+                                 .count();
   cJSON* o = cJSON_CreateObject();
   cJSON_AddStringToObject(o, "ev", "sent");
   cJSON_AddNumberToObject(o, "length", double(bytes));
   cJSON_AddNumberToObject(o, "us", double(called));
+  cJSON_AddNumberToObject(o, "returned_us", double(returned));
   // The bytes sent are the test bytes of their length: their sum is known
   // (no pass over the message while the library is still sending it).
   cJSON_AddStringToObject(o, "sum", hex64(pattern_sum(d.size())).c_str());
