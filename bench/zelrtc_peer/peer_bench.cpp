@@ -512,25 +512,27 @@ int TcpLatencyServe(const char* ip) {
   const int one = 1;
   setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   std::vector<long long> lat;
-  std::vector<char> msg;
+  std::vector<char> msg;  // what was read and not taken yet
   char buf[4096];
-  size_t size = 0;
   for (int k = 0;; ++k) {
-    // Each message starts with its length (4 bytes) after the stamp.
-    msg.clear();
-    while (msg.size() < 12 || msg.size() < size) {
+    // Each message starts with its length (4 bytes) after the stamp. A
+    // paced sender's next message may come in the same read as the one
+    // before: what is behind a message stays for the next.
+    auto size = [&]() -> size_t {
+      if (msg.size() < 12) return 12;
+      uint32_t s;
+      memcpy(&s, msg.data() + 8, 4);
+      return std::max<size_t>(s, 12);
+    };
+    while (msg.size() < size()) {
       const ssize_t n = read(c, buf, sizeof buf);
       if (n <= 0) goto done;
       msg.insert(msg.end(), buf, buf + n);
-      if (msg.size() >= 12) {
-        uint32_t s;
-        memcpy(&s, msg.data() + 8, 4);
-        size = s;
-      }
     }
     const long long now = SteadyUs();
     long long stamp;
     memcpy(&stamp, msg.data(), 8);
+    msg.erase(msg.begin(), msg.begin() + long(size()));
     if (k >= kLatencyWarm) lat.push_back(now - stamp);
     if (write(c, "a", 1) != 1) break;
   }
@@ -566,15 +568,74 @@ int TcpLatencySend(const char* ip, int port, int count, int size, int idleUs) {
   return 0;
 }
 
-// count one-way latencies (µs) of size-byte messages over warmed TCP on loopback.
-std::vector<double> TcpLatencies(const std::string& self, int count, int size, int idleUs) {
+// The gap before message i + 1 of a paced probe, drawn from fromUs..toUs by
+// x (the series p2p-peer's "paced" command draws for the same seed).
+long PacedGap(uint64_t& x, long fromUs, long toUs) {
+  x = x * 6364136223846793005ull + 1442695040888963407ull;
+  return fromUs + long((x >> 33) % uint64_t(toUs - fromUs + 1));
+}
+
+// As TcpLatencySend, but each message a gap after the one before was sent
+// (answered or not: the answers are read when they are there), the gaps
+// drawn as PacedGap draws them from seed; the warm-up messages first, back
+// to back.
+int TcpPacedSend(const char* ip, int port, int count, int size, long fromUs, long toUs,
+                 unsigned long seed) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  inet_pton(AF_INET, ip, &a.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return 1;
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  std::vector<char> msg(size_t(std::max(size, 12)), 'x');
+  const uint32_t s = uint32_t(msg.size());
+  memcpy(msg.data() + 8, &s, 4);
+  auto send = [&] {
+    const long long now = SteadyUs();
+    memcpy(msg.data(), &now, 8);
+    return write(fd, msg.data(), msg.size()) == ssize_t(msg.size());
+  };
+  char c;
+  for (int k = 0; k < kLatencyWarm; ++k)
+    if (!send() || read(fd, &c, 1) != 1) return 1;
+  uint64_t x = seed ? seed : 1;
+  auto next = Clock::now();
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) {
+      next += std::chrono::microseconds(PacedGap(x, fromUs, toUs));
+      std::this_thread::sleep_until(next);
+    }
+    if (!send()) break;
+    char drain[256];
+    while (recv(fd, drain, sizeof drain, MSG_DONTWAIT) > 0) {
+    }
+  }
+  shutdown(fd, SHUT_WR);
+  while (read(fd, &c, 1) > 0) {
+  }
+  close(fd);
+  return 0;
+}
+
+// count one-way latencies (µs) of size-byte messages over warmed TCP on
+// loopback; paced (fromUs > 0): each a gap of fromUs..toUs after the one
+// before (TcpPacedSend), else idleUs after the answer to the one before.
+std::vector<double> TcpLatencies(const std::string& self, int count, int size, int idleUs,
+                                 long fromUs = 0, long toUs = 0, unsigned long seed = 1) {
   std::vector<double> out;
   Child srv;
   srv.Start({self, "--tcp-lat-serve", "127.0.0.1"});
   if (!PumpUntil({&srv}, [&] { return srv.Has("listening"); }, 5000)) return out;
   Child snd;
-  snd.Start({self, "--tcp-lat-send", "127.0.0.1", std::to_string(srv.Number("listening")),
-             std::to_string(count), std::to_string(size), std::to_string(idleUs)});
+  if (fromUs > 0)
+    snd.Start({self, "--tcp-paced-send", "127.0.0.1", std::to_string(srv.Number("listening")),
+               std::to_string(count), std::to_string(size), std::to_string(fromUs),
+               std::to_string(toUs), std::to_string(seed)});
+  else
+    snd.Start({self, "--tcp-lat-send", "127.0.0.1", std::to_string(srv.Number("listening")),
+               std::to_string(count), std::to_string(size), std::to_string(idleUs)});
   if (!PumpUntil({&srv, &snd}, [&] { return srv.Has("\"lat\""); }, 60000)) return out;
   const std::string l = srv.Line("\"lat\"");
   for (size_t p = l.find('[') + 1; p < l.size() && l[p] != ']';) {
@@ -624,6 +685,39 @@ std::vector<double> CallLatencies(Child& alice, Child& bob, std::vector<Child*> 
     for (size_t i = 0; i + 1 < sent.size() && i < got.size(); ++i) idle.push_back(sent[i + 1] - got[i]);
     *idleUs = median(idle);
   }
+  return out;
+}
+
+// count small messages over an established call sent by the sending host
+// on its own pace (p2p-peer's "paced": each a gap of fromUs..toUs after the
+// one before was sent, drawn by seed): one-way latencies (µs) from its send
+// call to the receiving host's data callback.
+std::vector<double> PacedCallLatencies(Child& alice, Child& bob, std::vector<Child*> all,
+                                       int count, int size, long fromUs, long toUs,
+                                       unsigned long seed) {
+  std::vector<double> out;
+  const int before = bob.Count("\"ev\":\"data\"");
+  const int sentBefore = alice.Count("\"ev\":\"sent\"");
+  alice.Send("paced " + std::to_string(count) + " " + std::to_string(size) + " " +
+             std::to_string(fromUs) + " " + std::to_string(toUs) + " " + std::to_string(seed));
+  if (!PumpUntil(all, [&] {
+        return bob.Count("\"ev\":\"data\"") >= before + count &&
+               alice.Count("\"ev\":\"sent\"") >= sentBefore + count;
+      }, 10000 + int(count * toUs / 1000)))
+    return out;
+  auto us = [](const std::string& l) {
+    const size_t at = l.find("\"us\":");
+    return at == std::string::npos ? -1.0 : atof(l.c_str() + at + 5);
+  };
+  std::vector<double> sent, got;
+  int seen = 0;
+  for (const std::string& l : alice.lines)
+    if (l.find("\"ev\":\"sent\"") != std::string::npos && seen++ >= sentBefore)
+      sent.push_back(us(l));
+  seen = 0;
+  for (const std::string& l : bob.lines)
+    if (l.find("\"ev\":\"data\"") != std::string::npos && seen++ >= before) got.push_back(us(l));
+  for (size_t i = 0; i < sent.size() && i < got.size(); ++i) out.push_back(got[i] - sent[i]);
   return out;
 }
 
@@ -682,6 +776,33 @@ void SmallMessageLatency(const std::string& self, int runs) {
            kSize, p2p ? "P2P" : "relay", call.size(), c50, c99, Percentile(call, 1.0), busy,
            median(idles), tcp.size(), t50, t99, t50 > 0 ? c50 / t50 : 0.0,
            t99 > 0 ? c99 / t99 : 0.0);
+    fflush(stdout);
+    // The one-way probe: the sending host sends a message every 2-3 ms on
+    // its own (not waiting for the one before to arrive), TCP the same
+    // series of gaps; batches in turns, each turn's p50 ratio kept.
+    const long kFrom = 2000, kTo = 3000;
+    std::vector<double> pc, pt, turnRatio;
+    for (int r = 0; r < runs; ++r) {
+      const unsigned long seed = 7919ul * unsigned(r + 1);
+      const std::vector<double> c = PacedCallLatencies(alice, bob, all, kBatch, kSize, kFrom, kTo, seed);
+      const std::vector<double> t = TcpLatencies(self, kBatch, kSize, 0, kFrom, kTo, seed);
+      if (!c.empty() && !t.empty() && Percentile(t, 0.5) > 0)
+        turnRatio.push_back(Percentile(c, 0.5) / Percentile(t, 0.5));
+      pc.insert(pc.end(), c.begin(), c.end());
+      pt.insert(pt.end(), t.begin(), t.end());
+    }
+    const double q50 = Percentile(pc, 0.5), q99 = Percentile(pc, 0.99);
+    const double u50 = Percentile(pt, 0.5), u99 = Percentile(pt, 0.99);
+    printf("small reliable messages, %d bytes, one every %ld-%ld ms (one-way, not waiting for "
+           "arrival), loopback, over %-5s: %zu messages, p50 %.0f us, p99 %.0f us, max %.0f us; "
+           "TCP_NODELAY, the same gaps: %zu messages, p50 %.0f us, p99 %.0f us; p50 %.2fx TCP "
+           "(turns: %.2f-%.2fx, median %.2fx over %zu), p99 %.2fx TCP; target p50 at most 4x "
+           "TCP, p99 at most 1000 us\n",
+           kSize, kFrom / 1000, kTo / 1000, p2p ? "P2P" : "relay", pc.size(), q50, q99,
+           Percentile(pc, 1.0), pt.size(), u50, u99, u50 > 0 ? q50 / u50 : 0.0,
+           turnRatio.empty() ? 0.0 : *std::min_element(turnRatio.begin(), turnRatio.end()),
+           turnRatio.empty() ? 0.0 : *std::max_element(turnRatio.begin(), turnRatio.end()),
+           median(turnRatio), turnRatio.size(), u99 > 0 ? q99 / u99 : 0.0);
     fflush(stdout);
   }
 }
@@ -1055,6 +1176,9 @@ int main(int argc, char** argv) {
     return TcpSend(argv[2], atoi(argv[3]), std::max(1ll, atoll(argv[4])), std::max(1, atoi(argv[5])),
                    std::max(1, atoi(argv[6])));
   if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
+  if (argc >= 9 && std::string(argv[1]) == "--tcp-paced-send")
+    return TcpPacedSend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atol(argv[6]),
+                        atol(argv[7]), strtoul(argv[8], nullptr, 10));
   if (argc >= 7 && std::string(argv[1]) == "--tcp-lat-send")
     return TcpLatencySend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
   int runs = 5;

@@ -35,7 +35,9 @@
 // Commands on stdin: "prepare BYTES" (makes the test bytes of that length
 // ahead, answered by {"ev":"prepared"}), "data BYTES [CLASS]", "series BYTES BYTES ..." (data
 // messages of these lengths one after the other from one thread, each sent
-// once the library took the one before), "frames N SIZE MS [BATCH]" (a pause of
+// once the library took the one before), "paced N BYTES FROM_US TO_US SEED" (N
+// messages, each a gap of FROM_US..TO_US drawn by SEED after the one before was
+// sent), "frames N SIZE MS [BATCH]" (a pause of
 // MS after every BATCH frames), "burst N BYTES CLASS" (N messages at
 // once, no retry: {"ev":"burst","accepted":A,"busy":B,"other":C}),
 // "disconnect",
@@ -632,6 +634,29 @@ void command(const std::string& line) {
     g_workers.emplace_back([sizes] {
       for (long n : sizes) send_data(n, 0);
     });
+  } else if (line.compare(0, 6, "paced ") == 0) {
+    // paced N BYTES FROM_US TO_US SEED: N messages from one thread, each
+    // sent a gap after the one before was (whether it arrived or not); the
+    // gaps drawn from FROM_US..TO_US by SEED (the same series for the same
+    // seed, as zelrtc_peer_bench's TCP reference draws them).
+    long n = 0, bytes = 0, from = 0, to = 0;
+    unsigned long seed = 1;
+    if (sscanf(line.c_str(), "paced %ld %ld %ld %ld %lu", &n, &bytes, &from, &to, &seed) == 5 &&
+        n > 0 && bytes > 0 && from >= 0 && to >= from) {
+      std::lock_guard<std::mutex> g(g_trigLock);
+      g_workers.emplace_back([n, bytes, from, to, seed] {
+        uint64_t x = seed ? seed : 1;
+        auto next = Clock::now();
+        for (long i = 0; i < n; ++i) {
+          if (i > 0) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            next += std::chrono::microseconds(from + long((x >> 33) % uint64_t(to - from + 1)));
+            std::this_thread::sleep_until(next);
+          }
+          send_data(bytes, 0);
+        }
+      });
+    }
   } else if (sscanf(line.c_str(), "data %511s %511s", a, b) >= 1) {
     const long n = atol(a);
     const int cls = b[0] ? atoi(b) : 0;
