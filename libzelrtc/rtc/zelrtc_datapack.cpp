@@ -583,6 +583,8 @@ void DataUnPack::FreeBuffer() {
 }
 
 void DataUnPack::ClearBuffer() {
+  finalOwed_ = false;
+  finalLink_ = nullptr;
   expected_ = 0;
   Reset();
   FreeBuffer();
@@ -719,7 +721,22 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
   while (prefix_ < count_ && Has(prefix_)) ++prefix_;
   ++owed_;
   if (held_ == count_) {
-    MakeACK(M, transport);
+    // A message of one segment that came in a tunnel's read reaches the
+    // host first: its acknowledgement goes at the end of the read
+    // (EndBatch), not in front of the delivery, where its send (the whole
+    // loopback path into the sender's socket, and the sender's wake-up)
+    // held up every small message. A larger message is acknowledged at
+    // once: the sender's next message waits for it, not for the host.
+    if (batched_ && count_ == 1 && transport) {
+      SendFinalAck(transport);
+      finalOwed_ = true;
+      finalLink_ = transport;
+      finalMessage_ = M;
+      finalSegment_ = S;
+      owed_ = 0;
+    } else {
+      MakeACK(M, transport);
+    }
     const uint32_t total = total_;
     expected_ = M + 1;
     Reset();
@@ -733,11 +750,22 @@ int DataUnPack::Input(const unsigned char* seg, unsigned length, ReliableLink* t
 }
 
 void DataUnPack::FlushAck(ReliableLink* transport) {
+  if (finalOwed_) SendFinalAck(transport);
   if (owed_ && shaped_) MakeACK(expected_, transport);
 }
 
 void DataUnPack::EndBatch(ReliableLink* transport) {
+  // The link whose read it came in (any other answers it on the tick).
+  if (finalOwed_ && transport == finalLink_) SendFinalAck(transport);
   if (owed_ >= 2 && shaped_) MakeACK(expected_, transport);
+}
+
+void DataUnPack::SendFinalAck(ReliableLink* transport) {
+  if (!finalOwed_ || !transport) return;
+  finalOwed_ = false;
+  finalLink_ = nullptr;
+  SingleAck(finalMessage_, finalSegment_, transport);
+  transport->Flush();
 }
 
 uint32_t DataUnPack::NextHeld(uint32_t i, uint32_t end) const {

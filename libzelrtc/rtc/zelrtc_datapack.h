@@ -61,7 +61,9 @@
 //    the later one. Segments of later messages are never acknowledged
 //    before they are taken.
 //  - The receiver acknowledges every second new segment, at once on a hole,
-//    a duplicate or the last piece, and what is left on the next tick. In
+//    a duplicate or the last piece, and what is left on the next tick (a
+//    message of one segment read from a tunnel in batched mode is delivered
+//    first and acknowledged at the end of the read). In
 //    batched mode (a tunnel whose reads end with EndBatch) the in-order
 //    segments of one read are acknowledged together at its end, and within
 //    a read every kBatchAckEvery of them. An
@@ -376,6 +378,14 @@ class DataUnPack {
 
  private:
   void SingleAck(uint32_t message, uint16_t segment, ReliableLink* transport);
+  // Sends the acknowledgement of a delivered one-segment message still owed
+  // (through transport; nothing when null).
+  void SendFinalAck(ReliableLink* transport);
+  bool finalOwed_ = false;
+  // The link it came on, only compared with the one whose read ends.
+  const ReliableLink* finalLink_ = nullptr;
+  uint32_t finalMessage_ = 0;
+  uint16_t finalSegment_ = 0;
   bool Has(uint32_t index) const { return (bits_[index >> 6] >> (index & 63)) & 1u; }
   // The first piece held at or after i, or end.
   uint32_t NextHeld(uint32_t i, uint32_t end) const;

@@ -1132,6 +1132,83 @@ TEST_F(Reliable, TheWindowBoundsTheWireAndGrowsWithAcknowledgements) {
   EXPECT_GT(link.sent.size(), DataPack::kInitialWindow + 33);
 }
 
+// A message of one segment read from a tunnel (batched) reaches the host
+// before its acknowledgement is sent: the acknowledgement goes at the end of
+// that read (or on the tick), in the single form naming the segment. Larger
+// messages, and a receiver without batched reads, acknowledge the last piece
+// before the delivery, as the sender's next message waits for it.
+TEST_F(Reliable, OneSegmentMessageReachesTheHostBeforeItsAcknowledgement) {
+  struct CountingLink : Link {
+    int flushes = 0;
+    void Flush() override { ++flushes; }
+  };
+  struct Case {
+    const char* name;
+    bool batched;
+    uint32_t length;
+    bool ackFirst;  // acknowledged before the delivery
+  };
+  for (const Case& c : {Case{"batched, one segment", true, 64, false},
+                        Case{"batched, one full segment", true, 1280, false},
+                        Case{"batched, two segments", true, 1281, true},
+                        Case{"not batched, one segment", false, 64, true}}) {
+    struct SeeingHost : Host {
+      CountingLink* link = nullptr;
+      std::vector<size_t> sentAtDelivery;
+      void ReliableDeliver(const unsigned char* d, unsigned n) override {
+        sentAtDelivery.push_back(link->sent.size());
+        Host::ReliableDeliver(d, n);
+      }
+    } rx;
+    CountingLink l, other;
+    rx.link = &l;
+    DataUnPack u(&rx);
+    u.SetBatched(c.batched);
+    const uint16_t count = uint16_t((c.length + 1279) / 1280);
+    for (uint32_t m = 0; m < 2; ++m) {
+      const uint16_t first = uint16_t(40 + 10 * m);
+      for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t off = 1280u * i;
+        const uint16_t len = uint16_t(c.length - off < 1280 ? c.length - off : 1280);
+        const uint8_t kind = count == 1 ? 13 : i == 0 ? 12 : i + 1 == count ? 15 : 8;
+        auto seg = Segment(kind, len, off, count, c.length, m, uint16_t(first + i));
+        ASSERT_EQ(u.Input(seg.data(), unsigned(seg.size()), &l), 0) << c.name;
+      }
+      ASSERT_EQ(rx.delivered.size(), m + 1) << c.name;
+      EXPECT_EQ(rx.delivered.back().size(), c.length) << c.name;
+      const size_t before = l.sent.size();
+      if (c.ackFirst) {
+        EXPECT_GT(rx.sentAtDelivery.back(), m == 0 ? 0u : rx.sentAtDelivery[0]) << c.name;
+        continue;
+      }
+      EXPECT_EQ(rx.sentAtDelivery.back(), before) << c.name << ": acknowledged first";
+      // The second message is answered on the tick, the first at the end of
+      // its read (another link's read end does not send it).
+      const int flushes = l.flushes;
+      if (m == 0) {
+        u.EndBatch(&other);
+        EXPECT_TRUE(other.sent.empty()) << c.name;
+        u.EndBatch(&l);
+      } else {
+        u.FlushAck(&l);
+      }
+      ASSERT_EQ(l.sent.size(), before + 1) << c.name;
+      const std::vector<unsigned char>& a = l.sent.back();
+      ASSERT_EQ(a.size(), 19u) << c.name;
+      EXPECT_EQ(a[0], 23);
+      EXPECT_EQ(a[1], 0);
+      EXPECT_EQ(a[2], 0);
+      EXPECT_EQ(get32(&a[13]), m) << c.name;
+      EXPECT_EQ(get16(&a[17]), first) << c.name;
+      EXPECT_GT(l.flushes, flushes) << c.name << ": the acknowledgement waits for another send";
+      // Owed once: nothing more at the next read end or tick.
+      u.EndBatch(&l);
+      u.FlushAck(&l);
+      EXPECT_EQ(l.sent.size(), before + 1) << c.name;
+    }
+  }
+}
+
 // Sender and receiver joined by links that lose datagrams by a fixed
 // pattern and deliver after a delay of the test clock.
 struct Wire : ReliableLink {
