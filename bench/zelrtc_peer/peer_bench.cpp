@@ -28,7 +28,10 @@
 //
 //   - small reliable messages (64 bytes, one at a time) over P2P and the
 //     relay: one-way latency p50 and p99 next to TCP with TCP_NODELAY on a
-//     warmed loopback connection, in turns;
+//     warmed loopback connection, in turns; each sent once the one before
+//     arrived and the bench told the host (about 8 ms apart, TCP given the
+//     same idle time), and in a one-way probe where the host sends one every
+//     2-3 ms on its own (TCP the same series of gaps);
 //
 //   zelrtc_peer_bench [--runs N]
 //                     [--only setup|latency|data|data-loopback|data-first|data-nat|media]
