@@ -830,6 +830,9 @@ double g_sendWaitPerMiB = 0, g_recvWaitPerMiB = 0;
 // How long the sending host's first send call of the last ReliableGoodput
 // took (ms; a large message is copied in during it), or -1.
 double g_hostCallMs = -1;
+// Send calls of ReliableGoodput's messages that met a busy answer first
+// (the host tried again 5 ms later: part of the transfer's time), summed.
+int g_busyAnswers = 0;
 
 // Sends count messages of size bytes over an established P2P call; Mbit/s.
 double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int count,
@@ -878,6 +881,8 @@ double ReliableGoodput(Child& alice, Child& bob, std::vector<Child*> all, int co
       const size_t at = l.find("\"returned_us\":");
       if (at != std::string::npos && u >= 0 && g_hostCallMs < 0)
         g_hostCallMs = (atof(l.c_str() + at + 14) - u) / 1000.0;
+      const size_t tries = l.find("\"tries\":");
+      if (tries != std::string::npos && atoi(l.c_str() + tries + 8) > 1) ++g_busyAnswers;
     }
   seen = 0;
   for (const std::string& l : bob.lines)
@@ -1345,6 +1350,8 @@ int main(int argc, char** argv) {
         printf("  the sending host's send call (the message copied in): median %.1f ms (%.1f-%.1f) "
                "of the transfer's %.1f ms (%.1f-%.1f)\n",
                median(hostMs), lo(hostMs), hi(hostMs), median(wallMs), lo(wallMs), hi(wallMs));
+      printf("  first messages that met a busy answer (sent again 5 ms later): %d of %zu\n",
+             g_busyAnswers, ps.size());
       anchorRow("TCP on a fresh connection, receiving buffer written before the clock", touched,
                 iperf.v.empty() ? 0.5 : 0);
       if (HaveIperf3())
