@@ -42,6 +42,7 @@
 #include <netinet/udp.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -269,6 +270,38 @@ double TcpReference(const std::string& self, const std::string& nsFrom, const st
       double(srv.Number("us", "received") - snd.Number("first_write_us", "first_write_us")) /
       1000.0;
   return ms > 0 ? bytes * 8.0 / (ms * 1000.0) : -1;
+}
+
+// ---- new memory -------------------------------------------------------------------
+
+// A new process's first write of size bytes of new memory, asked to be
+// backed by huge pages as the library asks for a large message's buffers
+// (the sending host's copy and the receiver's buffer of a call's first
+// message are such memory): prints {"fault_us":N}.
+int FreshFault(long long size) {
+  const size_t n = size_t(size);
+  unsigned char* p = static_cast<unsigned char*>(malloc(n));
+  if (!p) return 1;
+#ifdef MADV_HUGEPAGE
+  const uintptr_t huge = uintptr_t(2) << 20;
+  const uintptr_t from = (uintptr_t(p) + huge - 1) & ~(huge - 1);
+  const uintptr_t to = (uintptr_t(p) + n) & ~(huge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+  const long long t0 = SteadyUs();
+  memset(p, 1, n);
+  const long long t1 = SteadyUs();
+  printf("{\"fault_us\":%lld,\"sum\":%d}\n", t1 - t0, int(p[n / 2]));
+  free(p);
+  return 0;
+}
+
+// Milliseconds FreshFault took in a process of its own, or -1.
+double FreshFaultMs(const std::string& self, long long size) {
+  Child c;
+  c.Start({self, "--fresh-fault", std::to_string(size)});
+  if (!PumpUntil({&c}, [&] { return c.Has("fault_us"); }, 20000)) return -1;
+  return double(c.Number("fault_us")) / 1000.0;
 }
 
 // ---- iperf3 -----------------------------------------------------------------------
@@ -1184,6 +1217,7 @@ int main(int argc, char** argv) {
     return TcpSend(argv[2], atoi(argv[3]), std::max(1ll, atoll(argv[4])), std::max(1, atoi(argv[5])),
                    std::max(1, atoi(argv[6])));
   if (argc >= 3 && std::string(argv[1]) == "--tcp-lat-serve") return TcpLatencyServe(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == "--fresh-fault") return FreshFault(std::max(1ll, atoll(argv[2])));
   if (argc >= 9 && std::string(argv[1]) == "--tcp-paced-send")
     return TcpPacedSend(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atol(argv[6]),
                         atol(argv[7]), strtoul(argv[8], nullptr, 10));
@@ -1307,7 +1341,7 @@ int main(int argc, char** argv) {
     // turn to the next.
     {
       const long long first = 64ll << 20;
-      std::vector<double> ps, ts, rs, hostMs, wallMs;
+      std::vector<double> ps, ts, rs, hostMs, wallMs, faultMs;
       Anchor touched, iperf;
       for (int k = 0; k < runs; ++k) {
         Call call;
@@ -1340,6 +1374,8 @@ int main(int argc, char** argv) {
         }
         touched.Add(r, w);
         iperf.Add(r, i);
+        const double f = FreshFaultMs(self, first);
+        if (f >= 0) faultMs.push_back(f);
         if (r <= 0 || t <= 0) continue;
         ps.push_back(r);
         ts.push_back(t);
@@ -1352,6 +1388,11 @@ int main(int argc, char** argv) {
                median(hostMs), lo(hostMs), hi(hostMs), median(wallMs), lo(wallMs), hi(wallMs));
       printf("  first messages that met a busy answer (sent again 5 ms later): %d of %zu\n",
              g_busyAnswers, ps.size());
+      if (!faultMs.empty())
+        printf("  a new process's first write of 64 MiB of new memory (huge pages asked, as the "
+               "host's copy and the receiver's buffer each are), same turns: median %.1f ms "
+               "(%.1f-%.1f); iperf3 writes none\n",
+               median(faultMs), lo(faultMs), hi(faultMs));
       anchorRow("TCP on a fresh connection, receiving buffer written before the clock", touched,
                 iperf.v.empty() ? 0.5 : 0);
       if (HaveIperf3())
