@@ -49,7 +49,6 @@ void zelrtc_engine_tcp_close(EngineTcp* r);
 int zelrtc_engine_tcp_local_addr(EngineTcp* r, struct sa* out);
 unsigned int zelrtc_engine_tcp_get_txq_size(EngineTcp* r);
 unsigned int zelrtc_engine_tcp_get_txq_capacity(EngineTcp* r);
-int zelrtc_engine_tcp_set_txq_capacity(EngineTcp* r, unsigned int capacity);
 void zelrtc_engine_tcp_set_socket_buffer(EngineTcp* r, int sendSize, int receiveSize);
 
 // ---- UDP ----------------------------------------------------------------
@@ -115,8 +114,6 @@ uint64_t zelrtc_engine_udp_gso_sends();
 void zelrtc_engine_udp_set_gso(bool enabled);
 void zelrtc_engine_udp_close(EngineUdp* r);
 int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out);
-int zelrtc_engine_udp_get_ttl(EngineUdp* r);
-int zelrtc_engine_udp_set_ttl(EngineUdp* r, int ttl);
 
 // Broken-link errors of the platform that the framed client treats as 22.
 bool zelrtc_engine_is_broken_link(int err);

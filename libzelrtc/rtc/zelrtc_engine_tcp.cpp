@@ -122,13 +122,6 @@ unsigned int zelrtc_engine_tcp_get_txq_capacity(EngineTcp* r) {
   return r && r->conn ? unsigned(r->txqCapacity) : 0;
 }
 
-int zelrtc_engine_tcp_set_txq_capacity(EngineTcp* r, unsigned int capacity) {
-  if (!r || !r->conn || capacity == 0) return -1;
-  tcp_conn_txqsz_set(r->conn, capacity);
-  r->txqCapacity = capacity;
-  return 0;
-}
-
 void zelrtc_engine_tcp_set_socket_buffer(EngineTcp* r, int sendSize, int receiveSize) {
   if (!r || !r->conn) return;
   const int fd = tcp_conn_fd(r->conn);

@@ -477,19 +477,4 @@ int zelrtc_engine_udp_local_addr(EngineUdp* r, struct sa* out) {
   return udp_local_get(r->sock, out) ? -1 : 0;
 }
 
-int zelrtc_engine_udp_get_ttl(EngineUdp* r) {
-  if (!r || !r->sock) return -1;
-  const int fd = udp_sock_fd(r->sock, AF_INET);
-  if (fd < 0) return -1;
-  int ttl = 0;
-  socklen_t len = sizeof ttl;
-  if (getsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, &len) != 0) return -1;
-  return ttl;
-}
-
-int zelrtc_engine_udp_set_ttl(EngineUdp* r, int ttl) {
-  if (!r || !r->sock) return -1;
-  return udp_setsockopt(r->sock, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) ? -1 : 0;
-}
-
 }  // namespace zelrtc

@@ -110,13 +110,11 @@ class RelayConnection : public TcpClient, public RtpFeed {
   void AddExtData(int type, int kind, unsigned char* buffer, unsigned& offset, bool encrypted);
 
   // Facts.
-  UdpRelay* GetUdpTransport() const { return transport_; }
   bool UdpHandshakeDone() const;
   int GetNetwork() const { return network_; }
   bool IsBGP() const { return bgp_; }
   bool ServerTransportTcp() const { return serverTransportTcp_; }
   bool TakeOver() const { return takeOver_; }
-  const std::string& SessionId() const { return sessionId_; }
   const std::string& Token() const { return token_; }
   int KeyIndex() const { return keyIndex_; }
   uint8_t LastMediaPath() const { return lastMediaPath_; }

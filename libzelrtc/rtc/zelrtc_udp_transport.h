@@ -48,7 +48,6 @@ class UdpTransport : public UdpConnection {
 
   bool IsEstablished() const { return established_ != 0; }
   uint32_t AverageRtt() const { return avgRtt_; }
-  uint64_t LastReceiveTime() const { return lastReceiveTime_; }
 
   static void HeartbeatHandler(void* arg);
   static void HandshakeTimeoutHandler(void* arg);

@@ -108,14 +108,6 @@ HttpRequest &HttpRequest::download(const QString &filePath) {
   return *this;
 }
 
-HttpRequest &HttpRequest::bodyFileMap(const QMap<QString, QString> &files) {
-  QVariantMap map;
-  for (auto it = files.begin(); it != files.end(); ++it) map.insert(it.key(), it.value());
-  body.type = FileMap;
-  body.value = map;
-  return *this;
-}
-
 HttpRequest &HttpRequest::bodyFormData(const QVariantMap &fields) {
   body.type = FormData;
   body.value = fields;

@@ -234,8 +234,6 @@ void VideoWnd::setPurchaseRunner(PurchaseRunner runner) { purchaseRunner() = std
 
 void VideoWnd::timerEvent(QTimerEvent *) {}
 
-void VideoWnd::onTimerEvent(QTimerEvent *e) { timerEvent(e); }
-
 void VideoWnd::keyPressEvent(QKeyEvent *e) {
   // Every key that reaches the container stops here.
   if (e->key() == Qt::Key_Escape) emit escPressed();

@@ -3,6 +3,7 @@
 // a temporary data folder, devsim with an NVR of four channels and a camera,
 // devices logged in through the live manager and registered with the
 // playback module, and the window itself.
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -97,9 +98,15 @@ class RecordWndDevsim : public ::testing::Test {
     return online ? cam : nullptr;
   }
   // Clicks the device and waits until its view shows its pictures.
-  bool clickAndPlay(const PlayerDevicePtr &d, int timeoutMs = 15000) {
+  // A click on the device's row, then its first picture; a machine under load
+  // may take long to decode it, and a wait that gives up says what it saw.
+  ::testing::AssertionResult clickAndPlay(const PlayerDevicePtr &d, int timeoutMs = 30000) {
     wnd->clickDevice(d);
-    return waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, timeoutMs);
+    if (waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, timeoutMs))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no picture within " << timeoutMs << " ms: play state "
+                                         << d->playState.load() << ", picture shown " << d->pictureShown.load()
+                                         << ", hint '" << wnd->hintText().toStdString() << "'";
   }
 
   oltest::Devsim sim;

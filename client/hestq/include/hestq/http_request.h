@@ -170,7 +170,6 @@ class HttpRequest {
   HttpRequest &markRetry(bool on);
   HttpRequest &repeat(int count);
   HttpRequest &download(const QString &filePath);
-  HttpRequest &bodyFileMap(const QMap<QString, QString> &files);
   HttpRequest &bodyFormData(const QVariantMap &fields);
   HttpRequest &logLevelSet(int level);
   HttpRequest &credentials(const QString &user, const QString &password);

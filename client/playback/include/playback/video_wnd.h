@@ -119,7 +119,6 @@ class VideoWnd : public QWidget {
   void resizeEvent(QResizeEvent *e) override;
 
  private slots:
-  void onTimerEvent(QTimerEvent *e);
   void slotPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId);
 
  private:

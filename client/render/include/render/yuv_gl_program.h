@@ -26,8 +26,6 @@ class YuvGlProgram {
   // Uploads the picture (layout = its format) and draws it over the viewport.
   // threePlanesForAnyNonZero: every non-zero layout counts as three planes.
   void drawPicture(QOpenGLFunctions* gl, const FrameBuffer& picture, bool threePlanesForAnyNonZero = false);
-  // Draws the textures uploaded last again.
-  void redraw(QOpenGLFunctions* gl);
   void destroy(QOpenGLFunctions* gl);
 
   static void checkGlError(QOpenGLFunctions* gl, const char* name);

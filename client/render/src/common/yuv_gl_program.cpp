@@ -152,11 +152,6 @@ void YuvGlProgram::drawPicture(QOpenGLFunctions* gl, const FrameBuffer& p, bool 
   bindAndDraw(gl);
 }
 
-void YuvGlProgram::redraw(QOpenGLFunctions* gl) {
-  if (!m_program || !m_uploaded) return;
-  bindAndDraw(gl);
-}
-
 void YuvGlProgram::destroy(QOpenGLFunctions* gl) {
   if (m_textures[0]) gl->glDeleteTextures(3, m_textures);
   for (auto& t : m_textures) t = 0;
