@@ -6,8 +6,13 @@
 // video alone for the card without. Prints MB/s of frame data and the ratio
 // to each anchor.
 //
-// The export and the anchor take turns `runs` times on each card; the
-// medians give the ratio (each turn's ratio is printed too).
+// The export and the anchor take turns `runs` times on each card. ffmpeg's
+// start-up (loading its libraries, probing the input, opening the output) is
+// left out of its time: each turn also runs the same command on the first
+// two seconds of the same MKV, and the anchor's steady time is the full run's
+// minus the short run's, scaled to the whole length; both raw times are
+// printed. The ratio is the median of the turns' ratios (each turn's is
+// printed too), not the ratio of the medians.
 //
 //   clipvane_export_bench [minutes] [bit/s] [folder] [runs] [cards]
 //   (defaults 30, 4000000, /dev/shm, 3, both; cards: both, audio or silent)
@@ -101,7 +106,9 @@ struct Measured {
   double mb = 0;        // frame data of channel 0
   double ours = -1;     // seconds of the tool's export
   double outMb = 0;     // MP4 written
-  double anchor = -1;   // seconds of ffmpeg on the same frames
+  double anchor = -1;   // seconds of ffmpeg on the same frames, start-up left out
+  double ratio = -1;    // median of the turns' ratios
+  double lowest = -1, highest = -1;
 };
 
 bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int runs, Measured* m) {
@@ -158,17 +165,25 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
   QFile::remove(v);
   QFile::remove(a);
   if (!muxed) return false;
+  // The first two seconds, for ffmpeg's start-up: the same command on them
+  // does the same probing and opening with almost none of the frames.
+  const double shortSeconds = 2.0;
+  const QString shortMkv = root + "/frames-" + tag + "-short.mkv";
+  if (runFfmpeg({"-v", "error", "-y", "-i", mkv, "-t", QString::number(shortSeconds), "-c", "copy", shortMkv}) <= 0)
+    return false;
   const QString ffOut = root + "/ff-" + tag + ".mp4";
   // The sound is encoded at the rate the export's writer gives 8 kHz mono
   // (32 kbit/s): at its own default rate ffmpeg's encoder works about four
   // times as hard on the same sound.
-  const QStringList anchorArgs =
-      audio ? QStringList{"-v", "error", "-y", "-i", mkv, "-c:v", "copy", "-c:a", "aac", "-b:a", "32k", ffOut}
-            : QStringList{"-v", "error", "-y", "-i", mkv, "-c", "copy", ffOut};
+  auto anchorArgs = [&](const QString& in) {
+    return audio ? QStringList{"-v", "error", "-y", "-i", in, "-c:v", "copy", "-c:a", "aac", "-b:a", "32k", ffOut}
+                 : QStringList{"-v", "error", "-y", "-i", in, "-c", "copy", ffOut};
+  };
+  const double total = seg.seconds;
 
   // The tool's export (one file per 30 minutes, as the default setting) and
   // the anchor take turns, `runs` times each; each side's median counts.
-  std::vector<double> ours, anchors;
+  std::vector<double> ours, anchors, ratios;
   for (int run = 0; run < runs; ++run) {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
@@ -192,19 +207,32 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
     for (const QFileInfo& fi : QDir(out).entryInfoList({"*.mp4"})) outBytes += fi.size();
     m->outMb = outBytes / 1e6;
     QFile::remove(ffOut);
-    const double childCpu0 = cpuOf(RUSAGE_CHILDREN);
-    const double anchor = runFfmpeg(anchorArgs);
-    const double anchorCpu = cpuOf(RUSAGE_CHILDREN) - childCpu0;
-    if (anchor <= 0) return false;
+    double childCpu0 = cpuOf(RUSAGE_CHILDREN);
+    const double full = runFfmpeg(anchorArgs(mkv));
+    const double fullCpu = cpuOf(RUSAGE_CHILDREN) - childCpu0;
+    QFile::remove(ffOut);
+    childCpu0 = cpuOf(RUSAGE_CHILDREN);
+    const double brief = runFfmpeg(anchorArgs(shortMkv));
+    const double briefCpu = cpuOf(RUSAGE_CHILDREN) - childCpu0;
+    if (full <= 0 || brief <= 0) return false;
+    // The steady time of the whole length: what the full run took beyond the
+    // short one, over the seconds of stream beyond the short one's.
+    const double anchor = std::max(1e-3, (full - brief) * total / (total - shortSeconds));
     anchors.push_back(anchor);
-    std::printf("  run %d: clipvane %.2f s (CPU %.2f s), ffmpeg %.2f s (CPU %.2f s): %.2fx\n", run + 1, ours.back(),
-                ourCpu, anchor, anchorCpu, anchor / ours.back());
+    ratios.push_back(anchor / ours.back());
+    std::printf("  run %d: clipvane %.2f s (CPU %.2f s); ffmpeg %.2f s (CPU %.2f s), on %.0f s of it %.2f s (CPU %.2f s), "
+                "steady %.2f s: %.2fx\n",
+                run + 1, ours.back(), ourCpu, full, fullCpu, shortSeconds, brief, briefCpu, anchor, ratios.back());
   }
   RecLibUninit();
   m->ours = median(ours);
   m->anchor = median(anchors);
+  m->ratio = median(ratios);
+  m->lowest = *std::min_element(ratios.begin(), ratios.end());
+  m->highest = *std::max_element(ratios.begin(), ratios.end());
   // Only this card's files stay while the next one is measured.
   QFile::remove(mkv);
+  QFile::remove(shortMkv);
   QDir(card).removeRecursively();
   QDir(out).removeRecursively();
   QFile::remove(ffOut);
@@ -234,26 +262,26 @@ int main(int argc, char** argv) {
   if (doAudio && !measureCard(tmp.path(), true, minutes, bitrate, runs, &withAudio)) return 1;
   if (doSilent && !measureCard(tmp.path(), false, minutes, bitrate, runs, &silent)) return 1;
 
-  std::printf("\n%-46s %8s %10s %8s   (medians of %d turns)\n", "", "seconds", "MB/s", "ratio", runs);
-  auto row = [](const char* what, double mb, double secs, double ratio) {
-    if (ratio > 0)
-      std::printf("%-46s %8.2f %10.1f %7.2fx\n", what, secs, mb / secs, ratio);
+  std::printf("\n%-52s %8s %10s %8s   (medians of %d turns; the ratio is the median of the turns' ratios)\n", "",
+              "seconds", "MB/s", "ratio", runs);
+  auto row = [](const char* what, double mb, double secs, const Measured* m) {
+    if (m)
+      std::printf("%-52s %8.2f %10.1f %7.2fx  (turns %.2f-%.2fx)\n", what, secs, mb / secs, m->ratio, m->lowest,
+                  m->highest);
     else
-      std::printf("%-46s %8.2f %10.1f %8s\n", what, secs, mb / secs, "anchor");
+      std::printf("%-52s %8.2f %10.1f %8s\n", what, secs, mb / secs, "anchor");
   };
   if (doAudio) {
     std::printf("card with audio (G.711 -> AAC)\n");
-    row("  clipvane export", withAudio.mb, withAudio.ours, withAudio.anchor / withAudio.ours);
-    row("  ffmpeg -c:v copy -c:a aac -b:a 32k (same frames, MKV)", withAudio.mb, withAudio.anchor, 0);
-    std::printf("goal: at least 1.0x of copy + AAC with audio (%s)\n",
-                withAudio.anchor / withAudio.ours >= 1.0 ? "met" : "NOT met");
+    row("  clipvane export", withAudio.mb, withAudio.ours, &withAudio);
+    row("  ffmpeg -c:v copy -c:a aac -b:a 32k (MKV, steady)", withAudio.mb, withAudio.anchor, nullptr);
+    std::printf("goal: at least 1.0x of copy + AAC with audio (%s)\n", withAudio.ratio >= 1.0 ? "met" : "NOT met");
   }
   if (doSilent) {
     std::printf("card without audio\n");
-    row("  clipvane export", silent.mb, silent.ours, silent.anchor / silent.ours);
-    row("  ffmpeg -c copy, video only (same frames, MKV)", silent.mb, silent.anchor, 0);
-    std::printf("goal: at least 1.0x of the video copy without audio (%s)\n",
-                silent.anchor / silent.ours >= 1.0 ? "met" : "NOT met");
+    row("  clipvane export", silent.mb, silent.ours, &silent);
+    row("  ffmpeg -c copy, video only (MKV, steady)", silent.mb, silent.anchor, nullptr);
+    std::printf("goal: at least 1.0x of the video copy without audio (%s)\n", silent.ratio >= 1.0 ? "met" : "NOT met");
   }
   return 0;
 }

@@ -20,7 +20,14 @@
 // device did not deliver (apart) and what the client dropped, by stage,
 // against 16 real-time `ffmpeg -threads 1` decodes of the very stream devsim
 // sends, the anchor's turns just before and just after each mode's (their
-// mean); prints the ratio.
+// mean); prints the ratio. The anchor is steady: each of its turns runs the
+// decodes for N seconds and for 2 seconds, and ffmpeg's cost is the CPU the
+// long run took beyond the short one over the seconds between them (its
+// start-up, the libraries, the probe and the first key frame, left out; both
+// runs are printed). The grid's window is cut by holding the device's
+// streams (devsim pause-stream) and letting the client drain at both edges,
+// so only frames that had time to arrive are counted, and lost ones are
+// frames the device sent that the client never drew.
 // OpenGL needs an X server: run under xvfb-run -a -s "-screen 0 1920x1080x24".
 #include <QApplication>
 #include <QElapsedTimer>
@@ -202,28 +209,6 @@ long long paneFrames(MainviewVideoWidget* grid, int mode, bool received) {
 
 long long drawnFrames(MainviewVideoWidget* grid, int mode) { return paneFrames(grid, mode, false); }
 
-// Pictures on their way inside the client at this moment, which a count taken
-// now finds neither lost nor drawn: those waiting in the decoders' input
-// queues, and the pictures the OpenGL panes hold and have not drawn yet (two
-// a pane at most; a Direct3D pane draws on the decoder's thread as it is
-// handed a picture).
-struct InFlight {
-  long long queued = 0, held = 0;
-};
-InFlight inFlight(MainviewVideoWidget* grid, int mode, const std::vector<ORV_DEV_INFO*>& chans) {
-  InFlight f;
-  for (ORV_DEV_INFO* ch : chans)
-    for (const LiveStreamSession& s : ch->stream)
-      if (s.iPlayPort > 0) f.queued += std::max(0, VP_GetQueuedFrames(s.iPlayPort, VP_STREAM_VIDEO));
-  if (mode == 1) return f;
-  for (int i = 0; i < 64; ++i) {
-    GridPane* p = grid->pane(i);
-    if (p == nullptr) continue;
-    if (auto* g = dynamic_cast<OpenglRender*>(p->widget())) f.held += g->picturesWaiting();
-  }
-  return f;
-}
-
 int renderingPanes(MainviewVideoWidget* grid) { return grid->getRenderingPaneCount(); }
 
 void playback(int mode, int seconds) {
@@ -333,9 +318,9 @@ double childCpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
 }
 
-// The anchor: `count` real-time single-threaded ffmpeg decodes of `mkv` at
-// once for `seconds`. Returns the CPU of one decode in % of a core, or -1.
-double ffmpegDecodes(const QString& mkv, int count, int seconds) {
+// `count` real-time single-threaded ffmpeg decodes of `mkv` at once for
+// `seconds`: the CPU of all in seconds (`wall` set to the turn's), or -1.
+double ffmpegDecodeRun(const QString& mkv, int count, double seconds, double* wall) {
   std::vector<std::unique_ptr<QProcess>> procs;
   const double cpu0 = childCpuSeconds();
   QElapsedTimer t;
@@ -348,13 +333,38 @@ double ffmpegDecodes(const QString& mkv, int count, int seconds) {
   }
   bool ok = true;
   for (auto& p : procs) {
-    if (!p->waitForFinished(seconds * 1000 + 60000) || p->exitCode() != 0) {
+    if (!p->waitForFinished(int(seconds * 1000) + 60000) || p->exitCode() != 0) {
       std::fprintf(stderr, "ffmpeg decode failed: %s\n", p->readAllStandardError().right(300).constData());
       ok = false;
     }
   }
-  const double wall = t.nsecsElapsed() / 1e9;
-  return ok ? 100.0 * (childCpuSeconds() - cpu0) / wall / count : -1;
+  *wall = t.nsecsElapsed() / 1e9;
+  return ok ? childCpuSeconds() - cpu0 : -1;
+}
+
+// The anchor's turn: the steady CPU of one decode in % of a core (the long
+// run's CPU beyond the short one's over the wall time between them), or -1.
+struct AnchorTurn {
+  double steady = -1, longPct = -1, shortPct = -1;  // the last two: CPU over wall, start-up in
+};
+AnchorTurn ffmpegDecodes(const QString& mkv, int count, int seconds) {
+  AnchorTurn a;
+  double longWall = 0, shortWall = 0;
+  const double longCpu = ffmpegDecodeRun(mkv, count, seconds, &longWall);
+  const double shortCpu = ffmpegDecodeRun(mkv, count, 2.0, &shortWall);
+  if (longCpu < 0 || shortCpu < 0 || longWall <= shortWall) return a;
+  a.longPct = 100.0 * longCpu / longWall / count;
+  a.shortPct = 100.0 * shortCpu / shortWall / count;
+  a.steady = 100.0 * std::max(0.0, longCpu - shortCpu) / (longWall - shortWall) / count;
+  return a;
+}
+
+// Holds (or lets go) every channel's streams at the device.
+void holdStreams(DevsimNvr& dev, int channels, bool hold) {
+  for (int c = 1; c <= channels; ++c)
+    for (int st = 0; st < 2; ++st)
+      dev.sim.control(std::string(hold ? "pause-stream" : "resume-stream") + " NVR1 " + std::to_string(c) + " " +
+                      std::to_string(st));
 }
 
 // 16 live 1080p25 channels of a devsim NVR that loops one encoding
@@ -396,14 +406,37 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     // The anchor's turn: the grid is stopped meanwhile, so the two do not share the machine.
     w.grid->stopAllPreview(QString(), 1);
     pump(500);
-    const double anchorBefore = ffmpegDecodes(mkv, kPanes, seconds);
+    const AnchorTurn anchorBefore = ffmpegDecodes(mkv, kPanes, seconds);
     for (ORV_DEV_INFO* ch : dev.chans) w.grid->startPreview(ch);
     const bool again = pumpUntil([&] { return renderingPanes(w.grid) == kPanes; }, 30000);
     pump(2000);
+    // Both edges of the window are drained: the device holds its streams,
+    // and the counts are read once the client has handed in and drawn all it
+    // got (nothing has changed for 400 ms). A frame sent inside the window
+    // then either reached the screen or was lost on the way.
+    auto drained = [&] {
+      long long last = -1;
+      QElapsedTimer quiet, limit;
+      quiet.start();
+      limit.start();
+      while (limit.elapsed() < 5000) {
+        pump(50);
+        const long long now = dev.sent() + paneFrames(w.grid, mode, true) + drawnFrames(w.grid, mode);
+        if (now != last) {
+          last = now;
+          quiet.restart();
+        } else if (quiet.elapsed() >= 400) {
+          return true;
+        }
+      }
+      return false;
+    };
+    holdStreams(dev, kPanes, true);
+    const bool drained0 = drained();
     const long long sent0 = dev.sent();
-    const InFlight flight0 = inFlight(w.grid, mode, dev.chans);
     const long long received0 = paneFrames(w.grid, mode, true);
     const long long drawn0 = drawnFrames(w.grid, mode);
+    holdStreams(dev, kPanes, false);
     const double cpu0 = cpuSeconds();
     const int64_t busy0 = guiBusyNs();
     QElapsedTimer t;
@@ -412,25 +445,24 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     const double wall = t.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpu0;
     const double guiMsPerTick = (guiBusyNs() - busy0) / 1e6 / (wall / 0.040);
+    holdStreams(dev, kPanes, true);
+    const bool drained1 = drained();
     const long long sent = dev.sent() - sent0;
-    const InFlight flight1 = inFlight(w.grid, mode, dev.chans);
     const long long received = paneFrames(w.grid, mode, true) - received0;
     const long long drawn = drawnFrames(w.grid, mode) - drawn0;
+    holdStreams(dev, kPanes, false);
     // What the device did not deliver is the device's, counted apart: due at
-    // 25 fps a stream over the wall time against what it sent. Each stream
-    // meets the window's two edges at its own phase, so a device on time
-    // sends up to one frame a stream more or less than the wall time asks
-    // for; only a shortfall beyond that is the device falling behind.
+    // 25 fps a stream over the wall time against what it sent. A held stream
+    // looks for its release every 100 ms, so a device on time may send up to
+    // three frames a stream fewer than the wall time asks for; only a
+    // shortfall beyond that is the device falling behind.
     const long long expected = static_cast<long long>(kPanes * kFps * wall);
     const long long deviceShort = std::max(0LL, expected - sent);
-    const bool deviceBehind = deviceShort > kPanes;
+    const bool deviceBehind = deviceShort > 3 * kPanes;
     // What the client lost: frames the device sent that no pane was handed
-    // (decode) and pictures a pane was handed and never drew (draw), the
-    // pictures still on their way at either edge taken out. What is left
-    // uncounted is a frame between the socket and a decoder's queue, or in
-    // the decoder, at an edge (at most a few a stream, either way).
-    const long long byDecode = std::max(0LL, sent - received - (flight1.queued - flight0.queued));
-    const long long byDraw = std::max(0LL, received - drawn - (flight1.held - flight0.held));
+    // (decode), and pictures a pane was handed and never drew (draw).
+    const long long byDecode = std::max(0LL, sent - received);
+    const long long byDraw = std::max(0LL, received - drawn);
     const long long lost = byDecode + byDraw;
     const char* limit = deviceBehind && deviceShort >= lost ? "device"
                         : lost == 0                         ? "none"
@@ -442,21 +474,24 @@ void live1080p(const std::vector<int>& modes, int seconds) {
     // grid's turn between them met it.
     w.grid->stopAllPreview(QString(), 1);
     pump(500);
-    const double anchorAfter = ffmpegDecodes(mkv, kPanes, seconds);
-    const double anchor = anchorBefore > 0 && anchorAfter > 0 ? (anchorBefore + anchorAfter) / 2 : -1;
+    const AnchorTurn anchorAfter = ffmpegDecodes(mkv, kPanes, seconds);
+    const double anchor =
+        anchorBefore.steady > 0 && anchorAfter.steady > 0 ? (anchorBefore.steady + anchorAfter.steady) / 2 : -1;
     const double dropped = sent > 0 ? 100.0 * lost / sent : 0.0;
     std::printf("mode %d %-22s 16 live 1080p25 panes%s: due %.1f fps, sent %.1f, decoded %.1f, drawn %.1f; the device "
                 "sent %lld of %lld due (short %lld%s); the client dropped %lld of %lld sent (%.2f%%): decode %lld, draw "
-                "%lld (in flight at the edges: %lld and %lld queued, %lld and %lld held); limit: %s; CPU %.1f%% of a "
-                "core per pane, GUI thread %.2f ms per 40 ms tick\n",
+                "%lld (%s); limit: %s; CPU %.1f%% of a core per pane, GUI thread %.2f ms per 40 ms tick\n",
                 mode, modeName(mode), all && again ? "" : " (not all showing)", expected / wall, sent / wall,
-                received / wall, drawn / wall, sent, expected, deviceShort,
-                deviceBehind ? ", behind" : ", within one frame a stream", lost, sent, dropped, byDecode, byDraw,
-                flight0.queued, flight1.queued, flight0.held, flight1.held, limit, perPane, guiMsPerTick);
+                received / wall, drawn / wall, sent, expected, deviceShort, deviceBehind ? ", behind" : ", on time",
+                lost, sent, dropped, byDecode, byDraw,
+                drained0 && drained1 ? "both edges drained" : "an edge did NOT drain in 5 s", limit, perPane,
+                guiMsPerTick);
     if (anchor > 0)
-      std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream %.1f%% of a core "
-                  "each (%.1f before, %.1f after); ratio %.2fx (goal <= 1.15x, 0 %% dropped: %s)\n",
-                  mode, modeName(mode), anchor, anchorBefore, anchorAfter, perPane / anchor,
+      std::printf("mode %d %-22s anchor: 16 ffmpeg -threads 1 real-time decodes of the same stream, steady %.1f%% of a "
+                  "core each (before %.1f, after %.1f; with start-up: %ds %.1f/%.1f, 2 s %.1f/%.1f); ratio %.2fx (goal "
+                  "<= 1.15x, 0 dropped: %s)\n",
+                  mode, modeName(mode), anchor, anchorBefore.steady, anchorAfter.steady, seconds, anchorBefore.longPct,
+                  anchorAfter.longPct, anchorBefore.shortPct, anchorAfter.shortPct, perPane / anchor,
                   deviceBehind                               ? "not measured, the device fell behind"
                   : perPane / anchor <= 1.15 && lost == 0 ? "met"
                                                             : "NOT met");

@@ -5,6 +5,11 @@
 // check every open runs (PRAGMA quick_check) on that database and on one
 // sixteen times as large, with the open's whole time beside it.
 //
+// The anchor: the same reads straight on SQLite (statements prepared once,
+// rows copied out, no checks, no decryption) on the same file in the same
+// run; the layer's load and the anchor's take turns, 15 times each, and the
+// ratio is of their medians.
+//
 // Usage: bench_ostradb_load [folder]   (default: /dev/shm when present, else $TMPDIR or /tmp)
 #include "ostradb/cms_db.h"
 
@@ -235,22 +240,32 @@ int main(int argc, char** argv) {
   std::vector<DbDevInfo> rows(kDevices);
   std::vector<DbChannelName> names(128);
   std::vector<double> open, layer, raw;
-  bool ok = true;
-  for (int run = 0; run < kRuns && ok; ++run) {
-    cms_db_uninit();
-    t0 = Clock::now();
-    ok = cms_db_init(path.c_str(), CMS_DB_MODE_CREATE) == CMS_DB_OK;
-    open.push_back(msSince(t0));
-    t0 = Clock::now();
-    ok = ok && loadThroughLayer(rows, names);
-    layer.push_back(msSince(t0));
-  }
   sqlite3* db = nullptr;
-  ok = ok && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  // The two loads take turns within each run, the one that goes first
+  // alternating, so both see the same machine and the same page cache.
   for (int run = 0; run < kRuns && ok; ++run) {
-    t0 = Clock::now();
-    ok = loadRaw(db, rows, names);
-    raw.push_back(msSince(t0));
+    auto layerLoad = [&] {
+      cms_db_uninit();
+      t0 = Clock::now();
+      ok = ok && cms_db_init(path.c_str(), CMS_DB_MODE_CREATE) == CMS_DB_OK;
+      open.push_back(msSince(t0));
+      t0 = Clock::now();
+      ok = ok && loadThroughLayer(rows, names);
+      layer.push_back(msSince(t0));
+    };
+    auto rawLoad = [&] {
+      t0 = Clock::now();
+      ok = ok && loadRaw(db, rows, names);
+      raw.push_back(msSince(t0));
+    };
+    if (run % 2) {
+      rawLoad();
+      layerLoad();
+    } else {
+      layerLoad();
+      rawLoad();
+    }
   }
   if (db) sqlite3_close_v2(db);
   cms_db_uninit();

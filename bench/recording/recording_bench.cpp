@@ -11,8 +11,13 @@
 //    of the live path recording adds directly): p50, p99, max;
 //  - the anchor: `ffmpeg -c:v copy -c:a aac -b:a 32k` (the rate the recording
 //    engine gives 8 kHz mono sound) of one channel's frames of the
-//    recording phase (from MKV), its CPU per second of stream, and what
-//    recording adds per stream as a ratio of it.
+//    recording phase (from MKV), its steady CPU per second of stream, and
+//    what recording adds per stream as a ratio of it. ffmpeg's start-up
+//    (libraries, probing, opening the output: tens of ms, as much as
+//    several seconds of the stream) is left out: the same command runs on
+//    the first two seconds of the same MKV too, and the steady cost is the
+//    full run's CPU minus the short run's over the seconds between them.
+//    Both runs' CPU are printed. Turns of the two commands, five each.
 //
 //   recording_bench [seconds per phase]     (default 10)
 #include <QCoreApplication>
@@ -329,29 +334,44 @@ int main(int argc, char **argv) {
               files, bytes / 1e6);
   // The anchor: ffmpeg writing the same stream (one channel's frames of the
   // recording phase, from an MKV file made here) to MP4 with the sound in
-  // AAC, its CPU per second of stream, right after the recording phase of
-  // the same run (three runs, the median).
+  // AAC, its steady CPU per second of stream, right after the recording
+  // phase of the same run (see the header).
   {
     const std::string mkv = tmp.path().toStdString() + "/anchor.mkv";
     const double streamSeconds = (g_capture.lastMs - g_capture.firstMs) / 1000.0;
     const bool muxed = streamSeconds > 1 &&
                        runForCpu({"ffmpeg", "-v", "error", "-y", "-fflags", "+genpts", "-framerate", "25", "-f", "h264",
                                   "-i", capV, "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", capA, "-c", "copy", mkv}) >= 0;
-    std::vector<double> cpu;
-    for (int i = 0; muxed && i < 3; ++i) {
-      const double c = runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-i", mkv, "-c:v", "copy", "-c:a",
-                                  "aac", "-b:a", "32k", tmp.path().toStdString() + "/anchor.mp4"});
-      if (c >= 0) cpu.push_back(c);
+    const double shortSeconds = 2.0;
+    const std::string shortMkv = tmp.path().toStdString() + "/anchor-short.mkv";
+    const bool cut = muxed && streamSeconds > 2 * shortSeconds &&
+                     runForCpu({"ffmpeg", "-v", "error", "-y", "-i", mkv, "-t", std::to_string(shortSeconds), "-c",
+                                "copy", shortMkv}) >= 0;
+    auto anchorRun = [&](const std::string &in) {
+      return runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-i", in, "-c:v", "copy", "-c:a", "aac", "-b:a",
+                        "32k", tmp.path().toStdString() + "/anchor.mp4"});
+    };
+    std::vector<double> full, brief;
+    for (int i = 0; cut && i < 5; ++i) {
+      const double f = anchorRun(mkv), b = anchorRun(shortMkv);
+      if (f >= 0 && b >= 0) {
+        full.push_back(f);
+        brief.push_back(b);
+      }
     }
-    std::sort(cpu.begin(), cpu.end());
-    if (cpu.empty()) {
+    std::sort(full.begin(), full.end());
+    std::sort(brief.begin(), brief.end());
+    if (full.empty()) {
       std::printf("ffmpeg anchor: could not be run\n");
     } else {
-      const double anchor = 100.0 * cpu[cpu.size() / 2] / streamSeconds;
+      const double fullCpu = full[full.size() / 2], briefCpu = brief[brief.size() / 2];
+      const double anchor = 100.0 * std::max(0.0, fullCpu - briefCpu) / (streamSeconds - shortSeconds);
       const double adds = rec.cpuPerStream - live.cpuPerStream;
-      std::printf("ffmpeg -c:v copy -c:a aac -b:a 32k of the same stream (%.1f s of it, from MKV): %.2f %% of a core per "
-                  "stream (median of %zu); recording adds %.2fx of it\n",
-                  streamSeconds, anchor, cpu.size(), anchor > 0 ? adds / anchor : 0.0);
+      std::printf("ffmpeg -threads 1 -c:v copy -c:a aac -b:a 32k of the same stream (from MKV), CPU medians of %zu turns: "
+                  "%.1f s of it %.3f s, the first %.0f s %.3f s (start-up)\n",
+                  full.size(), streamSeconds, fullCpu, shortSeconds, briefCpu);
+      std::printf("ffmpeg steady: %.2f %% of a core per stream; recording adds %.2fx of it (goal: <= 1.0x)\n", anchor,
+                  anchor > 0 ? adds / anchor : 0.0);
     }
   }
   DeviceHost::instance().setRecordEngine(nullptr);

@@ -15,12 +15,18 @@
 // pane keeps its thread from handing in on time count as dropped). The window's 40 ms timer calls update() on every pane as the video
 // grid does; the panes also ask the render scheduler for a repaint when a new
 // picture is ready. One second of warm-up (shader compilation) is not counted.
+//
+// The anchor is the Direct3D (software) mode of the same run: the same
+// pictures, panes and window, drawn by QPainter on each stream's thread. The
+// ratios are each mode's figure over it; the modes' order alternates between
+// runs (--repeat), the first run starting with the anchor.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -272,7 +278,11 @@ int main(int argc, char** argv) {
     }
     for (int rep = 0; rep < repeat; ++rep) {
       std::map<int, Result> results;
-      for (int mode : {1, 0, 2}) {
+      // The modes take turns: which one runs first alternates from run to
+      // run, so that neither gets the warmer or the quieter machine every time.
+      std::vector<int> order{1, 0, 2};
+      if (rep % 2) std::reverse(order.begin(), order.end());
+      for (int mode : order) {
         if (onlyMode >= 0 && mode != onlyMode && mode != 1) continue;
         results[mode] = run(app, mode, c.panes, seconds);
         if (mode != 1 && !printedGl && GlYuvConverter::instance().ready()) {
@@ -281,7 +291,8 @@ int main(int argc, char** argv) {
           printedGl = true;
         }
       }
-      std::printf("\n%d panes of %dx%d at 25 fps (run %d)\n", c.panes, c.w, c.h, rep + 1);
+      std::printf("\n%d panes of %dx%d at 25 fps (run %d, modes in the order %d %d %d)\n", c.panes, c.w, c.h, rep + 1,
+                  order[0], order[1], order[2]);
       std::printf("| mode | handed in | drawn | dropped | fps/pane | GUI thread ms per 40 ms tick | GUI ms per drawn frame | CPU ms per drawn frame | GUI vs D3D | CPU vs D3D |\n");
       std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
       const Result& ref = results[1];
