@@ -359,9 +359,10 @@ AnchorTurn ffmpegDecodes(const QString& mkv, int count, int seconds) {
   return a;
 }
 
-// Holds (or lets go) every channel's streams at the device.
+// Holds (or lets go) every channel's streams at the device (the channels as
+// the device counts them, from 0; one more does no harm).
 void holdStreams(DevsimNvr& dev, int channels, bool hold) {
-  for (int c = 1; c <= channels; ++c)
+  for (int c = 0; c <= channels; ++c)
     for (int st = 0; st < 2; ++st)
       dev.sim.control(std::string(hold ? "pause-stream" : "resume-stream") + " NVR1 " + std::to_string(c) + " " +
                       std::to_string(st));

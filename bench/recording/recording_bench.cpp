@@ -14,10 +14,11 @@
 //    recording phase (from MKV), its steady CPU per second of stream, and
 //    what recording adds per stream as a ratio of it. ffmpeg's start-up
 //    (libraries, probing, opening the output: tens of ms, as much as
-//    several seconds of the stream) is left out: the same command runs on
-//    the first two seconds of the same MKV too, and the steady cost is the
-//    full run's CPU minus the short run's over the seconds between them.
-//    Both runs' CPU are printed. Turns of the two commands, five each.
+//    several seconds of the stream) is left out: the long run reads the MKV
+//    ten times over (-stream_loop 9), the short one its first two seconds,
+//    and the steady cost is the long run's CPU minus the short run's over
+//    the seconds of stream between them. Both runs' CPU are printed. Turns
+//    of the two commands, five each, the medians.
 //
 //   recording_bench [seconds per phase]     (default 10)
 #include <QCoreApplication>
@@ -347,13 +348,14 @@ int main(int argc, char **argv) {
     const bool cut = muxed && streamSeconds > 2 * shortSeconds &&
                      runForCpu({"ffmpeg", "-v", "error", "-y", "-i", mkv, "-t", std::to_string(shortSeconds), "-c",
                                 "copy", shortMkv}) >= 0;
-    auto anchorRun = [&](const std::string &in) {
-      return runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-i", in, "-c:v", "copy", "-c:a", "aac", "-b:a",
-                        "32k", tmp.path().toStdString() + "/anchor.mp4"});
+    constexpr int kLoops = 10;
+    auto anchorRun = [&](const std::string &in, int loops) {
+      return runForCpu({"ffmpeg", "-v", "error", "-y", "-threads", "1", "-stream_loop", std::to_string(loops - 1), "-i",
+                        in, "-c:v", "copy", "-c:a", "aac", "-b:a", "32k", tmp.path().toStdString() + "/anchor.mp4"});
     };
     std::vector<double> full, brief;
     for (int i = 0; cut && i < 5; ++i) {
-      const double f = anchorRun(mkv), b = anchorRun(shortMkv);
+      const double f = anchorRun(mkv, kLoops), b = anchorRun(shortMkv, 1);
       if (f >= 0 && b >= 0) {
         full.push_back(f);
         brief.push_back(b);
@@ -365,11 +367,11 @@ int main(int argc, char **argv) {
       std::printf("ffmpeg anchor: could not be run\n");
     } else {
       const double fullCpu = full[full.size() / 2], briefCpu = brief[brief.size() / 2];
-      const double anchor = 100.0 * std::max(0.0, fullCpu - briefCpu) / (streamSeconds - shortSeconds);
+      const double anchor = 100.0 * std::max(0.0, fullCpu - briefCpu) / (kLoops * streamSeconds - shortSeconds);
       const double adds = rec.cpuPerStream - live.cpuPerStream;
       std::printf("ffmpeg -threads 1 -c:v copy -c:a aac -b:a 32k of the same stream (from MKV), CPU medians of %zu turns: "
-                  "%.1f s of it %.3f s, the first %.0f s %.3f s (start-up)\n",
-                  full.size(), streamSeconds, fullCpu, shortSeconds, briefCpu);
+                  "%d x %.1f s of it %.3f s, the first %.0f s %.3f s (start-up)\n",
+                  full.size(), kLoops, streamSeconds, fullCpu, shortSeconds, briefCpu);
       std::printf("ffmpeg steady: %.2f %% of a core per stream; recording adds %.2fx of it (goal: <= 1.0x)\n", anchor,
                   anchor > 0 ? adds / anchor : 0.0);
     }

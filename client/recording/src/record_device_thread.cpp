@@ -340,6 +340,9 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
   }
   buf->recycleFrames(keys, others);
   q->updateRecordDayIndex(dev);
+  // The next frames gather for a while: a pass per batch, not per frame (the
+  // writer's fragments hold a second of frames anyway).
+  buf->waitForBatch(times().batchMs);
   return 0;
 }
 
@@ -358,6 +361,7 @@ void RecordEngine::Private::stopDevice(ORV_DEV_INFO *dev, int stream, const std:
   if (job) {
     keep = job->device;
     if (RecordDevThread *t = job->thread.exchange(nullptr)) {
+      wakeFrameBuffer(dev);  // a thread letting frames gather stops now
       t->wait(ULONG_MAX);
       delete t;
     }

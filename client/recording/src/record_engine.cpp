@@ -441,6 +441,12 @@ RecordFrameBuffer *RecordEngine::Private::findFrameBuffer(const ORV_DEV_INFO *de
   return it == frameBuffers.end() ? nullptr : it->second;
 }
 
+void RecordEngine::Private::wakeFrameBuffer(const ORV_DEV_INFO *dev) {
+  QMutexLocker l(&frameBufferMutex);
+  auto it = frameBuffers.find(dev);
+  if (it != frameBuffers.end()) it->second->wake();
+}
+
 RecordFrameBuffer *RecordEngine::Private::addFrameBuffer(ORV_DEV_INFO *dev, int streamType) {
   auto *b = new RecordFrameBuffer(streamType, maxBuffer, devLabel(dev));
   QMutexLocker l(&frameBufferMutex);

@@ -111,6 +111,7 @@ struct RecordEngine::Private {
 
   // ---- frame buffers ----
   RecordFrameBuffer *findFrameBuffer(const ORV_DEV_INFO *dev);
+  void wakeFrameBuffer(const ORV_DEV_INFO *dev);  // ends its consumer's wait
   RecordFrameBuffer *addFrameBuffer(ORV_DEV_INFO *dev, int streamType);
   RecordFrameBuffer *detachFrameBuffer(const ORV_DEV_INFO *dev);
 

@@ -1,7 +1,9 @@
 #include "recording/record_frame_buffer.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -83,7 +85,7 @@ bool RecordFrameBuffer::input(int frameType, const void *data, int length, const
   f->info = *info;
   const bool wasEmpty = m_queue.empty();
   m_queue.push_back(f);
-  if (wasEmpty) m_frames.wakeAll();
+  wakeConsumer(wasEmpty);
   return true;
 }
 
@@ -107,7 +109,31 @@ void RecordFrameBuffer::inputGap(const OL_FRAME_INFO *info, int silentMs, QMutex
   m_lostCount = m_lostCount > 0 ? m_lostCount : 1;
   const bool wasEmpty = m_queue.empty();
   m_queue.push_back(f);
-  if (wasEmpty) m_frames.wakeAll();
+  wakeConsumer(wasEmpty);
+}
+
+void RecordFrameBuffer::wakeConsumer(bool wasEmpty) {
+  // A consumer waiting on an empty queue wakes for the first frame; one that
+  // lets a batch gather wakes only when the queue is half full.
+  if (m_batching ? static_cast<int>(m_queue.size()) == std::max(1, m_maxBuffer / 2) : wasEmpty) m_frames.wakeAll();
+}
+
+void RecordFrameBuffer::waitForBatch(int ms) {
+  if (ms <= 0) return;
+  QMutexLocker l(&m_mutex);
+  const QDeadlineTimer deadline(ms);
+  m_batching = true;
+  while (!m_closing && !m_woken && static_cast<int>(m_queue.size()) < std::max(1, m_maxBuffer / 2) &&
+         !deadline.hasExpired())
+    m_frames.wait(&m_mutex, deadline);
+  m_batching = false;
+  m_woken = false;
+}
+
+void RecordFrameBuffer::wake() {
+  QMutexLocker l(&m_mutex);
+  m_woken = true;
+  m_frames.wakeAll();
 }
 
 int RecordFrameBuffer::takeFrames(RecordFrameList &out, const char *logName) {
@@ -128,6 +154,10 @@ bool RecordFrameBuffer::waitForFrames(int stepMs, int maxMs, const char *logName
   QMutexLocker l(&m_mutex);
   if (!m_queue.empty()) return true;
   if (m_closing) return false;
+  if (m_woken) {
+    m_woken = false;
+    return false;
+  }
   const int before = m_emptyWaitMs;
   if (m_emptyWaitMs < maxMs) m_emptyWaitMs += stepMs;
   if (m_emptyWaitMs > maxMs) m_emptyWaitMs = maxMs;
@@ -137,6 +167,7 @@ bool RecordFrameBuffer::waitForFrames(int stepMs, int maxMs, const char *logName
     writeLog(3, "recordSchedule:%s, buffer is empty", logName ? logName : "");
   // The lock is released while waiting: the producer queues on.
   m_frames.wait(&m_mutex, static_cast<unsigned long>(m_emptyWaitMs));
+  m_woken = false;
   return !m_queue.empty();
 }
 

@@ -154,3 +154,38 @@ TEST(RecordFrameBuffer, WaitForFramesReleasesTheLockAndWakesOnAFrame) {
   EXPECT_EQ(b.emptyWaitMs(), 3);
   freeAll(batch);
 }
+
+// After a pass the consumer lets frames gather: the producer does not wake it
+// for each frame but once half of the queue's limit waits, and wake() and
+// close() end the wait at once. Each case's wait is far longer than the test.
+TEST(RecordFrameBuffer, WaitForBatchEndsAtHalfFullOrWhenWokenOrClosed) {
+  struct Case {
+    const char *name;
+    int frames;  // put while the consumer waits
+    bool wake, close;
+  };
+  for (const Case &c : {Case{"half full", 4, false, false}, Case{"woken", 1, true, false},
+                        Case{"closed", 1, false, true}}) {
+    SCOPED_TRACE(c.name);
+    RecordFrameBuffer b(0, 8);
+    std::atomic<bool> waiting{false}, returned{false};
+    std::atomic<int> queuedAtReturn{-1};
+    std::thread consumer([&] {
+      waiting = true;
+      b.waitForBatch(600000);
+      queuedAtReturn = b.queued();
+      returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return waiting.load(); }, 10000));
+    for (int i = 0; i < c.frames; ++i) ASSERT_TRUE(put(b, 0, i == 0, i));
+    if (c.wake) b.wake();
+    if (c.close) b.close();
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 30000)) << "queued " << b.queued();
+    consumer.join();
+    // Not woken by the first frame: the whole batch was there when it returned.
+    EXPECT_EQ(queuedAtReturn.load(), c.frames);
+    RecordFrameList batch;
+    b.takeFrames(batch, "cam-0");
+    freeAll(batch);
+  }
+}

@@ -118,6 +118,7 @@ class RecordEngine : public QObject, public RecordStreamSink {
     int failedPassPauseMs = 10;  // device thread: pause after a pass that could not write
     int emptyWaitStepMs = 10;    // device thread: wait per empty pass (grows to emptyWaitMaxMs)
     int emptyWaitMaxMs = 100;
+    int batchMs = 200;           // device thread: frames gather this long after a pass (a stop ends it)
   };
   using Clock = std::function<QDateTime()>;
   // Free bytes of the volume that holds a folder; false when it cannot be asked.

@@ -15,6 +15,10 @@
 //  - The consumer waits for frames with the buffer's lock released
 //    (waitForFrames): the producer, which also feeds the live decoders, is
 //    never held up by an idle consumer.
+//  - After a pass the consumer lets frames gather (waitForBatch) instead of
+//    waking for every frame: one pass a batch keeps the writer's per-pass
+//    work and the wake-ups off the live stream thread and the CPU. The
+//    producer wakes it early only when the queue is half full.
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -68,6 +72,13 @@ class RecordFrameBuffer {
   // the lock released meanwhile. The wait grows by stepMs per empty call up to
   // maxMs and starts again after frames were taken. True when frames wait.
   bool waitForFrames(int stepMs, int maxMs, const char *logName);
+  // Lets frames gather for up to ms (none when ms <= 0), with the lock
+  // released: returns early when half of maxBuffer is queued, the buffer
+  // closes, or wake() is called. The producer does not wake it for every frame.
+  void waitForBatch(int ms);
+  // Ends the consumer's current (or next) wait at once: its thread is being
+  // stopped.
+  void wake();
   // Gives a batch back: the key-frame records and the others, each list in
   // batch order. Both lists are empty afterwards.
   void recycleFrames(RecordFrameList &keyFrames, RecordFrameList &otherFrames);
@@ -89,6 +100,7 @@ class RecordFrameBuffer {
 
  private:
   RecordFrame *takeRecord(bool key);
+  void wakeConsumer(bool wasEmpty);  // the lock held
 
   mutable QMutex m_mutex;
   QWaitCondition m_frames;
@@ -96,6 +108,8 @@ class RecordFrameBuffer {
   RecordFrameList m_keyPool;
   RecordFrameList m_otherPool;
   bool m_closing = false;
+  bool m_batching = false;  // the consumer is in waitForBatch
+  bool m_woken = false;     // wake() was called and no wait has ended on it yet
   int m_streamType = 0;
   const int m_maxBuffer;
   const std::string m_name;
