@@ -168,7 +168,8 @@ TEST_F(GlFixture, TheFrameIsOnePixelOnTheEdgesOfThePane) {
 // Pictures whose images are made on the decoder thread (mode 0 for a
 // picture shown no larger than it is kept, mode 2 always): one that comes
 // before the one ready was painted waits behind it and gets a paint of its
-// own; a third in that time takes the second's place.
+// own, up to three behind it (a decoder held up hands in a burst); beyond
+// that the oldest waiting one gives way.
 TEST_F(GlFixture, APictureThatComesBeforeThePaintWaitsForTheNext) {
   rt::TestPicture red(256, 192, false, rt::kRed, rt::kRed), blue(256, 192, false, rt::kBlue, rt::kBlue),
       green(256, 192, false, rt::kGreen, rt::kGreen);
@@ -200,16 +201,21 @@ TEST_F(GlFixture, APictureThatComesBeforeThePaintWaitsForTheNext) {
     EXPECT_EQ(0, pane->picturesWaiting());
     EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48)));
 
-    pane->DisplayYuvBuffer(red.frame(), 1);
-    pane->DisplayYuvBuffer(green.frame(), 1);
-    pane->DisplayYuvBuffer(blue.frame(), 1);
-    EXPECT_EQ(2, pane->picturesWaiting()) << "the first and the last";
-    paintNow();
-    paintNow();
-    paintNow();
-    EXPECT_EQ(drawn + 4, pane->framesDrawn);
-    EXPECT_EQ(0, pane->picturesWaiting());
-    EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48)));
+    // Bursts handed in before a paint: each picture gets its paint, up to
+    // four; of five the second gives way (the first and the last three).
+    int64_t expected = drawn + 2;
+    for (int burst : {3, 4, 5}) {
+      SCOPED_TRACE(burst);
+      rt::TestPicture* order[] = {&red, &green, &red, &green, &blue};
+      for (int i = 5 - burst; i < 5; ++i) pane->DisplayYuvBuffer(order[i]->frame(), 1);
+      const int kept = std::min(burst, 4);
+      EXPECT_EQ(kept, pane->picturesWaiting());
+      for (int i = 0; i < burst + 1; ++i) paintNow();
+      expected += kept;
+      EXPECT_EQ(expected, pane->framesDrawn);
+      EXPECT_EQ(0, pane->picturesWaiting());
+      EXPECT_TRUE(rt::isBlueish(pane->grabFramebuffer().pixel(64, 48)));
+    }
   }
 }
 

@@ -83,19 +83,20 @@ void OpenglRender::storeReady(const FrameBufferPtr& picture, const QImage& image
   QMutexLocker lock(&m_readyMutex);
   if (!picture) {
     m_ready = ReadyImage();
-    m_next = ReadyImage();
+    m_waiting.clear();
     return;
   }
   // A picture that comes before the one ready was painted waits behind it
-  // (two pictures of a stream can come a few milliseconds apart, closer than
-  // the repaint passes): each is painted in its own pass. A third one in that
-  // time takes the place of the second.
+  // (a decoder that was kept from running hands in a few pictures a few
+  // milliseconds apart, closer than the repaint passes): each is painted in
+  // its own pass. Beyond kMaxWaiting the oldest waiting one gives way.
   if (m_ready.source && !m_ready.drawn && m_ready.shader == shader && !m_ready.image.isNull()) {
-    m_next = ReadyImage{picture, image, shader, false};
+    m_waiting.push_back(ReadyImage{picture, image, shader, false});
+    if (m_waiting.size() > kMaxWaiting) m_waiting.pop_front();
   } else {
-    // A picture waiting behind the one it replaces is older than this one.
+    // Pictures waiting behind the one it replaces are older than this one.
     m_ready = ReadyImage{picture, image, shader, false};
-    m_next = ReadyImage();
+    m_waiting.clear();
   }
 }
 
@@ -103,7 +104,7 @@ int OpenglRender::picturesWaiting() {
   int waiting = 0;
   {
     QMutexLocker lock(&m_readyMutex);
-    if (m_ready.source && !m_ready.drawn) waiting += m_next.source ? 2 : 1;
+    if (m_ready.source && !m_ready.drawn) waiting += 1 + static_cast<int>(m_waiting.size());
   }
   return waiting > 0 ? waiting : frameSlot.hasNew() ? 1 : 0;
 }
@@ -362,9 +363,9 @@ void OpenglRender::drawFrame(QPainter& painter, const FrameBufferPtr& held) {
     QMutexLocker lock(&m_readyMutex);
     if (m_ready.source == held) {
       m_ready.drawn = true;
-      if (m_next.source) {
-        m_ready = std::move(m_next);
-        m_next = ReadyImage();
+      if (!m_waiting.empty()) {
+        m_ready = std::move(m_waiting.front());
+        m_waiting.pop_front();
         another = true;
       }
     }

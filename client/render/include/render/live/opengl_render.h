@@ -37,6 +37,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 
 #include "core/frame_buffer.h"
 #include "render/frame_slot.h"
@@ -172,7 +173,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   bool m_lastWasImage = false;
   bool m_havePicture = false;
   // The images made off the GUI thread: the oldest picture not painted yet
-  // (or the last painted), and one that came before it was painted.
+  // (or the last painted), and up to kMaxWaiting that came before it was
+  // painted, oldest first.
   struct ReadyImage {
     FrameBufferPtr source;
     QImage image;
@@ -180,7 +182,9 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
     bool drawn = false;
   };
   QMutex m_readyMutex;
-  ReadyImage m_ready, m_next;
+  static constexpr size_t kMaxWaiting = 3;
+  ReadyImage m_ready;
+  std::deque<ReadyImage> m_waiting;
   // Placement inputs as last seen on the GUI thread, for the decoder threads.
   std::atomic<int> m_placeMode{3};
   std::atomic<float> m_placeZoom{1.0f};
