@@ -184,7 +184,9 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
   // The tool's export (one file per 30 minutes, as the default setting) and
   // the anchor take turns, `runs` times each; each side's median counts.
   std::vector<double> ours, anchors, ratios;
-  for (int run = 0; run < runs; ++run) {
+  // Turn 0 warms both up (the first ffmpeg of a run is slower than the
+  // others, its output's pages new) and is printed but not counted.
+  for (int run = 0; run <= runs; ++run) {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     ClipvaneThreadWorkFunc worker;
@@ -220,9 +222,17 @@ bool measureCard(const QString& root, bool audio, int minutes, int bitrate, int 
     const double anchor = std::max(1e-3, (full - brief) * total / (total - shortSeconds));
     anchors.push_back(anchor);
     ratios.push_back(anchor / ours.back());
+    if (run == 0) {
+      std::printf("  warm-up: clipvane %.2f s, ffmpeg %.2f s, on %.0f s of it %.2f s (not counted)\n", ours.back(), full,
+                  shortSeconds, brief);
+      ours.clear();
+      anchors.clear();
+      ratios.clear();
+      continue;
+    }
     std::printf("  run %d: clipvane %.2f s (CPU %.2f s); ffmpeg %.2f s (CPU %.2f s), on %.0f s of it %.2f s (CPU %.2f s), "
                 "steady %.2f s: %.2fx\n",
-                run + 1, ours.back(), ourCpu, full, fullCpu, shortSeconds, brief, briefCpu, anchor, ratios.back());
+                run, ours.back(), ourCpu, full, fullCpu, shortSeconds, brief, briefCpu, anchor, ratios.back());
   }
   RecLibUninit();
   m->ours = median(ours);
