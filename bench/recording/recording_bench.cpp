@@ -18,11 +18,15 @@
 //    ten times over (-stream_loop 9), the short one its first two seconds,
 //    and the steady cost is the long run's CPU minus the short run's over
 //    the seconds of stream between them. Both runs' CPU are printed. Turns
-//    of the two commands, five each, the medians.
+//    of the two commands, five each, the medians. For comparison (not the
+//    goal's anchor) the same command runs as 16 copies at once in real time
+//    (-re), as the engine meets its frames, start-up left out the same way.
+//  - of what recording adds, the part of the engine's writer threads.
 //
 //   recording_bench [seconds per phase]     (default 10)
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
 
@@ -158,6 +162,34 @@ double runForCpu(const std::vector<std::string> &args) {
   return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs `count` copies of a command at once; their CPU seconds together and
+// the wall time, or -1 when one failed.
+double runManyForCpu(const std::vector<std::string> &args, int count, double *wall) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = Clock::now();
+  std::vector<pid_t> pids;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid > 0) pids.push_back(pid);
+  }
+  double cpu = 0;
+  bool ok = int(pids.size()) == count;
+  for (pid_t pid : pids) {
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    cpu += ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  }
+  *wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  return ok ? cpu : -1;
+}
+
 class Store : public RecordSchemeStore {
  public:
   int getRecordScheme(const QString &name, RecordScheme *out) override {
@@ -185,20 +217,36 @@ double cpuSeconds() {
 
 void pump(double seconds) { bench::runEventLoopFor(int(seconds * 1000)); }
 
+// CPU seconds of this process's threads named `name` (user + system).
+double threadCpuSeconds(const char *name) {
+  double total = 0;
+  const long tick = sysconf(_SC_CLK_TCK);
+  for (const QString &t : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm("/proc/self/task/" + t + "/comm"), stat("/proc/self/task/" + t + "/stat");
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name || !stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() > 12) total += (f[11].toDouble() + f[12].toDouble()) / double(tick);
+  }
+  return total;
+}
+
 struct Phase {
   double cpuPerStream = 0;  // % of one core
+  double writerPerStream = 0;  // of it, the engine's device (writer) threads
   std::vector<double> delay, sink;
 };
 
 Phase measure(double seconds) {
   g_delay.start();
   g_sink.start();
-  const double c0 = cpuSeconds();
+  const double c0 = cpuSeconds(), w0 = threadCpuSeconds("RecordDevThread");
   const auto t0 = Clock::now();
   pump(seconds);
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   Phase p;
   p.cpuPerStream = 100.0 * (cpuSeconds() - c0) / wall / kStreams;
+  p.writerPerStream = 100.0 * (threadCpuSeconds("RecordDevThread") - w0) / wall / kStreams;
   p.delay = g_delay.stop();
   p.sink = g_sink.stop();
   return p;
@@ -327,8 +375,9 @@ int main(int argc, char **argv) {
     std::printf("%-22s %14.2f %10.1f ms %10.1f ms %10.1f ms %10zu\n", p == &live ? "live only" : "live + recording",
                 p->cpuPerStream, pct(p->delay, 0.5), pct(p->delay, 0.99), p->delay.empty() ? 0 : p->delay.back(),
                 p->delay.size());
-  std::printf("recording adds per stream: %.2f %% of a core; live delay p99 difference: %+.1f ms (goal: <= 5 ms)\n",
-              rec.cpuPerStream - live.cpuPerStream, pct(rec.delay, 0.99) - pct(live.delay, 0.99));
+  std::printf("recording adds per stream: %.2f %% of a core (the writer threads %.2f %%, the rest on the live side); live "
+              "delay p99 difference: %+.1f ms (goal: <= 5 ms)\n",
+              rec.cpuPerStream - live.cpuPerStream, rec.writerPerStream, pct(rec.delay, 0.99) - pct(live.delay, 0.99));
   std::printf("record sink inside the live callback: p50 %.1f us, p99 %.1f us, max %.1f us over %zu frames\n",
               pct(rec.sink, 0.5), pct(rec.sink, 0.99), rec.sink.empty() ? 0 : rec.sink.back(), rec.sink.size());
   std::printf("recording %s: %d files, %.1f MB written\n", recording ? "ran on all 16" : "did NOT start on all 16",
@@ -374,6 +423,23 @@ int main(int argc, char **argv) {
                   full.size(), kLoops, streamSeconds, fullCpu, shortSeconds, briefCpu);
       std::printf("ffmpeg steady: %.2f %% of a core per stream; recording adds %.2fx of it (goal: <= 1.0x)\n", anchor,
                   anchor > 0 ? adds / anchor : 0.0);
+      // For comparison, not the goal's anchor: 16 copies at once in real
+      // time (-re), as the engine meets its frames (a few at a time, with
+      // other streams' work between), start-up left out the same way.
+      auto realTime = [&](double secs, double *wall) {
+        return runManyForCpu({"ffmpeg", "-v", "error", "-nostdin", "-threads", "1", "-re", "-stream_loop", "-1", "-i",
+                              mkv, "-t", std::to_string(secs), "-c:v", "copy", "-c:a", "aac", "-b:a", "32k", "-f", "mp4",
+                              "-y", "/dev/null"},
+                             kStreams, wall);
+      };
+      double longWall = 0, shortWall = 0;
+      const double longCpu = realTime(seconds, &longWall), shortCpu = realTime(shortSeconds, &shortWall);
+      if (longCpu >= 0 && shortCpu >= 0 && longWall > shortWall) {
+        const double rt = 100.0 * std::max(0.0, longCpu - shortCpu) / (longWall - shortWall) / kStreams;
+        std::printf("for comparison, 16 of the same ffmpeg at once in real time (-re), steady: %.2f %% of a core per "
+                    "stream; recording adds %.2fx of it\n",
+                    rt, rt > 0 ? adds / rt : 0.0);
+      }
     }
   }
   DeviceHost::instance().setRecordEngine(nullptr);
