@@ -99,16 +99,6 @@ void TimeLine::Clear() {
 }
 
 void TimeLine::SetPlayPosColor(QRgb color) { m_playPosColor = color; }
-void TimeLine::SetBackgroundColor(QRgb color) { m_backgroundColor = color; }
-
-ArchiveRecordPtr TimeLine::GetFirstRecord() const { return m_records.empty() ? nullptr : m_records.front(); }
-ArchiveRecordPtr TimeLine::GetLastRecord() const { return m_records.empty() ? nullptr : m_records.back(); }
-ArchiveRecordPtr TimeLine::GetNextRecord(int index) const {
-  return index + 1 >= 0 && index + 1 < int(m_records.size()) ? m_records[size_t(index + 1)] : nullptr;
-}
-ArchiveRecordPtr TimeLine::GetPrevRecord(int index) const {
-  return index - 1 >= 0 && index - 1 < int(m_records.size()) ? m_records[size_t(index - 1)] : nullptr;
-}
 
 bool TimeLine::OnScreen(double xa, double xb) const {
   return (xa >= 0 && xa < m_width) || (xb > 0 && xb <= m_width) || (xa <= 0 && xb >= m_width);

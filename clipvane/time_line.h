@@ -31,12 +31,6 @@ class TimeLine : public QWidget {
   void SetClip(bool isClip);
   void Clear();
   void SetPlayPosColor(QRgb color);
-  void SetBackgroundColor(QRgb color);
-  int GetPlayTime() const { return m_playTime; }
-  ArchiveRecordPtr GetFirstRecord() const;
-  ArchiveRecordPtr GetLastRecord() const;
-  ArchiveRecordPtr GetNextRecord(int index) const;
-  ArchiveRecordPtr GetPrevRecord(int index) const;
 
   // Geometry, public for tests.
   int DayStartTime() const;
@@ -69,6 +63,7 @@ class TimeLine : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  friend struct TimeLineTestAccess;
   bool OnScreen(double xa, double xb) const;
   void ClampToPlayLine();
   void DrawRecords(QPainter& p);

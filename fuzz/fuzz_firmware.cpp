@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (h) {
     for (int tag = 0; tag < 16; ++tag) {
       (void)get_va_text_by_tag(h, tag);
-      (void)get_va_int_by_tag(h, tag);
     }
     for (int type = 0; type < 8; ++type) {
       uint64_t id = 0;

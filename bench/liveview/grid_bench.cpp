@@ -107,7 +107,8 @@ struct Window {
     page.resize(1600, 900);
     grid = new MainviewVideoWidget(&page, s, mode == 1);
     grid->setGeometry(0, 0, 1600, 900);
-    grid->createPanes();  // the grid makes a pane when first asked for: here all 64 up front
+    // The grid makes a pane when first asked for: here all 64 up front.
+    for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) grid->pane(i);
     page.show();
     pumpUntil([&] { return page.isVisible(); }, 2000);
     pump(200);

@@ -9,6 +9,12 @@
 
 #include "time_line.h"
 
+// The play time the line is drawn at, and the recordings it shows.
+struct TimeLineTestAccess {
+  static int playTime(const TimeLine& tl) { return tl.m_playTime; }
+  static const std::vector<ArchiveRecordPtr>& records(const TimeLine& tl) { return tl.m_records; }
+};
+
 namespace {
 
 const QDate kDay(2026, 3, 9);
@@ -96,7 +102,7 @@ TEST_F(TimeLineTest, WheelZoomsAroundTheMouseWithinOneTo240) {
 
 TEST_F(TimeLineTest, ClicksSeekInsideRecordsOnly) {
   tl.SetRecords({rec(at(8, 0, 0), at(9, 0, 0)), rec(at(10, 0, 0), at(11, 30, 0))});
-  EXPECT_EQ(tl.GetPlayTime(), at(8, 0, 0));
+  EXPECT_EQ(TimeLineTestAccess::playTime(tl), at(8, 0, 0));
   QSignalSpy spy(&tl, &TimeLine::recordSelected);
   const double x = tl.TimeToX(at(8, 30, 0));
   press(Qt::LeftButton, x);
@@ -125,7 +131,7 @@ TEST_F(TimeLineTest, PanReleasedInAGapSeeksToTheNextRecording) {
   release(Qt::LeftButton, 300 - shift);
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).value<long>(), at(10, 0, 0));
-  EXPECT_EQ(tl.GetPlayTime(), at(10, 0, 0));
+  EXPECT_EQ(TimeLineTestAccess::playTime(tl), at(10, 0, 0));
 }
 
 TEST_F(TimeLineTest, ClipRangeAndGrips) {
@@ -168,9 +174,9 @@ TEST_F(TimeLineTest, ClearEmptiesAndUnzoomsButKeepsClipMode) {
   tl.SetClip(true);
   wheel(200, 120);
   tl.Clear();
-  EXPECT_EQ(tl.GetPlayTime(), 0);
+  EXPECT_EQ(TimeLineTestAccess::playTime(tl), 0);
   EXPECT_FLOAT_EQ(tl.zoom(), 1.0f);
   EXPECT_EQ(tl.offset(), 0);
   EXPECT_TRUE(tl.isClip());
-  EXPECT_FALSE(tl.GetFirstRecord());
+  EXPECT_TRUE(TimeLineTestAccess::records(tl).empty());
 }

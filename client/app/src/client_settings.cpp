@@ -232,13 +232,8 @@ QString ClientConfig::getDefaultGroupName() {
 // ---- DataAcquision -------------------------------------------------------------
 // The start report and the login mark write AppStartTime, LocalLogin,
 // Version and UserName in the background, all in one rewrite
-// (DataAcquisionCtrl, setValuesInBackground); the getters read them back, as
-// the watchdog reads them with its own reader.
-
-QDateTime ClientConfig::getAppStartTime() {
-  const QString text = textValue(QStringLiteral("DataAcquision/AppStartTime"));
-  return QDateTime::fromString(text, QString::fromLatin1(kDateTimePattern));
-}
+// (DataAcquisionCtrl, setValuesInBackground); the watchdog reads them with
+// its own reader.
 
 QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
 
@@ -250,11 +245,8 @@ void ClientConfig::setAppAliveTime() {
   setValuesInBackground({{QStringLiteral("DataAcquision/AppAliveTime"), iniTimeText(QDateTime::currentDateTime())}});
 }
 
-QString ClientConfig::getVersion() { return textValue(QStringLiteral("DataAcquision/Version")); }
-
 bool ClientConfig::setVersion(const QString& version) { return setValue(QStringLiteral("DataAcquision/Version"), version); }
 
-int ClientConfig::getLocalLogin() { return value(QStringLiteral("DataAcquision/LocalLogin"), -1).toInt(); }
 
 
 

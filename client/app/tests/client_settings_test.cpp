@@ -29,6 +29,13 @@ class ClientSettingsTest : public ::testing::Test {
   }
   QString ini() const { return dir.qpath() + "/kalmora.ini"; }
   QString raw() const { return QString::fromUtf8(readFileBytes(ini())); }
+  // The start report's keys, as the watchdog reads them back.
+  int localLogin() { return cfg->value("DataAcquision/LocalLogin", -1).toInt(); }
+  QString version() { return cfg->textValue("DataAcquision/Version"); }
+  QDateTime appStartTime() {
+    return QDateTime::fromString(cfg->textValue("DataAcquision/AppStartTime"),
+                                 QString::fromLatin1(ClientConfig::kDateTimePattern));
+  }
 
   TempDir dir;
   ClientConfig* cfg = nullptr;
@@ -36,7 +43,7 @@ class ClientSettingsTest : public ::testing::Test {
 
 TEST_F(ClientSettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(cfg->getUpdateIntervalTime(), 40);
-  EXPECT_EQ(cfg->getLocalLogin(), -1);
+  EXPECT_EQ(localLogin(), -1);
   EXPECT_EQ(cfg->getRecordAppCrash(), 1);
   EXPECT_EQ(cfg->getTestMode(), 0);
   EXPECT_EQ(cfg->getLogLevel(), 0);
@@ -45,9 +52,9 @@ TEST_F(ClientSettingsTest, MissingFileGivesTheDefaults) {
   EXPECT_FALSE(cfg->isFacMode());
   EXPECT_FALSE(cfg->isInstall());
   EXPECT_TRUE(cfg->getAppTitle().isEmpty());
-  EXPECT_TRUE(cfg->getVersion().isEmpty());
+  EXPECT_TRUE(version().isEmpty());
   EXPECT_EQ(cfg->getDefaultGroupName(), "Default");
-  EXPECT_FALSE(cfg->getAppStartTime().isValid());
+  EXPECT_FALSE(appStartTime().isValid());
   EXPECT_FALSE(QFile::exists(ini())) << "reading created the file";
 }
 
@@ -66,8 +73,8 @@ TEST_F(ClientSettingsTest, KeysSetInTheBackgroundAreReadBackAtOnceAndWrittenInTh
     ASSERT_TRUE(held.lock());
     cfg->setValuesInBackground({{"DataAcquision/LocalLogin", -1}, {"DataAcquision/Version", "2.0.1"}});
     cfg->setValuesInBackground({{"DataAcquision/RecordAppCrash", 0}});
-    EXPECT_EQ(cfg->getLocalLogin(), -1);
-    EXPECT_EQ(cfg->getVersion(), "2.0.1");
+    EXPECT_EQ(localLogin(), -1);
+    EXPECT_EQ(version(), "2.0.1");
     EXPECT_EQ(cfg->getRecordAppCrash(), 0);
     EXPECT_EQ(cfg->getUpdateIntervalTime(), 25) << "the keys not being written are read from the file";
     EXPECT_FALSE(raw().contains("DataAcquision")) << "written past the ini's lock";
@@ -78,7 +85,7 @@ TEST_F(ClientSettingsTest, KeysSetInTheBackgroundAreReadBackAtOnceAndWrittenInTh
         << "reported before the value could be written";
   }
   EXPECT_TRUE(setMeanwhile.get()) << "a key set meanwhile is written after the background keys";
-  EXPECT_EQ(cfg->getLocalLogin(), 1);
+  EXPECT_EQ(localLogin(), 1);
   cfg->waitForBackgroundWrites();
   const QString text = raw();
   EXPECT_TRUE(text.contains("LocalLogin=1")) << qPrintable(text);
@@ -108,7 +115,7 @@ TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
       {"IgnoreVersion", [&] { cfg->setIgnoreVersion(10203); }, "UI_CONFIG", "IgnoreVersion=10203",
        [&] { return cfg->getIgnoreVersion() == 10203; }},
       {"Version", [&] { cfg->setVersion("1.2.3"); }, "DataAcquision", "Version=1.2.3",
-       [&] { return cfg->getVersion() == "1.2.3"; }},
+       [&] { return version() == "1.2.3"; }},
       {"RecordAppCrash", [&] { cfg->setRecordAppCrash(0); }, "DataAcquision", "RecordAppCrash=0",
        [&] { return cfg->getRecordAppCrash() == 0; }},
       {"DistinctId", [&] { cfg->setDistinctId("d-42"); }, "DataAcquision", "DistinctId=d-42",
@@ -134,7 +141,7 @@ TEST_F(ClientSettingsTest, StartTimeIsWrittenInTheWatchdogsPattern) {
   cfg->setValuesInBackground({{QStringLiteral("DataAcquision/AppStartTime"), ClientConfig::iniTimeText(t)}});
   cfg->waitForBackgroundWrites();
   EXPECT_TRUE(raw().contains("AppStartTime=2024-05-17 14:30:45\n")) << raw().toStdString();
-  EXPECT_EQ(cfg->getAppStartTime(), t);
+  EXPECT_EQ(appStartTime(), t);
 
   cfg->setAppAliveTime();
   cfg->waitForBackgroundWrites();
@@ -148,7 +155,7 @@ TEST_F(ClientSettingsTest, ValuesThatDoNotConvertGiveZeroOrInvalid) {
   EXPECT_EQ(cfg->getUpdateIntervalTime(), 0);
   EXPECT_FALSE(cfg->isFacMode());
   EXPECT_EQ(cfg->getLogLevel(), 3);
-  EXPECT_FALSE(cfg->getAppStartTime().isValid());
+  EXPECT_FALSE(appStartTime().isValid());
 }
 
 TEST_F(ClientSettingsTest, DefaultGroupNameComesBackAsWritten) {

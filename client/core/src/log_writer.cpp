@@ -204,8 +204,6 @@ std::string maskLogSecrets(const std::string& text) {
   return buf;
 }
 
-uint32_t logLevelMask() { return g_mask.load(std::memory_order_relaxed); }
-
 int setLogLevel(int level) {
   uint32_t mask = 0;
   if (level >= 0) {

@@ -185,10 +185,6 @@ char* CMemoryCtrl::reallocMem(char* p, int len) {
   return q;
 }
 
-int64_t CMemoryCtrl::totalMemSize() const {
-  QMutexLocker lock(&m_mutex);
-  return m_totalMemSize;
-}
 int64_t CMemoryCtrl::bytesHeld() const {
   QMutexLocker lock(&m_mutex);
   return m_bytesHeld;

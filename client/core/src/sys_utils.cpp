@@ -33,7 +33,6 @@ const char kAutostartName[] = "Kalmora";
 QMutex g_hooks;
 std::function<void(const QString&)> g_failureHandler;
 std::function<int(const QString&)> g_folderOpener;
-pid_t g_watchdogPid = 0;
 
 void showFailure(const QString& text) {
   std::function<void(const QString&)> h;
@@ -129,41 +128,6 @@ void readAutoStart() {
   autoStartEnabled = !exe.empty();
 }
 
-QString watchdogPath() { return appDir() + QStringLiteral("/kalwatch"); }
-
-void startWatchdog() {
-  const std::string exe = watchdogPath().toStdString();
-  const std::string self = os::executablePath();
-  const std::string selfName = self.substr(self.rfind('/') + 1);
-  if (self.empty()) return;
-  os::SpawnOptions opt;
-  opt.workingDir = appDir().toStdString();
-  const os::SpawnResult r = os::spawnDetached(exe, {selfName, "--pid", std::to_string(::getpid())}, opt);
-  if (r.pid > 0) g_watchdogPid = r.pid;
-}
-
-void killWatchdog() {
-  const std::string exe = watchdogPath().toStdString();
-  pid_t pid = 0;
-  if (g_watchdogPid > 0 && os::processExePath(g_watchdogPid) == exe) pid = g_watchdogPid;
-  // Else the watchdog of our data root, never any process running that file:
-  // another data root's client has its own.
-  if (pid == 0) {
-    const pid_t holder = os::InstanceLock(os::dataRootLockName("Kalwatch", os::dataRoot())).holderPid();
-    if (holder > 1 && os::processExePath(holder) == exe) pid = holder;
-  }
-  enableShutdownPrivilege();
-  qCDebug(lcCore, "the process's id which you want to kill: %d", static_cast<int>(pid));
-  if (pid == 0) return;
-  const bool ok = os::killProcessWithExe(pid, exe, SIGTERM);
-  qCDebug(lcCore, "TerminateProcess ret:%d lastError:%d", ok ? 1 : 0, ok ? 0 : errno);
-  if (pid == g_watchdogPid) {
-    os::waitForExit(pid, std::chrono::milliseconds(2000));
-    os::reapChild(pid);
-    g_watchdogPid = 0;
-  }
-}
-
 int killProcessById(uint32_t pid) {
   os::ProcessInfo info;
   if (pid <= 1 || !os::readProcess(static_cast<pid_t>(pid), &info) || info.uid != ::getuid()) {
@@ -174,8 +138,6 @@ int killProcessById(uint32_t pid) {
   qCDebug(lcCore, "TerminateProcess ret:%d lastError:%d", ok ? 1 : 0, ok ? 0 : errno);
   return 0;
 }
-
-void enableShutdownPrivilege() {}
 
 QString getFileMd5(QString path) {
   QFile f(path);

@@ -116,29 +116,6 @@ QString safeFolderName(const QString& text) {
   return out;
 }
 
-QString getManualRecordPath(const ORV_DEV_INFO* dev) {
-  if (!dev) return QString();
-  if (dev->isVrnCard == 1 && (dev->devIsOnline == 0 || dev->NetWorkMode == 2) &&
-      needDataPlanRemindByState(dev->remind, dev->comboType))
-    return QString();
-  QString base = coreConfig()->videoPath().left(299);
-  if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/Video");
-  if (!base.endsWith('\\')) base += '/';
-  const QDate today = QDate::currentDate();
-  char date[16];
-  std::snprintf(date, sizeof(date), "%04d%02d%02d", today.year(), today.month(), today.day());
-  const bool channelRecord =
-      isNVRDevice(dev) || (isSingleDevice(dev) && (dev->feature & DEV_FEATURE_MULTI_CHANNEL));
-  const QByteArray key = fieldBytes(dev->key);
-  if (channelRecord) {
-    char ch[16];
-    std::snprintf(ch, sizeof(ch), "%s%02d", "CH_", dev->channelNo);
-    return base + safeFolderName(getDevIdWithoutChannel(key.constData())) + '/' + QLatin1String(date) + '/' +
-           QLatin1String(ch) + '/';
-  }
-  return base + safeFolderName(QString::fromUtf8(key)) + '/' + QLatin1String(date) + '/';
-}
-
 void loadAppTitle() {
   const QString title = coreConfig()->appTitle();
   if (!title.isEmpty()) g_appTitle = title;

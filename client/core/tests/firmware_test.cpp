@@ -106,7 +106,6 @@ TEST_F(FmwFiles, ValidPackageAndItsAccessors) {
   EXPECT_EQ(err, 0);
   EXPECT_STREQ(get_va_text_by_tag(h, 4), "IPC-A,IPC-B");
   EXPECT_EQ(get_va_text_by_tag(h, 77), nullptr);
-  EXPECT_EQ(get_va_int_by_tag(h, 4), 0);
   unsigned hdrCrc = 0, hdrSize = 0;
   unsigned fileCrc = get_fmw_crc(h, &hdrCrc);
   unsigned ownCrc = 0;
@@ -142,7 +141,6 @@ TEST_F(FmwFiles, ValidPackageAndItsAccessors) {
   destroy_fmw_header(mem);
   EXPECT_EQ(destroy_fmw_header(h), 0);
   EXPECT_EQ(destroy_fmw_header(nullptr), -1);
-  EXPECT_STREQ(get_fmw_header_version(), "V1.0.11");
 }
 
 TEST_F(FmwFiles, AlgorithmPackageNumbersTextsFromOne) {
@@ -278,10 +276,6 @@ TEST(FmwHelpers, HexAndCrc) {
   EXPECT_EQ(compute_crc32("123456789", 9), 0xCBF43926u);
   EXPECT_EQ(compute_crc32(nullptr, 9), 0u);
   EXPECT_EQ(compute_crc32("", 0), 0u);
-  char buf[64];
-  EXPECT_EQ(get_time_string(buf, 63, nullptr), -1);
-  EXPECT_EQ(get_time_string(buf, 64, nullptr), 14);
-  EXPECT_EQ(get_time_string(nullptr, 64, nullptr), -1);
 }
 
 // ---- FIRMWARE88 -----------------------------------------------------------

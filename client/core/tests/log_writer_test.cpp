@@ -66,6 +66,24 @@ class LogReceiver : public ::testing::Test {
     return buf;
   }
   bool nothingWaiting() { return receive(50).empty(); }
+  // The levels the viewer receives at the current level: one line for each
+  // of 0 to 31, then an end mark sent with every level let through.
+  uint32_t levelsReceived() {
+    for (int level = 0; level < 32; ++level) writeLog(level, "level=%d", level);
+    setLogLevel(31);
+    writeLog(0, "end of levels");
+    uint32_t seen = 0;
+    for (;;) {
+      const std::string d = receive();
+      if (d.empty()) {
+        ADD_FAILURE() << "the end mark did not come";
+        return seen;
+      }
+      if (d.find(",end of levels") != std::string::npos) return seen;
+      const size_t at = d.find(",level=");
+      if (at != std::string::npos) seen |= 1u << std::stoi(d.substr(at + 7));
+    }
+  }
   int fd_ = -1;
 };
 
@@ -94,7 +112,8 @@ TEST_F(LogReceiver, TrailingLineFeedIsDoubled) {
 TEST_F(LogReceiver, LevelMask) {
   // Initial mask: levels 0 to 27.
   setLogLevel(27);
-  EXPECT_EQ(logLevelMask(), 0x0FFFFFFFu);
+  EXPECT_EQ(levelsReceived(), 0x0FFFFFFFu);
+  setLogLevel(27);
   writeLog(28, "no");
   writeLog(31, "no");
   EXPECT_TRUE(nothingWaiting());
@@ -107,21 +126,23 @@ TEST_F(LogReceiver, LevelMask) {
   EXPECT_NE(receive().find("level 32 is level 0"), std::string::npos);
 
   setLogLevel(-1);
-  EXPECT_EQ(logLevelMask(), 0u);
+  EXPECT_EQ(levelsReceived(), 0u);
+  setLogLevel(-1);
   writeLog(0, "no");
   EXPECT_TRUE(nothingWaiting());
 
   setLogLevel(2);
-  EXPECT_EQ(logLevelMask(), 7u);
+  EXPECT_EQ(levelsReceived(), 7u);
+  setLogLevel(2);
   writeLog(35, "no");  // level 3
   EXPECT_TRUE(nothingWaiting());
   writeLog(2, "yes");
   EXPECT_NE(receive().find(",yes\n"), std::string::npos);
 
   setLogLevel(31);
-  EXPECT_EQ(logLevelMask(), 0xFFFFFFFFu);
+  EXPECT_EQ(levelsReceived(), 0xFFFFFFFFu);
   setLogLevel(40);
-  EXPECT_EQ(logLevelMask(), 0xFFFFFFFFu);
+  EXPECT_EQ(levelsReceived(), 0xFFFFFFFFu);
   writeLog(-1, "level -1 is level 31");
   EXPECT_NE(receive().find("level -1 is level 31"), std::string::npos);
 }

@@ -10,6 +10,14 @@
 #include <thread>
 #include <vector>
 
+// Every byte the pool ever obtained from the system.
+struct CMemoryCtrlTestAccess {
+  static int64_t totalMemSize(const CMemoryCtrl& pool) {
+    QMutexLocker lock(&pool.m_mutex);
+    return pool.m_totalMemSize;
+  }
+};
+
 namespace {
 
 TEST(MemoryCtrl, Rounding) {
@@ -27,14 +35,14 @@ TEST(MemoryCtrl, AllocZeroesTheRequestedBytes) {
   char* p = pool.allocMem(100);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(pool.blockSize(p), 128);
-  EXPECT_EQ(pool.totalMemSize(), 128);
+  EXPECT_EQ(CMemoryCtrlTestAccess::totalMemSize(pool), 128);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(p[i], 0);
   std::memset(p, 0x5A, 128);
   pool.freeMem(p);
   char* q = pool.allocMem(100);
   EXPECT_EQ(q, p);  // reused
   for (int i = 0; i < 100; ++i) ASSERT_EQ(q[i], 0);
-  EXPECT_EQ(pool.totalMemSize(), 128);
+  EXPECT_EQ(CMemoryCtrlTestAccess::totalMemSize(pool), 128);
   pool.freeMem(q);
 }
 
@@ -122,7 +130,7 @@ TEST(MemoryCtrl, BadLengthsAreRefused) {
   EXPECT_EQ(pool.allocMem((1 << 20) + 1), nullptr);
   EXPECT_EQ(pool.allocMem(INT_MAX), nullptr);
   EXPECT_NE(pool.allocMem(1 << 20), nullptr);
-  EXPECT_EQ(pool.totalMemSize(), 1 << 20);
+  EXPECT_EQ(CMemoryCtrlTestAccess::totalMemSize(pool), 1 << 20);
 }
 
 TEST(MemoryCtrl, FreeListIsCapped) {
@@ -134,7 +142,7 @@ TEST(MemoryCtrl, FreeListIsCapped) {
   EXPECT_LE(pool.freeBytes(), 4096);
   EXPECT_EQ(pool.freeBlockCount(), 4);
   EXPECT_EQ(pool.bytesHeld(), 4096);
-  EXPECT_EQ(pool.totalMemSize(), 10 * 1024);  // what was ever obtained
+  EXPECT_EQ(CMemoryCtrlTestAccess::totalMemSize(pool), 10 * 1024);  // what was ever obtained
   // A block larger than the whole cap goes straight back to the system.
   char* big = pool.allocMem(8192);
   pool.freeMem(big);

@@ -90,51 +90,6 @@ class Paths : public CoreConfig {
   int logLevel() override { return 0; }
 };
 
-TEST(TextUtils, ManualRecordPath) {
-  Paths cfg;
-  cfg.video = "/data/video";
-  setCoreConfig(&cfg);
-  const QString date = QDate::currentDate().toString("yyyyMMdd");
-  ORV_DEV_INFO cam;
-  cam.type = DEV_KIND_CLOUD;
-  cam.devIsOnline = 1;
-  fitText(cam.key, "ABC123");
-  EXPECT_EQ(getManualRecordPath(&cam), "/data/video/ABC123/" + date + "/");
-
-  ORV_DEV_INFO ch;
-  ch.type = DEV_KIND_LOCAL_NVR;
-  fitText(ch.key, "NVR01-CH-2");
-  ch.channelNo = 2;
-  EXPECT_EQ(getManualRecordPath(&ch), "/data/video/NVR01/" + date + "/CH_02/");
-
-  // A key from outside stays one folder name inside the video folder.
-  ORV_DEV_INFO evil;
-  evil.devIsOnline = 1;
-  fitText(evil.key, "../../etc");
-  EXPECT_EQ(getManualRecordPath(&evil), "/data/video/.._.._etc/" + date + "/");
-  fitText(evil.key, "..");
-  EXPECT_EQ(getManualRecordPath(&evil), "/data/video/_/" + date + "/");
-  fitText(evil.key, "a/b\\c:d");
-  EXPECT_EQ(getManualRecordPath(&evil), "/data/video/a_b_c_d/" + date + "/");
-
-  cfg.video = "/data/video/";
-  EXPECT_EQ(getManualRecordPath(&cam), "/data/video//ABC123/" + date + "/");
-  cfg.video = "D:\\video\\";
-  EXPECT_EQ(getManualRecordPath(&cam), "D:\\video\\ABC123/" + date + "/");
-  cfg.video = "";
-  g_appDirPath = "/opt/k";
-  EXPECT_EQ(getManualRecordPath(&cam), "/opt/k/Video/ABC123/" + date + "/");
-
-  // The data-plan block.
-  cam.devIsOnline = 0;
-  cam.remind = 5;
-  EXPECT_EQ(getManualRecordPath(&cam), "");
-  cam.isVrnCard = 0;
-  EXPECT_NE(getManualRecordPath(&cam), "");
-  EXPECT_EQ(getManualRecordPath(nullptr), "");
-  setCoreConfig(nullptr);
-}
-
 TEST(TextUtils, AppTitle) {
   Paths cfg;
   setCoreConfig(&cfg);

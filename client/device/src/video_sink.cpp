@@ -141,13 +141,6 @@ int VideoSink::deliverState(const VideoSinkRef &sink, VideoStreamState state) {
   });
 }
 
-bool VideoSink::attached(const VideoSink *sink) {
-  Sinks &s = sinks();
-  std::lock_guard<std::mutex> l(s.mutex);
-  const auto it = s.gates.find(sink);
-  return it != s.gates.end() && !it->second->detaching;
-}
-
 bool VideoSink::exists(const VideoSinkRef &sink) {
   if (!sink.sink || sink.serial == 0) return false;
   Sinks &s = sinks();

@@ -13,6 +13,17 @@
 
 using namespace dt;
 
+// The video, picture and record paths as the configuration would hold them
+// (empty: the default folder), made into the data folders.
+struct GlobalTestAccess {
+  static bool setPaths(const std::shared_ptr<Global>& g, const QString& video, const QString& picture, const QString& record) {
+    g->m_cfgVideo = video;
+    g->m_cfgPicture = picture;
+    g->m_cfgRecord = record;
+    return g->makeDataFolders();
+  }
+};
+
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -138,7 +149,7 @@ TEST_F(RegistryTest, FoldersAndAPrivateDatabaseFile) {
   EXPECT_TRUE(perms & QFileDevice::WriteOwner);
 
   EXPECT_EQ(g->pictureFolder(), dir.path().toStdString() + "/picture");
-  g->setPathConfig("", dir.path() + "/pics", dir.path() + "/rec/");
+  GlobalTestAccess::setPaths(g, "", dir.path() + "/pics", dir.path() + "/rec/");
   EXPECT_EQ(g->pictureFolder(), dir.path().toStdString() + "/pics/");
   EXPECT_EQ(g->recordFolder(), dir.path().toStdString() + "/rec/");
   EXPECT_EQ(g->videoFolder(), dir.path().toStdString() + "/video");
@@ -154,7 +165,7 @@ TEST_F(RegistryTest, EveryFolderThatCannotBeMadeIsNamedWithWhy) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   ASSERT_TRUE(QFile::link(dir.path() + "/loop", dir.path() + "/loop"));  // blocks root too
-  EXPECT_FALSE(g->setPathConfig(dir.path() + "/loop/v", dir.path() + "/plain/pics", dir.path() + "/r"));
+  EXPECT_FALSE(GlobalTestAccess::setPaths(g, dir.path() + "/loop/v", dir.path() + "/plain/pics", dir.path() + "/r"));
   const std::vector<Global::DataFolderProblem> problems = g->dataFolderProblems();
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].folder, dir.path().toStdString() + "/plain/pics/");
@@ -163,10 +174,10 @@ TEST_F(RegistryTest, EveryFolderThatCannotBeMadeIsNamedWithWhy) {
   EXPECT_EQ(problems[1].reason, std::strerror(ELOOP));
   EXPECT_TRUE(QDir(dir.path() + "/r").exists()) << "a folder after one that failed was not made";
 
-  EXPECT_TRUE(g->setPathConfig(dir.path() + "/v", dir.path() + "/pics", dir.path() + "/r"));
+  EXPECT_TRUE(GlobalTestAccess::setPaths(g, dir.path() + "/v", dir.path() + "/pics", dir.path() + "/r"));
   EXPECT_TRUE(g->dataFolderProblems().empty());
   // The configured paths are the process's: later cases start without them.
-  g->setPathConfig("", "", "");
+  GlobalTestAccess::setPaths(g, "", "", "");
   g->setAppDir(dir.path().toStdString());
 }
 

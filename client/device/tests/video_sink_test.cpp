@@ -138,7 +138,7 @@ TEST_F(DecodedStream, ASinkDeletedWhileFramesArriveGetsNoCallAfterItsRemoval) {
     attach(goer);
     ASSERT_TRUE(waitUntil([&] { return goer->pictures.load() >= 2; })) << "no picture from the decode thread";
     delete goer;  // still in the list: only its removal guards it
-    EXPECT_FALSE(VideoSink::attached(goer));
+    EXPECT_EQ(VideoSink::deliver(goer, VideoPicture()), -1) << "a picture still reaches a deleted pane";
   }
   // The decoder goes on past the stale entries, the pane beside them plays on.
   const int before = keeper->pictures.load();
@@ -265,8 +265,7 @@ TEST(VideoSinkGuard, DeliveryReachesOnlyAttachedSinks) {
 
   SelfRemovingSink self;
   EXPECT_EQ(VideoSink::deliver(&self, p), 0);
-  EXPECT_FALSE(VideoSink::attached(&self)) << "a sink may leave from inside its own call";
-  EXPECT_EQ(VideoSink::deliver(&self, p), -1);
+  EXPECT_EQ(VideoSink::deliver(&self, p), -1) << "a sink may leave from inside its own call";
   EXPECT_EQ(VideoSink::deliverState(&self, VideoStreamState::Left), -1);
   EXPECT_EQ(self.calls, 1);
 }

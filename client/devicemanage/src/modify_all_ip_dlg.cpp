@@ -93,7 +93,6 @@ void ModifyAllIPDlg::setModifyDevices(QList<SearchedDeviceInfo> devices) {
   m_GatewaylineEdit->setText(gateway);
 }
 
-void ModifyAllIPDlg::getModifyDevices(QList<SearchedDeviceInfo>& out) const { out = m_devList; }
 
 QList<SearchedDeviceInfo> ModifyAllIPDlg::changedDevices() const {
   QList<SearchedDeviceInfo> out;

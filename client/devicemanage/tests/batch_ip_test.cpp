@@ -22,6 +22,12 @@
 
 using namespace dmt;
 
+// Every device of the run as the dialog holds it once the run has ended:
+// those that took a new address and those that kept theirs.
+struct ModifyAllIPDlgTestAccess {
+  static QList<SearchedDeviceInfo> devices(const ModifyAllIPDlg& dlg) { return dlg.m_devList; }
+};
+
 namespace {
 
 struct Prober {
@@ -99,8 +105,7 @@ TEST_F(BatchIp, FreeAddressesGoToTheDevicesInOrder) {
   QTimer::singleShot(0, dlg.m_OKBtn, &QPushButton::click);
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);
   EXPECT_EQ(shortage.count(), 0);
-  QList<SearchedDeviceInfo> out;
-  dlg.getModifyDevices(out);
+  const QList<SearchedDeviceInfo> out = ModifyAllIPDlgTestAccess::devices(dlg);
   ASSERT_EQ(out.size(), 3);
   // .11 and .13 answer: the devices get .12, .14 and .15, DHCP off.
   EXPECT_STREQ(out[0].info.ip, "127.66.0.12");
@@ -243,8 +248,7 @@ TEST_F(BatchIp, RefusedOrUnservedDevicesKeepTheirAddressAndAreNamed) {
     EXPECT_EQ(dlg.changedCount(), 2);
     EXPECT_EQ(dlg.keptDevices(), QStringList({"B1 (192.168.9.9)", "B3 (192.168.9.9)"}));
     EXPECT_TRUE(dlg.m_lblTextInfo->text().endsWith("Total:4Finish:2")) << dlg.m_lblTextInfo->text().toStdString();
-    QList<SearchedDeviceInfo> out;
-    dlg.getModifyDevices(out);
+    const QList<SearchedDeviceInfo> out = ModifyAllIPDlgTestAccess::devices(dlg);
     ASSERT_EQ(out.size(), 4);
     EXPECT_STREQ(out[0].info.ip, "127.66.0.252");
     EXPECT_STREQ(out[1].info.ip, "192.168.9.9") << "a refused change is no change";

@@ -704,13 +704,7 @@ void KalmoraClientFunction::workThread() {
         [this] {
           if (m_bRefreshCloud.exchange(false)) {
             const SessionStep session(this);
-            QString msg;
-            m_refreshStepThread = QThread::currentThreadId();
-            getDevGroupList(msg);
-            getCloudDevList(msg);
-            getSharePermission(msg);
-            m_refreshStepThread = nullptr;
-            if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
+            refreshCloudDevices();
           }
         },
         [this] {

@@ -202,11 +202,15 @@ int KalmoraClientFunction::modifyCloudDeviceName(const QString& devId, const QSt
   return code == 200 ? 0 : code;
 }
 
+// The worker loop's cloud refresh: groups, devices and share permissions, in
+// that order, then the next refresh is armed.
 void KalmoraClientFunction::refreshCloudDevices() {
   QString msg;
+  m_refreshStepThread = QThread::currentThreadId();
   getDevGroupList(msg);
   getCloudDevList(msg);
   getSharePermission(msg);
+  m_refreshStepThread = nullptr;
   if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
 }
 
@@ -260,11 +264,6 @@ int KalmoraClientFunction::getLowPowerStatus(QString& msg) {
     postToMainWindow(EVENT_CLOUD_ONLINE_STATUS, 0, 0, true);
   }
   return code;
-}
-
-void KalmoraClientFunction::refreshLowPowerStatus() {
-  QString msg;
-  getLowPowerStatus(msg);
 }
 
 int KalmoraClientFunction::wakeLowPowerDevices(QList<int> devIds, QString& msg) {

@@ -406,18 +406,6 @@ QString SystemInfoProbe::getMacAddressByAdapters() {
 
 QString SystemInfoProbe::getMacAddressByNetbios() { return QString(); }
 
-QString SystemInfoProbe::getEthernetMacAddress() {
-  std::vector<os::AdapterAddress> adapters;
-  if (!os::listAdapterAddresses(&adapters)) return QString();
-  for (const os::AdapterAddress& a : adapters) {
-    if (a.isVirtual || a.loopback || a.mac.size() != 17) continue;
-    const QString name = QString::fromStdString(a.name);
-    if (name.startsWith(QLatin1String("eth")) || name.startsWith(QLatin1String("en")))
-      return QString::fromStdString(a.mac).toUpper();
-  }
-  return QString();
-}
-
 // ---------------------------------------------------------------------------
 // Operating system
 

@@ -24,6 +24,12 @@
 #include "orvalink/orvalink_cloud.h"
 #include "test_support.h"
 
+// The link's reconnection count and the channel requests that wait for it.
+struct WebSocketClientTestAccess {
+  static int reconn(const WebSocketClient& c) { return c.m_reconn; }
+  static QStringList pendingChannelIds(const WebSocketClient& c) { return c.m_pendingChannelIds; }
+};
+
 namespace {
 
 QStringList g_lines;
@@ -238,7 +244,7 @@ TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
   QSignalSpy dropped(link, &WebSocketClient::signalLinkDropped);
   env->controlPost("/_control/push/drop", QJsonObject{{"client", -1}});
   ASSERT_TRUE(waitUntil([&] { return dropped.count() == 1; })) << "the link never reported its drop";
-  EXPECT_EQ(link->reconn(), 1);
+  EXPECT_EQ(WebSocketClientTestAccess::reconn(*link), 1);
   if (!waitUntil([&] { return link->isValid() && framesOf("kalmora_app_login").size() == 1; }, 5000))
     ASSERT_TRUE(connectLink());
   const QJsonArray logins = framesOf("kalmora_app_login");
@@ -251,7 +257,7 @@ TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
   ASSERT_FALSE(link->isValid());
   core->requestNVRChannelNames({"A", "B"});
   core->requestNVRChannelNames({"B", "C"});
-  EXPECT_EQ(link->pendingChannelIds(), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(WebSocketClientTestAccess::pendingChannelIds(*link), (QStringList{"A", "B", "C"}));
   TNVR_ChannelInfo one{"1002-CH-1", "Gate 2", "SN1002", "1002"};
   TNVR_ChannelInfo two{"1002-CH-2", "Drive 2", "SN1002", "1002"};
   core->modifyNVRChannelName(one);
@@ -268,7 +274,7 @@ TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
   EXPECT_EQ(dataOf(mods.at(1)).value("name").toString(), "Drive 2");
   EXPECT_EQ(dataOf(mods.at(0)).value("cloudId").toString(), "1002");
   EXPECT_NE(mods.at(0).toObject().value("msgId").toString(), mods.at(1).toObject().value("msgId").toString());
-  EXPECT_TRUE(link->pendingChannelIds().isEmpty());
+  EXPECT_TRUE(WebSocketClientTestAccess::pendingChannelIds(*link).isEmpty());
   EXPECT_EQ(link->pendingModificationCount(), 0);
   EXPECT_EQ(link->awaitingModificationCount(), 2);
 }
@@ -527,14 +533,14 @@ TEST_F(PushTest, RequestsQueuedAtTheSignOutDoNotReachTheNextSession) {
   QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
   core->requestNVRChannelNames({"1002"});
   core->modifyNVRChannelName(TNVR_ChannelInfo{"1002-CH-1", "Signed out", "SN1002", "1002"});
-  ASSERT_EQ(link->pendingChannelIds(), QStringList{"1002"});
+  ASSERT_EQ(WebSocketClientTestAccess::pendingChannelIds(*link), QStringList{"1002"});
   ASSERT_EQ(link->pendingModificationCount(), 1);
   QString msg;
   core->logout(msg);
   QCoreApplication::processEvents();
   EXPECT_EQ(result.count(), 1) << "the queued change was not told at the sign-out";
   if (!result.isEmpty()) EXPECT_FALSE(result.at(0).at(1).toBool());
-  EXPECT_TRUE(link->pendingChannelIds().isEmpty());
+  EXPECT_TRUE(WebSocketClientTestAccess::pendingChannelIds(*link).isEmpty());
   EXPECT_TRUE(link->askedChannelIds().isEmpty());
   EXPECT_EQ(link->pendingModificationCount(), 0);
 

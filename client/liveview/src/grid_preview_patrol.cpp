@@ -144,12 +144,6 @@ int MainviewVideoWidget::stopDevicePreview(ORV_DEV_INFO* device) {
   return stopped ? 0 : -2;
 }
 
-void MainviewVideoWidget::stopAllCurrentStreams() {
-  for (GridPane* p : m_panes) {
-    if (p && p->isRealPlay()) p->stopCurrentStream();
-  }
-}
-
 int MainviewVideoWidget::getRealPlayCount() {
   int n = 0;
   for (GridPane* p : m_panes) {

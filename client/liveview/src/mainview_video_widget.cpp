@@ -126,10 +126,6 @@ GridPane* MainviewVideoWidget::makePane(int index) {
   return p;
 }
 
-void MainviewVideoWidget::createPanes() {
-  for (int i = 0; i < kPaneCount; ++i) pane(i);
-}
-
 void MainviewVideoWidget::createGridParts() {
   if (m_audioInput == nullptr) m_audioInput = new AudioInput(this);
   m_audioInput->hide();

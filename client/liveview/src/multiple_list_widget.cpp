@@ -58,12 +58,6 @@ void MultipleListWidget::selectItemByText(const QString& text) {
   }
 }
 
-void MultipleListWidget::selectItemByValue(int value) {
-  for (int i = 0; i < count(); ++i) {
-    if (item(i)->data(Qt::UserRole).toInt() == value) { setCurrentRow(i); return; }
-  }
-}
-
 void MultipleListWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (QListWidgetItem* it = itemAt(event->pos())) {
     emit signalMultipleItemClicked(it->text(), it->data(Qt::UserRole).toInt());

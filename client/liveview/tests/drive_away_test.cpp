@@ -67,7 +67,7 @@ TEST_F(DriveAwayTest, AttachQueriesAndJoinsARunningDriveAway) {
   EXPECT_EQ(m->responseTimer().interval(), DriveAwayManager::kAnswerTimeoutMs);
   deviceAnswer(31, 1529, answer(25));
   EXPECT_TRUE(m->isActive());
-  EXPECT_FALSE(m->isStartedHere());
+  EXPECT_FALSE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_EQ(m->remainSeconds(), 25);
   // Joined, not started here: stopping sends no stop command.
   m->stop();
@@ -87,7 +87,7 @@ TEST_F(DriveAwayTest, StartWithNothingRunningSendsTheStartAndCountsDown) {
   EXPECT_TRUE(m->isStartSent());
   deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
   ASSERT_TRUE(m->isActive());
-  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_TRUE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_EQ(m->remainSeconds(), 30);
   ASSERT_EQ(Commands::get().count("locIot", 1528), 1);
   EXPECT_EQ(Commands::get().calls.back().text, "<IotDriveAway IotAlarmStart=\"1\"/>");
@@ -118,7 +118,7 @@ TEST_F(DriveAwayTest, WithoutAlarmTimeTheCountStartsAtSixty) {
   deviceAnswer(31, 1529, answer(-1));
   deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
   EXPECT_EQ(m->remainSeconds(), 60);
-  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_TRUE(DriveAwayManagerTestAccess::startedHere(m));
 }
 
 TEST_F(DriveAwayTest, ARefusedStartReturnsToIdleSoTheNextOpenIsHeard) {
@@ -150,7 +150,7 @@ TEST_F(DriveAwayTest, AStartTheCameraRefusesIsNotShown) {
     ASSERT_TRUE(m->isStartSent());
     deviceAnswer(31, static_cast<int>((static_cast<unsigned>(c.packedResult) & 0xFFu) << 24 | 1528u), c.text);
     EXPECT_FALSE(m->isActive());
-    EXPECT_FALSE(m->isStartedHere());
+    EXPECT_FALSE(DriveAwayManagerTestAccess::startedHere(m));
     EXPECT_FALSE(m->isStartSent());
     EXPECT_FALSE(m->isListening());
     ASSERT_TRUE(m->showsRefusal());
@@ -292,7 +292,7 @@ TEST_F(DriveAwayTest, BannerOfADriveAwayStartedHereIsWhiteWithItsCount) {
   m->requestStart();
   deviceAnswer(31, 1529, answer(0, 45));
   deviceAnswer(31, 1528, "<RESPONSE_PARAM Result=\"0\"/>");
-  ASSERT_TRUE(m->isStartedHere());
+  ASSERT_TRUE(DriveAwayManagerTestAccess::startedHere(m));
   QImage img(480, 270, QImage::Format_ARGB32);
   img.fill(QColor(30, 60, 90));
   {

@@ -42,7 +42,7 @@ TEST(Grid, StartsCompleteWithNineAndNoChanges) {
   EXPECT_EQ(f.grid->getPaneCount(), 9);
   EXPECT_FALSE(f.grid->isPatrolling());
   EXPECT_EQ(f.grid->patrolTimerId(), 0);
-  EXPECT_NE(f.grid->refreshTimerId(), 0);
+  EXPECT_NE(MainviewVideoWidgetTestAccess::refreshTimerId(f.grid), 0);
   EXPECT_NE(f.grid->saveCheckTimerId(), 0);
   EXPECT_NE(f.grid->aliveTimerId(), 0);
   EXPECT_EQ(f.grid->playStateChangedFlag(), 0);
@@ -98,7 +98,7 @@ TEST(Grid, PanesAreMadeWhenFirstAskedFor) {
 
   f.grid->onSkipPage(11);  // four a page, counted from 1
   EXPECT_FALSE(later->isHidden()) << "its page shows it";
-  f.grid->createPanes();
+  for (int i = 0; i < MainviewVideoWidget::kPaneCount; ++i) ASSERT_NE(f.grid->pane(i), nullptr) << i;
   EXPECT_EQ(made().size(), MainviewVideoWidget::kPaneCount);
 }
 

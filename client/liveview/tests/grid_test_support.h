@@ -14,6 +14,12 @@
 #include "liveview/grid_pane.h"
 #include "liveview/grid_services.h"
 #include "liveview/mainview_video_widget.h"
+
+// The grid's repaint timer.
+struct MainviewVideoWidgetTestAccess {
+  template <class Grid>
+  static int refreshTimerId(const Grid& grid) { return grid->m_refreshTimerId; }
+};
 #include "render/audio/audio_input.h"
 
 class FakePane : public QWidget, public GridPane {

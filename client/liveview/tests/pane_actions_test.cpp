@@ -263,8 +263,8 @@ TEST_F(PaneActionsTest, OverlayWindowsFollowThePaneOnScreen) {
   pane->move(100, 50);
   pane->relayoutOverlays();
   const QPoint origin = pane->mapToGlobal(QPoint(0, 0));
-  EXPECT_EQ(pane->console()->size(), QSize(400, 20));
-  EXPECT_EQ(pane->console()->pos(), origin + QPoint(0, 280));
+  EXPECT_EQ(LivePaneTestAccess::console(pane)->size(), QSize(400, 20));
+  EXPECT_EQ(LivePaneTestAccess::console(pane)->pos(), origin + QPoint(0, 280));
   EXPECT_EQ(pane->recordStatus()->pos(), origin + QPoint(0, 3));
   EXPECT_EQ(pane->recordStatus()->size(), QSize(400, 20));
   pane->showMonitorMessage("hello");
@@ -476,13 +476,13 @@ TEST_F(PaneActionsTest, WheelOverAnOverlayWindowZoomsThePane) {
   pane->show();
   QWheelEvent still(QPointF(200, 150), QPointF(200, 150), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(pane->console(), &still);
+  QCoreApplication::sendEvent(LivePaneTestAccess::console(pane), &still);
   EXPECT_EQ(pane->zoomLevel(), 1.0);  // zoom mode off
   pane->setDigitalZoom(true);
   EXPECT_EQ(pane->cursor().shape(), Qt::CrossCursor);
   QWheelEvent in(QPointF(200, 10), QPointF(200, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                  Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(pane->console(), &in);
+  QCoreApplication::sendEvent(LivePaneTestAccess::console(pane), &in);
   EXPECT_NEAR(pane->zoomLevel(), 1.1, 1e-9);
   pane->setDigitalZoom(false);
   EXPECT_EQ(pane->zoomLevel(), 1.0);
@@ -493,10 +493,10 @@ TEST_F(PaneActionsTest, WheelOverAnOverlayWindowZoomsThePane) {
 
 TEST_F(PaneActionsTest, OverlaysOnTopSwitchesTheHintOfEveryOverlayWindow) {
   pane->setOverlaysOnTop(true);
-  for (QWidget* w : {static_cast<QWidget*>(pane->console()), static_cast<QWidget*>(pane->recordStatus()),
+  for (QWidget* w : {static_cast<QWidget*>(LivePaneTestAccess::console(pane)), static_cast<QWidget*>(pane->recordStatus()),
                      static_cast<QWidget*>(pane->monitorMessageLabel()), static_cast<QWidget*>(pane->driveAwayLabel())})
     EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
   pane->setOverlaysOnTop(false);
-  EXPECT_FALSE(pane->console()->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_TRUE(pane->console()->windowFlags() & Qt::Tool);
+  EXPECT_FALSE(LivePaneTestAccess::console(pane)->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(LivePaneTestAccess::console(pane)->windowFlags() & Qt::Tool);
 }

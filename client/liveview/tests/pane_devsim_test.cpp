@@ -1031,7 +1031,7 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   // Open: the device's alarm length is counted down, and the device runs it.
   m->requestStart();
   ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
-  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_TRUE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_EQ(m->remainSeconds(), 40) << "the device's IotAlarmTime";
   EXPECT_GE(remainOnDevice(), 30);
 
@@ -1045,7 +1045,7 @@ TEST_F(PaneDriveAwayDevsimTest, StartJoinAndStopWithTheDevicesAnswers) {
   ASSERT_TRUE(ask(1528, "<IotDriveAway IotAlarmStart=\"1\"/>").contains("RESPONSE_PARAM"));
   m->syncOnAttach();
   ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
-  EXPECT_FALSE(m->isStartedHere());
+  EXPECT_FALSE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_GT(m->remainSeconds(), 30);
   EXPECT_LE(m->remainSeconds(), 40);
   m->stop();
@@ -1075,14 +1075,14 @@ TEST_F(PaneDriveAwayDevsimTest, AStartTheCameraRefusesShowsNoDriveAway) {
   ASSERT_TRUE(answered) << "the camera did not answer the start";
   QCoreApplication::processEvents();
   EXPECT_FALSE(m->isActive()) << "a refused start shown as a running drive-away";
-  EXPECT_FALSE(m->isStartedHere());
+  EXPECT_FALSE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_FALSE(m->isStartRequested());
   EXPECT_TRUE(m->showsRefusal()) << "the refusal went without a word";
   EXPECT_EQ(remainOnDevice(), 0);
   // The next Open is heard, and a start the camera takes is shown.
   m->requestStart();
   ASSERT_TRUE(waitUntil([&] { return m->isActive(); }, 5000));
-  EXPECT_TRUE(m->isStartedHere());
+  EXPECT_TRUE(DriveAwayManagerTestAccess::startedHere(m));
   EXPECT_FALSE(m->showsRefusal());
   m->stop();
 }

@@ -157,7 +157,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
   if (auto* d3d = dynamic_cast<VideoForm_D3D*>(paneWidget)) {
     EXPECT_TRUE(waitUntil([&] { return d3d->framesDrawn.load() > 10; }));
   }
-  EXPECT_TRUE(pane->console()->isVisible());
+  EXPECT_TRUE(LivePaneTestAccess::console(pane)->isVisible());
   EXPECT_TRUE(pane->recordStatus()->isVisible());
   {
     // A context menu takes the pointer while it is open; the pointer leaves
@@ -167,7 +167,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     QCursor::setPos(inside);
     settle(100);
     QCoreApplication::sendEvent(paneWidget, &enter);
-    ASSERT_TRUE(pane->console()->isVisible());
+    ASSERT_TRUE(LivePaneTestAccess::console(pane)->isVisible());
     QTimer::singleShot(300, [outside] {
       QCursor::setPos(outside);
       QTimer::singleShot(200, [] {
@@ -176,12 +176,12 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     });
     pane->showContextMenu(inside);
     settle(100);
-    EXPECT_FALSE(pane->console()->isVisible()) << "the console bar stayed after the menu, mode " << mode;
+    EXPECT_FALSE(LivePaneTestAccess::console(pane)->isVisible()) << "the console bar stayed after the menu, mode " << mode;
     // Back over the pane, the bar shows again.
     QCursor::setPos(inside);
     settle(100);
     QCoreApplication::sendEvent(paneWidget, &enter);
-    EXPECT_TRUE(pane->console()->isVisible());
+    EXPECT_TRUE(LivePaneTestAccess::console(pane)->isVisible());
     // A dialog blocks the window's leave events while it is open; the
     // pointer goes onto the dialog and stays there when it closes.
     QDialog dialog(&window);
@@ -192,7 +192,7 @@ TEST_P(PaneRenderModesTest, PaneShowsDevsimsPictureWithConsoleAndStrip) {
     });
     dialog.exec();
     settle(200);
-    EXPECT_FALSE(pane->console()->isVisible()) << "the console bar stayed after the dialog, mode " << mode;
+    EXPECT_FALSE(LivePaneTestAccess::console(pane)->isVisible()) << "the console bar stayed after the dialog, mode " << mode;
   }
   EXPECT_FALSE(pane->recordStatus()->m_lbTime_Record->isHidden());
 

@@ -19,9 +19,21 @@
 
 #include "core/dev_info.h"
 #include "device/live/pane_commands.h"
+#include "liveview/drive_away_manager.h"
 #include "liveview/live_pane.h"
 #include "liveview/live_pane_grid.h"
 #include "testenv/wait_until.h"
+
+// What the pane and its drive-away keep to themselves: the pane's control
+// strip, and whether the drive-away running on the device was started here.
+struct LivePaneTestAccess {
+  template <class Pane>
+  static VideoFormConsole* console(const Pane& pane) { return pane->m_console; }
+};
+struct DriveAwayManagerTestAccess {
+  template <class Manager>
+  static bool startedHere(const Manager& m) { return m->m_startedHere; }
+};
 
 namespace pt {
 

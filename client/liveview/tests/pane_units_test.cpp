@@ -150,7 +150,7 @@ class PaneTest : public ::testing::Test {
 
 TEST_F(PaneTest, AFreshPaneIsIdleAndBlackWithEveryOverlayHidden) {
   EXPECT_EQ(pane->palette().color(QPalette::Window), QColor(0, 0, 0, 255));
-  EXPECT_TRUE(pane->console()->isHidden());
+  EXPECT_TRUE(LivePaneTestAccess::console(pane)->isHidden());
   EXPECT_TRUE(pane->recordStatus()->isHidden());
   EXPECT_TRUE(pane->comboRemind()->isHidden());
   EXPECT_FALSE(pane->monitorMessageLabel()->isVisible());
@@ -161,7 +161,7 @@ TEST_F(PaneTest, AFreshPaneIsIdleAndBlackWithEveryOverlayHidden) {
   EXPECT_TRUE(pane->doubleClickArmed());
   EXPECT_EQ(pane->monitorMessageLabel()->styleSheet(),
             "background: rgba(0, 0, 0, 40%);color: #a86f0c;font-size: 12px;font-weight: Bold;");
-  EXPECT_TRUE(pane->console()->windowFlags() & Qt::Tool);
+  EXPECT_TRUE(LivePaneTestAccess::console(pane)->windowFlags() & Qt::Tool);
   EXPECT_EQ(pane->stopRealPlay(1), -1);
   EXPECT_EQ(pane->switchStream(1), -1);
 }
@@ -455,7 +455,7 @@ TEST_F(PaneTest, ConsoleAudioClicksShareOneGateAndEndGridAudioFirst) {
   DevInfoPtr d = device(DEV_KIND_LOCAL, "cam");
   d->capAudioSupport = true;
   pane->setDevice(d.get());
-  VideoFormConsole *bar = pane->console();
+  VideoFormConsole *bar = LivePaneTestAccess::console(pane);
   // Sound plays somewhere: a talk click only closes it.
   grid.setGridSoundOn(true);
   bar->m_btnTalk->click();
@@ -476,12 +476,12 @@ TEST_F(PaneTest, ConsoleAudioClicksShareOneGateAndEndGridAudioFirst) {
 }
 
 TEST_F(PaneTest, ConsoleDriveAwayButtonEmitsOncePerClick) {
-  QSignalSpy spy(pane->console(), &VideoFormConsole::signalDriveAwayBtnClicked);
-  pane->console()->m_btnDriveAway->click();
-  pane->console()->m_btnDriveAway->click();
+  QSignalSpy spy(LivePaneTestAccess::console(pane), &VideoFormConsole::signalDriveAwayBtnClicked);
+  LivePaneTestAccess::console(pane)->m_btnDriveAway->click();
+  LivePaneTestAccess::console(pane)->m_btnDriveAway->click();
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(pane->console()->m_btnVoice->toolTip(), "sound");
-  EXPECT_EQ(pane->console()->size(), QSize(364, 23));
+  EXPECT_EQ(LivePaneTestAccess::console(pane)->m_btnVoice->toolTip(), "sound");
+  EXPECT_EQ(LivePaneTestAccess::console(pane)->size(), QSize(364, 23));
 }
 
 TEST_F(PaneTest, APaintOnlyDecidesAndTheStreamWorkFollowsIt) {

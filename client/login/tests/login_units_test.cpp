@@ -362,7 +362,7 @@ TEST_F(LockScreen, AccountsThatCannotBeReadAreNoWrongPassword) {
     ASSERT_NE(edit, nullptr);
     edit->setText("local-pw");
     lock.onBtnOkClicked();
-    EXPECT_FALSE(lock.unlocked());
+    EXPECT_NE(lock.result(), QDialog::Accepted);
     EXPECT_EQ(lock.message().toStdString(), told.toStdString());
 
     setOwnerKey(g_localUserName, sizeof g_localUserName, "admin");
@@ -389,7 +389,7 @@ TEST_F(LockScreen, CloseAndEscapeDoNotEndTheLock) {
   edit->setText("LocalPw");
   lock.onBtnOkClicked();
   EXPECT_FALSE(lock.isVisible());
-  EXPECT_TRUE(lock.unlocked());
+  EXPECT_EQ(lock.result(), QDialog::Accepted);
 }
 
 // Keys never end the lock, even with the right password in the field; only
@@ -412,7 +412,7 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
     ok->setFocus();
     QTest::keyClick(ok, key);
     EXPECT_TRUE(lock.isVisible()) << key;
-    EXPECT_FALSE(lock.unlocked()) << key;
+    EXPECT_NE(lock.result(), QDialog::Accepted) << key;
   }
 
   const QRect field = edit->geometry();
@@ -449,7 +449,7 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
 
   edit->setText("LocalPw");
   QTest::mouseClick(ok, Qt::LeftButton);
-  EXPECT_TRUE(lock.unlocked());
+  EXPECT_EQ(lock.result(), QDialog::Accepted);
   EXPECT_FALSE(lock.isVisible());
 }
 

@@ -46,7 +46,6 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   QTimer* statusTimer() const { return m_diskStatusTimer; }
   // Whether a poll of the disk states awaits its answer.
   bool isPollWaiting() const { return m_statusReads.pending(); }
-  const QMap<int, NvrDiskInfo>& disks() const { return m_diskInfoMap; }
 
   // The display texts of the disk table's cells.
   static QString deviceName(const QByteArray& devName);
@@ -86,6 +85,7 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void OnGetDiskStatusTimer();
 
  private:
+  friend struct QSysCnfPeripheralSettingTestAccess;
   void setupUi();
   // The disk list of an answer 3500: the page's read's (pageRead) or a
   // format poll's.

@@ -323,11 +323,6 @@ void QSysCnfStreamSetting::onNvrAnswer(int code, const char* xml) {
     parseEncodeConfig(xml);
 }
 
-int QSysCnfStreamSetting::getChannelEncodeMap(QMap<int, ChannelEncodeInfo*>& out) {
-  out = m_mapChannelEncode;
-  return 0;
-}
-
 void QSysCnfStreamSetting::resetChannelRecords() {
   const int count = m_pDevInfo ? m_pDevInfo->channelCount : 0;
   for (int i = 0; i < count; ++i)

@@ -80,7 +80,6 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   bool readChannel(int code, const QByteArray& text);
   int parseChannelInfo(const char* answer);
   void parseEncodeConfig(const char* answer);
-  int getChannelEncodeMap(QMap<int, ChannelEncodeInfo*>& out);
   void resetChannelRecords();
 
   // ---- the selection dialog's calls (copy modes 3 and 4) ----
@@ -89,7 +88,6 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   int requestChannelSettings(int channel) override { return GetMediaCodeEncode(channel); }
 
   // ---- state, for tests ----
-  bool copying() const { return m_bCopying; }
   // The channel whose capability lists are loaded (-1: none), and whether a
   // save waits.
   int capabilityChannel() const { return m_capsChannel; }
@@ -152,6 +150,7 @@ class QSysCnfStreamSetting : public QWidget, public NvrConfigPage, public Channe
   void CmbBoxSubResolutionChanged();
 
  private:
+  friend struct QSysCnfStreamSettingTestAccess;
   struct StreamControls {
     QComboBox* format;
     QComboBox* resolution;

@@ -70,10 +70,6 @@ PTZLocateWidget::PTZLocateWidget(QWidget* parent) : QWidget(parent) {
   connect(m_btnSave, &QPushButton::clicked, this, &PTZLocateWidget::onBtnSaveclicked);
 }
 
-void PTZLocateWidget::onLocateStatusChange(int index) {
-  if (index == 0) m_cbbTrackTime->setEnabled(false);
-}
-
 void PTZLocateWidget::setLocateConfig(const PTZLOCATE_INFO& cfg) {
   m_cbbLocateStatus->setCurrentIndex(cfg.status == 0 || cfg.status == 1 ? cfg.status : -1);
   if (cfg.time_step == 0) return;

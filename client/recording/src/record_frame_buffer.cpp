@@ -217,7 +217,3 @@ int RecordFrameBuffer::lostCount() const {
   QMutexLocker l(&m_mutex);
   return m_lostCount;
 }
-int RecordFrameBuffer::emptyWaitMs() const {
-  QMutexLocker l(&m_mutex);
-  return m_emptyWaitMs;
-}

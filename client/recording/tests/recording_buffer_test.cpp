@@ -7,6 +7,14 @@
 #include "recording/record_frame_buffer.h"
 #include "recording_test_support.h"
 
+// The write loop's current wait while the queue is empty.
+struct RecordFrameBufferTestAccess {
+  static int emptyWaitMs(const RecordFrameBuffer& b) {
+    QMutexLocker l(&b.m_mutex);
+    return b.m_emptyWaitMs;
+  }
+};
+
 namespace {
 
 OL_FRAME_INFO info(bool key, double ts = 0) {
@@ -121,7 +129,7 @@ TEST(RecordFrameBuffer, ClosedBufferTakesNothingAndWakesItsConsumer) {
     b.waitForFrames(30000, 30000, "cam-0");
     returned = true;
   });
-  ASSERT_TRUE(waitUntil([&] { return b.emptyWaitMs() == 30000; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return RecordFrameBufferTestAccess::emptyWaitMs(b) == 30000; }, 10000));
   b.close();
   consumer.join();
   EXPECT_TRUE(returned.load());
@@ -136,7 +144,7 @@ TEST(RecordFrameBuffer, WaitForFramesReleasesTheLockAndWakesOnAFrame) {
   RecordFrameBuffer b(0, 75);
   std::atomic<int> result{-1};
   std::thread consumer([&] { result = b.waitForFrames(60000, 60000, "cam-0") ? 1 : 0; });
-  ASSERT_TRUE(waitUntil([&] { return b.emptyWaitMs() == 60000; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return RecordFrameBufferTestAccess::emptyWaitMs(b) == 60000; }, 10000));
   QElapsedTimer t;
   t.start();
   EXPECT_TRUE(put(b, 0, true));
@@ -146,12 +154,12 @@ TEST(RecordFrameBuffer, WaitForFramesReleasesTheLockAndWakesOnAFrame) {
   // Empty waits grow by their step up to the limit and start again after a take.
   RecordFrameList batch;
   ASSERT_EQ(b.takeFrames(batch, "cam-0"), 1);
-  EXPECT_EQ(b.emptyWaitMs(), 0);
+  EXPECT_EQ(RecordFrameBufferTestAccess::emptyWaitMs(b), 0);
   b.waitForFrames(1, 3, "cam-0");
   b.waitForFrames(1, 3, "cam-0");
   b.waitForFrames(1, 3, "cam-0");
   b.waitForFrames(1, 3, "cam-0");
-  EXPECT_EQ(b.emptyWaitMs(), 3);
+  EXPECT_EQ(RecordFrameBufferTestAccess::emptyWaitMs(b), 3);
   freeAll(batch);
 }
 

@@ -903,7 +903,6 @@ void MD_VideoCollect_Widget::onClickedComboBoxExposureMode(int index) {
 }
 
 void MD_VideoCollect_Widget::onClickedComboBoxExposureTime(int) {}
-void MD_VideoCollect_Widget::onClickedComboBoxColorStyleMode(int) {}
 
 void MD_VideoCollect_Widget::onClickedComboBoxAWBmode(int index) {
   setRow(Grid::Advanced, 7, index == 6);

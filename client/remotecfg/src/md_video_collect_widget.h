@@ -160,7 +160,6 @@ class MD_VideoCollect_Widget : public MD_MediaPage {
   void onClickedComboBoxExposureTime(int index);
   void onClickedComboBoxAWBmode(int index);
   void onClickedComboBoxDRmode(int index);
-  void onClickedComboBoxColorStyleMode(int index);
   void onClickedComboBoxLDCenable(int index);
   void onClickedComboBoxTVSystem(int index);
   void onSliderValueChanged_N_Brightness(int value);

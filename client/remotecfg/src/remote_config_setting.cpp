@@ -551,7 +551,6 @@ void RemoteConfigSetting::onTreeViewTreeClicked(const QModelIndex& index) {
     waitForAnswer(tr("Get System Config Information..."));
 }
 
-void RemoteConfigSetting::onTreeViewDoubleClicked(const QModelIndex&) {}
 
 void RemoteConfigSetting::onTreeViewTreeExpanded(const QModelIndex& index) {
   const QAbstractItemModel* model = index.model();

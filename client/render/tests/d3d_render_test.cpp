@@ -16,6 +16,14 @@
 
 using namespace d3d9;
 
+// The presenter's surface layout (1 I420, 0 NV12) and its failure counters.
+struct D3dPresenterTestAccess {
+  static int surfaceStyle(const D3dPresenter& p) { return p.m_surfaceStyle; }
+  static int lockFailLimit(const D3dPresenter& p) { return p.m_lockFailLimit; }
+  static int lockFailCount(const D3dPresenter& p) { return p.m_lockFailCount; }
+  static int presentFailCount(const D3dPresenter& p) { return p.m_presentFailCount; }
+};
+
 namespace {
 
 struct D3DFixture : ::testing::Test {
@@ -51,7 +59,7 @@ TEST_F(D3DFixture, DrawsI420AndNv12PicturesWithTheirColours) {
     ASSERT_EQ(QSize(128, 96), img.size());
     EXPECT_TRUE(rt::isRedish(img.pixel(20, 48))) << std::hex << img.pixel(20, 48);
     EXPECT_TRUE(rt::isBlueish(img.pixel(108, 48))) << std::hex << img.pixel(108, 48);
-    EXPECT_EQ(nv12 ? 0 : 1, pane->presenter.surfaceStyle());
+    EXPECT_EQ(nv12 ? 0 : 1, D3dPresenterTestAccess::surfaceStyle(pane->presenter));
   }
 }
 
@@ -90,12 +98,12 @@ TEST_F(D3DFixture, LockFailuresAreToleratedUpToAGrowingLimit) {
   // Every picture tries the lock 11 times.
   Faults(pane->windowHandle).failLock = 11 * 126;
   for (int i = 0; i < 125; ++i) ASSERT_EQ(-3, pane->DisplayYuvBuffer(pic.frame(), 1));
-  EXPECT_EQ(125, pane->presenter.lockFailCount());
+  EXPECT_EQ(125, D3dPresenterTestAccess::lockFailCount(pane->presenter));
   EXPECT_TRUE(pane->presenter.ready());
   EXPECT_EQ(-3, pane->DisplayYuvBuffer(pic.frame(), 1));  // the 126th releases the device
   EXPECT_FALSE(pane->presenter.ready());
-  EXPECT_EQ(175, pane->presenter.lockFailLimit());
-  EXPECT_EQ(0, pane->presenter.lockFailCount());
+  EXPECT_EQ(175, D3dPresenterTestAccess::lockFailLimit(pane->presenter));
+  EXPECT_EQ(0, D3dPresenterTestAccess::lockFailCount(pane->presenter));
   EXPECT_EQ(0, Faults(pane->windowHandle).failLock.load());
   EXPECT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));  // re-created on the next picture
   EXPECT_EQ(made + 1, pane->presenter.recreations());
@@ -113,7 +121,7 @@ TEST_F(D3DFixture, LostDevicesAndFailedPresents) {
   EXPECT_EQ(-5, pane->DisplayYuvBuffer(pic.frame(), 1));
   EXPECT_FALSE(pane->presenter.ready()) << "the 126th releases the device";
   EXPECT_EQ(0, pane->DisplayYuvBuffer(pic.frame(), 1));
-  EXPECT_EQ(0, pane->presenter.presentFailCount());
+  EXPECT_EQ(0, D3dPresenterTestAccess::presentFailCount(pane->presenter));
 
   Faults(pane->windowHandle).cooperativeLevel = D3DERR_DEVICELOST;
   EXPECT_EQ(-6, pane->DisplayYuvBuffer(pic.frame(), 1));

@@ -108,11 +108,6 @@ void UpgradeDlg::setUpgradeInfo(const TUpgradeInfo& info) {
   btnClose->setVisible(optional);
 }
 
-void UpgradeDlg::slotIgnoreBtnClicked() {
-  emit signalIgnoreBtnBtnClicked(m_info);
-  accept();
-}
-
 void UpgradeDlg::slotCancleBtnBtnClicked() {
   emit signalCancleBtnBtnClicked(m_info);
   accept();

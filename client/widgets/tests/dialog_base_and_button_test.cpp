@@ -11,6 +11,11 @@
 
 using namespace wtest;
 
+// The grabbed point: the cursor at the last press less the dialog's position.
+struct DropShadowWidgetTestAccess {
+  static QPoint dragOffset(const DropShadowWidget& w) { return w.m_dragOffset; }
+};
+
 TEST(DropShadowWidget, FramelessGreyDialog) {
   DropShadowWidget w;
   EXPECT_EQ(int(w.windowFlags()), 0x803);
@@ -18,7 +23,7 @@ TEST(DropShadowWidget, FramelessGreyDialog) {
   EXPECT_EQ(w.palette().color(QPalette::Active, QPalette::Window), QColor(235, 235, 235));
   EXPECT_EQ(w.palette().color(QPalette::Inactive, QPalette::Window), QColor(235, 235, 235));
   EXPECT_FALSE(w.isDragging());
-  EXPECT_EQ(w.dragOffset(), QPoint(0, 0));
+  EXPECT_EQ(DropShadowWidgetTestAccess::dragOffset(w), QPoint(0, 0));
 }
 
 struct DragFixture : ::testing::Test {
@@ -40,7 +45,7 @@ TEST_F(DragFixture, LeftDragKeepsTheGrabbedPointUnderTheCursor) {
   const QPoint start = w.pos();
   send(QEvent::MouseButtonPress, start + QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
   EXPECT_TRUE(w.isDragging());
-  EXPECT_EQ(w.dragOffset(), QPoint(50, 20));
+  EXPECT_EQ(DropShadowWidgetTestAccess::dragOffset(w), QPoint(50, 20));
   send(QEvent::MouseMove, QPoint(400, 300), Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(w.pos(), QPoint(350, 280));
   send(QEvent::MouseButtonRelease, QPoint(400, 300), Qt::LeftButton, Qt::NoButton);
@@ -53,7 +58,7 @@ TEST_F(DragFixture, OtherButtonsOnlyTakeTheOffset) {
   const QPoint start = w.pos();
   send(QEvent::MouseButtonPress, start + QPoint(7, 9), Qt::RightButton, Qt::RightButton);
   EXPECT_FALSE(w.isDragging());
-  EXPECT_EQ(w.dragOffset(), QPoint(7, 9));
+  EXPECT_EQ(DropShadowWidgetTestAccess::dragOffset(w), QPoint(7, 9));
   send(QEvent::MouseMove, QPoint(600, 600), Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(w.pos(), start);
 }

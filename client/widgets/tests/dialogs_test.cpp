@@ -170,10 +170,14 @@ TEST(PromptWaiting_Dlg, Form) {
   EXPECT_FALSE(dlg.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(dlg.windowFlags() & Qt::WindowContextHelpButtonHint);
   EXPECT_TRUE(dlg.isModal());
-  ASSERT_NE(dlg.movie(), nullptr);
-  EXPECT_TRUE(dlg.movie()->isValid());
-  EXPECT_GT(dlg.movie()->frameCount(), 1);
-  EXPECT_EQ(dlg.movie()->state(), QMovie::Running);
+  // The animation the user sees turning beside the text.
+  auto* gif = dlg.findChild<QLabel*>("lb_gif");
+  ASSERT_NE(gif, nullptr);
+  QMovie* movie = gif->movie();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->isValid());
+  EXPECT_GT(movie->frameCount(), 1);
+  EXPECT_EQ(movie->state(), QMovie::Running);
   EXPECT_EQ(dlg.findChild<QLabel*>("lb_text")->font().weight(), 75);
   dlg.setText("Waking the device from sleep mode,\nplease wait...");
   EXPECT_EQ(dlg.text(), "Waking the device from sleep mode,\nplease wait...");

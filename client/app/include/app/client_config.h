@@ -246,13 +246,10 @@ class ClientConfig {
   bool setIgnoreVersion(int version);
   QString getDefaultGroupName();
 
-  QDateTime getAppStartTime();
   // A time as the DataAcquision keys hold it.
   static QString iniTimeText(const QDateTime& time);
   void setAppAliveTime();
-  QString getVersion();
   bool setVersion(const QString& version);
-  int getLocalLogin();
   bool setDistinctId(const QString& id);
   int getRecordAppCrash();
   bool setRecordAppCrash(int recorded);

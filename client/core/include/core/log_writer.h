@@ -33,9 +33,6 @@ void writeLog(int level, const char* format, ...) __attribute__((format(printf, 
 void writeLogV(int level, const char* format, va_list args);
 int setLogLevel(int level);
 
-// The current mask (bit n: level n is sent).
-uint32_t logLevelMask();
-
 // The UDP port of the log viewer; default 3000, or the environment variable
 // KALMORA_LOG_PORT when it holds a port number. Tests choose a free port.
 void setLogPort(int port);

@@ -59,7 +59,6 @@ class CMemoryCtrl : public QObject {
   static int64_t roundedSize(int64_t len);
 
   // Statistics and limits.
-  int64_t totalMemSize() const;   // every byte ever obtained from the system
   int64_t bytesHeld() const;      // bytes of the blocks held now (in use and free)
   int64_t freeBytes() const;      // bytes on the free list
   int freeBlockCount() const;
@@ -74,6 +73,7 @@ class CMemoryCtrl : public QObject {
   int64_t blockSize(const void* p) const;
 
  private:
+  friend struct CMemoryCtrlTestAccess;
   char* takeBlock(int len);
 
   struct Block {

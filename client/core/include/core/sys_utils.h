@@ -23,15 +23,8 @@ bool setAutoStart();
 bool removeAutoStart();
 void readAutoStart();
 
-// The watchdog program: <application folder>/kalwatch. It is started to watch
-// this process (--pid) and ended by PID: the one started here, else the holder
-// of the data root's watchdog lock.
-QString watchdogPath();
-void startWatchdog();
-void killWatchdog();
 // 0 after a termination attempt, -1 when there is no such process of ours.
 int killProcessById(uint32_t pid);
-void enableShutdownPrivilege();
 
 QString getFileMd5(QString path);
 bool getDiskFreeSpaceGB(QString path, qint64* freeGB);

@@ -33,8 +33,5 @@ void formatBuildDate(const char* buildDate, char* buf, int len);
 // A text reduced to one safe folder name: letters, digits and ". _ -" kept,
 // every other character replaced by '_'; "", "." and ".." become "_".
 QString safeFolderName(const QString& text);
-// Today's manual-recording folder of a device, ending in "/"; empty for null or
-// while the data plan blocks recording.
-QString getManualRecordPath(const ORV_DEV_INFO* dev);
 
 void loadAppTitle();

@@ -40,7 +40,6 @@ class TTimer : public QObject {
   int interval() const { return m_interval.load(); }
   uint64_t startTick() const { return m_startTick.load(); }
   void setRepeat(int value) { m_repeat.store(value); }
-  int repeat() const { return m_repeat.load(); }
 
  signals:
   void signalTimeout(int msecs);

@@ -77,8 +77,6 @@ class VideoSink {
   // address now holds another sink, or none).
   static int deliver(const VideoSinkRef &sink, const VideoPicture &picture);
   static int deliverState(const VideoSinkRef &sink, VideoStreamState state);
-  // Whether sink is attached now (tests).
-  static bool attached(const VideoSink *sink);
   // Whether the sink a reference names still exists (attached or not): false
   // once it is destroyed, also when another sink now has its address.
   static bool exists(const VideoSinkRef &sink);

@@ -394,13 +394,6 @@ bool Global::applyConfiguredFolders() {
   return makeDataFolders();
 }
 
-bool Global::setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath) {
-  m_cfgVideo = videoPath;
-  m_cfgPicture = picturePath;
-  m_cfgRecord = recordPath;
-  return makeDataFolders();
-}
-
 bool Global::makeDataFolders() {
   auto apply = [](const QString &cfg, std::string &folder) {
     if (cfg.isEmpty()) return;

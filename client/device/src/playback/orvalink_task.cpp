@@ -38,22 +38,6 @@ QOrvalinkEvent *QOrvalinkEvent::clone() const {
   return e;
 }
 
-std::vector<std::string> splitText(const char *text, const char *separators) {
-  std::vector<std::string> out;
-  if (!text) return out;
-  std::string cur;
-  for (const char *p = text; *p; ++p) {
-    if (std::strchr(separators, *p)) {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(*p);
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
 void sendDebugDatagram(int, const char *fmt, ...) {
   char msg[2120];
   va_list ap;

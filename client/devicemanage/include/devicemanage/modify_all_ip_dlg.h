@@ -54,7 +54,6 @@ class ModifyAllIPDlg : public DropShadowWidget {
   ~ModifyAllIPDlg() override;
 
   void setModifyDevices(QList<SearchedDeviceInfo> devices);
-  void getModifyDevices(QList<SearchedDeviceInfo>& out) const;
   // The devices that confirmed their new settings, as they hold them now,
   // once the run has ended (exec() returned): also those of a run cancelled
   // part-way.
@@ -103,6 +102,7 @@ class ModifyAllIPDlg : public DropShadowWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend struct ModifyAllIPDlgTestAccess;
   void setupUi();
   void stopWorker();
 

@@ -167,7 +167,6 @@ class KalmoraClientFunction : public QObject {
 
   // ---- low-power devices, data plans, purchase codes ----
   int getLowPowerStatus(QString& msg);
-  void refreshLowPowerStatus();
   int wakeLowPowerDevices(QList<int> devIds, QString& msg);
   void fetch4GService(QString devSn);
   void getPurchaseQRCode(QString devSn);

@@ -61,7 +61,6 @@ class SystemInfoProbe {
   QString getMacAddress();
   QString getMacAddressByAdapters();
   QString getMacAddressByNetbios();  // no NetBIOS on Linux: always empty
-  QString getEthernetMacAddress();
   int getOsBits();
   int getOsBitsByWmic();
   QString getOsNameByWmic();

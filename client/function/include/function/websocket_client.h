@@ -80,9 +80,7 @@ class WebSocketClient : public QObject {
   int answerTimeoutMs() const { return m_answerTimeoutMs; }
 
   // Inspection (tests).
-  int reconn() const { return m_reconn; }
   QStringList askedChannelIds() const { return m_askedChannelIds.keys(); }
-  QStringList pendingChannelIds() const { return m_pendingChannelIds; }
   int pendingModificationCount() const { return m_pendingModifications.size(); }
   int awaitingModificationCount() const { return m_awaitingModifications.size(); }
   QUrl lastUrl() const { return m_lastUrl; }
@@ -108,6 +106,7 @@ class WebSocketClient : public QObject {
   void slotWebSocketError(QAbstractSocket::SocketError error);
 
  private:
+  friend struct WebSocketClientTestAccess;
   void handlePayload(const QByteArray& payload);
   void flushPending();
   // True for a key asked for; notes the asked key as answered (it is taken

@@ -40,7 +40,6 @@ class DriveAwayManager : public QObject {
   ~DriveAwayManager() override;
 
   bool isActive() const { return m_active; }
-  bool isStartedHere() const { return m_startedHere; }
   bool isQueryPending() const { return m_queryPending; }
   bool isStartRequested() const { return m_startRequested; }
   bool isListening() const { return m_listening; }
@@ -94,6 +93,7 @@ class DriveAwayManager : public QObject {
   void slotDeviceAUXResponse(int devLoginId, int responseType, QByteArray response);
 
  private:
+  friend struct DriveAwayManagerTestAccess;
   void handleResponse(const QByteArray& xml);
   void join(int seconds);
   void maybeScheduleDelete();

@@ -72,6 +72,8 @@ struct RequestOutcome;
 struct YuvFrameInfo;
 
 class LivePane : public VideoSink {
+  friend struct LivePaneTestAccess;
+
  public:
   explicit LivePane(int viewIndex);
   ~LivePane() override;
@@ -201,7 +203,6 @@ class LivePane : public VideoSink {
   static QByteArray syncTimeText(const QDateTime& local);
 
   // ---- inspection ----
-  VideoFormConsole* console() const { return m_console; }
   VideoRecordStatus* recordStatus() const { return m_recordStatus; }
   // Made when first needed (a pane rarely shows a hint; 64 are made at the start).
   QNvrWebMessageBox* messageBox() const;

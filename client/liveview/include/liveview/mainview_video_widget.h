@@ -86,9 +86,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
 
   // ---- panes and layouts ----
   // The panes are made when first asked for (pane()): the start makes those
-  // of the layout it shows and those the restore plays in. createPanes makes
-  // every pane not made yet.
-  void createPanes();
+  // of the layout it shows and those the restore plays in.
   void setSplitScreen(int screenNumber, bool adjustStream);
   void refreshLayout(bool adjustStream);
   void relayoutPaneOverlays();
@@ -131,7 +129,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   int getIdleOrSelectedPane(QWidget** pane, int* index);
   int stopAllPreview(const QString& groupName, int releaseFlag);
   int stopDevicePreview(ORV_DEV_INFO* device);
-  void stopAllCurrentStreams();
   int getRealPlayCount();
   // The stream a new preview of the device takes in that pane.
   int chooseStream(const ORV_DEV_INFO* device, int paneIndex) const;
@@ -251,7 +248,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   QList<BatchPathInfo> recordParts(int viewIndex) const { return m_recordParts.value(viewIndex); }
 
   // ---- timers ----
-  int refreshTimerId() const { return m_refreshTimerId; }
   int saveCheckTimerId() const { return m_saveCheckTimerId; }
   int aliveTimerId() const { return m_aliveTimerId; }
   // The repaint interval in force for a configured value.
@@ -287,6 +283,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void showEvent(QShowEvent* event) override;
 
  private:
+  friend struct MainviewVideoWidgetTestAccess;
   // Starts the talk-back capture of pane index for param: 0, or -3 when it
   // could not start.
   int startPaneTalkCapture(const TalkAudioParam& param);

@@ -15,7 +15,6 @@ class MultipleListWidget : public QListWidget {
   // Page list 1..pageCount, width w; at most 8 rows tall.
   void setPageCount(int pageCount, int w);
   void selectItemByText(const QString& text);
-  void selectItemByValue(int value);
 
   int popupWidth() const { return m_width; }
   int popupHeight() const { return m_height; }

@@ -24,7 +24,6 @@ class LockScreenWidget : public DropShadowWidget {
   // True when password unlocks. *unreadCode, when given, gets the database's
   // code when the stored account could not be read to check it (0 otherwise).
   static bool checkPassword(const QString& password, int* unreadCode = nullptr);
-  bool unlocked() const { return m_unlocked; }
   // The shakes started by failed checks (for tests).
   int shakesStarted() const { return m_shakes; }
   // Why the last OK did not unlock (empty until one failed).

@@ -11,6 +11,11 @@
 
 using namespace nvrsys;
 
+// The disks the page holds from the NVR's list: the ones Format works on.
+struct QSysCnfPeripheralSettingTestAccess {
+  static const QMap<int, NvrDiskInfo>& disks(const QSysCnfPeripheralSetting& page) { return page.m_diskInfoMap; }
+};
+
 namespace {
 class DiskPage : public ::testing::Test {
  protected:
@@ -81,7 +86,7 @@ TEST_F(DiskPage, TableFromTheAnswer) {
   EXPECT_EQ(row(0), QStringList({"HDD1", "1.5GB", "2048.0GB", "Being Written"}));
   EXPECT_EQ(row(1), QStringList({"USB Disk1", "512MB", "2.0GB", "Normal"}));
   EXPECT_EQ(table()->item(0, 0)->checkState(), Qt::Unchecked);
-  EXPECT_EQ(page.disks().size(), 2);
+  EXPECT_EQ(QSysCnfPeripheralSettingTestAccess::disks(page).size(), 2);
 
   page.onDiskStatusResponse(
       "<R><D DevName=\"sda-1\" Total=\"0\"/><D DevName=\"sdb-2\" Total=\"10\"><x/></D>"
@@ -94,7 +99,7 @@ TEST_F(DiskPage, TableFromTheAnswer) {
     page.onDiskStatusResponse(kTwoDisks);
     page.onDiskStatusResponse(empty);
     EXPECT_EQ(table()->rowCount(), 0) << empty;
-    EXPECT_TRUE(page.disks().isEmpty()) << empty;
+    EXPECT_TRUE(QSysCnfPeripheralSettingTestAccess::disks(page).isEmpty()) << empty;
     EXPECT_EQ(host.takeMessage(), "") << empty;
   }
 }
@@ -130,7 +135,7 @@ TEST_F(DiskPage, APartialDiskListIsNotShownAsTheNvrsDisks) {
     ASSERT_EQ(table()->rowCount(), 2);
     page.onDiskStatusResponse(c.text.constData());
     EXPECT_EQ(table()->rowCount(), 0);
-    EXPECT_TRUE(page.disks().isEmpty());
+    EXPECT_TRUE(QSysCnfPeripheralSettingTestAccess::disks(page).isEmpty());
     EXPECT_EQ(host.takeMessage(), notRead);
     requests.sent.clear();
     page.onFormatBtnClicked();

@@ -20,6 +20,12 @@
 
 using namespace nvrt;
 
+// The page's channel records and whether a copy selection is open.
+struct QSysCnfStreamSettingTestAccess {
+  static ChannelEncodeInfo* record(const QSysCnfStreamSetting* page, int i) { return page->m_mapChannelEncode.value(i); }
+  static bool copying(const QSysCnfStreamSetting* page) { return page->m_bCopying; }
+};
+
 namespace {
 
 struct SetLog {
@@ -82,9 +88,7 @@ class StreamPageTest : public ::testing::Test {
     answer(2560, enc);
   }
   ChannelEncodeInfo* record(int i) {
-    QMap<int, ChannelEncodeInfo*> map;
-    page->getChannelEncodeMap(map);
-    return map.value(i);
+    return QSysCnfStreamSettingTestAccess::record(page, i);
   }
 
   SetLog log;
@@ -245,7 +249,7 @@ TEST_F(StreamPageTest, ApplySendsTheShownChannelAndItsCopiesAsOneSet) {
   // both to index 3 through two openings.
   page->m_btnChannelAllCopy->click();
   QSysCnfChannelSel* dlg = page->channelSelDlg();
-  EXPECT_TRUE(page->copying());
+  EXPECT_TRUE(QSysCnfStreamSettingTestAccess::copying(page));
   dlg->channelBox(1)->setChecked(true);
   dlg->channelBox(3)->setChecked(true);
   dlg->onbtnOkClicked();
@@ -397,7 +401,7 @@ TEST_F(StreamPageTest, TheSelectorsAllBoxFollowsTheChannelBoxes) {
   ASSERT_TRUE(page->m_btnChannelAllCopy->isEnabled());
   page->m_btnChannelAllCopy->click();
   QSysCnfChannelSel* dlg = page->channelSelDlg();
-  ASSERT_TRUE(page->copying());
+  ASSERT_TRUE(QSysCnfStreamSettingTestAccess::copying(page));
   EXPECT_FALSE(dlg->allBox()->isChecked());
   for (int i = 1; i < 4; ++i) dlg->channelBox(i)->click();
   EXPECT_TRUE(dlg->allBox()->isChecked());

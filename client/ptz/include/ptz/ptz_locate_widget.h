@@ -36,7 +36,6 @@ class PTZLocateWidget : public QWidget {
 
  public slots:
   void onBtnSaveclicked();
-  void onLocateStatusChange(int index);
 
  private:
   void tell(const QString& text);

@@ -96,9 +96,9 @@ class RecordFrameBuffer {
   int keyPoolSize() const;
   int otherPoolSize() const;
   int lostCount() const;
-  int emptyWaitMs() const;
 
  private:
+  friend struct RecordFrameBufferTestAccess;
   RecordFrame *takeRecord(bool key);
   void wakeConsumer(bool wasEmpty);  // the lock held
 

@@ -116,7 +116,6 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
 
  public slots:
   void onTreeViewTreeClicked(const QModelIndex& index);
-  void onTreeViewDoubleClicked(const QModelIndex& index);
   void onTreeViewTreeExpanded(const QModelIndex& index);
   void onCloseBtnClick();
 

@@ -214,32 +214,6 @@ TEST_F(Skeleton, SaveResultsAreReportedWhenTheDeviceAnswers) {
   RemoteCfgRequest::resetSdk();
 }
 
-TEST(AlarmShared, ScalePointsIntoTheReferenceFrame) {
-  const struct {
-    int dstW, dstH, srcW, srcH, count;
-    std::vector<int> in, out;
-  } cases[] = {
-      {1600, 900, 800, 450, 3, {10, 20, 0, 0, 799, 449}, {20, 40, 0, 0, 1598, 898}},
-      {1600, 900, 400, 300, 2, {1, 1, 333, 299}, {4, 3, 1332, 897}},
-      {400, 300, 1600, 900, 2, {1599, 899, 3, 2}, {399, 299, 0, 0}},  // truncated toward zero
-      {0, 900, 800, 450, 1, {10, 20}, {10, 20}},
-      {1600, 900, 0, 450, 1, {10, 20}, {10, 20}},
-      {1600, 900, 800, -1, 1, {10, 20}, {10, 20}},
-      {1600, 900, 800, 450, 0, {10, 20}, {10, 20}},
-      {1600, 900, 800, 450, 1, {0, 7}, {0, 14}},  // only (0, 0) is unset
-  };
-  for (const auto& c : cases) {
-    std::vector<int> pts = c.in;
-    scalePoints(c.dstW, c.dstH, c.srcW, c.srcH, pts.data(), c.count);
-    EXPECT_EQ(pts, c.out) << c.dstW << "x" << c.dstH << " from " << c.srcW << "x" << c.srcH;
-  }
-  QPoint qp[2] = {QPoint(100, 50), QPoint(0, 0)};
-  scalePoints(1600, 900, 800, 450, qp, 2);
-  EXPECT_EQ(qp[0], QPoint(200, 100));
-  EXPECT_EQ(qp[1], QPoint(0, 0));
-  scalePoints(1600, 900, 800, 450, static_cast<int*>(nullptr), 3);
-}
-
 TEST(AlarmShared, NormalizeTimeText) {
   const struct {
     const char* in;

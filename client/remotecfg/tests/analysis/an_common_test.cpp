@@ -77,6 +77,27 @@ TEST(AnalysisFrame, RegionPointsToSend) {
     EXPECT_EQ(listOf(regionPointsToSend(c.view, 8, c.w, c.h, c.stored, c.max)), c.expect) << c.what;
 }
 
+// View points into the reference frame: x * 1600 / w and y * 900 / h in
+// integer arithmetic truncating toward zero, (0, 0) kept as an unset point,
+// nothing changed for a view without a size.
+TEST(AnalysisFrame, ViewPointsScaleIntoTheReferenceFrame) {
+  const struct {
+    int w, h;
+    QVector<QPoint> in;
+    const char* expect;
+  } cases[] = {
+      {800, 450, {{10, 20}, {0, 0}, {799, 449}}, "[20,40],[0,0],[1598,898],"},
+      {400, 300, {{1, 1}, {333, 299}}, "[4,3],[1332,897],"},
+      {3000, 1000, {{1599, 899}, {1, 1}}, "[852,809],[0,0],"},  // truncated toward zero
+      {0, 450, {{10, 20}}, "[10,20],"},
+      {800, -1, {{10, 20}}, "[10,20],"},
+      {800, 450, {}, ""},
+      {800, 450, {{0, 7}}, "[0,14],"},  // only (0, 0) is unset
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listOf(regionToFrame(c.in.constData(), c.in.size(), c.w, c.h)), c.expect) << c.w << "x" << c.h;
+}
+
 TEST(AnalysisFrame, LinePointsToSend) {
   const QPoint stored[2] = {{799, 0}, {799, 899}};
   const QPoint none[2] = {};

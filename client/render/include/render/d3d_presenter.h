@@ -89,17 +89,14 @@ class D3dPresenter {
 
   int surfaceWidth() const { return m_surfaceWidth; }
   int surfaceHeight() const { return m_surfaceHeight; }
-  int surfaceStyle() const { return m_surfaceStyle; }
   void forgetFormat();  // the next picture re-creates the objects
 
-  int lockFailLimit() const { return m_lockFailLimit; }
-  int lockFailCount() const { return m_lockFailCount; }
-  int presentFailCount() const { return m_presentFailCount; }
   int64_t recreations() const { return m_recreations; }
 
   std::recursive_mutex lock;
 
  private:
+  friend struct D3dPresenterTestAccess;
   void releaseLocked();
   int copyPlanes(const YuvFrameInfo* frame, int style, const BurnHook& burn);
   // Clears the back buffer outside r (back-buffer pixels).

@@ -533,10 +533,6 @@ void OpenglRender::cleanup() {
   }
 }
 
-void OpenglRender::onUpdate() {
-  if (!stopped) update();
-}
-
 void OpenglRender::timerEvent(QTimerEvent*) { update(); }
 
 void OpenglRender::overlaySelect() {

@@ -46,7 +46,6 @@ class UpgradeDlg : public QDialog {
   void signalDownloadEnded();
 
  public slots:
-  void slotIgnoreBtnClicked();
   void slotUpgradeNowBtnClicked();
   void slotCancleBtnBtnClicked();
   void slotDownloadResult(bool bSuccess, QString downloadFile);

@@ -14,8 +14,7 @@ class DropShadowWidget : public QDialog {
  public:
   explicit DropShadowWidget(QWidget* parent = nullptr);
 
-  // Read-only views of the drag state, for owners and tests.
-  QPoint dragOffset() const { return m_dragOffset; }
+  // Whether a left-button drag moves the dialog now.
   bool isDragging() const { return m_bDragging; }
 
  protected:
@@ -25,6 +24,7 @@ class DropShadowWidget : public QDialog {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  friend struct DropShadowWidgetTestAccess;
   QPoint m_dragOffset;
   bool m_bDragging = false;
 };

@@ -49,7 +49,6 @@ class PromptWaiting_Dlg : public QDialog {
   int pollCount() const { return m_pollCount; }
   int pollLimit() const { return m_pollLimit; }
   QString deviceKey() const { return m_deviceKey; }
-  QMovie* movie() const { return m_movie; }
 
  public slots:
   void slotCheckTimeout();

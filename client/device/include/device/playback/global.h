@@ -72,8 +72,6 @@ class Global {
   // data folders, made as makeDataFolders makes them; the request tasks are
   // left as they are. The start calls it to tell a folder it cannot use.
   bool applyConfiguredFolders();
-  // The configured video, picture and record paths (empty: default folder).
-  bool setPathConfig(const QString &videoPath, const QString &picturePath, const QString &recordPath);
   // Makes the picture, record and video folders in that order, each one
   // tried whatever became of the one before; true when all three can be
   // used. The ones that cannot are in dataFolderProblems() (and the log,
@@ -162,6 +160,7 @@ class Global {
   static void copyChannelFields(PlayerDevice &dst, const PlayerDevice &src);
 
  private:
+  friend struct GlobalTestAccess;
   // The plain cloud cameras whose entries are made on first use.
   struct PendingEntries;
   bool deferEntries(const ORV_DEV_INFO *rec);

@@ -130,9 +130,6 @@ class OrvalinkTask : public QObject {
   QThreadPool m_searchPool;
 };
 
-// Splits text at any of the separators; empty tokens are dropped.
-std::vector<std::string> splitText(const char *text, const char *separators);
-
 // Builds and fills the channel entries of an NVR or multi-channel entry
 // (from a device record: variant "add"); 0.
 int createChannelDevices(PlayerDevicePtr dev, int count);

@@ -127,7 +127,6 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
 
  public slots:
   void cleanup();
-  void onUpdate();
 
  protected:
   void timerEvent(QTimerEvent* event) override;
