@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config0->getLanguageType();
   config0->getLogLevel();
   config0->getDefaultGroupName();
-  config0->getAppStartTime();
+  config0->textValue(QStringLiteral("DataAcquision/AppStartTime"));
   config0->getRecordAppCrash();
   QJsonValue v;
   config0->readDefaultConfig(QStringLiteral("DevNameSyn_OSD"), &v);

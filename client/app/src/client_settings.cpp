@@ -237,18 +237,12 @@ QString ClientConfig::getDefaultGroupName() {
 
 QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
 
-
 // Every few seconds from the GUI thread's alive timer: written beside it, so
 // that a disk busy with other writes does not hold the window up each time
 // (the stamp reads back at once; a GUI thread that hangs stops stamping).
 void ClientConfig::setAppAliveTime() {
   setValuesInBackground({{QStringLiteral("DataAcquision/AppAliveTime"), iniTimeText(QDateTime::currentDateTime())}});
 }
-
-bool ClientConfig::setVersion(const QString& version) { return setValue(QStringLiteral("DataAcquision/Version"), version); }
-
-
-
 
 bool ClientConfig::setDistinctId(const QString& id) { return setValue(QStringLiteral("DataAcquision/DistinctId"), id); }
 

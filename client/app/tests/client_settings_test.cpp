@@ -114,8 +114,6 @@ TEST_F(ClientSettingsTest, SettersReachTheFileAtOnce) {
        [&] { return cfg->getUpdateIntervalTime() == 25; }},
       {"IgnoreVersion", [&] { cfg->setIgnoreVersion(10203); }, "UI_CONFIG", "IgnoreVersion=10203",
        [&] { return cfg->getIgnoreVersion() == 10203; }},
-      {"Version", [&] { cfg->setVersion("1.2.3"); }, "DataAcquision", "Version=1.2.3",
-       [&] { return version() == "1.2.3"; }},
       {"RecordAppCrash", [&] { cfg->setRecordAppCrash(0); }, "DataAcquision", "RecordAppCrash=0",
        [&] { return cfg->getRecordAppCrash() == 0; }},
       {"DistinctId", [&] { cfg->setDistinctId("d-42"); }, "DataAcquision", "DistinctId=d-42",

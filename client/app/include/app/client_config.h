@@ -249,7 +249,6 @@ class ClientConfig {
   // A time as the DataAcquision keys hold it.
   static QString iniTimeText(const QDateTime& time);
   void setAppAliveTime();
-  bool setVersion(const QString& version);
   bool setDistinctId(const QString& id);
   int getRecordAppCrash();
   bool setRecordAppCrash(int recorded);
