@@ -39,7 +39,6 @@
 #include "devname/media_config_info.h"
 #include "pageif/main_window_views.h"
 #include "remotecfg/device_capability.h"
-#include "remotecfg/ptz_config.h"
 #include "remotecfg/remote_cfg_widget.h"
 
 class QHBoxLayout;
@@ -111,8 +110,6 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   // page clears it on its next refresh and then selects cloud login.
   bool openCloudFlag() const { return m_openCloud; }
   void setOpenCloudFlag(bool on) { m_openCloud = on; }
-  // Reads a PTZ configuration answer into the record the PTZ pages read.
-  void parsePtzConfig(const char* xml) { ::parsePtzConfig(xml, &m_ptzConfig); }
 
  public slots:
   void onTreeViewTreeClicked(const QModelIndex& index);
@@ -206,7 +203,6 @@ class RemoteConfigSetting : public QDialog, public RemoteConfigDialogIf, public 
   bool m_waitingCapability = false;
   bool m_built = false;
   bool m_openCloud = false;
-  PtzConfig m_ptzConfig;
   QMap<int, RemoteCfg_Widget*> m_pages;    // every page created, by id
   QMap<int, RemoteCfg_Widget*> m_pageMap;  // the filed pages, by id
   RemoteCfg_Widget* m_currentPage = nullptr;
