@@ -148,20 +148,10 @@ void DeviceTree::setEntry(QStandardItem* row, const PlayerDevicePtr& dev) {
 }
 
 int DeviceTree::localDeviceRowFor(QStandardItem* group, const QString& key) const {
-  auto keyAt = [&](int row) -> QString {
+  return localRowForKey(group->rowCount(), [&](int row) -> QString {
     const auto it = m_indexed.constFind(group->child(row));
     return it == m_indexed.constEnd() ? QString() : it.value().key;
-  };
-  // After the last row with a key not above key (rows added in key order
-  // each go last; rows a user sorted otherwise get a place, not a walk).
-  int lo = 0, hi = group->rowCount();
-  if (hi == 0 || keyAt(hi - 1) < key) return hi;
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (key < keyAt(mid)) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
+  }, key);
 }
 
 void DeviceTree::removeRowAndSubtree(QStandardItem* item) {

@@ -58,6 +58,19 @@ ItemLess playbackCloudDeviceOrder(ItemDeviceOf deviceOf) {
   };
 }
 
+int localRowForKey(int rowCount, const std::function<QString(int)>& keyAt, const QString& key) {
+  int lo = 0, hi = rowCount;
+  if (hi == 0 || keyAt(hi - 1) < key) return hi;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (key < keyAt(mid))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
 void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less) {
   if (!parent || parent->rowCount() < 2) return;
   QList<QStandardItem*> items;

@@ -422,20 +422,10 @@ int MainviewDeviceList::addDeviceRow(ORV_DEV_INFO* dev) {
 }
 
 int MainviewDeviceList::localDeviceRowFor(QStandardItem* group, const QString& key) {
-  auto keyAt = [&](int row) -> QString {
+  return localRowForKey(group->rowCount(), [&](int row) -> QString {
     const auto e = m_entries.constFind(group->child(row));
     return e == m_entries.constEnd() ? QString() : e.value().indexKey;
-  };
-  // After the last row with a key not above key (rows loaded in key order
-  // each go last; rows a user sorted otherwise get a place, not a walk).
-  int lo = 0, hi = group->rowCount();
-  if (hi == 0 || keyAt(hi - 1) < key) return hi;
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (key < keyAt(mid)) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
+  }, key);
 }
 
 void MainviewDeviceList::addDeviceItems(bool cloud) {

@@ -10,8 +10,8 @@
 //  - groups: ascending seq; equal seq, descending text;
 //  - cloud devices: pinned first; then ascending seq; equal seq, descending text.
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
-
 #include <functional>
 #include <memory>
 
@@ -36,6 +36,11 @@ using ItemLess = std::function<bool(const QStandardItem*, const QStandardItem*)>
 class PlayerDevice;
 using ItemDeviceOf = std::function<std::shared_ptr<const PlayerDevice>(const QStandardItem*)>;
 ItemLess playbackCloudDeviceOrder(ItemDeviceOf deviceOf);
+// The row at which a local device of this key goes among a group's rowCount
+// rows, keyAt giving each row's key: after the last row with a key not above
+// key. Rows added in key order each go last; rows a user sorted otherwise get
+// a place by halving, not a walk.
+int localRowForKey(int rowCount, const std::function<QString(int)>& keyAt, const QString& key);
 // Reorders parent's children into the reverse of the ascending order of less
 // (the re-insertion order); items keep their data and subtrees.
 void sortChildrenByOrder(QStandardItem* parent, const ItemLess& less);
