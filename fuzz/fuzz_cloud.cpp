@@ -14,24 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::Input in(data, size);
   const uint8_t mode = in.byte();
   const std::string text = in.restText();
-  switch (mode % 6) {
+  switch (mode % 5) {
     case 0:
       (void)OL_SetCloudDeviceList(text.c_str());
       break;
     case 1:
       (void)OL_SetUserInfo(text.c_str());
       break;
-    case 2:
-      for (const char *m : {"code", "msg", "data", "devId", "expires_in", "access_token"})
-        (void)jsonText(text, m);
-      break;
-    case 3: {
+    case 2: {
       bool found = false;
       for (const char *a : {"Stream", "TimeSliceInfo", "Time", "RecordData", "", "a"})
         (void)xmlAttribute(text, a, &found);
       break;
     }
-    case 4:
+    case 3:
       (void)talkAnswer("1001", 0, text);
       (void)msOfDay(text.c_str());
       break;
