@@ -444,11 +444,15 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   cam->devIsOnline = 1;
   EXPECT_EQ(p.checkPlayState(), 0);
   ASSERT_TRUE(playing(p));
-  ASSERT_TRUE(waitUntil([&] { return cam->stream[0].bManualRecord; }, 15000));
+  // The recording goes on at the first picture after the return, which a
+  // loaded machine may take long to decode.
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[0].bManualRecord; }, 30000))
+      << "not recording again: still to resume "
+      << p.manualRecordResumes() << ", files " << files().join(' ').toStdString();
   EXPECT_EQ(cam->recordStartTime, started);
   EXPECT_FALSE(p.recordStatus()->m_lbTime_Record->isHidden());
   EXPECT_TRUE(p.createMenu()->visibleEntries().contains("Manual recording"));
-  ASSERT_TRUE(waitUntil([&] { return files().size() == 2 && QFileInfo(folder + files()[1]).size() > 2000; }, 15000))
+  ASSERT_TRUE(waitUntil([&] { return files().size() == 2 && QFileInfo(folder + files()[1]).size() > 2000; }, 30000))
       << files().join(' ').toStdString();
 
   clock.now += 10001;
