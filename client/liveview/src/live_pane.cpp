@@ -139,8 +139,14 @@ int LivePane::takePicture(const VideoPicture& picture) {
 
 void LivePane::resumeManualRecord() {
   ORV_DEV_INFO* d = m_device;
+  // A picture of the stream before the cut can be queued here after it, while
+  // the device is away and the pane's picture stopped: the resume then waits
+  // for a picture of the stream that came back (taking the flag here lost the
+  // resume for good, or tried it on a device that was not there).
+  if (!m_recordResumes.load() || !d || !m_realPlay) return;
+  if ((d->devIsOnline != 1 && d->onlineStatus4g != 1) || renderIsStopped()) return;
   if (!m_recordResumes.exchange(false)) return;  // queued more than once, or stopped meanwhile
-  if (!d || !m_realPlay || d->stream[m_streamIndex].bManualRecord) return;
+  if (d->stream[m_streamIndex].bManualRecord) return;
   QString folder;
   if (manualRecord(true, &folder, m_recordHint) == 0) {
     // One recording for the user: it keeps its start time (the stop's
