@@ -117,6 +117,7 @@ bool DeviceEventGate::postState(int loginHandle, int eventCode, void* payload, D
   quint64 seq = 0;
   {
     QMutexLocker l(&m_lock);
+    if (kind == 0) m_devices[loginHandle].connectionSeen = true;
     QList<State>& waiting = m_states[QPair<int, int>(loginHandle, kind)];
     // A lost connection never takes the place of a state before it: what
     // came between (the answers of the connection it ends) would be handled
@@ -225,6 +226,12 @@ DeviceEventGate::Counts DeviceEventGate::counts(int loginHandle) const {
   c.dropped = it->dropped;
   c.replaced = it->replaced;
   return c;
+}
+
+bool DeviceEventGate::connectionStateSeen(int loginHandle) const {
+  QMutexLocker l(&m_lock);
+  const auto it = m_devices.constFind(loginHandle);
+  return it != m_devices.constEnd() && it->connectionSeen;
 }
 
 QString DeviceEventGate::answerKey(int loginHandle) { return QStringLiteral("login %1").arg(loginHandle); }

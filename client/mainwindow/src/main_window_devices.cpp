@@ -16,6 +16,8 @@
 #include "core/log_writer.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "device/device_event_gate.h"
+#include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
@@ -467,6 +469,11 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
   const int code = event->eventCode;
   // Noted first; the restore it may start runs after this event was handled.
   noteLoginAnswer(event->loginHandle, code);
+  // A login's start that the device layer's answer overtook: the device is
+  // not shown off line after its login was answered.
+  if (code == 2 && event->value == kLoginStartedValue &&
+      DeviceEventGate::instance().connectionStateSeen(event->loginHandle))
+    return 0;
   ORV_DEV_INFO* raw = nullptr;
   if (code == 24 || code == 76)
     reg->getAnyDevInfoByHandle(event->loginHandle, &raw);

@@ -6,10 +6,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "core/module_signal_ctrl.h"
+#include "device/sdk/sdk_calls.h"
 #include "hub_fixture.h"
 
 namespace {
@@ -409,6 +411,79 @@ TEST_F(HubEvents, ALoginAsksTheDeviceForItsInformationInOrder) {
     if (c.feature) EXPECT_EQ(dev->devChannelStates, "11");
     EXPECT_TRUE(log_.has("dmDeviceEvent:4"));
     reg_->delDevInfo("10.2.2.2");
+  }
+}
+
+// The device layer's session can answer a login before the login call
+// returns (a device on the same machine, the GUI thread held up): its
+// answer then waits in the queue ahead of the login's own "not logged in
+// yet". Each road that logs a device in shows it on line once its login was
+// answered, and off line while the answer is still to come.
+std::atomic<int> g_nextLogin{7100};
+int loginAnsweredAtOnce(const OL_LOGIN_INFO*) {
+  const int h = g_nextLogin++;
+  funDevEventCallBack(h, 4, nullptr, nullptr);
+  return h;
+}
+int loginNotAnswered(const OL_LOGIN_INFO*) { return g_nextLogin++; }
+
+TEST_F(HubEvents, EachLoginRoadShowsTheDeviceOnLineOnceItsLoginWasAnswered) {
+  struct Road {
+    const char* name;
+    std::function<DevInfoPtr()> login;  // the record logged in
+  } roads[] = {
+      {"the login pass",
+       [this] {
+         DevInfoPtr d = addRecord("10.7.7.1", DEV_KIND_LOCAL);
+         fitText(d->user, "admin");
+         fitText(d->password, "pw");
+         d->devPort = 5000;
+         d->devIsOnline = 1;  // as the last session left it
+         w_->onLoginTimer(true);
+         return d;
+       }},
+      {"a device added",
+       [this] {
+         auto* batch = new ORV_DEV_INFO[1];
+         batch[0].type = DEV_KIND_LOCAL;
+         fitText(batch[0].key, "10.7.7.1");
+         fitText(batch[0].user, "admin");
+         fitText(batch[0].password, "pw");
+         batch[0].devPort = 5000;
+         send(EVENT_DEVICES_ADDED, payloadParam(batch), 1);
+         return reg_->devInfo("10.7.7.1");
+       }},
+      {"a new address",
+       [this] {
+         addRecord("10.7.7.2", DEV_KIND_LOCAL);
+         ORV_DEV_INFO change[1];
+         change[0].type = DEV_KIND_LOCAL;
+         fitText(change[0].key, "10.7.7.2");
+         fitText(change[0].user, "admin");
+         fitText(change[0].password, "pw");
+         change[0].addressChanged = true;
+         fitText(change[0].newAddress, "10.7.7.1");
+         change[0].devPort = 5000;
+         send(EVENT_DEVICES_CHANGED, payloadParam(change), 1);
+         return reg_->devInfo("10.7.7.1");
+       }},
+  };
+  for (const Road& road : roads) {
+    for (const bool answered : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (answered ? ", answered before the call returned" : ", not answered"));
+      OrvalinkCalls calls = defaultOrvalinkCalls();
+      calls.locLogin = answered ? loginAnsweredAtOnce : loginNotAnswered;
+      setOrvalinkCalls(calls);
+      DevInfoPtr dev = road.login();
+      ASSERT_NE(dev, nullptr);
+      ASSERT_GT(dev->loginHandle, 0);
+      // Both the answer and the login's own record wait in the queue now.
+      for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(dev->devIsOnline, answered ? 1 : 0);
+      resetSdkCalls();
+      reg_->delDevInfo("10.7.7.1");
+      reg_->delDevInfo("10.7.7.2");
+    }
   }
 }
 

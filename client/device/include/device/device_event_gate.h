@@ -82,6 +82,12 @@ class DeviceEventGate {
   // that ends its wait when destroyed.
   QEvent* makeEvent(int loginHandle, int type, qint64 param1);
 
+  // Whether a connection state (events 1 to 5, 31) of that login was
+  // handed over since the gate began: a login's own "not logged in yet",
+  // posted after the login started, is then older than what the device
+  // layer told.
+  bool connectionStateSeen(int loginHandle) const;
+
   struct Counts {
     int waiting = 0;       // posted, not yet handled
     quint64 dropped = 0;   // dropped past the bound
@@ -123,6 +129,7 @@ class DeviceEventGate {
   };
   struct Device : Tally {
     quint64 replaced = 0;
+    bool connectionSeen = false;
   };
   struct State {
     quint64 seq = 0;          // the place's own number

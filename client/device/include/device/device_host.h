@@ -38,6 +38,14 @@ struct DeviceEventRecord {
   int value;
 };
 
+// The value of the record VideoManagement::login posts (event code 2) as it
+// starts a login: the device shows off line until its login is answered.
+// The device layer's session may answer before that record is posted (a
+// device on the same machine, a busy GUI thread): such a record is older
+// than the answer behind it in the queue and changes nothing
+// (DeviceEventGate::connectionStateSeen).
+constexpr int kLoginStartedValue = 1;
+
 // A decoder event of a live stream, posted from the decoder thread. It names
 // its device by the record's key and channel, never
 // by pointer: by the time the GUI thread reads it the record may have been

@@ -488,7 +488,7 @@ int VideoManagement::login(ORV_DEV_INFO *dev) {
     reg->setLoginHandle(dev, h > 0 ? h : 0);
   else
     dev->loginHandle = h > 0 ? h : 0;
-  auto *rec = new DeviceEventRecord{dev->loginHandle, 2, nullptr, 0};
+  auto *rec = new DeviceEventRecord{dev->loginHandle, 2, nullptr, kLoginStartedValue};
   if (!DeviceHost::instance().postToMainWindow(kEventNvrChannels, reinterpret_cast<qint64>(rec), 0)) delete rec;
   return 0;
 }
