@@ -495,6 +495,17 @@ void FirstHourJourney::recordChannelByStrategyForTwoFileLengths() {
     RecordEngine& e;
     ~ClockBack() { e.setClock([] { return QDateTime::currentDateTime(); }); }
   } clockBack{engine};
+  // The strategy stops on a disk with 2 GiB or less free, and the machine's
+  // disk is not what the journey walks (a build machine's may be that
+  // short): the engine reads the root as having room.
+  engine.setFreeSpaceProbe([](const QString&, qint64* bytes) {
+    *bytes = qint64(64) << 30;
+    return true;
+  });
+  struct ProbeBack {
+    RecordEngine& e;
+    ~ProbeBack() { e.setFreeSpaceProbe(nullptr); }
+  } probeBack{engine};
 
   // The strategy: the channel, every minute of every day, five-minute files
   // on the storage roots the list picks.
