@@ -171,7 +171,7 @@ void tmr_poll(struct list* tmrl) {
     t->th = nullptr;
     unlink_timer(t);
     if (!th) continue;
-    if (g_cancel.load(std::memory_order_acquire)) break;
+    if (tmr_is_canceled()) break;
 
     // One clock reading a handler: its end is the next one's start.
     if (!t0) t0 = tmr_jiffies();
@@ -189,10 +189,9 @@ void tmr_poll(struct list* tmrl) {
 uint64_t tmr_next_timeout(struct list* tmrl) {
   struct le* le = tmrl ? list_head(tmrl) : nullptr;
   if (!le) return 1;
-  const tmr* t = static_cast<const tmr*>(le->data);
-  const uint64_t now = tmr_jiffies();
-  if (t->jfs <= now) return 1;
-  const uint64_t rest = t->jfs - now;
+  // Every listed timer is pending, so 0 here means the first one is due.
+  const uint64_t rest = tmr_get_expire(static_cast<const tmr*>(le->data));
+  if (rest == 0) return 1;
   return rest <= 100 ? rest : 10;
 }
 
@@ -220,12 +219,10 @@ int tmr_status(struct re_printf* pf, void*) {
   const uint32_t n = list_count(&g_tmrl);
   int err = re_hprintf(pf, "Timers (%u):\n", n);
   uint32_t i = 0;
-  const uint64_t now = tmr_jiffies();
   for (struct le* le = list_head(&g_tmrl); le && i < 100; le = le->next, ++i) {
     const tmr* t = static_cast<const tmr*>(le->data);
-    const uint64_t left = t->jfs > now ? t->jfs - now : 0;
     err |= re_hprintf(pf, "  %p: th=%p expire=%llums\n", (void*)t, (void*)t->th,
-                      (unsigned long long)left);
+                      (unsigned long long)tmr_get_expire(t));
   }
   if (n > 100) err |= re_hprintf(pf, "    (Dumped Timers: %u)\n", n);
   return err;

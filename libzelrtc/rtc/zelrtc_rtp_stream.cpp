@@ -57,18 +57,16 @@ const char* RtpStream::GetVideoEncodingName(int codec) {
   }
 }
 
+// A medium without a muxer or demuxer is left as it is (CloseMuxer and
+// CloseDemuxer say so with -1).
 void RtpStream::DestroyMuxers() {
-  delete video_muxer_;
-  video_muxer_ = nullptr;
-  delete audio_muxer_;
-  audio_muxer_ = nullptr;
+  CloseMuxer(0);
+  CloseMuxer(1);
 }
 
 void RtpStream::DestroyDemuxers() {
-  delete video_demuxer_;
-  video_demuxer_ = nullptr;
-  delete audio_demuxer_;
-  audio_demuxer_ = nullptr;
+  CloseDemuxer(0);
+  CloseDemuxer(1);
 }
 
 int RtpStream::Start() {
@@ -145,8 +143,7 @@ int RtpStream::CreateDemuxer(bool videoOnly) {
   }
   const int delay = int(Config::Instance().GetRtpDemuxerJitterBufferDelay());
   if (videoOnly) {
-    delete video_demuxer_;
-    video_demuxer_ = nullptr;
+    CloseDemuxer(0);
     if (!metadata_.videoEnable) return 0;
   } else {
     DestroyDemuxers();

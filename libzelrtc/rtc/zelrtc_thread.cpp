@@ -22,7 +22,7 @@ Thread::~Thread() {
   if (thread_.joinable()) {
     running_.store(false);
     if (IsCurrentThread())
-      thread_.detach();
+      Detach();
     else
       thread_.join();
   }
@@ -68,7 +68,7 @@ void Thread::Stop() {
   running_.store(false);
   if (!thread_.joinable()) return;
   if (IsCurrentThread()) {
-    thread_.detach();
+    Detach();
     return;
   }
   thread_.join();

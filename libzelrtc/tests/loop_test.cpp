@@ -218,6 +218,43 @@ TEST_F(TimerTest, CancelFlagDropsTheFirstDueTimer) {
   EXPECT_EQ(fired(), (std::vector<int>{1}));
 }
 
+// The loop stopped from inside a timer pass (a handler, or another thread
+// while the pass runs): the timers due in the same pass are dropped, not run,
+// and the next run of the loop starts with the flag cleared and serves the
+// timers still pending.
+TEST(Loop, AStopDuringATimerPassDropsTheRestOfThePass) {
+  static std::vector<int> ran;
+  ran.clear();
+  static tmr stopper, dueToo, later;
+  tmr_reset_state_for_tests();
+  tmr_start(&stopper, 0, [](void*) { ran.push_back(0); re_cancel(); }, nullptr, "stopper");
+  tmr_start(&dueToo, 0, [](void*) { ran.push_back(1); }, nullptr, "dueToo");
+  tmr_start(&later, 200, [](void*) { ran.push_back(2); re_cancel(); }, nullptr, "later");
+  // Runs the loop on its own thread until it returns (or gives up after 10 s).
+  auto runLoop = [](const char* what) {
+    std::atomic<bool> ended{false};
+    std::thread t([&ended] {
+      re_main(nullptr, nullptr);
+      ended = true;
+    });
+    for (int i = 0; i < 10000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool endedItself = ended.load();
+    if (!endedItself) re_cancel();
+    t.join();
+    return endedItself ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << what << ": the loop did not stop itself";
+  };
+  ASSERT_TRUE(runLoop("first run"));
+  EXPECT_EQ(ran, (std::vector<int>{0}));
+  EXPECT_EQ(tmr_is_pending(&dueToo), 0);  // dropped with the pass
+  EXPECT_EQ(tmr_is_pending(&later), 1);
+  EXPECT_TRUE(runLoop("second run"));
+  EXPECT_EQ(ran, (std::vector<int>{0, 2}));
+  tmr_cancel(&stopper);
+  tmr_cancel(&dueToo);
+  tmr_cancel(&later);
+}
+
 namespace {
 struct SelfFreeing {
   tmr t{};

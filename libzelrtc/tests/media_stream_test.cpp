@@ -133,6 +133,35 @@ TEST_F(StreamTest, PullingChannelSsrcRules) {
   EXPECT_EQ(o.Count(kNotifyVideoStarted), 2);
 }
 
+// A sender that restarts with a new SSRC after the video demuxer took the old
+// one out of its start cache: the video demuxer is made anew (nothing of the
+// old stream's reassembly is kept), the audio demuxer goes on delivering.
+TEST_F(StreamTest, NewSsrcReplacesOnlyTheVideoDemuxer) {
+  FakeOwner o;
+  RtpStream s(&o, &o, Meta("cam", 0, true, true, 1001), false);
+  ASSERT_EQ(s.Start(), 0);
+  const Bytes key = Cat({Nal(5, 20), Bytes{0, 0, 1, 0, 0}});
+  const Bytes audio = Cat({Filler(160), Bytes{0, 0, 1, 0, 0}});
+  // Sequence number 0 ends the start cache: the demuxer keeps this SSRC.
+  s.DecodeRtpPacket(Rtp(96, 0, 1, 1, key, 1001).data(), 12 + uint32_t(key.size()), 0);
+  ASSERT_NE(s.VideoDemuxer(), nullptr);
+  ASSERT_EQ(s.VideoDemuxer()->GetCachedSsrc(), 1001u);
+  s.DecodeRtpPacket(Rtp(8, 1, 1, 0, audio, 1001).data(), 12 + uint32_t(audio.size()), 0);
+  const size_t framesBefore = o.Frames().size();
+  ASSERT_GE(framesBefore, 1u);
+
+  s.DecodeRtpPacket(Rtp(96, 7, 2, 1, key, 1002).data(), 12 + uint32_t(key.size()), 0);
+  EXPECT_EQ(uint32_t(s.GetMediaMetadata().ssrc), 1002u);
+  EXPECT_EQ(o.Count(kNotifySsrcChanged), 1);
+  ASSERT_NE(s.VideoDemuxer(), nullptr);
+  // A fresh demuxer: it caches the new stream's first packet and has taken
+  // no SSRC yet (the old one would still report 1001).
+  EXPECT_EQ(s.VideoDemuxer()->GetCachedSsrc(), 0u);
+  EXPECT_TRUE(s.VideoDemuxer()->IsCaching());
+  s.DecodeRtpPacket(Rtp(8, 2, 2, 0, audio, 1001).data(), 12 + uint32_t(audio.size()), 0);
+  EXPECT_EQ(o.Frames().size(), framesBefore + 1);
+}
+
 TEST_F(StreamTest, KeyFrameGatingAndRequests) {
   FakeOwner o;
   RtpStream s(&o, &o, Meta("cam", 0, true, false), false);
