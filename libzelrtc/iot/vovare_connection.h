@@ -75,11 +75,8 @@ class IotConnection : public zelrtc::TcpClient {
   bool Up() const { return GetState() == zelrtc::Connected || GetState() == zelrtc::Ready; }
   bool NoDelay() const { return noDelay_; }
   const char* Name() const { return name_; }
-  IotPlatform* Owner() const { return owner_; }
 
   // Diagnostics and tests.
-  const std::string& Token() const { return token_; }
-  int KeyIndex() const { return keyIndex_; }
   unsigned TokenNullCount() const { return tokenNullCount_; }
   bool TokenRejected() const { return tokenRejected_; }
   bool TokenUpdated() const { return tokenUpdated_; }

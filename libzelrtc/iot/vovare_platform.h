@@ -59,7 +59,6 @@ class IotPlatform : public zelrtc::TcpClient::ConnectionImpl {
   // The handle the host sees: a value from a counter, never an address, so a
   // stale handle never names a later link.
   void* Handle() const { return handle_; }
-  int Role() const { return role_; }
   int Protocol() const { return protocol_; }
   int DeviceType() const { return deviceType_; }
   IotConnection* Client() const { return client_; }

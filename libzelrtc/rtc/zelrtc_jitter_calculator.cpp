@@ -52,32 +52,32 @@ void StatisticalJitterCalculator::GetJitterMetrics(double& stdMs, double& meanMs
   stdMs = meanMs = rangeMs = medianMs = 0;
   const size_t n = intervals_.size();
   if (n < 2) return;
-  double sum = 0;
-  for (double x : intervals_) sum += x;
+  double sum = 0, lo = intervals_.front(), hi = intervals_.front();
+  for (double x : intervals_) {
+    sum += x;
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
   const double mean = sum / double(n);
+  // Squared deviations from the mean: the intervals lie close together, and
+  // the difference of two near-equal sums of squares would lose their spread.
   double sq = 0;
   for (double x : intervals_) sq += (x - mean) * (x - mean);
-  std::vector<double> sorted(intervals_.begin(), intervals_.end());
-  std::sort(sorted.begin(), sorted.end());
-  size_t mid = size_t(double(n) * 0.5);
-  if (mid > n - 1) mid = n - 1;
   stdMs = std::sqrt(sq / double(n)) * 1000.0;
   meanMs = mean * 1000.0;
-  rangeMs = (sorted.back() - sorted.front()) * 1000.0;
-  medianMs = sorted[mid] * 1000.0;
+  rangeMs = (hi - lo) * 1000.0;
+  medianMs = CalculatePercentile(std::vector<double>(intervals_.begin(), intervals_.end()), 50) *
+             1000.0;
 }
 
 double StatisticalJitterCalculator::CalculateRequiredBufferMs() const {
   const size_t n = intervals_.size();
   if (n < 2) return 0;
-  double sum = 0, sq = 0;
-  for (double x : intervals_) {
-    sum += x;
-    sq += x * x;
-  }
+  double sum = 0;
+  for (double x : intervals_) sum += x;
   const double mean = sum / double(n);
-  const double var = sq / double(n) - mean * mean;
-  return (mean + 4.0 * std::sqrt(var > 0 ? var : 0)) * 1000.0;
+  const double sd = CalculateStdDev(std::vector<double>(intervals_.begin(), intervals_.end()));
+  return (mean + 4.0 * sd) * 1000.0;
 }
 
 void StatisticalJitterCalculator::Reset() {
@@ -182,10 +182,12 @@ double CalculatePercentile(const std::vector<double>& v, double percentile) {
   if (v.empty()) return 0;
   std::vector<double> s(v);
   std::sort(s.begin(), s.end());
-  double idx = std::floor(percentile * double(s.size()) / 100.0);
-  if (idx < 0) idx = 0;
-  size_t i = size_t(idx);
-  if (i > s.size() - 1) i = s.size() - 1;
+  // A percentile below 0 (or not a number) takes the smallest value, one
+  // past 100 the largest; the index is bounded before it becomes one.
+  const double idx = std::floor(percentile * double(s.size()) / 100.0);
+  size_t i = 0;
+  if (idx >= double(s.size() - 1)) i = s.size() - 1;
+  else if (idx > 0) i = size_t(idx);
   return s[i];
 }
 

@@ -657,15 +657,11 @@ void P2PTransport::CollectRandomSamples(int first, int n) {
   if (n <= 0 || first < 0) return;
   if (samples_.size() < size_t(n)) samples_.resize(size_t(n), 0);
   int idx = first;
-  auto sequential = [&]() {
-    for (uint32_t port = kLowPort; port <= 65535 && idx < n && usedPorts_.size() <= 64510;
-         ++port) {
-      if (usedPorts_.insert(uint16_t(port)).second) samples_[size_t(idx++)] = uint16_t(port);
-    }
-  };
+  // Few ports left, or the draws ran out: the free ports in ascending order
+  // fill the rest, until the range holds no more.
   const size_t u = usedPorts_.size();
   if (u <= 64510 && kPortRange - u <= 3u * unsigned(n)) {
-    sequential();
+    CollectOrderedSamples(kLowPort, 65535, kPortRange, idx, n - idx);
     return;
   }
   int draws = 0;
@@ -674,7 +670,7 @@ void P2PTransport::CollectRandomSamples(int first, int n) {
     const uint16_t port = uint16_t(rand_u32() % kPortRange + kLowPort);
     if (usedPorts_.insert(port).second) samples_[size_t(idx++)] = port;
   }
-  if (idx < n) sequential();
+  if (idx < n) CollectOrderedSamples(kLowPort, 65535, kPortRange, idx, n - idx);
 }
 
 void P2PTransport::CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, size_t limit,

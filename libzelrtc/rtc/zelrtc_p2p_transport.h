@@ -105,6 +105,9 @@ class P2PTransport : public UdpConnection, public ReliableLink {
   void Collision(const std::vector<CandidatePeer*>& candidates);
   static void CollisionHandler(void* transport);
   void CollectRandomSamples(int first, int count);
+  // The ports firstPort..lastPort not used before, in ascending order, stored
+  // from sample index first on: up to count of them, while fewer than limit
+  // ports are used.
   void CollectOrderedSamples(uint16_t firstPort, uint16_t lastPort, size_t limit, int first,
                              int count);
   // The 21 samples around a port: 10 below, 10 above (each moved into

@@ -115,8 +115,6 @@ class RelayConnection : public TcpClient, public RtpFeed {
   bool IsBGP() const { return bgp_; }
   bool ServerTransportTcp() const { return serverTransportTcp_; }
   bool TakeOver() const { return takeOver_; }
-  const std::string& Token() const { return token_; }
-  int KeyIndex() const { return keyIndex_; }
   uint8_t LastMediaPath() const { return lastMediaPath_; }
   void SetLastMediaPath(uint8_t p) { lastMediaPath_ = p; }
   unsigned AverageRtt() const { return avgRtt_; }

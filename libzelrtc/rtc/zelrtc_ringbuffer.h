@@ -104,7 +104,6 @@ class RingBuffer {
   unsigned int Allocated() const { return allocated_; }
   unsigned int Memory() const { return memory_.load(std::memory_order_relaxed); }
   bool Contiguous() const { return contiguous_; }
-  unsigned int Count() const { return count_; }
 
   // Size of the in-memory record header (contiguous mode).
   static unsigned int HeaderSize();

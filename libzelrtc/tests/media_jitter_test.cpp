@@ -1,6 +1,8 @@
 // Jitter estimators, quality grading and the statistics helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "zelrtc_jitter_calculator.h"
 
 using namespace zelrtc;
@@ -34,6 +36,10 @@ TEST(Jitter, IntervalStatistics) {
   EXPECT_NEAR(median, 40, 1e-6);
   EXPECT_NEAR(sd, 9.43, 0.01);
   EXPECT_NEAR(s.CalculateRequiredBufferMs(), 46.667 + 4 * 9.428, 0.05);
+  s.UpdatePacket(0.220);  // an even count: the upper of the two middle intervals
+  s.GetJitterMetrics(sd, mean, range, median);
+  EXPECT_NEAR(median, 60, 1e-6);
+  EXPECT_NEAR(range, 40, 1e-6);
   StatisticalJitterCalculator w(60);
   for (int i = 0; i <= 61; ++i) w.UpdatePacket(i * (i == 1 ? 0.5 : 0.04));
   EXPECT_EQ(w.Count(), 60u);  // the 61st interval pushed the first out
@@ -93,7 +99,11 @@ TEST(Jitter, StatisticsHelpers) {
   EXPECT_EQ(CalculateStdDev({}), 0);
   EXPECT_NEAR(CalculateStdDev({2, 4, 4, 4, 5, 5, 7, 9}), 2.0, 1e-9);
   EXPECT_EQ(CalculatePercentile({}, 50), 0);
-  EXPECT_EQ(CalculatePercentile({5, 1, 3, 2, 4}, 50), 3);
-  EXPECT_EQ(CalculatePercentile({5, 1, 3, 2, 4}, 100), 5);
-  EXPECT_EQ(CalculatePercentile({5, 1, 3, 2, 4}, 0), 1);
+  // Percentiles outside 0..100 (or not a number) take the ends of the values.
+  const struct {
+    double percentile;
+    double value;
+  } cases[] = {{50, 3}, {100, 5}, {0, 1}, {79, 4}, {-10, 1}, {250, 5}, {1e30, 5}, {NAN, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CalculatePercentile({5, 1, 3, 2, 4}, c.percentile), c.value) << c.percentile;
 }

@@ -490,6 +490,51 @@ TEST_F(PeerLimits, APortPredictionSampleLargerThanTheQueueGoesOnUntilTheBudgetIs
   ExpectPaced(tap);
 }
 
+// Near the end of the port range a pass still probes a full sample of ports
+// never probed before: with few free ports they are taken in ascending order
+// at once, with a few more the random draws mostly find used ones and the
+// free ports in ascending order make up the rest.
+TEST_F(PeerLimits, APortPredictionPassNearTheEndOfTheRangeProbesFreePortsOnly) {
+  const int sample = 100;
+  const struct {
+    const char* what;
+    unsigned free;  // the highest ports of the range, never probed
+    bool ascending;
+  } cases[] = {{"150 free ports (no more than three samples)", 150, true},
+               {"301 free ports (draws first)", 301, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Config::Instance().SetProperty(38, std::to_string(sample).c_str()), 0);
+    SendTap tap;
+    RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    const uint32_t firstFree = 65536 - c.free;
+    std::set<uint16_t>& used = t->MutableUsedPorts();
+    for (uint32_t p = 1025; p < firstFree; ++p) used.insert(uint16_t(p));
+    CandidatePeer wan;
+    wan.ip = "198.51.100.9";
+    wan.port = 40000;
+    wan.type = 1;
+    t->Collision({&wan});
+    Advance(5000);
+    ASSERT_EQ(tap.sent.size(), size_t(sample)) << c.what;
+    std::set<uint16_t> probed;
+    for (size_t i = 0; i < tap.sent.size(); ++i) {
+      const uint16_t port = tap.sent[i].port;
+      EXPECT_GE(port, firstFree) << c.what << ": probe " << i << " to a port probed before";
+      EXPECT_TRUE(probed.insert(port).second) << c.what << ": port " << port << " twice";
+      if (c.ascending) {
+        EXPECT_EQ(port, firstFree + i) << c.what << ": probe " << i;
+      }
+    }
+    // The draws end where the ascending ports take over: those stand in order.
+    size_t k = tap.sent.size() - 1;
+    while (k > 0 && tap.sent[k - 1].port < tap.sent[k].port) --k;
+    EXPECT_LT(k, size_t(sample) / 2) << c.what << ": the free ports were not made up in order";
+  }
+}
+
 // A loopback address the peer names reaches this host's own services: it is
 // checked only where the peer may run on this host (one of its interface
 // addresses is ours).

@@ -536,8 +536,8 @@ TEST_F(IotTokenTest, DisconnectionTakesANewConfiguredToken) {
   vovare::Config::Instance().SetToken("tok-2");
   vovare::Config::Instance().SetKeyIndex("5");
   l.client->OnTcpConnectionClosed();
-  EXPECT_EQ(l.client->Token(), "tok-2");
-  EXPECT_EQ(l.client->KeyIndex(), 5);
+  // The next login sends them.
+  EXPECT_THAT(l.client->LoginJson(false), HasSubstr("\"token\":\"tok-2\",\"keyVersion\":5,"));
 }
 
 TEST_F(IotTokenTest, EveryFifthAttemptWithoutATokenAsksTheHost) {
