@@ -29,10 +29,12 @@ bool HttpResponse::hasReceiver(const QMetaMethod &signal) const { return isSigna
 QString HttpResponse::urlText() const { return m_request.networkRequest.url().toString(); }
 
 void HttpResponse::repeatOrFinish() {
-  m_request.repeatCount -= 1;
-  if (m_request.repeatCount > 0) {
+  // The next repetition goes out as a copy that carries the repetitions
+  // still to come, this one done.
+  const int left = m_request.repeatCount - 1;
+  if (left > 0) {
     HttpRequest copy(m_request);
-    copy.exec();
+    copy.repeat(left).exec();
   } else {
     emit repeated();
   }
@@ -124,9 +126,7 @@ void HttpResponse::onError(QNetworkReply::NetworkError code) {
   if (m_retriesLeft > 0) {
     --m_retriesLeft;
     HttpRequest copy(m_request);
-    copy.retryCount = m_retriesLeft;
-    copy.markRetry(true);
-    copy.exec();
+    copy.retry(m_retriesLeft).markRetry(true).exec();
     reply->deleteLater();
     return;
   }

@@ -107,6 +107,20 @@ TEST_F(HestqCallbacks, RepeatPerformsTheRequestAgain) {
   EXPECT_EQ(server.requests().size(), 3);
 }
 
+// A failed request is repeated too. A repetition starts from the request as
+// the last response held it: after a used-up retry that one has no retry
+// left, so the second round is a single attempt.
+TEST_F(HestqCallbacks, RepeatOfAFailingRequestAfterItsRetries) {
+  HttpRequest r = client.get(server.url("/bad"));
+  int errors = 0, retried = 0;
+  r.repeat(2).retry(1).onFailed([&errors](QByteArray) { ++errors; });
+  r.onResponse(Retried, callableVariant(CbVoid([&retried] { ++retried; })));
+  ASSERT_TRUE(finish(r));
+  EXPECT_EQ(server.requests().size(), 3);
+  EXPECT_EQ(errors, 2);   // once per round, not per attempt
+  EXPECT_EQ(retried, 2);  // the retry's answer, and the round sent from it
+}
+
 }  // namespace
 
 #include "callbacks_test.moc"
