@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #include "core/log_categories.h"
 
 namespace {
+
+// How much of a package body the CRC check reads at a time.
+constexpr qint64 kBodyPiece = qint64(1) << 20;
 
 QString devText(const char *field, size_t size) { return QString::fromUtf8(field, static_cast<int>(strnlen(field, size))); }
 
@@ -66,15 +71,24 @@ int checkNewFirmwareFile(const ORV_DEV_INFO *device, const QString &path) {
   } release{header};
   const unsigned stored = get_fmw_crc(header, nullptr);
   if (size < 12) return -5;
-  std::vector<char> body;
+  // The body's CRC is taken piece by piece: whatever size the file claims,
+  // the check never holds more than one piece of it in memory.
+  const qint64 bodySize = size - 12;
+  std::vector<char> piece;
   try {
-    body.resize(static_cast<size_t>(size - 12));
+    piece.resize(static_cast<size_t>(std::min<qint64>(bodySize, kBodyPiece)));
   } catch (const std::bad_alloc &) {
     return -4;
   }
-  if (!file.seek(12) || file.read(body.data(), static_cast<qint64>(body.size())) != static_cast<qint64>(body.size()))
-    return -5;
-  if (calcFirmwareCrc(body.data(), static_cast<unsigned>(body.size())) != stored) return -6;
+  if (!file.seek(12)) return -5;
+  unsigned crc = 0;
+  for (qint64 left = bodySize; left > 0;) {
+    const qint64 got = file.read(piece.data(), std::min<qint64>(left, static_cast<qint64>(piece.size())));
+    if (got <= 0) return -5;  // a read error, or the file became shorter
+    crc = calcFirmwareCrc(piece.data(), static_cast<unsigned>(got), crc);
+    left -= got;
+  }
+  if (crc != stored) return -6;
   const char *tagText = get_va_text_by_tag(header, 4);
   const QString tag = tagText ? QString::fromUtf8(tagText) : QString();
   const QString ident = devText(device->fileSystemId, sizeof device->fileSystemId);
@@ -98,7 +112,10 @@ int IsUpgradeFile(const ORV_DEV_INFO *device, const QString &path) {
   file.close();
   FirmwarePackHeader header{};
   int s1 = 0, s2 = 0, s3 = 0;
-  const int verdict = checkFirmwarePackHeader(buffer.data(), static_cast<int>(size), &s1, &s2, &s3, &header);
+  // The header's size field is 32-bit signed: a longer file is none that a
+  // header describes (cut to int, its size could pass for a small one).
+  const int total = size > std::numeric_limits<int>::max() ? -1 : static_cast<int>(size);
+  const int verdict = checkFirmwarePackHeader(buffer.data(), total, &s1, &s2, &s3, &header);
   // A damaged or foreign header is not judged by a model text read from it.
   if (verdict != 0 || got < kFirmwarePackHeaderSize) return kFirmware88HeaderInvalid;
   const QString model = QString::fromUtf8(firmwarePackModels(header).c_str());

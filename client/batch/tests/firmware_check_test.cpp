@@ -66,6 +66,8 @@ TEST(FirmwareFiles, ThroughTheChecks) {
       {"package cut to 60 %", [&] { return cut(pkg, 60); }, -3},
       {"package cut to its header and one byte", [&] { return pkg.left(zelHeaderSize(pkg) + 1); }, -3},
       {"package with a byte added", [&] { return pkg + 'x'; }, -3},
+      {"package larger than one piece of the body check",
+       [] { return zelPackage("IPC_M1_A", "V9.0.0", 3 << 20); }, 1},
       {"7-byte file", [] { return QByteArray("ZELFMW2"); }, -3},
   };
   QTemporaryDir dir;
@@ -79,6 +81,21 @@ TEST(FirmwareFiles, ThroughTheChecks) {
   EXPECT_EQ(checkFirmwareFile(&dev, QString()), -1);
   EXPECT_EQ(checkFirmwareFile(nullptr, dir.filePath("f.bin")), -1);
   EXPECT_EQ(checkFirmwareFile(&dev, dir.filePath("missing.bin")), -2);
+}
+
+// Cut to 32 bits, the length of a file 4 GiB longer than its FIRMWARE88
+// header says would pass for the header's own size.
+TEST(FirmwareFiles, Firmware88LongerThanItsSizeFieldCanTell) {
+  QTemporaryDir dir;
+  ORV_DEV_INFO dev;
+  setIdentity(dev, "IPC_M1_A");
+  const QByteArray fw = firmware88("IPC_M1_A");
+  const QString path = writeFile(dir.filePath("long.bin"), fw);
+  ASSERT_EQ(checkFirmwareFile(&dev, path), 1);
+  QFile f(path);
+  ASSERT_TRUE(f.resize(fw.size() + (qint64(1) << 32)));  // sparse: takes no disk
+  f.close();
+  EXPECT_EQ(checkFirmwareFile(&dev, path), kFirmware88HeaderInvalid);
 }
 
 struct MatchCase {

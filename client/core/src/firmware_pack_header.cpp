@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-unsigned calcFirmwareCrc(const char* data, unsigned length) {
-  if (!data) return 0;
-  return static_cast<unsigned>(crc32(0L, reinterpret_cast<const Bytef*>(data), length));
+unsigned calcFirmwareCrc(const char* data, unsigned length, unsigned previous) {
+  if (!data) return previous;
+  return static_cast<unsigned>(crc32(previous, reinterpret_cast<const Bytef*>(data), length));
 }
 
 unsigned calcFirmwarePackHeaderCrc(const FirmwarePackHeader* header) {

@@ -333,6 +333,7 @@ TEST(FirmwarePack, WrongCrcStillFillsTheCopy) {
   // The model text is read within its field even without a terminator.
   EXPECT_EQ(firmwarePackModels(copy).size(), 268u);
   EXPECT_EQ(calcFirmwareCrc("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(calcFirmwareCrc("6789", 4, calcFirmwareCrc("12345", 5)), 0xCBF43926u);  // piece by piece
 }
 
 }  // namespace

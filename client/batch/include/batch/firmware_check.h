@@ -15,6 +15,9 @@
 //  - a device with neither a firmware identifier nor a version prefix
 //    matches no FIRMWARE88 file (2), where an empty prefix used to be found
 //    in every model text.
+//  - a package body's CRC is read piece by piece, never into one buffer of
+//    the file's size; a FIRMWARE88 file longer than its header's 32-bit size
+//    field can describe is refused with kFirmware88HeaderInvalid.
 #include <QString>
 #include <QStringList>
 

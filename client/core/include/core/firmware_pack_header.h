@@ -42,6 +42,8 @@ constexpr int kFirmwarePackHeaderSize = 1556;
 int checkFirmwarePackHeader(const void* data, int total_size, int* image1Size, int* image2Size,
                             int* image3Size, FirmwarePackHeader* headerCopy);
 unsigned calcFirmwarePackHeaderCrc(const FirmwarePackHeader* header);
-unsigned calcFirmwareCrc(const char* data, unsigned length);
+// CRC-32 of a buffer; given the CRC of the bytes before it (previous), the
+// CRC of both together, so that a file can be checked piece by piece.
+unsigned calcFirmwareCrc(const char* data, unsigned length, unsigned previous = 0);
 // The supported-model text, never reading past its 268-byte field.
 std::string firmwarePackModels(const FirmwarePackHeader& header);
