@@ -96,11 +96,15 @@ unsigned computeHeaderCrc(const fmw_header *h) {
 
 // The counts and sizes of the fixed area against each other and against the
 // bytes available (available = 0: unknown, the file size field is trusted).
-bool fixedAreaIsSound(const fmw_header *h, uint64_t available) {
+// A file must be exactly the package its size field tells: its payload CRC
+// runs to the file's end, so a longer file would make the check read (and
+// wait for) whatever follows, up to any length.
+bool fixedAreaIsSound(const fmw_header *h, uint64_t available, bool wholeFile) {
   const uint64_t headerSize = faHeaderSize(h), fileSize = faFileSize(h);
   const int64_t vaNums = faVaNums(h), images = faImageCount(h);
   if (headerSize < FMW_FIXED_AREA_SIZE || fileSize < headerSize) return false;
   if (available && fileSize > available) return false;
+  if (wholeFile && fileSize != available) return false;
   if (vaNums < 0 || images < 0 || images > FMW_IMAGE_SLOTS) return false;
   if (FMW_FIXED_AREA_SIZE + static_cast<uint64_t>(vaNums) * FMW_VAMARK_ENTRY_SIZE > headerSize) return false;
   for (int i = 0; i < FMW_IMAGE_SLOTS; ++i) {
@@ -189,7 +193,7 @@ int deserializePacket(fmw_header *h, Source &src, bool checkPayload) {
     qCWarning(lcCore, "Sorry, crc[%u] is not equal to header_fa_crc[%u], so quit...", faCrc, faFaCrc(h));
     return FMW_ERR_FA_CRC;
   }
-  if (!fixedAreaIsSound(h, available)) {
+  if (!fixedAreaIsSound(h, available, src.path != nullptr)) {
     qCWarning(lcCore,
               "Sorry, header sizes or counts are out of range (header size[%u], file size[%u], va nums[%d], "
               "img count[%d]), so quit...\n",

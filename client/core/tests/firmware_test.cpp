@@ -214,6 +214,10 @@ TEST_F(FmwFiles, ShortAndTruncatedFiles) {
   EXPECT_EQ(parseFile(b), 20);
   b.resize(300);
   EXPECT_EQ(parseFile(b), 20);
+  // Longer than its size field: refused before any CRC runs over the file.
+  auto longer = build(PackageParts());
+  longer.push_back(0);
+  EXPECT_EQ(parseFile(longer), 20);
 
   // 248 bytes, no texts, no images: only the file CRC decides.
   PackageParts bare;

@@ -11,7 +11,8 @@
 // Packages are downloaded from outside, so before any count, offset or size is
 // used it is checked against the header size, the package's file size and the
 // bytes actually available (file length, or the size of a memory image); a
-// package that fails such a check is refused with FMW_ERR_MALFORMED (20).
+// package file must be exactly as long as its file size field. A package that
+// fails such a check is refused with FMW_ERR_MALFORMED (20).
 #include <stdint.h>
 
 #ifdef __cplusplus
