@@ -34,6 +34,7 @@ bool Thread::Start(Function fn, void* arg, bool highest, int priority) {
   arg_ = arg;
   priorityWanted_ = highest ? 2 : (priority > 0 ? 1 : 0);
   running_.store(true);
+  std::lock_guard<std::mutex> started(startMutex_);
   try {
     thread_ = std::thread(&Thread::Body, this);
   } catch (const std::system_error& e) {
@@ -47,6 +48,8 @@ bool Thread::Start(Function fn, void* arg, bool highest, int priority) {
 
 void Thread::Body() {
   id_.store(std::this_thread::get_id());
+  // A Stop from the function itself must find thread_ naming this thread.
+  { std::lock_guard<std::mutex> started(startMutex_); }
   // Best-effort priority, set by the thread on itself; a refusal only warns.
   if (priorityWanted_ == 2) {
     sched_param sp{};

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -56,6 +57,9 @@ class Thread {
   int priorityWanted_ = 0;  // 0 normal, 1 above normal, 2 highest
   std::atomic<bool> running_{false};
   std::thread thread_;
+  // Held by Start until thread_ names the new thread: its function (which may
+  // stop it) runs only after that.
+  std::mutex startMutex_;
   std::atomic<std::thread::id> id_{};
 };
 

@@ -513,25 +513,30 @@ TEST(ThreadTest, RunsUntilFalseAndPriorityIsBestEffort) {
 }
 
 // Stopping a thread from its own function cannot wait for itself: the stop
-// returns, the thread is let go, and the Thread can be started again.
+// returns, the thread is let go, and the Thread can be started again. The
+// function may run before Start has returned: many rounds, so that a stop
+// racing Start's own bookkeeping is met.
 TEST(ThreadTest, StopFromItsOwnThreadReturnsAndTheThreadCanStartAgain) {
   static std::atomic<bool> stopped{false};
-  stopped = false;
-  Thread t("selfstop", 0);
-  ASSERT_TRUE(t.Start(
-      [](void* arg) -> bool {
-        static_cast<Thread*>(arg)->Stop();
-        stopped = true;
-        return false;
-      },
-      &t, false, 0));
-  for (int i = 0; i < 5000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(stopped.load()) << "Stop on the thread itself did not return";
-  EXPECT_FALSE(t.IsRunning());
-  static std::atomic<int> calls{0};
-  calls = 0;
-  ASSERT_TRUE(t.Start([](void*) -> bool { return ++calls < 3; }, nullptr, false, 0));
-  for (int i = 0; i < 5000 && calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(calls.load(), 3);
-  t.Stop();
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    stopped = false;
+    Thread t("selfstop", 0);
+    ASSERT_TRUE(t.Start(
+        [](void* arg) -> bool {
+          static_cast<Thread*>(arg)->Stop();
+          stopped = true;
+          return false;
+        },
+        &t, false, 0));
+    for (int i = 0; i < 5000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(stopped.load()) << "Stop on the thread itself did not return";
+    EXPECT_FALSE(t.IsRunning());
+    static std::atomic<int> calls{0};
+    calls = 0;
+    ASSERT_TRUE(t.Start([](void*) -> bool { return ++calls < 3; }, nullptr, false, 0));
+    for (int i = 0; i < 5000 && calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(calls.load(), 3);
+    t.Stop();
+  }
 }
