@@ -84,6 +84,7 @@ int main(int argc, char* argv[]) {
   // A file size limit (ulimit -f) makes a write past it fail with EFBIG, which
   // is told like a full disk, instead of ending the program without a word.
   ::signal(SIGXFSZ, SIG_IGN);
+  kalwatch::PosixWatchPlatform::holdWaitedSignals();
 
   kalwatch::WatchOptions options;
   int64_t reportTimeoutMs = 10000;

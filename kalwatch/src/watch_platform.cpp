@@ -29,10 +29,12 @@ sigset_t waitedSignals() {
 
 }  // namespace
 
-PosixWatchPlatform::PosixWatchPlatform() {
+void PosixWatchPlatform::holdWaitedSignals() {
   sigset_t set = waitedSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
+
+PosixWatchPlatform::PosixWatchPlatform() { holdWaitedSignals(); }
 
 ClientProcess PosixWatchPlatform::identify(pid_t pid, const std::string& exePath) {
   ClientProcess c;

@@ -102,6 +102,10 @@ class HeartbeatProbe : public HangProbe {
 // signal mask and default dispositions.
 class PosixWatchPlatform : public WatchPlatform {
  public:
+  // Holds back the signals the watch waits for (a stop, a child's end) until
+  // it waits for them: a stop asked while the watchdog is still starting
+  // ends it through its own stop, not by the signal's default.
+  static void holdWaitedSignals();
   PosixWatchPlatform();
   ClientProcess identify(pid_t pid, const std::string& exePath) override;
   ClientProcess findClient(const std::string& exePath, const std::string& dataRoot) override;
