@@ -176,7 +176,9 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   // A device chosen here is the one Start Download acts on: its right is
   // checked now, also when no view can take it below.
   setDownloadControlsEnabled(canDownload(dev));
-  if (dev == m_curDevice && dev->pictureShown.load()) return;
+  // Already playing in its view: nothing to start (a stopped replay's last
+  // picture does not count).
+  if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
   const int own = dev->viewIndex.load();
   if ((dev->isLive.load() || dev->isReplay.load()) && own >= 0 && own < 4 && viewWidget(own)) {
     selectView(own);

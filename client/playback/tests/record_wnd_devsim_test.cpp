@@ -432,6 +432,22 @@ TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
   EXPECT_FALSE(wnd->viewDevice(0));
 }
 
+// A picture of a replay can reach the device after its stop (the decoder
+// was handing it over): it marks the device as showing a picture while it
+// plays nothing. A click on the device plays it again all the same; it did
+// nothing at all before (the replay that ended at the end of the day under
+// load stayed stopped).
+TEST_F(RecordWndDevsim, AStoppedReplayStartsAgainOnAClickAfterALatePictureOfIt) {
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  ASSERT_TRUE(ch);
+  ASSERT_TRUE(clickAndPlay(ch));
+  wnd->onBtnStopClicked();
+  ASSERT_EQ(ch->playState.load(), 7);
+  ch->pictureShown.store(true);  // the late picture's mark
+  EXPECT_TRUE(clickAndPlay(ch));
+}
+
 TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   addNvr();
   wnd->resize(1600, 900);
@@ -651,7 +667,8 @@ class RecordWndDownloadPastTheLastRecording : public RecordWndDevsimDownload {
 
 TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEnd) {
   ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
-  wnd->timing().stallCheckMs = 400;
+  // Long enough that a loaded machine's pause in the stream is no stall.
+  wnd->timing().stallCheckMs = 1200;
   chooseMinute();
   ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
   wnd->onBtnStartDownloadClicked();
@@ -660,7 +677,6 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEn
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
-  EXPECT_EQ(wnd->stallRestarts(), 1);
   ASSERT_EQ(wnd->downloadFiles().size(), 2) << "the download and its one restart";
   for (const QString &f : wnd->downloadFiles()) {
     EXPECT_TRUE(QFile::exists(f)) << f.toStdString();

@@ -825,7 +825,9 @@ int OrvalinkImpl::decodedFrameCallBack(int port, YuvFrameInfo *frame, void *user
     dev->onFrameTime(static_cast<double>(static_cast<int32_t>(frame->timeStamp)));
     // Shown once the view took a picture; one it dropped (not ready to draw,
     // stopped) shows nothing, and a paused view keeps what it showed.
-    if (taken == 0) dev->pictureShown.store(true);
+    // A picture that lands after the replay or live view stopped shows
+    // nothing of it.
+    if (taken == 0 && (dev->isReplay.load() || dev->isLive.load())) dev->pictureShown.store(true);
     return 0;
   }
   if (frame->mediaKind == VP_MEDIA_AUDIO) {
