@@ -355,7 +355,10 @@ void RecordWnd::buildForm() {
   m_videoArea = videoWnd;
   for (int i = 0; i < 4; ++i) {
     m_views[i] = videoWnd->getRender(i);
-    if (m_views[i]) m_views[i]->setObjectName(QString("record_view_%1").arg(i));
+    if (!m_views[i]) continue;
+    m_views[i]->setObjectName(QString("record_view_%1").arg(i));
+    // A right click in a view opens its menu (the views ask for a custom one).
+    connect(m_views[i], &QWidget::customContextMenuRequested, this, &RecordWnd::onRenderCustomContextMenuRequested);
   }
   videoWnd->setRenderChecked(0, true);
   m_rightLayout->addWidget(m_videoArea, 20);

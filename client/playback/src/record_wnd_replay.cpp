@@ -795,24 +795,24 @@ void RecordWnd::onRenderCustomContextMenuRequested(const QPoint &pos) {
   const int index = vw && view ? vw->renderIndex(view) : -1;
   if (index < 0) return;
   m_menuDevice = viewDevice(index);
-  QMenu menu(this);
-  QAction *stop = menu.addAction(tr("Stop"));
+  // A view without a replay, or a device no view shows, has no menu.
+  const int devView = m_menuDevice ? m_menuDevice->viewIndex.load() : -1;
+  if (!m_menuDevice || !vw->getRender(devView)) return;
+  const int mode = vw->displayMode(devView);
+  QMenu menu;
+  // The entry offers the other display mode: 4 keeps the picture's aspect
+  // ratio, 3 fills the view. "Browse the catalog" belongs to recordings on
+  // the PC; this window replays the device's own, so it is never offered.
+  QAction *switchMode = menu.addAction(mode == 4 ? tr("Full screen display") : tr("Standard display"));
   QAction *capture = menu.addAction(tr("Capture"));
-  QAction *full = menu.addAction(tr("Full screen display"));
-  QAction *standard = menu.addAction(tr("Standard display"));
-  const bool playing = m_menuDevice && m_menuDevice->playState.load() == 0;
-  stop->setEnabled(m_menuDevice != nullptr);
-  capture->setEnabled(playing && m_menuDevice->pictureShown.load());
+  capture->setEnabled(m_menuDevice->playState.load() == 0 && m_menuDevice->pictureShown.load());
   QAction *chosen = menu.exec(view->mapToGlobal(pos));
   PlayerDevicePtr d = m_menuDevice;
   if (!chosen || !d) return;
-  if (chosen == stop) {
-    m_viewQueryDevices.erase(index);
-    stopDeviceReplay(d);
+  if (chosen == switchMode) {
+    vw->setDisplayMode(d->viewIndex.load(), mode == 4 ? 3 : 4);
   } else if (chosen == capture) {
     captureDevices({d});
-  } else if (chosen == full || chosen == standard) {
-    vw->setDisplayMode(index, chosen == full ? 3 : 4);
   }
 }
 

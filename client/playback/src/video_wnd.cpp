@@ -84,7 +84,6 @@ void VideoWnd::connectRelays(QWidget *view) {
   relay(view, "checked()", m_owner, "onRenderChecked()");
   relay(view, "captured(QString,FrameBufferPtr,int)", m_owner, "onCaptured(QString,FrameBufferPtr,int)",
         Qt::QueuedConnection);
-  relay(view, "customContextMenuRequested(QPoint)", m_owner, "onRenderCustomContextMenuRequested(QPoint)");
   relay(view, "mousePress(QMouseEvent*)", m_owner, "onRenderMousePress(QMouseEvent*)");
   relay(view, "renderTimeout(int)", m_owner, "onRenderTimeout(int)");
   relay(view, "fullScreen(bool)", m_owner, "onRenderFullScreen(bool)");

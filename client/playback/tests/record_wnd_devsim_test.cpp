@@ -8,12 +8,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -219,6 +221,87 @@ TEST_P(RecordWndAsPageOfTheWindow, TheViewGoesOnDrawingWhenThePageIsShownAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndAsPageOfTheWindow, ::testing::Values(0, 1, 2));
+
+namespace {
+
+// A right click in the view as the user makes it: the view's context menu
+// event. The menu that opens is read and the entry `choose` taken in it (with
+// none of that text it is closed). The entries seen, in order; empty when no
+// menu opened.
+std::string rightClickMenu(QWidget *view, const QString &choose) {
+  QStringList seen;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) {
+      if (waited.elapsed() > 10000) poll.stop();
+      return;
+    }
+    poll.stop();
+    QAction *pick = nullptr;
+    for (QAction *a : menu->actions()) {
+      seen << a->text() + (a->isEnabled() ? "" : " (off)");
+      if (a->text() == choose && a->isEnabled()) pick = a;
+    }
+    if (!pick) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(pick);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  poll.start();
+  const QPoint at(view->width() / 2, view->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+  QApplication::sendEvent(view, &event);  // returns when the menu has closed
+  poll.stop();
+  return seen.join(", ").toStdString();
+}
+
+}  // namespace
+
+// The menu of a view: a view without a replay has none; a replaying one
+// offers the other display mode and a capture, and each does its work there.
+TEST_F(RecordWndDevsim, TheContextMenuOfAReplayingViewSwitchesItsDisplayModeAndCaptures) {
+  const PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(clickAndPlay(cam));
+  const int index = cam->viewIndex.load();
+  auto *area = wnd->findChild<VideoWnd *>("m_videoWnd");
+  ASSERT_TRUE(area);
+  ASSERT_EQ(area->displayMode(index), 4);  // the picture keeps its aspect ratio
+
+  EXPECT_EQ(rightClickMenu(wnd->viewWidget((index + 1) % 4), "Capture"), "")
+      << "a view without a replay opens no menu";
+
+  EXPECT_EQ(rightClickMenu(wnd->viewWidget(index), "Full screen display"),
+            "Full screen display, Capture");
+  EXPECT_EQ(area->displayMode(index), 3);
+  EXPECT_EQ(rightClickMenu(wnd->viewWidget(index), "Standard display"), "Standard display, Capture");
+  EXPECT_EQ(area->displayMode(index), 4);
+  EXPECT_EQ(cam->playState.load(), 0) << "the replay goes on";
+
+  const QDateTime when(QDate::currentDate(), QTime(11, 22, 33));
+  wnd->setWallClock([when] { return when; });
+  EXPECT_EQ(rightClickMenu(wnd->viewWidget(index), "Capture"), "Full screen display, Capture");
+  BatchPathDlg *dlg = wnd->findChild<BatchPathDlg *>();
+  ASSERT_TRUE(dlg);
+  const QString name = when.toString("yyyyMMddHHmmss") + ".jpg";
+  QStringList files;
+  ASSERT_TRUE(waitUntil([&] {
+    files.clear();
+    for (QDirIterator it(dir.path(), {name}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      files << it.next();
+    return files.size() == 1 && dlg->isVisible();
+  }, 10000)) << "snapshots: " << files.join(", ").toStdString() << "; list shown: " << dlg->isVisible();
+  EXPECT_GT(QFileInfo(files[0]).size(), 0);
+  EXPECT_TRUE(waitUntil([&] { return dlg->currentFile().endsWith(name); }, 5000))
+      << "the list shows '" << dlg->currentFile().toStdString() << "'";
+  dlg->close();
+}
 
 // Capture pressed twice in one second, the second press before the view's
 // next picture answered the first: each request gets a file of its own, and

@@ -22,11 +22,11 @@
 
 namespace {
 
-// A page with the seven slots the container relays to.
+// A page with the six slots the container relays to.
 class FakePage : public QWidget {
   Q_OBJECT
  public:
-  int checkedCalls = 0, doubleClicks = 0, timeouts = -1, contextMenus = 0, presses = 0, fullScreens = 0;
+  int checkedCalls = 0, doubleClicks = 0, timeouts = -1, presses = 0, fullScreens = 0;
   QObject *lastSender = nullptr;
   QStringList capturedPaths;
   std::vector<int> capturedViews;
@@ -39,10 +39,6 @@ class FakePage : public QWidget {
   void onCaptured(QString path, FrameBufferPtr, int viewIndex) {
     capturedPaths << path;
     capturedViews.push_back(viewIndex);
-  }
-  void onRenderCustomContextMenuRequested(const QPoint &) {
-    ++contextMenus;
-    lastSender = sender();
   }
   void onRenderMousePress(QMouseEvent *) { ++presses; }
   void onRenderTimeout(int index) { timeouts = index; }
@@ -186,9 +182,6 @@ TEST_P(VideoWndTest, ViewSignalsReachThePageWithTheViewAsSender) {
   EXPECT_EQ(page.timeouts, 2);
   EXPECT_EQ(page.doubleClicks, 1);
   EXPECT_EQ(page.fullScreens, 1);
-  emit v2->customContextMenuRequested(QPoint(3, 4));
-  EXPECT_EQ(page.contextMenus, 1);
-  EXPECT_EQ(page.lastSender, v2);
 }
 
 // The snapshot path crosses to the GUI thread by value: a capture emitted on

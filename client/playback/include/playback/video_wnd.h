@@ -13,13 +13,15 @@
 // (an owner without one of them simply gets no such relay):
 //   checked()                                  -> onRenderChecked()
 //   captured(QString, FrameBufferPtr, int)     -> onCaptured(QString, FrameBufferPtr, int)   (queued)
-//   customContextMenuRequested(const QPoint&)  -> onRenderCustomContextMenuRequested(const QPoint&)
 //   mousePress(QMouseEvent*)                   -> onRenderMousePress(QMouseEvent*)
 //   renderTimeout(int)                         -> onRenderTimeout(int)
 //   fullScreen(bool)                           -> onRenderFullScreen(bool)
 //   mouseDoubleClick()                         -> onRenderMouseDoubleClick()
 // and the container's escPressed() to onRenderMouseDoubleClick(). The view is
 // the sender() in those slots; renderIndex(sender()) gives its number. The
+// views ask for a custom context menu: the owner connects their
+// customContextMenuRequested(const QPoint&) itself, with renderIndex(sender())
+// likewise. The
 // snapshot path travels as a QString by value: the Direct3D views emit
 // captured on the decoding thread, and a pointer into the view would be read
 // on the GUI thread after the view had moved on to its next capture.
