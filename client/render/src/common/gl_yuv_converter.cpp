@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/log_writer.h"
-#include "render/yuv_gl_program.h"
+#include "render/yuv_shaders.h"
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1

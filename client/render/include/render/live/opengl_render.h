@@ -44,7 +44,6 @@
 #include "render/live/network_message.h"
 #include "render/live/overlay_editors.h"
 #include "function/play_statistics.h"
-#include "render/yuv_gl_program.h"
 
 class QLabel;
 class QMovie;
