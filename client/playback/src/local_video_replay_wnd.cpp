@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/memory_ctrl.h"
 #include "device/device_host.h"
@@ -36,6 +38,7 @@
 #include "playback/capture_files.h"
 #include "playback/my_calendar.h"
 #include "playback/time_line.h"
+#include "playback/video_wnd.h"
 #include "render/audio/audio_player.h"
 #include "render/playback/video_widget.h"
 #include "widgets/message_box.h"
@@ -256,10 +259,7 @@ void LocalVideoReplayWnd::buildForm() {
   connect(vol, &QPushButton::clicked, this, &LocalVideoReplayWnd::onBtnVolumeClicked);
   connect(m_volume, &QSlider::valueChanged, this, &LocalVideoReplayWnd::onVolumeChanged);
   connect(layout, &QPushButton::clicked, this, [this] { setViewCount(m_viewCount == 4 ? 1 : 4); });
-  connect(full, &QPushButton::clicked, this, [this] {
-    QWidget *w = window();
-    w->isFullScreen() ? w->showNormal() : w->showFullScreen();
-  });
+  connect(full, &QPushButton::clicked, this, [this] { setFullScreen(!m_fullWnd); });
   connect(AudioPlayer::getInstance(), &AudioPlayer::volumeEnable, this, &LocalVideoReplayWnd::onVolumeEnable);
 
   m_speedList = new MultipleListWidget(this, m_d3d);
@@ -621,6 +621,11 @@ void LocalVideoReplayWnd::selectView(int index) {
 }
 
 bool LocalVideoReplayWnd::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_fullWnd && m_fullWnd && event->type() == QEvent::Close) {
+    event->ignore();
+    QTimer::singleShot(0, this, [this] { setFullScreen(false); });
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     for (int i = 0; i < 4; ++i)
       if (watched == m_views[i]) selectView(i);
@@ -711,7 +716,7 @@ void LocalVideoReplayWnd::startReplay(int viewIndex, ArchiveRecordPtr record, qi
   PlayerDevicePtr dev = entryOf(record->deviceId);
   if (!dev) return;
   dev->pictureShown.store(false);
-  QWidget *w = viewWidget(viewIndex);
+  QWidget *w = drawingView(viewIndex);
   if (!w) return;
   dev->glView.store(qobject_cast<VideoWidget *>(w));
   dev->d3dView.store(qobject_cast<VideoWidget_D3D *>(w));
@@ -770,7 +775,10 @@ void LocalVideoReplayWnd::stopReplay(PlayerDevicePtr dev) {
 }
 
 void LocalVideoReplayWnd::unbindViews(const PlayerDevicePtr &dev) {
-  for (QWidget *w : m_views) {
+  std::vector<QWidget *> views(std::begin(m_views), std::end(m_views));
+  if (m_fullWnd)
+    for (int i = 0; i < 4; ++i) views.push_back(m_fullWnd->getRender(i));
+  for (QWidget *w : views) {
     if (!w) continue;
     PlaybackView *gl = qobject_cast<VideoWidget *>(w);
     PlaybackView *d3d = qobject_cast<VideoWidget_D3D *>(w);
@@ -783,6 +791,107 @@ void LocalVideoReplayWnd::unbindViews(const PlayerDevicePtr &dev) {
       dev->d3dView.compare_exchange_strong(expected, nullptr);
     }
   }
+}
+
+void LocalVideoReplayWnd::bindView(const PlayerDevicePtr &dev, QWidget *view) {
+  if (auto *g = qobject_cast<VideoWidget *>(view)) dev->glView.store(g);
+  if (auto *d = qobject_cast<VideoWidget_D3D *>(view)) dev->d3dView.store(d);
+}
+
+namespace {
+bool viewPlaying(QWidget *w) {
+  if (auto *g = qobject_cast<VideoWidget *>(w)) return g->isPlaying();
+  if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) return d->isPlaying();
+  return false;
+}
+bool viewHandedOver(QWidget *w) {
+  if (auto *g = qobject_cast<VideoWidget *>(w)) return g->isPlayPaused();
+  if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) return d->isPlayPaused();
+  return false;
+}
+int viewDisplayMode(QWidget *w) {
+  if (auto *g = qobject_cast<VideoWidget *>(w)) return g->displayMode;
+  if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) return d->displayMode.load();
+  return 4;
+}
+void setViewHandedOver(QWidget *w, bool on) {
+  if (auto *g = qobject_cast<VideoWidget *>(w)) g->setPlayPaused(on);
+  if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) d->setPlayPaused(on);
+}
+}  // namespace
+
+QWidget *LocalVideoReplayWnd::drawingView(int index) const {
+  QWidget *own = viewWidget(index);
+  if (m_fullWnd && own && viewHandedOver(own)) return m_fullWnd->getRender(index);
+  return own;
+}
+
+void LocalVideoReplayWnd::setFullScreen(bool on) {
+  if (on == (m_fullWnd != nullptr)) return;
+  if (on) {
+    m_fullWnd = new VideoWnd(this, 0, 4);
+    m_fullWnd->setObjectName("local_full_screen");
+    m_fullWnd->setWindowFlags(Qt::FramelessWindowHint);
+    m_fullWnd->setWindowFlags(Qt::Dialog);
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) m_fullWnd->setGeometry(screen->availableGeometry());
+    // A double click in one of its views, or Esc, closes it.
+    connect(m_fullWnd, &VideoWnd::escPressed, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+    for (int i = 0; i < 4; ++i) {
+      if (auto *g = m_fullWnd->glRender(i))
+        connect(g, &OpenglRender2::mouseDoubleClick, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+      if (auto *d = m_fullWnd->d3dRender(i))
+        connect(d, &D3DRender2::mouseDoubleClick, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+    }
+    m_fullWnd->installEventFilter(this);  // closed by the window manager: as Esc
+    m_fullWnd->show();
+    int shown = 0;
+    for (int i = 0; i < 4; ++i) {
+      QWidget *own = m_views[i];
+      PlayerDevicePtr dev = getViewDevice(i);
+      if (!own || !dev || !viewPlaying(own)) continue;
+      setViewHandedOver(own, true);
+      QWidget *full = m_fullWnd->getRender(i);
+      m_fullWnd->setDisplayMode(i, viewDisplayMode(own));
+      if (auto *g = qobject_cast<VideoWidget *>(full)) g->setStopRender(false);
+      if (auto *d = qobject_cast<VideoWidget_D3D *>(full)) d->setStopRender(false);
+      bindView(dev, full);
+      if (PlaybackView *v = dev->view()) v->setOsdText(dev->speed.load() != 0 ? speedText(dev->speed.load()) : QString());
+      if (own->testAttribute(Qt::WA_WState_Visible)) ++shown;
+    }
+    if (shown == 1) m_fullWnd->showSingleRender(m_selectedView);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    QWidget *own = m_views[i];
+    if (!own || !viewHandedOver(own)) continue;
+    setViewHandedOver(own, false);
+    if (PlayerDevicePtr dev = getViewDevice(i)) {
+      bindView(dev, own);
+      if (PlaybackView *v = dev->view()) v->setOsdText(dev->speed.load() != 0 ? speedText(dev->speed.load()) : QString());
+    }
+  }
+  // No device keeps a pointer into the window that goes.
+  VideoWnd *gone = m_fullWnd;
+  const auto letGo = [gone](const PlayerDevicePtr &dev) {
+    for (int i = 0; i < 4; ++i) {
+      PlaybackView *gl = gone->glRender(i), *d3d = gone->d3dRender(i);
+      if (gl) dev->glView.compare_exchange_strong(gl, nullptr);
+      if (d3d) dev->d3dView.compare_exchange_strong(d3d, nullptr);
+    }
+  };
+  auto g = Global::getInstance();
+  for (bool cloud : {false, true})
+    for (const auto &kv : g->getLocalDevices(cloud)) {
+      if (!kv.second) continue;
+      letGo(kv.second);
+      for (const auto &ch : kv.second->getChannels())
+        if (ch.second) letGo(ch.second);
+    }
+  m_fullWnd = nullptr;
+  gone->hide();
+  gone->deleteLater();
 }
 
 void LocalVideoReplayWnd::stopAllReplay() {
@@ -800,10 +909,9 @@ void LocalVideoReplayWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int 
   if (!record) return;
   PlayerDevicePtr dev = entryOf(record->deviceId);
   if (!dev) return;
-  QWidget *w = viewWidget(m_selectedView);
+  QWidget *w = drawingView(m_selectedView);
   if (!w) return;
-  if (auto *g = qobject_cast<VideoWidget *>(w)) dev->glView.store(g);
-  if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) dev->d3dView.store(d);
+  bindView(dev, w);
   // Another device in the selected view gives it up first.
   PlayerDevicePtr other = getViewDevice(m_selectedView);
   if (other && other != dev) stopReplay(other);
@@ -811,8 +919,7 @@ void LocalVideoReplayWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int 
   const int oldView = dev->viewIndex.load();
   if (oldView >= 0 && oldView != m_selectedView && getViewDevice(oldView) == dev) {
     stopReplay(dev);
-    if (auto *g = qobject_cast<VideoWidget *>(w)) dev->glView.store(g);
-    if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) dev->d3dView.store(d);
+    bindView(dev, w);
   }
   dev->viewIndex.store(m_selectedView);
   m_currentDev = dev;
@@ -1116,8 +1223,11 @@ void LocalVideoReplayWnd::timerEvent(QTimerEvent *e) {
   } else if (e->timerId() == m_refreshTimer) {
     // Idle views are not drawn again (see refreshView); the time line
     // repaints itself when its time moves.
-    if (!m_d3d)
+    if (!m_d3d) {
       for (QWidget *v : m_views) playbackui::refreshView(v);
+      if (m_fullWnd)
+        for (int i = 0; i < 4; ++i) playbackui::refreshView(m_fullWnd->getRender(i));
+    }
     onUpdateSurface();
   }
 }

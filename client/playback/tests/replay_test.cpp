@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -17,6 +18,7 @@
 #include "playback/local_video_replay_wnd.h"
 #include "playback/my_calendar.h"
 #include "playback/time_line.h"
+#include "playback/video_wnd.h"
 #include "playback_test_support.h"
 #include "render/frame_slot.h"
 #include "render/playback/video_widget.h"
@@ -102,6 +104,37 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
   EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
   wnd->onBtnPlayClicked(true);
   EXPECT_EQ(cam->playState.load(), 0);
+}
+
+// Full screen: the button opens a window of its own whose view takes the
+// pictures of the playing view, the page's view holding its last one; Esc
+// there gives the pictures back to the page.
+TEST_F(LocalReplay, FullScreenTakesThePicturesOfThePlayingViewAndEscGivesThemBack) {
+  PlayerDevicePtr cam = addCamera("CAMF", 9305);
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(addRecording(cam, 'C', today, QTime(8, 0, 0), 1500).isEmpty());  // 60 s
+  ASSERT_TRUE(playFirst("CAMF"));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+
+  QTest::mouseClick(wnd->button("btn_full_screen"), Qt::LeftButton);
+  QPointer<VideoWnd> full = wnd->findChild<VideoWnd *>("local_full_screen");
+  ASSERT_TRUE(full);
+  EXPECT_TRUE(full->isWindow());
+  EXPECT_TRUE(full->isVisible());
+  EXPECT_EQ(full->singleRenderIndex(), 0) << "the one playing view is shown alone";
+  EXPECT_TRUE(view(0)->isPlayPaused()) << "the page's view holds its last picture";
+  EXPECT_EQ(cam->glView.load(), full->glRender(0));
+  ASSERT_TRUE(waitUntil([&] { return full->glRender(0)->framesReceived.load() > 0; }))
+      << "no picture in the full-screen view; the device draws into "
+      << (cam->glView.load() == view(0) ? "the page's view" : "another view");
+  EXPECT_EQ(cam->playState.load(), 0);
+
+  QTest::keyClick(full, Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !full; })) << "the window stays open";
+  EXPECT_FALSE(view(0)->isPlayPaused());
+  EXPECT_EQ(cam->glView.load(), view(0));
+  const int before = view(0)->framesReceived.load();
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > before; })) << "the page's view shows pictures again";
 }
 
 TEST_F(LocalReplay, SingleFrameRenderTimeoutAndStartFailure) {

@@ -29,6 +29,7 @@
 
 class MyCalendar;
 class TimeLine;
+class VideoWnd;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -100,6 +101,11 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   QWidget *viewWidget(int index) const;
   PlaybackView *playbackView(int index) const;
   void captureView(PlayerDevicePtr dev);
+  // Full screen: a window of four views over the screen under the mouse
+  // takes the pictures of the views that play; the page's views keep their
+  // last picture, paused, until it closes (a double click or Esc in it, or
+  // the button again), when they take the pictures back.
+  void setFullScreen(bool on);
   // The last capture saved (empty when none); the result browser is not
   // shown when showResult is off (tests).
   QString lastCapture() const { return m_lastCapture; }
@@ -169,6 +175,10 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   int chooseView(const PlayerDevicePtr &dev);
   void clearOsd(const PlayerDevicePtr &dev);
   void unbindViews(const PlayerDevicePtr &dev);
+  // The view a replay in view index draws into: the full-screen window's
+  // while that view's pictures are handed to it, else the page's own.
+  QWidget *drawingView(int index) const;
+  void bindView(const PlayerDevicePtr &dev, QWidget *view);
   void updateSpeedButton();
   void showHint(const QString &title, const QString &text);
   // Stops dev, then restarts it in its view at time after the restart pause.
@@ -185,6 +195,8 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   QWidget *m_viewArea = nullptr;
   QGridLayout *m_viewGrid = nullptr;
   QWidget *m_views[4] = {nullptr, nullptr, nullptr, nullptr};
+  // The full-screen window while it is shown.
+  VideoWnd *m_fullWnd = nullptr;
   QPushButton *m_speedBtn = nullptr;
   MultipleListWidget *m_speedList = nullptr;
   QSlider *m_volume = nullptr;
