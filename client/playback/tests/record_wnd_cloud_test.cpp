@@ -189,7 +189,6 @@ TEST_F(RecordWndCloud, SleepingBatteryCameraIsWokenThenPlays) {
   wnd->timing().releaseDelayMs = 100;
   wnd->onBtnStopClicked();
   EXPECT_EQ(d->playState.load(), 7);
-  EXPECT_TRUE(wnd->wokenDevices().contains("1001"));
   ASSERT_TRUE(waitUntil([&] { return !released.empty(); }, 3000));
   EXPECT_EQ(released, std::vector<std::string>{"1001"});
   ASSERT_TRUE(waitUntil([&] { return power() == "asleep"; }, 10000));

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -456,8 +457,7 @@ TEST_F(RecordWndDevsim, TheNvrIsListedOnceWithItsChannelsUnderItWhenItsIdBecomes
 
 TEST_F(RecordWndDevsim, FourChannelsReplayInStepThroughSeekAndSpeed) {
   addNvr();
-  wnd->slotSynchronousCheckBoxClicked(true);
-  ASSERT_TRUE(wnd->synchronous());
+  ASSERT_TRUE(turnSynchronousReplayOn());
   std::vector<PlayerDevicePtr> chans;
   for (int i = 1; i <= 4; ++i) {
     PlayerDevicePtr c = g->findDevice(("NVR1-CH-" + std::to_string(i)).c_str());
@@ -534,7 +534,7 @@ TEST_F(RecordWndDevsim, AStoppedReplayStartsAgainOnAClickAfterALatePictureOfIt) 
 TEST_F(RecordWndDevsim, TheWindowWithFourChannelsAsAUserSeesIt) {
   addNvr();
   wnd->resize(1600, 900);
-  wnd->slotSynchronousCheckBoxClicked(true);
+  ASSERT_TRUE(turnSynchronousReplayOn());
   std::vector<PlayerDevicePtr> chans;
   for (int i = 1; i <= 4; ++i) {
     PlayerDevicePtr c = g->findDevice(("NVR1-CH-" + std::to_string(i)).c_str());

@@ -465,13 +465,11 @@ TEST_F(RecordWndEntries, WokenBatteryDevicesAreReleasedOnceAndNotWhileReplayed) 
   b->viewIndex.store(1);
   wnd->bindViewDevice(1, b);
   wnd->stopReplay(a);
-  wnd->stopReplay(a);
-  EXPECT_EQ(wnd->wokenDevices().size(), 1);  // listed once
+  wnd->stopReplay(a);  // listed once: released once below
   wnd->stopReplay(b);
   // b is shown again before the release.
   b->viewIndex.store(1);
   wnd->bindViewDevice(1, b);
-  EXPECT_FALSE(wnd->wokenDevices().contains("BATB"));
   wnd->stopReplay(b);
   b->viewIndex.store(1);
   {
@@ -481,7 +479,9 @@ TEST_F(RecordWndEntries, WokenBatteryDevicesAreReleasedOnceAndNotWhileReplayed) 
   ASSERT_TRUE(waitUntil([&] { return !releases.empty(); }, 2000));
   settle(100);
   EXPECT_EQ(releases, std::vector<std::string>{"BATA"});
-  EXPECT_TRUE(wnd->wokenDevices().isEmpty());  // released ids are forgotten
+  // Released ids are forgotten: leaving the page releases nothing again.
+  wnd->releaseWokenDevices();
+  EXPECT_EQ(releases, std::vector<std::string>{"BATA"});
 }
 
 TEST_F(RecordWndEntries, SleepingBatteryDeviceIsWokenOnceAndQueriedWhenAwake) {

@@ -4,9 +4,11 @@
 // devices logged in through the live manager and registered with the
 // playback module, and the window itself.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -107,6 +109,16 @@ class RecordWndDevsim : public ::testing::Test {
     return ::testing::AssertionFailure() << "no picture within " << timeoutMs << " ms: play state "
                                          << d->playState.load() << ", picture shown " << d->pictureShown.load()
                                          << ", hint '" << wnd->hintText().toStdString() << "'";
+  }
+
+  // Checks "synchronous replay" in the control bar as the user does (a
+  // click, when it is not checked yet).
+  ::testing::AssertionResult turnSynchronousReplayOn() {
+    auto *box = wnd->findChild<QCheckBox *>("checkBox_syn");
+    if (!box) return ::testing::AssertionFailure() << "no synchronous replay box";
+    if (!box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    if (box->isChecked()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the box stays unchecked after a click";
   }
 
   oltest::Devsim sim;

@@ -235,7 +235,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   qint64 seekTarget(const PlayerDevicePtr &dev) const;
   void setDownloadControlsEnabled(bool on);
   void refreshDownloadControls(PlayerDevicePtr dev);
-  const QList<std::string> &wokenDevices() const { return m_wokenDevices; }
 
   // ---- download ----
   void onDownloadProgress(const QString &text);
@@ -264,7 +263,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   PlayerDevicePtr currentDevice() const { return m_curDevice; }
   std::string currentDeviceId() const { return m_curDevId; }
   int currentView() const { return m_curViewIndex; }
-  bool synchronous() const { return m_synchronous; }
   qint64 selectedTime() const { return m_selectedTime; }
   // The text of the message box while it is shown (empty otherwise).
   QString hintText() const;
