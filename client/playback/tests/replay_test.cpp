@@ -22,6 +22,7 @@
 #include "playback_test_support.h"
 #include "render/frame_slot.h"
 #include "render/playback/video_widget.h"
+#include "render/render_switches.h"
 #include "testenv/file_size_limit.h"
 #include "clienttesting/device_records.h"
 
@@ -108,34 +109,77 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
 
 // Full screen: the button opens a window of its own whose view takes the
 // pictures of the playing view, the page's view holding its last one; Esc
-// there gives the pictures back to the page.
-TEST_F(LocalReplay, FullScreenTakesThePicturesOfThePlayingViewAndEscGivesThemBack) {
+// there, or a double click in it, gives the pictures back to the page. In
+// each kind of view: Direct3D (1) and OpenGL (2).
+class LocalReplayFullScreen : public LocalReplay, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    modeBefore = currentRenderMode();
+    applyRenderMode(GetParam());
+    LocalReplay::SetUp();
+  }
+  void TearDown() override {
+    LocalReplay::TearDown();
+    applyRenderMode(modeBefore);
+  }
+  // The pictures a view of either kind has taken.
+  static int64_t pictures(QWidget *w) {
+    if (auto *g = qobject_cast<VideoWidget *>(w)) return g->framesReceived.load();
+    if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) return d->framesDrawn.load();
+    return -1;
+  }
+  static bool handedOver(QWidget *w) {
+    if (auto *g = qobject_cast<VideoWidget *>(w)) return g->isPlayPaused();
+    if (auto *d = qobject_cast<VideoWidget_D3D *>(w)) return d->isPlayPaused();
+    return false;
+  }
+  static const char *nameOf(const PlaybackView *v, QWidget *page, QWidget *full) {
+    if (!v) return "no view";
+    if (v == dynamic_cast<const PlaybackView *>(page)) return "the page's view";
+    if (full && v == dynamic_cast<const PlaybackView *>(full)) return "the full-screen view";
+    return "another view";
+  }
+  int modeBefore = 2;
+};
+
+TEST_P(LocalReplayFullScreen, TakesThePicturesOfThePlayingViewAndGivesThemBack) {
   PlayerDevicePtr cam = addCamera("CAMF", 9305);
   ASSERT_TRUE(cam);
   ASSERT_FALSE(addRecording(cam, 'C', today, QTime(8, 0, 0), 1500).isEmpty());  // 60 s
   ASSERT_TRUE(playFirst("CAMF"));
-  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 0; })) << "pictures reach view 0";
+  QWidget *page = wnd->viewWidget(0);
+  ASSERT_TRUE(waitUntil([&] { return pictures(page) > 0; })) << "pictures reach view 0";
 
-  QTest::mouseClick(wnd->button("btn_full_screen"), Qt::LeftButton);
-  QPointer<VideoWnd> full = wnd->findChild<VideoWnd *>("local_full_screen");
-  ASSERT_TRUE(full);
-  EXPECT_TRUE(full->isWindow());
-  EXPECT_TRUE(full->isVisible());
-  EXPECT_EQ(full->singleRenderIndex(), 0) << "the one playing view is shown alone";
-  EXPECT_TRUE(view(0)->isPlayPaused()) << "the page's view holds its last picture";
-  EXPECT_EQ(cam->glView.load(), full->glRender(0));
-  ASSERT_TRUE(waitUntil([&] { return full->glRender(0)->framesReceived.load() > 0; }))
-      << "no picture in the full-screen view; the device draws into "
-      << (cam->glView.load() == view(0) ? "the page's view" : "another view");
-  EXPECT_EQ(cam->playState.load(), 0);
+  // Closed by Esc, then by a double click in its view.
+  for (const bool byEsc : {true, false}) {
+    SCOPED_TRACE(byEsc ? "closed by Esc" : "closed by a double click");
+    QTest::mouseClick(wnd->button("btn_full_screen"), Qt::LeftButton);
+    QPointer<VideoWnd> full = wnd->findChild<VideoWnd *>("local_full_screen");
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(full->isWindow());
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_EQ(full->singleRenderIndex(), 0) << "the one playing view is shown alone";
+    QWidget *fullView = full->getRender(0);
+    EXPECT_TRUE(handedOver(page)) << "the page's view holds its last picture";
+    EXPECT_EQ(cam->view(), dynamic_cast<PlaybackView *>(fullView))
+        << "the device draws into " << nameOf(cam->view(), page, fullView);
+    ASSERT_TRUE(waitUntil([&] { return pictures(fullView) > 0; })) << "no picture in the full-screen view";
+    EXPECT_EQ(cam->playState.load(), 0);
 
-  QTest::keyClick(full, Qt::Key_Escape);
-  ASSERT_TRUE(waitUntil([&] { return !full; })) << "the window stays open";
-  EXPECT_FALSE(view(0)->isPlayPaused());
-  EXPECT_EQ(cam->glView.load(), view(0));
-  const int before = view(0)->framesReceived.load();
-  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > before; })) << "the page's view shows pictures again";
+    if (byEsc)
+      QTest::keyClick(full, Qt::Key_Escape);
+    else
+      QTest::mouseDClick(fullView, Qt::LeftButton, Qt::NoModifier, fullView->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !full; })) << "the window stays open";
+    EXPECT_FALSE(handedOver(page));
+    EXPECT_EQ(cam->view(), dynamic_cast<PlaybackView *>(page))
+        << "the device draws into " << nameOf(cam->view(), page, nullptr);
+    const int64_t before = pictures(page);
+    ASSERT_TRUE(waitUntil([&] { return pictures(page) > before; })) << "the page's view shows pictures again";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, LocalReplayFullScreen, ::testing::Values(1, 2));
 
 TEST_F(LocalReplay, SingleFrameRenderTimeoutAndStartFailure) {
   PlayerDevicePtr cam = addCamera("CAMT", 9303);
