@@ -623,7 +623,7 @@ void LocalVideoReplayWnd::selectView(int index) {
 bool LocalVideoReplayWnd::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_fullWnd && m_fullWnd && event->type() == QEvent::Close) {
     event->ignore();
-    QTimer::singleShot(0, this, [this] { setFullScreen(false); });
+    QTimer::singleShot(0, this, [this] { leaveFullScreen(); });
     return true;
   }
   if (event->type() == QEvent::MouseButtonPress) {
@@ -639,6 +639,7 @@ bool LocalVideoReplayWnd::eventFilter(QObject *watched, QEvent *event) {
     for (int i = 0; i < 4; ++i) {
       if (watched != m_views[i]) continue;
       m_menuDev = getViewDevice(i);
+      if (m_fullWnd) return true;  // the views are under the full-screen window
       QMenu menu(this);
       QAction *fullMode = menu.addAction(tr("Full screen display"));
       QAction *standardMode = menu.addAction(tr("Standard display"));
@@ -820,6 +821,12 @@ void setViewHandedOver(QWidget *w, bool on) {
 }
 }  // namespace
 
+void LocalVideoReplayWnd::leaveFullScreen() {
+  if (!m_fullWnd) return;
+  setFullScreen(false);
+  setViewCount(4);  // back in the page, all four views
+}
+
 QWidget *LocalVideoReplayWnd::drawingView(int index) const {
   QWidget *own = viewWidget(index);
   if (m_fullWnd && own && viewHandedOver(own)) return m_fullWnd->getRender(index);
@@ -837,12 +844,12 @@ void LocalVideoReplayWnd::setFullScreen(bool on) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) m_fullWnd->setGeometry(screen->availableGeometry());
     // A double click in one of its views, or Esc, closes it.
-    connect(m_fullWnd, &VideoWnd::escPressed, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+    connect(m_fullWnd, &VideoWnd::escPressed, this, &LocalVideoReplayWnd::leaveFullScreen, Qt::QueuedConnection);
     for (int i = 0; i < 4; ++i) {
       if (auto *g = m_fullWnd->glRender(i))
-        connect(g, &OpenglRender2::mouseDoubleClick, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+        connect(g, &OpenglRender2::mouseDoubleClick, this, &LocalVideoReplayWnd::leaveFullScreen, Qt::QueuedConnection);
       if (auto *d = m_fullWnd->d3dRender(i))
-        connect(d, &D3DRender2::mouseDoubleClick, this, [this] { setFullScreen(false); }, Qt::QueuedConnection);
+        connect(d, &D3DRender2::mouseDoubleClick, this, &LocalVideoReplayWnd::leaveFullScreen, Qt::QueuedConnection);
     }
     m_fullWnd->installEventFilter(this);  // closed by the window manager: as Esc
     m_fullWnd->show();

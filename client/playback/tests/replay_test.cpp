@@ -150,9 +150,12 @@ TEST_P(LocalReplayFullScreen, TakesThePicturesOfThePlayingViewAndGivesThemBack) 
   QWidget *page = wnd->viewWidget(0);
   ASSERT_TRUE(waitUntil([&] { return pictures(page) > 0; })) << "pictures reach view 0";
 
-  // Closed by Esc, then by a double click in its view.
+  // Closed by Esc, then by a double click in its view; the page shows one
+  // view before, and all four after.
   for (const bool byEsc : {true, false}) {
     SCOPED_TRACE(byEsc ? "closed by Esc" : "closed by a double click");
+    QTest::mouseClick(wnd->button("btn_layout"), Qt::LeftButton);
+    ASSERT_EQ(wnd->viewCount(), 1);
     QTest::mouseClick(wnd->button("btn_full_screen"), Qt::LeftButton);
     QPointer<VideoWnd> full = wnd->findChild<VideoWnd *>("local_full_screen");
     ASSERT_TRUE(full);
@@ -172,6 +175,7 @@ TEST_P(LocalReplayFullScreen, TakesThePicturesOfThePlayingViewAndGivesThemBack) 
       QTest::mouseDClick(fullView, Qt::LeftButton, Qt::NoModifier, fullView->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !full; })) << "the window stays open";
     EXPECT_FALSE(handedOver(page));
+    EXPECT_EQ(wnd->viewCount(), 4);
     EXPECT_EQ(cam->view(), dynamic_cast<PlaybackView *>(page))
         << "the device draws into " << nameOf(cam->view(), page, nullptr);
     const int64_t before = pictures(page);

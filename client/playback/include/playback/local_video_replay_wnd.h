@@ -178,6 +178,8 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   // The view a replay in view index draws into: the full-screen window's
   // while that view's pictures are handed to it, else the page's own.
   QWidget *drawingView(int index) const;
+  // Esc or a double click in the full-screen window, or its closing.
+  void leaveFullScreen();
   void bindView(const PlayerDevicePtr &dev, QWidget *view);
   void updateSpeedButton();
   void showHint(const QString &title, const QString &text);
