@@ -19,6 +19,7 @@
 #include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
+#include "../libzelrtc/tests/zelrtc_test_access.h"
 
 using namespace zelrtc;
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 2: conn.SetRemoteMediaMetadata(text); break;
         case 3:
           // The public address is known: checks to every candidate kept.
-          for (P2PTransport *x : std::vector<P2PTransport *>(p2p.Transports())) x->GatherDone();
+          for (P2PTransport *x : std::vector<P2PTransport *>(P2PConnectionTestAccess::Transports(p2p))) x->GatherDone();
           break;
       }
       for (int ms = 0; ms < 1 + in.byte() % 64; ++ms) {
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       check(p2p.ChecksSent() <= limits::kMaxChecksPerAttempt, "checks of the attempt");
       check(!refused, "a check to a refused address");
       check(!tooFast, "checks faster than the pacing");
-      check(conn.ChannelCount() <= limits::kMaxMediaChannels, "media channels");
+      check(RtcConnectionTestAccess::ChannelCount(conn) <= limits::kMaxMediaChannels, "media channels");
       check(g_announced <= limits::kMaxMediaChannels, "channels announced");
       for (const CandidatePeer *cp : p2p.GetPeerCandidates())
         check(!P2PConnection::IsRefusedTarget(cp->ip), "a refused candidate kept");

@@ -23,6 +23,7 @@
 #include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
+#include "../libzelrtc/tests/zelrtc_test_access.h"
 
 using namespace zelrtc;
 
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 1: p2p.AddCandidates(text); break;
         case 2:
           // The public address is known: checks to every candidate kept.
-          for (P2PTransport *x : std::vector<P2PTransport *>(p2p.Transports())) x->GatherDone();
+          for (P2PTransport *x : std::vector<P2PTransport *>(P2PConnectionTestAccess::Transports(p2p))) x->GatherDone();
           break;
         case 3: run(1000u * (1 + c.size() % 20)); break;  // the retry timer's passes
       }

@@ -61,12 +61,12 @@ class IotPlatform : public zelrtc::TcpClient::ConnectionImpl {
   void* Handle() const { return handle_; }
   int Protocol() const { return protocol_; }
   int DeviceType() const { return deviceType_; }
-  IotConnection* Client() const { return client_; }
   const std::shared_ptr<CallbackGate>& Gate() const { return gate_; }
   // -1 without a client, else the TcpClient state.
   int ClientState() const;
 
  private:
+  friend struct IotPlatformTestAccess;
   int role_;
   int protocol_;
   int deviceType_;

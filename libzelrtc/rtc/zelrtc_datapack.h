@@ -371,12 +371,11 @@ class DataUnPack {
   void ReleaseIdle(uint64_t now);
 
   uint32_t ExpectedMessage() const { return expected_; }
-  uint32_t Capacity() const { return capacity_; }
-  size_t Held() const { return held_; }
   uint64_t Refused() const { return refused_; }
   uint64_t Skipped() const { return skipped_; }
 
  private:
+  friend struct DataUnPackTestAccess;
   void SingleAck(uint32_t message, uint16_t segment, ReliableLink* transport);
   // Sends the acknowledgement of a delivered one-segment message still owed
   // (through transport; nothing when null).

@@ -34,9 +34,9 @@ class StatisticalJitterCalculator {
   void GetJitterMetrics(double& stdMs, double& meanMs, double& rangeMs, double& medianMs) const;
   double CalculateRequiredBufferMs() const;
   void Reset();
-  size_t Count() const { return intervals_.size(); }
 
  private:
+  friend struct StatisticalJitterCalculatorTestAccess;
   int window_;
   std::deque<double> intervals_;
   double last_arrival_s_ = -1;
@@ -53,9 +53,9 @@ class RollingJitterMonitor {
                          int& trend) const;
   double CalculateTrend() const;
   void Reset();
-  size_t Count() const { return samples_.size(); }
 
  private:
+  friend struct RollingJitterMonitorTestAccess;
   double window_;
   // In time order: old samples leave from the front (each packet adds one,
   // so the window is not compacted as a whole every time).

@@ -290,11 +290,11 @@ class LiveConnection : public ConnectionContext,
   // Read access (the UDP leg, tests).
   bool TcpSelected() const { return tcpSelected_; }
   bool EncryptionAgreed() const { return encryptionAgreed_; }
-  size_t ChannelCount() const { return channels_.size(); }
   size_t PreCacheLists() const { return preCache_.size(); }
 
  private:
   friend class UdpTransport;
+  friend struct LiveConnectionTestAccess;
   struct CachedRtp {
     std::vector<unsigned char> packet;
     uint8_t retransmitted;

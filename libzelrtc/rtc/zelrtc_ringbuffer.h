@@ -103,12 +103,12 @@ class RingBuffer {
 
   unsigned int Allocated() const { return allocated_; }
   unsigned int Memory() const { return memory_.load(std::memory_order_relaxed); }
-  bool Contiguous() const { return contiguous_; }
 
   // Size of the in-memory record header (contiguous mode).
   static unsigned int HeaderSize();
 
  private:
+  friend struct RingBufferTestAccess;
   struct Header;
   void OnceInit();
   void AppendBuffer(unsigned int count, unsigned int size);

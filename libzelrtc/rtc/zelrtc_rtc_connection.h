@@ -200,7 +200,6 @@ class RtcConnection : public RtpStream::StreamChannel,
   void CloseMediaChannels();
   int MediaMetadataChanged(const ZELRTC_MediaMetadata* metadata);
   int SetRemoteMediaMetadata(const ZELRTC_MediaMetadata* metadata, bool start);
-  size_t ChannelCount() const { return channels_.size(); }
   int SetRemoteMediaMetadata(const std::string& text);
   void SendMediaMetadata(const ZELRTC_MediaMetadata* metadata);
   void AttachMediaStreams(RelayConnection* relay);
@@ -309,6 +308,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   static void ShutdownState(unsigned int event, void* self);
 
  protected:
+  friend struct RtcConnectionTestAccess;
   // One queued item taken from the ring or the priority queue.
   struct HeldItem {
     int kind = 5;

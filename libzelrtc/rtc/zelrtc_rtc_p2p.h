@@ -73,7 +73,6 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   void CloseUnavailableChannel();
   bool AnyOneGatherDone() const;
   std::vector<CandidatePeer*>& GetPeerCandidates() { return peerCandidates_; }
-  const std::vector<P2PTransport*>& Transports() const { return transports_; }
 
   // Signalling.
   int SetLocalDescription(P2PTransport* t);
@@ -211,6 +210,7 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   DataUnPack& Unpacker() { return dataUnPack_; }
 
  private:
+  friend struct P2PConnectionTestAccess;
   std::string BuildDescription() const;
   std::string BuildCandidates(const P2PTransport* t) const;
   // Applies "nat" and "pwd"; appends the valid candidates not known yet

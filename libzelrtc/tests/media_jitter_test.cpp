@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "zelrtc_jitter_calculator.h"
+#include "zelrtc_test_access.h"
 
 using namespace zelrtc;
 
@@ -42,7 +43,7 @@ TEST(Jitter, IntervalStatistics) {
   EXPECT_NEAR(range, 40, 1e-6);
   StatisticalJitterCalculator w(60);
   for (int i = 0; i <= 61; ++i) w.UpdatePacket(i * (i == 1 ? 0.5 : 0.04));
-  EXPECT_EQ(w.Count(), 60u);  // the 61st interval pushed the first out
+  EXPECT_EQ(StatisticalJitterCalculatorTestAccess::Count(w), 60u);  // the 61st interval pushed the first out
 }
 
 TEST(Jitter, RollingWindowAndTrend) {
@@ -67,11 +68,11 @@ TEST(Jitter, RollingWindowAndTrend) {
   EXPECT_EQ(trend, 1);
   // Samples older than the window leave.
   r.AddSample(1, 100000);
-  EXPECT_EQ(r.Count(), 1u);
+  EXPECT_EQ(RollingJitterMonitorTestAccess::Count(r), 1u);
   RollingJitterMonitor now(30000);
   now.AddSample(5, -1);
   now.AddSample(6, -1);
-  EXPECT_EQ(now.Count(), 2u);  // a 30 s window keeps samples of the same moment
+  EXPECT_EQ(RollingJitterMonitorTestAccess::Count(now), 2u);  // a 30 s window keeps samples of the same moment
 }
 
 TEST(Jitter, QualityGrades) {

@@ -10,6 +10,7 @@
 #include "media_util.h"
 #include "zelrtc_live_connection.h"
 #include "zelrtc_peer_limits.h"
+#include "zelrtc_test_access.h"
 #include "zelrtc_utils.h"
 
 using namespace zelrtc;
@@ -58,7 +59,7 @@ TEST_F(LiveUnit, RequestsBeforeTheLoginAreRefused) {
   bool last = true;
   EXPECT_EQ(c->Unsubscribe("cam", last), -1);
   EXPECT_EQ(c->UpdateFeature(), -1);
-  EXPECT_EQ(c->ChannelCount(), 0u);
+  EXPECT_EQ(LiveConnectionTestAccess::ChannelCount(*c), 0u);
   ASSERT_EQ(ev.events.size(), 2u);
   EXPECT_EQ(ev.events[0], std::make_pair(21, 0x90020));
   EXPECT_EQ(ev.events[1], std::make_pair(22, 0xa0020));
@@ -81,7 +82,7 @@ TEST_F(LiveUnit, UnsubscribeClosesTheChannel) {
   EXPECT_EQ(c->GetMediaChannel("p"), nullptr);
   c->Unsubscribe("b", last);
   EXPECT_TRUE(last);  // no channel is left
-  EXPECT_EQ(c->ChannelCount(), 0u);
+  EXPECT_EQ(LiveConnectionTestAccess::ChannelCount(*c), 0u);
 }
 
 // Publish and subscribe answers and streamer notices: what a malformed,
@@ -237,6 +238,6 @@ TEST_F(LiveUnit, ServerOpenedChannelsAreBounded) {
     ZELRTC_MediaMetadata m = Meta(id.c_str(), 1);
     c->OnRecvMediaMetadata(&m);
   }
-  EXPECT_EQ(c->ChannelCount(), limits::kMaxMediaChannels);
+  EXPECT_EQ(LiveConnectionTestAccess::ChannelCount(*c), limits::kMaxMediaChannels);
   EXPECT_EQ(ev.data.size(), limits::kMaxMediaChannels);  // one announcement each
 }

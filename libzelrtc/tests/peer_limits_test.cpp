@@ -26,6 +26,7 @@
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_signaling_exchange.h"
+#include "zelrtc_test_access.h"
 
 using namespace zelrtc;
 
@@ -191,13 +192,13 @@ TEST_F(PeerLimits, TenThousandMetadataEntriesOpenAtMostTheBoundOfChannels) {
   Channels host;
   RtcConnection rtc(5, nullptr, &Channels::OnData, &host, nullptr, 0);
   EXPECT_EQ(rtc.SetRemoteMediaMetadata(Metadata(10000, 0)), -1);  // refused in part
-  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMetadataEntries);
+  EXPECT_EQ(RtcConnectionTestAccess::ChannelCount(rtc), limits::kMaxMetadataEntries);
   for (int m = 0; m < 200; ++m) rtc.SetRemoteMediaMetadata(Metadata(50, 10000 + 50 * m));
-  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMediaChannels);
+  EXPECT_EQ(RtcConnectionTestAccess::ChannelCount(rtc), limits::kMaxMediaChannels);
   EXPECT_EQ(host.announced, limits::kMaxMediaChannels);
   // A channel already open still takes its metadata.
   EXPECT_EQ(rtc.SetRemoteMediaMetadata(Metadata(1, 0)), 0);
-  EXPECT_EQ(rtc.ChannelCount(), limits::kMaxMediaChannels);
+  EXPECT_EQ(RtcConnectionTestAccess::ChannelCount(rtc), limits::kMaxMediaChannels);
 
   // The "meta" array of an offer or answer: the same bound of entries.
   const std::string text = Metadata(10000, 0);

@@ -23,6 +23,7 @@
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_rtp_stream.h"
+#include "zelrtc_test_access.h"
 #include "thread_slice_test.h"
 #include "zelrtc_thread.h"
 #include "zelrtc_utils.h"
@@ -225,7 +226,7 @@ TEST_F(Reliable, ReceiverAcknowledgesWithBitmapsAndDeliversOnce) {
   const size_t acks = link.sent.size();
   EXPECT_EQ(u.Input(dup.data(), unsigned(dup.size()), &link), 0);
   EXPECT_GT(link.sent.size(), acks);
-  EXPECT_EQ(u.Held(), 4u);
+  EXPECT_EQ(DataUnPackTestAccess::Held(u), 4u);
   // The rest completes the message: delivered once, the next one expected.
   for (uint16_t s = 0; s < 41; ++s) {
     auto seg = Segment(8, 1280, 1280u * s, 41, total, 0, s);
@@ -349,7 +350,7 @@ TEST_F(Reliable, ReceiverChecksLengthsAndOffsetsBeforeAllocatingOrDelivering) {
     DataUnPack u(&host);
     Link l;
     EXPECT_EQ(u.Input(c.seg.data(), unsigned(c.seg.size()), &l), -1) << c.what;
-    EXPECT_EQ(u.Capacity(), 0u) << c.what << ": nothing allocated";
+    EXPECT_EQ(DataUnPackTestAccess::Capacity(u), 0u) << c.what << ": nothing allocated";
     EXPECT_EQ(u.ExpectedMessage(), 0u) << c.what;
     EXPECT_TRUE(l.sent.empty()) << c.what << ": nothing acknowledged";
   }
@@ -854,7 +855,7 @@ TEST_F(Reliable, ALargeReassemblyBufferIsKeptForTheNextMessageThenReleased) {
   ASSERT_EQ(p.Input(Bytes(large).data(), large, &toRx), 0);
   Exchange(p, u, toRx, toTx);
   ASSERT_EQ(rx.delivered.size(), 1u);
-  const uint32_t capacity = u.Capacity();
+  const uint32_t capacity = DataUnPackTestAccess::Capacity(u);
   EXPECT_GE(capacity, large);
   uint64_t now = zelrtc::tmr_jiffies();
   // The next large message is reassembled in the same buffer.
@@ -862,10 +863,10 @@ TEST_F(Reliable, ALargeReassemblyBufferIsKeptForTheNextMessageThenReleased) {
   Exchange(p, u, toRx, toTx);
   ASSERT_EQ(rx.delivered.size(), 2u);
   EXPECT_TRUE(rx.delivered[1] == Bytes(large, 2));
-  EXPECT_EQ(u.Capacity(), capacity);
+  EXPECT_EQ(DataUnPackTestAccess::Capacity(u), capacity);
   now = zelrtc::tmr_jiffies();
   u.ReleaseIdle(now + DataUnPack::kKeepMs);
-  EXPECT_EQ(u.Capacity(), capacity);
+  EXPECT_EQ(DataUnPackTestAccess::Capacity(u), capacity);
   // Small messages meanwhile do not keep it.
   ASSERT_EQ(p.Input(Bytes(5000).data(), 5000, &toRx), 0);
   Exchange(p, u, toRx, toTx);
@@ -875,18 +876,18 @@ TEST_F(Reliable, ALargeReassemblyBufferIsKeptForTheNextMessageThenReleased) {
   ASSERT_FALSE(toRx.sent.empty());
   u.Input(toRx.sent[0].data(), unsigned(toRx.sent[0].size()), &toTx);
   u.ReleaseIdle(now + DataUnPack::kKeepMs + 1);
-  EXPECT_EQ(u.Capacity(), capacity);
+  EXPECT_EQ(DataUnPackTestAccess::Capacity(u), capacity);
   Exchange(p, u, toRx, toTx);
   ASSERT_EQ(rx.delivered.size(), 4u);
   EXPECT_TRUE(rx.delivered[3] == Bytes(large, 3));
   now = zelrtc::tmr_jiffies();
   u.ReleaseIdle(now + DataUnPack::kKeepMs + 1);
-  EXPECT_EQ(u.Capacity(), 0u);
+  EXPECT_EQ(DataUnPackTestAccess::Capacity(u), 0u);
   // A buffer within the kept size stays.
   ASSERT_EQ(p.Input(Bytes(5000).data(), 5000, &toRx), 0);
   Exchange(p, u, toRx, toTx);
   u.ReleaseIdle(now + 10 * DataUnPack::kKeepMs);
-  EXPECT_GE(u.Capacity(), 5000u);
+  EXPECT_GE(DataUnPackTestAccess::Capacity(u), 5000u);
 }
 
 TEST_F(Reliable, TheTimeOutFollowsTheMeasuredRoundTrip) {

@@ -12,6 +12,7 @@
 #include "mem.h"
 #include "zelrtc_fsm.h"
 #include "zelrtc_ringbuffer.h"
+#include "zelrtc_test_access.h"
 #include "zelrtc_thread.h"
 
 using namespace zelrtc;
@@ -443,7 +444,7 @@ TEST(RingList, OneWriterOneReaderAcrossThreads) {
 TEST(RingContiguous, RecordsWrapAroundTheBlock) {
   RingBuffer r(1, 4096, 0);
   EXPECT_EQ(put(r, "hello"), 0);
-  EXPECT_TRUE(r.Contiguous());
+  EXPECT_TRUE(RingBufferTestAccess::Contiguous(r));
   EXPECT_EQ(get(r).payload(), "hello");
   int sent = 1, got = 1;
   for (int round = 0; round < 200; ++round) {

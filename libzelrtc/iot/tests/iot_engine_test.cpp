@@ -24,6 +24,7 @@
 #include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
+#include "../../tests/zelrtc_test_access.h"
 
 using iottest::Event;
 using iottest::EventLog;
@@ -504,7 +505,9 @@ TEST_F(IotEngineTest, HeartbeatsFollowTheServersInterval) {
   stub_.proc.Send("answer app {\"error\":65536,\"heartbeat\":30000}");
   link_ = ConnectApp(log_);
   unsigned long long interval = 0;
-  OnEngine([&] { interval = vovare::IotMain::Instance()->Current()->Client()->GetHeartbeatInterval(); });
+  OnEngine([&] {
+    interval = vovare::IotPlatformTestAccess::Client(*vovare::IotMain::Instance()->Current())->GetHeartbeatInterval();
+  });
   EXPECT_EQ(interval, 30000u);
   Advance(16000);
   Settle();
