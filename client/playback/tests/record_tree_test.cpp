@@ -28,7 +28,7 @@ TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
 
   LocalVideoReplayWnd wnd;
   wnd.setRestartDelayMs(0);
-  wnd.calendar()->setSelectedDate(day);
+  wnd.findChild<MyCalendar *>()->setSelectedDate(day);
   wnd.onTreeDeviceClicked("CAMS");
   EXPECT_FALSE(wnd.tree()->isEnabled()) << "waits for the day answer";
   ASSERT_TRUE(waitUntil([&] { return wnd.tree()->isEnabled(); }));
@@ -41,13 +41,13 @@ TEST_F(LocalSearch, DayAndMonthOverTwoRootsWithTypesAndMarks) {
   EXPECT_GT(recs[0]->duration, 0);
 
   // Month marks: the day with recordings and today.
-  ASSERT_TRUE(waitUntil([&] { return !wnd.calendar()->month().empty(); }));
-  EXPECT_EQ(wnd.calendar()->month(), day.toString("yyyyMM").toStdString());
-  const std::string flags = wnd.calendar()->dayFlags();
+  ASSERT_TRUE(waitUntil([&] { return !wnd.findChild<MyCalendar *>()->month().empty(); }));
+  EXPECT_EQ(wnd.findChild<MyCalendar *>()->month(), day.toString("yyyyMM").toStdString());
+  const std::string flags = wnd.findChild<MyCalendar *>()->dayFlags();
   ASSERT_EQ(static_cast<int>(flags.size()), day.daysInMonth());
   for (int i = 1; i <= day.daysInMonth(); ++i)
     EXPECT_EQ(flags[static_cast<size_t>(i - 1)] == '1', i == day.day() || i == today.day()) << i;
-  EXPECT_TRUE(wnd.calendar()->isMarked(day));
+  EXPECT_TRUE(wnd.findChild<MyCalendar *>()->isMarked(day));
   wnd.stopAllReplay();
 }
 
@@ -78,10 +78,10 @@ TEST_F(LocalSearch, ControlsComeBackWhenNoSearchIsSent) {
   LocalVideoReplayWnd wnd;
   wnd.onTreeDeviceClicked("NO-SUCH-DEVICE");
   EXPECT_TRUE(wnd.tree()->isEnabled());
-  EXPECT_TRUE(wnd.calendar()->isEnabled());
+  EXPECT_TRUE(wnd.findChild<MyCalendar *>()->isEnabled());
   EXPECT_FALSE(wnd.queryRecords());
   EXPECT_TRUE(wnd.tree()->isEnabled());
-  EXPECT_TRUE(wnd.calendar()->isEnabled());
+  EXPECT_TRUE(wnd.findChild<MyCalendar *>()->isEnabled());
 }
 
 TEST_F(LocalSearch, AnEmptyDayLeavesTheButtonsOff) {

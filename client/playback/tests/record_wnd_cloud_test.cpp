@@ -282,7 +282,7 @@ TEST_F(RecordWndCloud, TheDayAnswerOfTheDayAskedBeforeIsNotTakenForTheDayAskedNo
   wnd->clickDevice(d);
   ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; })) << wnd->pendingQueryTimers() << " timers";
   const QDate yesterday = QDate::currentDate().addDays(-1);
-  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
   wnd->onCalendarClicked(yesterday);
   ASSERT_EQ(d->currentDay, yesterday.toString("yyyyMMdd").toStdString());
   std::string wrong;

@@ -75,8 +75,8 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
 
   // The month: today carries its mark.
   const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
-  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; }, 10000));
-  EXPECT_TRUE(wnd->calendar()->isMarked(QDate::currentDate()));
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == month; }, 10000));
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isMarked(QDate::currentDate()));
   const std::string flags = ch->getMonthRecordFlags(month.c_str());
   ASSERT_FALSE(flags.empty());
 
@@ -84,16 +84,16 @@ TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalend
   // from the cache at once.
   const QDate prev = QDate::currentDate().addMonths(-1);
   const std::string prevKey = prev.toString("yyyyMM").toStdString();
-  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
-  EXPECT_TRUE(wnd->calendar()->month().empty());
-  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == prevKey; }, 10000));
-  wnd->calendar()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-  EXPECT_EQ(wnd->calendar()->month(), month);
-  EXPECT_EQ(wnd->calendar()->dayFlags(), flags);
+  wnd->findChild<MyCalendar *>()->setCurrentPage(prev.year(), prev.month());
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->month().empty());
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == prevKey; }, 10000));
+  wnd->findChild<MyCalendar *>()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+  EXPECT_EQ(wnd->findChild<MyCalendar *>()->month(), month);
+  EXPECT_EQ(wnd->findChild<MyCalendar *>()->dayFlags(), flags);
 
   // Another day of the calendar: the device is queried again for that day.
   const QDate yesterday = QDate::currentDate().addDays(-1);
-  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
   wnd->onCalendarClicked(yesterday);
   ASSERT_TRUE(waitUntil([&] { return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
                                    ch->playState.load() == 0 && ch->pictureShown.load(); },
@@ -1168,7 +1168,7 @@ TEST_F(RecordWndDevsim, ARecordSearchThatCannotBeReadSaysSoAndRetryPlaysTheDay) 
     EXPECT_EQ(box->text(), "The recordings could not be read");
     ASSERT_TRUE(box->button(QMessageBox::Retry));
     EXPECT_TRUE(wnd->button("btn_query")->isEnabled());
-    EXPECT_TRUE(wnd->calendar()->isEnabled());
+    EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isEnabled());
     EXPECT_TRUE(wnd->timeLine()->records().empty());
     EXPECT_NE(ch->playState.load(), 0);
     EXPECT_TRUE(wnd->pendingQueries().isEmpty());
@@ -1215,21 +1215,21 @@ TEST_F(RecordWndDevsim, AMonthSearchThatFailsSaysSoAndRetryMarksTheMonth) {
     if (first)
       wnd->clickDevice(ch);
     else
-      wnd->calendar()->setCurrentPage(c.month.year(), c.month.month());  // a month not searched yet
+      wnd->findChild<MyCalendar *>()->setCurrentPage(c.month.year(), c.month.month());  // a month not searched yet
     first = false;
     ASSERT_TRUE(waitUntil([&] { return failBox() != nullptr; }, 15000))
-        << "no word; calendar month '" << wnd->calendar()->month() << "'";
+        << "no word; calendar month '" << wnd->findChild<MyCalendar *>()->month() << "'";
     QMessageBox *box = failBox();
     EXPECT_EQ(box->text(), "The recordings of this month could not be read");
-    EXPECT_TRUE(wnd->calendar()->month().empty()) << wnd->calendar()->month();
-    EXPECT_TRUE(wnd->calendar()->isEnabled());
+    EXPECT_TRUE(wnd->findChild<MyCalendar *>()->month().empty()) << wnd->findChild<MyCalendar *>()->month();
+    EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isEnabled());
     ASSERT_TRUE(box->button(QMessageBox::Retry));
     sim.control("answer-fail NVR1 clear");
     box->button(QMessageBox::Retry)->click();
     const std::string key = c.month.toString("yyyyMM").toStdString();
-    ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == key; }, 15000))
-        << "calendar month '" << wnd->calendar()->month() << "'";
-    if (c.month == today) EXPECT_TRUE(wnd->calendar()->isMarked(today));
+    ASSERT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == key; }, 15000))
+        << "calendar month '" << wnd->findChild<MyCalendar *>()->month() << "'";
+    if (c.month == today) EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isMarked(today));
     EXPECT_FALSE(failBox());
   }
 }
@@ -1372,7 +1372,7 @@ TEST_F(RecordWndSlowAnswers, TheAnswerForTheDayAskedBeforeIsNotTakenForTheDayAsk
   ASSERT_TRUE(waitUntil([&] { return wnd->pendingQueryTimers() == 0; })) << wnd->pendingQueryTimers() << " timers";
   const QDate yesterday = QDate::currentDate().addDays(-1);
   const QString want = yesterday.toString("yyyyMMdd");
-  wnd->calendar()->setSelectedDate(yesterday);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
   wnd->onCalendarClicked(yesterday);
   ASSERT_EQ(cam->currentDay, want.toStdString());
   // Until yesterday plays, nothing of another day is listed, drawn or played.
@@ -1400,23 +1400,23 @@ TEST_F(RecordWndSlowAnswers, AMonthAnsweredAfterThePageMovedOnLeavesTheShownMont
   ASSERT_TRUE(clickAndPlay(cam));
   const QDate today = QDate::currentDate();
   const std::string month = today.toString("yyyyMM").toStdString();
-  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; })) << wnd->calendar()->month();
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == month; })) << wnd->findChild<MyCalendar *>()->month();
   slow("CAM1");
   // Last month is asked for; the user is back on this month (from the cache)
   // before its answer comes.
   const QDate prev = today.addMonths(-1);
   const std::string prevKey = prev.toString("yyyyMM").toStdString();
-  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
-  wnd->calendar()->setCurrentPage(today.year(), today.month());
-  ASSERT_EQ(wnd->calendar()->month(), month);
+  wnd->findChild<MyCalendar *>()->setCurrentPage(prev.year(), prev.month());
+  wnd->findChild<MyCalendar *>()->setCurrentPage(today.year(), today.month());
+  ASSERT_EQ(wnd->findChild<MyCalendar *>()->month(), month);
   ASSERT_TRUE(waitUntil([&] { return !cam->getMonthRecordFlags(prevKey.c_str()).empty(); }, 10000))
       << "last month was never answered";
   settle(50);
-  EXPECT_EQ(wnd->calendar()->month(), month);
-  EXPECT_TRUE(wnd->calendar()->isMarked(today));
+  EXPECT_EQ(wnd->findChild<MyCalendar *>()->month(), month);
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isMarked(today));
   // Shown again, last month comes from what was kept of its answer.
-  wnd->calendar()->setCurrentPage(prev.year(), prev.month());
-  EXPECT_EQ(wnd->calendar()->month(), prevKey);
+  wnd->findChild<MyCalendar *>()->setCurrentPage(prev.year(), prev.month());
+  EXPECT_EQ(wnd->findChild<MyCalendar *>()->month(), prevKey);
 }
 
 TEST_F(RecordWndSlowAnswers, TheCalendarShowsNoMarksOfThePreviousDeviceForTheNextOne) {
@@ -1427,15 +1427,15 @@ TEST_F(RecordWndSlowAnswers, TheCalendarShowsNoMarksOfThePreviousDeviceForTheNex
   ASSERT_TRUE(ch);
   ASSERT_TRUE(clickAndPlay(cam));
   const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
-  ASSERT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month; })) << wnd->calendar()->month();
+  ASSERT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == month; })) << wnd->findChild<MyCalendar *>()->month();
   slow("NVR1");
   wnd->clickDevice(ch);
   ASSERT_EQ(wnd->currentDevice(), ch);
-  EXPECT_TRUE(wnd->calendar()->month().empty()) << "the camera's marks stand for the channel";
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->month().empty()) << "the camera's marks stand for the channel";
   // The channel's own month comes with its answer.
-  EXPECT_TRUE(waitUntil([&] { return wnd->calendar()->month() == month && !ch->getMonthRecordFlags(month.c_str()).empty(); },
+  EXPECT_TRUE(waitUntil([&] { return wnd->findChild<MyCalendar *>()->month() == month && !ch->getMonthRecordFlags(month.c_str()).empty(); },
                         15000))
-      << wnd->calendar()->month();
+      << wnd->findChild<MyCalendar *>()->month();
 }
 
 // A replay the device refuses at its start: the view is freed and the page

@@ -1187,13 +1187,13 @@ TEST_F(RecordWndEntries, FullScreenShowsTheViewsAloneAndADoubleClickReturns) {
   EXPECT_TRUE(wnd->viewsFullScreen());
   EXPECT_TRUE(wnd->isFullScreen());
   EXPECT_FALSE(wnd->timeLine()->isVisible());
-  EXPECT_FALSE(wnd->calendar()->isVisible());
+  EXPECT_FALSE(wnd->findChild<MyCalendar *>()->isVisible());
   EXPECT_TRUE(wnd->viewWidget(0)->isVisible());
   wnd->onRenderMouseDoubleClick();  // also what Escape in the views does
   EXPECT_FALSE(wnd->viewsFullScreen());
   EXPECT_FALSE(wnd->isFullScreen());
   EXPECT_TRUE(wnd->timeLine()->isVisible());
-  EXPECT_TRUE(wnd->calendar()->isVisible());
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isVisible());
 }
 
 // ---------------------------------------------------------------------------
@@ -1255,17 +1255,17 @@ TEST_F(RecordWndEntries, CalendarHighlightsTodayInEveryLanguage) {
     w.resize(1280, 800);
     w.show();
     QApplication::processEvents();
-    auto *view = w.calendar()->findChild<QTableView *>("qt_calendar_calendarview");
+    auto *view = w.findChild<MyCalendar *>()->findChild<QTableView *>("qt_calendar_calendarview");
     ASSERT_NE(view, nullptr);
     const QModelIndexList highlighted = view->selectionModel()->selectedIndexes();
     ASSERT_EQ(highlighted.size(), 1);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(highlighted[0].data().toInt(), today.day());
-    QSignalSpy clicks(w.calendar(), &QCalendarWidget::clicked);
+    QSignalSpy clicks(w.findChild<MyCalendar *>(), &QCalendarWidget::clicked);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(highlighted[0]).center());
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toDate(), today) << "the highlighted day is the day that is queried";
-    EXPECT_EQ(w.calendar()->selectedDate(), today);
+    EXPECT_EQ(w.findChild<MyCalendar *>()->selectedDate(), today);
     for (const char *name : {"m_dteDownloadStart", "m_dteDownloadEnd"}) {
       auto *edit = w.findChild<QDateTimeEdit *>(name);
       ASSERT_NE(edit, nullptr) << name;

@@ -296,8 +296,8 @@ TEST_F(LocalReplay, FourViewsPlayAtOnce) {
     EXPECT_EQ(wnd->getViewDevice(i), cams[static_cast<size_t>(i)]);
     ASSERT_TRUE(waitUntil([&] { return view(i)->framesReceived.load() > 3; })) << i;
   }
-  EXPECT_TRUE(wnd->calendar()->isMarked(today) ||
-              waitUntil([&] { return wnd->calendar()->isMarked(today); }));
+  EXPECT_TRUE(wnd->findChild<MyCalendar *>()->isMarked(today) ||
+              waitUntil([&] { return wnd->findChild<MyCalendar *>()->isMarked(today); }));
   const QByteArray shot = qgetenv("KALMORA_SHOT");
   if (!shot.isEmpty()) {
     waitUntil([] { return false; }, 600);  // a few refreshes
@@ -478,7 +478,7 @@ TEST_F(LocalReplay, TheScanOfTheDayAskedBeforeIsNotTakenForTheDayAskedNow) {
   PlayerDevicePtr cam = addCamera("CAMD", 9304);
   ASSERT_TRUE(cam);
   ASSERT_FALSE(addRecording(cam, 'C', today, QTime(8, 0, 0), 50).isEmpty());
-  wnd->calendar()->setSelectedDate(today);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(today);
   wnd->onTreeDeviceClicked("CAMD");  // today's scan is asked for
   ASSERT_EQ(cam->currentDay, today.toString("yyyyMMdd").toStdString());
   // Yesterday's answer, late, before today's (which is not handled before
@@ -512,7 +512,7 @@ TEST_F(LocalReplay, TheChosenTwinOfOneIdIsTheOneSearchedAndPlayed) {
   // Each twin records into a folder of its own.
   ASSERT_FALSE(addRecording(lan, 'C', today, QTime(9, 0, 0), 50).isEmpty());
   ASSERT_FALSE(addRecording(cloud, 'C', today, QTime(11, 0, 0), 50).isEmpty());
-  wnd->calendar()->setSelectedDate(today);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(today);
   wnd->devDataChange();
   const QByteArray dayText = today.toString("yyyyMMdd").toUtf8();
 

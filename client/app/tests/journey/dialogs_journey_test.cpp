@@ -213,10 +213,10 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
   ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
   RecordWnd* wnd = page->replayWindow();
   ASSERT_NE(wnd, nullptr);
-  ASSERT_NE(wnd->calendar(), nullptr);
+  ASSERT_NE(wnd->findChild<MyCalendar *>(), nullptr);
   // Today: the day the page was built, which is the journey's first day or,
   // when the run crossed midnight, the next.
-  const QDate marked = wnd->calendar()->selectedDate();
+  const QDate marked = wnd->findChild<MyCalendar *>()->selectedDate();
   EXPECT_TRUE(marked >= m_startDay && marked <= QDate::currentDate())
       << "the calendar marks today, not " << marked.toString(Qt::ISODate).toStdString();
 

@@ -660,14 +660,14 @@ void FirstHourJourney::playRecordingInLocalPlayback() {
   // The calendar shows today; a run that crossed midnight recorded on the
   // day before, which the user picks in the calendar.
   const QDate recorded = QDate::fromString(QFileInfo(m_strategyFiles.first()).dir().dirName(), QStringLiteral("yyyyMMdd"));
-  if (recorded.isValid() && wnd->calendar() && wnd->calendar()->selectedDate() != recorded) {
+  if (recorded.isValid() && wnd->findChild<MyCalendar *>() && wnd->findChild<MyCalendar *>()->selectedDate() != recorded) {
     // The page's day held nothing, which it said; the user closes the hint.
     EXPECT_EQ(wnd->hintText(), QCoreApplication::translate("LocalVideoReplayWnd", "No record!"));
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* b = qobject_cast<QNvrWebMessageBox*>(w); b && b->isVisible()) click(child(b, "m_btnOK"));
     waitUntil([&] { return wnd->hintText().isEmpty(); }, 3000);
-    wnd->calendar()->setSelectedDate(recorded);
-    emit wnd->calendar()->clicked(recorded);
+    wnd->findChild<MyCalendar *>()->setSelectedDate(recorded);
+    emit wnd->findChild<MyCalendar *>()->clicked(recorded);
     waitUntil([&] { return tree->isEnabled(); }, 10000);
   }
   PlayerDevicePtr entry = Global::getInstance()->findLocalDevice(id.toUtf8().constData());

@@ -112,7 +112,6 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void setShowCaptureResult(bool on) { m_showCaptureResult = on; }
 
   // ---- parts (tests, the page) ----
-  MyCalendar *calendar() const { return m_calendar; }
   TimeLine *timeLine() const { return m_timeLine; }
   QTreeWidget *tree() const { return m_tree; }
   QPushButton *button(const char *name) const;

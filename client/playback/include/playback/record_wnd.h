@@ -249,7 +249,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   int stallRestarts() const { return m_stallRestarts; }
 
   // ---- parts (tests, the page) ----
-  MyCalendar *calendar() const { return m_calendar; }
   TimeLine *timeLine() const { return m_timeLine; }
   DeviceTree *deviceTree() const { return m_deviceTree; }
   QWidget *viewWidget(int index) const;
