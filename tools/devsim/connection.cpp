@@ -543,8 +543,10 @@ void Connection::controlLoop() {
                 dev_.upload.begin(j, hooks);
             else if (h.type == UPLOAD_DATA)
                 dev_.upload.data(j, hooks);
-            else
+            else {
                 dev_.upload.end(hooks);
+                dev_.counters.uploadsEnded++;
+            }
             break;
         }
         case CONFIG_REQUEST: {

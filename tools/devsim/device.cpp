@@ -514,6 +514,7 @@ std::string Device::statsJson() {
         .set("frames_corrupted", counters.framesCorrupted.load())
         .set("frames_truncated", counters.framesTruncated.load())
         .set("logins_locked", counters.loginsLocked.load())
+        .set("uploads_ended", counters.uploadsEnded.load())
         .set("power", std::string(powerStateName(power.state())))
         .set("wakes", power.wakes())
         .set("link4g", power.link4g() ? 1 : 0);

@@ -131,7 +131,8 @@ struct Counters {
     std::atomic<long long> loginsOk{0}, loginsRefused{0}, controlSessions{0}, streamSessions{0}, streamsOpened{0}, commands{0},
         framesSent{0}, audioSent{0}, ptz{0}, timeSync{0}, keyframes{0}, talkFrames{0}, talkSeqErrors{0}, talkStarts{0},
         talkStops{0}, replayControls{0}, reboots{0}, restores{0}, netChanges{0}, badFrames{0}, framesLost{0},
-        framesCorrupted{0}, framesTruncated{0}, loginsLocked{0};
+        framesCorrupted{0}, framesTruncated{0}, loginsLocked{0},
+        uploadsEnded{0};  // upload ends taken (their verdicts were fixed then)
 };
 
 class Device {

@@ -228,8 +228,13 @@ TEST_F(FileTransferTest, AVerdictStillAwaitedHoldsTheNextUpload) {
     const std::string xml = "<DeviceConfig>\n</DeviceConfig>\n";
     const std::string path = writeFile(dir, "c.xml", xml);
     sim.control("config-verdict-ms CAM1 1500");
+    const long long endedBefore = sim.stat("CAM1", "uploads_ended");
     ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_FILE_SENT); }));
+    // The device has taken the whole file (and fixed its verdict) before its
+    // faults change: the file having gone out of this side says less.
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "uploads_ended") > endedBefore; }))
+        << "devsim took " << sim.stat("CAM1", "uploads_ended") - endedBefore << " upload ends";
     // The second file would be refused by the device; the first's verdict,
     // which comes while it waits, is the first file's.
     sim.control("config-fail CAM1 -3");
