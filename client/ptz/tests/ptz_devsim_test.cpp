@@ -493,7 +493,13 @@ TEST_F(PtzDevsim, CruisePointsChangeOnlyWhenTheCameraListsTheChange) {
     }
     QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);  // the editor reads the panel's routes
     ptzsend::command(cam.get(), ptztext::request("GetOrbitList"));
-    ASSERT_TRUE(pumpUntil([&] { return panel->normalLineData().size() == camPoints; }));
+    // Its answer is in before the fault is set (the panel may hold the count
+    // already from the case before).
+    ASSERT_TRUE(pumpUntil([&] {
+      return panel->normalLineData().size() == camPoints &&
+             PtzRequestLog::instance().waitingCount("L" + std::to_string(cam->loginHandle),
+                                                    PtzRequestLog::Kind::Orbit) == 0;
+    }));
     QTest::mouseClick(page->m_btnCruiseEdit, Qt::LeftButton);
     ed->m_leStayTime->setText("12");
     ASSERT_EQ(ed->pointModel()->rowCount(), camPoints);
@@ -552,7 +558,14 @@ TEST_F(PtzDevsim, TheTrackRecordStateFollowsTheCamera) {
       ASSERT_TRUE(waitUntil([&] { return state("CAM1").getBool("locus_recording") == before; }, 5000));
     }
     QTest::mouseClick(page->m_btnOrbitEdit, Qt::LeftButton);
-    ASSERT_TRUE(pumpUntil([&] { return ed->isRecording() == before; }));
+    // The list the click asked for is in before the fault is set: on a loaded
+    // machine it could still be on its way, be garbled and be taken for the
+    // answer of the change below.
+    ASSERT_TRUE(pumpUntil([&] {
+      return ed->isRecording() == before &&
+             PtzRequestLog::instance().waitingCount("L" + std::to_string(cam->loginHandle),
+                                                    PtzRequestLog::Kind::Locus) == 0;
+    }));
     ed->hintBox()->hide();
     fault(c.command, c.kind);
     QTest::mouseClick(ed->m_btnRecord, Qt::LeftButton);
@@ -661,7 +674,11 @@ TEST_F(PtzDevsim, ALocateSaveIsReportedOnlyOnceTheCameraHoldsIt) {
     const int wanted = 1 - before;
     // The page shows what the camera holds now.
     ptzsend::command(cam.get(), ptztext::request("GetLocateCfg"));
-    ASSERT_TRUE(pumpUntil([&] { return panel->locateInfo().time_step == 5 && panel->locateInfo().status == before; }));
+    ASSERT_TRUE(pumpUntil([&] {
+      return panel->locateInfo().time_step == 5 && panel->locateInfo().status == before &&
+             PtzRequestLog::instance().waitingCount("L" + std::to_string(cam->loginHandle),
+                                                    PtzRequestLog::Kind::Locate) == 0;
+    }));
     panel->switchToPage(4);
     PTZLocateWidget* page = panel->locatePage();
     ASSERT_EQ(page->m_cbbLocateStatus->currentIndex(), before);
