@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QJsonArray>
 #include <QWidget>
 
 #include <functional>
@@ -69,6 +70,12 @@ class HubSink : public QWidget {
     }
     if (t == EVENT_NVR_CHANNELS) {  // device events: not this test's, but their payloads are ours to free
       freeDevEventInfo(eventPayload<TDevEventInfo>(static_cast<KalmoraEvent*>(e)));
+      return true;
+    }
+    // The cloud core's lists (a refresh's groups and online states): not this
+    // test's either, freed as the main window frees them.
+    if (t == EVENT_CLOUD_GROUPS || t == EVENT_CLOUD_ONLINE_STATUS) {
+      delete eventPayload<QJsonArray>(static_cast<KalmoraEvent*>(e));
       return true;
     }
     if (t > QEvent::User) return true;  // other client events are not this test's
