@@ -9,7 +9,7 @@ set(_grid_dir ${CMAKE_CURRENT_LIST_DIR})
 kalmora_add_test(liveview_grid_units_tests SOURCES ${_grid_dir}/grid_units_test.cpp
                  LIBS client_liveview Qt5::Test)
 kalmora_add_test(liveview_mouse_monitor_tests GUI SOURCES ${_grid_dir}/mouse_monitor_test.cpp
-                 LIBS client_liveview Qt5::Test)
+                 LIBS client_liveview client_testing_monitor_clock Qt5::Test)
 kalmora_add_test(liveview_patrol_scheme_tests SOURCES ${_grid_dir}/patrol_scheme_manager_test.cpp
                  LIBS client_liveview platform_ostradb Qt5::Test)
 kalmora_add_test(liveview_grid_tests GUI SOURCES ${_grid_dir}/grid_test.cpp ${_grid_dir}/grid_test_support.h
