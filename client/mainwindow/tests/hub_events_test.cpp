@@ -425,6 +425,11 @@ int loginAnsweredAtOnce(const OL_LOGIN_INFO*) {
   funDevEventCallBack(h, 4, nullptr, nullptr);
   return h;
 }
+int loginRefusedAtOnce(const OL_LOGIN_INFO*) {
+  const int h = g_nextLogin++;
+  funDevEventCallBack(h, 31, "-1", nullptr);  // a wrong password
+  return h;
+}
 int loginNotAnswered(const OL_LOGIN_INFO*) { return g_nextLogin++; }
 
 TEST_F(HubEvents, EachLoginRoadShowsTheDeviceOnLineOnceItsLoginWasAnswered) {
@@ -469,17 +474,24 @@ TEST_F(HubEvents, EachLoginRoadShowsTheDeviceOnLineOnceItsLoginWasAnswered) {
        }},
   };
   for (const Road& road : roads) {
-    for (const bool answered : {true, false}) {
-      SCOPED_TRACE(std::string(road.name) + (answered ? ", answered before the call returned" : ", not answered"));
+    const struct Answer {
+      const char* what;
+      int (*login)(const OL_LOGIN_INFO*);
+      int online;  // what the device shows afterwards
+    } answers[] = {{"logged in before the call returned", loginAnsweredAtOnce, 1},
+                   {"refused before the call returned", loginRefusedAtOnce, 2},
+                   {"not answered", loginNotAnswered, 0}};
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(std::string(road.name) + ", " + answer.what);
       OrvalinkCalls calls = defaultOrvalinkCalls();
-      calls.locLogin = answered ? loginAnsweredAtOnce : loginNotAnswered;
+      calls.locLogin = answer.login;
       setOrvalinkCalls(calls);
       DevInfoPtr dev = road.login();
       ASSERT_NE(dev, nullptr);
       ASSERT_GT(dev->loginHandle, 0);
       // Both the answer and the login's own record wait in the queue now.
       for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
-      EXPECT_EQ(dev->devIsOnline, answered ? 1 : 0);
+      EXPECT_EQ(dev->devIsOnline, answer.online);
       resetSdkCalls();
       reg_->delDevInfo("10.7.7.1");
       reg_->delDevInfo("10.7.7.2");
