@@ -125,6 +125,11 @@ enum {
   ZELRTC_DATA_FIRST_VIDEO = 7     /* first video RTP packet of a channel */
 };
 
+/* Numbered properties of ZELRTC_SetProperties that have a name here. */
+enum {
+  ZELRTC_PROP_ALLOW_LOOPBACK_PEERS = 56 /* allow-loopback-peers, see ZELRTC_SetProperties */
+};
+
 /* Function results. */
 enum {
   ZELRTC_OK = 0,
@@ -179,7 +184,12 @@ ZELRTC_API int ZELRTC_Init(ZELRTC_IncomingCallCb incoming, ZELRTC_SenderCb sende
 ZELRTC_API void ZELRTC_Cleanup(void);
 /* 1 while the engine thread runs (the name is historical), else 0. */
 ZELRTC_API int ZELRTC_EngineStopped(void);
-/* Property 0..55; -1 for a null value or a number above 55. */
+/* Property 0..56; -1 for a null value or a number above 56.
+ * 56 (ZELRTC_PROP_ALLOW_LOOPBACK_PEERS), allow-loopback-peers: "1" on, "0"
+ * off (the default). On, the peers may run on this host: a loopback address
+ * (127.0.0.0/8, ::1) a peer names is checked for P2P. Off, no check goes to
+ * one, whatever the peer's description says (it would reach this host's own
+ * services). For tests and demos whose peers all run on one host. */
 ZELRTC_API int ZELRTC_SetProperties(unsigned int property, const char* value);
 ZELRTC_API const char* ZELRTC_GetVersion(void);
 /* Wall clock, milliseconds since 1970-01-01 UTC. */

@@ -108,6 +108,7 @@ void Config::Defaults() {
   ispMapping_ = false;
   nackTcp_ = ackTcp_ = retransmitTcp_ = alwaysTcp_ = pacer_ = false;
   videoEncryption_ = delayedP2P_ = statLoss_ = false;
+  loopbackPeers_ = false;
   rtpFeedbackInterval_ = 30000;
   rtpNackInterval_ = 50;
   rtpNackMax_ = 10;
@@ -269,6 +270,7 @@ int Config::SetProperty(unsigned int property, const char* value) {
     case 53: return set_bool(v, preferUdp_);
     case 54: return SetFeature(v);
     case 55: return set_bool(v, ispMapping_);
+    case 56: return set_bool(v, loopbackPeers_);  // allow-loopback-peers
   }
   return -1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // zelrtc::Config: the process-wide settings of the library.
 //
-// The host sets most values with the numbered properties 0..55
+// The host sets most values with the numbered properties 0..56
 // (SetProperty, exported as ZELRTC_SetProperties); the engine, the NAT
 // detector and the signalling exchange write the discovered ones. Any thread
 // may read and write: scalars are atomics, and texts and lists sit behind one
@@ -59,11 +59,11 @@ class Config {
 
   // The longest user or peer id accepted: ids travel in one-byte TLV lengths.
   static const size_t kMaxIdLength = 64;
-  static const unsigned kPropertyCount = 56;
+  static const unsigned kPropertyCount = 57;
 
   void SetHooks(const ConfigHooks& hooks);
 
-  // ZELRTC_SetProperties: -1 for a null value or a number above 55.
+  // ZELRTC_SetProperties: -1 for a null value or a number above 56.
   int SetProperty(unsigned int property, const char* value);
 
   // Identity and logging.
@@ -93,6 +93,14 @@ class Config {
   bool NotEnumNetworkAdapters() const;
   void SetSecondWanIP(const std::string& ip);
   std::string GetSecondWanIP() const;
+  // Property 56, allow-loopback-peers (off by default): the peers of this
+  // endpoint may run on this host, so a loopback address (127.0.0.0/8, ::1)
+  // that a peer names as a candidate is checked. Off, no hole-punch check or
+  // port-prediction probe ever goes to one, whatever the peer's description
+  // says (as ICE leaves loopback out of its candidates, RFC 8445 5.1.1.1):
+  // it would reach this host's own services. For tests and demos whose
+  // peers all run on one host.
+  bool AllowLoopbackPeers() const { return loopbackPeers_.load(); }
 
   // Network, relays.
   int GetP2pNetworkMode() const { return p2pNetworkMode_.load(); }
@@ -207,7 +215,7 @@ class Config {
   std::atomic<int> autoTransportRule_;
   std::atomic<int> autoTransportThreshold_;
   std::atomic<bool> preferUdp_, relayAssigned_, bgpRelay_, ispMapping_, nackTcp_, ackTcp_,
-      retransmitTcp_, alwaysTcp_, pacer_, videoEncryption_, delayedP2P_, statLoss_;
+      retransmitTcp_, alwaysTcp_, pacer_, videoEncryption_, delayedP2P_, statLoss_, loopbackPeers_;
   std::atomic<uint32_t> rtpFeedbackInterval_, rtpNackInterval_, rtpNackMax_, audioCache_,
       videoCache_, sendQueueSize_, particleSize_, particleThreshold_, noReadable_,
       tcpRecvBuffer_, tcpSndBuf_, tcpRcvBuf_, udpSndBuf_, udpRcvBuf_, reliableSndBuf_,

@@ -173,7 +173,6 @@ void P2PConnection::RemovePeerCandidates(bool onlyExpired) {
       delete c;
   }
   peerCandidates_.swap(keep);
-  if (peerCandidates_.empty()) peerSeenOnThisHost_ = false;
 }
 
 void P2PConnection::RetryP2P() {
@@ -219,8 +218,9 @@ void P2PConnection::AppendTransportForSymmetric() {
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Append transport for symmetric", ReliableConnId());
   symmetricAppended_ = 1;
   const CandidatePeer* cand = nullptr;
+  // The first public address of the peer that may be checked.
   for (const CandidatePeer* c : peerCandidates_)
-    if (c->type == 1) {
+    if (c->type == 1 && MayCheck(c->ip)) {
       cand = c;
       break;
     }
@@ -409,36 +409,12 @@ bool P2PConnection::IsLoopback(const std::string& ip) {
   return false;
 }
 
-bool P2PConnection::PeerMayBeOnThisHost() const {
-  if (peerSeenOnThisHost_) return true;
-  const std::vector<LocalNIC> nics = Config::Instance().GetNicList();
-  auto ours = [&](const std::string& ip) {
-    for (const P2PTransport* t : transports_)
-      if (t->LocalIp() == ip) return true;
-    for (const LocalNIC& n : nics)
-      if (n.address == ip) return true;
-    return false;
-  };
-  bool shared = false;
-  std::set<std::string> peerWan;
-  for (const CandidatePeer* c : peerCandidates_) {
-    if (IsLoopback(c->ip)) continue;
-    if (c->type == 0 && ours(c->ip)) shared = true;
-    if (c->type == 1) peerWan.insert(c->ip);
-  }
-  if (!shared) return false;
-  bool wanKnown = false;
-  for (const P2PTransport* t : transports_) {
-    if (t->WanIp().empty()) continue;
-    wanKnown = true;
-    if (peerWan.count(t->WanIp())) return true;
-  }
-  return !wanKnown || peerWan.empty();
-}
-
-bool P2PConnection::MayCheck(const std::string& ip) const {
+bool P2PConnection::MayCheck(const std::string& ip) {
   if (IsRefusedTarget(ip)) return false;
-  return !IsLoopback(ip) || PeerMayBeOnThisHost();
+  // Whether a loopback address is checked is this endpoint's own setting:
+  // nothing the peer says about itself (its addresses, ours echoed back
+  // beside 127.0.0.1) decides it.
+  return !IsLoopback(ip) || Config::Instance().AllowLoopbackPeers();
 }
 
 bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
@@ -512,9 +488,6 @@ bool P2PConnection::AddLearntCandidate(const std::string& ip, uint16_t port) {
   for (const CandidatePeer* c : peerCandidates_)
     if (c->ip == ip && c->port == port) return true;
   if (peerCandidates_.size() >= limits::kMaxRemoteCandidates || IsRefusedTarget(ip)) return false;
-  // The request came from here: a datagram from loopback never crosses a
-  // network.
-  if (IsLoopback(ip)) peerSeenOnThisHost_ = true;
   CandidatePeer* c = new CandidatePeer;
   c->ip = ip;
   c->port = port;

@@ -166,14 +166,10 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   static bool IsRefusedTarget(const std::string& ip);
   // 127.0.0.0/8, ::1 and their IPv4-mapped form.
   static bool IsLoopback(const std::string& ip);
-  // The peer may run on this host: one of its own interface addresses (a
-  // candidate of type 0) is one of this host's, behind the same public
-  // address where both sides know theirs, or one of its requests came from
-  // this host's loopback. Only then does a check go to a loopback address
-  // the peer named: anywhere else it would reach this host's own services.
-  bool PeerMayBeOnThisHost() const;
-  // A check may go to ip (allowed address; loopback only as above).
-  bool MayCheck(const std::string& ip) const;
+  // A check may go to ip: an allowed address, and a loopback one only where
+  // Config::AllowLoopbackPeers (property 56) says the peers may run on this
+  // host; anywhere else it would reach this host's own services.
+  static bool MayCheck(const std::string& ip);
   // A peer address learnt from an authenticated request: kept when it is
   // new, allowed and the list has room. True when it was known already.
   bool AddLearntCandidate(const std::string& ip, uint16_t port);
@@ -233,7 +229,6 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   std::deque<PendingCheck> checks_;
   size_t checksSent_ = 0;
   unsigned attempts_ = 0;
-  bool peerSeenOnThisHost_ = false;  // a request came from this host's loopback
   uint64_t lastCheckAt_ = 0;  // when the last check went out (0: none yet)
   std::function<void(const std::string&, uint16_t)> checkObserver_;
   DataPack dataPack_;

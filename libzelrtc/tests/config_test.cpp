@@ -22,9 +22,9 @@ class ConfigTest : public ::testing::Test {
 };
 
 TEST_F(ConfigTest, RefusesNullValuesAndUnknownNumbers) {
-  EXPECT_EQ(c.SetProperty(56, "1"), -1);
+  EXPECT_EQ(c.SetProperty(57, "1"), -1);
   EXPECT_EQ(c.SetProperty(1000, "1"), -1);
-  for (unsigned p = 0; p < 56; ++p) EXPECT_EQ(c.SetProperty(p, nullptr), -1) << p;
+  for (unsigned p = 0; p < 57; ++p) EXPECT_EQ(c.SetProperty(p, nullptr), -1) << p;
 }
 
 TEST_F(ConfigTest, Defaults) {
@@ -47,6 +47,7 @@ TEST_F(ConfigTest, Defaults) {
   EXPECT_EQ(c.GetMempoolMaxBytes(), 2097152u);
   EXPECT_EQ(c.GetMempoolScalableThreshold(), 18432u);
   EXPECT_TRUE(c.PreferredUdpTransport());
+  EXPECT_FALSE(c.AllowLoopbackPeers());
 }
 
 // One row per property kind: the text, the result, and what it stores.
@@ -111,6 +112,9 @@ TEST_F(ConfigTest, PropertyTable) {
       {52, "3", 0, [](Config& c) { return (long long)c.GetAutoTransportThreshold(); }, 3},
       {53, "0", 0, [](Config& c) { return (long long)c.PreferredUdpTransport(); }, 0},
       {55, "1", 0, [](Config& c) { return (long long)c.EnableUseIspIpMapping(); }, 1},
+      {56, "1", 0, [](Config& c) { return (long long)c.AllowLoopbackPeers(); }, 1},
+      {56, "0", 0, [](Config& c) { return (long long)c.AllowLoopbackPeers(); }, 0},
+      {56, "", -1, [](Config& c) { return (long long)c.AllowLoopbackPeers(); }, 0},
       {5, "1", 0, [](Config& c) { return (long long)c.GetP2pNetworkMode(); }, 1},
       {5, "0", -1, [](Config& c) { return (long long)c.GetP2pNetworkMode(); }, 0},
       {5, "3", -1, [](Config& c) { return (long long)c.GetP2pNetworkMode(); }, 0},

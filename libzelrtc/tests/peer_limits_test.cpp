@@ -18,6 +18,7 @@
 
 #include "engine_clock_test.h"
 #include "tmr.h"
+#include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_engine_impl.h"
 #include "zelrtc_media_metadata.h"
@@ -536,41 +537,92 @@ TEST_F(PeerLimits, APortPredictionPassNearTheEndOfTheRangeProbesFreePortsOnly) {
   }
 }
 
+size_t ToLoopback(const SendTap& tap) {
+  return tap.To("127.") + tap.To("::1") + tap.To("::ffff:127.");
+}
+
 // A loopback address the peer names reaches this host's own services: it is
-// checked only where the peer may run on this host (one of its interface
-// addresses is ours).
-TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereThePeerMayRunOnThisHost) {
+// checked only where this endpoint is told its peers may run on this host
+// (allow-loopback-peers, property 56), whatever the peer's candidates say.
+TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereLoopbackPeersAreAllowed) {
   const struct {
     const char* name;
     const char* candidates;
-    bool loopback;
   } cases[] = {
       {"elsewhere",
-       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])",
-       false},
-      {"elsewhere, loopback as public address and in other spellings",
+       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])"},
+      {"loopback as public address and in other spellings",
        R"([{"ip":"127.1.2.3","port":40002,"type":1},{"ip":"::1","port":40000,"type":0},)"
-       R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])",
-       false},
-      {"our interface address is one of the peer's",
-       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"192.0.2.10","port":40001,"type":0}])",
-       true},
+       R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])"},
+      {"our interface address echoed as one of the peer's",
+       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"192.0.2.10","port":40001,"type":0}])"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SendTap tap;
+  for (const bool allow : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (allow ? ", loopback peers allowed" : ""));
+      Config::Instance().ResetForTests();
+      if (allow) {
+        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+      }
+      SendTap tap;
+      Config::Instance().SetNicList({Nic("192.0.2.10")});
+      RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+      ASSERT_EQ(p2p.AttachTransport(t), 0);
+      ASSERT_EQ(p2p.SetRemoteDescription(std::string(R"({"candidates":)") + c.candidates +
+                                         R"(,"nat":2,"pwd":"peer-credential"})"),
+                0);
+      t->GatherDone();
+      Advance(1000);  // within the first retry's wait
+      EXPECT_GT(tap.sent.size(), 0u);
+      EXPECT_EQ(ToLoopback(tap) > 0, allow);
+    }
+  }
+}
+
+// A peer's description that echoes this host's own address (192.0.2.10, as
+// our description has just sent it) as the peer's local address beside
+// 127.0.0.1, and names 127.0.0.1 as its public address behind a symmetric
+// NAT; our NAT is port-restricted, so the retry timer runs port prediction
+// for 141 s. The echo decides nothing: with allow-loopback-peers off (the
+// default) no datagram of the attempt goes to 127.0.0.0/8 (where it made
+// all 600 checks, 296 distinct ports of 127.0.0.1); on, the attempt sends
+// its budget of checks, paced.
+const char kEchoingDescription[] =
+    R"({"candidates":[{"ip":"127.0.0.1","port":40000,"type":0},)"
+    R"({"ip":"192.0.2.10","port":40001,"type":0},{"ip":"127.0.0.1","port":40002,"type":1}],)"
+    R"("nat":4,"pwd":"peer-credential"})";
+
+TEST_F(PeerLimits, APeerEchoingOurAddressBesideLoopbackGetsNoCheckToLoopbackUnlessAllowed) {
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    Config::Instance().ResetForTests();
+    if (allow) {
+      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+    }
+    EXPECT_EQ(Config::Instance().AllowLoopbackPeers(), allow);
+    Config::Instance().SetNatType(3);
     Config::Instance().SetNicList({Nic("192.0.2.10")});
-    RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
+    SendTap tap;
+    RtcConnection rtc(13, nullptr, nullptr, nullptr, nullptr, 0);
     P2PConnection p2p(&rtc);
     P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
     ASSERT_EQ(p2p.AttachTransport(t), 0);
-    ASSERT_EQ(p2p.SetRemoteDescription(std::string(R"({"candidates":)") + c.candidates +
-                                       R"(,"nat":2,"pwd":"peer-credential"})"),
-              0);
+    ASSERT_EQ(p2p.SetRemoteDescription(kEchoingDescription), 0);
     t->GatherDone();
-    Advance(1000);  // within the first retry's wait
-    EXPECT_GT(tap.sent.size(), 0u);
-    EXPECT_EQ(tap.To("127.") + tap.To("::1") + tap.To("::ffff:127.") > 0, c.loopback);
+    Advance(150000);
+    std::set<uint16_t> loopbackPorts;
+    for (const SendTap::Datagram& d : tap.sent)
+      if (d.ip.rfind("127.", 0) == 0) loopbackPorts.insert(d.port);
+    if (allow) {
+      EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt);
+      EXPECT_GT(loopbackPorts.size(), 1u) << "port prediction never probed 127.0.0.1";
+    } else {
+      EXPECT_EQ(ToLoopback(tap), 0u) << loopbackPorts.size() << " distinct ports of 127.0.0.1";
+      EXPECT_LE(tap.sent.size(), limits::kMaxChecksPerAttempt);
+    }
+    ExpectPaced(tap);
   }
 }
 

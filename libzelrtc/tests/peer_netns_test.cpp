@@ -137,7 +137,10 @@ class NatLab : public ::testing::Test {
                                "2=" + dir_ + "/" + user, "--prop",
                                "3=203.0.113.1:" + std::to_string(s_.natPrimary) + ",203.0.113.3:" +
                                    std::to_string(s_.natSecond),
-                               "--prop", "41=1", "--prop", "9=8000", "--nat-watch", "--log-match",
+                               "--prop", "41=1", "--prop", "9=8000",
+                               // allow-loopback-peers off, the library's default (p2p-peer
+                               // turns it on for peers on one host): these are behind NATs.
+                               "--prop", "56=0", "--nat-watch", "--log-match",
                                "P2P", "--log-match", "NAT:", "--exit-after-event", "99",
                                "--run-ms", "40000"};
     if (getenv("PEER_TEST_DEBUG")) a.insert(a.end(), {"--prop", "1=debug"});

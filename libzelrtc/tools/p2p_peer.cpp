@@ -10,7 +10,8 @@
 //     --channel ID:DIR       a channel given with the call or the answer (DIR 1 send, 0 receive)
 //     --streams N:DIR        N channels s0..sN-1 of that direction
 //     --quiet-frames         count received frames instead of printing them ("count" prints)
-//     --prop N=V             property before start (repeatable)
+//     --prop N=V             property before start (repeatable); 56
+//                            (allow-loopback-peers) is on unless --prop 56=0
 //     --data-on E:BYTES      once event E was seen, send one data message of BYTES bytes
 //     --frames-on E:N:SIZE:MS  once event E was seen, send N frames of at least SIZE bytes
 //                            every MS ms
@@ -828,6 +829,11 @@ int main(int argc, char** argv) {
   }
   write_line(g_broker, "{\"register\":\"" + user + "\"}");
   ZELRTC_SetProperties(0, user.c_str());
+  // allow-loopback-peers on: the peers of the tests, benchmarks and demos
+  // run on this host (127.0.0.1), so a loopback address a peer names may be
+  // checked. The library's default is off; --prop 56=0 gives it back (the
+  // NAT lab's peers, behind NATs of their own).
+  ZELRTC_SetProperties(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
   for (const auto& p : props) {
     const int r = ZELRTC_SetProperties(p.first, p.second.c_str());
     if (r != 0) fprintf(stderr, "p2p-peer: property %u refused\n", p.first);

@@ -1,7 +1,8 @@
 // zrtc-peer: a sample host of libzelrtc for tests and demos.
 //
 //   zrtc-peer --user ID --broker 127.0.0.1:PORT [options]
-//     --prop N=VALUE        set property N before start (repeatable)
+//     --prop N=VALUE        set property N before start (repeatable); 56
+//                           (allow-loopback-peers) is on unless --prop 56=0
 //     --connect PEER        call PEER (else wait for calls)
 //     --answer              accept incoming calls (default: reject)
 //     --network-mode N      connect option: 0 automatic, 1 P2P only, 2 relay only
@@ -228,6 +229,10 @@ int main(int argc, char** argv) {
     const char* tmp = std::getenv("TMPDIR");
     ZELRTC_SetProperties(2, tmp && *tmp == '/' ? tmp : "/tmp");
   }
+  // allow-loopback-peers on: the peers of the tests and demos run on this
+  // host (127.0.0.1), so a loopback address a peer names may be checked. The
+  // library's default is off; --prop 56=0 gives it back.
+  ZELRTC_SetProperties(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
   for (const auto& p : props) {
     const int r = ZELRTC_SetProperties(p.first, p.second.c_str());
     cJSON* o = cJSON_CreateObject();
