@@ -2825,10 +2825,6 @@ one chinese character is two bytes.</source>
         <translation>Файлов этого дня, которые не удалось прочитать и пришлось пропустить: %n.</translation>
     </message>
     <message>
-        <source>prompt</source>
-        <translation>подсказка</translation>
-    </message>
-    <message>
         <source>No record!</source>
         <translation>Нет записей!</translation>
     </message>
@@ -9656,6 +9652,18 @@ get the device ID</source>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>The video is in %1 files:</source>
+        <translation>Видео в %1 файлах:</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. Its files hold the video up to %1.</source>
+        <translation>Загрузка зависла и остановлена. Её файлы содержат видео до %1.</translation>
+    </message>
+    <message>
+        <source>Download failed, please download again! The video downloaded so far is kept in:</source>
+        <translation>Ошибка загрузки, скачайте снова! Уже загруженное видео сохранено в:</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>Не удалось сделать снимок. %1</translation>
     </message>
@@ -9834,10 +9842,6 @@ get the device ID</source>
     <message>
         <source>Cloud sort</source>
         <translation>Облачная сортировка</translation>
-    </message>
-    <message>
-        <source>prompt</source>
-        <translation>подсказка</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>

@@ -2825,10 +2825,6 @@ bir Çince karakter iki bayttır.</translation>
         <translation>Bu günün %n dosyası okunamadı ve atlandı.</translation>
     </message>
     <message>
-        <source>prompt</source>
-        <translation>ipucu</translation>
-    </message>
-    <message>
         <source>No record!</source>
         <translation>Kayıt yok!</translation>
     </message>
@@ -9656,6 +9652,18 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>The video is in %1 files:</source>
+        <translation>Video %1 dosyada:</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. Its files hold the video up to %1.</source>
+        <translation>İndirme takıldı ve durduruldu. Dosyaları %1 zamanına kadar videoyu içerir.</translation>
+    </message>
+    <message>
+        <source>Download failed, please download again! The video downloaded so far is kept in:</source>
+        <translation>İndirme başarısız, lütfen yeniden indirin! Şimdiye kadar indirilen video şurada tutuluyor:</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>Yakalama başarısız. %1</translation>
     </message>
@@ -9834,10 +9842,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Cloud sort</source>
         <translation>Bulut sıralaması</translation>
-    </message>
-    <message>
-        <source>prompt</source>
-        <translation>ipucu</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>

@@ -2825,10 +2825,6 @@ one chinese character is two bytes.</source>
         <translation>当天有 %n 个文件无法读取，已跳过。</translation>
     </message>
     <message>
-        <source>prompt</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>No record!</source>
         <translation>没有录像！</translation>
     </message>
@@ -9657,6 +9653,18 @@ get the device ID</source>
 <context>
     <name>RecordWnd</name>
     <message>
+        <source>The video is in %1 files:</source>
+        <translation>录像分为 %1 个文件：</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. Its files hold the video up to %1.</source>
+        <translation>下载停滞，已停止。其文件包含截至 %1 的录像。</translation>
+    </message>
+    <message>
+        <source>Download failed, please download again! The video downloaded so far is kept in:</source>
+        <translation>下载失败，请重新下载！已下载的录像保存在：</translation>
+    </message>
+    <message>
         <source>Capture failed. %1</source>
         <translation>抓拍失败。%1</translation>
     </message>
@@ -9835,10 +9843,6 @@ get the device ID</source>
     <message>
         <source>Cloud sort</source>
         <translation>云端排序</translation>
-    </message>
-    <message>
-        <source>prompt</source>
-        <translation>提示</translation>
     </message>
     <message>
         <source>Please select the device to operate</source>

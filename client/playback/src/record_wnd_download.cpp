@@ -13,9 +13,11 @@
 #include <algorithm>
 
 #include "core/dev_info.h"
+#include "core/log_categories.h"
 #include "core/sys_utils.h"
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
+#include "orvalink/orvalink.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
 #include "widgets/message_box.h"
@@ -96,7 +98,7 @@ qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &da
 
 void RecordWnd::onBtnStartDownloadClicked(bool) {
   if (m_curDevId.empty()) {
-    showHint(tr("prompt"), tr("Please select the device to operate"));
+    showHint(tr("Hint"), tr("Please select the device to operate"));
     return;
   }
   if (m_downloadDevice) {
@@ -134,7 +136,8 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   }
   // Where the device's recordings of that day end, read off the time line
   // while it still shows them (the stop below empties it): a device that
-  // sends no end after its last recording is done there.
+  // sends no end after its last recording is done there. The device's own
+  // list, asked for once the download runs, replaces it.
   const qint64 recordsEnd = timeLineRecordsEnd(dev, start.date());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
@@ -155,6 +158,9 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   dl->isBinder = dev->isBinder;
   dl->sharePermission = dev->sharePermission;
   dl->setCapabilityText(dev->capabilityText());
+  dl->setSystemConfigText(dev->systemConfigText());
+  // Its record list is asked for on its own login (and is its own).
+  dl->ownLoginSearches.store(!isCloudKind(dl->type));
   m_downloadDevice = dl;
   if (!dl->isOnline() && OrvalinkImpl::getInstance()->login(dl) <= 0) {
     m_downloadDevice.reset();
@@ -191,6 +197,7 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadRangeSet = true;
   m_lastResumeTime.clear();
   m_stalledNearEnd = false;
+  m_downloadRecordsAsk = RecordsAsk::None;
   m_stallRestarts = 0;
   m_lastStallPosMs = 0;
   m_downloadFiles = QStringList{path};
@@ -209,10 +216,48 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadPath = path;
   if (r == 0) {
     m_lblDownloadProgress->setText(tr("Start download"));
+    if (!cloud) askDownloadRecords(dl);
     return;
   }
   endDownload(DownloadEnd::Failed, QString("start failed %1").arg(r));
   showWarning(tr("Error"), tr("Failed to download the video file![%1]").arg(r));
+}
+
+void RecordWnd::askDownloadRecords(const PlayerDevicePtr &dl) {
+  // The device's own list of the download's day, on the download's login, as
+  // the page asks a day's list: where its recordings in the range end is
+  // known then whatever the time line shows (another device or day, a type
+  // filter, nothing yet). Unanswered, the time line's end (or none) stays.
+  if (!dl) return;
+  const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
+  dl->currentDay = day.toString("yyyyMMdd").toStdString();
+  dl->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+  const int r = dl->searchRemoteDayRecords();
+  // A login that is not up yet is asked again when it is (its event).
+  m_downloadRecordsAsk = r >= 0 ? RecordsAsk::Sent : r == OL_ERR_NOT_LOGGED_IN ? RecordsAsk::AtLogin : RecordsAsk::None;
+  if (m_downloadRecordsAsk == RecordsAsk::None)
+    qCWarning(lcPlayback) << "the record list of the download's day could not be asked for:" << r;
+}
+
+void RecordWnd::onDownloadLoggedIn() {
+  if (m_downloadDevice && m_downloadRecordsAsk == RecordsAsk::AtLogin) askDownloadRecords(m_downloadDevice);
+}
+
+void RecordWnd::onDownloadRecordsAnswer(bool read) {
+  if (!m_downloadDevice || m_downloadRecordsAsk != RecordsAsk::Sent) return;
+  m_downloadRecordsAsk = RecordsAsk::None;
+  if (!read) {
+    qCWarning(lcPlayback) << "the record list of the download's day could not be read";
+    return;
+  }
+  // Where the last recording of the range ends (past the range's end when
+  // it records on: then the download ends at the range's end, never early).
+  qint64 end = 0;
+  for (const ArchiveRecordPtr &r : m_downloadDevice->getDayRecords()) {
+    if (!r || r->startTime >= m_downloadEndMs || r->startTime + r->duration <= m_downloadStartMs) continue;
+    end = std::max<qint64>(end, r->startTime + r->duration);
+  }
+  if (end > 0) m_downloadRecordsEndMs = end;
 }
 
 void RecordWnd::setBackupLabel(const PlayerDevicePtr &dev) {
@@ -280,6 +325,7 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   if (!isCloudKind(dl->type)) OrvalinkImpl::getInstance()->logout(dl);
   m_downloadDevice.reset();
   m_downloadRangeSet = false;
+  m_downloadRecordsAsk = RecordsAsk::None;
 }
 
 void RecordWnd::failDownloadWrite(const QString &answer) {
@@ -295,7 +341,7 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
     if (!kept.isEmpty()) m_downloadFiles.append(kept);
     m_downloadPath = kept;
     endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
-    showHint(tr("prompt"),
+    showHint(tr("Hint"),
              m_downloadPath.isEmpty()
                  ? tr("Download failed: the folder of the file was removed while it was written, and the file with it.")
                  : tr("Download failed: the folder of the file was moved or removed. The file written so far is now "
@@ -306,7 +352,7 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
   // The disk is full, or another write error.
   const bool full = root.attribute(QStringLiteral("DiskFull")) == QLatin1String("1");
   endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
-  showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
+  showHint(tr("Hint"), full ? tr("Download failed: the disk is full. Free some space and download again.")
                               : tr("Download failed: the file could not be written. Download again."));
 }
 
@@ -329,9 +375,32 @@ void RecordWnd::markIncompleteDownload() {
   if (m_downloadPath == path) m_downloadPath = kept;
 }
 
+QStringList RecordWnd::downloadParts() const {
+  QStringList parts;
+  for (const QString &f : m_downloadFiles)
+    if (!f.isEmpty() && QFileInfo::exists(f)) parts << QDir::toNativeSeparators(f);
+  return parts;
+}
+
+QString RecordWnd::downloadPartsText() const {
+  // A download restarted after stalls went on in a new file each time:
+  // every file of it is named (one alone is where the user looks for it).
+  const QStringList parts = downloadParts();
+  if (parts.size() < 2) return QString();
+  return QLatin1Char('\n') + tr("The video is in %1 files:").arg(parts.size()) + QLatin1Char('\n') +
+         parts.join(QLatin1Char('\n'));
+}
+
+void RecordWnd::tellDownloadSuccess() {
+  if (m_msgBox->isVisible()) return;
+  showHint(tr("Hint"), tr("Download success!") + downloadPartsText());
+}
+
 void RecordWnd::finishDownloadOk() {
+  const bool running = m_downloadDevice != nullptr;
   endDownload(DownloadEnd::Completed);
   m_downloadDevId.clear();
+  if (running) tellDownloadSuccess();
 }
 
 void RecordWnd::onBtnOpenDownoadClicked() {
@@ -356,7 +425,7 @@ void RecordWnd::onDownloadProgress(const QString &text) {
     m_downloadDevId.clear();
     m_downloadStats.setProgress(100.0);
     m_lblDownloadProgress->setText(tr("Download finished...") + pos + "%");
-    if (!m_msgBox->isVisible()) showHint(tr("prompt"), tr("Download success!"));
+    tellDownloadSuccess();
     return;
   }
   // The Timestamp is the position of a download by address within the range
@@ -409,8 +478,12 @@ void RecordWnd::onStartDownloadTimeout() {
   // restarts instead of leaving a new fragment every 10 s for ever.
   if (m_stallRestarts >= m_timing.maxStallRestarts) {
     endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
-    showHint(tr("Hint"), tr("The download stalled and was stopped. The file holds the video up to %1.")
-                             .arg(QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).toString("HH:mm:ss")));
+    const QString upTo = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).toString("HH:mm:ss");
+    const QString parts = downloadPartsText();
+    showHint(tr("Hint"), parts.isEmpty()
+                             ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
+                             : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo) +
+                                   parts);
     return;
   }
   const quint64 generation = m_downloadGeneration;
@@ -434,12 +507,13 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   qint64 resume = m_downloadPosMs - 10000;
   if (resume < m_downloadStartMs) resume = m_downloadPosMs = m_downloadStartMs;
   const QString resumeText = timeText(resume);
-  // A device that sends no end after the day's last recording stalls there,
-  // and again after its restart: stalled twice within a minute of the end of
-  // the device's last recording of the day (at one point, or anywhere there:
-  // the progress reports need not name the last picture), the download has
-  // all there is. (Where that end is not known, nothing says so: the
-  // restarts go on to their limit.)
+  // A device that sends no end after the range's last recording stalls
+  // there, and again after its restart: stalled twice within a minute of the
+  // end of the device's last recording in the range (at one point, or
+  // anywhere there: the progress reports need not name the last picture),
+  // the download has all there is. That end is the device's own list's (or,
+  // until it answers, the time line's); where neither is known, nothing says
+  // so and the restarts go on to their limit.
   const qint64 lastEnd = m_downloadRecordsEndMs;
   const bool nearEnd = lastEnd > 0 && m_downloadPosMs >= lastEnd - 60000;
   if (nearEnd && (resumeText == m_lastResumeTime || m_stalledNearEnd)) {

@@ -684,7 +684,7 @@ void RecordWnd::onCalendarCurrentPageChanged(int year, int month) {
 
 void RecordWnd::onBtnQueryClicked(bool) {
   if (m_curDevId.empty() || !m_curDevice) {
-    showHint(tr("prompt"), tr("Please select the device to operate"));
+    showHint(tr("Hint"), tr("Please select the device to operate"));
     return;
   }
   if (!canPlay(m_curDevice)) return;
@@ -708,7 +708,7 @@ void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
     unbindView(v);
     dev->isReplay.store(false);
     Global::getInstance()->notifyDevStatusChange(dev);
-    showHint(tr("prompt"), tr("No record!"));
+    showHint(tr("Hint"), tr("No record!"));
   } else {
     if (m_selectedTime <= 0) {
       m_selectedTime = records.front()->startTime;
@@ -756,6 +756,12 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
     case 1021: onArchiveQueryAnswer(static_cast<int>(ev->result), lh, text); break;
     case 3001:
     case 3017: {
+      // The download's own login answers the list asked for the download:
+      // it is the download's copy's (never a replay's).
+      if (isDownloadDevice) {
+        onDownloadRecordsAnswer(r == 0 && ev->result == 0);
+        break;
+      }
       // The answer is read once: its channel names the entry, its Time the day.
       const QDomElement root = responseRoot(text);
       const PlayerDevicePtr named = entryForAnswer(dev, root);
@@ -807,8 +813,14 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       } else if (r == OL_ERR_IO) {
         failDownloadWrite(text);
       } else if (r != 0 && r != -101) {
+        // The device ended it half-way, or its connection went: what was
+        // written is kept (marked incomplete), and the user is told where.
         endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
-        showHint(tr("prompt"), tr("Download failed, please download again!"));
+        const QStringList kept = downloadParts();
+        showHint(tr("Hint"), kept.isEmpty() ? tr("Download failed, please download again!")
+                                            : tr("Download failed, please download again! The video downloaded so far "
+                                                 "is kept in:") +
+                                                  QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
       }
       break;
     case 3016: onMonthFlagsAnswer(dev, r, text); break;
@@ -858,6 +870,9 @@ void RecordWnd::handleDeviceEvent(QOrvalinkEvent *ev) {
   switch (code) {
     case 3:
       if (isCloudKind(dev->type) && isDownloadDevice) endDownload(DownloadEnd::Failed, QStringLiteral("logged out"));
+      break;
+    case OL_EVENT_LOGGED_IN:
+      if (isDownloadDevice) onDownloadLoggedIn();
       break;
     case 55:
       if (isDownloadDevice || (m_downloadDevice && dev == m_downloadDevice)) onDownloadProgress(ev->data1.toString());
@@ -970,7 +985,7 @@ void RecordWnd::onDiskCount(const std::string &nvrId, int n) {
     stopDeviceReplay(ch);
     if (ch == m_curDevice) onUpdatePlayButtons();
   }
-  if (isVisible()) showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
+  if (isVisible()) showHint(tr("Hint"), tr("The device is not connected to a hard disk"));
 }
 
 void RecordWnd::diskCheckRefused(quint32 requestId) {
@@ -1050,8 +1065,8 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
         failDownloadWrite(QString::fromUtf8(bytes.mid(36).constData()));
         break;
       }
-      if (r == -8) showHint(tr("prompt"), tr("The maximum number of connections has been reached"));
-      if (r == -10) showHint(tr("prompt"), tr("No record!"));
+      if (r == -8) showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
+      if (r == -10) showHint(tr("Hint"), tr("No record!"));
       endDownload(DownloadEnd::Failed, QString("cloud download answer %1").arg(r));
       break;
     }

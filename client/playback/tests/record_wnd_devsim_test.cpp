@@ -668,6 +668,8 @@ TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
       30000));
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_EQ(wnd->hintText(), "Download success!");
+  // Titled as the page's other notices (it said "prompt").
+  EXPECT_EQ(wnd->hintTitle(), "Hint");
   EXPECT_TRUE(seen.filter("downloading...").size() >= 1) << seen.join(" | ").toStdString();
   // recordFolder / the NVR's address / CH_01 / the start time .mp4
   const QFileInfo file(wnd->downloadPath());
@@ -722,6 +724,12 @@ TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragmen
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_GE(wnd->downloadFiles().size(), 3);  // each restart writes a new file
   for (const QString &f : wnd->downloadFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+  // The notice names every file the video is in (it said "Download success!"
+  // alone, and the parts after the first were named nowhere).
+  QStringList named;
+  for (const QString &f : wnd->downloadFiles()) named << QDir::toNativeSeparators(f);
+  EXPECT_EQ(wnd->hintText(), "Download success!\nThe video is in " + QString::number(named.size()) + " files:\n" +
+                                 named.join('\n'));
 }
 
 TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
@@ -765,6 +773,93 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEn
     EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     EXPECT_FALSE(f.endsWith("_incomplete.mp4")) << f.toStdString();
   }
+  // Told as a download ended by the device is (nothing was said), with both files.
+  EXPECT_EQ(wnd->hintText(), "Download success!\nThe video is in 2 files:\n" +
+                                 QDir::toNativeSeparators(wnd->downloadFiles()[0]) + "\n" +
+                                 QDir::toNativeSeparators(wnd->downloadFiles()[1]));
+}
+
+// The same download while the time line shows another day (the user looked
+// at yesterday's recordings first), so the page knows nothing of where
+// today's recordings end: the download asks the NVR for the day's list on its
+// own login and ends as finished where the recordings end. It was restarted
+// three times and ended as "Download failed" with an "_incomplete" file,
+// though the video was whole. The list the download asked for is its own:
+// the channel keeps yesterday's list and is not replayed by it.
+TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhileTheTimeLineShowsAnotherDay) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  wnd->timing().stallCheckMs = 1200;
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  auto *calendar = wnd->findChild<MyCalendar *>();
+  ASSERT_TRUE(calendar);
+  calendar->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  const qint64 yesterdayStart = QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+  ASSERT_TRUE(waitUntil([&] {
+    return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
+           !wnd->timeLine()->records().empty() && wnd->timeLine()->dayStart() == yesterdayStart;
+  }, 15000)) << "yesterday's recordings are shown";
+  // Today's minute past the last recording, typed in again.
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 1)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  EXPECT_TRUE(wnd->hintText().startsWith("Download success!\nThe video is in 2 files:")) << wnd->hintText().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 2) << "the download and its one restart";
+  for (const QString &f : wnd->downloadFiles()) {
+    EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    EXPECT_FALSE(f.endsWith("_incomplete.mp4")) << f.toStdString();
+    EXPECT_GT(QFileInfo(f).size(), 1000) << f.toStdString();
+  }
+  // (The download's start stopped the replay and emptied the time line.)
+  EXPECT_EQ(ch->currentDay, yesterday.toString("yyyyMMdd").toStdString());
+  const std::vector<ArchiveRecordPtr> kept = ch->getDayRecords();
+  EXPECT_FALSE(kept.empty());
+  for (const ArchiveRecordPtr &r : kept) EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(r->startTime).date(), yesterday);
+  EXPECT_TRUE(wnd->timeLine()->records().empty() || wnd->timeLine()->dayStart() == yesterdayStart);
+  EXPECT_NE(ch->playState.load(), 0) << "the download's list started the channel's replay";
+}
+
+// A download that stalls for good well before the recordings of its range
+// end (they run to 10:03 here; no picture comes after the first), while the
+// time line shows another day: it is still given up and told as stalled, not
+// taken for a device that sends no end.
+class RecordWndDownloadStallBeforeTheEnd : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100300-D,"
+                        "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineShowsAnotherDay) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  ASSERT_NE(sim.control("download-stall NVR1 1").find("\"ok\":true"), std::string::npos);
+  wnd->timing().stallCheckMs = 600;
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  ASSERT_TRUE(waitUntil([&] {
+    return !wnd->timeLine()->records().empty() &&
+           wnd->timeLine()->dayStart() == QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+  }, 15000)) << "yesterday's recordings are shown";
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 5)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000));
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+  EXPECT_EQ(progress(), "Download failed");
 }
 
 TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
@@ -781,7 +876,7 @@ TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
     wnd->hideHint();
     wnd->onBtnStartDownloadClicked();
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << c.fault;
-    EXPECT_EQ(wnd->hintText(), c.text) << c.fault;
+    EXPECT_TRUE(wnd->hintText().startsWith(c.text)) << c.fault << ": " << wnd->hintText().toStdString();
     EXPECT_FALSE(wnd->lastDownloadReason().isEmpty()) << c.fault;
     EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载")) << c.fault;
   }
@@ -809,7 +904,8 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
     const char *hint;
     const char *reason;
   } cases[] = {
-      {"ended half-way", "download-fail NVR1 -1 5000", "Download failed, please download again!", "download answer -1"},
+      {"ended half-way", "download-fail NVR1 -1 5000",
+       "Download failed, please download again! The video downloaded so far is kept in:\n", "download answer -1"},
       {"disk full", nullptr, "Download failed: the disk is full. Free some space and download again.", "disk full"},
   };
   for (const auto &c : cases) {
@@ -822,11 +918,13 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
     const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
     small.reset();
     ASSERT_TRUE(ended);
-    EXPECT_EQ(wnd->hintText(), c.hint);
     EXPECT_EQ(wnd->lastDownloadReason(), c.reason);
     EXPECT_EQ(progress(), "Download failed");
     ASSERT_FALSE(wnd->downloadFiles().isEmpty());
     const QString left = wnd->downloadFiles().last();
+    // A file kept is named (the device's end said nothing of it).
+    const QString hint = QString::fromUtf8(c.hint);
+    EXPECT_EQ(wnd->hintText(), hint.endsWith('\n') ? hint + QDir::toNativeSeparators(left) : hint);
     if (!left.isEmpty()) {
       EXPECT_TRUE(left.endsWith("_incomplete.mp4")) << left.toStdString();
       EXPECT_GT(QFileInfo(left).size(), 0);
@@ -876,6 +974,29 @@ TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSays
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
   }
   sim.control("download-rate NVR1 16");
+}
+
+// The NVR loses its power in the middle of a download (devsim killed): the
+// download ends as failed, the file written so far is kept under a name that
+// says it is incomplete, and the notice names it (it said "Download failed,
+// please download again!" alone, and the part downloaded was named nowhere).
+TEST_F(RecordWndDevsimDownload, AnOutageMidDownloadIsToldWithTheFileKept) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  QString file;
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+      << file.toStdString();
+  sim.crash();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(progress(), "Download failed");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_GT(QFileInfo(kept).size(), 2000);
+  EXPECT_EQ(wnd->hintText(), "Download failed, please download again! The video downloaded so far is kept in:\n" +
+                                 QDir::toNativeSeparators(kept));
 }
 
 // Download's range is pre-filled from the recordings where the view plays,

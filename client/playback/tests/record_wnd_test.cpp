@@ -812,7 +812,7 @@ TEST_F(RecordWndDownload, DownloadAnswersCountOnlyForTheDownloadsOwnLogin) {
   }
   answer(9304, -1);
   EXPECT_FALSE(wnd->downloading());
-  EXPECT_EQ(wnd->hintText(), "Download failed, please download again!");
+  EXPECT_TRUE(wnd->hintText().startsWith("Download failed, please download again!")) << wnd->hintText().toStdString();
 }
 
 // A device deleted while a download of its records runs: the download ends

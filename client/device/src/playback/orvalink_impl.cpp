@@ -408,6 +408,13 @@ int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
   const PlayerDevice *cfg = parent ? parent.get() : dev.get();
   const bool sec = cfg->systemConfigText().find("replay_support_sec") != std::string::npos;
   auto search = sec ? ol().locSearchDayRecordsSec : ol().locSearchDayRecords;
+  // A copy with a login of its own (a download's) asks on that login: the
+  // answer comes back to it, not to the registry's entries.
+  if (dev->ownLoginSearches.load()) {
+    if (dev->loginHandle.load() == 0) return -1;
+    const bool single = dev->type == 0 && !(dev->feature & 1u);
+    return search(static_cast<int>(dev->loginHandle.load()), channelNumber(*dev), day, single ? -1 : channelArg(*dev));
+  }
   if (dev->type == 0 && !(dev->feature & 1u))
     return search(static_cast<int>(dev->loginHandle.load()), channelNumber(*dev), day, -1);
   if (!dev->parentDevice) return -1;

@@ -428,6 +428,14 @@ PlayerDevicePtr OrvalinkTask::entryForDayAnswer(int loginHandle, const QByteArra
   }
   QString ch = attrs->value("ChannelId");
   if (ch.size() < 2) ch.prepend('0');
+  if (d->ownLoginSearches.load()) {
+    // A copy's own login (a download's) answers its own search: the day list
+    // is the copy's when the answer names its channel.
+    if (d->type == 0 && !(d->feature & 1u)) return d;
+    int n = ch.toInt();
+    if (!(d->feature & 1u)) n -= 1;
+    return n == d->channel ? d : nullptr;
+  }
   std::string key;
   if (d->type == 0 && !(d->feature & 1u)) {
     key = d->id;

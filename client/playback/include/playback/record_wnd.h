@@ -265,6 +265,8 @@ class RecordWnd : public QWidget, public PlaybackPage {
   qint64 selectedTime() const { return m_selectedTime; }
   // The text of the message box while it is shown (empty otherwise).
   QString hintText() const;
+  // Its title while it is shown (empty otherwise).
+  QString hintTitle() const;
   void hideHint();
   QString elidedText(const QString &text, int width) const;
 
@@ -443,7 +445,20 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The end of the latest recording the time line shows when it shows dev's
   // recordings of that day; 0 otherwise.
   qint64 timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &day) const;
+  // The download's day list asked of the device on the download's own login;
+  // its answer (read: the layer filled the copy's list) sets where the
+  // recordings in the range end.
+  void askDownloadRecords(const PlayerDevicePtr &dl);
+  void onDownloadLoggedIn();
+  void onDownloadRecordsAnswer(bool read);
   void finishDownloadOk();
+  // The files of the download that exist (one for each start and restart;
+  // the last one marked incomplete when it failed), and the lines that name
+  // them when there is more than one (empty otherwise).
+  QStringList downloadParts() const;
+  QString downloadPartsText() const;
+  // "Download success!" (with its files when there are several), once.
+  void tellDownloadSuccess();
   void ensureCloudWatchdog();
 
   // form
@@ -548,7 +563,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool m_downloadRangeSet = false;
   qint64 m_downloadStartMs = 0, m_downloadEndMs = 0, m_downloadPosMs = 0, m_downloadSeenPosMs = 0;
   QString m_lastResumeTime;
-  qint64 m_downloadRecordsEndMs = 0;  // the downloaded day's last recording ends (0: not known)
+  qint64 m_downloadRecordsEndMs = 0;  // the last recording in the download's range ends there (0: not known)
+  // The device's list of the range's day: not asked (or answered), to be
+  // asked once the download's login is up, or asked.
+  enum class RecordsAsk { None, AtLogin, Sent };
+  RecordsAsk m_downloadRecordsAsk = RecordsAsk::None;
   bool m_stalledNearEnd = false;      // the last restart was of a stall within a minute of that end
   QString m_downloadPath;
   QStringList m_downloadFiles;

@@ -293,6 +293,10 @@ class PlayerDevice : public QThread,
   int channel = -1;
   QString channelName;
   std::atomic<bool> localSource{false};
+  // A copy of a registry entry that holds a login of its own for one job (a
+  // download's): the day searches it sends go on that login, and their
+  // answers fill its own day list, never a registry entry's.
+  std::atomic<bool> ownLoginSearches{false};
   // Files of the last local day search that could not be read (skipped).
   std::atomic<int> unreadableLocalFiles{0};
   std::string filePath;
