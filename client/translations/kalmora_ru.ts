@@ -2024,6 +2024,25 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
 </context>
 <context>
+    <name>DeviceAddressFields</name>
+    <message>
+        <source>address or address:port</source>
+        <translation>адрес или адрес:порт</translation>
+    </message>
+    <message>
+        <source>The device&apos;s address. A device that answers on a port of its own is entered as address:port, for example 192.168.1.10:9000; without a port a camera is reached on port 8091 and an NVR on port 555.</source>
+        <translation>Адрес устройства. Устройство, которое отвечает на собственном порту, вводится как адрес:порт, например 192.168.1.10:9000; без порта камера доступна на порту 8091, а NVR — на порту 555.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ONVIF port. A port entered in the IP field as address:port is used instead.</source>
+        <translation>Порт ONVIF устройства. Если в поле IP порт введён как адрес:порт, используется он.</translation>
+    </message>
+    <message>
+        <source>The port of the video stream (RTSP). The port the device itself answers on is entered in the IP field as address:port.</source>
+        <translation>Порт видеопотока (RTSP). Порт, на котором отвечает само устройство, вводится в поле IP как адрес:порт.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageWidget</name>
     <message>
         <source>The new channel layout of %1 could not be saved.</source>

@@ -2024,6 +2024,25 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
     </message>
 </context>
 <context>
+    <name>DeviceAddressFields</name>
+    <message>
+        <source>address or address:port</source>
+        <translation>adres veya adres:port</translation>
+    </message>
+    <message>
+        <source>The device&apos;s address. A device that answers on a port of its own is entered as address:port, for example 192.168.1.10:9000; without a port a camera is reached on port 8091 and an NVR on port 555.</source>
+        <translation>Cihazın adresi. Kendi portunda yanıt veren bir cihaz adres:port olarak girilir, örneğin 192.168.1.10:9000; port olmadan bir kameraya 8091 portundan, bir NVR&apos;ye 555 portundan ulaşılır.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ONVIF port. A port entered in the IP field as address:port is used instead.</source>
+        <translation>Cihazın ONVIF portu. IP alanına adres:port olarak bir port girilirse onun yerine o kullanılır.</translation>
+    </message>
+    <message>
+        <source>The port of the video stream (RTSP). The port the device itself answers on is entered in the IP field as address:port.</source>
+        <translation>Video akışının (RTSP) portu. Cihazın kendisinin yanıt verdiği port, IP alanına adres:port olarak girilir.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageWidget</name>
     <message>
         <source>The new channel layout of %1 could not be saved.</source>

@@ -2024,6 +2024,25 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
 </context>
 <context>
+    <name>DeviceAddressFields</name>
+    <message>
+        <source>address or address:port</source>
+        <translation>地址 或 地址:端口</translation>
+    </message>
+    <message>
+        <source>The device&apos;s address. A device that answers on a port of its own is entered as address:port, for example 192.168.1.10:9000; without a port a camera is reached on port 8091 and an NVR on port 555.</source>
+        <translation>设备的地址。在自己的端口上应答的设备请输入为 地址:端口，例如 192.168.1.10:9000；不带端口时，摄像机在端口 8091、NVR 在端口 555 上连接。</translation>
+    </message>
+    <message>
+        <source>The device&apos;s ONVIF port. A port entered in the IP field as address:port is used instead.</source>
+        <translation>设备的 ONVIF 端口。若在 IP 栏中以 地址:端口 输入了端口，则使用该端口。</translation>
+    </message>
+    <message>
+        <source>The port of the video stream (RTSP). The port the device itself answers on is entered in the IP field as address:port.</source>
+        <translation>视频流（RTSP）的端口。设备本身应答的端口请在 IP 栏中以 地址:端口 的形式输入。</translation>
+    </message>
+</context>
+<context>
     <name>DeviceManageWidget</name>
     <message>
         <source>The new channel layout of %1 could not be saved.</source>

@@ -151,6 +151,8 @@ void AddClientDevDlg::initControls() {
   m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
   connect(m_ProtocolCmbBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &AddClientDevDlg::slotProtocolCmbBoxCurIndexChanged);
+  // The device's own port goes with the address, never into "Video Port".
+  explainAddressFields(m_IPlineEdit, m_VideoPortlineEdit, false);
 }
 
 void AddClientDevDlg::loadGroups() {
@@ -181,8 +183,10 @@ void AddClientDevDlg::slotProtocolCmbBoxCurIndexChanged(int) {
     m_VideoPortlineEdit->setText(QStringLiteral("554"));
     m_lblVideoPort->setText(tr("Video Port"));
     m_ChannelTypeCmbBox->setEnabled(true);
+    explainAddressFields(nullptr, m_VideoPortlineEdit, false);
   } else if (data == 1) {
     m_lblVideoPort->setText(tr("Port"));
+    explainAddressFields(nullptr, m_VideoPortlineEdit, true);
     m_VideoPortlineEdit->setText(QStringLiteral("80"));
     m_ChannelTypeCmbBox->setCurrentIndex(0);
     m_ChannelTypeCmbBox->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "dialog_look.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
@@ -104,6 +105,24 @@ QString normalizedDeviceAddress(const QString& text) {
   int port = 0;
   if (!splitDeviceAddress(text.trimmed(), &host, &port)) return QString();
   return port > 0 ? host + QLatin1Char(':') + QString::number(port) : host;
+}
+
+void explainAddressFields(QLineEdit* address, QLineEdit* port, bool onvif) {
+  if (address) {
+    address->setPlaceholderText(QCoreApplication::translate("DeviceAddressFields", "address or address:port"));
+    address->setToolTip(QCoreApplication::translate(
+        "DeviceAddressFields",
+        "The device's address. A device that answers on a port of its own is entered as address:port, for example "
+        "192.168.1.10:9000; without a port a camera is reached on port 8091 and an NVR on port 555."));
+  }
+  if (!port) return;
+  port->setToolTip(onvif
+                       ? QCoreApplication::translate(
+                             "DeviceAddressFields",
+                             "The device's ONVIF port. A port entered in the IP field as address:port is used instead.")
+                       : QCoreApplication::translate("DeviceAddressFields",
+                                                     "The port of the video stream (RTSP). The port the device "
+                                                     "itself answers on is entered in the IP field as address:port."));
 }
 
 }  // namespace devmanage

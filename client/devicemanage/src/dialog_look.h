@@ -39,5 +39,11 @@ bool parsePortField(const QString& text, int* value);
 // The add and edit dialogs both check and store an address through it, so
 // one device entered two ways is found as the same device.
 QString normalizedDeviceAddress(const QString& text);
+// The add and edit dialogs' address and port fields say what each takes: the
+// device's own port goes into the address field as "address:port", and the
+// port field beside it is the video stream's (RTSP), or with ONVIF the
+// device's ONVIF port (a placeholder and tool tips, in the translation
+// context "DeviceAddressFields").
+void explainAddressFields(QLineEdit* address, QLineEdit* port, bool onvif);
 
 }  // namespace devmanage

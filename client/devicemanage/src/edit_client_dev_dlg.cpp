@@ -149,6 +149,7 @@ EditClientDevDlg::EditClientDevDlg(QWidget* parent) : DropShadowWidget(parent) {
   m_ProtocolCmbBox->addItem(QStringLiteral("ONVIF"), 1);
   connect(m_ProtocolCmbBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &EditClientDevDlg::slotProtocolCmbBoxCurIndexChanged);
+  explainAddressFields(m_IPlineEdit, m_VideoPortlineEdit, false);
 }
 
 EditClientDevDlg::~EditClientDevDlg() = default;
@@ -181,6 +182,7 @@ void EditClientDevDlg::setDevInfo(ORV_DEV_INFO* record) {
     m_lblVideoPort->setText(tr("Video Port"));
     m_ProtocolCmbBox->setCurrentIndex(0);
   }
+  explainAddressFields(nullptr, m_VideoPortlineEdit, record->type == 4 || record->type == 8);
 }
 
 void EditClientDevDlg::slotProtocolCmbBoxCurIndexChanged(int) {
@@ -189,9 +191,11 @@ void EditClientDevDlg::slotProtocolCmbBoxCurIndexChanged(int) {
   if (data == 1) {
     m_VideoPortlineEdit->setText(isOnvifOrRtspDevice(m_dev) ? QString::number(m_dev->rtspPort) : QStringLiteral("80"));
     m_lblVideoPort->setText(tr("Port"));
+    explainAddressFields(nullptr, m_VideoPortlineEdit, true);
   } else if (data == 0) {
     m_VideoPortlineEdit->setText(isOnvifOrRtspDevice(m_dev) ? QStringLiteral("554") : QString::number(m_dev->rtspPort));
     m_lblVideoPort->setText(tr("Video Port"));
+    explainAddressFields(nullptr, m_VideoPortlineEdit, false);
   }
 }
 

@@ -648,6 +648,59 @@ TEST_F(AddRules, TheReachabilityCheckRunsWithoutBlockingAndTheUserDecides) {
   }
 }
 
+// "Add" on the page opens the dialog with the address field empty: it says
+// that the device's own port goes there as address:port, and that "Video
+// Port" is the video stream's (RTSP) port, or with ONVIF the device's ONVIF
+// port. Nothing said so: a user typed the device's port into "Video Port".
+// The texts come from the catalogues (Simplified Chinese here).
+TEST_F(AddRules, TheAddDialogSaysWhereTheDevicesOwnPortGoes) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Hall");
+  registry->addGroup(g, false);
+  makePage();
+  struct Seen {
+    QString typedText, placeholder, addressTip, portTip, onvifPortTip, backTip;
+  };
+  const auto open = [&] {
+    Seen seen;
+    whenModal([&](QWidget* w) {
+      auto* dlg = qobject_cast<AddClientDevDlg*>(w);
+      ASSERT_NE(dlg, nullptr);
+      seen.typedText = dlg->m_IPlineEdit->text();
+      seen.placeholder = dlg->m_IPlineEdit->placeholderText();
+      seen.addressTip = dlg->m_IPlineEdit->toolTip();
+      seen.portTip = dlg->m_VideoPortlineEdit->toolTip();
+      dlg->m_ProtocolCmbBox->setCurrentIndex(1);  // ONVIF
+      seen.onvifPortTip = dlg->m_VideoPortlineEdit->toolTip();
+      dlg->m_ProtocolCmbBox->setCurrentIndex(0);
+      seen.backTip = dlg->m_VideoPortlineEdit->toolTip();
+      dlg->reject();
+    });
+    page->onAddDevBtnClicked();
+    return seen;
+  };
+  const Seen en = open();
+  EXPECT_TRUE(en.typedText.isEmpty()) << "the placeholder shows in an empty field";
+  EXPECT_EQ(en.placeholder, "address or address:port");
+  EXPECT_TRUE(en.addressTip.contains("is entered as address:port, for example 192.168.1.10:9000"))
+      << en.addressTip.toStdString();
+  EXPECT_EQ(en.portTip,
+            "The port of the video stream (RTSP). The port the device itself answers on is entered in the "
+            "IP field as address:port.");
+  EXPECT_TRUE(en.onvifPortTip.startsWith("The device's ONVIF port.")) << en.onvifPortTip.toStdString();
+  EXPECT_EQ(en.backTip, en.portTip);
+
+  QTranslator zh;
+  ASSERT_TRUE(zh.load(QStringLiteral(KALMORA_BIN_DIR "/translations/kalmora_zh.qm")));
+  QCoreApplication::installTranslator(&zh);
+  const Seen cn = open();
+  QCoreApplication::removeTranslator(&zh);
+  EXPECT_EQ(cn.placeholder, QString::fromUtf8("地址 或 地址:端口"));
+  EXPECT_TRUE(cn.addressTip.contains(QString::fromUtf8("192.168.1.10:9000")) && cn.addressTip != en.addressTip)
+      << cn.addressTip.toStdString();
+  EXPECT_TRUE(cn.portTip.startsWith(QString::fromUtf8("视频流（RTSP）的端口"))) << cn.portTip.toStdString();
+}
+
 // Pictures of the unreachable device's question in each language (GRAB_DIR).
 TEST_F(AddRules, PicturesOfTheReachabilityQuestionWhenAsked) {
   if (!qEnvironmentVariableIsSet("GRAB_DIR")) GTEST_SKIP() << "GRAB_DIR not set";

@@ -247,14 +247,21 @@ TEST_F(Dialogs, EditDialogProtocolSwitchAndSave) {
     EXPECT_EQ(dlg.m_PassWdlineEdit->echoMode(), QLineEdit::Password);
   }
   // A kind-0 device: ONVIF gives port 80, ZEL gives the record's port back.
+  // The fields say where the device's own port goes (address:port), as the
+  // add dialog's do.
   ORV_DEV_INFO rec;
   fillDoorRecord(rec, "old");
   EditClientDevDlg dlg;
   dlg.setDevInfo(&rec);
+  EXPECT_EQ(dlg.m_IPlineEdit->placeholderText(), "address or address:port");
+  EXPECT_TRUE(dlg.m_IPlineEdit->toolTip().contains("address:port")) << dlg.m_IPlineEdit->toolTip().toStdString();
+  EXPECT_TRUE(dlg.m_VideoPortlineEdit->toolTip().startsWith("The port of the video stream (RTSP)."));
   dlg.m_ProtocolCmbBox->setCurrentIndex(1);
   EXPECT_EQ(dlg.m_VideoPortlineEdit->text(), "80");
+  EXPECT_TRUE(dlg.m_VideoPortlineEdit->toolTip().startsWith("The device's ONVIF port."));
   dlg.m_ProtocolCmbBox->setCurrentIndex(0);
   EXPECT_EQ(dlg.m_VideoPortlineEdit->text(), "600");
+  EXPECT_TRUE(dlg.m_VideoPortlineEdit->toolTip().startsWith("The port of the video stream (RTSP)."));
   // Another device's address is refused; a free one is saved as a new address.
   dlg.m_IPlineEdit->setText("127.0.0.81");
   dlg.m_OKBtn->click();
