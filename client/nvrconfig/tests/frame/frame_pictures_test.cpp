@@ -4,11 +4,14 @@
 // own first page and every item label of the group.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/kalmora_event.h"
 #include "frame_support.h"
+#include "function/client_types.h"
 #include "widgets/message_box.h"
 #include "widgets/sys_config_label.h"
 
@@ -54,6 +57,22 @@ TEST(NvrFramePictures, EveryGroupWithTheBuiltInPages) {
       if (!dir.isEmpty()) shot.save(QDir(dir).filePath(QStringLiteral("nvr_window_group_%1.png").arg(g.name)));
       window.messageBox()->hide();
     }
+    // The GB28181 page on a 1920 x 1080 screen: the window keeps its size
+    // rule (3/5 by 3/4 of the screen). (The page does not fit inside it: its
+    // right column is cut, as the README says.)
+    window.prepareOpen(nvr.get(), 1, NVR_GROUP_NETWORK);
+    QCoreApplication::postEvent(&window, new KalmoraEvent(EVENT_NAV_ITEM_HOVER, NVR_PAGE_GB28181, 0));  // its item
+    QCoreApplication::sendPostedEvents(&window);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.currentPageId(), NVR_PAGE_GB28181);
+    EXPECT_EQ(window.size(), QSize(1152, 810));
+    for (const char* name : {"m_lineEditSipSvrID", "m_lineEditAuthID"})
+      if (auto* id = window.currentPageWidget()->findChild<QLineEdit*>(QLatin1String(name)))
+        id->setText(QStringLiteral("34020000002000000001"));
+    const QString shots = qEnvironmentVariable("KALMORA_SHOT_DIR");
+    if (!shots.isEmpty()) window.grab().save(QDir(shots).filePath(QStringLiteral("nvr_window_gb28181.png")));
+    window.messageBox()->hide();
     window.hide();
   }
   g_installDirPath = install;
