@@ -9605,6 +9605,26 @@ get the device ID</source>
         <translation>Путь сохранения видео %1 стратегии «%2» недоступен. Запись остановлена, пока путь не появится.</translation>
     </message>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
+        <translation>Папка %1, в которую записывает стратегия «%2», была удалена во время записи вместе с записанными в неё файлами. Запись продолжается в %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
+        <translation>Папка %1, в которую записывает стратегия «%2», была перемещена в %3 во время записи: записанные до этого файлы теперь там. Запись продолжается в %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved or removed while it recorded; where the files recorded in it are now is not known. Recording goes on in %1.</source>
+        <translation>Папка %1, в которую записывает стратегия «%2», была перемещена или удалена во время записи; где теперь записанные в неё файлы, неизвестно. Запись продолжается в %1.</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
+        <translation>Путь сохранения видео %1 стратегии «%2» был удалён во время записи вместе с записанными в него файлами. Запись остановлена, пока путь не появится.</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
+        <translation>Путь сохранения видео %1 стратегии «%2» был перемещён в %3 во время записи: записанные до этого файлы теперь там. Запись остановлена, пока путь не появится.</translation>
+    </message>
+    <message>
         <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
         <translation>У этой стратегии нет пути сохранения видео, поэтому она ничего не записывает: при её создании ни на одном диске не было свободно более %1 ГБ. Нажмите «Настройка», чтобы добавить папку для записи.</translation>
     </message>
@@ -12089,6 +12109,18 @@ get the device ID</source>
 </context>
 <context>
     <name>recordAdvanceConfigDlg</name>
+    <message>
+        <source>%1: the path is too long to be a video save path</source>
+        <translation>%1: путь слишком длинный для пути сохранения видео</translation>
+    </message>
+    <message>
+        <source>This folder is not one of the drives offered now. The strategy records into it while it is ticked.</source>
+        <translation>Эта папка не входит в предлагаемые сейчас диски. Пока она отмечена, стратегия записывает в неё.</translation>
+    </message>
+    <message>
+        <source>Not among the drives offered now; the strategy records into a ticked one:</source>
+        <translation>Нет среди предлагаемых сейчас дисков; стратегия записывает в отмеченную:</translation>
+    </message>
     <message>
         <source>Main stream</source>
         <translation>Основной поток</translation>

@@ -9605,6 +9605,26 @@ cihaz ID&apos;sini alın</translation>
         <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kullanılamıyor. Yol geri gelene kadar kayıt durur.</translation>
     </message>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
+        <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında silindi; içine kaydedilen dosyalar da onunla birlikte silindi. Kayıt %1 içinde sürüyor.</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
+        <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında %3 konumuna taşındı: o ana kadar kaydedilen dosyalar artık orada. Kayıt %1 içinde sürüyor.</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved or removed while it recorded; where the files recorded in it are now is not known. Recording goes on in %1.</source>
+        <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında taşındı ya da silindi; içine kaydedilen dosyaların şimdi nerede olduğu bilinmiyor. Kayıt %1 içinde sürüyor.</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
+        <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kayıt sırasında silindi; içine kaydedilen dosyalar da onunla birlikte silindi. Yol geri gelene kadar kayıt durur.</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
+        <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kayıt sırasında %3 konumuna taşındı: o ana kadar kaydedilen dosyalar artık orada. Yol geri gelene kadar kayıt durur.</translation>
+    </message>
+    <message>
         <source>This strategy has no video save path, so it records nothing: no drive had more than %1 GB free when it was made. Click &quot;Configuration&quot; to add a folder to record to.</source>
         <translation>Bu stratejinin video kayıt yolu yok, bu yüzden hiçbir şey kaydetmiyor: oluşturulduğunda %1 GB üzerinde boş alanı olan bir sürücü yoktu. Kayıt klasörü eklemek için &quot;Yapılandırma&quot;ya tıklayın.</translation>
     </message>
@@ -12089,6 +12109,18 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>recordAdvanceConfigDlg</name>
+    <message>
+        <source>%1: the path is too long to be a video save path</source>
+        <translation>%1: yol, video kayıt yolu olamayacak kadar uzun</translation>
+    </message>
+    <message>
+        <source>This folder is not one of the drives offered now. The strategy records into it while it is ticked.</source>
+        <translation>Bu klasör şu an sunulan sürücülerden biri değil. İşaretli olduğu sürece strateji buraya kayıt yapar.</translation>
+    </message>
+    <message>
+        <source>Not among the drives offered now; the strategy records into a ticked one:</source>
+        <translation>Şu an sunulan sürücüler arasında değil; strateji işaretli olana kayıt yapar:</translation>
+    </message>
     <message>
         <source>Main stream</source>
         <translation>Ana akış</translation>

@@ -9590,6 +9590,26 @@ get the device ID</source>
         <translation>策略“%2”的录像保存路径 %1 不可用，录像将停止，直到该路径恢复。</translation>
     </message>
     <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 在录像时被删除，其中已录的文件也随之删除。录像在 %1 中继续。</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 在录像时被移动到 %3：此前录制的文件现在在那里。录像在 %1 中继续。</translation>
+    </message>
+    <message>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved or removed while it recorded; where the files recorded in it are now is not known. Recording goes on in %1.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 在录像时被移动或删除；其中已录文件现在的位置未知。录像在 %1 中继续。</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
+        <translation>策略“%2”的录像保存路径 %1 在录像时被删除，其中已录的文件也随之删除。录像将停止，直到该路径恢复。</translation>
+    </message>
+    <message>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
+        <translation>策略“%2”的录像保存路径 %1 在录像时被移动到 %3：此前录制的文件现在在那里。录像将停止，直到该路径恢复。</translation>
+    </message>
+    <message>
         <source>The strategy name is too long to be stored, please use a shorter one</source>
         <translation>策略名称过长，无法保存，请使用较短的名称</translation>
     </message>
@@ -12090,6 +12110,18 @@ get the device ID</source>
 </context>
 <context>
     <name>recordAdvanceConfigDlg</name>
+    <message>
+        <source>%1: the path is too long to be a video save path</source>
+        <translation>%1：路径过长，不能作为录像保存路径</translation>
+    </message>
+    <message>
+        <source>This folder is not one of the drives offered now. The strategy records into it while it is ticked.</source>
+        <translation>此文件夹不是当前提供的磁盘之一。勾选时，策略会录像到此文件夹。</translation>
+    </message>
+    <message>
+        <source>Not among the drives offered now; the strategy records into a ticked one:</source>
+        <translation>不在当前提供的磁盘中；策略会录像到已勾选的文件夹：</translation>
+    </message>
     <message>
         <source>Main stream</source>
         <translation>主码流</translation>

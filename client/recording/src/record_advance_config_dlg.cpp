@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,16 @@ QString cleanFolder(const QString &path) {
   QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
   while (p.size() > 1 && p.endsWith('/')) p.chop(1);
   return p;
+}
+
+// A folder as the system finds it: absolute, and without links where it is
+// there; two spellings of one folder compare equal.
+QString sameFolderKey(const QString &path) {
+  const QString clean = cleanFolder(path);
+  if (clean.isEmpty()) return clean;
+  const QFileInfo fi(clean);
+  const QString canonical = fi.exists() ? fi.canonicalFilePath() : QString();
+  return canonical.isEmpty() ? cleanFolder(fi.absoluteFilePath()) : canonical;
 }
 
 // "D:/", "D:\" or "D:": the letter of a drive written the Windows way.
@@ -63,6 +74,11 @@ recordAdvanceConfigDlg::recordAdvanceConfigDlg(RecordScheme *scheme, QWidget *pa
     const QString &folder = m_rootFolders[i];
     if (folder.isEmpty() || !QDir(folder).exists()) box->setEnabled(false);
     if (!folder.isEmpty()) box->setToolTip(QDir::toNativeSeparators(folder));
+    if (!folder.isEmpty() && !recscheme::fitsUtf8(folder, recscheme::kStoragePathBytes)) {
+      // It could not be stored whole: never offered, rather than dropped at Save.
+      box->setEnabled(false);
+      box->setToolTip(tr("%1: the path is too long to be a video save path").arg(QDir::toNativeSeparators(folder)));
+    }
   }
   // The letters stand for folders on this machine: name them under the boxes.
   QStringList where;
@@ -80,18 +96,44 @@ recordAdvanceConfigDlg::recordAdvanceConfigDlg(RecordScheme *scheme, QWidget *pa
   const RecordScheme &s = *m_pScheme;
   (s.iDiskFullPolicy ? m_radioStop : m_radioDelete)->setChecked(true);
 
+  QStringList rootKeys;
+  for (const QString &folder : m_rootFolders) rootKeys << (folder.isEmpty() ? QString() : sameFolderKey(folder));
   for (const QString &stored : recscheme::storagePaths(s)) {
     const QString clean = cleanFolder(stored);
     int box = m_rootFolders.indexOf(clean);
+    if (box < 0 && !clean.isEmpty()) box = rootKeys.indexOf(sameFolderKey(stored));
     if (box < 0) {
       const int letter = driveLetterIndex(stored);
       if (letter >= 0 && !m_rootFolders[letter].isEmpty()) box = letter;
     }
-    if (box >= 0)
+    if (box >= 0) {
       m_cbxPaths[box]->setChecked(true);
-    else if (!m_keptPaths.contains(stored))
+      // A drive recorded into whose folder is missing can still be unticked.
+      m_cbxPaths[box]->setEnabled(true);
+    } else if (!m_keptPaths.contains(stored)) {
       m_keptPaths << stored;
+    }
   }
+  // Every other folder the strategy records into: shown by its path, ticked,
+  // under a note that it is no drive of this computer now.
+  if (!m_keptPaths.isEmpty()) {
+    auto *note = new QLabel(tr("Not among the drives offered now; the strategy records into a ticked one:"),
+                            groupBox_3);
+    note->setObjectName("m_lblKeptPaths");
+    note->setWordWrap(true);
+    grid->addWidget(note, 4, 0, 1, 10);
+  }
+  for (const QString &kept : m_keptPaths) {
+    auto *box = new QCheckBox(QDir::toNativeSeparators(kept), groupBox_3);
+    box->setObjectName(QString("m_cbxKeptPath%1").arg(m_keptBoxes.size()));
+    box->setChecked(true);
+    box->setToolTip(tr("This folder is not one of the drives offered now. The strategy records into it while it is "
+                       "ticked."));
+    connect(box, &QCheckBox::clicked, this, &recordAdvanceConfigDlg::onCbxPathClicked);
+    grid->addWidget(box, 5 + m_keptBoxes.size(), 0, 1, 10);
+    m_keptBoxes.append(box);
+  }
+  if (!m_keptBoxes.isEmpty()) resize(width(), height() + 24 * (m_keptBoxes.size() + 1));
 
   const int minutesIndex = static_cast<int>(
       std::find(recscheme::fileMinuteChoices().begin(), recscheme::fileMinuteChoices().end(), s.iTimeFile) -
@@ -209,8 +251,9 @@ void recordAdvanceConfigDlg::on_m_btnOK_clicked() {
   QStringList paths;
   for (int i = 0; i < m_cbxPaths.size(); ++i)
     if (m_cbxPaths[i]->isChecked() && !m_rootFolders[i].isEmpty()) paths << m_rootFolders[i];
-  for (const QString &kept : m_keptPaths)
-    if (paths.size() < recscheme::kMaxStoragePaths && !paths.contains(kept)) paths << kept;
+  for (int i = 0; i < m_keptPaths.size(); ++i)
+    if (m_keptBoxes[i]->isChecked() && paths.size() < recscheme::kMaxStoragePaths && !paths.contains(m_keptPaths[i]))
+      paths << m_keptPaths[i];
   std::memset(s.szStoragePath, 0, sizeof s.szStoragePath);
   s.iStoragePathCount = 0;
   // A folder too long for its 255-byte slot is left out rather than cut.

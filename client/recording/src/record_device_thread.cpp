@@ -184,6 +184,17 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
     writeLog(0, "mkpath failed, path=%s", day.c_str());
     return -1;
   }
+  {
+    // The day folder, its device folder and the record folder are watched
+    // from here on, through a silence of the stream too.
+    QMutexLocker l(&deviceJobMutex);
+    auto it = deviceJobs.find(dev);
+    if (it == deviceJobs.end()) return -1;
+    DeviceRecordJob *job = it->second;
+    job->dayWatch = std::make_unique<FolderWatch>(folder, 2);
+    job->watchedRecordFolder = QDir::cleanPath(QDir(record).absolutePath());
+    job->lastFolderCheckMs = steadyMs();
+  }
   OL_MEDIA_HEADER h;
   {
     QMutexLocker l(VideoManagement::slotLock(dev, streamType));
@@ -198,6 +209,37 @@ int RecordEngine::Private::startRecordWriter(ORV_DEV_INFO *dev, int streamType, 
   writeLog(0, "start record stream, dev=%s, path=%s,iTimeFile=%d,streamType=%d", devLabel(dev).c_str(), day.c_str(),
            minutes, streamType);
   return 0;
+}
+
+void RecordEngine::Private::checkChannelFolder(ORV_DEV_INFO *dev, DeviceRecordJob *job, int streamType,
+                                               const RecordScheme &s) {
+  if (!job->dayWatch) return;
+  const qint64 nowMs = steadyMs();
+  const qint64 since = nowMs - job->lastFolderCheckMs;
+  if (since >= 0 && since < 1000) return;
+  job->lastFolderCheckMs = nowMs;
+  const FolderWatch::Left left = job->dayWatch->check();
+  // The record folder (or the root) is the schedule thread's to tell: it
+  // stops every channel of the strategy at once.
+  if (!left.left || QDir::cleanPath(left.folder) == job->watchedRecordFolder) return;
+  LiveStreamSession &ss = dev->stream[streamType];
+  writeLog(0, "recordSchedule: the folder of the channel was %s while it recorded, open file closed, dev=%s, "
+           "folder=%s, now=%s",
+           left.removed ? "removed" : "moved", devLabel(dev).c_str(), left.folder.toUtf8().constData(),
+           left.now.toUtf8().constData());
+  if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
+  ss.iRecordHandle = 0;
+  {
+    QMutexLocker l(&deviceJobMutex);
+    job->dayWatch.reset();
+    job->writerFile.clear();
+  }
+  // The day index of the folder made again is its own: the minutes marked
+  // so far went with the folder that left.
+  job->indexFolder.clear();
+  job->dayIndex.clear();
+  job->dayIndexStored = false;
+  emit q->recordFolderLeft(QString::fromUtf8(fieldBytes(s.schName)), left.folder, left.now, left.removed, true);
 }
 
 void RecordEngine::Private::noteWriting(ORV_DEV_INFO *dev, DeviceRecordJob *job, bool online) {
@@ -267,6 +309,7 @@ int RecordEngine::Private::writePass(ORV_DEV_INFO *dev, int streamType, const Re
                label.c_str());
     return -1;
   }
+  checkChannelFolder(dev, job, streamType, s);
   if (!job->afterGap) startRecordWriter(dev, streamType, s);
 
   RecordFrameList batch;

@@ -23,6 +23,7 @@
 #include "recording/record_engine.h"
 #include "recording/record_frame_buffer.h"
 #include "recording/record_threads.h"
+#include "record_folder_watch.h"
 
 struct ScheduleJob {
   std::atomic<RecordThread *> thread{nullptr};
@@ -39,6 +40,10 @@ struct ScheduleJob {
   // folder as it was last seen; the engine's files are inside that folder, so
   // one renamed away (or replaced) is told apart from the one at its name.
   std::map<QString, std::pair<quint64, quint64>> recordFolders;
+  // Schedule thread only: each root's record folder watched while the
+  // strategy records into it, so that where it went (or that it was
+  // removed) is known when it is no longer at its place.
+  std::map<QString, std::unique_ptr<FolderWatch>> recordWatches;
   QMutex waitMutex;
   QWaitCondition wakeup;
 };
@@ -50,6 +55,14 @@ struct DeviceRecordJob {
   bool dayIndexStored = false;
   bool dayIndexFailing = false;  // the last write of the index failed (told once)
   QString folder;             // day folder of the running writer ("" before the first start)
+  // Device thread only: that day folder, with its device folder and the
+  // record folder above it, watched from the writer's start on (through a
+  // silence too), and the record folder's path: a move or removal of the
+  // record folder is the schedule thread's to tell, one of the channel's
+  // own folders this thread's.
+  std::unique_ptr<FolderWatch> dayWatch;
+  QString watchedRecordFolder;
+  qint64 lastFolderCheckMs = 0;  // steady clock
   QDate folderDate;           // the date that folder stands for
   std::string schemeName;     // strategy whose writer is open
   std::string owner;          // strategy whose schedule thread made the job (the one that stops it)
@@ -128,10 +141,11 @@ struct RecordEngine::Private {
                                const std::map<const ORV_DEV_INFO *, QString> &writing);
   // True when the root is there to record to; makes its record folder when
   // missing, but never the root itself (schedule thread).
-  // moved: the record folder the engine wrote into is no longer the root's
-  // record folder (renamed away or replaced); the root then counts as not
-  // ready once, so that the open files are closed.
-  bool storageRootReady(ScheduleJob *job, const QString &root, bool *moved = nullptr);
+  // left: the record folder the engine wrote into is no longer the root's
+  // record folder (renamed away, removed or replaced; or the root went with
+  // it): which folder left, and where it is now or that it was removed; the
+  // root then counts as not ready once, so that the open files are closed.
+  bool storageRootReady(ScheduleJob *job, const QString &root, FolderWatch::Left *left);
   bool diskCheck(ScheduleJob *job, RecordScheme &scheme, qint64 nowSecs, bool *leave);
 
   // ---- device thread ----
@@ -142,6 +156,11 @@ struct RecordEngine::Private {
   // Sets the stream's bEngineWriting from the writer and its last frame, and
   // refreshes the device list when it changed (device thread).
   void noteWriting(ORV_DEV_INFO *dev, DeviceRecordJob *job, bool online);
+  // Once a second, whatever the stream does: when the channel's day or
+  // device folder was moved or removed, its open file is closed where it is
+  // now, the user told, and the next file goes into the folder made again
+  // at its place (device thread).
+  void checkChannelFolder(ORV_DEV_INFO *dev, DeviceRecordJob *job, int streamType, const RecordScheme &scheme);
   // Ends the device's thread (removing its job) and closes its stream, writer
   // and buffer. stream -1: the buffer's stream. owner, when given: a job
   // another strategy made is left as it is.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -158,6 +159,8 @@ RecordSchedule::RecordSchedule(QWidget *parent) : QWidget(parent) {
   connect(&engine(), &RecordEngine::recordScheduleToStop, this, &RecordSchedule::onRecordScheduleToStop,
           Qt::QueuedConnection);
   connect(&engine(), &RecordEngine::storageRootChanged, this, &RecordSchedule::onStorageRootChanged,
+          Qt::QueuedConnection);
+  connect(&engine(), &RecordEngine::recordFolderLeft, this, &RecordSchedule::onRecordFolderLeft,
           Qt::QueuedConnection);
 
   QPalette pal = palette();
@@ -802,11 +805,60 @@ void RecordSchedule::onRecordScheduleToStop(const QString &schName, int reason) 
 }
 
 void RecordSchedule::onStorageRootChanged(const QString &schName, const QString &root, bool available) {
-  if (available || !engine().isRecordScheduleRunning(schName)) return;
-  notice(tr("The video save path %1 of the strategy \"%2\" is not available. Its recording stops until the path is "
-            "back.")
-             .arg(QDir::toNativeSeparators(root), schName),
-         false);
+  // Told as moved or removed already, with where its files are.
+  const bool told = m_rootLeftTold.remove(schName);
+  if (available || told || !engine().isRecordScheduleRunning(schName)) return;
+  tellStorage(tr("The video save path %1 of the strategy \"%2\" is not available. Its recording stops until the path "
+                 "is back.")
+                  .arg(QDir::toNativeSeparators(root), schName));
+}
+
+void RecordSchedule::onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo,
+                                        bool removed, bool goesOn) {
+  if (!goesOn && (removed || !movedTo.isEmpty())) m_rootLeftTold.insert(schName);
+  if (!engine().isRecordScheduleRunning(schName)) return;
+  const QString f = QDir::toNativeSeparators(folder), to = QDir::toNativeSeparators(movedTo);
+  QString text;
+  if (goesOn) {
+    if (removed)
+      text = tr("The folder %1 that the strategy \"%2\" records into was removed while it recorded, and the files "
+                "recorded in it with it. Recording goes on in %1.")
+                 .arg(f, schName);
+    else if (!movedTo.isEmpty())
+      text = tr("The folder %1 that the strategy \"%2\" records into was moved to %3 while it recorded: the files "
+                "recorded in it until then are there now. Recording goes on in %1.")
+                 .arg(f, schName, to);
+    else
+      text = tr("The folder %1 that the strategy \"%2\" records into was moved or removed while it recorded; where "
+                "the files recorded in it are now is not known. Recording goes on in %1.")
+                 .arg(f, schName);
+  } else if (removed) {
+    text = tr("The video save path %1 of the strategy \"%2\" was removed while it recorded, and the files recorded "
+              "in it with it. Its recording stops until the path is back.")
+               .arg(f, schName);
+  } else if (!movedTo.isEmpty()) {
+    text = tr("The video save path %1 of the strategy \"%2\" was moved to %3 while it recorded: the files recorded "
+              "in it until then are there now. Its recording stops until the path is back.")
+               .arg(f, schName, to);
+  } else {
+    return;  // a drive that went away: told as not available
+  }
+  tellStorage(text);
+}
+
+void RecordSchedule::tellStorage(const QString &text) {
+  // Word that comes while the notice is open (several channels' folders,
+  // several strategies on one root) is added to it.
+  if (m_storageNotice) {
+    m_storageNotice->setText(m_storageNotice->text() + QStringLiteral("\n\n") + text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, tr("Hint"), text, QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setText(tr("OK"));
+  m_storageNotice = &box;
+  const QPointer<RecordSchedule> self(this);  // the page may go while the box is open
+  box.exec();
+  if (self) m_storageNotice = nullptr;
 }
 
 void RecordSchedule::stopAllSchemes() {

@@ -164,11 +164,19 @@ std::set<const ORV_DEV_INFO *> RecordEngine::Private::strategyDevices(const std:
   return devices;
 }
 
-bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path, bool *moved) {
-  if (moved) *moved = false;
+bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &path, FolderWatch::Left *left) {
+  *left = FolderWatch::Left{};
   const QString root = recfolder::checkedStorageRoot(path);
   quint64 volume = 0;
   if (root.isEmpty() || !folderVolume(root, &volume)) {
+    // The root went, and the record folder the engine wrote into with it:
+    // moved along or removed (its watch says so), or on a drive that went
+    // away (where it is now is not known).
+    auto w = job->recordWatches.find(root);
+    if (w != job->recordWatches.end()) {
+      if (!job->rootMissing.load()) *left = w->second->check();
+      job->recordWatches.erase(w);
+    }
     job->recordFolders.erase(root);  // a root that went: its record folder is told as gone already
     return false;
   }
@@ -178,10 +186,21 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
   auto known = job->recordFolders.find(root);
   if (known != job->recordFolders.end() && !job->rootMissing.load() && (!present || known->second != id)) {
     // The files being written are in the folder that was here (a rename on
-    // the same volume keeps them open there): they are closed first, and
+    // the same volume keeps them open there): they are closed first, the
+    // user is told where they are now (or that they went with it), and
     // recording goes on in the root's record folder at the next look.
     job->recordFolders.erase(known);
-    if (moved) *moved = true;
+    auto w = job->recordWatches.find(root);
+    if (w != job->recordWatches.end()) {
+      *left = w->second->check();
+      job->recordWatches.erase(w);
+    }
+    if (!left->left) {
+      left->left = true;  // not watched (or back in place meanwhile): moved or removed, where to not known
+      left->folder = QDir::cleanPath(record);
+      left->now.clear();
+      left->removed = false;
+    }
     return false;
   }
   quint64 recordVolume = 0;
@@ -197,6 +216,9 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
   }
   job->rootVolumes[root] = volume;
   job->recordFolders[root] = id;
+  // Watched from now on: the record folder, and the root above it.
+  std::unique_ptr<FolderWatch> &watch = job->recordWatches[root];
+  if (!watch || !watch->isOpen()) watch = std::make_unique<FolderWatch>(record, 1);
   return true;
 }
 
@@ -449,6 +471,10 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
     if (!inSchedule(s, cycle)) {
       writeLog(0, "recordSchedule, current time not in schedule time, schName=%s", schName.c_str());
       doStopSchedule(s);
+      // Nothing is written outside the times: the record folders are taken
+      // as they are found at the next start of a span, and no drive is held.
+      job->recordWatches.clear();
+      job->recordFolders.clear();
       QMutexLocker w(&job->waitMutex);
       if (job->thread.load() && !job->changed.load())
         job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.outsidePauseMs));
@@ -461,22 +487,36 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
       int idx = job->pathIndex.load();
       if (idx >= count) idx = 0;
       const QString root = pathAt(s, idx);
-      bool moved = false;
-      const bool ready = count > 0 && storageRootReady(job, root, &moved);
+      FolderWatch::Left left;
+      const bool ready = count > 0 && storageRootReady(job, root, &left);
+      const QString name = QString::fromStdString(schName);
+      quint64 volume = 0;
+      if (!ready && left.left && folderVolume(recfolder::checkedStorageRoot(root), &volume)) {
+        // The record folder was moved or removed while the root is still
+        // there: the open files are closed where they are now, the user is
+        // told where they went (or that they went with it), and recording
+        // goes on at once in the root's own record folder.
+        writeLog(0, "recordSchedule, the record folder of the storage root was %s, open files closed, schName=%s, "
+                 "path=%s, folder=%s, now=%s",
+                 left.removed ? "removed" : "moved or replaced", schName.c_str(), root.toUtf8().constData(),
+                 left.folder.toUtf8().constData(), left.now.toUtf8().constData());
+        doStopSchedule(s);
+        emit q->recordFolderLeft(name, left.folder, left.now, left.removed, true);
+        job->rootMissing.store(false);
+        continue;
+      }
       if (!ready && count > 0) {
-        if (moved) {
-          writeLog(0, "recordSchedule, the record folder of the storage root was moved or replaced, open files "
-                   "closed, schName=%s, path=%s", schName.c_str(), root.toUtf8().constData());
-          job->rootMissing.store(false);  // told below like a root that went
-        }
         if (!job->rootMissing.exchange(true)) {
-          writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s", schName.c_str(),
-                   root.toUtf8().constData());
+          writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s, folder=%s, now=%s, removed=%d",
+                   schName.c_str(), root.toUtf8().constData(), left.folder.toUtf8().constData(),
+                   left.now.toUtf8().constData(), left.removed ? 1 : 0);
           doStopSchedule(s);
-          emit q->storageRootChanged(QString::fromStdString(schName), root, false);
+          // The root moved or removed with the files in it is told so; a
+          // drive that went away only as not available.
+          if (left.left && (left.removed || !left.now.isEmpty()))
+            emit q->recordFolderLeft(name, left.folder, left.now, left.removed, false);
+          emit q->storageRootChanged(name, root, false);
         }
-        // Recording goes on in the root's own record folder at once.
-        if (moved) continue;
         QMutexLocker w(&job->waitMutex);
         if (job->thread.load() && !job->changed.load())
           job->wakeup.wait(&job->waitMutex, static_cast<unsigned long>(t.insideWaitMs));
@@ -485,7 +525,7 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
       if (job->rootMissing.exchange(false)) {
         writeLog(0, "recordSchedule, storage root is back, schName=%s, path=%s", schName.c_str(),
                  root.toUtf8().constData());
-        emit q->storageRootChanged(QString::fromStdString(schName), root, true);
+        emit q->storageRootChanged(name, root, true);
       }
     }
     const int n = clampCount(s.iDevCount, 256);

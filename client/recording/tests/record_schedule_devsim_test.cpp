@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "devsim_process.h"
+#include "core/record_folders.h"
 #include "device/live/video_management.h"
 #include "orvalink/orvalink.h"
 #include "recording/record_add_devices_dlg.h"
@@ -127,6 +129,133 @@ TEST_F(ScheduleDevsim, APictureOfTheScheduleWithARecordingStrategy) {
   EXPECT_TRUE(advanced.driveBox(3)->isChecked()) << "the default root D";
   EXPECT_TRUE(advanced.grab().save(shotDir() + "/recording_schedule_advanced.png"));
   (void)s;
+}
+
+// What a strategy's channel has written into its day folder today.
+QStringList recordFiles(const QString &dayFolder) { return recfolder::recordFilesOfDay(dayFolder); }
+
+// The user's road of a record schedule whose record folder is moved away,
+// then removed, while a strategy records three channels: the page says each
+// time what happens (recording goes on, in the record folder made again) and
+// where the files recorded so far are now, or that they were lost; it never
+// says the recording stops until the path is back, which it does not.
+TEST_F(ScheduleDevsim, ARecordFolderMovedOrRemovedWhileRecordingIsToldWithWhereItsFilesAre) {
+  ASSERT_TRUE(channel(1) && channel(2));
+  addScheme("Garage", {cam.get(), channel(1), channel(2)}, true);
+  makePage();
+  page->show();
+  clickStrategy("Garage");
+  if (!engine().isRecordScheduleRunning("Garage")) page->onButton()->click();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Garage"));
+  const QList<ORV_DEV_INFO *> devs{cam.get(), channel(1), channel(2)};
+  auto days = [&] {
+    QStringList out;
+    for (ORV_DEV_INFO *d : devs)
+      out << QString::fromStdString(
+          RecordEngine::dayFolderPath(root.toUtf8().constData(), d, QDateTime::currentDateTime()));
+    return out;
+  };
+  auto allRecording = [&] {
+    for (const QString &day : days())
+      if (recordFiles(day).isEmpty()) return false;
+    return true;
+  };
+  ASSERT_TRUE(waitUntil(allRecording, 30000)) << "each channel writes a file";
+  const QString record = QDir::cleanPath(root + "/record");
+  const QString moved = record + ".moved";
+  QStringList firstFiles;
+  for (const QString &day : days()) firstFiles << recordFiles(day).first();
+
+  // Moved.
+  {
+    ModalAnswerer answer;
+    ASSERT_TRUE(QDir().rename(record, moved));
+    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
+        << answer.texts.join('|').toStdString();
+    EXPECT_EQ(answer.texts,
+              QStringList{QString("The folder %1 that the strategy \"Garage\" records into was moved to %2 "
+                                  "while it recorded: the files recorded in it until then are there now. "
+                                  "Recording goes on in %1.")
+                              .arg(record, moved)});
+  }
+  for (int i = 0; i < devs.size(); ++i) {
+    const QString there = QString(days()[i]).replace(record + "/", moved + "/") + firstFiles[i];
+    EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString();
+  }
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
+  EXPECT_EQ(page->onButton()->text(), "Stop");
+
+  // Removed, with what was recorded since.
+  {
+    ModalAnswerer answer;
+    ASSERT_TRUE(QDir(record).removeRecursively());
+    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
+        << answer.texts.join('|').toStdString();
+    EXPECT_EQ(answer.texts,
+              QStringList{QString("The folder %1 that the strategy \"Garage\" records into was removed "
+                                  "while it recorded, and the files recorded in it with it. Recording goes "
+                                  "on in %1.")
+                              .arg(record)});
+  }
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
+}
+
+// The user's road of a storage path the strategy dialog's drives no longer
+// offer: the Default Strategy holds the data root an earlier run stored
+// (now that the drives are C and D, it is neither), and the user ticks only
+// C in its advanced settings and saves. The dialog shows that path as a box
+// of its own, named by its folder; unticked with the rest, it is no longer
+// recorded into, though it has the most room (which puts a root first).
+TEST_F(ScheduleDevsim, AStoredPathNoDriveStandsForIsShownAndUntickedItIsNotRecordedInto) {
+  const QString oldRoot = dir.filePath("old-data-root"), c = dir.filePath("drive-c");
+  ASSERT_TRUE(QDir().mkpath(oldRoot) && QDir().mkpath(c));
+  recfolder::setStorageRoots({{'C', c}, {'D', root}});
+  engine().setFreeSpaceProbe([oldRoot](const QString &folder, qint64 *bytes) {
+    *bytes = qint64(folder.startsWith(oldRoot) ? 900 : 100) << 30;
+    return true;
+  });
+  RecordScheme s = scheme("Default Strategy");
+  recscheme::setStoragePaths(&s, {oldRoot, root});
+  ASSERT_TRUE(recscheme::appendDevice(&s, cam.get()));
+  schemes().updateRecordScheme(&s);
+  schemes().saveRecordScheme(&s);
+  makePage();
+  page->show();
+  clickStrategy("Default Strategy");
+  QStringList offered, tickedAtSave;
+  {
+    ModalAnswerer answer([&](QWidget *w) {
+      auto *d = qobject_cast<recordAdvanceConfigDlg *>(w);
+      if (!d) return ModalAnswerer::defaultAnswer(w);
+      // Every box of the save paths as the user sees it; C alone is left ticked.
+      for (QCheckBox *b : d->findChildren<QCheckBox *>()) {
+        if (b == d->audioBox() || !b->isVisible()) continue;
+        offered << b->text();
+        const bool wanted = b == d->driveBox(2);
+        if (b->isChecked() != wanted && b->isEnabled()) b->click();
+        if (b->isChecked()) tickedAtSave << b->text();
+      }
+      d->saveButton()->click();
+    });
+    page->findChild<QPushButton *>("m_btnAdvance")->click();
+    EXPECT_EQ(answer.texts, QStringList{});
+  }
+  EXPECT_TRUE(offered.contains(QDir::toNativeSeparators(oldRoot))) << offered.join(' ').toStdString();
+  EXPECT_EQ(tickedAtSave, QStringList{"C"});
+  EXPECT_EQ(recscheme::storagePaths(stored("Default Strategy")), QStringList{c});
+
+  if (!engine().isRecordScheduleRunning("Default Strategy")) page->onButton()->click();
+  ASSERT_TRUE(engine().isRecordScheduleRunning("Default Strategy"));
+  auto filesUnder = [](const QString &folder) {
+    QStringList out;
+    QDirIterator it(folder, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next();
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !filesUnder(c).isEmpty(); }, 30000))
+      << "recorded into " << filesUnder(oldRoot).join(' ').toStdString() << filesUnder(root).join(' ').toStdString();
+  EXPECT_EQ(filesUnder(oldRoot), QStringList{});
+  EXPECT_EQ(filesUnder(root), QStringList{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -118,12 +119,67 @@ TEST_F(AdvancedSettings, DriveBoxesFollowTheStorageRoots) {
   EXPECT_EQ(s.iReserved3, 30);
 }
 
-TEST_F(AdvancedSettings, AStoredFolderThatNoRootNamesIsKept) {
+// Every folder the strategy records into is shown and can be unticked: one
+// that no drive stands for now has a box of its own, named by its path and
+// ticked; ticked it is kept (after the drives), unticked it is dropped. The
+// same folder spelt otherwise (relative, through a link) is its drive's.
+TEST_F(AdvancedSettings, AStoredFolderThatNoRootNamesIsShownAndCanBeUnticked) {
   recscheme::setStoragePaths(&s, {"/mnt/gone"});
+  {
+    RecordScheme r = s;
+    recordAdvanceConfigDlg dlg(&r);
+    ASSERT_EQ(dlg.keptPathBoxes().size(), 1);
+    EXPECT_EQ(dlg.keptPathBoxes()[0]->text(), "/mnt/gone");
+    EXPECT_TRUE(dlg.keptPathBoxes()[0]->isChecked());
+    EXPECT_TRUE(dlg.keptPathBoxes()[0]->isEnabled());
+    ASSERT_TRUE(dlg.findChild<QLabel *>("m_lblKeptPaths"));
+    dlg.driveBox(3)->click();
+    dlg.saveButton()->click();
+    EXPECT_EQ(recscheme::storagePaths(r), (QStringList{d, "/mnt/gone"}));
+  }
+  {
+    RecordScheme r = s;
+    recordAdvanceConfigDlg dlg(&r);
+    dlg.driveBox(3)->click();
+    dlg.keptPathBoxes()[0]->click();
+    dlg.saveButton()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(recscheme::storagePaths(r), QStringList{d});
+    EXPECT_TRUE(dlg.m_bModified);
+  }
+  {
+    // Unticked alone, nothing is left: the dialog asks for a path.
+    RecordScheme r = s;
+    recordAdvanceConfigDlg dlg(&r);
+    dlg.show();
+    dlg.keptPathBoxes()[0]->click();
+    ModalAnswerer answer;
+    dlg.saveButton()->click();
+    EXPECT_EQ(answer.texts, QStringList{"Please add at least one video save path"});
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+  }
+  {
+    // D through a link, and D relative to the working folder: D's box.
+    ASSERT_TRUE(QFile::link(d, dir.filePath("d-link")));
+    RecordScheme r = s;
+    recscheme::setStoragePaths(&r, {dir.filePath("d-link"), QDir::current().relativeFilePath(d)});
+    recordAdvanceConfigDlg dlg(&r);
+    EXPECT_TRUE(dlg.keptPathBoxes().isEmpty());
+    EXPECT_TRUE(dlg.driveBox(3)->isChecked());
+  }
+}
+
+// A drive the strategy records into whose folder is missing stays ticked, and
+// can be unticked (it is disabled only when it is not recorded into).
+TEST_F(AdvancedSettings, AMissingDriveRecordedIntoCanBeUnticked) {
+  recscheme::setStoragePaths(&s, {dir.filePath("missing-f"), c});
   recordAdvanceConfigDlg dlg(&s);
-  dlg.driveBox(3)->click();
+  ASSERT_TRUE(dlg.driveBox(5)->isChecked());
+  EXPECT_TRUE(dlg.driveBox(5)->isEnabled());
+  dlg.driveBox(5)->click();
   dlg.saveButton()->click();
-  EXPECT_EQ(recscheme::storagePaths(s), (QStringList{d, "/mnt/gone"}));
+  EXPECT_EQ(recscheme::storagePaths(s), QStringList{c});
 }
 
 TEST_F(AdvancedSettings, SettingsShownAndSaved) {

@@ -625,6 +625,54 @@ TEST_F(SchedulePage, AVanishedSavePathIsTold) {
     EXPECT_TRUE(engine().isRecordScheduleRunning("Night"));
     EXPECT_EQ(page->onButton()->text(), "Stop");
   }
+
+  // A folder that left its place while recorded into: where its files are
+  // now, or that they were lost, and whether recording goes on. A root told
+  // as moved or removed is not told again as not available.
+  struct Left {
+    const char *folder, *movedTo;
+    bool removed, goesOn;
+    QStringList texts;
+  };
+  const Left lefts[] = {
+      {"/mnt/d/record", "/mnt/d/record.old", false, true,
+       {"The folder /mnt/d/record that the strategy \"Night\" records into was moved to /mnt/d/record.old while it "
+        "recorded: the files recorded in it until then are there now. Recording goes on in /mnt/d/record."}},
+      {"/mnt/d/record/CAM1", "", true, true,
+       {"The folder /mnt/d/record/CAM1 that the strategy \"Night\" records into was removed while it recorded, and "
+        "the files recorded in it with it. Recording goes on in /mnt/d/record/CAM1."}},
+      {"/mnt/d/record", "", false, true,
+       {"The folder /mnt/d/record that the strategy \"Night\" records into was moved or removed while it recorded; "
+        "where the files recorded in it are now is not known. Recording goes on in /mnt/d/record."}},
+      {"/mnt/d", "/mnt/d.old", false, false,
+       {"The video save path /mnt/d of the strategy \"Night\" was moved to /mnt/d.old while it recorded: the files "
+        "recorded in it until then are there now. Its recording stops until the path is back."}},
+      {"/mnt/d", "", true, false,
+       {"The video save path /mnt/d of the strategy \"Night\" was removed while it recorded, and the files recorded "
+        "in it with it. Its recording stops until the path is back."}},
+  };
+  for (const Left &c : lefts) {
+    ModalAnswerer answer;
+    std::thread scheduleThread([&] {
+      emit engine().recordFolderLeft("Night", c.folder, c.movedTo, c.removed, c.goesOn);
+      if (!c.goesOn) emit engine().storageRootChanged("Night", "/mnt/d", false);
+    });
+    scheduleThread.join();
+    bool done = false;
+    QTimer::singleShot(50, [&] { done = true; });
+    EXPECT_TRUE(waitUntil([&] { return done && answer.texts.size() >= c.texts.size(); }));
+    EXPECT_EQ(answer.texts, c.texts) << c.folder << " " << c.movedTo;
+  }
+  // After those, a root that went away unseen is told as not available again.
+  {
+    ModalAnswerer answer;
+    std::thread scheduleThread([&] { emit engine().storageRootChanged("Night", "/mnt/d", false); });
+    scheduleThread.join();
+    bool done = false;
+    QTimer::singleShot(50, [&] { done = true; });
+    EXPECT_TRUE(waitUntil([&] { return done && answer.texts.size() >= 1; }));
+    EXPECT_EQ(answer.texts.size(), 1);
+  }
 }
 
 TEST_F(SchedulePage, AddingAndDeletingStrategies) {

@@ -444,11 +444,13 @@ TEST_F(EngineDevsimTest, ARemovedRootStopsAndResumesWhenItIsBack) {
 
 // The record folder renamed on the same volume while it is written to: the
 // engine tells it by its device and inode, closes the open file (it plays to
-// its end where it was moved), says so as for a root that went, and goes on
-// in the root's own record folder, where playback looks.
+// its end where it was moved), says where the folder is now (and that
+// recording goes on, not that it stops), and goes on in the root's own
+// record folder, where playback looks.
 TEST_F(EngineDevsimTest, ARecordFolderMovedAwayIsLeftAndRecordingGoesOnInTheRoot) {
   std::atomic<int> gone{0}, back{0};
   rt::RootReports reports(engine, [&](QString, QString, bool available) { ++(available ? back : gone); });
+  rt::FolderReports left(engine);
   RecordScheme s = rt::makeScheme("M", {root.toStdString()}, 10);
   rt::addEntry(s, cam.get());
   store.put(s);
@@ -461,21 +463,186 @@ TEST_F(EngineDevsimTest, ARecordFolderMovedAwayIsLeftAndRecordingGoesOnInTheRoot
   const QString awayDay = QString(day).replace("/record/", "/record.away/");
   ASSERT_TRUE(QFileInfo::exists(awayDay + first));
   clock.advanceSecs(60);
-  ASSERT_TRUE(waitUntil([&] { return gone == 1 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; },
-                        20000))
-      << "gone " << gone << ", open " << openFile(cam).toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] { return left.count() == 1 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000))
+      << "told " << left.count() << ", open " << openFile(cam).toStdString();
   EXPECT_TRUE(openFile(cam).startsWith(day)) << openFile(cam).toStdString();
   const qint64 awaySize = QFileInfo(awayDay + first).size();
   ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 20000; }, 20000));
   EXPECT_EQ(QFileInfo(awayDay + first).size(), awaySize) << "still written where it was moved";
   ASSERT_EQ(engine.stopRecordSchedule("M"), 0);
-  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(gone, 0) << "the root was there all along: not told as not available";
+  const std::vector<rt::FolderLeft> told = left.all();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].schName, "M");
+  EXPECT_EQ(told[0].folder, root + "/record");
+  EXPECT_EQ(told[0].movedTo, root + "/record.away");
+  EXPECT_FALSE(told[0].removed);
+  EXPECT_TRUE(told[0].goesOn);
   EXPECT_EQ(mp4s(day), QStringList{"130800-av-0.mp4"});
   expectPlayable(day + "130800-av-0.mp4");
   expectPlayable(awayDay + first);
   QFile idx(day + "record.idx");
   ASSERT_TRUE(idx.open(QIODevice::ReadOnly)) << "the day index is kept in the root's record folder";
   EXPECT_EQ(idx.readAll().at(13 * 60 + 8), 'A');
+}
+
+// The record folder removed while it is written to (rm -rf): told as
+// removed with the files in it (never as a root that is not available), and
+// recording goes on in a record folder made again at its place.
+TEST_F(EngineDevsimTest, ARecordFolderRemovedIsToldLostAndRecordingGoesOn) {
+  std::atomic<int> gone{0};
+  rt::RootReports reports(engine, [&](QString, QString, bool available) { gone += available ? 0 : 1; });
+  rt::FolderReports left(engine);
+  RecordScheme s = rt::makeScheme("R", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  rt::addEntry(s, ch2.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("R"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2)), day2 = dayFolder(ch2, QDate(2026, 3, 2));
+  ASSERT_TRUE(waitUntil(
+      [&] { return QFileInfo(openFile(cam)).size() > 5000 && QFileInfo(openFile(ch2)).size() > 5000; }, 20000));
+  ASSERT_TRUE(QDir(root + "/record").removeRecursively());
+  clock.advanceSecs(60);
+  ASSERT_TRUE(waitUntil([&] { return left.count() >= 1 && mp4s(day).size() == 1 && mp4s(day2).size() == 1; }, 20000))
+      << "told " << left.count();
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_EQ(engine.stopRecordSchedule("R"), 0);
+  const std::vector<rt::FolderLeft> told = left.all();
+  ASSERT_EQ(told.size(), 1u) << "one word for the record folder, none for each channel's";
+  EXPECT_EQ(told[0].folder, root + "/record");
+  EXPECT_TRUE(told[0].movedTo.isEmpty());
+  EXPECT_TRUE(told[0].removed);
+  EXPECT_TRUE(told[0].goesOn);
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(mp4s(day), QStringList{"130800-av-0.mp4"});
+  expectPlayable(day + "130800-av-0.mp4");
+}
+
+// The rest of the folders a channel is recorded into: its device folder
+// moved, then its day folder removed, each while written to. Each is told
+// for that channel alone (where it is now, or that it went with its files),
+// the open file is closed there, and the channel goes on in the folder made
+// again; the other channel's file is never cut.
+TEST_F(EngineDevsimTest, AChannelsFolderMovedOrRemovedIsToldAndItsRecordingGoesOn) {
+  rt::FolderReports left(engine);
+  RecordScheme s = rt::makeScheme("C", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  rt::addEntry(s, ch2.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("C"), 0);
+  const QString day = dayFolder(cam, QDate(2026, 3, 2));
+  const QString device = QString::fromStdString(RecordEngine::deviceFolderPath(root.toUtf8().constData(), cam.get()));
+  ASSERT_TRUE(waitUntil(
+      [&] { return QFileInfo(openFile(cam)).size() > 5000 && QFileInfo(openFile(ch2)).size() > 5000; }, 20000));
+  const QString other = openFile(ch2);
+  const QString first = QFileInfo(openFile(cam)).fileName();
+  const QString deviceClean = QDir::cleanPath(device);
+
+  ASSERT_TRUE(QDir().rename(deviceClean, deviceClean + ".away"));
+  clock.advanceSecs(60);
+  ASSERT_TRUE(waitUntil(
+      [&] { return left.count() == 1 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000))
+      << "told " << left.count() << ", open " << openFile(cam).toStdString();
+  std::vector<rt::FolderLeft> told = left.all();
+  EXPECT_EQ(told[0].folder, deviceClean);
+  EXPECT_EQ(told[0].movedTo, deviceClean + ".away");
+  EXPECT_FALSE(told[0].removed);
+  EXPECT_TRUE(told[0].goesOn);
+  const QString awayFile = deviceClean + ".away/" + QFileInfo(QDir::cleanPath(day)).fileName() + "/" + first;
+  const qint64 awaySize = QFileInfo(awayFile).size();
+  EXPECT_GT(awaySize, 5000);
+
+  const QString second = openFile(cam);
+  ASSERT_TRUE(QDir(day).removeRecursively());
+  clock.advanceSecs(60);
+  ASSERT_TRUE(waitUntil(
+      [&] { return left.count() == 2 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000))
+      << "told " << left.count() << ", open " << openFile(cam).toStdString();
+  told = left.all();
+  EXPECT_EQ(told[1].folder, QDir::cleanPath(day));
+  EXPECT_TRUE(told[1].movedTo.isEmpty());
+  EXPECT_TRUE(told[1].removed);
+  EXPECT_TRUE(told[1].goesOn);
+  EXPECT_NE(openFile(cam), second);
+  EXPECT_EQ(openFile(ch2), other) << "the other channel's file goes on";
+  ASSERT_EQ(engine.stopRecordSchedule("C"), 0);
+  EXPECT_EQ(QFileInfo(awayFile).size(), awaySize) << "nothing more was written where it was moved";
+  expectPlayable(awayFile);
+  EXPECT_EQ(mp4s(day), QStringList{"130900-av-0.mp4"});
+  expectPlayable(day + "130900-av-0.mp4");
+  expectPlayable(other);
+  QFile idx(day + "record.idx");
+  ASSERT_TRUE(idx.open(QIODevice::ReadOnly));
+  const QByteArray marks = idx.readAll();
+  EXPECT_NE(marks.at(13 * 60 + 7), 'A') << "the minutes whose files left are not marked in the folder made again";
+  EXPECT_NE(marks.at(13 * 60 + 8), 'A');
+  EXPECT_EQ(marks.at(13 * 60 + 9), 'A');
+}
+
+// A channel's folder moved while its stream is silent: told at once, on the
+// engine's own clock, though no frame comes; once the frames are back the
+// channel goes on in the folder made again.
+TEST_F(EngineDevsimTest, AFolderMovedWhileTheStreamIsSilentIsToldWithoutAFrame) {
+  rt::FolderReports left(engine);
+  RecordScheme s = rt::makeScheme("S", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("S"), 0);
+  const QString day = QDir::cleanPath(dayFolder(cam, QDate(2026, 3, 2)));
+  const QString device =
+      QDir::cleanPath(QString::fromStdString(RecordEngine::deviceFolderPath(root.toUtf8().constData(), cam.get())));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  const QString first = QFileInfo(openFile(cam)).fileName();
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  // Silent: the gap has closed the file.
+  ASSERT_TRUE(waitUntil([&] { return cam->stream[0].iRecordHandle == 0; }, 15000));
+  const long long videoBefore = sim.stat("CAM1", "frames_sent");
+  ASSERT_TRUE(QDir().rename(device, device + ".away"));
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(waitUntil([&] { return left.count() == 1; }, 5000)) << "not told while the stream is silent";
+  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_EQ(sim.stat("CAM1", "frames_sent"), videoBefore) << "told with no frame sent";
+  const std::vector<rt::FolderLeft> told = left.all();
+  EXPECT_EQ(told[0].folder, device);
+  EXPECT_EQ(told[0].movedTo, device + ".away");
+  EXPECT_TRUE(told[0].goesOn);
+  EXPECT_FALSE(QFileInfo::exists(device)) << "nothing made again while nothing is written";
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  clock.advanceSecs(60);
+  ASSERT_TRUE(waitUntil([&] { return mp4s(day + "/").size() == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_EQ(engine.stopRecordSchedule("S"), 0);
+  EXPECT_EQ(left.count(), 1u);
+  expectPlayable(device + ".away/" + QFileInfo(day).fileName() + "/" + first);
+}
+
+// The storage root itself moved while it is recorded into: told with its
+// new place and the files in it (not as a drive that went away), once; its
+// channels stop, and it is never made again at its old place.
+TEST_F(EngineDevsimTest, ARootMovedAwayIsToldWithItsNewPlaceAndNotMadeAgain) {
+  std::atomic<int> gone{0}, back{0};
+  rt::RootReports reports(engine, [&](QString, QString, bool available) { ++(available ? back : gone); });
+  rt::FolderReports left(engine);
+  RecordScheme s = rt::makeScheme("V", {root.toStdString()}, 10);
+  rt::addEntry(s, cam.get());
+  store.put(s);
+  ASSERT_EQ(engine.startRecordSchedule("V"), 0);
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(openFile(cam)).size() > 5000; }, 20000));
+  ASSERT_TRUE(QDir().rename(root, root + ".moved"));
+  ASSERT_TRUE(waitUntil([&] { return gone == 1 && !engine.isDeviceRecording(cam.get()); }, 20000));
+  const std::vector<rt::FolderLeft> told = left.all();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].folder, root);
+  EXPECT_EQ(told[0].movedTo, root + ".moved");
+  EXPECT_FALSE(told[0].removed);
+  EXPECT_FALSE(told[0].goesOn);
+  QThread::msleep(300);  // a few more looks of the schedule thread
+  EXPECT_FALSE(QFileInfo::exists(root)) << "the root was made again";
+  EXPECT_EQ(engine.scheduleState("V"), RecordEngine::ScheduleState::Running);
+  ASSERT_EQ(engine.stopRecordSchedule("V"), 0);
+  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(left.count(), 1u);
 }
 
 // A nearly full root whose only day is today: the oldest closed file goes to

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/dev_info.h"
 #include "record_engine_p.h"
@@ -153,6 +154,46 @@ class RootReports {
 
  private:
   RecordEngine &engine_;
+  QMetaObject::Connection connection_;
+};
+
+// The engine's word of folders that left their place while recorded into
+// (recordFolderLeft), heard from the record threads and kept in order; the
+// threads are stopped and the connection ended with the case, as RootReports.
+struct FolderLeft {
+  QString schName, folder, movedTo;
+  bool removed = false, goesOn = false;
+};
+class FolderReports {
+ public:
+  explicit FolderReports(RecordEngine &engine)
+      : engine_(engine),
+        connection_(QObject::connect(
+            &engine, &RecordEngine::recordFolderLeft, &engine,
+            [this](QString schName, QString folder, QString movedTo, bool removed, bool goesOn) {
+              QMutexLocker l(&m_);
+              reports_.push_back({schName, folder, movedTo, removed, goesOn});
+            },
+            Qt::DirectConnection)) {}
+  ~FolderReports() {
+    engine_.stopAllRecordSchedules();
+    QObject::disconnect(connection_);
+  }
+  FolderReports(const FolderReports &) = delete;
+  FolderReports &operator=(const FolderReports &) = delete;
+  std::vector<FolderLeft> all() const {
+    QMutexLocker l(&m_);
+    return reports_;
+  }
+  size_t count() const {
+    QMutexLocker l(&m_);
+    return reports_.size();
+  }
+
+ private:
+  RecordEngine &engine_;
+  mutable QMutex m_;
+  std::vector<FolderLeft> reports_;
   QMetaObject::Connection connection_;
 };
 

@@ -5,9 +5,13 @@
 // The roots are offered as the drive letters A to Z: a letter's box is
 // enabled when one of the candidate storage roots (recfolder::storageRoots,
 // the KALMORA_DRIVES folders or the data root) stands for it, and Save writes
-// that root's folder. A stored folder that no candidate root names any more
-// is kept as it was (written again after the checked roots), the way a
-// missing drive stays checked.
+// that root's folder. Every folder the strategy records into is shown and can
+// be unticked: a stored folder that no candidate root names any more gets a
+// box of its own below the letters, named by its path and said to be no
+// longer one of the drives (ticked, it is written again after the checked
+// roots; unticked, it is dropped), and a stored drive whose folder is missing
+// stays checked and enabled, so that it can be unticked. A drive whose folder
+// is too long for a storage slot is not offered.
 //
 // The dialog edits the record it is given in place and never saves; the page
 // takes the record back only when the dialog is accepted.
@@ -41,6 +45,8 @@ class recordAdvanceConfigDlg : public DropShadowWidget {
   QComboBox *streamTypeBox() const { return m_cbxStreamType; }
   QCheckBox *audioBox() const { return m_chkAudio; }
   QPushButton *saveButton() const { return m_btnOK; }
+  // The boxes of the stored folders no drive stands for, in stored order.
+  const QVector<QCheckBox *> &keptPathBoxes() const { return m_keptBoxes; }
 
  private slots:
   void onCbxPathClicked(bool);
@@ -59,6 +65,7 @@ class recordAdvanceConfigDlg : public DropShadowWidget {
   QVector<QCheckBox *> m_cbxPaths;
   QStringList m_rootFolders;   // per letter: the candidate root's folder, or empty
   QStringList m_keptPaths;     // stored folders that name no candidate root
+  QVector<QCheckBox *> m_keptBoxes;  // one per kept folder
 
   QLabel *m_lblTitle = nullptr;
   QPushButton *m_btnClose = nullptr;

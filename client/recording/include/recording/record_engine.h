@@ -17,6 +17,13 @@
 //    unmounted drive, or only its empty mount point left) stops the
 //    strategy's channels, storageRootChanged tells the page, and recording
 //    goes on when the root is back.
+//  - The folders it writes into are watched on their own clocks (the record
+//    folder by the schedule thread, each channel's device and day folder by
+//    its device thread, once a second, whether frames come or not): one
+//    moved or removed while it is recorded into has its open files closed
+//    where they are now, recordFolderLeft tells the page where they went (or
+//    that they were lost), and recording goes on in a folder made again at
+//    its place.
 //  - A device thread waits while its device is offline, opens the live stream
 //    on the engine's behalf, starts the record writer (OL_Loc_StartRecordStream)
 //    in the channel's day folder once the stream's media header is there, and
@@ -210,6 +217,17 @@ class RecordEngine : public QObject, public RecordStreamSink {
   // to has gone (available false: its channels are stopped) and when it is
   // back (true: they start again). The strategy stays started meanwhile.
   void storageRootChanged(QString schName, QString root, bool available);
+  // Emitted on a schedule or device thread when a folder the strategy
+  // recorded into left its place while it recorded (a rename of it or of a
+  // folder above it, or its removal), before anything is written into a
+  // folder of its name again. folder is the highest one that left (the
+  // record folder, a channel's device or day folder, or the storage root
+  // itself); movedTo is where it is now, with the files recorded in it until
+  // then; removed: it was removed, and those files with it (neither: where
+  // it went is not known). goesOn: recording goes on at once in a folder
+  // made again at its place; else the root went with it, and its channels
+  // stop until it is back (storageRootChanged follows).
+  void recordFolderLeft(QString schName, QString folder, QString movedTo, bool removed, bool goesOn);
 
  public:
   struct Private;

@@ -42,6 +42,7 @@
 class DeviceRegistry;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
@@ -146,6 +147,12 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   // The engine's word that a strategy's storage root has gone (its channels
   // stopped until it is back) or is back: a notice when it has gone.
   void onStorageRootChanged(const QString &schName, const QString &root, bool available);
+  // The engine's word that a folder a running strategy recorded into was
+  // moved or removed while it recorded (RecordEngine::recordFolderLeft): a
+  // notice of where the files recorded in it are now, or that they were
+  // lost, and whether recording goes on.
+  void onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo, bool removed,
+                          bool goesOn);
   void onDelDevice(ORV_DEV_INFO *dev);
 
  private slots:
@@ -228,6 +235,13 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   // Strategies switched on that the page's building did not start (no save
   // path there with room): the hint says so while one of them is shown.
   QSet<QByteArray> m_heldBack;
+  // Strategies whose root was told as moved or removed: the word that it is
+  // not available, which follows, adds nothing.
+  QSet<QString> m_rootLeftTold;
+  // The open notice of the storage roots and folders: later word is added
+  // to it while it is open, not shown in a box of its own.
+  QMessageBox *m_storageNotice = nullptr;
+  void tellStorage(const QString &text);
   QLabel *m_lblUnread = nullptr;
   QWidget *m_tableTime = nullptr;
   QLabel *m_lblSchDevice = nullptr;
