@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -216,7 +217,13 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
   }
   job->rootVolumes[root] = volume;
   job->recordFolders[root] = id;
-  // Watched from now on: the record folder, and the root above it.
+  // Watched from now on: the record folder, and the root above it. A root
+  // no longer in use (the strategy moved on to the next) is let go: nothing
+  // is written there, and its drive is not held.
+  for (auto it = job->recordWatches.begin(); it != job->recordWatches.end();)
+    it = it->first == root ? std::next(it) : job->recordWatches.erase(it);
+  for (auto it = job->recordFolders.begin(); it != job->recordFolders.end();)
+    it = it->first == root ? std::next(it) : job->recordFolders.erase(it);
   std::unique_ptr<FolderWatch> &watch = job->recordWatches[root];
   if (!watch || !watch->isOpen()) watch = std::make_unique<FolderWatch>(record, 1);
   return true;

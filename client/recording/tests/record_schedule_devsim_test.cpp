@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "devsim_process.h"
 #include "core/record_folders.h"
 #include "device/live/video_management.h"
@@ -188,7 +190,12 @@ TEST_F(ScheduleDevsim, ARecordFolderMovedOrRemovedWhileRecordingIsToldWithWhereI
   // Removed, with what was recorded since.
   {
     ModalAnswerer answer;
-    ASSERT_TRUE(QDir(record).removeRecursively());
+    // As rm -rf, once more when a write of the engine's landed in it meanwhile.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(record).constData(), &st), 0);
+    const ino_t ino = st.st_ino;
+    for (int i = 0; i < 50 && ::stat(QFile::encodeName(record).constData(), &st) == 0 && st.st_ino == ino; ++i)
+      QDir(record).removeRecursively();
     ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
         << answer.texts.join('|').toStdString();
     EXPECT_EQ(answer.texts,

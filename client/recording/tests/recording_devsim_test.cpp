@@ -502,7 +502,7 @@ TEST_F(EngineDevsimTest, ARecordFolderRemovedIsToldLostAndRecordingGoesOn) {
   const QString day = dayFolder(cam, QDate(2026, 3, 2)), day2 = dayFolder(ch2, QDate(2026, 3, 2));
   ASSERT_TRUE(waitUntil(
       [&] { return QFileInfo(openFile(cam)).size() > 5000 && QFileInfo(openFile(ch2)).size() > 5000; }, 20000));
-  ASSERT_TRUE(QDir(root + "/record").removeRecursively());
+  ASSERT_TRUE(rt::removeWhileWritten(root + "/record"));
   clock.advanceSecs(60);
   ASSERT_TRUE(waitUntil([&] { return left.count() >= 1 && mp4s(day).size() == 1 && mp4s(day2).size() == 1; }, 20000))
       << "told " << left.count();
@@ -554,7 +554,7 @@ TEST_F(EngineDevsimTest, AChannelsFolderMovedOrRemovedIsToldAndItsRecordingGoesO
   EXPECT_GT(awaySize, 5000);
 
   const QString second = openFile(cam);
-  ASSERT_TRUE(QDir(day).removeRecursively());
+  ASSERT_TRUE(rt::removeWhileWritten(day));
   clock.advanceSecs(60);
   ASSERT_TRUE(waitUntil(
       [&] { return left.count() == 2 && mp4s(day).size() == 1 && QFileInfo(openFile(cam)).size() > 5000; }, 20000))

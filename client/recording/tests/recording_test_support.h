@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,22 @@ class RootReports {
   RecordEngine &engine_;
   QMetaObject::Connection connection_;
 };
+
+// Removes a folder the engine writes into, as rm -rf does it, once more when a
+// write of the engine's landed in it meanwhile (the removal of the folder
+// itself then fails); never one the engine made again at its place.
+inline bool removeWhileWritten(const QString &folder) {
+  struct stat st {};
+  const QByteArray path = QFile::encodeName(folder);
+  if (::stat(path.constData(), &st) != 0) return false;
+  const dev_t dev = st.st_dev;
+  const ino_t ino = st.st_ino;
+  for (int i = 0; i < 50; ++i) {
+    QDir(folder).removeRecursively();
+    if (::stat(path.constData(), &st) != 0 || st.st_dev != dev || st.st_ino != ino) return true;
+  }
+  return false;
+}
 
 // The engine's word of folders that left their place while recorded into
 // (recordFolderLeft), heard from the record threads and kept in order; the
