@@ -44,7 +44,7 @@ long long msOfDay(const char *t) {
     return (n(8, 2) * 3600LL + n(10, 2) * 60LL + n(12, 2)) * 1000LL;
 }
 
-class DownloadSink : public MediaSink {
+class DownloadSink : public MediaSink, public std::enable_shared_from_this<DownloadSink> {
 public:
     DownloadSink(std::shared_ptr<SessionListener> listener, std::string path, long long startMs, long long endMs)
         : listener_(std::move(listener)), path_(std::move(path)), startMs_(startMs), endMs_(endMs) {}
@@ -66,6 +66,11 @@ public:
             logf(0, "download to %s: %s", path_.c_str(), error.c_str());
             return OL_ERR_IO;
         }
+        // Its folder going while the device sends nothing ends it at once.
+        const std::weak_ptr<DownloadSink> self = shared_from_this();
+        recorder_->setStopHandler([self] {
+            if (auto s = self.lock()) s->onRecorderStopped();
+        });
         return OL_OK;
     }
 
@@ -94,12 +99,24 @@ public:
             }
         }
         if (failed) {
-            // The answer says when the cause is a full disk (or the file's size limit).
-            finish(OL_ERR_IO, std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
-                                  (diskFull ? "1" : "0") + "\" FolderGone=\"" + (folderGone ? "1" : "0") + "\"/>");
+            finish(OL_ERR_IO, failureAnswer(diskFull, folderGone));
             return;
         }
         reportProgress();
+    }
+
+    // The recorder stopped by itself between two frames (its folder was
+    // moved or removed while the device sent nothing): the download fails
+    // now, as it would at the next frame.
+    void onRecorderStopped() {
+        bool diskFull = false, folderGone = false;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
+            diskFull = isDiskFull(recorder_->failure());
+            folderGone = folderGone_ = recorder_->folderGone();
+        }
+        finish(OL_ERR_IO, failureAnswer(diskFull, folderGone));
     }
 
     void onOpened(int status, const std::string &answer) override {
@@ -127,6 +144,13 @@ public:
     }
 
 private:
+    // The answer says when the cause is a full disk (or the file's size
+    // limit), or its folder moved or removed meanwhile.
+    static std::string failureAnswer(bool diskFull, bool folderGone) {
+        return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
+               (diskFull ? "1" : "0") + "\" FolderGone=\"" + (folderGone ? "1" : "0") + "\"/>";
+    }
+
     void reportProgress() {
         long long pos;
         {

@@ -160,6 +160,9 @@ public:
     // stop; keptPath names its file where it is now.
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
+        // A recording that stopped by itself while no frame came (its folder
+        // went during a silence) is told now, not at the next frame.
+        if (kind_ != kDownload && recorder_ && recorder_->stoppedItself()) harvestRecorder();
         return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !recordKeptPath_.empty(),
                              recordKeptPath_, stop, recordFolderGone_);
     }
@@ -174,6 +177,10 @@ public:
             logf(0, "cloud download of %s: %s", target_.key.c_str(), error.c_str());
             return OL_ERR_IO;
         }
+        const std::weak_ptr<CloudStream> self = shared_from_this();
+        recorder_->setStopHandler([self] {
+            if (auto s = self.lock()) s->onDownloadRecorderStopped();
+        });
         path_ = path;
         startMs_ = startMs;
         endMs_ = endMs;
@@ -212,13 +219,7 @@ public:
                 std::lock_guard<std::mutex> l(m_);
                 if (recorder_ && !recorder_->onFrame(f)) {
                     failed = true;
-                    // The answer says why the file could not be written: a
-                    // full disk (or the file's size limit), or its folder
-                    // moved or removed meanwhile.
-                    const int err = recorder_->failureErrno();
-                    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-                    why = std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
-                          (full ? "1" : "0") + "\" FolderGone=\"" + (recorder_->folderGone() ? "1" : "0") + "\"/>";
+                    why = writeFailureAnswer();
                 }
                 if (f.dataType == 0) {
                     ++frames_;
@@ -236,16 +237,7 @@ public:
         }
         {
             std::lock_guard<std::mutex> l(m_);
-            if (recorder_ && !recorder_->onFrame(f)) {
-                // The recording stopped by itself: why, and where its file
-                // is, are kept for its owner.
-                recorder_->close();
-                recordFailure_ = recorder_->failure();
-                recordErrno_ = recorder_->failureErrno();
-                recordFolderGone_ = recorder_->folderGone();
-                noteRecordKept(*recorder_);
-                recorder_.reset();
-            }
+            if (recorder_ && !recorder_->onFrame(f)) harvestRecorder();
         }
         const OL_WATCH_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, f.channel};
         const int type = f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO;
@@ -320,6 +312,40 @@ private:
             logf(1, "cloud watch of %s stream %d: %d", target_.key.c_str(), kind_, rc);
             reportWatchFailure(rc);
         }
+    }
+
+    // m_ held; the recording stopped by itself: why, and where its file is,
+    // are kept for its owner.
+    void harvestRecorder() {
+        recorder_->close();
+        recordFailure_ = recorder_->failure();
+        recordErrno_ = recorder_->failureErrno();
+        recordFolderGone_ = recorder_->folderGone();
+        noteRecordKept(*recorder_);
+        recorder_.reset();
+    }
+
+    // m_ held. The download's answer when its file could not be written
+    // whole: a full disk (or the file's size limit), or its folder moved or
+    // removed meanwhile.
+    std::string writeFailureAnswer() const {
+        const int err = recorder_->failureErrno();
+        const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
+        return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
+               (full ? "1" : "0") + "\" FolderGone=\"" + (recorder_->folderGone() ? "1" : "0") + "\"/>";
+    }
+
+    // The download's recorder stopped by itself while the device sent
+    // nothing (its folder went): the download fails now, as at a frame.
+    void onDownloadRecorderStopped() {
+        std::string why;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
+            why = writeFailureAnswer();
+        }
+        // A file that could not be written whole is a failed download.
+        finishDownload(true, OL_ERR_IO, why);
     }
 
     // m_ held.

@@ -1,6 +1,7 @@
 // Writing a received stream to a file (OL_Loc_StartRecord).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,17 @@ public:
     // moved or removed while it wrote (the folder at the file's path is no
     // longer the one it was opened in).
     virtual bool folderGone() const = 0;
+    // True once the recorder stopped by itself (a write error, its folder
+    // moved or removed), whether a frame or its own clock found it; failure()
+    // says why, and its file is finished. The folder of an open file is
+    // looked at once a second on the recorder's own clock, frames or none:
+    // a silent stream's recording stops as soon as its folder went, and its
+    // owner finds that here when it is asked for the recording's state.
+    virtual bool stoppedItself() const = 0;
+    // handler is called once, on that clock (no lock of the recorder held),
+    // when the recorder stopped by itself between two frames: for an owner
+    // that nobody asks (a download), so that it ends at once.
+    virtual void setStopHandler(std::function<void()> handler) = 0;
 };
 
 // An MP4 recorder writing to pathUtf8 from the next key frame on. header is

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "cloud_fixture.h"
 #include "devsim_process.h"
@@ -610,6 +611,50 @@ TEST_F(CloudDevicesTest, ARecordingsStateNamesItsFileAndWhyItStopped) {
     }
     OL_StopWatch("1001");
     EXPECT_EQ(OL_GetRecordStop("1001", &stop), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// A key's manual recording whose folder is moved away while its stream is
+// silent (devsim holds it): the state says so within moments, on the layer's
+// own clock, with where the file is now, though no frame comes; it used to be
+// found only at the next frame.
+TEST_F(CloudDevicesTest, ARecordingsFolderMovedWhileTheStreamIsSilentIsToldWithoutAFrame) {
+    std::string dirPath = testenv::tempPath("olcloudsilentXXXXXX");
+    ASSERT_TRUE(mkdtemp(&dirPath[0]));
+    const std::string dir = dirPath.c_str();
+    const std::string folder = dir + "/m", file = folder + "/rec.mp4";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(OL_AddWatch("1001", 0, 0, 1), 0);
+    ASSERT_TRUE(waitUntil([] { return AuxLog::instance().videoCount("1001", 0) >= 1; }));
+    ASSERT_EQ(OL_StartRecord("1001", file.c_str(), 10), 0);
+    struct stat st {};
+    ASSERT_TRUE(waitUntil([&] { return ::stat(file.c_str(), &st) == 0 && st.st_size > 2000; }, 15000));
+    ASSERT_NE(sim.control("pause-stream CAM9 0 0").find("true"), std::string::npos);
+    // Silent: no frame for a while.
+    int frames = AuxLog::instance().videoCount("1001", 0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const int now = AuxLog::instance().videoCount("1001", 0);
+            const bool still = now == frames;
+            frames = now;
+            return still;
+        },
+        10000));
+    ASSERT_EQ(rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+    OL_RECORD_STOP stop{};
+    int state = 1;
+    const auto movedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return (state = OL_GetRecordStop("1001", &stop)) != 1; }, 6000))
+        << "a silent recording into a folder that went is still recording";
+    EXPECT_LT(std::chrono::steady_clock::now() - movedAt, std::chrono::milliseconds(3000));
+    EXPECT_EQ(AuxLog::instance().videoCount("1001", 0), frames) << "told with no frame come";
+    EXPECT_EQ(state, OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 1);
+    EXPECT_EQ(std::string(stop.keptPath), folder + ".moved/rec.mp4");
+    ASSERT_NE(sim.control("resume-stream CAM9 0 0").find("true"), std::string::npos);
+    OL_StopWatch("1001");
     std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 // as a complete file) and a stall (no result until the caller stops it).
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -128,6 +129,35 @@ TEST_F(CloudDownloadTest, AFileThatCannotBeWrittenOnFailsTheDownloadAndSaysWhy) 
         EXPECT_EQ(std::filesystem::exists(sub), c.fault == DiskFull) << "the folder was made again at its old place";
         OL_StopDownload("1001");
     }
+    ASSERT_EQ(sim.control("download-rate CAM7 16"), "{\"ok\":true}");
+}
+
+// A cloud download whose folder is moved away while the device sends nothing
+// (it stalls, its link kept): it fails within moments on the layer's own
+// clock, with FolderGone and where the file is now; it waited for a frame.
+TEST_F(CloudDownloadTest, AFolderMovedWhileTheDownloadStallsFailsItAtOnce) {
+    const std::string day = todayText();
+    ASSERT_EQ(sim.control("download-rate CAM7 1"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("download-stall CAM7 2000"), "{\"ok\":true}");
+    const std::filesystem::path sub = folder / "stalled", moved = sub.string() + ".moved";
+    std::filesystem::create_directories(sub);
+    const std::string out = (sub / "file.mp4").string();
+    ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000200").c_str(), out.c_str()), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return sim.control("download-state CAM7").find("\"stalled\":1") != std::string::npos; }, 15000));
+    std::filesystem::rename(sub, moved);
+    const auto movedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return result() != 1; }, 6000)) << "a stalled download into a folder that went goes on";
+    EXPECT_LT(std::chrono::steady_clock::now() - movedAt, std::chrono::milliseconds(3000));
+    EXPECT_EQ(result(), OL_ERR_IO);
+    const auto r = AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001");
+    ASSERT_FALSE(r.empty());
+    const std::string text = r[0].data.size() > 36 ? std::string(r[0].data.data() + 36) : std::string();
+    EXPECT_NE(text.find("FolderGone=\"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("KeptPath=\"" + (moved / "file.mp4").string() + "\""), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(sub)) << "the folder was made again at its old place";
+    OL_StopDownload("1001");
+    ASSERT_EQ(sim.control("download-stall CAM7 0"), "{\"ok\":true}");
     ASSERT_EQ(sim.control("download-rate CAM7 16"), "{\"ok\":true}");
 }
 

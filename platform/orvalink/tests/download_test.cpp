@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "devsim_process.h"
@@ -376,6 +377,41 @@ TEST_F(DownloadTest, WritingIntoAFolderMovedOrRemovedMeanwhileEndsAndSaysWhereTh
             if (!removed) EXPECT_GT(videoFrames(now), 0) << "the moved file does not play";
         }
     }
+    ASSERT_EQ(sim.control("download-rate NVR1 16"), ok());
+}
+
+// A download whose folder is moved away while the device sends nothing (the
+// download stalls, its connection kept): it fails within moments, on the
+// layer's own clock, with FolderGone and where the file is now; it did not
+// end until a frame came, which a stalled download never sends.
+TEST_F(DownloadTest, AFolderMovedWhileTheDownloadStallsEndsItAtOnce) {
+    const std::string day = today();
+    ASSERT_EQ(sim.control("download-rate NVR1 1"), ok());
+    ASSERT_EQ(sim.control("download-stall NVR1 2000"), ok());
+    const std::string folder = dir + "/stalled", moved = folder + ".moved";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/file.mp4";
+    ASSERT_EQ(OL_Loc_StartDownload(h, 1, (day + "080000").c_str(), (day + "082000").c_str(), path.c_str(), -1), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return sim.control("download-state NVR1").find("\"stalled\":1") != std::string::npos; }, 20000))
+        << sim.control("download-state NVR1");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_GT(st.st_size, 0);
+    ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+    const auto movedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty(); }, 6000))
+        << "a stalled download into a folder that went is not ended";
+    EXPECT_LT(std::chrono::steady_clock::now() - movedAt, std::chrono::milliseconds(3000));
+    const auto m = Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD);
+    EXPECT_EQ(OL_STATUS_OF(m[0].packed), OL_ERR_IO);
+    EXPECT_EQ(attr(m[0].text, "FolderGone"), "1") << m[0].text;
+    EXPECT_EQ(attr(m[0].text, "KeptPath"), moved + "/file.mp4") << m[0].text;
+    EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
+    EXPECT_FALSE(exists(folder)) << "the folder was made again at its old place";
+    EXPECT_GT(videoFrames(moved + "/file.mp4"), 0) << "the moved file does not play";
+    OL_Loc_StopDownload(h, 1, -1);
+    ASSERT_EQ(sim.control("download-stall NVR1 0"), ok());
     ASSERT_EQ(sim.control("download-rate NVR1 16"), ok());
 }
 

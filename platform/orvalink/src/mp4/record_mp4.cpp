@@ -3,9 +3,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "core.h"
 #include "quillmp4/mp4_reader.h"
@@ -16,6 +20,51 @@
 using namespace orvalink;
 
 namespace {
+
+class Mp4Recorder;
+
+// The recorders' own clock: once a second it has every open recorder look
+// at the folder of its file, whether frames come or not. One thread for all;
+// it ends when no recorder is left, and with OL_Cleanup.
+class FolderClock {
+public:
+    static FolderClock &instance() {
+        static FolderClock *clock = new FolderClock;  // never destroyed: its thread ends before the program does
+        return *clock;
+    }
+    void watch(const std::shared_ptr<Mp4Recorder> &r) {
+        std::lock_guard<std::mutex> l(m_);
+        recorders_.push_back(r);
+        if (thread_.joinable() && !running_) thread_.join();  // it ended by itself, m_ released
+        if (!thread_.joinable()) {
+            running_ = true;
+            stop_ = false;
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+    void shutdown() {
+        std::thread t;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+            t = std::move(thread_);
+        }
+        cv_.notify_all();
+        if (t.joinable()) t.join();
+        std::lock_guard<std::mutex> l(m_);
+        stop_ = false;
+    }
+
+private:
+    void run();
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<std::weak_ptr<Mp4Recorder>> recorders_;
+    std::thread thread_;
+    bool running_ = false;
+    bool stop_ = false;
+};
 
 class Mp4Recorder : public StreamRecorder {
 public:
@@ -53,14 +102,45 @@ public:
         return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     }
 
-    // m_ held. Looked at once a second while the file is written.
+    // m_ held. Looked at once a second while the file is written (on a
+    // frame, or on the recorders' clock when none comes).
     bool folderMoved() {
         if (!folderKnown_) return false;
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastFolderCheck_ < std::chrono::seconds(1)) return false;
+        if (now - lastFolderCheck_ < std::chrono::milliseconds(900)) return false;
         lastFolderCheck_ = now;
         struct stat st {};
         return ::stat(folderOf(path_).c_str(), &st) != 0 || st.st_dev != folderDev_ || st.st_ino != folderIno_;
+    }
+
+    // m_ held. The file goes on being written where the folder went (or
+    // into nothing, when it was removed), not where its owner looks for it:
+    // the recording stops and its file is finished where it is now; its
+    // owner is told and finds it there (keptPath) or learns it is lost.
+    void stopForFolder() {
+        failure_ = "the folder of " + path_ + " was moved or removed while it was written";
+        failureErrno_ = 0;
+        folderGone_ = true;
+        logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
+        done_ = true;
+        closedOk_ = writer_.close();
+    }
+
+    // The recorders' clock: a folder that went while no frame comes stops
+    // the recording now, and the owner's handler hears of it.
+    void tick() {
+        std::function<void()> handler;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (done_ || !writer_.isOpen() || !folderMoved()) return;
+            stopForFolder();
+            handler = std::move(stopHandler_);
+        }
+        if (handler) handler();
+    }
+    bool idle() {
+        std::lock_guard<std::mutex> l(m_);
+        return done_ && !writer_.isOpen();
     }
 
     void onMediaHeader(const OL_MEDIA_HEADER &header) override {
@@ -83,15 +163,7 @@ public:
         if (done_) return false;
         if (!writer_.isOpen()) return true;  // waiting for the header
         if (folderMoved()) {
-            // The file goes on being written where the folder went (or into
-            // nothing, when it was removed), not where its owner looks for
-            // it: the recording stops, and its owner is told and finds the
-            // file where it is now (keptPath) or learns it is lost.
-            failure_ = "the folder of " + path_ + " was moved or removed while it was written";
-            failureErrno_ = 0;
-            folderGone_ = true;
-            logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
-            done_ = true;
+            stopForFolder();
             return false;
         }
         const int64_t t = static_cast<int64_t>(f.timeStamp);
@@ -127,7 +199,8 @@ public:
     int close() override {
         std::lock_guard<std::mutex> l(m_);
         done_ = true;
-        if (!writer_.isOpen()) return OL_OK;
+        stopHandler_ = nullptr;
+        if (!writer_.isOpen()) return closedOk_ ? OL_OK : OL_ERR_IO;
         return writer_.close() ? OL_OK : OL_ERR_IO;
     }
 
@@ -154,6 +227,14 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return folderGone_;
     }
+    bool stoppedItself() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return done_ && !failure_.empty();
+    }
+    void setStopHandler(std::function<void()> handler) override {
+        std::lock_guard<std::mutex> l(m_);
+        if (!done_) stopHandler_ = std::move(handler);
+    }
 
 private:
     mutable std::mutex m_;
@@ -169,7 +250,33 @@ private:
     ino_t folderIno_ = 0;
     std::chrono::steady_clock::time_point lastFolderCheck_{};
     bool folderGone_ = false;
+    bool closedOk_ = true;  // the file finished on the clock was finished without error
+    std::function<void()> stopHandler_;
 };
+
+void FolderClock::run() {
+    std::unique_lock<std::mutex> l(m_);
+    while (!stop_) {
+        cv_.wait_for(l, std::chrono::seconds(1), [this] { return stop_; });
+        if (stop_) break;
+        std::vector<std::shared_ptr<Mp4Recorder>> alive;
+        for (auto it = recorders_.begin(); it != recorders_.end();) {
+            std::shared_ptr<Mp4Recorder> r = it->lock();
+            if (r && !r->idle()) {
+                alive.push_back(std::move(r));
+                ++it;
+            } else {
+                it = recorders_.erase(it);
+            }
+        }
+        if (alive.empty() && recorders_.empty()) break;  // nothing to watch: started again by the next recorder
+        l.unlock();
+        for (const auto &r : alive) r->tick();
+        alive.clear();  // a recorder whose owner let go meanwhile goes here, outside the lock
+        l.lock();
+    }
+    running_ = false;
+}
 
 struct RecordFile {
     std::mutex m;
@@ -193,6 +300,7 @@ std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, c
                                                   int maxSeconds, std::string &error) {
     auto r = std::make_shared<Mp4Recorder>(pathUtf8, maxSeconds);
     if (header && !r->openWith(*header, error)) return nullptr;
+    FolderClock::instance().watch(r);
     return r;
 }
 
@@ -233,6 +341,7 @@ std::string withKeptPath(const std::string &answer, const std::string &where) {
 
 void recordFilesShutdown() {
     for (int h : handles().handlesOf(HandleKind::File)) handles().release(h, HandleKind::File);
+    FolderClock::instance().shutdown();
 }
 
 }  // namespace orvalink
