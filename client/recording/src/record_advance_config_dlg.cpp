@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,7 +134,12 @@ recordAdvanceConfigDlg::recordAdvanceConfigDlg(RecordScheme *scheme, QWidget *pa
     grid->addWidget(box, 5 + m_keptBoxes.size(), 0, 1, 10);
     m_keptBoxes.append(box);
   }
-  if (!m_keptBoxes.isEmpty()) resize(width(), height() + 24 * (m_keptBoxes.size() + 1));
+  // Tall enough for every row at its width (the folders' notes wrap).
+  if (QLayout *l = layout()) {
+    l->activate();
+    const int need = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+    if (need > height()) resize(width(), need);
+  }
 
   const int minutesIndex = static_cast<int>(
       std::find(recscheme::fileMinuteChoices().begin(), recscheme::fileMinuteChoices().end(), s.iTimeFile) -

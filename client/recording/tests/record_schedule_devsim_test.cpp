@@ -234,6 +234,8 @@ TEST_F(ScheduleDevsim, AStoredPathNoDriveStandsForIsShownAndUntickedItIsNotRecor
     ModalAnswerer answer([&](QWidget *w) {
       auto *d = qobject_cast<recordAdvanceConfigDlg *>(w);
       if (!d) return ModalAnswerer::defaultAnswer(w);
+      QTest::qWait(50);
+      EXPECT_TRUE(d->grab().save(shotDir() + "/recording_schedule_kept_path.png"));
       // Every box of the save paths as the user sees it; C alone is left ticked.
       for (QCheckBox *b : d->findChildren<QCheckBox *>()) {
         if (b == d->audioBox() || !b->isVisible()) continue;
