@@ -1,9 +1,11 @@
 // Times what the device registry does at login: read the owner's 1,024 device
 // rows, then each device's channel names (16 per device). The same reads done
 // straight on SQLite, without this layer's checks and decryption, are printed
-// as the reference. Target: under 50 ms for the whole load. Then the page
-// check every open runs (PRAGMA quick_check) on that database and on one
-// sixteen times as large, with the open's whole time beside it.
+// as the reference. Target: under 50 ms for the whole load. Then the check
+// every open runs (the pages and every index against its table: PRAGMA
+// integrity_check) on that database and on one sixteen times as large, with
+// the page check alone (PRAGMA quick_check) as its reference, alone and as
+// the whole open.
 //
 // The anchor: the same reads straight on SQLite (statements prepared once,
 // rows copied out, no checks, no decryption) on the same file in the same
@@ -12,6 +14,7 @@
 //
 // Usage: bench_ostradb_load [folder]   (default: /dev/shm when present, else $TMPDIR or /tmp)
 #include "ostradb/cms_db.h"
+#include "test_hooks.h"
 
 #include <dirent.h>
 #include <sqlite3.h>
@@ -155,10 +158,10 @@ double fileMb(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / (1024.0 * 1024.0) : 0.0;
 }
 
-// The page check cms_db_init runs on every open, alone on a raw connection.
-bool quickCheck(sqlite3* db) {
+// One check on a raw connection: true when it found the file sound.
+bool runCheck(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
   const bool ok = sqlite3_step(st) == SQLITE_ROW &&
                   std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
   sqlite3_finalize(st);
@@ -176,33 +179,51 @@ bool doubleRows(sqlite3* db, int round) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The open's page check on the loaded database and on one sixteen times as
-// large: its time, the file's size, and the whole open's time beside it.
-bool benchPageCheck(const std::string& path) {
+// The check every open runs (the pages, and every index against its table:
+// PRAGMA integrity_check) on the loaded database and on one sixteen times as
+// large. The anchor, from the same run: the page check alone (PRAGMA
+// quick_check, what the open ran before indexes were checked), alone on a
+// raw connection and as the whole open (cms_db_init with the test hook that
+// makes it check the pages only). Each pair takes turns, the one that goes
+// first alternating; the ratios are of the medians.
+bool benchOpenCheck(const std::string& path) {
   for (int size = 1; size <= 16; size *= 16) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
     bool ok = true;
     for (int round = 0; size == 16 && round < 4 && ok; ++round) ok = doubleRows(db, round);
-    std::vector<double> check;
+    std::vector<double> pages, whole;
     for (int run = 0; run < kRuns && ok; ++run) {
-      const auto t0 = Clock::now();
-      ok = quickCheck(db);
-      check.push_back(msSince(t0));
+      for (int turn = 0; turn < 2 && ok; ++turn) {
+        const bool full = (turn + run) % 2 == 1;
+        const auto t0 = Clock::now();
+        ok = runCheck(db, full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+        (full ? whole : pages).push_back(msSince(t0));
+      }
     }
     sqlite3_close_v2(db);
-    std::vector<double> open;
-    for (int run = 0; run < 5 && ok; ++run) {
-      const auto t0 = Clock::now();
-      ok = cms_db_init(path.c_str(), CMS_DB_MODE_CREATE) == CMS_DB_OK;
-      open.push_back(msSince(t0));
-      cms_db_uninit();
+    std::vector<double> openPages, openWhole;
+    for (int run = 0; run < 7 && ok; ++run) {
+      for (int turn = 0; turn < 2 && ok; ++turn) {
+        const bool full = (turn + run) % 2 == 1;
+        ostradb::testing::checkPagesOnlyAtOpen(!full);
+        const auto t0 = Clock::now();
+        ok = cms_db_init(path.c_str(), CMS_DB_MODE_CREATE) == CMS_DB_OK;
+        (full ? openWhole : openPages).push_back(msSince(t0));
+        cms_db_uninit();
+      }
     }
+    ostradb::testing::checkPagesOnlyAtOpen(false);
     if (!ok) return false;
-    const Stats c = stats(check), o = stats(open);
-    std::printf("page check at open, %2dx rows (%6.1f MB): median %7.2f ms (%.2f ms per MB); whole open median "
-                "%7.2f ms\n",
-                size, fileMb(path), c.median, c.median / fileMb(path), o.median);
+    const Stats p = stats(pages), w = stats(whole), op = stats(openPages), ow = stats(openWhole);
+    const double mb = fileMb(path);
+    std::printf("%2dx rows, %6.1f MB:\n", size, mb);
+    std::printf("  check alone:  pages and indexes (integrity_check) median %8.2f ms (%.2f ms per MB); "
+                "anchor, pages only (quick_check) %8.2f ms; ratio %.2f\n",
+                w.median, w.median / mb, p.median, w.median / p.median);
+    std::printf("  whole open:   with the index check median %8.2f ms; anchor, pages only %8.2f ms; "
+                "ratio %.2f; the index check adds %.2f ms\n",
+                ow.median, op.median, ow.median / op.median, ow.median - op.median);
   }
   return true;
 }
@@ -269,8 +290,8 @@ int main(int argc, char** argv) {
   }
   if (db) sqlite3_close_v2(db);
   cms_db_uninit();
-  if (ok && !benchPageCheck(path)) {
-    std::fprintf(stderr, "the page check failed\n");
+  if (ok && !benchOpenCheck(path)) {
+    std::fprintf(stderr, "the check at open failed\n");
     ok = false;
   }
   removeTree(dir);

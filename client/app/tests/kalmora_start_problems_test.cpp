@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/client_config.h"
@@ -65,8 +67,9 @@ DbSystemConfig usersRecord(int language, const std::string& folders) {
 // Raw SQL on a database file, as another program (or a damaged disk) would.
 class RawDb {
  public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  explicit RawDb(const std::string& path, bool readOnly = false) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
       sqlite3_close(m_db);
       m_db = nullptr;
     }
@@ -97,6 +100,50 @@ class RawDb {
       out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
     sqlite3_finalize(st);
     return out;
+  }
+  // Every b-tree the database lists, with its kind, its table and the rows
+  // that table holds.
+  struct Btree {
+    std::string name, type, table;
+    int root = 0;
+    long long rows = 0;
+  };
+  std::vector<Btree> btrees() {
+    std::vector<Btree> out;
+    sqlite3_stmt* st = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, "SELECT name, type, tbl_name, rootpage FROM sqlite_master WHERE rootpage > 0",
+                                    -1, &st, nullptr) != SQLITE_OK)
+      return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      Btree b;
+      b.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      b.type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      b.table = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+      b.root = sqlite3_column_int(st, 3);
+      out.push_back(b);
+    }
+    sqlite3_finalize(st);
+    for (Btree& b : out) b.rows = number("SELECT count(*) FROM \"" + b.table + "\"");
+    return out;
+  }
+  // The first column of the first row of sql as a number (-1 when none).
+  long long number(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (m_db && sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  }
+  // The first line of SQLite's own page check ("ok" when it finds nothing).
+  std::string quickCheck() {
+    sqlite3_stmt* st = nullptr;
+    std::string finding;
+    if (m_db && sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      finding = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return finding;
   }
   int pageSize() {
     sqlite3_stmt* st = nullptr;
@@ -902,6 +949,94 @@ TEST_F(KalmoraStartProblemsTest, DamageInAnyTableIsFoundAtOpenAndTheFileLeftAlon
     EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_FORMAT, path).toUtf8())) << err.toStdString();
     EXPECT_EQ(shotsTaken(QStringLiteral("damaged-%1").arg(QString::fromStdString(root.first))), 1);
     EXPECT_TRUE(readFileBytes(path) == bytes) << "the damaged file was written";
+  }
+}
+
+// Damage the page check alone does not see: the root page of an index, or of
+// a table that has one, replaced by a valid empty leaf page (the pages are
+// sound, PRAGMA quick_check says "ok" where the b-tree had one page and no
+// overflow page), so that the index disagrees with its table. Found when
+// the database is opened, told with the damaged database's choices, and
+// nothing is written into the file (no index is rebuilt). Every index the database lists, and
+// every table that has an index, in turn, on two data roots: the user's with
+// a row in every table, and a new one the client made itself (there, the
+// b-trees of tables with rows). sqlite_sequence, which no index is kept of,
+// is left out: nothing holds what it could disagree with (and AUTOINCREMENT
+// takes the largest id there is when it lost its row).
+TEST_F(KalmoraStartProblemsTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpenAndTheFileLeftAlone) {
+  const QString path = QString::fromStdString(db());
+  const QStringList rootFiles = {"Kalmora.db", "Kalmora.key", "kalmora.ini"};
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "a new data root the client made" : "the user's data root with a row in every table");
+    again();
+    if (made) {
+      QSettings s(home.qpath() + "/kalmora.ini", QSettings::IniFormat);
+      s.setValue("UI_CONFIG/Install", true);
+      s.setValue("UI_CONFIG/LanguageType", 1);
+      s.sync();
+      QProcess* p = start(env("ok"));
+      ASSERT_TRUE(waitRunning(p)) << err.toStdString();
+      stop(p);
+    } else {
+      storeUsersRecord(1, true, true);
+    }
+    ASSERT_FALSE(QFile::exists(path + "-wal")) << "the WAL was left beside the file";
+    QMap<QString, QByteArray> sound;
+    for (const QString& f : rootFiles) sound[f] = readFileBytes(home.qpath() + "/" + f);
+    std::vector<RawDb::Btree> btrees;
+    int pageSize = 0;
+    {
+      RawDb raw(db(), true);
+      btrees = raw.btrees();
+      pageSize = raw.pageSize();
+    }
+    ASSERT_GT(pageSize, 0);
+    std::set<std::string> indexed, damaged;
+    for (const RawDb::Btree& b : btrees)
+      if (b.type == "index") indexed.insert(b.table);
+    ASSERT_GE(indexed.size(), made ? 8u : 9u) << "the database lists fewer indexed tables than it holds";
+    for (const RawDb::Btree& b : btrees) {
+      const bool index = b.type == "index";
+      if (!index && !indexed.count(b.table)) continue;
+      if (b.rows == 0) {
+        ASSERT_TRUE(made) << b.table << " holds no row: nothing to disagree with";
+        continue;
+      }
+      SCOPED_TRACE(b.name + " (page " + std::to_string(b.root) + ")");
+      again();
+      for (const QString& f : rootFiles) ASSERT_TRUE(writeFileBytes(home.qpath() + "/" + f, sound[f]));
+      QByteArray bytes = sound["Kalmora.db"];
+      const int at = (b.root - 1) * pageSize;
+      ASSERT_LE(at + pageSize, bytes.size());
+      const bool leaf = bytes[at] == (index ? '\x0a' : '\x0d');
+      QByteArray empty(pageSize, '\0');
+      empty[0] = index ? '\x0a' : '\x0d';  // a leaf page with no cells, its content area from the page's end
+      empty[5] = static_cast<char>((pageSize >> 8) & 0xff);
+      empty[6] = static_cast<char>(pageSize & 0xff);
+      bytes.replace(at, pageSize, empty);
+      ASSERT_TRUE(writeFileBytes(path, bytes));
+      // An index's leaf holds no overflow pages here: emptied, its pages are all sound. (A table's row may
+      // spill to an overflow page, which the emptied leaf leaves unused: the page check sees that.)
+      if (index && leaf) {
+        EXPECT_EQ(RawDb(db(), true).quickCheck(), "ok") << "the page check alone sees this damage";
+      }
+
+      QProcess* p = start(env("quit"));
+      EXPECT_EQ(waitExit(p), kStartFailedExitCode) << err.toStdString();
+      EXPECT_FALSE(out.contains("running")) << out.toStdString();
+      EXPECT_TRUE(err.contains(databaseProblemText(CMS_DB_ERR_FORMAT, path).toUtf8())) << err.toStdString();
+      EXPECT_EQ(shotsTaken(QStringLiteral("index-%1").arg(QString::fromStdString(b.name))), 1);
+      EXPECT_TRUE(readFileBytes(path) == bytes) << "the damaged file was written";
+      EXPECT_FALSE(QFile::exists(path + "-wal")) << "a WAL was made beside the damaged file";
+      damaged.insert(b.name);
+    }
+    // The two the issue saw written into on a new data root, and the two
+    // whose loss hid the local devices and stored the cloud's twice.
+    for (const char* named : {"sqlite_autoindex_system_config_1", "sqlite_autoindex_json_data_1"})
+      EXPECT_TRUE(damaged.count(named)) << named << " was not damaged in turn";
+    if (!made)
+      for (const char* named : {"devices_by_owner", "devices_by_key"})
+        EXPECT_TRUE(damaged.count(named)) << named << " was not damaged in turn";
   }
 }
 

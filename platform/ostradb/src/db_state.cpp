@@ -24,6 +24,7 @@ constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x4F534442;  // "OSDB"
 
 testing::BeforeCommitHook g_beforeCommit = nullptr;
+bool g_pagesOnly = false;
 
 const char* const kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS meta(
@@ -129,14 +130,22 @@ int openError(int rc, int raw) {
   }
 }
 
-// Every page of the file is read and its structure checked before anything
-// is written into it: a damaged page of any table (not only of the one the
-// start reads first) is found at open, and the file is left as it is. The
-// check reads the whole file once (about 0.1 ms per 100 pages on a warm
-// cache); indexes are checked for their structure, not against their table.
-int checkPages(sqlite3* conn) {
+// Every page of the file is read and its structure checked, and every index
+// is checked against its table, before anything is written into it: a
+// damaged page of any table (not only of the one the start reads first) is
+// found at open, and so is an index that disagrees with its table (a page of
+// it replaced by a valid but empty one, which the page check alone takes
+// for sound: a lookup through it then misses rows that are there, and a
+// unique index lets the same row be stored twice). The file is left as it
+// is: an index is not rebuilt from its table, since a table that lost rows
+// disagrees with its indexes the same way, and a rebuild would make that
+// loss look sound. The check reads the whole file once and looks every row
+// up in each of its table's indexes: on a warm cache about 26 ms for 15 MB
+// and 0.5 s for 246 MB, 1.6 and 1.9 times the page check alone
+// (bench/ostradb).
+int checkFile(sqlite3* conn) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(conn, "PRAGMA quick_check(1)", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(conn, testing::openCheckSql(), -1, &st, nullptr);
   if (rc != SQLITE_OK) {
     rc = openError(sqliteError(rc), sqlite3_extended_errcode(conn));
     sqlite3_finalize(st);
@@ -151,7 +160,8 @@ int checkPages(sqlite3* conn) {
   sqlite3_finalize(st);
   if (step != SQLITE_ROW) return openError(sqliteError(step), sqlite3_extended_errcode(conn));
   if (finding == "ok") return CMS_DB_OK;
-  // SQLite's own words (page numbers and b-tree codes), never row contents.
+  // SQLite's own words (page numbers, row numbers, b-tree and index names),
+  // never row contents.
   warn(("the database file is damaged: " + finding.substr(0, 200)).c_str());
   return CMS_DB_ERR_FORMAT;
 }
@@ -238,6 +248,8 @@ void registerForkHandlers() {
 
 namespace testing {
 void setBeforeCommitHook(BeforeCommitHook hook) { g_beforeCommit = hook; }
+void checkPagesOnlyAtOpen(bool pagesOnly) { g_pagesOnly = pagesOnly; }
+const char* openCheckSql() { return g_pagesOnly ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)"; }
 }  // namespace testing
 
 DbState& state() {
@@ -425,8 +437,8 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
   fresh.dev = st.st_dev;
   fresh.ino = st.st_ino;
 
-  // The pages first: even the journal mode is not switched in a damaged file.
-  rc = checkPages(conn);
+  // The file first: even the journal mode is not switched in a damaged file.
+  rc = checkFile(conn);
   if (rc != CMS_DB_OK) {
     closeDatabase(fresh);
     return rc;
@@ -466,7 +478,7 @@ int openDatabase(DbState& s, const std::string& dbPath, bool create) {
     closeDatabase(fresh);
     return rc;
   }
-  // The page check read the whole file into the page cache: given back, so
+  // The file's check read the whole file into the page cache: given back, so
   // that a page is read from the disk when it is used (and a page damaged
   // while the program runs is met there).
   sqlite3_db_release_memory(conn);

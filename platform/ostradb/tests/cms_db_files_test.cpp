@@ -288,6 +288,87 @@ TEST_F(DbTest, AFileOfAnotherProgramIsLeftAlone) {
   EXPECT_EQ(cms_db_saveJsonData("k", std::string("v")), CMS_DB_OK);
 }
 
+// An index that disagrees with its table (its root page replaced by a valid
+// empty leaf: the pages are sound, PRAGMA quick_check says "ok") is found at
+// open as damage, for every index the file lists (new ones too), and the file
+// is left as it is: not rebuilt, no WAL, not one byte changed.
+TEST_F(DbTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpenAndTheFileLeftAlone) {
+  DbDevInfo d = device("10.0.0.1", "DV_1");
+  ASSERT_EQ(cms_db_saveDevices("alice", &d, 1, 0), CMS_DB_OK);
+  DevGroupInfo g = group("Yard");
+  ASSERT_EQ(cms_db_saveDeviceGroup("alice", &g, 1), CMS_DB_OK);
+  DbChannelName c = channelName("alice", "DV_1", 1, "Gate");
+  ASSERT_EQ(cms_db_saveNVRChannelName(&c), CMS_DB_OK);
+  DbUserInfo u = user("bob", "pw1");
+  ASSERT_EQ(cms_db_saveUser(&u, 1), CMS_DB_OK);
+  RecordScheme r = scheme("Nights");
+  ASSERT_EQ(cms_db_saveRecordScheme("alice", &r, 1), CMS_DB_OK);
+  DbSystemConfig config;
+  std::memset(&config, 0, sizeof config);
+  ASSERT_EQ(cms_db_saveSystemConfig("admin", &config), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveJsonData("SystemConfig", std::string("{}")), CMS_DB_OK);
+  ASSERT_EQ(cms_db_saveSiotToken("token"), CMS_DB_OK);
+  ASSERT_EQ(cms_db_uninit(), CMS_DB_OK);
+
+  std::vector<std::pair<std::string, int>> indexes;
+  int pageSize = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_master WHERE type='index'", -1, &st, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    pageSize = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GE(indexes.size(), 12u) << "the file lists fewer indexes than the schema makes";
+  const std::string sound = readFile(dbPath_);
+  std::string emptyLeaf(static_cast<size_t>(pageSize), '\0');
+  emptyLeaf[0] = '\x0a';  // a leaf page of an index, no cells, its content area from the page's end
+  emptyLeaf[5] = static_cast<char>((pageSize >> 8) & 0xff);
+  emptyLeaf[6] = static_cast<char>(pageSize & 0xff);
+  for (const auto& index : indexes) {
+    SCOPED_TRACE(index.first);
+    std::string damaged = sound;
+    damaged.replace(static_cast<size_t>(index.second - 1) * pageSize, emptyLeaf.size(), emptyLeaf);
+    {
+      std::ofstream out(dbPath_, std::ios::binary | std::ios::trunc);
+      out << damaged;
+    }
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+      sqlite3_stmt* st = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+      EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok")
+          << "the damage is one the page check alone does not see";
+      sqlite3_finalize(st);
+      sqlite3_close(db);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_ERR_FORMAT);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(contains(warned, "the database file is damaged: ")) << warned;
+    EXPECT_TRUE(contains(warned, index.first)) << "the index is not named: " << warned;
+    EXPECT_EQ(cms_db_isOpen(dbPath_.c_str()), CMS_DB_ERR_NOT_OPEN);
+    EXPECT_TRUE(readFile(dbPath_) == damaged) << "the damaged file was written";
+    EXPECT_FALSE(std::ifstream(dbPath_ + "-wal").good()) << "a WAL was made beside the damaged file";
+  }
+  {
+    std::ofstream out(dbPath_, std::ios::binary | std::ios::trunc);
+    out << sound;
+  }
+  ASSERT_EQ(cms_db_init(dbPath_.c_str(), CMS_DB_MODE_CREATE), CMS_DB_OK);
+  EXPECT_EQ(devices("alice").size(), 1u);
+}
+
 // A row that a damaged or planted file holds is checked as a saved row is: one
 // that fails is left out of the answer (and reported), the good rows come back,
 // and nothing of the bad row reaches the caller's array.
