@@ -124,15 +124,19 @@ int main(int argc, char* argv[]) {
 
   // The application folder and the configuration kept in it.
   const std::string& dataRoot = os::dataRoot();
+  ClientConfig* config = ClientConfig::getInstance();
   // Without its data root the program would run with no ini, database or
-  // log: it does not start.
-  if (dataRoot.empty())
+  // log: it does not start. The refusal speaks the language the refused
+  // folder's ini names, where it can be read (a read-only folder's): the ini
+  // is only read, nothing is made or written there.
+  if (dataRoot.empty()) {
+    if (config && !os::refusedDataRoot().empty()) config->setIniFolder(os::refusedDataRoot());
     refuseStart(argc, argv, [] { return dataRootProblemText(QString::fromStdString(os::dataRootProblem())); });
+  }
   // What a surveillance client records and keeps is its user's only: the data
   // root 0700, every file written 0600 and every folder made 0700 (also on a
   // storage root elsewhere).
   os::makeDataRootPrivate(dataRoot);
-  ClientConfig* config = ClientConfig::getInstance();
   if (!dataRoot.empty()) {
     setLogFolder(dataRoot);
     g_appDir = QString::fromStdString(dataRoot);
@@ -156,7 +160,7 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<InstanceGuard> guard = SingleApplication::claimInstance();
   if (!guard->isHeld() && guard->lastError() != EWOULDBLOCK)
     refuseStart(argc, argv, [&] {
-      return lockFolderProblemText(guard->folder(), QString::fromLocal8Bit(std::strerror(guard->lastError())));
+      return lockFileProblemText(guard->lockPath(), QString::fromLocal8Bit(std::strerror(guard->lastError())));
     });
   const bool owned = guard->isHeld();
   if (owned && !dataRoot.empty()) initClientConfig(dataRoot);

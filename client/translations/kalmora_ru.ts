@@ -12406,6 +12406,12 @@ Without it the program cannot make sure that it runs only once.</source>
 Без неё программа не может гарантировать, что запущена только одна её копия.</translation>
     </message>
     <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Файл блокировки %1 нельзя использовать: %2.
+Без него программа не может гарантировать, что запущена только одна её копия.</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>ОК</translation>
     </message>
@@ -12514,6 +12520,14 @@ All other settings are kept.</source>
     <message>
         <source>a file of that name is in the way</source>
         <translation>мешает файл с таким же именем</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>это символическая ссылка, или в пути слишком много символических ссылок</translation>
     </message>
     <message>
         <source>it is not a file</source>

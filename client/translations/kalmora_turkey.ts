@@ -12406,6 +12406,12 @@ Without it the program cannot make sure that it runs only once.</source>
 Bu klasör olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
     </message>
     <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Kilit dosyası %1 kullanılamıyor: %2.
+Bu dosya olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>Tamam</translation>
     </message>
@@ -12514,6 +12520,14 @@ Diğer tüm ayarlar korundu.</translation>
     <message>
         <source>a file of that name is in the way</source>
         <translation>aynı adda bir dosya engel oluyor</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>bir klasör</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>sembolik bir bağlantı ya da yolda çok fazla sembolik bağlantı var</translation>
     </message>
     <message>
         <source>it is not a file</source>

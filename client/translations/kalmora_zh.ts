@@ -12407,6 +12407,12 @@ Without it the program cannot make sure that it runs only once.</source>
 没有它，程序无法确保只运行一个实例。</translation>
     </message>
     <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>无法使用锁文件 %1：%2。
+没有它，程序无法确保只运行一个实例。</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>确定</translation>
     </message>
@@ -12515,6 +12521,14 @@ All other settings are kept.</source>
     <message>
         <source>a file of that name is in the way</source>
         <translation>已有同名文件</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>它是一个符号链接，或路径中的符号链接过多</translation>
     </message>
     <message>
         <source>it is not a file</source>

@@ -22,6 +22,7 @@
 #include "app/app_start.h"
 #include "app/client_config.h"
 #include "app/instance_guard.h"
+#include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "os/data_root.h"
 #include "os/process.h"
@@ -99,12 +100,16 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
   g_appDir = QDir::fromNativeSeparators(QString::fromStdString(os::dataRoot()));
 
   const TestAnswer answer = testAnswer();
-  auto warn = [answer](const QString& title, const QString& text) {
-    if (answer != TestAnswer::Ask) {
-      std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
-      return;
-    }
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+  // Every message of the start goes to standard error too, in the start's
+  // language, as the start's other messages do (app/start_problems.h).
+  auto toStandardError = [](const QString& title, const QString& text) {
+    std::fprintf(stderr, "%s: %s: %s\n", g_productName.toUtf8().constData(), title.toUtf8().constData(),
+                 text.toUtf8().constData());
+    std::fflush(stderr);
+  };
+  auto warn = [answer, toStandardError](const QString& title, const QString& text) {
+    toStandardError(title, text);
+    if (answer == TestAnswer::Ask) QMessageBox::warning(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
   };
 
   bool held = d->guard->isHeld();
@@ -114,25 +119,36 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
   // Holding it, the stored record's language, or where the record cannot
   // be read (yet) the one the ini names: a start that must ask about its
   // database asks in the user's language, not in the default one.
+  // A start that cannot reach the running instance (still starting, or not
+  // listening) asks nothing, but says why it ends, in the language the ini
+  // names.
   ClientConfig* config = ClientConfig::getInstance();
   const int iniLanguage = config ? config->iniLanguage(0) : 0;
   const bool contacted = !held && d->guard->contactRunning(100);
   if (contacted) {
     const int theirs = d->guard->askLanguage(500);
     loadTranslators(theirs >= 0 ? theirs : iniLanguage, &d->translators);
-  } else if (held) {
+  } else {
     loadTranslators(iniLanguage, &d->translators);
   }
 
   if (!held) {
-    if (!contacted) leave(0);  // no answer: nothing to ask about
+    const QString title = tr("Application Already Running");
+    const QString running = tr("The application is already running.");
+    // No answer: nothing to ask about, but the start that ends says why.
+    if (!contacted) {
+      toStandardError(title, running);
+      leave(0);
+    }
 
+    const QString question = tr("Do you want to close the existing process and start a new one?");
+    toStandardError(title, running + QLatin1Char(' ') + question);
     bool replace = answer == TestAnswer::Yes;
     if (answer == TestAnswer::Ask) {
       QMessageBox box;
-      box.setWindowTitle(tr("Application Already Running"));
-      box.setText(tr("The application is already running."));
-      box.setInformativeText(tr("Do you want to close the existing process and start a new one?"));
+      box.setWindowTitle(title);
+      box.setText(running);
+      box.setInformativeText(question);
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::No);
       box.setButtonText(QMessageBox::Yes, tr("Yes"));

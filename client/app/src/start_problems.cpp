@@ -164,6 +164,8 @@ QString translatedReason(const QString& reason) {
       {ENOSPC, QT_TRANSLATE_NOOP("StartProblem", "the disk is full")},
       {ENOENT, QT_TRANSLATE_NOOP("StartProblem", "a part of the path does not exist")},
       {EEXIST, QT_TRANSLATE_NOOP("StartProblem", "a file of that name is in the way")},
+      {EISDIR, QT_TRANSLATE_NOOP("StartProblem", "it is a folder")},
+      {ELOOP, QT_TRANSLATE_NOOP("StartProblem", "it is a symbolic link, or the path holds too many of them")},
   };
   for (const KnownError& e : errors) {
     const QString system = QString::fromLocal8Bit(std::strerror(e.error));
@@ -184,15 +186,23 @@ QString lockFolderProblemText(const QString& folder, const QString& problem) {
       .arg(folder, translatedReason(problem));
 }
 
+QString lockFileProblemText(const QString& file, const QString& problem) {
+  return tr("The lock file %1 cannot be used: %2.\n"
+            "Without it the program cannot make sure that it runs only once.")
+      .arg(file, translatedReason(problem));
+}
+
 void refuseStart(int& argc, char** argv, const std::function<QString()>& text) {
-  std::unique_ptr<QApplication> own;
-  if (displayPresent()) {
-    if (!QCoreApplication::instance()) own.reset(new QApplication(argc, argv));
-    // The installer's language, or the one the ini names: the database is
-    // not open at this point.
-    ClientConfig* config = ClientConfig::getInstance();
-    if (QCoreApplication::instance()) loadTranslators(config ? config->iniLanguage(0) : 0);
-  }
+  // Without a display, an application object all the same: the line on
+  // standard error is translated too.
+  std::unique_ptr<QCoreApplication> own;
+  if (!QCoreApplication::instance())
+    own.reset(displayPresent() ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+  // The installer's language, or the one the ini names (the data root's, or
+  // the refused folder's where it can be read): the database is not open at
+  // this point.
+  ClientConfig* config = ClientConfig::getInstance();
+  loadTranslators(config ? config->iniLanguage(0) : 0);
   const QString title = startFailedTitle();
   const QString message = text();
   toStandardError(title, message);

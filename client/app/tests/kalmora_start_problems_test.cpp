@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@
 #include <set>
 #include <vector>
 
+#include "app/app_start.h"
 #include "app/client_config.h"
+#include "app/instance_guard.h"
 #include "app/start_problems.h"
 #include "ostradb/cms_db.h"
 #include "test_util.h"
@@ -1038,6 +1041,245 @@ TEST_F(KalmoraStartProblemsTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpenAn
       for (const char* named : {"devices_by_owner", "devices_by_key"})
         EXPECT_TRUE(damaged.count(named)) << named << " was not damaged in turn";
   }
+}
+
+// What the start says in a language, as the started program words it: the
+// texts below with the catalogue of that language installed here.
+QByteArray inLanguage(int language, const std::function<QString()>& text) {
+  Catalogue catalogue(language);
+  EXPECT_TRUE(catalogue.loaded) << language;
+  return text().toUtf8();
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A start refused before its data root is known to be its own, or that asks
+// about (or gives up on) the instance that runs on its data root, speaks the
+// language the data root's kalmora.ini names, in every language the client
+// has: on standard error and in its box, whether the ini names it as an
+// installer leaves it (Install=true) or as a later start keeps it. The
+// refused data root's ini is read, not written: the folder is left as it
+// was. Each member of the start's own list of refusals and questions:
+//   - the data root cannot be written (read-only by its mode; read-only by
+//     its mount, in a mount namespace of the start's own; without a display,
+//     on standard error only);
+//   - the lock folder cannot be used (below a file, a symbolic link), and
+//     the lock file in it cannot be opened (a folder, a symbolic link);
+//   - the data root is held by a running instance: the question whether to
+//     replace it (in the language that instance tells), the start that
+//     reaches no instance, the instance that cannot be closed and the guard
+//     that stays held after it ended.
+// The questions about the database come in the ini's language too
+// (ALockedDatabaseIsAskedAboutInTheUsersLanguageAndTheWindowFollows, and
+// the read-only and damaged ones above); a data root that cannot be made
+// (missing below a file) has no ini to read and speaks the default language
+// (AnUnusableLockFolderOrDataRootEndsTheStart).
+TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOfTheDataRootsIni) {
+  QProcess probe;
+  probe.start("unshare", {"-rm", "true"});
+  const bool namespaces =
+      probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+  TempDir scratch;
+  const QString file = scratch.qpath() + "/plain-file";
+  ASSERT_TRUE(writeFileBytes(file, "x"));
+  const QString linkedLocks = scratch.qpath() + "/linked-locks";
+  ASSERT_TRUE(QFile::link(locks.qpath(), linkedLocks));
+  const QString homePath = home.qpath();
+  const QString key = instanceKey("Ondrix", "Kalmora", homePath);
+  const QString lockFile = InstanceGuard(key, locks.qpath()).lockPath();
+  const QString title = "Kalmora: ";
+
+  struct Case {
+    const char* name;
+    bool install;  // the ini as an installer leaves it; else as a later start keeps it
+    // Makes the case; gives the environment of the start.
+    std::function<QProcessEnvironment()> make;
+    bool withoutOverride;
+    int exitCode;
+    // The lines the start must say, in the case's language.
+    std::function<QStringList()> told;
+    bool shown;              // in a box (the picture of it saved)
+    bool readOnlyRoot;       // the data root must be left as it was
+    bool inMountNamespace;   // started in a mount namespace of its own
+  };
+  std::unique_ptr<InstanceGuard> held;
+  QProcess* first = nullptr;
+  auto refusedRoot = [&](const QString& reason) {
+    return QStringList{startFailedTitle() + ": " + dataRootProblemText(homePath + ": " + reason)};
+  };
+  auto holdGuard = [&](bool listen, bool namesNoPid) {
+    held.reset(new InstanceGuard(key, locks.qpath()));
+    EXPECT_TRUE(held->tryAcquire());
+    if (listen) EXPECT_TRUE(held->listen());
+    // The lock file without its holder's PID: no process to end.
+    if (namesNoPid) ::close(::open(lockFile.toUtf8().constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  };
+  auto replacing = [&](const char* answer) {
+    QProcessEnvironment e = env("ok");
+    e.insert("KALMORA_TEST_INSTANCE_ANSWER", answer);
+    e.insert("KALMORA_TEST_GUARD_WAIT_MS", "200");
+    return e;
+  };
+  auto running = [] {
+    return QCoreApplication::translate("SingleApplication", "Application Already Running") + ": " +
+           QCoreApplication::translate("SingleApplication", "The application is already running.");
+  };
+  auto question = [running] {
+    return running() + " " +
+           QCoreApplication::translate("SingleApplication",
+                                       "Do you want to close the existing process and start a new one?");
+  };
+  const std::vector<Case> cases = {
+      {"read-only data root", true, [&] {
+         EXPECT_EQ(::chmod(homePath.toUtf8().constData(), 0500), 0);
+         return env("ok");
+       }, true, kStartFailedExitCode, [&] { return refusedRoot(systemError(EACCES)); }, true, true, false},
+      {"read-only data root, a later start", false, [&] {
+         EXPECT_EQ(::chmod(homePath.toUtf8().constData(), 0500), 0);
+         return env("ok");
+       }, true, kStartFailedExitCode, [&] { return refusedRoot(systemError(EACCES)); }, true, true, false},
+      {"read-only data root without a display", true, [&] {
+         EXPECT_EQ(::chmod(homePath.toUtf8().constData(), 0500), 0);
+         QProcessEnvironment e = env("ok");
+         for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) e.remove(v);
+         return e;
+       }, true, kStartFailedExitCode, [&] { return refusedRoot(systemError(EACCES)); }, false, true, false},
+      {"data root on a read-only mount", true, [&] { return env("ok"); }, false, kStartFailedExitCode,
+       [&] { return refusedRoot(systemError(EROFS)); }, true, false, true},
+      {"lock folder below a file", true, [&] {
+         QProcessEnvironment e = env("ok");
+         e.insert("KALMORA_LOCK_DIR", file + "/locks");
+         return e;
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFolderProblemText(file + "/locks", systemError(ENOTDIR))};
+       }, true, false, false},
+      {"lock folder a symbolic link", false, [&] {
+         QProcessEnvironment e = env("ok");
+         e.insert("KALMORA_LOCK_DIR", linkedLocks);
+         return e;
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFolderProblemText(linkedLocks, "it is a symbolic link")};
+       }, true, false, false},
+      {"lock file a folder", true, [&] {
+         EXPECT_TRUE(QDir().mkpath(lockFile));
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(EISDIR))};
+       }, true, false, false},
+      {"lock file a symbolic link", false, [&] {
+         EXPECT_TRUE(QFile::link(file, lockFile));
+         return env("ok");
+       }, false, kStartFailedExitCode, [&] {
+         return QStringList{startFailedTitle() + ": " + lockFileProblemText(lockFile, systemError(ELOOP))};
+       }, true, false, false},
+      {"already running, declined", true, [&] {
+         first = start(env("ok"));
+         EXPECT_TRUE(waitRunning(first)) << err.toStdString();
+         out.clear();
+         err.clear();
+         return replacing("no");
+       }, false, 0, [&] { return QStringList{title + question()}; }, false, false, false},
+      {"already running, not reached", false, [&] {
+         holdGuard(false, false);
+         return replacing("yes");
+       }, false, 0, [&] { return QStringList{title + running()}; }, false, false, false},
+      {"already running, cannot be closed", true, [&] {
+         holdGuard(true, false);
+         return replacing("yes");
+       }, false, 0, [&] {
+         return QStringList{title + question(),
+                            title + QCoreApplication::translate("SingleApplication", "Close Failed") + ": " +
+                                QCoreApplication::translate(
+                                    "SingleApplication",
+                                    "Unable to close the existing process, please close it manually and try again.")};
+       }, false, false, false},
+      {"already running, its guard stays held", false, [&] {
+         holdGuard(true, true);
+         return replacing("yes");
+       }, false, 0, [&] {
+         return QStringList{title + question(),
+                            title + QCoreApplication::translate("SingleApplication", "Startup Failed") + ": " +
+                                QCoreApplication::translate("SingleApplication",
+                                                            "Unable to start new kalmora, please try again later.\n"
+                                                            "(If multiple attempts still fail, please restart your "
+                                                            "computer)")};
+       }, false, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.inMountNamespace && !namespaces) {
+      std::printf("[ SKIPPED  ] %s: no mount namespace of our own here\n", c.name);
+      continue;
+    }
+    for (int language = 0; language <= kLastLanguage; ++language) {
+      SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(language));
+      ::chmod(homePath.toUtf8().constData(), 0700);
+      again();
+      held.reset();
+      first = nullptr;
+      QFile::remove(lockFile);
+      QDir(lockFile).removeRecursively();
+      {
+        QSettings s(homePath + "/kalmora.ini", QSettings::IniFormat);
+        if (c.install) s.setValue("UI_CONFIG/Install", true);
+        s.setValue("UI_CONFIG/LanguageType", language);
+      }
+      const QByteArray ini = readFileBytes(homePath + "/kalmora.ini");
+      const QStringList before = QDir(homePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      QStringList told;
+      {
+        Catalogue catalogue(language);
+        ASSERT_TRUE(catalogue.loaded);
+        told = c.told();
+      }
+      if (language != 1) {
+        ASSERT_NE(told, c.told()) << "the catalogue does not translate what the start says";
+      }
+      QProcessEnvironment e = c.make();
+      QProcess* p = nullptr;
+      if (c.inMountNamespace) {
+        TempDir mount;
+        const char* script =
+            "mount -t tmpfs -o size=4m tmpfs \"$1\" || exit 90\n"
+            "mkdir -m 700 \"$1/home\" || exit 91\n"
+            "cp -p \"$2\"/kalmora.ini \"$1/home/\" || exit 91\n"
+            "mount -o remount,ro \"$1\" || exit 92\n"
+            "\"$3\"; rc=$?\n"
+            "cmp -s \"$2/kalmora.ini\" \"$1/home/kalmora.ini\" && [ \"$(ls -A \"$1/home\")\" = kalmora.ini ] && "
+            "echo 'data root unchanged' >&2\n"
+            "exit $rc\n";
+        e.insert("KALMORA_HOME", mount.qpath() + "/home");
+        processes.emplace_back(new QProcess);
+        p = processes.back().get();
+        p->setProcessEnvironment(e);
+        p->start("unshare", {"-rm", "sh", "-c", script, "sh", mount.qpath(), homePath, kProgram});
+        ASSERT_TRUE(p->waitForStarted(5000));
+        ASSERT_TRUE(p->waitForFinished(30000));
+        for (QString& t : told) t.replace(homePath + ": ", mount.qpath() + "/home: ");
+      } else {
+        p = start(e, c.withoutOverride);
+        // Without pumping this thread's events: a guard the test holds
+        // answers nothing while the start waits on it.
+        ASSERT_TRUE(p->waitForFinished(30000));
+      }
+      out += p->readAllStandardOutput();
+      err += p->readAllStandardError();
+      EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(p->exitCode(), c.exitCode) << err.toStdString();
+      EXPECT_FALSE(out.contains(": running (pid ")) << out.toStdString();
+      for (const QString& line : told)
+        EXPECT_TRUE(err.contains(line.toUtf8() + "\n")) << line.toStdString() << "\nis not told in:\n"
+                                                        << err.toStdString();
+      EXPECT_EQ(shotsTaken(QStringLiteral("language-%1-%2").arg(language).arg(QString::fromLatin1(c.name).replace(' ', '-'))),
+                c.shown ? 1 : 0);
+      if (c.inMountNamespace) EXPECT_TRUE(err.contains("data root unchanged")) << err.toStdString();
+      if (c.readOnlyRoot) {
+        EXPECT_TRUE(readFileBytes(homePath + "/kalmora.ini") == ini) << "the refused data root's ini was written";
+        EXPECT_EQ(QDir(homePath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+      }
+      if (first) stop(first);
+    }
+  }
+  ::chmod(homePath.toUtf8().constData(), 0700);
 }
 
 // Only lines the ini reader cannot take (which its next rewrite drops) count

@@ -64,22 +64,25 @@ std::string executableDir() {
 
 namespace {
 
-// Makes root; on failure names it and the reason in *failed.
-bool makeRoot(const std::string& root, std::string* failed) {
+// Makes root; on failure names it and the reason in *failed, and it alone in
+// *refused.
+bool makeRoot(const std::string& root, std::string* failed, std::string* refused) {
   if (makePath(root, 0700) && isWritableDir(root)) return true;
   const int error = errno;
   if (failed) *failed = root + ": " + (error ? std::strerror(error) : "it cannot be written");
+  if (refused) *refused = root;
   return false;
 }
 
 }  // namespace
 
 std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, const char* home,
-                            const char* xdgDataHome, std::string* failed) {
+                            const char* xdgDataHome, std::string* failed, std::string* refused) {
   if (failed) failed->clear();
+  if (refused) refused->clear();
   if (kalmoraHome && *kalmoraHome) {
     std::string root = stripSlash(kalmoraHome);
-    if (makeRoot(root, failed)) return root;
+    if (makeRoot(root, failed, refused)) return root;
     return std::string();
   }
   if (isWritableDir(exeDir)) return stripSlash(exeDir);
@@ -93,7 +96,7 @@ std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, 
     return std::string();
   }
   std::string root = base + "/Kalmora";
-  if (makeRoot(root, failed)) return root;
+  if (makeRoot(root, failed, refused)) return root;
   return std::string();
 }
 
@@ -102,13 +105,14 @@ namespace {
 struct ResolvedRoot {
   std::string root;
   std::string failed;
+  std::string refused;
 };
 
 const ResolvedRoot& resolvedRoot() {
   static const ResolvedRoot resolved = [] {
     ResolvedRoot r;
     r.root = resolveDataRoot(std::getenv("KALMORA_HOME"), executableDir(), std::getenv("HOME"),
-                             std::getenv("XDG_DATA_HOME"), &r.failed);
+                             std::getenv("XDG_DATA_HOME"), &r.failed, &r.refused);
     return r;
   }();
   return resolved;
@@ -119,6 +123,8 @@ const ResolvedRoot& resolvedRoot() {
 const std::string& dataRoot() { return resolvedRoot().root; }
 
 const std::string& dataRootProblem() { return resolvedRoot().failed; }
+
+const std::string& refusedDataRoot() { return resolvedRoot().refused; }
 
 std::string canonicalFolder(const std::string& path) {
   char buf[PATH_MAX];

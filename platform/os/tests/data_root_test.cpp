@@ -41,13 +41,17 @@ TEST_F(DataRootTest, EnvironmentWinsAndIsCreated) {
 TEST_F(DataRootTest, AnEnvironmentFolderThatCannotBeMadeIsNamed) {
   const std::string file = tmp_ + "/plain";
   { FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
-  std::string failed;
-  EXPECT_EQ(os::resolveDataRoot((file + "/home").c_str(), tmp_, "/nonexistent", nullptr, &failed), "");
+  std::string failed, refused;
+  EXPECT_EQ(os::resolveDataRoot((file + "/home/").c_str(), tmp_, "/nonexistent", nullptr, &failed, &refused), "");
   EXPECT_EQ(failed, file + "/home: Not a directory");
-  EXPECT_EQ(os::resolveDataRoot(file.c_str(), tmp_, "/nonexistent", nullptr, &failed), "");
+  EXPECT_EQ(refused, file + "/home");
+  EXPECT_EQ(os::resolveDataRoot(file.c_str(), tmp_, "/nonexistent", nullptr, &failed, &refused), "");
   EXPECT_EQ(failed, file + ": Not a directory");
-  EXPECT_EQ(os::resolveDataRoot((tmp_ + "/ok").c_str(), tmp_, "/nonexistent", nullptr, &failed), tmp_ + "/ok");
+  EXPECT_EQ(refused, file);
+  EXPECT_EQ(os::resolveDataRoot((tmp_ + "/ok").c_str(), tmp_, "/nonexistent", nullptr, &failed, &refused),
+            tmp_ + "/ok");
   EXPECT_EQ(failed, "");
+  EXPECT_EQ(refused, "");
 }
 
 TEST_F(DataRootTest, WritableExecutableFolderIsPortableInstall) {

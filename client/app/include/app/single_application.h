@@ -32,7 +32,10 @@
 // Hooks for tests (environment):
 //   KALMORA_TEST_INSTANCE_ANSWER  "yes" or "no": answers the "already running"
 //                                 question without showing it; warnings go to
-//                                 standard error instead of a message box.
+//                                 standard error only, not in a message box.
+// The question and the warnings go to standard error in any case, in the
+// language of the start (a start that reaches no running instance says so
+// there too, and ends).
 //   KALMORA_TEST_GUARD_WAIT_MS    claimInstance()'s wait for a held guard
 //                                 (default 5000).
 #include <QApplication>

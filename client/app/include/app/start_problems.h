@@ -36,6 +36,8 @@ constexpr int kStartFailedExitCode = 2;
 // The texts of the start's refusals (translated once translators are in).
 QString dataRootProblemText(const QString& problem);
 QString lockFolderProblemText(const QString& folder, const QString& problem);
+// The lock file in a lock folder that can be used cannot be opened or locked.
+QString lockFileProblemText(const QString& file, const QString& problem);
 QString startFailedTitle();
 // A folder check's reason (the platform's English words, or a system error
 // text, after an optional "path: ") in the language of the start's messages;

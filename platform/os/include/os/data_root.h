@@ -21,12 +21,19 @@ const std::string& dataRoot();
 // Resolution without the cache, for tests: takes the environment value and the
 // executable folder explicitly.
 // failed, when given, names the folder that could not be made or written and
-// why ("<folder>: <reason>"), empty on success.
+// why ("<folder>: <reason>"), empty on success; refused, when given, gets
+// that folder alone (empty on success, and when no folder was named at all).
 std::string resolveDataRoot(const char* kalmoraHome, const std::string& exeDir, const char* home,
-                            const char* xdgDataHome, std::string* failed = nullptr);
+                            const char* xdgDataHome, std::string* failed = nullptr, std::string* refused = nullptr);
 
 // Why dataRoot() is empty: "<folder>: <reason>"; empty when it is not.
 const std::string& dataRootProblem();
+
+// The folder that dataRootProblem() names (it may exist: a read-only one),
+// without a trailing slash; empty when dataRoot() is not. Nothing is made or
+// written in it: a start refused for it may still read its ini (the
+// language of the refusal).
+const std::string& refusedDataRoot();
 
 // The folder holding the running executable (from /proc/self/exe), without a trailing slash.
 std::string executableDir();
