@@ -22,6 +22,7 @@
 #include "app/app_start.h"
 #include "app/client_config.h"
 #include "app/instance_guard.h"
+#include "app/start_problems.h"
 #include "core/globals.h"
 #include "core/module_signal_ctrl.h"
 #include "os/data_root.h"
@@ -179,7 +180,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
         }
         if (!ended) {
           warn(tr("Close Failed"), tr("Unable to close the existing process, please close it manually and try again."));
-          leave(0);
+          leave(kStartFailedExitCode);
         }
       }
       // Ended: its guard is free as soon as the kernel closed its files.
@@ -187,7 +188,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, std::unique_ptr<Ins
       if (!held) {
         warn(tr("Startup Failed"),
              tr("Unable to start new kalmora, please try again later.\n(If multiple attempts still fail, please restart your computer)"));
-        leave(0);
+        leave(kStartFailedExitCode);
       }
     }
   }

@@ -1186,7 +1186,7 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
       {"already running, cannot be closed", true, [&] {
          holdGuard(true, false);
          return replacing("yes");
-       }, false, 0, [&] {
+       }, false, kStartFailedExitCode, [&] {
          return QStringList{title + question(),
                             title + QCoreApplication::translate("SingleApplication", "Close Failed") + ": " +
                                 QCoreApplication::translate(
@@ -1196,7 +1196,7 @@ TEST_F(KalmoraStartProblemsTest, EveryStartRefusalAndQuestionSpeaksTheLanguageOf
       {"already running, its guard stays held", false, [&] {
          holdGuard(true, true);
          return replacing("yes");
-       }, false, 0, [&] {
+       }, false, kStartFailedExitCode, [&] {
          return QStringList{title + question(),
                             title + QCoreApplication::translate("SingleApplication", "Startup Failed") + ": " +
                                 QCoreApplication::translate("SingleApplication",
