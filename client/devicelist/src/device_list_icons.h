@@ -1,5 +1,5 @@
 #pragma once
-// The 28 status pictures of the device trees ("<app>/Skin/Default/MainWinodw/
+// The 30 status pictures of the device trees ("<app>/Skin/Default/MainWinodw/
 // icn*.png", or their resource twins). A picture missing from both is drawn
 // here, so a tree never shows rows without a status mark.
 #include <QIcon>

@@ -99,8 +99,11 @@ void MainviewDeviceList::applyDeviceIcon(QStandardItem* item, ORV_DEV_INFO* dev)
     } else if (dev->devIsOnline == 2) {
       setRowIcon(item, multi ? QStringLiteral("icnGunBallErrPw.png") : QStringLiteral("icnErrPwNvrDev.png"), false);
     } else {
-      // Offline: every channel goes offline with it (through the registry's
-      // own records; their rows follow in updateChannelStatus).
+      // Offline, also a device kept from its stored row that no list named:
+      // the offline picture of its kind, and every channel goes offline with
+      // it (through the registry's own records; their rows follow in
+      // updateChannelStatus).
+      setRowIcon(item, multi ? QStringLiteral("icnGunBallOffline.png") : QStringLiteral("icnNvrDevOffline.png"), false);
       dev->devChannelStates.assign(static_cast<size_t>(std::max(0, dev->channelCount)), '0');
       if (DeviceRegistry* reg = registry()) {
         for (int n = 1; n <= dev->channelCount && n <= 256; ++n) {

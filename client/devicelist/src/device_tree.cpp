@@ -228,6 +228,10 @@ void DeviceTree::onUpdateItem(QStandardItem* item, PlayerDevice* dev) {
       item->setData(QStringLiteral("icn4GGunBallDormancy.png"), kIconNameRole);
     } else if (!dev->passwordCorrect) {
       setLook(item, multi ? QStringLiteral("icnGunBallErrPw.png") : QStringLiteral("icnErrPwNvrDev.png"), false);
+    } else if (!dev->online && !dev->online4g) {
+      // Offline, as its channels show (a device kept from its stored row
+      // that no list named is offline too).
+      setLook(item, multi ? QStringLiteral("icnGunBallOffline.png") : QStringLiteral("icnNvrDevOffline.png"), false);
     } else {
       setLook(item, multi ? QStringLiteral("icnGunBall.png") : QStringLiteral("icnNvrDev.png"), false);
     }

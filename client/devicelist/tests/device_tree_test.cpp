@@ -117,6 +117,20 @@ TEST(PlaybackDeviceTree, StatusPicturesFirstMatchWins) {
   n->online = false;
   tree.onStatusChange();
   EXPECT_EQ(icon(tree.findItem("N-CH-2", false)), "icnOffline.png");
+  // An offline NVR and an offline dual-lens camera look offline themselves
+  // (they kept the picture of an online one), and come back.
+  EXPECT_EQ(icon(tree.findItem("N", false)), "icnNvrDevOffline.png");
+  PlayerDevicePtr dual = device("D", "D", "G", 2);
+  dual->feature = 1;
+  dual->online = false;
+  tree.onUpdateItem(dual);
+  EXPECT_EQ(icon(tree.findItem("D", true)), "icnGunBallOffline.png");
+  dual->online = true;
+  tree.onUpdateItem(dual);
+  EXPECT_EQ(icon(tree.findItem("D", true)), "icnGunBall.png");
+  n->online = true;
+  tree.onStatusChange();
+  EXPECT_EQ(icon(tree.findItem("N", false)), "icnNvrDev.png");
 }
 
 TEST(PlaybackDeviceTree, FilterSortAndRemoval) {

@@ -74,7 +74,9 @@ TEST_F(DeviceListTest, RowsCarryTheirRolesAndNodeRecords) {
   EXPECT_EQ(childTexts(nvrRow), (QStringList{"CH_01", "CH_02", "CH_03", "CH_04"}));
   EXPECT_EQ(list->nodeOf(nvrRow->child(1))->dev, channel(nvr, 2));
   EXPECT_EQ(list->channelItemCount(nvr.get()), 4);
-  EXPECT_EQ(iconOf(nvrRow), "icnNvrDev.png");
+  // Not logged in yet: offline, as its channels (it showed the picture of an
+  // online NVR).
+  EXPECT_EQ(iconOf(nvrRow), "icnNvrDevOffline.png");
 
   // Adding again changes nothing; a device without a group row is refused.
   EXPECT_EQ(list->addDeviceRow(cam.get()), 0);
@@ -170,6 +172,16 @@ TEST_F(DeviceListTest, StatusIconsFollowTheDeviceState) {
   list->updateDeviceStatus(dual.get());
   EXPECT_EQ(channel(dual, 1)->devIsOnline, 0);
   EXPECT_EQ(iconOf(list->deviceItem(channel(dual, 1))), "icnGunOffline.png");
+  EXPECT_EQ(iconOf(list->deviceItem(dual.get())), "icnGunBallOffline.png") << "the parent looks offline too";
+  // An NVR: offline, its own picture and its channels'; online again.
+  DevInfoPtr nvr = addDevice("nvr", "NVR", DEV_KIND_LOCAL_NVR, "Default", 2);
+  nvr->devIsOnline = 0;
+  list->updateDeviceStatus(nvr.get());
+  EXPECT_EQ(iconOf(list->deviceItem(nvr.get())), "icnNvrDevOffline.png");
+  EXPECT_EQ(iconOf(list->deviceItem(channel(nvr, 2))), "icnOffline.png");
+  nvr->devIsOnline = 1;
+  list->updateDeviceStatus(nvr.get());
+  EXPECT_EQ(iconOf(list->deviceItem(nvr.get())), "icnNvrDev.png");
   EXPECT_EQ(list->updateDeviceStatus(nullptr), -1);
 }
 

@@ -156,6 +156,11 @@ void DevNameManagement::syncDevice(ORV_DEV_INFO* dev) {
       if (devNameParentKey(it.key()) == parent) busy = true;
     m_mapChannelQueue.insert(key, dev);
     if (busy) return;  // waits for its turn
+  } else {
+    // One exchange a device at a time: a device told online on two roads
+    // at once (its report, then the next list's check) is asked once.
+    for (DevNameManager* m : m_mapManager)
+      if (m->boundDevice() == dev) return;
   }
   startChannelExchange(dev);
 }

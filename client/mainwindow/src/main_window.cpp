@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "app/app_start.h"
 #include "core/device_registry.h"
@@ -319,7 +320,22 @@ QString MainWindow::cloudUnreachableText() {
 void MainWindow::slotCloudReachChanged(bool reachable) {
   if (!g_isCloudLogin) return;
   setCloudUserButton(true);
-  if (LiveViewPageIf* lv = liveView()) lv->showHint(reachable ? tr("The cloud answers again.") : cloudUnreachableText());
+  tellInLiveView(reachable ? tr("The cloud answers again.") : cloudUnreachableText());
+}
+
+void MainWindow::tellInLiveView(const QString& text) {
+  if (m_holdNotices) {
+    m_heldNotices.removeAll(text);
+    m_heldNotices.append(text);
+    return;
+  }
+  if (LiveViewPageIf* lv = liveView()) lv->showHint(text);
+}
+
+void MainWindow::showHeldNotices() {
+  m_holdNotices = false;
+  const QStringList held = std::exchange(m_heldNotices, QStringList());
+  if (!held.isEmpty()) tellInLiveView(held.join(QLatin1Char('\n')));
 }
 
 void MainWindow::loadClientSettings() {

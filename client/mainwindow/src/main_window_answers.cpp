@@ -150,7 +150,7 @@ int MainWindow::onDeviceAuxResponse(TDevMessageInfo* answer) {
                               : result == -1 ? tr("Factory reset failed(Failed to get the serial number)")
                                              : tr("Factory reset failed");
       if (lv)
-        lv->showHint(message);
+        tellInLiveView(message);
       else
         infoBox(QString(), message);
       // Only a device that was reset is told to reboot.
@@ -253,7 +253,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
     case AUX_CLOUD_DEVICE_LIST_FAILED:
       // A refresh that read no device: the devices shown stay as they are.
       qCWarning(lcMainWindow, "MainWindow: the cloud device list could not be refreshed; the devices shown are kept");
-      if (lv) lv->showHint(tr("The device list could not be refreshed; the devices shown are kept"));
+      if (lv) tellInLiveView(tr("The device list could not be refreshed; the devices shown are kept"));
       break;
     case AUX_WATCH_ANSWER:
       if (lv && answer->data) lv->repaintDevicePane(QString::fromUtf8(answer->data));

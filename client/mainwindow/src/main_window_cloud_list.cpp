@@ -512,7 +512,7 @@ void MainWindow::cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
   if (result == CMS_DB_OK) return;
   qCWarning(lcMainWindow, "MainWindow: %d device rows of the cloud list were not stored (error %d)",
             static_cast<int>(rows.size()), result);
-  if (LiveViewPageIf* lv = liveView()) lv->showHint(tr("The device list could not be saved on this computer"));
+  tellInLiveView(tr("The device list could not be saved on this computer"));
 }
 
 void MainWindow::onCloudDeviceList(const TAuxResponseInfo* answer) {
@@ -696,8 +696,7 @@ QByteArray MainWindow::keepUnlistedStoredDevices(const std::vector<int>& listed)
 
 void MainWindow::notePartialCloudList() {
   qCWarning(lcMainWindow, "MainWindow: the cloud device list came partial; no device was removed");
-  if (LiveViewPageIf* lv = liveView())
-    lv->showHint(tr("The device list could not be read whole; the devices not in it are kept"));
+  tellInLiveView(tr("The device list could not be read whole; the devices not in it are kept"));
 }
 
 // The status views of the devices a merge touches: each refreshed once, at
@@ -934,8 +933,9 @@ void MainWindow::parseCloudDeviceList(const std::vector<Entry>& list, const std:
       kept = true;
   }
   if (kept && lv)
-    lv->showHint(tr("Devices no longer in the account could not be removed from this computer; the next device list "
-                    "tries again"));
+    tellInLiveView(
+        tr("Devices no longer in the account could not be removed from this computer; the next device "
+           "list tries again"));
   // Devices this list did not name are no longer noted.
   settleCloudListApplied(pass);
   m_cloudListRegistryVersion = reg->version();

@@ -506,7 +506,9 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
         dev->devChannelStates = "11";
         refreshChannelStates(dev.get());
       }
-      if (m_devNameSynOsd && mw::factories().nameSync.deviceOnline) mw::factories().nameSync.deviceOnline(keyOf(dev.get()));
+      // Each login, also one that follows a lost connection: the titles may
+      // have changed while the device was away.
+      nameSyncOnOnline(dev.get(), keyOf(dev.get()), 0);
       if (lv) lv->updateDeviceStatus(dev.get());
       // Logged in after the panes came back without it: its panes start now
       // (an NVR's once it reported its channels, below).
@@ -551,6 +553,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
       showState(0, "00");
       break;
     case 50: {
+      const int previous = dev->devIsOnline;
       dev->devIsOnline = 1;
       // A missing text changes no channel; a count is bounded.
       if (text && (dev->channelCount <= 0 || (lv && lv->channelItemCount(dev.get()) == 0))) {
@@ -561,6 +564,7 @@ int MainWindow::onNvrChannelsEvent(TDevEventInfo* event) {
           addChannelRecords(dev.get());
         }
       }
+      nameSyncOnOnline(dev.get(), keyOf(dev.get()), previous);
       if (lv) lv->updateDeviceStatus(dev.get());
       break;
     }
@@ -727,6 +731,8 @@ void MainWindow::setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, 
       applyDevOnlineStatus(dev, k, state);
     if (state == 1 && dev->type == DEV_KIND_CLOUD_NVR && dev->channelNo == 0)
       requestConfig(dev.get(), 3803, "<REQUEST_PARAM\r\nDivideResponse=\"16\"\r\n/>");
+    // Online now, by the device's own report (a cloud push) or a list.
+    nameSyncOnOnline(dev.get(), k, previous);
     if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
         isLowPowerDevice(dev.get())) {
       qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
@@ -734,6 +740,14 @@ void MainWindow::setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, 
       emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
     }
   }
+}
+
+void MainWindow::nameSyncOnOnline(const ORV_DEV_INFO* dev, const QString& key, int previousState) {
+  if (!dev || previousState == 1 || dev->devIsOnline != 1) return;
+  if (!m_devNameSynOsd || !mw::factories().nameSync.deviceOnline) return;
+  // Inside a cloud list's walk: the list asks every device once it is applied.
+  if (m_statusViewBatch) return;
+  mw::factories().nameSync.deviceOnline(key);
 }
 
 void MainWindow::applyDevOnlineStatus(const char* key, int state) {

@@ -395,6 +395,8 @@ void MainWindow::runLoginSequence() {
 
   bool ok = false;
   bool viaDialog = false;
+  // The notices of the login's answers wait for the window (tellInLiveView).
+  m_holdNotices = true;
   if (factories().login) {
     std::unique_ptr<LoginDialogIf> dlg = factories().login();
     if (dlg) {
@@ -414,16 +416,20 @@ void MainWindow::runLoginSequence() {
     // The pages are built (they show nothing yet): from here on windows are
     // shown, and the GUI thread may use OpenGL.
     glshare::finishShareContext();
-    showUnreadRowsNotice();
     if (viaDialog && g_isCloudLogin) onCloudGroupList(QJsonArray());
     applyPendingCloudAnswers();
   } else {
     // No login: the client ends, as when the login dialog is cancelled.
+    m_holdNotices = false;
+    m_heldNotices.clear();
     emit ModuleSignalCtrl::getInstance()->signalCloseApp(false, QString());
     return;
   }
   show();
   raise();
+  // Over the window now shown: a window shown before it lies under it.
+  showHeldNotices();
+  showUnreadRowsNotice();
 }
 
 // The cloud answers that came before the pages existed.

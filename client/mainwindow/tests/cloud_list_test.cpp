@@ -667,6 +667,106 @@ TEST_F(CloudList, WithNamesFollowingTitlesTheDevicesNameThemselves) {
   EXPECT_EQ(checks, 2) << "a later list checks at once";
 }
 
+// With the names following the titles, a device is asked for its titles
+// when its state becomes online, on every road that tells it: the cloud's
+// report (8202, 8208) of a camera, a dual-lens camera or an NVR channel, a
+// report after one of offline (the device came back), a local login and a
+// login after a lost connection, an NVR's channel report from offline. A
+// cloud list asks every device once it is applied, not each one it brought
+// online. A device already online, or online with a wrong password, is not
+// asked; nothing is asked while the switch is off. (Only the local login
+// asked; a camera the cloud reported online waited for the next list.)
+TEST_F(CloudList, TheTitlesAreAskedForOnEveryRoadThatTellsADeviceOnline) {
+  QStringList asked;
+  int listChecks = 0;
+  MainWindow::NameSyncHooks hooks;
+  hooks.cloudListApplied = [&listChecks] { ++listChecks; };
+  hooks.deviceOnline = [&asked](const QString& key) { asked << key; };
+  MainWindow::setNameSyncHooks(hooks);
+  struct Restore {
+    ~Restore() { emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(false); }
+  } restore;
+  emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(true);
+  ASSERT_TRUE(w_->devNameSynOSD());
+
+  QJsonObject dual = device(1004, "Dual", 7, "Home", 0);
+  dual["feature"] = 1;
+  QJsonObject nvr = device(1002, "Yard NVR", 7, "Home");
+  nvr["devType"] = 200;
+  nvr["devChannelCount"] = 2;
+  nvr["devChannelStates"] = "10";
+  apply({device(1001, "Cam", 7, "Home", 0), dual, nvr, device(1003, "Porch", 7, "Home", 0),
+         device(1005, "Yard", 7, "Home", 0)});
+  ASSERT_NE(reg_->devInfo("1004-CH-2"), nullptr);
+  ASSERT_NE(reg_->devInfo("1002-CH-2"), nullptr);
+  EXPECT_TRUE(asked.isEmpty()) << "the first list asks once its devices had time to log in: "
+                               << asked.join(' ').toStdString();
+  const auto push = [&](int type, const char* key) { w_->onCloudDeviceAuxResponse(cloudAnswer(type, key)); };
+
+  struct Road {
+    const char* what;
+    std::function<void()> tell;
+    QStringList expected;
+  } roads[] = {
+      {"the cloud reports a camera online", [&] { push(8202, "1001"); }, {"1001"}},
+      {"the report again, the camera online already", [&] { push(8202, "1001"); }, {}},
+      {"the camera reported offline, then online (8208)",
+       [&] {
+         push(8205, "1001");
+         push(8208, "1001");
+       },
+       {"1001"}},
+      {"online with a wrong password", [&] { push(8215, "1003"); }, {}},
+      {"a dual-lens camera reported online", [&] { push(8202, "1004"); }, {"1004"}},
+      {"an NVR channel reported online", [&] { push(8202, "1002-CH-2"); }, {"1002-CH-2"}},
+  };
+  for (const Road& r : roads) {
+    asked.clear();
+    r.tell();
+    EXPECT_EQ(asked.join(QLatin1Char(' ')), r.expected.join(QLatin1Char(' '))) << r.what;
+  }
+
+  // A later list that brings a device online asks every device at its end,
+  // once.
+  asked.clear();
+  listChecks = 0;
+  apply({device(1001, "Cam", 7, "Home", 0), dual, nvr, device(1003, "Porch", 7, "Home", 0),
+         device(1005, "Yard", 7, "Home", 1)});
+  EXPECT_EQ(reg_->devInfo("1005")->devIsOnline, 1);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+  EXPECT_EQ(listChecks, 1);
+
+  // A local camera's login, the loss of its connection and its next login;
+  // a local NVR's channel report that finds it offline.
+  DevInfoPtr cam = addRecord("10.3.3.3", DEV_KIND_LOCAL, 73);
+  DevInfoPtr localNvr = addRecord("10.3.3.4", DEV_KIND_LOCAL_NVR, 74, 4);
+  struct LocalRoad {
+    const char* what;
+    int handle;
+    int code;
+    QStringList expected;
+  } local[] = {
+      {"a local login", 73, 4, {"10.3.3.3"}},
+      {"the connection lost", 73, 3, {}},
+      {"the login after it", 73, 4, {"10.3.3.3"}},
+      {"an NVR's channels reported while it was offline", 74, 50, {"10.3.3.4"}},
+      {"and again, online by now", 74, 50, {}},
+  };
+  for (const LocalRoad& r : local) {
+    asked.clear();
+    post(EVENT_NVR_CHANNELS, payloadParam(devEvent(r.handle, r.code, r.code == 50 ? "4" : nullptr)));
+    EXPECT_EQ(asked.join(QLatin1Char(' ')), r.expected.join(QLatin1Char(' '))) << r.what;
+  }
+
+  // Off: nothing is asked.
+  emit ModuleSignalCtrl::getInstance()->signalSetDevNameSynDevOSD(false);
+  asked.clear();
+  push(8205, "1001");
+  push(8202, "1001");
+  post(EVENT_NVR_CHANNELS, payloadParam(devEvent(73, 4, nullptr)));
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+}
+
 TEST_F(CloudList, AnAnswerThatIsNotAListChangesNothing) {
   apply({device(1001, "Front door", 7, "Home"), device(1002, "Yard", 7, "Home")});
   sdk_.take();

@@ -25,20 +25,21 @@
 
 #include "app/app_start.h"
 #include "app/client_config.h"
-#include "core/module_signal_ctrl.h"
-#include "core/sys_utils.h"
 #include "clienttesting/refused_table.h"
+#include "core/module_signal_ctrl.h"
+#include "core/store_notices.h"
+#include "core/sys_utils.h"
 #include "hub_fixture.h"
 #include "login/login_config.h"
 #include "login/login_globals.h"
-#include "os/data_root.h"
-#include "widgets/action_widget.h"
 #include "mainwindow/mode_tips.h"
 #include "mainwindow/translators.h"
+#include "os/data_root.h"
 #include "ostradb/cms_db.h"
-#include "ui_mainwindow.h"
-#include "widgets/tool_page.h"
 #include "testenv/text_fit.h"
+#include "ui_mainwindow.h"
+#include "widgets/action_widget.h"
+#include "widgets/tool_page.h"
 
 namespace {
 
@@ -165,6 +166,63 @@ TEST_F(Startup, TheFirstVersionAnswerLogsInWithTheLiveViewAndTheOtherPagesComeAf
                             Q_ARG(TUpgradeInfo, none));
   EXPECT_EQ(log_.count("tryAutoLogin"), 1);
   EXPECT_EQ(order.size(), 6);
+}
+
+// What the login's answers tell comes over the window, shown after the
+// login: the notice of a partial device list (it waited for the pages) and
+// the notice of what the loads could not read or store. Shown before the
+// window, each was a window of its own that the main window covered.
+TEST_F(Startup, TheLoginsNoticesAreShownOnceTheWindowIs) {
+  MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+  struct AnsweringLogin : LoginDialogIf {
+    MainWindow* w;
+    explicit AnsweringLogin(MainWindow* window) : w(window) {}
+    bool tryAutoLogin() override {
+      // The cloud login's list comes while it runs, before the pages.
+      g_isCloudLogin = true;
+      setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, "notices@example.com");
+      w->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST_PARTIAL, R"([{"devId":1001,"devName":"Cam"}])"));
+      noteStoreNotice(QStringLiteral("A row made at the start could not be stored."));
+      return true;
+    }
+    void setLoginTypeOnly(bool) override {}
+    bool execLogin() override { return false; }
+  };
+  MainWindow* window = w_.get();
+  MainWindow::setLoginDialogFactory([window]() { return std::unique_ptr<LoginDialogIf>(new AnsweringLogin(window)); });
+  struct Shows : QObject {
+    MainWindow* w = nullptr;
+    CallLog* log = nullptr;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() != QEvent::Show) return false;
+      if (o == w) log->add("window shown");
+      if (o->objectName() == QLatin1String("unreadRowsNotice"))
+        log->add("unread rows notice shown", w->isVisible() ? "over the window" : "window hidden");
+      return false;
+    }
+  } shows;
+  shows.w = window;
+  shows.log = &log_;
+  qApp->installEventFilter(&shows);
+  TUpgradeInfo none;
+  QMetaObject::invokeMethod(window, "slotCheckUpgradeVersionResult", Q_ARG(int, 0), Q_ARG(QString, QString()),
+                            Q_ARG(TUpgradeInfo, none));
+  qApp->removeEventFilter(&shows);
+  clearStoreNotices();
+  ASSERT_TRUE(w_->loggedIn());
+  ASSERT_TRUE(w_->isVisible());
+  const QString partial = "showHint:The device list could not be read whole; the devices not in it are kept";
+  const int shown = log_.indexOf("window shown");
+  ASSERT_GE(shown, 0);
+  EXPECT_GT(log_.indexOf(partial), shown) << log_.calls.join(" | ").toStdString();
+  EXPECT_EQ(log_.count(partial), 1);
+  EXPECT_TRUE(log_.has("unread rows notice shown:over the window")) << log_.calls.join(" | ").toStdString();
+  for (QMessageBox* box : w_->findChildren<QMessageBox*>(QStringLiteral("unreadRowsNotice"))) box->close();
+  // Once the window is shown, a notice is shown when it is told.
+  log_.calls.clear();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST_FAILED, QByteArray()));
+  EXPECT_TRUE(log_.has("showHint:The device list could not be refreshed; the devices shown are kept"));
+  g_cloudUserName[0] = '\0';
 }
 
 // With devices to log in, their login pass runs with the login, before the

@@ -262,6 +262,12 @@ class MainWindow : public QMainWindow {
   void setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, int state, bool fromDevice);
   void applyDevOnlineStatus(const DevInfoPtr& dev, const QString& k, int state);
   void applyNvrOnlineStatus(const DevInfoPtr& dev, const char* key, int state);
+  // A record (under key in the registry: a channel's own key) became
+  // online, from previousState, on whichever road told it: with the names
+  // following the devices' titles, it is asked for its titles now. A cloud
+  // list asks every device once it is applied, so a state it applies waits
+  // for that.
+  void nameSyncOnOnline(const ORV_DEV_INFO* dev, const QString& key, int previousState);
 
   // ---- answers ----
   int onDeviceAuxResponse(TDevMessageInfo* answer);
@@ -298,6 +304,12 @@ class MainWindow : public QMainWindow {
   bool removeCloudDevice(const QString& key);
   void handCloudListToSdk(const QByteArray& text, bool whole);
   void notePartialCloudList();
+  // A notice in the live view's message line. While the start's login runs
+  // the main window is not shown yet, and a message shown then is a window
+  // that the main window, shown after it, covers: the notices told then
+  // wait and are shown together, one line each, once the window is.
+  void tellInLiveView(const QString& text);
+  void showHeldNotices();
   // After a partial first list (a sign-in): the account's stored devices
   // that list did not name are shown from their rows, as they were stored
   // (offline until a list or the push link says otherwise). listed: the
@@ -603,6 +615,9 @@ class MainWindow : public QMainWindow {
   void cloudRowsStored(int result, std::vector<DbDevInfo>& rows,
                        const std::vector<std::weak_ptr<ORV_DEV_INFO>>& records);
   QString m_pendingSharePermission;
+  // The notices told before the start showed the window (tellInLiveView).
+  bool m_holdNotices = false;
+  QStringList m_heldNotices;
   QString m_groupPreviewName;
   QList<SearchedAnswer> m_otherSegmentDevices;
   QList<SearchedAnswer> m_conflictDevices;
