@@ -558,6 +558,8 @@ void RecordWnd::resizeEvent(QResizeEvent *e) {
 
 void RecordWnd::showEvent(QShowEvent *e) {
   if (auto *vw = qobject_cast<VideoWnd *>(m_videoArea)) vw->refreshRenders();
+  // The files of recordings that ended while the page was not shown.
+  if (m_recordedWaiting) QTimer::singleShot(0, this, [this] { presentRecordedFiles(); });
   QWidget::showEvent(e);
 }
 

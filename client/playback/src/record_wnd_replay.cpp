@@ -155,11 +155,15 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
     qCWarning(lcPlayback, "replay of %s at %s refused: %d", dev->id.c_str(), t.constData(), r);
     QString msg = replayFailureText(dev, r);
     if (msg.isEmpty()) msg = tr("Replay failed, unknown reasons");
+    // A recording cut with the replay this start was to go on with ends here.
+    const QString recordNote = finishReplayRecording(dev);
+    if (!recordNote.isEmpty()) msg += QLatin1Char('\n') + recordNote;
     showHint(tr("Hint"), msg);
     return;
   }
   bindViewDevice(view, dev);
   dev->playState.store(0);
+  resumeReplayRecording(dev);
   if (dev->viewIndex.load() == m_curViewIndex) {
     AudioPlayer::getInstance()->setIdentity(m_curViewIndex);
     AudioPlayer::getInstance()->setPause(false);
@@ -177,11 +181,13 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   }
 }
 
-int RecordWnd::stopReplay(PlayerDevicePtr dev) {
+int RecordWnd::stopReplay(PlayerDevicePtr dev) { return endReplay(dev, true); }
+
+int RecordWnd::endReplay(PlayerDevicePtr dev, bool endRecording) {
   if (!dev) return 0;
   qCDebug(lcPlayback, "stopReplay:devId=%s", dev->id.c_str());
   unbindView(dev->viewIndex.load());
-  stopReplayRecording(dev);
+  if (endRecording) stopReplayRecording(dev);
   dev->playState.store(7);
   dev->stopReplay();
   dev->pictureShown.store(false);
@@ -681,17 +687,30 @@ void RecordWnd::onReplayStreamFailed(PlayerDevicePtr dev, const QString &answer,
   const qint64 now = steadyMs();
   while (!failures.isEmpty() && now - failures.front() > kReplayFailureWindowMs) failures.removeFirst();
   failures.append(now);
+  // The file of a recording ends with the stream: it is one part of the
+  // recording, which goes on in a new file with the new replay.
+  const bool recording = cutReplayRecording(entry);
   if (failures.size() <= kReplayRestartsInWindow) {
-    entry->restartReplay();
-    return;
+    const int r = entry->restartReplay();
+    if (r == 0) {
+      if (recording) resumeReplayRecording(entry);
+      return;
+    }
+    // Not started again (the device is away): the view stops and says why.
+    qCWarning(lcPlayback, "device replay of %s ended with status %d and could not be started again: %d",
+              entry->id.c_str(), status, r);
+    status = r;
+  } else {
+    qCWarning(lcPlayback, "device replay of %s ended with status %d %d times in %lld s; stopped", entry->id.c_str(),
+              status, kReplayRestartsInWindow + 1, static_cast<long long>(kReplayFailureWindowMs / 1000));
   }
   m_replayFailures.remove(key);
-  qCWarning(lcPlayback, "device replay of %s ended with status %d %d times in %lld s; stopped", entry->id.c_str(),
-            status, kReplayRestartsInWindow + 1, static_cast<long long>(kReplayFailureWindowMs / 1000));
+  const QString recordNote = finishReplayRecording(entry);
   stopDeviceReplay(entry);
   if (entry == m_curDevice) onUpdatePlayButtons();
   QString msg = replayFailureText(entry, status);
   if (msg.isEmpty()) msg = tr("Replay failed, unknown reasons");
+  if (!recordNote.isEmpty()) msg += QLatin1Char('\n') + recordNote;
   showHint(tr("Hint"), msg);
 }
 
@@ -714,7 +733,9 @@ void RecordWnd::onRenderTimeout(int index) {
     resume = dev->getPlayTime();
   }
   const int view = dev->viewIndex.load();
-  stopReplay(dev);
+  // A recording of the silent replay goes on in a new file once it plays again.
+  cutReplayRecording(dev);
+  endReplay(dev, false);
   dev->viewIndex.store(view);
   static const DeviceProc proc = [](void *context, PlayerDevicePtr d, QVariant param) {
     auto *w = static_cast<RecordWnd *>(context);
@@ -734,7 +755,13 @@ void RecordWnd::onRenderTimeout(int index) {
   std::weak_ptr<PlayerDevice> weak = dev;
   QTimer::singleShot(m_timing.restartPauseMs, this, [this, weak, view, resume] {
     PlayerDevicePtr d = weak.lock();
-    if (!d || viewDevice(view)) return;  // the view was taken meanwhile
+    if (!d) return;
+    if (viewDevice(view)) {
+      // The view was taken meanwhile: the replay is not started again, and
+      // its cut recording ends.
+      stopReplayRecording(d);
+      return;
+    }
     d->viewIndex.store(view);
     runDeviceProc(d, proc, true, QVariant(static_cast<qint64>(resume)));
   });
@@ -890,33 +917,129 @@ bool RecordWnd::isRecording(const PlayerDevicePtr &dev) const {
   return dev && m_recordings.count(dev->id) != 0;
 }
 
+QFileInfo RecordWnd::partFileOf(const ReplayRecording &rec) {
+  if (!rec.file.isEmpty()) return QFileInfo(rec.file);
+  // The layer names the file: the newest one written into the folder since the start.
+  for (const QFileInfo &f : QDir(rec.folder).entryInfoList(QDir::Files, QDir::Time))
+    if (f.lastModified() >= rec.started.addSecs(-1)) return f;
+  return QFileInfo();
+}
+
 int RecordWnd::stopReplayRecording(PlayerDevicePtr dev) {
   if (!isRecording(dev)) return -1;
+  const bool cut = m_recordings[dev->id].cut;
+  const QString note = finishReplayRecording(dev);
+  if (!note.isEmpty()) showHint(tr("Hint"), note);
+  return cut ? -1 : 0;
+}
+
+QString RecordWnd::finishReplayRecording(const PlayerDevicePtr &dev) {
+  if (!isRecording(dev)) return QString();
   ReplayRecording rec;
   // Nothing records after a stop, whatever it answered: one refused found
   // the recording ended already (its file could not be written).
   const int r = endReplayRecording(dev, &rec);
-  // The SDK names the file: the newest one written into the folder since the start.
-  BatchPathInfo info;
-  info.viewIndex = rec.view;
-  QFileInfo newest;
-  for (const QFileInfo &f : QDir(rec.folder).entryInfoList(QDir::Files, QDir::Time))
-    if (f.lastModified() >= rec.started.addSecs(-1)) {
-      newest = f;
-      break;
-    }
-  if (r == 0 && newest.exists())
-    info.filePath = newest.absoluteFilePath();
-  else
-    info.errorText = tr("Recording failed");
-  m_recordedFiles.append(info);
-  if (m_batchPathDlg && m_recordExpected > 0 && m_recordedFiles.size() == m_recordExpected) {
-    m_batchPathDlg->setPathList(1, m_recordedFiles);
-    m_batchPathDlg->setBaseSize(360, 270);
-    m_batchPathDlg->present();
+  QList<BatchPathInfo> files = rec.parts;
+  QString note;
+  if (rec.cut) {
+    // Its replay never played again: the parts written are all it has.
+    const QString where = files.isEmpty() ? QString() : QDir::toNativeSeparators(files.last().filePath);
+    note = where.isEmpty()
+               ? tr("Recording of %1 stopped: its replay did not start again. No file was written.")
+                     .arg(QString::fromStdString(dev->name))
+               : tr("Recording of %1 stopped: its replay did not start again. The file written so far is at %2.")
+                     .arg(QString::fromStdString(dev->name), where);
+  } else {
+    BatchPathInfo info;
+    info.viewIndex = rec.view;
+    const QFileInfo last = partFileOf(rec);
+    if (r == 0 && last.exists())
+      info.filePath = last.absoluteFilePath();
+    else
+      info.errorText = tr("Recording failed");
+    // A part begun after a cut that got no picture before the stop left no
+    // file; the parts before it are the recording.
+    if (!info.filePath.isEmpty() || files.isEmpty()) files.append(info);
   }
+  listRecordedFiles(files);
   onUpdatePlayButtons();
-  return r;
+  return note;
+}
+
+bool RecordWnd::cutReplayRecording(const PlayerDevicePtr &dev) {
+  auto it = dev ? m_recordings.find(dev->id) : m_recordings.end();
+  if (it == m_recordings.end()) return false;
+  ReplayRecording &rec = it->second;
+  if (rec.cut) return true;
+  OrvalinkImpl::getInstance()->stopReplayRecord(dev);
+  const QFileInfo part = partFileOf(rec);
+  if (part.exists() && part.size() > 0) {
+    BatchPathInfo info;
+    info.viewIndex = rec.view;
+    info.filePath = part.absoluteFilePath();
+    rec.parts.append(info);
+  }
+  if (rec.stem.isEmpty())
+    rec.stem = part.exists() ? part.completeBaseName() : rec.started.toString("yyyyMMddHHmmss");
+  rec.cut = true;
+  rec.file.clear();
+  qCWarning(lcPlayback, "replay recording of %s cut with its replay; %d parts so far", dev->id.c_str(),
+            static_cast<int>(rec.parts.size()));
+  showHint(tr("Hint"),
+           tr("Recording of %1 interrupted: its replay stopped. The file so far is saved; recording goes on in a new "
+              "file when the replay plays again.")
+               .arg(QString::fromStdString(dev->name)));
+  return true;
+}
+
+void RecordWnd::resumeReplayRecording(const PlayerDevicePtr &dev) {
+  auto it = dev ? m_recordings.find(dev->id) : m_recordings.end();
+  if (it == m_recordings.end() || !it->second.cut) return;
+  ReplayRecording &rec = it->second;
+  // A new file beside the first (never over one written before).
+  QString file;
+  for (int n = 1; n < 1000 && (file.isEmpty() || QFileInfo::exists(file)); ++n)
+    file = QDir(rec.folder).filePath(QStringLiteral("%1_%2.mp4").arg(rec.stem).arg(n));
+  // The folder is not made again: one moved or removed meanwhile is told.
+  const bool folderThere = QFileInfo(rec.folder).isDir();
+  if (folderThere && OrvalinkImpl::getInstance()->startReplayRecord(dev, file.toUtf8().constData()) == 0) {
+    rec.cut = false;
+    rec.file = file;
+    rec.started = QDateTime::currentDateTime();
+    qCInfo(lcPlayback, "replay recording of %s goes on in %s", dev->id.c_str(), file.toUtf8().constData());
+    return;
+  }
+  const QString where = rec.parts.isEmpty() ? QString() : QDir::toNativeSeparators(rec.parts.last().filePath);
+  finishReplayRecording(dev);
+  const QString name = QString::fromStdString(dev->name);
+  showHint(tr("Hint"),
+           where.isEmpty()
+               ? tr("Recording of %1 stopped: it could not go on in a new file. No file was written.").arg(name)
+               : tr("Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.")
+                     .arg(name, where));
+}
+
+void RecordWnd::listRecordedFiles(const QList<BatchPathInfo> &files) {
+  if (m_recordedShown) {
+    m_recordedFiles.clear();
+    m_recordedShown = false;
+  }
+  m_recordedFiles.append(files);
+  // Shown once every recording has ended (the user's stop shows its own).
+  if (m_recordings.empty()) presentRecordedFiles();
+}
+
+void RecordWnd::presentRecordedFiles() {
+  if (m_recordedFiles.isEmpty() || m_recordedShown || !m_batchPathDlg || m_shutDown) return;
+  if (!isVisible()) {
+    m_recordedWaiting = true;  // the page shows them when it is shown again
+    return;
+  }
+  m_recordedWaiting = false;
+  m_recordedShown = true;
+  m_batchPathDlg->setPathList(1, m_recordedFiles);
+  m_batchPathDlg->setBaseSize(360, 270);
+  m_batchPathDlg->present();
 }
 
 void RecordWnd::onBtnManualRecordClicked(bool) {
@@ -930,14 +1053,17 @@ void RecordWnd::onBtnManualRecordClicked(bool) {
     else if (d->playState.load() == 0 && d->pictureShown.load() && d->speed.load() >= 0) playing.push_back(d);
   }
   if (!recording.empty()) {
-    // A second press ends the recordings (no folder is made for a stop).
-    m_recordExpected = static_cast<int>(recording.size());
-    m_recordedFiles.clear();
+    // A second press ends the recordings (no folder is made for a stop);
+    // their files are shown with those of the recordings that ended before.
     for (const PlayerDevicePtr &d : recording) stopReplayRecording(d);
+    presentRecordedFiles();
     return;
   }
-  m_recordExpected = 0;
-  m_recordedFiles.clear();
+  if (m_recordings.empty()) {
+    m_recordedFiles.clear();
+    m_recordedShown = false;
+    m_recordedWaiting = false;
+  }
   for (const PlayerDevicePtr &d : playing) startRecordingFor(d);
   onUpdatePlayButtons();
 }
@@ -980,15 +1106,39 @@ void RecordWnd::checkReplayRecordings() {
   for (const auto &kv : m_recordings) {
     const PlayerDevicePtr d = viewDevice(kv.second.view);
     VideoManagement::RecordStop stop;
-    if (d && d->id == kv.first && OrvalinkImpl::getInstance()->replayRecordState(d, &stop) == -1)
+    if (d && d->id == kv.first && !kv.second.cut && OrvalinkImpl::getInstance()->replayRecordState(d, &stop) == -1)
       stopped.emplace_back(d, stop);
   }
   QStringList told;
+  QList<BatchPathInfo> files;
   for (const auto &[d, stop] : stopped) {
     // The recording layer has stopped this recording and closed its file at
     // its last whole fragment: the view's recording ends with it.
     qCWarning(lcPlayback, "replay recording of %s stopped: %s", d->id.c_str(), stop.reason.toUtf8().constData());
-    endReplayRecording(d);
+    ReplayRecording rec;
+    endReplayRecording(d, &rec);
+    // Its files go to the results: the parts before its cuts (moved with
+    // their folder, or lost with it), then the one it wrote last.
+    const bool folderGone = stop.cause == VideoManagement::RecordStop::FolderGone;
+    const QString movedTo = stop.fileKept && !stop.keptFile.isEmpty() ? QFileInfo(stop.keptFile).absolutePath() : QString();
+    for (BatchPathInfo part : rec.parts) {
+      if (folderGone && QFileInfo(part.filePath).absolutePath() == QDir(rec.folder).absolutePath()) {
+        const QString moved = movedTo.isEmpty() ? QString() : QDir(movedTo).filePath(QFileInfo(part.filePath).fileName());
+        if (!moved.isEmpty() && QFileInfo(moved).isFile()) {
+          part.filePath = moved;
+        } else {
+          part.errorText = tr("%1 was removed with its folder: it is lost.").arg(QDir::toNativeSeparators(part.filePath));
+          part.filePath.clear();
+        }
+      }
+      files.append(part);
+    }
+    if (stop.fileKept && !stop.keptFile.isEmpty()) {
+      BatchPathInfo last;
+      last.viewIndex = rec.view;
+      last.filePath = stop.keptFile;
+      files.append(last);
+    }
     const int kind = stop.cause == VideoManagement::RecordStop::FolderGone ? kRecordFolderGone
                      : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
                                                                            : kRecordWriteFailed;
@@ -998,6 +1148,7 @@ void RecordWnd::checkReplayRecordings() {
   if (told.isEmpty()) return;
   onUpdatePlayButtons();
   showHint(tr("Hint"), told.join(QLatin1Char('\n')));
+  if (!files.isEmpty()) listRecordedFiles(files);
 }
 
 // ---------------------------------------------------------------------------

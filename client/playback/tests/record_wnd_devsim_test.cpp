@@ -1594,3 +1594,147 @@ INSTANTIATE_TEST_SUITE_P(Statuses, RecordWndRefusedReplay,
                                            FailingReplay{-20, "Replay failed, unknown reasons"},
                                            FailingReplay{-8, "The device support simultaneous playback channels "
                                                              "number is full"}));
+
+// A replay recording whose replay is cut, in each kind of view: the window
+// says the recording was interrupted and goes on in a new file, the file
+// goes on (<first>_1.mp4 beside the first), and the user's stop lists every
+// part, each of which plays. A cut that cannot be mended (the device gone)
+// ends the recording with where its file is, and the list names every part.
+// The recording ended without a word (a silence) or went on with REC shown
+// and nothing written (a lost stream), and its first part was listed nowhere.
+class RecordWndRecordingCut : public RecordWndEndOfDay {
+ protected:
+  // The camera's replay recorded from its first picture on.
+  void startRecording() {
+    cam = onlineCamera();
+    ASSERT_TRUE(cam) << "CAM1 did not come online";
+    ASSERT_TRUE(clickAndPlay(cam));
+    vw = wnd->findChild<VideoWnd *>();
+    ASSERT_TRUE(vw);
+    wnd->onBtnManualRecordClicked();
+    ASSERT_TRUE(wnd->isRecording(cam));
+    ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(files().front()).size() > 2000; }, 15000))
+        << files().join(' ').toStdString();
+    first = files().front();
+  }
+  // The recordings written, by name.
+  QStringList files() const {
+    QStringList out;
+    QDirIterator it(dir.path(), {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+    out.sort();
+    return out;
+  }
+  QString next() const { return QFileInfo(first).absolutePath() + "/" + QFileInfo(first).completeBaseName() + "_1.mp4"; }
+  // The part after the cut grows.
+  ::testing::AssertionResult goesOn() {
+    if (waitUntil([&] { return QFileInfo(next()).size() > 2000; }, 20000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "nothing written after the cut: " << files().join(' ').toStdString()
+                                         << ", recording " << wnd->isRecording(cam) << ", hint '"
+                                         << wnd->hintText().toStdString() << "'";
+  }
+  // The list the user is shown names every file written, each of which plays.
+  void expectEveryPartListed() {
+    auto *dlg = wnd->findChild<BatchPathDlg *>();
+    ASSERT_TRUE(dlg);
+    EXPECT_TRUE(dlg->isVisible()) << "the files are not shown";
+    QStringList listed;
+    for (const BatchPathInfo &b : wnd->recordedFiles()) {
+      EXPECT_TRUE(b.errorText.isEmpty()) << b.errorText.toStdString();
+      listed << QFileInfo(b.filePath).absoluteFilePath();
+    }
+    listed.sort();
+    EXPECT_EQ(listed, files()) << listed.join(' ').toStdString();
+    EXPECT_EQ(listed, (QStringList{first, next()}));
+    for (const QString &f : listed) {
+      OL_STREAM_VIDEO_DESC v{};
+      OL_STREAM_AUDIO_DESC a{};
+      const int fh = OL_Loc_OpenRecordFile(f.toUtf8().constData(), &v, &a);
+      EXPECT_GT(fh, 0) << f.toStdString() << " does not play";
+      if (fh > 0) OL_Loc_CloseRecordFile(fh);
+    }
+  }
+  std::string interrupted() const {
+    return "Recording of " + cam->name +
+           " interrupted: its replay stopped. The file so far is saved; recording goes on in a new file when the "
+           "replay plays again.";
+  }
+  PlayerDevicePtr cam;
+  VideoWnd *vw = nullptr;
+  QString first;
+};
+
+TEST_P(RecordWndRecordingCut, ASilentReplayCutsTheRecordingWhichGoesOnInANewFile) {
+  QElapsedTimer wall;
+  wall.start();
+  qint64 ahead = 0;
+  setRenderClock([&wall, &ahead] { return 1000000 + wall.elapsed() + ahead; });
+  struct RestoreClock {
+    ~RestoreClock() { setRenderClock(nullptr); }
+  } restoreClock;
+  startRecording();
+  ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] {
+    const qint64 at = cam->getPlayTime();
+    settle(500);
+    return cam->getPlayTime() == at;
+  }, 10000)) << "pictures go on coming from a held replay stream";
+  auto *view = dynamic_cast<QWidget *>(cam->view());
+  ASSERT_TRUE(view);
+  ahead += 7000;
+  settle(300);
+  ahead += 61000;
+  if (GetParam() == 1) {
+    // The Direct3D view waits without starting the replay again: the
+    // recording is not cut, and its file goes on after the silence.
+    settle(2500);
+    EXPECT_TRUE(wnd->isRecording(cam));
+    EXPECT_TRUE(vw->renderManualRecord(0));
+    const qint64 before = QFileInfo(first).size();
+    ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(first).size() > before + 2000; }, 20000));
+    wnd->onBtnManualRecordClicked();
+    ASSERT_EQ(wnd->recordedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(wnd->recordedFiles().front().filePath).absoluteFilePath(), first);
+    EXPECT_EQ(files(), QStringList{first});
+    return;
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    view->update();
+    return wnd->hintText().toStdString() == interrupted();
+  }, 15000)) << "hint '" << wnd->hintText().toStdString() << "', recording " << wnd->isRecording(cam);
+  EXPECT_TRUE(wnd->isRecording(cam));
+  EXPECT_TRUE(vw->renderManualRecord(0)) << "REC is off of a recording that goes on";
+  EXPECT_FALSE(wnd->findChild<BatchPathDlg *>()->isVisible());
+  ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+  ASSERT_TRUE(goesOn());
+  wnd->onBtnManualRecordClicked();
+  EXPECT_FALSE(wnd->isRecording(cam));
+  EXPECT_FALSE(vw->renderManualRecord(0));
+  expectEveryPartListed();
+}
+
+TEST_P(RecordWndRecordingCut, ALostStreamGoesOnInANewFileAndAnOutageEndsItSayingWhereItsFileIs) {
+  startRecording();
+  // The connection drops; the replay is started again at once.
+  ASSERT_NE(sim.control("drop CAM1").find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return wnd->hintText().toStdString() == interrupted(); }, 15000))
+      << "hint '" << wnd->hintText().toStdString() << "'";
+  ASSERT_TRUE(goesOn());
+  EXPECT_TRUE(wnd->isRecording(cam));
+  EXPECT_TRUE(vw->renderManualRecord(0));
+  // The device loses its power: the replay cannot be started again.
+  sim.crash();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->isRecording(cam); }, 20000))
+      << "still recording with nothing to record; hint '" << wnd->hintText().toStdString() << "'";
+  EXPECT_FALSE(vw->renderManualRecord(0)) << "REC is shown of a recording that ended";
+  EXPECT_TRUE(wnd->hintText().endsWith(QString::fromStdString("Recording of " + cam->name +
+                                                              " stopped: its replay did not start again. The file "
+                                                              "written so far is at ") +
+                                       QDir::toNativeSeparators(next()) + "."))
+      << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->viewDevice(0), nullptr) << "the view waits on a replay that is not there";
+  expectEveryPartListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, RecordWndRecordingCut, ::testing::Values(0, 1, 2));

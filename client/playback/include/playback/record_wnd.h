@@ -33,6 +33,7 @@
 //    the disk count, and it releases the waiting queries of exactly that
 //    NVR's channels ("<nvr>-CH-").
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -408,6 +409,26 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool startRecordingFor(const PlayerDevicePtr &dev);
   // Ends, with a word of why, the recordings the recording layer has stopped.
   void checkReplayRecordings();
+  // dev's replay is cut (silent, or its stream lost) and started again: its
+  // recording closes the file written so far as one of its parts and says
+  // so; it goes on in a new file once the replay plays again
+  // (resumeReplayRecording). False when dev records nothing.
+  bool cutReplayRecording(const PlayerDevicePtr &dev);
+  // The replay of a cut recording plays again: the recording goes on in a
+  // new file, <first part's name>_<n>.mp4 in its folder; one that cannot
+  // ends with its notice.
+  void resumeReplayRecording(const PlayerDevicePtr &dev);
+  // Ends dev's recording with its replay (the user's stop, the replay's) and
+  // lists every file it wrote; for a cut one, returns the notice that it
+  // stopped and where its files are (empty otherwise, or when none ran).
+  QString finishReplayRecording(const PlayerDevicePtr &dev);
+  // Adds the files of a recording that ended to the results; they are shown
+  // once no recording runs any more (or at once, for the user's stop).
+  void listRecordedFiles(const QList<BatchPathInfo> &files);
+  void presentRecordedFiles();
+  // Stops dev's replay; its recording ends with it unless it is cut for a
+  // restart of the replay.
+  int endReplay(PlayerDevicePtr dev, bool endRecording);
   void copyTypeButtonsInto(const PlayerDevicePtr &dev);
   void copyTypeFilterToButtons(const PlayerDevicePtr &dev);
   void runQueryNow(const std::string &devId);
@@ -520,9 +541,15 @@ class RecordWnd : public QWidget, public PlaybackPage {
   quint64 m_captureRequest = 0;
   struct ReplayRecording {
     QString folder;
-    QDateTime started;
+    QDateTime started;  // the running part's start
     int view = -1;
+    QString file;  // the running part's file when the page named it (after a cut); empty: the layer named it
+    QString stem;  // the first part's name: the parts after a cut are <stem>_<n>.mp4
+    QList<BatchPathInfo> parts;  // the files written before the cuts
+    bool cut = false;            // its replay was cut: nothing records until it plays again
   };
+  // The file the running part of rec writes (or wrote); none when it wrote nothing.
+  static QFileInfo partFileOf(const ReplayRecording &rec);
   std::map<std::string, ReplayRecording> m_recordings;  // device id -> its running recording
   // Ends dev's running recording (*ended: which one): off the watch, stopped
   // in the recording layer (which also clears the layer's note of a stop it
@@ -531,8 +558,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // Watches the running recordings: the recording layer stops one whose file
   // the disk cannot take, and the view ends it.
   QTimer *m_recordWatchTimer = nullptr;
-  int m_recordExpected = 0;
   QList<BatchPathInfo> m_recordedFiles;
+  bool m_recordedShown = false;    // m_recordedFiles were shown: the next ended recording starts a new list
+  bool m_recordedWaiting = false;  // ended while the page was not shown: shown with it
   QTimer *m_wakeTimer = nullptr;
   QList<std::string> m_wokenDevices;
   std::map<std::string, QPointer<QTimer>> m_wakePolls;  // device id -> its wake poll (one waiting procedure)
