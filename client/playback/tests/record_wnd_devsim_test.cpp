@@ -1196,7 +1196,8 @@ TEST_F(RecordWndDevsim, AReplayRecordingTheLayerStoppedOnAFullDiskEndsAndSaysWhy
 // The folder a replay recording writes into (its day folder) is moved away or
 // removed while it records: the layer stops the recording, REC goes off, and
 // the window says the folder went and where the file is now (it plays there),
-// or that the file was lost with it. It said "the file could not be written".
+// or that the file was lost with it; the list shown names the moved file. It
+// said "the file could not be written", and the file was listed nowhere.
 TEST_F(RecordWndDevsim, AReplayRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFileIs) {
   addNvr();
   wnd->timing().recordWatchMs = 100;
@@ -1247,6 +1248,10 @@ TEST_F(RecordWndDevsim, AReplayRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsF
       const int fh = OL_Loc_OpenRecordFile(now.toUtf8().constData(), &v, &a);
       EXPECT_GT(fh, 0) << "the file does not play where it is";
       if (fh > 0) OL_Loc_CloseRecordFile(fh);
+      // The results shown name it where it is now.
+      ASSERT_EQ(wnd->recordedFiles().size(), 1);
+      EXPECT_EQ(QFileInfo(wnd->recordedFiles().front().filePath).absoluteFilePath(), QFileInfo(now).absoluteFilePath());
+      EXPECT_TRUE(wnd->findChild<BatchPathDlg *>()->isVisible()) << "the file is not in the list shown";
       ASSERT_TRUE(QDir(movedTo).removeRecursively());
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
