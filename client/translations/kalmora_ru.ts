@@ -10086,6 +10086,30 @@ get the device ID</source>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
         <translation>Загрузка не удалась: папка файла была перемещена или удалена. Загруженный файл теперь находится в %1.</translation>
     </message>
+    <message>
+        <source>Recording of %1 interrupted: its replay stopped. The file so far is saved; recording goes on in a new file when the replay plays again.</source>
+        <translation>Запись %1 прервана: её воспроизведение остановилось. Записанный файл сохранён; запись продолжится в новом файле, когда воспроизведение возобновится.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. No file was written.</source>
+        <translation>Запись %1 остановлена: её воспроизведение не началось снова. Файл не записан.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
+        <translation>Запись %1 остановлена: её воспроизведение не началось снова. Записанный файл находится в %2.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
+        <translation>Запись %1 остановлена: её не удалось продолжить в новом файле. Файл не записан.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
+        <translation>Запись %1 остановлена: её не удалось продолжить в новом файле. Записанный файл находится в %2.</translation>
+    </message>
+    <message>
+        <source>%1 was removed with its folder: it is lost.</source>
+        <translation>%1 удалён вместе с папкой: файл потерян.</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

@@ -10086,6 +10086,30 @@ cihaz ID&apos;sini alın</translation>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
         <translation>İndirme başarısız: dosyanın klasörü taşındı veya silindi. Şimdiye kadar yazılan dosya artık %1 konumunda.</translation>
     </message>
+    <message>
+        <source>Recording of %1 interrupted: its replay stopped. The file so far is saved; recording goes on in a new file when the replay plays again.</source>
+        <translation>%1 kaydı kesildi: oynatması durdu. Şimdiye kadarki dosya kaydedildi; oynatma yeniden başladığında kayıt yeni bir dosyada sürer.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. No file was written.</source>
+        <translation>%1 kaydı durdu: oynatması yeniden başlamadı. Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
+        <translation>%1 kaydı durdu: oynatması yeniden başlamadı. Şimdiye kadar yazılan dosya %2 konumunda.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
+        <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi. Hiçbir dosya yazılmadı.</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
+        <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi. Şimdiye kadar yazılan dosya %2 konumunda.</translation>
+    </message>
+    <message>
+        <source>%1 was removed with its folder: it is lost.</source>
+        <translation>%1 klasörüyle birlikte silindi: kayboldu.</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>

@@ -10087,6 +10087,30 @@ get the device ID</source>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
         <translation>下载失败：文件所在的文件夹已被移动或删除。已下载的文件现在位于 %1。</translation>
     </message>
+    <message>
+        <source>Recording of %1 interrupted: its replay stopped. The file so far is saved; recording goes on in a new file when the replay plays again.</source>
+        <translation>%1 的录像已中断：其回放已停止。目前的文件已保存；回放再次播放时，录像将在新文件中继续。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. No file was written.</source>
+        <translation>%1 的录像已停止：其回放未能再次开始。未写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: its replay did not start again. The file written so far is at %2.</source>
+        <translation>%1 的录像已停止：其回放未能再次开始。目前写入的文件位于 %2。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. No file was written.</source>
+        <translation>%1 的录像已停止：无法在新文件中继续。未写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Recording of %1 stopped: it could not go on in a new file. The file written so far is at %2.</source>
+        <translation>%1 的录像已停止：无法在新文件中继续。目前写入的文件位于 %2。</translation>
+    </message>
+    <message>
+        <source>%1 was removed with its folder: it is lost.</source>
+        <translation>%1 已随其文件夹被删除：文件已丢失。</translation>
+    </message>
 </context>
 <context>
     <name>RemoteCfg_UnavailableWidget</name>
