@@ -41,6 +41,20 @@
 using namespace rwtest;
 using recordwnd::safeFolderName;
 
+namespace {
+// The views' clock, moved on by hand (ahead) from the wall clock, for the
+// time a view waits for pictures; the wall clock again once it goes.
+struct ViewClock {
+  ViewClock() {
+    wall.start();
+    setRenderClock([this] { return 1000000 + wall.elapsed() + ahead; });
+  }
+  ~ViewClock() { setRenderClock(nullptr); }
+  QElapsedTimer wall;
+  qint64 ahead = 0;
+};
+}  // namespace
+
 TEST_F(RecordWndDevsim, ChannelDayAndMonthAfterTheDiskCheckFillTimeLineAndCalendar) {
   addNvr();
   PlayerDevicePtr ch = g->findDevice("NVR1-CH-2");
@@ -363,13 +377,8 @@ TEST_F(RecordWndDevsim, ACaptureWaitingWhenTheReplayStopsIsListedAsFailed) {
 // the replay again where it was; when pictures come again they play on from
 // there. The views' clock is moved on by hand; the stream is held for real.
 TEST_F(RecordWndDevsim, ASilentReplayShowsTheWaitAndStartsAgainWhereItWas) {
-  QElapsedTimer wall;
-  wall.start();
-  qint64 ahead = 0;
-  setRenderClock([&wall, &ahead] { return 1000000 + wall.elapsed() + ahead; });
-  struct RestoreClock {
-    ~RestoreClock() { setRenderClock(nullptr); }
-  } restoreClock;
+  ViewClock clock;
+  qint64 &ahead = clock.ahead;
   const PlayerDevicePtr cam = onlineCamera();
   ASSERT_TRUE(cam) << "CAM1 did not come online";
   ASSERT_TRUE(clickAndPlay(cam));
@@ -1670,13 +1679,8 @@ class RecordWndRecordingCut : public RecordWndEndOfDay {
 };
 
 TEST_P(RecordWndRecordingCut, ASilentReplayCutsTheRecordingWhichGoesOnInANewFile) {
-  QElapsedTimer wall;
-  wall.start();
-  qint64 ahead = 0;
-  setRenderClock([&wall, &ahead] { return 1000000 + wall.elapsed() + ahead; });
-  struct RestoreClock {
-    ~RestoreClock() { setRenderClock(nullptr); }
-  } restoreClock;
+  ViewClock clock;
+  qint64 &ahead = clock.ahead;
   startRecording();
   ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
   ASSERT_TRUE(waitUntil([&] {
