@@ -24,6 +24,7 @@
 #include "devsim_process.h"       // platform/orvalink/tests
 #include "orvalink/orvalink.h"
 #include "ptz/mainview_ptz_widget.h"
+#include "ptz_support_test.h"
 
 namespace {
 
@@ -100,11 +101,18 @@ class PtzDeviceList : public ::testing::Test {
     return j.getInt(key, -1);
   }
   long long ptzCommands(const char* id) { return ptzValue(id, "commands"); }
+  // Waits until the camera has taken every PTZ text the client sent it (the
+  // panel's opening asks for its preset list): devsim reads the connection on
+  // a thread of its own, so a count read at once may still miss the last.
+  bool cameraHasAllSent(const char* id, const DevInfoPtr& d) {
+    return waitUntil([&] { return sim.stat(id, "ptz") == sends.sent(d->loginHandle); }, 5000);
+  }
   QPushButton* button(const char* name) {
     return list->ptzWidget()->findChild<QPushButton*>(QString::fromLatin1(name));
   }
 
   QTemporaryDir home;
+  ptztest::PtzSends sends;
   oltest::Devsim sim;
   DeviceRegistry registry;
   VideoManagement vm;
@@ -135,19 +143,25 @@ TEST_F(PtzDeviceList, ADigitalZoomCameraKeepsAWorkingZoomRowOnly) {
   EXPECT_TRUE(reason->isVisible());
   EXPECT_EQ(reason->text(), "Only the zoom of this camera can be controlled");
 
-  // Zoom in while held: the camera zooms, and stops on release.
+  // Zoom in while held: the camera zooms, and stops on release. The count
+  // is taken once the camera has what the opening sent (its preset list
+  // request), else that request, counted after it, is taken for the press's.
+  ASSERT_TRUE(cameraHasAllSent("ZOOM1", cam)) << sim.control("stats ZOOM1") << " of " << sends.sent(cam->loginHandle);
+  const long long sentBefore = sends.sent(cam->loginHandle);
   const long long before = ptzCommands("ZOOM1");
   const long long zoomBefore = ptzValue("ZOOM1", "zoom");
   QTest::mousePress(button("m_btnLightAdd"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return ptzState("ZOOM1").find("\"motion\":\"zoomtele\"") != std::string::npos; }, 5000))
       << ptzState("ZOOM1");
   QTest::mouseRelease(button("m_btnLightAdd"), Qt::LeftButton);
+  EXPECT_EQ(sends.sent(cam->loginHandle), sentBefore + 2) << "the press and the release send one text each";
   ASSERT_TRUE(waitUntil([&] { return ptzCommands("ZOOM1") == before + 2; }, 5000)) << ptzState("ZOOM1");
   EXPECT_NE(ptzState("ZOOM1").find("\"motion\":\"\""), std::string::npos) << ptzState("ZOOM1");
   EXPECT_GT(ptzValue("ZOOM1", "zoom"), zoomBefore) << ptzState("ZOOM1");
   // The grey direction pad sends nothing.
   QTest::mouseClick(button("m_btnUp"), Qt::LeftButton);
   QTest::mouseClick(button("m_btnAuto"), Qt::LeftButton);
+  EXPECT_EQ(sends.sent(cam->loginHandle), sentBefore + 2) << "the grey pad sent a text";
   EXPECT_FALSE(waitUntil([&] { return ptzCommands("ZOOM1") != before + 2; }, 500));
 
   // A camera with PTZ control gets the whole panel, reason gone.
