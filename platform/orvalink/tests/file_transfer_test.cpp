@@ -247,9 +247,16 @@ TEST_F(FileTransferTest, AVerdictStillAwaitedHoldsTheNextUpload) {
     // No verdict ever comes; the connection goes, and the wait with it.
     sim.control("config-verdict-ms CAM1 0");
     sim.control("config-fail CAM1 stall");
+    // The second upload's verdict came: the device has read its end.
+    const long long ended = sim.stat("CAM1", "uploads_ended");
     ASSERT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_OK);
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_FILE_SENT) == 3; }));
     EXPECT_EQ(OL_Loc_UploadConfigFile(h, path.c_str()), OL_ERR_STATE);
+    // The connection is dropped once the device has the whole third file (the
+    // file having gone out of this side says less): cut while the device
+    // still read it, the next upload heard "no upload begun".
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "uploads_ended") > ended; }))
+        << "devsim took " << sim.stat("CAM1", "uploads_ended") - ended << " upload ends";
     sim.control("drop CAM1");
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN) == 2; }));
     sim.control("config-fail CAM1 off");
