@@ -802,7 +802,12 @@ TEST_F(PaneDevsimTest, ALateTalkAnswerDoesNotConfirmTheNextRequest) {
   EXPECT_EQ(p.messageBox()->text().toStdString(),
             "The device has not answered the last intercom request yet; please try again in a moment.");
   const auto& codes = TalkEvents::get().codes;
-  ASSERT_TRUE(waitUntil([&] { return std::count(codes.begin(), codes.end(), OL_EVENT_TALK_OPENED) == 1; }, 10000));
+  // The late answer, and that of the stop the pane sent when it gave up: the
+  // device answers that one as late, and until then a start is held back.
+  ASSERT_TRUE(waitUntil([&] {
+    return std::count(codes.begin(), codes.end(), OL_EVENT_TALK_OPENED) == 1 &&
+           std::count(codes.begin(), codes.end(), OL_EVENT_TALK_CLOSED) == 1;
+  }, 10000));
   QCoreApplication::processEvents();
   EXPECT_EQ(cam->talkState, 0) << "the late answer was taken for a request";
   EXPECT_EQ(sim.stat("CAM1", "talk_starts"), 1);
