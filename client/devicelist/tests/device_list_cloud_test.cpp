@@ -424,23 +424,32 @@ TEST_F(DeviceListCloud, MaintenanceEntriesReachCloudDevicesThroughTheCloud) {
       CNVRConfig::clearPageFactories();
     }
   } hookReset;
+  // Each entry's request, counted by the device by its code (the camera's
+  // configuration 300, the stream page's capability read of channel 1, which
+  // travels as SET 2561, the channel manager's list 3803). Not the device's
+  // count of all its commands: one still on its way when the count is taken
+  // (the NVR window asks 2561 twice as it opens) would be taken for the next
+  // entry's.
   struct Case {
     const DevInfoPtr& dev;
     const char* entry;
     const char* simDevice;
+    const char* family;
+    int code;
   } cases[] = {
-      {cam, "Remote configuration", "PCAM"},
-      {nvr, "Remote configuration", "CNVR"},
-      {nvr, "Video Manage", "CNVR"},
+      {cam, "Remote configuration", "PCAM", "get", 300},
+      {nvr, "Remote configuration", "CNVR", "set", 2561},
+      {nvr, "Video Manage", "CNVR", "get", 3803},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     QStandardItem* row = list->deviceItem(c.dev.get());
     ASSERT_TRUE(row);
-    const long long before = sim.stat(c.simDevice, "commands");
+    const long long before = sim.received(c.simDevice, c.family, c.code);
     ASSERT_GE(before, 0);
     ASSERT_TRUE(list->triggerMenuEntry(row, c.entry)) << list->menuEntries(row).join(", ").toStdString();
-    EXPECT_TRUE(waitUntil([&] { return sim.stat(c.simDevice, "commands") > before; }, 10000)) << c.simDevice;
+    EXPECT_TRUE(waitUntil([&] { return sim.received(c.simDevice, c.family, c.code) > before; }, 10000))
+        << c.simDevice << ": " << sim.control(std::string("received ") + c.simDevice);
   }
   EXPECT_TRUE(prompts->infos.isEmpty()) << prompts->infos.join("; ").toStdString();
 }

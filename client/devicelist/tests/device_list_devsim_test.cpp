@@ -111,16 +111,22 @@ TEST_F(DeviceListDevsim, TheTreeShowsTheNvrWithItsChannels) {
 }
 
 TEST_F(DeviceListDevsim, MaintenanceEntriesReachTheDevice) {
+  // What each entry makes the device count: a restart or a reset, or the
+  // read it sends, by its code (the NVR window's General page reads 2500,
+  // the channel manager's list is 3803). Not the device's count of all its
+  // commands: one still on its way when the count is taken (the NVR window
+  // reads 2500 twice as it opens) would be taken for the next entry's.
   struct Case {
     const char* entry;
     const char* device;
-    const char* counter;
+    const char* counter;  // null: the GET of code
+    int code;
     long long grows;
   } cases[] = {
-      {"Reboot device", "CAM1", "reboots", 1},
-      {"Restore factory", "CAM1", "restores", 1},
-      {"Remote configuration", "NVR1", "commands", 1},
-      {"Video Manage", "NVR1", "commands", 1},
+      {"Reboot device", "CAM1", "reboots", 0, 1},
+      {"Restore factory", "CAM1", "restores", 0, 1},
+      {"Remote configuration", "NVR1", nullptr, 2500, 1},
+      {"Video Manage", "NVR1", nullptr, 3803, 1},
   };
   // The NVR's remote configuration opens the grid's NVR window (here without
   // a modal loop), whose General page asks the NVR for its settings.
@@ -135,11 +141,13 @@ TEST_F(DeviceListDevsim, MaintenanceEntriesReachTheDevice) {
   for (const Case& c : cases) {
     DevInfoPtr d = std::string(c.device) == "CAM1" ? cam : nvr;
     ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(d->loginHandle) == 1; }, 15000)) << c.entry;
-    const long long before = sim.stat(c.device, c.counter);
+    auto count = [&] { return c.counter ? sim.stat(c.device, c.counter) : sim.received(c.device, "get", c.code); };
+    const long long before = count();
     const long long loginsBefore = sim.stat(c.device, "logins_ok");
-    ASSERT_GE(before, 0) << c.counter;
+    ASSERT_GE(before, 0) << c.entry;
     ASSERT_TRUE(list->triggerMenuEntry(list->deviceItem(d.get()), c.entry)) << c.entry;
-    EXPECT_TRUE(waitUntil([&] { return sim.stat(c.device, c.counter) >= before + c.grows; }, 10000)) << c.entry;
+    EXPECT_TRUE(waitUntil([&] { return count() >= before + c.grows; }, 10000))
+        << c.entry << ": " << sim.control(std::string("received ") + c.device);
     const bool restarts = std::string(c.entry) == "Reboot device" || std::string(c.entry) == "Restore factory";
     if (std::string(c.entry) == "Restore factory") {
       // The restart follows the reset.
