@@ -302,7 +302,10 @@ TEST_F(CloudDeviceTest, DaySearchAndReplayOfACloudCameraThroughItsPlaybackEntry)
   EXPECT_EQ(d->seekReplayTo(seek.c_str()), 0);
   const int sought = view.count();
   ASSERT_TRUE(waitUntil([&] { return view.count() > sought + 5; }));
-  EXPECT_GE(sim.stat("CAM9", "replay_controls"), 3);
+  // Pictures come whether or not the seek is in: the device counts the
+  // pause, the resume and the seek once it has read them.
+  EXPECT_TRUE(waitUntil([&] { return sim.stat("CAM9", "replay_controls") >= 3; }))
+      << sim.stat("CAM9", "replay_controls") << " replay controls";
 
   ASSERT_EQ(d->stopReplay(), 0);
   EXPECT_EQ(d->replayPort.load(), -1);

@@ -89,7 +89,9 @@ TEST_F(PlaybackSyncTest, FourChannelsReplayTogetherAndFollowOneSeekAndSpeed) {
     EXPECT_GT(ch[i]->getPlayTime() - before[i], 3000) << i << ": 1.5 s at 4X";
     EXPECT_LT(std::llabs(ch[i]->getPlayTime() - ch[0]->getPlayTime()), 5000) << i;
   }
-  EXPECT_GE(sim.stat("NVR1", "replay_controls"), 8);
+  // Four seeks and four speeds, counted by the device once it has read them.
+  EXPECT_TRUE(waitUntil([&] { return sim.stat("NVR1", "replay_controls") >= 8; }))
+      << sim.stat("NVR1", "replay_controls") << " replay controls";
 }
 
 TEST_F(PlaybackSyncTest, DownloadProgressEndAndFailureReachThePage) {

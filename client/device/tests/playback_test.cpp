@@ -155,7 +155,10 @@ TEST_F(PlaybackTest, TwoNvrChannelsReplayAtOnceUnderEveryControl) {
   EXPECT_EQ(a->controlReplay(3, 4), 0);
   const int fastAt = va.count();
   ASSERT_TRUE(waitUntil([&] { return va.count() > fastAt + 3; }));
-  EXPECT_GE(sim.stat("NVR1", "replay_controls"), 6);
+  // Pictures come whether or not the last controls are in: the device counts
+  // them once it has read them.
+  EXPECT_TRUE(waitUntil([&] { return sim.stat("NVR1", "replay_controls") >= 6; }))
+      << sim.stat("NVR1", "replay_controls") << " replay controls";
 
   // Stop: the port goes back and no further picture arrives.
   ASSERT_EQ(a->stopReplay(), 0);
