@@ -4779,6 +4779,18 @@ Please wait.</source>
         <translation>Запись остановлена (%1): её папка была удалена во время записи, а вместе с ней и записанные файлы.</translation>
     </message>
     <message>
+        <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
+        <translation>Запись прервана (%1): соединение с устройством потеряно. Записанные файлы сохранены и будут перечислены по окончании записи; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted (%1): no picture comes from the device. The files so far are saved and listed when the recording ends; it goes on in a new file when pictures come back.</source>
+        <translation>Запись прервана (%1): от устройства не приходит изображение. Записанные файлы сохранены и будут перечислены по окончании записи; запись продолжится в новом файле, когда изображение вернётся.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there: its folder was moved or removed.</source>
+        <translation>%1 больше нет на месте: его папка была перемещена или удалена.</translation>
+    </message>
+    <message>
         <source>%1 was removed while it was written: it is lost.</source>
         <translation>%1 был удалён во время записи: файл потерян.</translation>
     </message>
@@ -11799,6 +11811,14 @@ get the device ID</source>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Запись прервана: соединение с устройством потеряно. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>Запись прервана: от устройства не приходит изображение. Записанный файл сохранён; запись продолжится в новом файле, когда изображение вернётся.</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11928,6 +11948,14 @@ get the device ID</source>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Запись прервана: устройство не в сети. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Запись прервана: соединение с устройством потеряно. Записанный файл сохранён; запись продолжится в новом файле, когда устройство вернётся.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>Запись прервана: от устройства не приходит изображение. Записанный файл сохранён; запись продолжится в новом файле, когда изображение вернётся.</translation>
     </message>
 </context>
 <context>

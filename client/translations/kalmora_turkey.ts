@@ -4779,6 +4779,18 @@ lütfen bekleyin.</translation>
         <translation>Kayıt durdu (%1): klasörü yazılırken silindi ve şimdiye kadar yazılan dosyalar da onunla birlikte gitti.</translation>
     </message>
     <message>
+        <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
+        <translation>Kayıt kesildi (%1): cihazla bağlantı koptu. Şimdiye kadarki dosyalar kaydedildi ve kayıt bittiğinde listelenir; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted (%1): no picture comes from the device. The files so far are saved and listed when the recording ends; it goes on in a new file when pictures come back.</source>
+        <translation>Kayıt kesildi (%1): cihazdan görüntü gelmiyor. Şimdiye kadarki dosyalar kaydedildi ve kayıt bittiğinde listelenir; görüntü geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there: its folder was moved or removed.</source>
+        <translation>%1 artık orada değil: klasörü taşındı veya silindi.</translation>
+    </message>
+    <message>
         <source>%1 was removed while it was written: it is lost.</source>
         <translation>%1 yazılırken silindi: dosya kayboldu.</translation>
     </message>
@@ -11799,6 +11811,14 @@ cihaz ID&apos;sini alın</translation>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Kayıt kesildi: cihazla bağlantı koptu. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>Kayıt kesildi: cihazdan görüntü gelmiyor. Şimdiye kadarki dosya kaydedildi; görüntü geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11928,6 +11948,14 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>Kayıt kesildi: cihaz çevrimdışı. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>Kayıt kesildi: cihazla bağlantı koptu. Şimdiye kadarki dosya kaydedildi; cihaz geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>Kayıt kesildi: cihazdan görüntü gelmiyor. Şimdiye kadarki dosya kaydedildi; görüntü geri geldiğinde kayıt yeni bir dosyada devam eder.</translation>
     </message>
 </context>
 <context>

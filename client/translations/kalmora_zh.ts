@@ -4780,6 +4780,18 @@ Please wait.</source>
         <translation>录像已停止（%1）：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
     </message>
     <message>
+        <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
+        <translation>录像已中断（%1）：与设备的连接已断开。已录制的文件已保存，录像结束时一并列出；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording interrupted (%1): no picture comes from the device. The files so far are saved and listed when the recording ends; it goes on in a new file when pictures come back.</source>
+        <translation>录像已中断（%1）：设备没有传来画面。已录制的文件已保存，录像结束时一并列出；画面恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there: its folder was moved or removed.</source>
+        <translation>%1 已不在原处：其文件夹已被移动或删除。</translation>
+    </message>
+    <message>
         <source>%1 was removed while it was written: it is lost.</source>
         <translation>%1 在写入时被删除：文件已丢失。</translation>
     </message>
@@ -11800,6 +11812,14 @@ get the device ID</source>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
     </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>录像已中断：与设备的连接已断开。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>录像已中断：设备没有传来画面。已录制的文件已保存；画面恢复后将在新文件中继续录像。</translation>
+    </message>
 </context>
 <context>
     <name>VideoFormConsole</name>
@@ -11929,6 +11949,14 @@ get the device ID</source>
     <message>
         <source>Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back.</source>
         <translation>录像已中断：设备离线。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back.</source>
+        <translation>录像已中断：与设备的连接已断开。已录制的文件已保存；设备恢复后将在新文件中继续录像。</translation>
+    </message>
+    <message>
+        <source>Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back.</source>
+        <translation>录像已中断：设备没有传来画面。已录制的文件已保存；画面恢复后将在新文件中继续录像。</translation>
     </message>
 </context>
 <context>

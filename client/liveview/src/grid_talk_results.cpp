@@ -353,7 +353,47 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
     }
     return;
   }
+  // A recording's preview. One for a recording that did not start, or that
+  // ended before its picture came, is kept by nobody; one for a recording
+  // that started again (after an outage) takes the place of the one before,
+  // which its files listed so far have shown already: neither is left
+  // behind in the picture folder, which holds only the pictures asked for.
+  GridPane* pane = existingPane(viewIndex);
+  if (pane == nullptr || !pane->isManualRecording()) {
+    if (!path.isEmpty()) QFile::remove(path);
+    return;
+  }
+  const QString before = m_recordSnapshots.value(viewIndex);
+  if (!before.isEmpty() && before != path) QFile::remove(before);
   m_recordSnapshots.insert(viewIndex, path);
+}
+
+namespace {
+// The results' entry of a recording's file: its path and preview, or that
+// it is lost (named, it is not there: it went with its folder) or that none
+// was written.
+BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& snapshot) {
+  BatchPathInfo info;
+  info.viewIndex = viewIndex;
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    info.filePath = path;
+    QPixmap preview;
+    if (!snapshot.isEmpty()) preview.load(snapshot);
+    if (preview.isNull()) preview.load(noImagePath());
+    info.preview = preview;
+  } else if (!path.isEmpty()) {
+    info.errorText =
+        MainviewVideoWidget::tr("%1 was removed while it was written: it is lost.").arg(QDir::toNativeSeparators(path));
+  } else {
+    info.errorText = MainviewVideoWidget::tr("No file was written.");
+  }
+  return info;
+}
+}  // namespace
+
+void MainviewVideoWidget::onManualRecordPart(QString path, int viewIndex) {
+  if (path.isEmpty()) return;
+  m_recordParts[viewIndex].append(recordFileInfo(path, viewIndex, m_recordSnapshots.value(viewIndex)));
 }
 
 void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult) {
@@ -362,20 +402,8 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   // A file named that is not there (removed with its folder while it was
   // written) is listed as lost, never under a save path.
   const bool written = !path.isEmpty();
-  BatchPathInfo info;
-  info.viewIndex = viewIndex;
   const QString snapshot = m_recordSnapshots.value(viewIndex);
-  if (written && QFileInfo(path).isFile()) {
-    info.filePath = path;
-    QPixmap preview;
-    if (!snapshot.isEmpty()) preview.load(snapshot);
-    if (preview.isNull()) preview.load(noImagePath());
-    info.preview = preview;
-  } else if (written) {
-    info.errorText = tr("%1 was removed while it was written: it is lost.").arg(QDir::toNativeSeparators(path));
-  } else {
-    info.errorText = tr("No file was written.");
-  }
+  const BatchPathInfo info = recordFileInfo(path, viewIndex, snapshot);
   // A file of a recording that goes on (cut by an outage, it waits for the
   // device): kept with the pane, and listed with the recording's other files
   // when it ends, whatever the console's button was pressed for meanwhile.
@@ -386,6 +414,21 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   }
   // Every file the recording left: those before its outages, then its last.
   QList<BatchPathInfo> files = m_recordParts.take(viewIndex);
+  // A file listed before that is no longer where it was went with its
+  // folder (moved or removed since): it is named where the last file is now
+  // when it is there too, else as not there; never as saved where it is not.
+  for (BatchPathInfo& f : files) {
+    if (f.filePath.isEmpty() || QFileInfo(f.filePath).isFile()) continue;
+    const QString beside =
+        info.filePath.isEmpty() ? QString() : QFileInfo(info.filePath).dir().filePath(QFileInfo(f.filePath).fileName());
+    if (!beside.isEmpty() && QFileInfo(beside).isFile()) {
+      f.filePath = beside;
+      continue;
+    }
+    f.errorText = tr("%1 is no longer there: its folder was moved or removed.").arg(QDir::toNativeSeparators(f.filePath));
+    f.filePath.clear();
+    f.preview = QPixmap();
+  }
   if (hintSnapShotResult) {
     if (!snapshot.isEmpty()) QFile::remove(snapshot);
     m_recordSnapshots.remove(viewIndex);
@@ -453,6 +496,34 @@ bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& dev
   }
   m_recordStopText = lines.join(QLatin1Char('\n'));
   showMessage(m_recordStopText);
+  return true;
+}
+
+bool MainviewVideoWidget::tellRecordingInterrupted(int viewIndex, const QString& deviceName, bool silent) {
+  if (m_messageBox == nullptr) return false;
+  // The panes of a device that went away are cut within moments of each
+  // other: they are told in one message, which grows while it is open.
+  if (!m_messageBox->isVisible() || m_messageBox->text() != m_recordCutText) m_recordCuts.clear();
+  m_recordCuts.insert(viewIndex, qMakePair(deviceName, silent));
+  QStringList lines;
+  for (const bool noPicture : {false, true}) {
+    QStringList names;
+    for (auto it = m_recordCuts.cbegin(); it != m_recordCuts.cend(); ++it)
+      if (it->second == noPicture) names << it->first;
+    if (names.isEmpty()) continue;
+    constexpr int kNamed = 8;  // more are counted, not named
+    QString named = names.mid(0, kNamed).join(QStringLiteral(", "));
+    if (names.size() > kNamed) named = tr("%1 and %2 more").arg(named, QString::number(names.size() - kNamed));
+    lines << (noPicture ? tr("Recording interrupted (%1): no picture comes from the device. The files so far are "
+                             "saved and listed when the recording ends; it goes on in a new file when pictures "
+                             "come back.")
+                        : tr("Recording interrupted (%1): the connection to the device was lost. The files so far "
+                             "are saved and listed when the recording ends; it goes on in a new file when the "
+                             "device is back."))
+                 .arg(named);
+  }
+  m_recordCutText = lines.join(QLatin1Char('\n'));
+  showMessage(m_recordCutText);
   return true;
 }
 

@@ -109,6 +109,8 @@ bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
     QT_TRANSLATE_NOOP("VideoForm", "the device refused to open the stream; it is asked again"), QT_TRANSLATE_NOOP("VideoForm_D3D", "the device refused to open the stream; it is asked again"),
     QT_TRANSLATE_NOOP("VideoForm", "it could not be started again after the device came back"), QT_TRANSLATE_NOOP("VideoForm_D3D", "it could not be started again after the device came back"),
     QT_TRANSLATE_NOOP("VideoForm", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording interrupted: the device is offline. The file so far is saved; recording goes on in a new file when the device is back."),
+    QT_TRANSLATE_NOOP("VideoForm", "Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording interrupted: the connection to the device was lost. The file so far is saved; recording goes on in a new file when the device is back."),
+    QT_TRANSLATE_NOOP("VideoForm", "Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back."), QT_TRANSLATE_NOOP("VideoForm_D3D", "Recording interrupted: no picture comes from the device. The file so far is saved; recording goes on in a new file when pictures come back."),
 };
 
 }  // namespace
@@ -134,6 +136,9 @@ int LivePane::takePicture(const VideoPicture& picture) {
   }
   if (m_recordResumes.load(std::memory_order_relaxed))
     QMetaObject::invokeMethod(widget(), [this] { resumeManualRecord(); }, Qt::QueuedConnection);
+  // The layer's recording cut at a gap goes on with this picture's stream.
+  if (m_recordCutWaits.load(std::memory_order_relaxed) && m_recordCutWaits.exchange(false))
+    QMetaObject::invokeMethod(widget(), [this] { recordingGoesOn(); }, Qt::QueuedConnection);
   return 0;
 }
 
@@ -146,11 +151,20 @@ void LivePane::resumeManualRecord() {
   if (!m_recordResumes.load() || !d || !m_realPlay) return;
   if ((d->devIsOnline != 1 && d->onlineStatus4g != 1) || renderIsStopped()) return;
   if (!m_recordResumes.exchange(false)) return;  // queued more than once, or stopped meanwhile
+  m_recordResumeTimer->stop();
+  // A pane not drawn decoded its stream for this picture only (a recording
+  // that goes on decodes it anyway).
+  struct Decoding {
+    LivePane* pane;
+    ~Decoding() { pane->setShownForDecoding(pane->widget()->isVisible()); }
+  } decoding{this};
   if (d->stream[m_streamIndex].bManualRecord) return;
   QString folder;
+  const int listed = m_recordFilesListed;
   if (manualRecord(true, &folder, m_recordHint) == 0) {
     // One recording for the user: it keeps its start time (the stop's
-    // ten-second rule and the red dot's clock).
+    // ten-second rule and the red dot's clock), and its files listed.
+    m_recordFilesListed = listed;
     if (m_recordResumeStart > 0) {
       d->recordStartTime = m_recordResumeStart;
       m_recordStatus->setStatus(1, true, d->recordStartTime);
@@ -178,7 +192,106 @@ QString LivePane::recordCutNote() const {
       "when the device is back.");
 }
 
+void LivePane::watchRecordResume() {
+  if (!m_recordResumes.load() || !m_realPlay || !m_device) {
+    m_recordResumeTimer->stop();
+    return;
+  }
+  // A pane that is drawn runs these checks when it paints.
+  if (widget()->isVisible()) return;
+  if (!checkDataPlan()) checkPlayState();
+}
+
+QString LivePane::recordCutByStreamNote() const {
+  if (m_recordCut == RecordCut::Silent)
+    return QCoreApplication::translate(debugName(),
+                                       "Recording interrupted: no picture comes from the device. The file so far is "
+                                       "saved; recording goes on in a new file when pictures come back.");
+  return QCoreApplication::translate(debugName(),
+                                     "Recording interrupted: the connection to the device was lost. The file so far "
+                                     "is saved; recording goes on in a new file when the device is back.");
+}
+
+void LivePane::recordingCutByStream(RecordCut why) {
+  ORV_DEV_INFO* d = m_device;
+  VideoManagement* vm = videoManager();
+  // Only a recording the layer goes on with: one the pane stopped for an
+  // outage (it waits to start again) was listed and told then; and only the
+  // pane that started it (its watch runs), not another showing its stream.
+  if (!d || !vm || !m_realPlay || !d->stream[m_streamIndex].bManualRecord || !m_recordWatchTimer->isActive()) return;
+  // The layer closed the file at the gap and goes on in "<name>_<n>.mp4" at
+  // the stream's next picture: the file so far goes to the results now, as
+  // a part of the recording, whether the pane is drawn or not.
+  VideoManagement::RecordStop stop;
+  vm->recordState(d, m_streamIndex, &stop);
+  listRecordParts(unlistedRecordParts(stop));
+  const bool toldBefore = m_recordCut != RecordCut::None;
+  m_recordCut = why;
+  m_recordCutWaits.store(true);
+  qCInfo(lcLiveView, "manual recording of %s cut by the stream (%s); it goes on in a new file",
+         fieldText(d->devName).toUtf8().constData(), why == RecordCut::Silent ? "no picture" : "connection lost");
+  showStreamNotes();
+  widget()->update();
+  // A pane not drawn (another page shown, another page of the grid) cannot
+  // say it: the grid tells it, once for all the panes cut while not drawn.
+  if (!toldBefore && !widget()->isVisible() && m_grid)
+    m_grid->tellRecordingInterrupted(m_viewIndex, fieldText(d->devName), why == RecordCut::Silent);
+}
+
+void LivePane::recordingGoesOn() {
+  if (m_recordCut == RecordCut::None) return;
+  m_recordCut = RecordCut::None;
+  showStreamNotes();
+  widget()->update();
+}
+
+void LivePane::endRecordCut() {
+  m_recordCutWaits.store(false);
+  if (m_recordCut == RecordCut::None) return;
+  m_recordCut = RecordCut::None;
+  showStreamNotes();
+}
+
+void LivePane::showStreamNotes() {
+  QStringList lines;
+  if (m_noteShown == StreamNote::Refused)
+    lines << QCoreApplication::translate(debugName(), "the device refused to open the stream; it is asked again");
+  if (m_recordCut != RecordCut::None) lines << recordCutByStreamNote();
+  if (lines.isEmpty())
+    hideMonitorMessage();
+  else
+    showMonitorMessage(lines.join(QLatin1Char('\n')));
+}
+
+QStringList LivePane::unlistedRecordParts(const VideoManagement::RecordStop& stop) {
+  const QStringList kept = stop.keptParts();
+  const QStringList fresh = m_recordPartsListed < kept.size() ? kept.mid(m_recordPartsListed) : QStringList();
+  m_recordPartsListed = std::max(m_recordPartsListed, static_cast<int>(kept.size()));
+  return fresh;
+}
+
+void LivePane::listRecordParts(const QStringList& files) {
+  for (const QString& f : files) {
+    ++m_recordFilesListed;
+    emitManualRecordPart(f, m_viewIndex);
+  }
+}
+
+QString LivePane::listRecordEnd(const VideoManagement::RecordStop& stop, bool hint) {
+  QStringList fresh = unlistedRecordParts(stop);
+  const QString last = fresh.isEmpty() ? QString() : fresh.takeLast();
+  listRecordParts(fresh);
+  if (!last.isEmpty()) ++m_recordFilesListed;
+  emitManualRecord(last, m_viewIndex, hint);
+  return last;
+}
+
 void LivePane::streamStateChanged(VideoStreamState state) {
+  if (state == VideoStreamState::Lost || state == VideoStreamState::NoVideo) {
+    // A gap of the stream: a manual recording on it was cut by the layer.
+    const RecordCut why = state == VideoStreamState::Lost ? RecordCut::Lost : RecordCut::Silent;
+    QMetaObject::invokeMethod(widget(), [this, why] { recordingCutByStream(why); }, Qt::QueuedConnection);
+  }
   if (state != VideoStreamState::NoVideo && state != VideoStreamState::Refused) return;
   // The stream's thread, under its sink list's lock: the message goes up on
   // the GUI thread. The pane outlives this call (it detaches first when it
@@ -195,11 +308,7 @@ void LivePane::updateNoVideoMessage() {
   // renderer's wait and its message; a refusal by the pane's note, the wait's
   // message held back meanwhile.
   renderHoldNetworkMessage(want == StreamNote::Refused);
-  if (want == StreamNote::Refused)
-    showMonitorMessage(
-        QCoreApplication::translate(debugName(), "the device refused to open the stream; it is asked again"));
-  else
-    hideMonitorMessage();
+  showStreamNotes();
   if (want == StreamNote::NoVideo) renderShowNoPictures();
 }
 
@@ -306,6 +415,10 @@ void LivePane::buildCommon(bool topLevel) {
   m_recordWatchTimer->setInterval(1000);
   QObject::connect(m_recordWatchTimer, &QTimer::timeout, self, [this] { checkManualRecord(); });
 
+  m_recordResumeTimer = new QTimer(self);
+  m_recordResumeTimer->setInterval(1000);
+  QObject::connect(m_recordResumeTimer, &QTimer::timeout, self, [this] { watchRecordResume(); });
+
   m_lblMonitorMessage = new QLabel(self);
   makeOverlay(m_lblMonitorMessage, false);
   m_lblMonitorMessage->setStyleSheet(
@@ -381,7 +494,9 @@ int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
       m_streamIndex = stream;
       startWakeLowPower();
     } else {
-      setShownForDecoding(widget() && widget()->isVisible());
+      // A recording that waits for the stream takes its first picture also
+      // in a pane that is not drawn.
+      setShownForDecoding((widget() && widget()->isVisible()) || m_recordResumes.load());
       result = vm->startVideo(device, streamWindow(), stream);
     }
   }
@@ -424,21 +539,24 @@ int LivePane::stopRealPlay(int flag) {
   // A manual recording ends with the pane's play: its file (and the parts it
   // left before an outage) go to the results, never left unlisted.
   const bool recordEnds = dev->stream[m_streamIndex].bManualRecord || m_recordResumes.load();
-  QString recordLeft;
+  VideoManagement::RecordStop recordLeft;
   for (int s = 0; s < 2; ++s) {
     if (dev->stream[s].bManualRecord && vm) {
       if (vm->stopRecord(dev, s) == 0) m_recordStatus->hide();
       dev->recordStartTime = 0;
-      if (s == m_streamIndex) recordLeft = writtenRecordFile();
+      // Read before the stream goes: every file it left.
+      if (s == m_streamIndex) vm->recordState(dev, s, &recordLeft);
     }
     dev->stream[s].bPreviewing = false;
     if (vm) vm->stopVideo(dev, streamWindow(), s, flag != 0);
   }
   if (m_grid) m_grid->updateDeviceStatus(dev);
+  endRecordCut();
   if (recordEnds) {
     m_recordResumes.store(false);
     m_recordWatchTimer->stop();
-    emitManualRecord(recordLeft, m_viewIndex, false);
+    if (m_recordFile.isEmpty()) recordLeft = VideoManagement::RecordStop{};
+    listRecordEnd(recordLeft, false);
   }
   emitIsRealPlaying(false);
   setRealPlay(false);
@@ -455,11 +573,14 @@ int LivePane::stopRealPlay(int flag) {
 void LivePane::endManualRecordWithStream() {
   VideoManagement* vm = videoManager();
   const bool waited = m_recordResumes.exchange(false);
+  endRecordCut();
   if (m_device->stream[m_streamIndex].bManualRecord && vm) {
     vm->stopRecord(m_device, m_streamIndex);
     m_device->recordStartTime = 0;
     m_recordWatchTimer->stop();
-    emitManualRecord(writtenRecordFile(), m_viewIndex, false);
+    VideoManagement::RecordStop stop;
+    vm->recordState(m_device, m_streamIndex, &stop);
+    listRecordEnd(stop, false);
   } else if (waited) {
     emitManualRecord(QString(), m_viewIndex, false);
   }
@@ -577,6 +698,7 @@ int LivePane::setRealPlay(bool on) {
   m_noVideo.store(StreamNote::None);
   m_noteShown = StreamNote::None;
   if (!on) m_recordResumes.store(false);
+  if (!on) endRecordCut();
   if (!on) {
     if (m_grid) m_grid->stopIdleMonitor(widget());
   } else if (isIdleStopDevice()) {
@@ -625,7 +747,9 @@ bool LivePane::checkDataPlan() {
     if (isLowPowerDeviceSleeping(d)) {
       startWakeLowPower();
     } else if (VideoManagement* vm = videoManager()) {
-      setShownForDecoding(widget() && widget()->isVisible());
+      // A recording that waits for the stream takes its first picture also
+      // in a pane that is not drawn.
+      setShownForDecoding((widget() && widget()->isVisible()) || m_recordResumes.load());
       vm->startVideo(d, streamWindow(), m_streamIndex);
       // The device list shows the device played again (it was last drawn
       // while the pane was off the stream).
@@ -696,7 +820,14 @@ void LivePane::suspendMedia(bool stopStream) {
     m_recordResumeStart = d->recordStartTime;
     d->recordStartTime = 0;
     m_recordWatchTimer->stop();
-    emitManualRecord(writtenRecordFile(), m_viewIndex, m_recordHint);
+    // The files not listed yet (one the layer cut at the stream's gap was
+    // listed then; the one it went on in holds nothing while the device is
+    // away).
+    VideoManagement::RecordStop stop;
+    vm->recordState(d, m_streamIndex, &stop);
+    listRecordParts(unlistedRecordParts(stop));
+    endRecordCut();  // the reminder tells it from here
+    m_recordResumeTimer->start();
     widget()->update();  // the pane's reminder tells the cut (applyReminder)
   }
   if (m_soundOn) {
@@ -783,7 +914,10 @@ void LivePane::applyReminder(const PaintDecision& d) {
     m_comboRemind->setRemindVisible(false);
     QString text = getPlayErrorText(d.playCode, m_device ? static_cast<qint64>(m_device->lastHeartTime) : 0);
     // A manual recording cut by it says so under the reason, until it goes on.
-    if (m_recordResumes.load()) text += QLatin1Char('\n') + recordCutNote();
+    if (m_recordResumes.load())
+      text += QLatin1Char('\n') + recordCutNote();
+    else if (m_recordCut != RecordCut::None)
+      text += QLatin1Char('\n') + recordCutByStreamNote();
     m_comboRemind->setRemindText(text);
   } else if (m_device) {
     m_comboRemind->setRemindVisible(m_device->isLifeFree);
@@ -1275,6 +1409,9 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   if (!start && !d->stream[m_streamIndex].bManualRecord && m_recordResumes.exchange(false)) {
     // Stopped while it waited for the stream: it wrote nothing since its
     // last part, and its parts go to the results now.
+    endRecordCut();
+    m_recordResumeTimer->stop();
+    setShownForDecoding(widget()->isVisible());
     if (outPath) *outPath = m_recordFolder;
     widget()->update();  // the reminder no longer tells a recording that waits
     m_recordStatus->setStatus(1, false, 0);
@@ -1351,14 +1488,20 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       m_recordFolder = folder;
       m_recordFile = file;
       m_recordHint = hint;
+      m_recordPartsListed = 0;
+      m_recordFilesListed = 0;  // a resume gives its count back
+      endRecordCut();
       m_recordWatchTimer->start();
     } else {
       d->recordStartTime = 0;
       m_recordStatus->setStatus(1, false, 0);
       m_recordWatchTimer->stop();
-      const QString written = writtenRecordFile();
-      emitManualRecord(written, m_viewIndex, hint);
-      if (written.isEmpty() && hint)
+      endRecordCut();
+      VideoManagement::RecordStop stop;
+      if (vm) vm->recordState(d, m_streamIndex, &stop);
+      listRecordEnd(stop, hint);
+      // Files listed before (an outage's parts) are the recording's files.
+      if (m_recordFilesListed == 0 && hint)
         showHint(QCoreApplication::translate(debugName(), "Hint"),
                  QCoreApplication::translate(debugName(),
                                              "Recording of %1 ended without a file: no picture to record came from "
@@ -1390,7 +1533,9 @@ void LivePane::checkManualRecord() {
     d->recordStartTime = 0;
     m_recordStatus->setStatus(1, false, 0);
     refreshDeviceStatus();
-    emitManualRecord(stop, m_viewIndex, m_recordHint);
+    endRecordCut();
+    vm->recordState(d, m_streamIndex, &stop);
+    listRecordEnd(stop, m_recordHint);
     return;
   }
   // The recording layer has stopped this recording and closed its file at
@@ -1402,40 +1547,41 @@ void LivePane::checkManualRecord() {
   d->recordStartTime = 0;
   m_recordStatus->setStatus(1, false, 0);
   refreshDeviceStatus();
+  endRecordCut();
   const bool folderGone = stop.cause == VideoManagement::RecordStop::FolderGone;
-  if (folderGone && !stop.fileKept && !m_recordFile.isEmpty()) {
+  // The file it stopped in is its last (the layer's parts before it, cut at
+  // gaps of the stream, were listed then or are listed now).
+  const VideoManagement::RecordStop::Part last =
+      stop.parts.isEmpty() ? VideoManagement::RecordStop::Part{} : stop.parts.last();
+  const bool lastKept = stop.parts.isEmpty() ? stop.fileKept : last.kept;
+  bool fileKept = stop.fileKept;
+  QString keptFile = stop.keptFile;
+  if (folderGone && !lastKept && !m_recordFile.isEmpty()) {
     // Its folder was removed while it wrote: the results name the file that
     // was lost with it, never "no file was written".
-    emitManualRecord(m_recordFile, m_viewIndex, m_recordHint);
+    listRecordParts(unlistedRecordParts(stop));
+    const QString lost = last.path.isEmpty() ? m_recordFile : last.path;
+    emitManualRecord(lost, m_viewIndex, m_recordHint);
+    fileKept = false;
   } else {
-    // keptFile names where the file is now, also when its folder was moved.
-    emitManualRecord(stop, m_viewIndex, m_recordHint);
+    // The kept files name where each is now, also when the folder was moved.
+    const QString end = listRecordEnd(m_recordFile.isEmpty() ? VideoManagement::RecordStop{} : stop, m_recordHint);
+    if (folderGone) {
+      fileKept = lastKept;
+      keptFile = end.isEmpty() ? stop.keptFile : end;
+    } else {
+      fileKept = fileKept || m_recordFilesListed > 0;  // the recording left files
+    }
   }
   const int kind = folderGone                                              ? kRecordFolderGone
                    : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
                                                                            : kRecordWriteFailed;
   // A one-click recording stops on every pane the disk (or the folder)
   // serves: the grid tells them all at once.
-  if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kind, stop.fileKept))
+  if (!m_recordHint && m_grid && m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), kind, fileKept))
     return;
   showHint(QCoreApplication::translate(debugName(), "Hint"),
-           recordStopNotice(fieldText(d->devName), kind, stop.fileKept, stop.keptFile));
-}
-
-QString LivePane::writtenRecordFile() const {
-  if (m_recordFile.isEmpty() || !m_device) return QString();
-  // The recording layer knows which file it kept: the one named, or the
-  // first part it went on in after a gap when the named one held nothing,
-  // where it is now (a cloud device's as a local one's).
-  VideoManagement* vm = videoManager();
-  if (!vm) return QString();
-  VideoManagement::RecordStop stop;
-  vm->recordState(m_device, m_streamIndex, &stop);
-  return stop.keptFile;
-}
-
-void LivePane::emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint) {
-  emitManualRecord(m_recordFile.isEmpty() || !m_device ? QString() : stop.keptFile, viewIndex, hint);
+           recordStopNotice(fieldText(d->devName), kind, fileKept, keptFile));
 }
 
 int LivePane::toggleManualRecord() {

@@ -1,5 +1,7 @@
 #include "liveview/video_form.h"
 
+#include <algorithm>
+
 #include <QHideEvent>
 #include <QShowEvent>
 
@@ -66,7 +68,11 @@ void VideoForm::relayoutOverlays() {
   m_console->setGeometry(0, h - 20, w, 20);
   m_recordStatus->setGeometry(0, 3, w, 20);
   m_recordStatus->updateLayout();
-  if (m_lblMonitorMessage->isVisible()) m_lblMonitorMessage->setGeometry(6, h - 56, w - 12, 36);
+  if (m_lblMonitorMessage->isVisible()) {
+    // As high as its text needs (a recording's cut says more than a line).
+    const int lh = std::max(36, m_lblMonitorMessage->heightForWidth(w - 12));
+    m_lblMonitorMessage->setGeometry(6, h - 20 - lh, w - 12, lh);
+  }
   if (m_lblDriveAway) {
     m_driveAwayChanged = true;
     m_lblDriveAway->setGeometry(0, 0, w, h - m_console->height());
@@ -77,7 +83,8 @@ void VideoForm::relayoutOverlays() {
 
 void VideoForm::showMonitorMessage(const QString& text) {
   m_lblMonitorMessage->setText(text);
-  m_lblMonitorMessage->setGeometry(6, height() - 56, width() - 12, 36);
+  const int lh = std::max(36, m_lblMonitorMessage->heightForWidth(width() - 12));
+  m_lblMonitorMessage->setGeometry(6, height() - 20 - lh, width() - 12, lh);
   m_lblMonitorMessage->show();
   m_lblMonitorMessage->raise();
 }

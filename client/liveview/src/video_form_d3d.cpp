@@ -1,5 +1,7 @@
 #include "liveview/video_form_d3d.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -51,8 +53,10 @@ void VideoForm_D3D::relayoutOverlays() {
   m_recordStatus->move(mapToGlobal(QPoint(0, 3)));
   m_recordStatus->updateLayout();
   if (!m_lblMonitorMessage->text().isEmpty()) {
-    m_lblMonitorMessage->setFixedSize(w - 12, 36);
-    m_lblMonitorMessage->move(mapToGlobal(QPoint(6, h - 56)));
+    // As high as its text needs (a recording's cut says more than a line).
+    const int lh = std::max(36, m_lblMonitorMessage->heightForWidth(w - 12));
+    m_lblMonitorMessage->setFixedSize(w - 12, lh);
+    m_lblMonitorMessage->move(mapToGlobal(QPoint(6, h - 20 - lh)));
     if (isVisible()) m_lblMonitorMessage->show();
   }
   if (m_lblDriveAway) {
@@ -70,8 +74,9 @@ void VideoForm_D3D::updateOverlays() {
 
 void VideoForm_D3D::showMonitorMessage(const QString& text) {
   m_lblMonitorMessage->setText(text);
-  m_lblMonitorMessage->setFixedSize(width() - 12, 36);
-  m_lblMonitorMessage->move(mapToGlobal(QPoint(6, height() - 56)));
+  const int lh = std::max(36, m_lblMonitorMessage->heightForWidth(width() - 12));
+  m_lblMonitorMessage->setFixedSize(width() - 12, lh);
+  m_lblMonitorMessage->move(mapToGlobal(QPoint(6, height() - 20 - lh)));
   if (isVisible()) m_lblMonitorMessage->show();
 }
 
@@ -97,10 +102,9 @@ void VideoForm_D3D::slotCheckShown() {
   if (paneOnScreen()) {
     const bool strip = (m_device && m_device->talkState != 0) || m_soundOn ||
                        (m_device && m_device->stream[m_streamIndex].bManualRecord);
-    if (strip)
-      m_recordStatus->show();
-    else if (!m_lblMonitorMessage->text().isEmpty())
-      m_lblMonitorMessage->show();
+    // The strip lies at the top, the message line at the bottom: both show.
+    if (strip) m_recordStatus->show();
+    if (!m_lblMonitorMessage->text().isEmpty()) m_lblMonitorMessage->show();
     showDriveAwayWindow();
     return;
   }

@@ -21,6 +21,7 @@ class VideoFormPaneAccess {
     QObject::connect(form, &Form::sigIsRealPlaying, grid, &MainviewVideoWidget::onVideoFormRealPlayingChanged);
     QObject::connect(form, &Form::sigCaptured, grid, &MainviewVideoWidget::onCaptured, Qt::QueuedConnection);
     QObject::connect(form, &Form::sigManualRecord, grid, &MainviewVideoWidget::onManualRecordFinished);
+    QObject::connect(form, &Form::sigManualRecordPart, grid, &MainviewVideoWidget::onManualRecordPart);
     QObject::connect(form, &Form::signalPurchaseBtnClicked, grid, &MainviewVideoWidget::slotPurchaseBtnClicked);
   }
 };

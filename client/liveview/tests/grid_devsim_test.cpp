@@ -34,6 +34,7 @@
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
 #include "render/render_switches.h"
+#include "widgets/message_box.h"
 #include "grid_test_support.h"
 #include "render_test_util.h"
 #include "testenv/file_size_limit.h"
@@ -506,4 +507,357 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
   for (int i = 0; i < kPanes; ++i)
     EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const BatchPathInfo& b) { return b.viewIndex == i; }), 2)
         << "pane " << i;
+}
+
+namespace {
+
+// A stream is taken as silent after 800 ms without a frame (5 s otherwise)
+// while this lives.
+struct ShortSilence {
+  ShortSilence() { OL_SetSetting("stream.silence_ms", "800"); }
+  ~ShortSilence() { OL_SetSetting("stream.silence_ms", "5000"); }
+};
+
+// A road of a pane recording cut by what it depends on: how the user started
+// it, what the screen shows while it is cut, and what cuts it.
+struct CutRoad {
+  const char* name;
+  bool oneClick;  // the console's one-click button; else each pane's own recording (its menu)
+  int shown;      // 0 the panes are drawn; 1 another page is shown (the live view hidden, as "Device
+                  // Manage" hides it); 2 the grid is turned to its next page
+  bool silence;   // the streams fall silent (devsim pause-stream), else the device goes away (kill -9)
+                  // and comes back on its port
+  int back = -1;  // what the screen shows when the device is back (as shown, -1, or another)
+};
+void PrintTo(const CutRoad& r, std::ostream* os) { *os << r.name; }
+
+}  // namespace
+
+class PaneRecordingCut : public PageRecordDevsim, public ::testing::WithParamInterface<CutRoad> {};
+
+// Two panes record; their device goes away and comes back, or their streams
+// fall silent and send again, while the panes are drawn, while another page
+// is shown, or while the grid shows its next page. Whatever the screen
+// shows, the cut is told ("Recording interrupted…": in the pane that is
+// drawn, by the grid for panes that are not), the recording goes on in a new
+// file, and the results list every file written, those before the cut and
+// those after; no picture is left that the user did not take (the preview of
+// a recording that started again replaced the one before and left it in the
+// picture folder). Not drawn, the cut was told nowhere and the results named
+// the first files only; a silence was told as a weak network only, and
+// listed one file of two.
+TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
+  const CutRoad road = GetParam();
+  std::unique_ptr<ShortSilence> shortSilence;
+  if (road.silence) shortSilence = std::make_unique<ShortSilence>();
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  g->setResultWindowMs(0);
+  bar->setRecordGuardMs(0);
+  qint64 now = QDateTime::currentMSecsSinceEpoch();
+  LivePane::setClock([&] { return now; });
+  struct ClockBack {
+    ~ClockBack() { LivePane::setClock(nullptr); }
+  } clockBack;
+  constexpr int kPanes = 2;
+  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
+  QApplication::processEvents();
+  std::vector<VideoForm_D3D*> panes;
+  for (int i = 0; i < kPanes; ++i) {
+    ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
+    panes.push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
+    ASSERT_NE(panes.back(), nullptr);
+  }
+  const auto all = [&](const std::function<bool(int)>& f) {
+    for (int i = 0; i < kPanes; ++i)
+      if (!f(i)) return false;
+    return true;
+  };
+  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 30000));
+  const QString videos = home.path() + "/Video";
+  const auto files = [&] {
+    QStringList out;
+    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+    out.sort();
+    return out;
+  };
+  const auto grown = [&](int count) {
+    const QStringList f = files();
+    if (f.size() != count) return false;
+    for (const QString& p : f)
+      if (QFileInfo(p).size() < 2000) return false;
+    return true;
+  };
+  if (road.oneClick) {
+    bar->m_btnRecord->click();
+    ASSERT_TRUE(bar->m_btnRecord->isChecked());
+  } else {
+    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
+  }
+  ASSERT_EQ(g->getManualRecordCount(), kPanes);
+  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files().join(' ').toStdString();
+
+  // What the screen shows: the panes drawn (0), another page (1), the
+  // grid's next page (2).
+  int screen = 0;
+  const auto showScreen = [&](int want) {
+    if (screen == 1) view->show();
+    if (screen == 2) g->onPreviousPage();
+    if (want == 1) view->hide();
+    if (want == 2) g->onNextPage();
+    screen = want;
+    QApplication::processEvents();
+  };
+  const int back = road.back < 0 ? road.shown : road.back;
+  // What the drawn panes' paints would do meanwhile (the grid repaints them).
+  const auto paint = [&] {
+    if (screen == 0)
+      for (VideoForm_D3D* p : panes) p->update();
+  };
+  showScreen(road.shown);
+  for (VideoForm_D3D* p : panes) ASSERT_EQ(p->isVisible(), road.shown == 0);
+  g->messageBox()->hide();
+
+  // The cut.
+  const int port = sim.port("NVR1");
+  if (road.silence) {
+    for (int i = 0; i < kPanes; ++i)
+      ASSERT_NE(sim.control("pause-stream NVR1 " + std::to_string(i) + " 0").find("true"), std::string::npos);
+  } else {
+    sim.crash();
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) != 1; }, 15000));
+    // The device list marks it and its channels offline.
+    nvr->devIsOnline = 0;
+    for (ORV_DEV_INFO* ch : chans) ch->devIsOnline = 0;
+  }
+  const auto paneTells = [&](int i) {
+    return panes[i]->comboRemind()->remindText().contains("Recording interrupted") ||
+           panes[i]->monitorMessageLabel()->text().contains("Recording interrupted");
+  };
+  const auto gridTells = [&] {
+    return g->messageBox()->isVisible() && g->messageBox()->text().startsWith("Recording interrupted");
+  };
+  // Drawn, a pane's paint sees the device offline and stops the stream and
+  // the recording, which starts again when the device is back; it says so
+  // under the reason. Not drawn, and for a silence, the device layer goes on
+  // in a new file at the stream's next picture.
+  const auto remindTells = [&](int i) {
+    return panes[i]->comboRemind()->remindText().contains("Recording interrupted: the device is offline");
+  };
+  const bool told = waitUntil([&] {
+    paint();
+    if (road.shown != 0) return gridTells();
+    return road.silence ? all(paneTells) : all(remindTells);
+  }, 15000);
+  if (road.shown == 0) {
+    for (int i = 0; i < kPanes; ++i)
+      EXPECT_TRUE(paneTells(i)) << "pane " << i << " does not say its recording was cut: "
+                                << panes[i]->comboRemind()->remindText().toStdString() << " | "
+                                << panes[i]->monitorMessageLabel()->text().toStdString();
+    if (road.silence)
+      for (int i = 0; i < kPanes; ++i)
+        EXPECT_TRUE(panes[i]->monitorMessageLabel()->text().contains("no picture comes from the device"))
+            << panes[i]->monitorMessageLabel()->text().toStdString();
+  } else {
+    EXPECT_TRUE(told) << "no pane is drawn and nothing says the recordings were cut: "
+                      << (g->messageBox()->isVisible() ? g->messageBox()->text().toStdString() : "(no message)");
+    const QString text = g->messageBox()->text();
+    EXPECT_TRUE(text.contains(road.silence ? "no picture comes from the device"
+                                           : "the connection to the device was lost"))
+        << text.toStdString();
+  }
+  EXPECT_TRUE(waitUntil([&] {
+    paint();
+    return all([&](int i) { return g->recordParts(i).size() == 1; });
+  }, 10000)) << "the files written before the cut are not kept for the results";
+  EXPECT_TRUE(services->dialogs.isEmpty());
+  EXPECT_EQ(g->getManualRecordCount(), kPanes) << "the recordings go on: none has ended";
+
+  // The screen changes while the device is away: a pane drawn now takes
+  // the cut as its paint sees it (the device offline), one not drawn now
+  // goes on by itself all the same.
+  if (back != road.shown) {
+    showScreen(back);
+    if (back == 0) {
+      ASSERT_TRUE(waitUntil([&] {
+        paint();
+        return all([&](int i) { return panes[i]->comboRemind()->remindText().contains("Recording interrupted"); });
+      }, 10000)) << "drawn, the panes do not say their recordings were cut";
+    }
+  }
+
+  // Back: the recordings go on in new files by themselves.
+  if (road.silence) {
+    for (int i = 0; i < kPanes; ++i)
+      ASSERT_NE(sim.control("resume-stream NVR1 " + std::to_string(i) + " 0").find("true"), std::string::npos);
+  } else {
+    const std::string pw = oltest::passwordFile("grid-pass-26");
+    ASSERT_TRUE(sim.start({"--device", "id=NVR1,type=nvr,channels=16,main=320x240,sub=352x288,fps=10,port=" +
+                                           std::to_string(port) + ",password-file=" + pw}));
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_IsLoggedIn(nvr->loginHandle) == 1; }, 20000));
+    nvr->devIsOnline = 1;
+    for (ORV_DEV_INFO* ch : chans) ch->devIsOnline = 1;
+  }
+  ASSERT_TRUE(waitUntil([&] {
+    paint();
+    return grown(2 * kPanes) && all([&](int i) { return chans[i]->stream[0].bManualRecord; });
+  }, 30000)) << "the recordings did not go on: " << files().join(' ').toStdString() << " (pane 0: waits "
+               << panes[0]->manualRecordResumes() << ", stopped "
+               << panes[0]->renderStopped() << ", real play " << panes[0]->isRealPlay() << ", stream "
+               << chans[0]->stream[0].iStreamHandle << ")";
+  QApplication::processEvents();
+  // Going on, the panes no longer say it is cut.
+  for (int i = 0; i < kPanes; ++i)
+    EXPECT_FALSE(panes[i]->monitorMessageLabel()->text().contains("Recording interrupted") ||
+                 (panes[i]->comboRemind()->isVisible() &&
+                  panes[i]->comboRemind()->remindText().contains("Recording interrupted")))
+        << "pane " << i;
+
+  // The live view shown again (its first page), the recordings stop: the
+  // list holds every file of every pane.
+  showScreen(0);
+  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 15000));
+  now += 11000;
+  if (road.oneClick) {
+    bar->m_btnRecord->click();
+    EXPECT_FALSE(bar->m_btnRecord->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
+  } else {
+    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
+    ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == size_t(kPanes); }, 5000))
+        << services->dialogs.size();
+  }
+  EXPECT_EQ(g->getManualRecordCount(), 0);
+  QList<BatchPathInfo> listed;
+  for (const auto& d : services->dialogs) {
+    EXPECT_EQ(d.first, 1);
+    listed += d.second;
+  }
+  QStringList listedFiles;
+  for (const BatchPathInfo& info : listed) {
+    EXPECT_TRUE(info.errorText.isEmpty()) << info.errorText.toStdString();
+    listedFiles << QFileInfo(info.filePath).absoluteFilePath();
+  }
+  listedFiles.sort();
+  EXPECT_EQ(listedFiles, files()) << "listed: " << listedFiles.join(' ').toStdString();
+  for (int i = 0; i < kPanes; ++i)
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const BatchPathInfo& b) { return b.viewIndex == i; }), 2)
+        << "pane " << i;
+
+  // No picture was taken by the user: none is left.
+  QApplication::processEvents();
+  QStringList pictures;
+  QDirIterator it(home.path() + "/picture", QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) pictures << it.next();
+  EXPECT_TRUE(pictures.isEmpty()) << "pictures nobody took: " << pictures.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, PaneRecordingCut,
+    ::testing::Values(CutRoad{"OneClickDrawnOutage", true, 0, false}, CutRoad{"ManualDrawnOutage", false, 0, false},
+                      CutRoad{"OneClickOtherPageOutage", true, 1, false},
+                      CutRoad{"ManualOtherPageOutage", false, 1, false},
+                      CutRoad{"OneClickGridPageOutage", true, 2, false},
+                      CutRoad{"ManualGridPageOutage", false, 2, false},
+                      CutRoad{"OneClickDrawnSilence", true, 0, true}, CutRoad{"ManualDrawnSilence", false, 0, true},
+                      CutRoad{"OneClickOtherPageSilence", true, 1, true},
+                      CutRoad{"ManualOtherPageSilence", false, 1, true},
+                      CutRoad{"OneClickGridPageSilence", true, 2, true},
+                      CutRoad{"ManualGridPageSilence", false, 2, true},
+                      // The screen changes while the device is away.
+                      CutRoad{"OneClickDrawnThenOtherPageOutage", true, 0, false, 1},
+                      CutRoad{"ManualDrawnThenGridPageOutage", false, 0, false, 2},
+                      CutRoad{"OneClickOtherPageThenDrawnOutage", true, 1, false, 0},
+                      CutRoad{"ManualGridPageThenDrawnOutage", false, 2, false, 0}),
+    [](const ::testing::TestParamInfo<CutRoad>& info) { return std::string(info.param.name); });
+
+// A recording cut by a silence goes on in a new file beside the first; then
+// its folder is moved away, or removed, while it records. The recording
+// stops and says so, and the results list both files where they are now (the
+// first one, listed at the cut, went with the folder too), or say each is
+// gone: never a file as saved where nothing is.
+TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhereItIs) {
+  ShortSilence shortSilence;
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  g->setResultWindowMs(0);
+  bar->setRecordGuardMs(0);
+  qint64 now = QDateTime::currentMSecsSinceEpoch();
+  LivePane::setClock([&] { return now; });
+  struct ClockBack {
+    ~ClockBack() { LivePane::setClock(nullptr); }
+  } clockBack;
+  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
+  QApplication::processEvents();
+  ASSERT_EQ(g->pane(0)->startRealPlay(chans[0], 0), 0);
+  auto* pane = dynamic_cast<VideoForm_D3D*>(g->pane(0)->widget());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return g->pane(0)->isRenderingFrames(); }, 30000));
+  int n = 0;
+  for (const bool oneClick : {true, false}) {
+    for (const bool removed : {false, true}) {
+      SCOPED_TRACE(std::string(oneClick ? "one-click" : "manual") + (removed ? ", removed" : ", moved"));
+      services->dialogs.clear();
+      g->messageBox()->hide();
+      pane->messageBox()->hide();
+      if (oneClick)
+        bar->m_btnRecord->click();
+      else
+        ASSERT_EQ(pane->toggleManualRecord(), 0);
+      ASSERT_TRUE(chans[0]->stream[0].bManualRecord);
+      const QString folder = QFileInfo(home.path() + "/Video").absoluteFilePath();
+      const auto files = [&](const QString& under) {
+        QStringList out;
+        QDirIterator it(under, {"Record1_*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+        out.sort();
+        return out;
+      };
+      const auto grown = [&](int count) {
+        const QStringList f = files(folder);
+        if (f.size() != count) return false;
+        for (const QString& p : f)
+          if (QFileInfo(p).size() < 2000) return false;
+        return true;
+      };
+      ASSERT_TRUE(waitUntil([&] { return grown(1); }, 20000)) << files(folder).join(' ').toStdString();
+      ASSERT_NE(sim.control("pause-stream NVR1 0 0").find("true"), std::string::npos);
+      ASSERT_TRUE(waitUntil([&] { return g->recordParts(0).size() == 1; }, 15000));
+      ASSERT_NE(sim.control("resume-stream NVR1 0 0").find("true"), std::string::npos);
+      ASSERT_TRUE(waitUntil([&] { return grown(2); }, 20000)) << files(folder).join(' ').toStdString();
+      const QStringList written = files(folder);
+      const QString day = QFileInfo(written[0]).path();
+      const QString movedTo = day + QString(".moved%1").arg(++n);
+      if (removed)
+        ASSERT_TRUE(QDir(day).removeRecursively());
+      else
+        ASSERT_TRUE(QDir().rename(day, movedTo));
+      ASSERT_TRUE(waitUntil([&] { return !chans[0]->stream[0].bManualRecord; }, 15000))
+          << "still recording into a folder that is not where it was";
+      ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
+      const QList<BatchPathInfo>& listed = services->dialogs[0].second;
+      ASSERT_EQ(listed.size(), 2) << "both files of the recording are listed";
+      for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        if (removed) {
+          EXPECT_TRUE(listed[i].filePath.isEmpty()) << listed[i].filePath.toStdString();
+          EXPECT_TRUE(listed[i].errorText.contains(QDir::toNativeSeparators(written[i])))
+              << listed[i].errorText.toStdString();
+        } else {
+          const QString now = movedTo + "/" + QFileInfo(written[i]).fileName();
+          EXPECT_EQ(QFileInfo(listed[i].filePath).absoluteFilePath(), now);
+          EXPECT_TRUE(listed[i].errorText.isEmpty()) << listed[i].errorText.toStdString();
+          EXPECT_GT(QFileInfo(now).size(), 2000);
+        }
+      }
+      // The stop was told.
+      const QString told = oneClick ? g->messageBox()->text() : pane->messageBox()->text();
+      EXPECT_TRUE(oneClick ? g->messageBox()->isVisible() : pane->messageBox()->isVisible()) << "the stop was not told";
+      EXPECT_TRUE(told.contains(removed ? "removed" : "moved")) << told.toStdString();
+      if (!removed) ASSERT_TRUE(QDir(movedTo).removeRecursively());
+      EXPECT_FALSE(bar->m_btnRecord->isChecked());
+      now += 2000;
+    }
+  }
 }

@@ -420,7 +420,7 @@ TEST(Grid, PeriodicRepaintSkipsPanesThatJustDrewAPicture) {
 
 TEST(Grid, RecordSnapshotsSwap) {
   GridFixture f;
-  f.grid->onCaptured(true, "/tmp/p3.jpg", 3, false);
+  f.previewAnswered(3, "/tmp/p3.jpg");
   waitUntil([] { return true; });
   f.grid->swapRecordSnapshots(3, 7);
   EXPECT_EQ(f.grid->recordSnapshots().value(7), "/tmp/p3.jpg");
@@ -834,7 +834,7 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
     GridFixture f;
     const QString preview = dir.filePath(QString("preview-%1.jpg").arg(c.name));
     ASSERT_TRUE(QFile(preview).open(QIODevice::WriteOnly));
-    f.grid->onCaptured(true, preview, 2, false);  // the recording's preview picture
+    f.previewAnswered(2, preview);  // the recording's preview picture
     f.grid->onManualRecordFinished(c.path, 2, c.hint);
     ASSERT_EQ(f.services->dialogs.size(), c.dialogs);
     const QList<BatchPathInfo> entries = c.dialogs ? f.services->dialogs[0].second : f.grid->recordResults();
@@ -906,7 +906,7 @@ TEST(GridResults, AnUnansweredOneClickPictureTakesNoOtherPictureForItsOwn) {
     ASSERT_TRUE(waitUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(finished[0], std::make_pair(0, 0));
     // The recording started on the pane takes its preview; it answers first.
-    f.grid->onCaptured(true, "/p/0-preview.jpg", 0, false);
+    f.previewAnswered(0, "/p/0-preview.jpg");
     EXPECT_EQ(f.grid->recordSnapshots().value(0), "/p/0-preview.jpg");
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.services->dialogs.empty()) << "the preview was shown as the one-click picture";

@@ -226,7 +226,21 @@ struct GridFixture {
     grid->setGeometry(0, 0, 1000, 600);
   }
   FakePane* pane(int i) { return static_cast<FakePane*>(grid->pane(i)); }
+  // The preview picture of pane i's recording comes in: the pane records
+  // while it is answered (a picture of a pane that does not record is no
+  // one's preview), and no longer after.
+  void previewAnswered(int i, const QString& path) {
+    FakePane* p = pane(i);
+    if (p->dev == nullptr) {
+      previewDevices.push_back(makeDevInfo());
+      p->dev = previewDevices.back().get();
+    }
+    p->waitsToRecord = true;
+    grid->onCaptured(true, path, i, false);
+    p->waitsToRecord = false;
+  }
 
+  std::vector<DevInfoPtr> previewDevices;  // outlive the panes that name them
   QWidget page;
   std::shared_ptr<FakeServices> services;
   MainviewVideoWidget* grid = nullptr;

@@ -423,6 +423,7 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
   ASSERT_TRUE(playing(p));
   QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  QSignalSpy parts(&p, &VideoForm_D3D::sigManualRecordPart);
   QString folder;
   ASSERT_EQ(p.manualRecord(true, &folder, false), 0);
   const qint64 started = cam->recordStartTime;
@@ -433,7 +434,10 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   sim.control("drop CAM1");
   EXPECT_EQ(p.checkPlayState(), -302);
   EXPECT_FALSE(cam->stream[0].bManualRecord);
-  EXPECT_EQ(recorded.count(), 1) << "the file written so far is reported";
+  // The file written so far is reported as a part of the recording that goes on.
+  ASSERT_EQ(parts.count(), 1) << "the file written so far is not reported";
+  EXPECT_EQ(parts[0][0].toString(), folder + files()[0]);
+  EXPECT_EQ(recorded.count(), 0) << "the recording goes on: it has not ended";
   EXPECT_TRUE(p.manualRecordResumes());
   const QStringList offline = p.createMenu()->visibleEntries();
   for (const char* entry : {"Stream", "Manual recording", "Capture", "Intercom"})
@@ -457,7 +461,9 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
 
   clock.now += 10001;
   ASSERT_EQ(p.manualRecord(false, &folder, false), 0);
-  EXPECT_EQ(recorded.count(), 2);
+  ASSERT_EQ(recorded.count(), 1) << "the recording's end names its last file";
+  EXPECT_EQ(recorded[0][0].toString(), folder + files()[1]);
+  EXPECT_EQ(parts.count(), 1) << "the first file is reported once";
   EXPECT_FALSE(p.manualRecordResumes());
   for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
 }

@@ -222,6 +222,7 @@ public:
                 const std::string next = nextSegmentPath();
                 recorder_ = createMp4Recorder(next, nullptr, maxSeconds_, error);
                 partPath_ = next;
+                if (recorder_) parts_.push_back(Part{next, 0});
                 if (!recorder_) {
                     logf(0, "record to %s: %s", next.c_str(), error.c_str());
                     recordFailure_ = error.empty() ? "the recording could not go on after the stream stopped" : error;
@@ -243,6 +244,7 @@ public:
         recordErrno_ = 0;
         recordFolderGone_ = false;
         keptPath_.clear();
+        parts_.clear();
         ++recording_;
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, maxSeconds, error);
@@ -250,6 +252,7 @@ public:
             logf(0, "record to %s: %s", path.c_str(), error.c_str());
             return OL_ERR_IO;
         }
+        parts_.push_back(Part{path, 0});
         path_ = path;
         partPath_ = path;
         maxSeconds_ = maxSeconds;
@@ -280,15 +283,32 @@ public:
         return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop,
                              recordFolderGone_);
     }
+    // The recording's files in the order begun (OL_Loc_GetRecordPart): their
+    // number, and the index-th one's name and state.
+    int recordPart(int index, std::string *path, int *state) {
+        std::lock_guard<std::mutex> l(m_);
+        if (index >= 0 && index < static_cast<int>(parts_.size())) {
+            if (path) *path = parts_[size_t(index)].path;
+            if (state) *state = parts_[size_t(index)].state;
+        }
+        return static_cast<int>(parts_.size());
+    }
 
 private:
     // m_ held; r is the current part, closed. The recording's first file on
-    // disk is the first part that kept one.
+    // disk is the first part that kept one; every part is noted kept (where
+    // it is now) or not.
     void notePartKept(const StreamRecorder &r) {
-        if (!keptPath_.empty() || !r.keptFile()) return;
+        const bool kept = r.keptFile();
         // Where the file is now: a folder renamed while it was written took it along.
-        const std::string where = r.keptPath();
-        keptPath_ = where.empty() ? partPath_ : where;
+        const std::string where = kept ? r.keptPath() : std::string();
+        const std::string path = where.empty() ? partPath_ : where;
+        if (!parts_.empty() && parts_.back().state == 0) {
+            parts_.back().state = kept ? 1 : -1;
+            if (kept) parts_.back().path = path;
+        }
+        if (!keptPath_.empty() || !kept) return;
+        keptPath_ = path;
     }
 
     // m_ held. The next free "<stem>_<n><ext>" beside the recording's file.
@@ -317,6 +337,14 @@ private:
     int recordErrno_ = 0;        // its system error
     bool recordFolderGone_ = false;  // its folder was moved or removed
     std::string keptPath_;       // the recording's first part left on disk; empty: none (yet)
+    // Every file of the recording in the order begun: the one it was started
+    // in, then each one it went on in after a gap. state 0 while written, 1
+    // closed and kept (path: where it is now), -1 closed with nothing kept.
+    struct Part {
+        std::string path;
+        int state;
+    };
+    std::vector<Part> parts_;
     uint64_t recording_ = 0;     // counts the recordings started
     std::string path_;           // the recording's first file
     std::string partPath_;       // the file being written
@@ -661,6 +689,22 @@ int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop) {
     auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
     if (!obj) return OL_ERR_ARG;
     return obj->sink->recordState(out);
+}
+
+int OL_Loc_GetRecordPart(int streamHandle, int index, char *path, int size, int *state) {
+    if (path && size > 0) path[0] = '\0';
+    if (state) *state = 0;
+    auto obj = handles().get<StreamObj>(streamHandle, HandleKind::Stream);
+    if (!obj) return OL_ERR_ARG;
+    std::string name;
+    int st = 0;
+    const int count = obj->sink->recordPart(index, &name, &st);
+    if (index >= 0 && index < count) {
+        if (state) *state = st;
+        // A name that does not fit is not given at all: a cut one names another file.
+        if (path && size > 0 && name.size() < size_t(size)) std::memcpy(path, name.c_str(), name.size() + 1);
+    }
+    return count;
 }
 
 int OL_Loc_GetRecordState(int streamHandle, char *reason, int size) {

@@ -182,6 +182,82 @@ TEST_F(RecordDevsimTest, BFrameFilesAroundAReconnectKeepIncreasingDecodingTimes)
     }
 }
 
+// A recording cut at gaps of its stream (a lost connection, then a silence)
+// goes on in "<name>_1.mp4" and "<name>_2.mp4": the layer names each file
+// it began, in order, the one being written as written and each closed one
+// as kept; a continuation that never got a picture (stopped while the
+// stream was away) is named as closed with nothing kept. Only the first file
+// was named (keptPath), and its owner could not list the others.
+TEST_F(RecordDevsimTest, ARecordingCutAtGapsNamesEachOfItsFiles) {
+    OL_SetSetting("stream.silence_ms", "800");
+    struct SilenceBack {
+        ~SilenceBack() { OL_SetSetting("stream.silence_ms", "5000"); }
+    } silenceBack;
+    const int sh = start("fps=25,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string first = file("cut.mp4");
+    const std::string second = file("cut_1.mp4"), third = file("cut_2.mp4"), fourth = file("cut_3.mp4");
+    const auto part = [&](int i, int *state) {
+        char path[4096];
+        *state = 99;
+        const int n = OL_Loc_GetRecordPart(sh, i, path, sizeof path, state);
+        return std::make_pair(n, std::string(path));
+    };
+    int state = 0;
+    EXPECT_EQ(OL_Loc_GetRecordPart(sh, 0, nullptr, 0, nullptr), 0) << "no recording, no file";
+    ASSERT_EQ(OL_Loc_StartRecord(sh, first.c_str(), 0, 0), 0);
+    EXPECT_EQ(part(0, &state), std::make_pair(1, first));
+    EXPECT_EQ(state, 0) << "being written";
+    ASSERT_TRUE(waitFrames(30));
+    const long long opened = sim.stat("CAM1", "streams_opened");
+    sim.control("drop CAM1");  // the connection ends
+    ASSERT_TRUE(waitUntil([&] { return sim.stat("CAM1", "streams_opened") > opened; }, 20000));
+    ASSERT_TRUE(waitFrames(30));
+    EXPECT_EQ(part(0, &state), std::make_pair(2, first));
+    EXPECT_EQ(state, 1) << "closed at the gap and kept";
+    EXPECT_EQ(part(1, &state), std::make_pair(2, second));
+    EXPECT_EQ(state, 0);
+    ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);  // a silence
+    ASSERT_TRUE(waitUntil([&] { return part(1, &state).first == 3; }, 20000));
+    EXPECT_EQ(state, 1);
+    ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitFrames(30));
+    ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return part(2, &state).first == 4; }, 20000));
+    // Stopped while the stream is silent: its last file got no picture.
+    ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+    EXPECT_EQ(part(3, &state), std::make_pair(4, fourth));
+    EXPECT_EQ(state, -1) << "nothing to play was kept";
+    const std::string kept[] = {first, second, third};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto p = part(i, &state);
+        EXPECT_EQ(p.second, kept[i]);
+        EXPECT_EQ(state, 1);
+        struct stat st {};
+        EXPECT_EQ(::stat(p.second.c_str(), &st), 0);
+    }
+    struct stat st {};
+    EXPECT_NE(::stat(fourth.c_str(), &st), 0) << "an empty continuation is left on disk";
+    OL_RECORD_STOP stop{};
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), 0);
+    EXPECT_EQ(std::string(stop.keptPath), first);
+    // Past the files, and an unknown stream.
+    char path[16] = "x";
+    EXPECT_EQ(OL_Loc_GetRecordPart(sh, 4, path, sizeof path, &state), 4);
+    EXPECT_EQ(path[0], '\0');
+    EXPECT_EQ(OL_Loc_GetRecordPart(sh + 1000, 0, path, sizeof path, &state), OL_ERR_ARG);
+    // A new recording names its own files only.
+    ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+    const std::string again = file("again.mp4");
+    ASSERT_EQ(OL_Loc_StartRecord(sh, again.c_str(), 0, 0), 0);
+    EXPECT_EQ(part(0, &state), std::make_pair(1, again));
+    ASSERT_TRUE(waitFrames(30));
+    ASSERT_EQ(OL_Loc_StopRecord(sh), 0);
+    OL_Loc_StopRealPlay(sh);
+}
+
 // The camera's clock is set back an hour, forward two and back one while it
 // is recorded: the file holds every frame and lasts as long as they do.
 TEST_F(RecordDevsimTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {

@@ -50,6 +50,9 @@ enum class VideoStreamState {
            // stream again, and the next picture shows it is back
   Refused, // the device refused to open the stream; the layer asks again,
            // and the next picture shows it was opened
+  Lost,    // the stream's connection ended after pictures came (the device
+           // went away); the layer opens it again, and the next picture
+           // shows it is back
 };
 
 class VideoSink {

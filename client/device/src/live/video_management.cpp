@@ -463,12 +463,36 @@ int VideoManagement::recordState(ORV_DEV_INFO* dev, int stream, RecordStop* stop
                                    : ol().locGetRecordStop(dev->stream[stream].iStreamHandle, &layer);
   layer.keptPath[sizeof layer.keptPath - 1] = '\0';
   if (stop && r != OL_ERR_ARG) stop->keptFile = QString::fromUtf8(layer.keptPath);
+  if (stop) {
+    stop->parts.clear();
+    if (!isCloudDevice(dev) && ol().locGetRecordPart) {
+      char path[4096];
+      const int handle = dev->stream[stream].iStreamHandle;
+      const int count = ol().locGetRecordPart(handle, 0, nullptr, 0, nullptr);
+      for (int i = 0; i < count && i < 10000; ++i) {
+        int state = 0;
+        if (ol().locGetRecordPart(handle, i, path, static_cast<int>(sizeof path), &state) <= i) break;
+        stop->parts.append({QString::fromUtf8(path), state == 1, state == 0});
+      }
+    }
+    // A cloud stream's recording is one file (its gaps are inside it): the
+    // one the layer names, as a layer does that names only its first file.
+    if (stop->parts.isEmpty() && r != OL_ERR_ARG && !stop->keptFile.isEmpty())
+      stop->parts.append({stop->keptFile, true, false});
+  }
   if (r == 1) return 1;
   if (r == OL_ERR_IO) {
     if (stop) readRecordStop(layer, stop);
     return -1;
   }
   return 0;
+}
+
+QStringList VideoManagement::RecordStop::keptParts() const {
+  QStringList out;
+  for (const Part &p : parts)
+    if (p.kept && !p.path.isEmpty()) out << p.path;
+  return out;
 }
 
 void VideoManagement::readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop) {
@@ -611,11 +635,14 @@ int VideoManagement::funRealDataCallBack(int streamHandle, int dataType, const v
                fieldBytes(dev->key).constData(), idx, gap.reason, gap.silentMs);
       if (s.bEngineRecord)
         if (RecordStreamSink *e = DeviceHost::instance().recordEngine()) e->realStreamGap(dev, gap);
-      if (gap.reason == OL_GAP_SILENCE) {
+      {
+        // The panes hear of every gap, drawn or not: a manual recording the
+        // layer cut there goes on in a new file, and its pane tells it.
+        const VideoStreamState state = gap.reason == OL_GAP_SILENCE ? VideoStreamState::NoVideo : VideoStreamState::Lost;
         QMutexLocker l(&s.mtxStreamWnd);
         VideoSink *const hold = engineHold();
         for (const VideoSinkRef &sink : qAsConst(s.lstStreamWnd))
-          if (sink.sink != hold) VideoSink::deliverState(sink, VideoStreamState::NoVideo);
+          if (sink.sink != hold) VideoSink::deliverState(sink, state);
       }
       return 0;
     }

@@ -18,6 +18,7 @@ OrvalinkCalls makeOl() {
   c.locStartRecord = OL_Loc_StartRecord;
   c.locStopRecord = OL_Loc_StopRecord;
   c.locGetRecordStop = OL_Loc_GetRecordStop;
+  c.locGetRecordPart = OL_Loc_GetRecordPart;
   c.locRecordKeyFrame = OL_Loc_RecordKeyFrame;
   c.locSetTimeSync = OL_Loc_SetTimeSync;
   c.locSendCommand = OL_Loc_SendCommand;

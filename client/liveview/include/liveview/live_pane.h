@@ -151,9 +151,6 @@ class LivePane : public VideoSink {
   int snapShot(bool hintResult, QString* path = nullptr, int* failure = nullptr);
   int manualRecord(bool start, QString* outPath, bool hint);
   int toggleManualRecord();
-  // The file the running (or last) manual recording left on disk: the one
-  // it was started in, else its first continuation; empty when it wrote none.
-  QString writtenRecordFile() const;
   // While a manual recording runs, a timer asks the recording layer every
   // second whether it still writes; a recording it stopped (its file could
   // not be written: a full disk) ends here as well: the pane stops showing
@@ -276,9 +273,9 @@ class LivePane : public VideoSink {
   // failure: the SnapshotFailure of a picture not taken.
   virtual void emitCaptured(bool success, const QString& path, int viewIndex, bool hint, int failure) = 0;
   virtual void emitManualRecord(const QString& path, int viewIndex, bool hint) = 0;
-  // The results' word of a recording that ended by itself, with the layer's
-  // state read once into stop: its kept file, where it is now.
-  void emitManualRecord(const VideoManagement::RecordStop& stop, int viewIndex, bool hint);
+  // A file of a manual recording that goes on, or of one that ends (all but
+  // its last): the results list it with the recording's other files.
+  virtual void emitManualRecordPart(const QString& path, int viewIndex) = 0;
   virtual void emitPurchase(int viewIndex, const QString& name, const QString& sn, const QString& id) = 0;
   virtual void hideLogoLabel() {}
   // Applies a scaled idle picture: box and picture (the pane draws or shows it).
@@ -400,9 +397,41 @@ class LivePane : public VideoSink {
   std::atomic<bool> m_recordResumes{false};
   qint64 m_recordResumeStart = 0;  // the cut recording's start time
   void resumeManualRecord();
+  // While it waits, a pane that is not drawn (another page shown, another
+  // page of the grid) runs the state checks of a paint once a second, and
+  // decodes its stream once it is open again: its recording goes on when
+  // the device is back, not when the pane is next drawn.
+  QTimer* m_recordResumeTimer = nullptr;
+  void watchRecordResume();
   // The pane's word of a recording cut by an outage, shown under the
   // reminder's reason until it goes on (or ends).
   QString recordCutNote() const;
+  // A manual recording the layer cut at a gap of the stream and goes on in
+  // a new file at the next picture (m_recordCutWaits, taken on the decoder
+  // thread by that picture). GUI thread.
+  enum class RecordCut { None, Lost, Silent };
+  RecordCut m_recordCut = RecordCut::None;
+  std::atomic<bool> m_recordCutWaits{false};
+  void recordingCutByStream(RecordCut why);
+  void recordingGoesOn();
+  void endRecordCut();
+  QString recordCutByStreamNote() const;
+  // The pane's monitor line: the stream's refusal, the recording's cut.
+  void showStreamNotes();
+  // The files of the layer's recording that went to the results (the
+  // layer's current recording), and of the user's recording (all its
+  // files, those before an outage too).
+  int m_recordPartsListed = 0;
+  int m_recordFilesListed = 0;
+  // The files of the layer's recording (its state in stop) not listed yet,
+  // marked listed.
+  QStringList unlistedRecordParts(const VideoManagement::RecordStop& stop);
+  // Lists files as parts of the recording (it goes on, or more follow).
+  void listRecordParts(const QStringList& files);
+  // The layer's recording ended (its state after the stop in stop): its
+  // files not listed yet go to the results, the last as the recording's end.
+  // The file named at the end (empty: none new).
+  QString listRecordEnd(const VideoManagement::RecordStop& stop, bool hint);
   // The pane's stream stops or changes: its manual recording ends, and its
   // file (with the parts before an outage) goes to the results.
   void endManualRecordWithStream();

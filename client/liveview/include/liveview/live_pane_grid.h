@@ -78,6 +78,16 @@ class LivePaneGrid {
     return false;
   }
 
+  // The device layer cut the recording of a pane that is not drawn (another
+  // page shown, another page of the grid) at a gap of its stream (silent:
+  // no picture came for the silence limit; else its connection was lost);
+  // the files so far are listed, and it goes on in a new file when pictures
+  // come back. true: the grid tells it, once for all the panes cut while not
+  // drawn; false: nobody does (the pane tells it when it is drawn).
+  virtual bool tellRecordingInterrupted(int /*viewIndex*/, const QString& /*deviceName*/, bool /*silent*/) {
+    return false;
+  }
+
   // ---- the idle watcher (MouseMonitor) ----
   virtual void startIdleMonitor(QWidget* /*pane*/, int /*ms*/) {}
   virtual void stopIdleMonitor(QWidget* /*pane*/) {}

@@ -233,6 +233,7 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void startIdleMonitor(QWidget* pane, int ms) override;
   void stopIdleMonitor(QWidget* pane) override;
   bool tellRecordingStopped(int viewIndex, const QString& deviceName, int cause, bool fileKept) override;
+  bool tellRecordingInterrupted(int viewIndex, const QString& deviceName, bool silent) override;
   QMessageBox* messageBox() const { return m_messageBox; }
 
   // ---- snapshot and recording results ----
@@ -270,6 +271,9 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // failure: the SnapshotFailure of a picture not taken (0: no reason known).
   void onCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
   void onManualRecordFinished(QString path, int viewIndex, bool hintSnapShotResult);
+  // A file of the pane's recording that goes on (or of one that ends, all
+  // but its last): listed with the recording's other files when it ends.
+  void onManualRecordPart(QString path, int viewIndex);
   void onPreviousPage();
   void onNextPage();
   void onSkipPage(int pageNumber);
@@ -388,6 +392,11 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   };
   QMap<int, RecordingStop> m_recordStops;
   QString m_recordStopText;
+  // The recordings cut while their panes were not drawn that the message
+  // shown (m_recordCutText) tells of: pane -> device name, and whether no
+  // picture came (else the connection was lost).
+  QMap<int, QPair<QString, bool>> m_recordCuts;
+  QString m_recordCutText;
   QMap<int, QString> m_recordSnapshots;
   QMap<int, QString> m_captureResults;
   QMap<int, int> m_captureFailures;  // panes whose one-click picture was not written, and why

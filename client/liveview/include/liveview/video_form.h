@@ -36,6 +36,8 @@ class VideoForm : public OpenglRender, public LivePane {
   // failure: the SnapshotFailure of a picture not taken (0 taken, or no reason known).
   void sigCaptured(bool success, QString path, int viewIndex, bool hintSnapShotResult, int failure = 0);
   void sigManualRecord(QString path, int viewIndex, bool hintSnapShotResult);
+  // A file of a manual recording that goes on (or of one that ends, all but its last).
+  void sigManualRecordPart(QString path, int viewIndex);
   void signalPurchaseBtnClicked(int viewIndex, QString devName, QString devSN, QString devId);
 
  private slots:
@@ -96,6 +98,7 @@ class VideoForm : public OpenglRender, public LivePane {
   void emitIsRealPlaying(bool on) override { emit sigIsRealPlaying(this, on); }
   void emitCaptured(bool s, const QString& p, int v, bool h, int f) override { emit sigCaptured(s, p, v, h, f); }
   void emitManualRecord(const QString& p, int v, bool h) override { emit sigManualRecord(p, v, h); }
+  void emitManualRecordPart(const QString& p, int v) override { emit sigManualRecordPart(p, v); }
   void emitPurchase(int v, const QString& n, const QString& sn, const QString& id) override {
     emit signalPurchaseBtnClicked(v, n, sn, id);
   }

@@ -384,6 +384,17 @@ typedef struct OL_RECORD_STOP {
  * keptPath on any result from the recording's first kept file on (also after
  * OL_Loc_StopRecord) until the next OL_Loc_StartRecord. */
 int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop);
+/* The files of the stream's manual recording (the one running, or the last
+ * one until the next OL_Loc_StartRecord), in the order begun: the file it was
+ * started in, then each "<name>_<n>.mp4" it went on in after a gap of the
+ * stream (OL_DATA_STREAM_GAP). Returns their number (>= 0), OL_ERR_ARG for an
+ * unknown handle. path (size bytes) is emptied first; for an index (0 first)
+ * below that number it gets the file's name (left empty when it does not fit)
+ * and *state (when given) 0 while the file is written, 1 once it is closed
+ * and kept (it plays; path names where it is now: a rename of its folder
+ * while it was written moved it), -1 once it is closed with nothing kept
+ * (no picture came for it, or it was lost with its folder). */
+int OL_Loc_GetRecordPart(int streamHandle, int index, char *path, int size, int *state);
 /* Asks the device for a key frame on (stream, 1-based channel). */
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);
 int OL_Loc_MakeKeyFrame(int loginHandle, int stream, int channel0, int reserved);

@@ -29,6 +29,8 @@
 //  - the handle, port and flag fields of a slot are changed under a per-slot
 //    lock that is never held across an SDK call that waits for a callback.
 #include <QObject>
+#include <QStringList>
+#include <QVector>
 
 #include "core/dev_info.h"
 #include "orvalink/orvalink.h"
@@ -68,13 +70,27 @@ class VideoManagement : public QObject {
     bool fileKept = false;  // it left a file that plays up to then; false: none was written
     QString reason;         // the layer's words, for the log
     QString keptFile;       // the first file the recording left, where it is now; empty: none
+    // Every file of the recording in the order begun: the one it was started
+    // in, then each one the layer went on in after a gap of the stream
+    // (a silence, a lost connection). kept: closed with a file that plays
+    // (path: where it is now); written: still being written; neither: closed
+    // with nothing kept (no picture came, or it went with its folder).
+    struct Part {
+      QString path;
+      bool kept = false;
+      bool written = false;
+    };
+    QVector<Part> parts;
+    // The parts closed and kept, in order.
+    QStringList keptParts() const;
   };
   // The cause, file and words of the recording layer's note of a stop.
   static void readRecordStop(const OL_RECORD_STOP &layer, RecordStop *stop);
   // The manual recording's state as the recording layer sees it: 1 running,
   // 0 not, -1 when it stopped by itself because its file could not be written
   // (a full disk; the file plays up to then), with the cause in stop. The
-  // file the last recording left is in stop->keptFile also after its stop.
+  // file the last recording left is in stop->keptFile also after its stop,
+  // and every file it began in stop->parts.
   int recordState(ORV_DEV_INFO *dev, int stream, RecordStop *stop);
   int login(ORV_DEV_INFO *dev);
   int logout(ORV_DEV_INFO *dev);

@@ -32,6 +32,7 @@ struct OrvalinkCalls {
   int (*locStartRecord)(int streamHandle, const char *pathUtf8, int maxSeconds, int reserved);
   int (*locStopRecord)(int streamHandle);
   int (*locGetRecordStop)(int streamHandle, OL_RECORD_STOP *stop);
+  int (*locGetRecordPart)(int streamHandle, int index, char *path, int size, int *state);
   int (*locRecordKeyFrame)(int loginHandle, int stream, int channel1);
   int (*locSetTimeSync)(int loginHandle, int enable, int interval, int maxError);
   int (*locSendCommand)(int loginHandle, int code, int arg, const char *text, int channel);
