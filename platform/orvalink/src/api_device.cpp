@@ -194,14 +194,7 @@ public:
     void onFrame(const MediaFrame &f) override {
         {
             std::lock_guard<std::mutex> l(m_);
-            if (recorder_ && !recorder_->onFrame(f)) {
-                recorder_->close();
-                recordFailure_ = recorder_->failure();
-                recordErrno_ = recorder_->failureErrno();
-                recordFolderGone_ = recorder_->folderGone();
-                notePartKept(*recorder_);
-                recorder_.reset();
-            }
+            if (recorder_ && !recorder_->onFrame(f)) harvestStopped();
         }
         OL_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, user_, channel_ < 0 ? 0 : channel_};
         cb_(handle_, f.dataType == 1 ? OL_DATA_AUDIO : OL_DATA_VIDEO, f.payload, static_cast<int>(f.payloadLength),
@@ -214,6 +207,9 @@ public:
             // beside it ("<name>_<n>.mp4") with the header and first key
             // frame of the stream opened again.
             std::lock_guard<std::mutex> l(m_);
+            // A recording that stopped by itself during the silence (its
+            // folder went) ends here: it does not go on in a new part.
+            if (recorder_ && recorder_->stoppedItself()) harvestStopped();
             if (recorder_) {
                 recorder_->close();
                 notePartKept(*recorder_);
@@ -280,6 +276,9 @@ public:
     // write error (why in reason), until the next start or stop.
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(m_);
+        // Stopped by itself while no frame came (its folder went during a
+        // silence): told now, not at the next frame.
+        if (recorder_ && recorder_->stoppedItself()) harvestStopped();
         return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop,
                              recordFolderGone_);
     }
@@ -295,6 +294,17 @@ public:
     }
 
 private:
+    // m_ held; the recording stopped by itself: why, and where its file is,
+    // are kept for its owner.
+    void harvestStopped() {
+        recorder_->close();
+        recordFailure_ = recorder_->failure();
+        recordErrno_ = recorder_->failureErrno();
+        recordFolderGone_ = recorder_->folderGone();
+        notePartKept(*recorder_);
+        recorder_.reset();
+    }
+
     // m_ held; r is the current part, closed. The recording's first file on
     // disk is the first part that kept one; every part is noted kept (where
     // it is now) or not.
@@ -379,15 +389,7 @@ public:
     void onFrame(const MediaFrame &f) override {
         {
             std::lock_guard<std::mutex> l(recordMutex_);
-            if (recorder_ && !recorder_->onFrame(f)) {
-                recorder_->close();
-                recordFailure_ = recorder_->failure();
-                recordErrno_ = recorder_->failureErrno();
-                recordFolderGone_ = recorder_->folderGone();
-                keptFile_ = recorder_->keptFile();
-                keptPath_ = recorder_->keptPath();
-                recorder_.reset();
-            }
+            if (recorder_ && !recorder_->onFrame(f)) harvestStopped();
         }
         callbacks().replayData.call(0, [&](OL_RealDataCallBack fn, void *user) {
             OL_FRAME_INFO info{f.keyFlag ? 1 : 0, f.timeStamp, user, channel_};
@@ -432,11 +434,25 @@ public:
     }
     int recordState(OL_RECORD_STOP &stop) {
         std::lock_guard<std::mutex> l(recordMutex_);
+        // Stopped by itself while the replay sent nothing (paused, its folder
+        // gone meanwhile): told now.
+        if (recorder_ && recorder_->stoppedItself()) harvestStopped();
         return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, keptPath_, stop,
                              recordFolderGone_);
     }
 
 private:
+    // recordMutex_ held; the recording stopped by itself.
+    void harvestStopped() {
+        recorder_->close();
+        recordFailure_ = recorder_->failure();
+        recordErrno_ = recorder_->failureErrno();
+        recordFolderGone_ = recorder_->folderGone();
+        keptFile_ = recorder_->keptFile();
+        keptPath_ = recorder_->keptPath();
+        recorder_.reset();
+    }
+
     const int key_;
     const int channel_;
     std::shared_ptr<SessionListener> listener_;

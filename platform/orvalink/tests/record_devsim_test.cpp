@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "testenv/file_size_limit.h"
 #include "devsim_process.h"
@@ -282,6 +284,58 @@ TEST_F(RecordDevsimTest, ClockJumpsOfTheCameraKeepTheFileAsLongAsItsVideo) {
     // Each jump costs at most a frame period; nothing near an hour is added.
     EXPECT_NEAR(static_cast<double>(r.durationMs()), (video - 1) * 40.0, 200.0);
     EXPECT_EQ(decodeComplaints(path), "");
+}
+
+// A live pane's manual recording whose folder is moved away while its stream
+// is silent (devsim holds it): the recording's state says so within moments,
+// with where the file is now, though no frame comes (the folder was looked at
+// only when a frame came); and the gap that ends the silence does not carry
+// the recording on into a new part at the old place.
+TEST_F(RecordDevsimTest, AFolderMovedWhileTheStreamIsSilentStopsTheRecordingAtOnce) {
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string folder = dir + "/pane", moved = folder + ".moved";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/Record1.mp4";
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+    struct stat st {};
+    ASSERT_TRUE(waitUntil([&] { return ::stat(path.c_str(), &st) == 0 && st.st_size > 2000; }, 15000));
+    ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+    int frames = counter().video;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const int now = counter().video;
+            const bool still = now == frames;
+            frames = now;
+            return still;
+        },
+        10000));
+    ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+    OL_RECORD_STOP stop{};
+    int state = 1;
+    ASSERT_TRUE(waitUntil([&] { return (state = OL_Loc_GetRecordStop(sh, &stop)) != 1; }, 6000))
+        << "a silent recording into a folder that went is still recording";
+    EXPECT_EQ(counter().video, frames) << "told with no frame come";
+    EXPECT_EQ(state, OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 1);
+    EXPECT_EQ(std::string(stop.keptPath), moved + "/Record1.mp4");
+    // Past the layer's silence limit: its gap makes no part at the old place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    EXPECT_NE(::stat(folder.c_str(), &st), 0) << "the folder was made again at its old place";
+    ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitFrames(10));
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO) << "the stop is kept until the user's next start or stop";
+    EXPECT_NE(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(OL_Loc_StopRecord(sh), OL_ERR_STATE);
+    quillmp4::Mp4Reader r;
+    ASSERT_TRUE(r.open(moved + "/Record1.mp4")) << r.lastError();
+    if (!getenv("KEEP_RECORDINGS")) {
+        unlink((moved + "/Record1.mp4").c_str());
+        rmdir(moved.c_str());
+    }
 }
 
 // The disk fills up during a manual recording (the file size limit stands in
