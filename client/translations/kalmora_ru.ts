@@ -873,10 +873,6 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>AddPresetDlg</name>
     <message>
-        <source>Hint</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>Add Preset Point</source>
         <translation>Добавить предустановку</translation>
     </message>
@@ -895,6 +891,10 @@ corners of the target area in the line drawing area</source>
     <message>
         <source>The Preset point can not be empty</source>
         <translation>Предустановка не может быть пустой</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
@@ -4620,10 +4620,6 @@ Please wait.</source>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
-        <source>Hint</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>Only the zoom of this camera can be controlled</source>
         <translation>Для этой камеры доступно только управление зумом</translation>
     </message>
@@ -4702,6 +4698,10 @@ Please wait.</source>
     <message>
         <source>Advanced</source>
         <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
@@ -6108,6 +6108,10 @@ two inputs is inconsistent</source>
         <translation>Выберите предустановку</translation>
     </message>
     <message>
+        <source>Tips</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
         <source>The camera did not store preset point %1.</source>
         <translation>Камера не сохранила предустановку %1.</translation>
     </message>
@@ -6357,14 +6361,6 @@ two inputs is inconsistent</source>
 <context>
     <name>PasswordModifyDlg</name>
     <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Hint</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>User Name:</source>
         <translation>Имя пользователя:</translation>
     </message>
@@ -6411,6 +6407,14 @@ two inputs is inconsistent</source>
     <message>
         <source>modify password failed</source>
         <translation>не удалось изменить пароль</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>подсказка</translation>
     </message>
     <message>
         <source>modify password succeed</source>
@@ -6902,10 +6906,6 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
         <source>the database is locked by another program</source>
         <translation>база данных заблокирована другой программой</translation>
     </message>
@@ -7072,6 +7072,10 @@ two inputs is inconsistent</source>
     <message>
         <source>Device restriction intercom function</source>
         <translation>Устройство ограничивает переговоры</translation>
+    </message>
+    <message>
+        <source>failure</source>
+        <translation>ошибка</translation>
     </message>
     <message>
         <source>Path is empty</source>

@@ -873,10 +873,6 @@ hedef alanın dört köşesine tıklayın</translation>
 <context>
     <name>AddPresetDlg</name>
     <message>
-        <source>Hint</source>
-        <translation>İpucu</translation>
-    </message>
-    <message>
         <source>Add Preset Point</source>
         <translation>Ön ayar noktası ekle</translation>
     </message>
@@ -895,6 +891,10 @@ hedef alanın dört köşesine tıklayın</translation>
     <message>
         <source>The Preset point can not be empty</source>
         <translation>Ön ayar noktası boş olamaz</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>İpucu</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
@@ -4620,10 +4620,6 @@ lütfen bekleyin.</translation>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
-        <source>Hint</source>
-        <translation>İpucu</translation>
-    </message>
-    <message>
         <source>Only the zoom of this camera can be controlled</source>
         <translation>Bu kamerada yalnızca yakınlaştırma kontrol edilebilir</translation>
     </message>
@@ -4702,6 +4698,10 @@ lütfen bekleyin.</translation>
     <message>
         <source>Advanced</source>
         <translation>Gelişmiş</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>
@@ -6108,6 +6108,10 @@ two inputs is inconsistent</source>
         <translation>Lütfen bir ön ayar noktası seçin</translation>
     </message>
     <message>
+        <source>Tips</source>
+        <translation>İpucu</translation>
+    </message>
+    <message>
         <source>The camera did not store preset point %1.</source>
         <translation>Kamera %1 ön ayar noktasını kaydetmedi.</translation>
     </message>
@@ -6357,14 +6361,6 @@ two inputs is inconsistent</source>
 <context>
     <name>PasswordModifyDlg</name>
     <message>
-        <source>Error</source>
-        <translation>Hata</translation>
-    </message>
-    <message>
-        <source>Hint</source>
-        <translation>İpucu</translation>
-    </message>
-    <message>
         <source>User Name:</source>
         <translation>Kullanıcı adı:</translation>
     </message>
@@ -6411,6 +6407,14 @@ two inputs is inconsistent</source>
     <message>
         <source>modify password failed</source>
         <translation>şifre değiştirilemedi</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>hata</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>ipucu</translation>
     </message>
     <message>
         <source>modify password succeed</source>
@@ -6902,10 +6906,6 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>Error</source>
-        <translation>Hata</translation>
-    </message>
-    <message>
         <source>the database is locked by another program</source>
         <translation>veritabanı başka bir program tarafından kilitlendi</translation>
     </message>
@@ -7072,6 +7072,10 @@ two inputs is inconsistent</source>
     <message>
         <source>Device restriction intercom function</source>
         <translation>Cihaz interkom işlevini kısıtlıyor</translation>
+    </message>
+    <message>
+        <source>failure</source>
+        <translation>başarısız</translation>
     </message>
     <message>
         <source>Path is empty</source>

@@ -873,10 +873,6 @@ corners of the target area in the line drawing area</source>
 <context>
     <name>AddPresetDlg</name>
     <message>
-        <source>Hint</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>Add Preset Point</source>
         <translation>添加预置点</translation>
     </message>
@@ -895,6 +891,10 @@ corners of the target area in the line drawing area</source>
     <message>
         <source>The Preset point can not be empty</source>
         <translation>预置点不能为空</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
     </message>
     <message>
         <source>Whether to overwrite the previous preset point position</source>
@@ -4621,10 +4621,6 @@ Please wait.</source>
 <context>
     <name>MainviewPTZWidget</name>
     <message>
-        <source>Hint</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>Only the zoom of this camera can be controlled</source>
         <translation>此摄像机仅可控制变焦</translation>
     </message>
@@ -4703,6 +4699,10 @@ Please wait.</source>
     <message>
         <source>Advanced</source>
         <translation>高级</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -6109,6 +6109,10 @@ two inputs is inconsistent</source>
         <translation>请选择预置点</translation>
     </message>
     <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
         <source>The camera did not store preset point %1.</source>
         <translation>摄像机未保存预置点%1。</translation>
     </message>
@@ -6358,14 +6362,6 @@ two inputs is inconsistent</source>
 <context>
     <name>PasswordModifyDlg</name>
     <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
-        <source>Hint</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>User Name:</source>
         <translation>用户名：</translation>
     </message>
@@ -6412,6 +6408,14 @@ two inputs is inconsistent</source>
     <message>
         <source>modify password failed</source>
         <translation>修改密码失败</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>tips</source>
+        <translation>提示</translation>
     </message>
     <message>
         <source>modify password succeed</source>
@@ -6903,10 +6907,6 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
         <source>the database is locked by another program</source>
         <translation>数据库被其他程序锁定</translation>
     </message>
@@ -7073,6 +7073,10 @@ two inputs is inconsistent</source>
     <message>
         <source>Device restriction intercom function</source>
         <translation>设备限制对讲功能</translation>
+    </message>
+    <message>
+        <source>failure</source>
+        <translation>失败</translation>
     </message>
     <message>
         <source>Path is empty</source>

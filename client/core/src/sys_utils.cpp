@@ -44,7 +44,7 @@ void showFailure(const QString& text) {
     h(text);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QObject::tr("Error"), text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QObject::tr("failure"), text, QMessageBox::Ok);
   box.exec();
 }
 

@@ -99,9 +99,9 @@ QString PasswordModifyDlg::modify(const QString& oldPassword, const QString& new
 void PasswordModifyDlg::onConfirmClicked() {
   const QString error = modify(m_oldPassword->text(), m_newPassword->text(), m_confirmPassword->text());
   if (!error.isEmpty()) {
-    showMessage(tr("Error"), error);
+    showMessage(tr("error"), error);
     return;
   }
-  showMessage(tr("Hint"), tr("modify password succeed"));
+  showMessage(tr("tips"), tr("modify password succeed"));
   QTimer::singleShot(100, this, &QDialog::close);
 }

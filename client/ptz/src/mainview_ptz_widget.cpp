@@ -505,7 +505,7 @@ bool MainviewPTZWidget::eventFilter(QObject* watched, QEvent* event) {
       getCurrentDevice(dev);
       const QString text = dev ? getPtzRestrictionText(dev) : QString();
       if (!text.isEmpty()) {
-        ptzui::warning(tr("Hint"), text);
+        ptzui::warning(tr("Tips"), text);
         return true;
       }
     }

@@ -136,7 +136,7 @@ void AddPresetDlg::on_m_btnOK_clicked() {
       const QStandardItem* item = m_listModel->item(r);
       const QString entry = item ? item->data(PTZPresetWidget::kEntryRole).toString() : QString();
       if (entry.isEmpty() || entry != value) continue;
-      if (ptzui::question(tr("Hint"), tr("Whether to overwrite the previous preset point position"), tr("Yes"),
+      if (ptzui::question(tr("Tips"), tr("Whether to overwrite the previous preset point position"), tr("Yes"),
                           tr("No"))) {
         ptzsend::action(dev, ptztext::overwritePreset(value));
         ptzsend::command(dev, ptztext::request("GetPresetList"));

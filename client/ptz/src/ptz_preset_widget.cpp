@@ -219,7 +219,7 @@ void PTZPresetWidget::on_m_btnPresetDelte_clicked() {
       routes << tr("Tracking cruise") + QLatin1Char(':') + QString::number(p.orbit_id);
   routes.removeDuplicates();
   if (!routes.isEmpty() &&
-      !ptzui::question(tr("Hint"),
+      !ptzui::question(tr("Tips"),
                        tr("Preset point %1 is used by %2. Delete it all the same?").arg(preset, routes.join(QStringLiteral(", "))),
                        tr("Yes"), tr("No")))
     return;
@@ -248,7 +248,7 @@ bool PTZPresetWidget::eventFilter(QObject* watched, QEvent* event) {
     ORV_DEV_INFO* dev = m_device.get();
     const QString text = dev ? getPtzRestrictionText(dev) : QString();
     if (!text.isEmpty()) {
-      ptzui::warning(tr("Hint"), text);
+      ptzui::warning(tr("Tips"), text);
       return true;
     }
   }

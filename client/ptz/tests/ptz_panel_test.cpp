@@ -219,7 +219,7 @@ TEST_F(PtzPanel, RestrictedDeviceWarnsAndSendsNothing) {
   click(button("m_btnPreset"));
   EXPECT_TRUE(sent.empty());
   ASSERT_EQ(boxes.warnings.size(), 2u);
-  EXPECT_EQ(boxes.warnings[0].first, "Hint");
+  EXPECT_EQ(boxes.warnings[0].first, "Tips");
   EXPECT_EQ(boxes.warnings[0].second, "Device restriction ptz function");
 }
 
