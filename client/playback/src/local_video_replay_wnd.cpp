@@ -541,7 +541,7 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
   if (unreadable > 0)
     showHint(tr("Hint"), tr("%n file(s) of this day could not be read and were skipped.", "", unreadable));
   if (m_timeLine->records().empty()) {
-    if (unreadable == 0) showHint(tr("Hint"), tr("No record!"));
+    if (unreadable == 0) showHint(tr("prompt"), tr("No record!"));
     onUpdatePlayButtons();
     return;
   }

@@ -705,8 +705,6 @@ void RecordWnd::showHint(const QString &title, const QString &text) {
 
 QString RecordWnd::hintText() const { return m_msgBox->isVisible() ? m_msgBox->text() : QString(); }
 
-QString RecordWnd::hintTitle() const { return m_msgBox->isVisible() ? m_msgBox->windowTitle() : QString(); }
-
 void RecordWnd::hideHint() { m_msgBox->hide(); }
 
 void RecordWnd::showWarning(const QString &title, const QString &text) {

@@ -98,7 +98,7 @@ qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &da
 
 void RecordWnd::onBtnStartDownloadClicked(bool) {
   if (m_curDevId.empty()) {
-    showHint(tr("Hint"), tr("Please select the device to operate"));
+    showHint(tr("prompt"), tr("Please select the device to operate"));
     return;
   }
   if (m_downloadDevice) {
@@ -341,7 +341,7 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
     if (!kept.isEmpty()) m_downloadFiles.append(kept);
     m_downloadPath = kept;
     endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
-    showHint(tr("Hint"),
+    showHint(tr("prompt"),
              m_downloadPath.isEmpty()
                  ? tr("Download failed: the folder of the file was removed while it was written, and the file with it.")
                  : tr("Download failed: the folder of the file was moved or removed. The file written so far is now "
@@ -352,7 +352,7 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
   // The disk is full, or another write error.
   const bool full = root.attribute(QStringLiteral("DiskFull")) == QLatin1String("1");
   endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
-  showHint(tr("Hint"), full ? tr("Download failed: the disk is full. Free some space and download again.")
+  showHint(tr("prompt"), full ? tr("Download failed: the disk is full. Free some space and download again.")
                               : tr("Download failed: the file could not be written. Download again."));
 }
 
@@ -393,7 +393,7 @@ QString RecordWnd::downloadPartsText() const {
 
 void RecordWnd::tellDownloadSuccess() {
   if (m_msgBox->isVisible()) return;
-  showHint(tr("Hint"), tr("Download success!") + downloadPartsText());
+  showHint(tr("prompt"), tr("Download success!") + downloadPartsText());
 }
 
 void RecordWnd::finishDownloadOk() {

@@ -684,7 +684,7 @@ void RecordWnd::onCalendarCurrentPageChanged(int year, int month) {
 
 void RecordWnd::onBtnQueryClicked(bool) {
   if (m_curDevId.empty() || !m_curDevice) {
-    showHint(tr("Hint"), tr("Please select the device to operate"));
+    showHint(tr("prompt"), tr("Please select the device to operate"));
     return;
   }
   if (!canPlay(m_curDevice)) return;
@@ -708,7 +708,7 @@ void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
     unbindView(v);
     dev->isReplay.store(false);
     Global::getInstance()->notifyDevStatusChange(dev);
-    showHint(tr("Hint"), tr("No record!"));
+    showHint(tr("prompt"), tr("No record!"));
   } else {
     if (m_selectedTime <= 0) {
       m_selectedTime = records.front()->startTime;
@@ -817,7 +817,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
         // written is kept (marked incomplete), and the user is told where.
         endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
         const QStringList kept = downloadParts();
-        showHint(tr("Hint"), kept.isEmpty() ? tr("Download failed, please download again!")
+        showHint(tr("prompt"), kept.isEmpty() ? tr("Download failed, please download again!")
                                             : tr("Download failed, please download again! The video downloaded so far "
                                                  "is kept in:") +
                                                   QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
@@ -985,7 +985,7 @@ void RecordWnd::onDiskCount(const std::string &nvrId, int n) {
     stopDeviceReplay(ch);
     if (ch == m_curDevice) onUpdatePlayButtons();
   }
-  if (isVisible()) showHint(tr("Hint"), tr("The device is not connected to a hard disk"));
+  if (isVisible()) showHint(tr("prompt"), tr("The device is not connected to a hard disk"));
 }
 
 void RecordWnd::diskCheckRefused(quint32 requestId) {
@@ -1065,8 +1065,8 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
         failDownloadWrite(QString::fromUtf8(bytes.mid(36).constData()));
         break;
       }
-      if (r == -8) showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
-      if (r == -10) showHint(tr("Hint"), tr("No record!"));
+      if (r == -8) showHint(tr("prompt"), tr("The maximum number of connections has been reached"));
+      if (r == -10) showHint(tr("prompt"), tr("No record!"));
       endDownload(DownloadEnd::Failed, QString("cloud download answer %1").arg(r));
       break;
     }

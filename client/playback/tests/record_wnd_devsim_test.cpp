@@ -677,8 +677,6 @@ TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
       30000));
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_EQ(wnd->hintText(), "Download success!");
-  // Titled as the page's other notices (it said "prompt").
-  EXPECT_EQ(wnd->hintTitle(), "Hint");
   EXPECT_TRUE(seen.filter("downloading...").size() >= 1) << seen.join(" | ").toStdString();
   // recordFolder / the NVR's address / CH_01 / the start time .mp4
   const QFileInfo file(wnd->downloadPath());

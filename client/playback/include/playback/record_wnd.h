@@ -266,8 +266,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   qint64 selectedTime() const { return m_selectedTime; }
   // The text of the message box while it is shown (empty otherwise).
   QString hintText() const;
-  // Its title while it is shown (empty otherwise).
-  QString hintTitle() const;
   void hideHint();
   QString elidedText(const QString &text, int width) const;
 
