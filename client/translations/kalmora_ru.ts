@@ -45,6 +45,10 @@
 <context>
     <name>AL_HumanDetRegionCross_Widget</name>
     <message>
+        <source>The detection rules were saved; the alarm settings were not.</source>
+        <translation>Правила обнаружения сохранены; настройки тревоги не сохранены.</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3041,6 +3045,10 @@ one chinese character is two bytes.</source>
 </context>
 <context>
     <name>MD_FillLight_Widget</name>
+    <message>
+        <source>The light board settings were saved; the light switch settings were not.</source>
+        <translation>Настройки платы подсветки сохранены; настройки переключения света не сохранены.</translation>
+    </message>
     <message>
         <source>Intelligent dougle light</source>
         <translation>Умная двойная подсветка</translation>
@@ -11001,6 +11009,10 @@ get the device ID</source>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
+        <source>The clock was set; the time settings were not saved.</source>
+        <translation>Часы установлены; настройки времени не сохранены.</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>Настройка времени</translation>
     </message>
@@ -11181,6 +11193,10 @@ get the device ID</source>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
+        <translation>Параметры восстановлены до заводских; аппаратные значения по умолчанию не восстановлены.</translation>
+    </message>
     <message>
         <source>SimpleRecovery</source>
         <translation>Простой сброс</translation>
@@ -12707,6 +12723,13 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The picture could not be written.</source>
         <translation>Не удалось записать снимок.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>Сохранение…</translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,10 @@
 <context>
     <name>AL_HumanDetRegionCross_Widget</name>
     <message>
+        <source>The detection rules were saved; the alarm settings were not.</source>
+        <translation>Algılama kuralları kaydedildi; alarm ayarları kaydedilmedi.</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3041,6 +3045,10 @@ bir Çince karakter iki bayttır.</translation>
 </context>
 <context>
     <name>MD_FillLight_Widget</name>
+    <message>
+        <source>The light board settings were saved; the light switch settings were not.</source>
+        <translation>Işık kartı ayarları kaydedildi; ışık anahtarı ayarları kaydedilmedi.</translation>
+    </message>
     <message>
         <source>Intelligent dougle light</source>
         <translation>Akıllı çift ışık</translation>
@@ -11001,6 +11009,10 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
+        <source>The clock was set; the time settings were not saved.</source>
+        <translation>Saat ayarlandı; zaman ayarları kaydedilmedi.</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>Zaman ayarı</translation>
     </message>
@@ -11181,6 +11193,10 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
+        <translation>Parametreler fabrika ayarlarına döndürüldü; donanım varsayılanları döndürülmedi.</translation>
+    </message>
     <message>
         <source>SimpleRecovery</source>
         <translation>Basit geri yükleme</translation>
@@ -12707,6 +12723,13 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
     <message>
         <source>The picture could not be written.</source>
         <translation>Resim yazılamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>Kaydediliyor…</translation>
     </message>
 </context>
 </TS>

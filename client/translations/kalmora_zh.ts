@@ -45,6 +45,10 @@
 <context>
     <name>AL_HumanDetRegionCross_Widget</name>
     <message>
+        <source>The detection rules were saved; the alarm settings were not.</source>
+        <translation>检测规则已保存；报警设置未保存。</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3042,6 +3046,10 @@ one chinese character is two bytes.</source>
 </context>
 <context>
     <name>MD_FillLight_Widget</name>
+    <message>
+        <source>The light board settings were saved; the light switch settings were not.</source>
+        <translation>补光板设置已保存；灯光开关设置未保存。</translation>
+    </message>
     <message>
         <source>Intelligent dougle light</source>
         <translation>智能双光</translation>
@@ -11002,6 +11010,10 @@ get the device ID</source>
 <context>
     <name>SY_ClockTime_Widget</name>
     <message>
+        <source>The clock was set; the time settings were not saved.</source>
+        <translation>时钟已设置；时间设置未保存。</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>时间设置</translation>
     </message>
@@ -11182,6 +11194,10 @@ get the device ID</source>
 </context>
 <context>
     <name>SY_SystemMaintain_Widget</name>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
+        <translation>参数已恢复为出厂设置；硬件默认值未恢复。</translation>
+    </message>
     <message>
         <source>SimpleRecovery</source>
         <translation>简单恢复</translation>
@@ -12708,6 +12724,13 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The picture could not be written.</source>
         <translation>无法写入图片。</translation>
+    </message>
+</context>
+<context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>正在保存…</translation>
     </message>
 </context>
 </TS>

@@ -334,17 +334,42 @@ std::unique_ptr<DeviceRequest> DeviceRequest::await(const QString& deviceKey, in
 
 DeviceRequestGroup::~DeviceRequestGroup() { *m_alive = false; }
 
-bool DeviceRequestGroup::add(const std::function<std::unique_ptr<DeviceRequest>(Done)>& make) {
+bool DeviceRequestGroup::add(const Make& make) {
+  if (m_ended) return false;
+  // After a step that waits, a request is a step of its own.
+  if (!m_steps.empty()) return then(make);
+  const int index = static_cast<int>(m_texts.size());
+  m_texts.append(QByteArray());
+  start(index, make);
+  return true;
+}
+
+bool DeviceRequestGroup::then(Make make) {
   if (m_ended) return false;
   const int index = static_cast<int>(m_texts.size());
   m_texts.append(QByteArray());
-  ++m_left;
+  m_steps.push_back(Step{index, std::move(make)});
+  // Every request before it taken already: it leaves now.
+  if (m_running == 0) startNext();
+  return true;
+}
+
+void DeviceRequestGroup::start(int index, const Make& make) {
+  ++m_running;
   std::shared_ptr<bool> alive = m_alive;
   std::unique_ptr<DeviceRequest> r = make([this, index, alive](const RequestOutcome& o) {
     if (*alive) onOne(index, o);
   });
-  if (r && !m_ended) m_requests.push_back(std::move(r));
-  return true;
+  if (*alive && r && !m_ended) m_requests.push_back(std::move(r));
+}
+
+void DeviceRequestGroup::startNext() {
+  // One step at a time: the next once the one before was taken (its outcome
+  // may come before start returns, which starts the one after it).
+  if (m_ended || m_running > 0 || m_steps.empty()) return;
+  Step next = std::move(m_steps.front());
+  m_steps.pop_front();
+  start(next.index, next.make);
 }
 
 QList<int> DeviceRequestGroup::awaitedCodes() const {
@@ -357,7 +382,7 @@ QList<int> DeviceRequestGroup::awaitedCodes() const {
 
 void DeviceRequestGroup::close() {
   m_closed = true;
-  if (!m_ended && m_left == 0) {
+  if (!m_ended && m_running == 0 && m_steps.empty()) {
     RequestOutcome o;
     o.kind = RequestOutcome::Taken;
     o.texts = m_texts;
@@ -368,17 +393,30 @@ void DeviceRequestGroup::close() {
 
 void DeviceRequestGroup::onOne(int index, const RequestOutcome& outcome) {
   if (m_ended) return;
+  --m_running;
   if (!outcome.taken()) {
-    end(outcome);
+    // The steps not sent yet never leave.
+    RequestOutcome o = outcome;
+    o.partsTaken = m_taken;
+    end(std::move(o));
     return;
   }
+  ++m_taken;
   if (index >= 0 && index < m_texts.size()) m_texts[index] = outcome.text;
-  if (--m_left == 0 && m_closed) close();
+  if (m_running > 0) return;
+  if (!m_steps.empty()) {
+    std::shared_ptr<bool> alive = m_alive;
+    startNext();
+    // The step's outcome may have come at once (it could not leave).
+    if (!*alive || m_ended || m_running > 0 || !m_steps.empty()) return;
+  }
+  if (m_closed) close();
 }
 
 void DeviceRequestGroup::end(RequestOutcome outcome) {
   m_ended = true;
-  // The others are dropped: they run nothing.
+  // The others are dropped: they run nothing; the steps not sent never go.
+  m_steps.clear();
   std::vector<std::unique_ptr<DeviceRequest>> dropped;
   dropped.swap(m_requests);
   Done done = std::move(m_done);
@@ -525,6 +563,9 @@ RequestOutcome PageExchange::judgedSave(const RequestOutcome& o) {
 
 PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill,
                                                DeviceRequest::Done done) {
+  // One save at a time: a second press while the first waits sends nothing
+  // (the first is told when its answer comes).
+  if (saving()) return SaveStart::Waiting;
   if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
   std::shared_ptr<bool> alive = m_alive;
   // Whether a request of it could not leave while it was filled.
@@ -543,7 +584,20 @@ PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRe
   fill(*group);
   group->close();
   *filling = false;
+  // A save still awaiting its answer: the page says so from now on.
+  if (*alive) noteSaveWaiting();
   return *sent ? SaveStart::Sent : SaveStart::NotSent;
+}
+
+void PageExchange::noteSaveWaiting() {
+  const bool waiting = saving();
+  if (waiting == m_waitTold) return;
+  m_waitTold = waiting;
+  // A copy: the function may replace itself.
+  if (onSaveWaiting) {
+    const auto tell = onSaveWaiting;
+    tell(waiting);
+  }
 }
 
 bool PageExchange::saving() const {
@@ -569,6 +623,10 @@ void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome
       break;
     }
   std::shared_ptr<bool> alive = m_alive;
+  // The page is itself again before it tells the outcome (its message may
+  // wait for the user).
+  noteSaveWaiting();
+  if (!*alive) return;
   if (ended.done)
     ended.done(o);
   else if (onSaved)
@@ -582,6 +640,7 @@ void PageExchange::reset() {
   m_reads.clear();
   m_saves.clear();
   m_last.clear();
+  noteSaveWaiting();
 }
 
 QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) {
@@ -686,6 +745,7 @@ int PageExchange::reported(int code, const SaveTexts& texts, SaveStart started) 
   switch (started) {
     case SaveStart::Sent: return 0;
     case SaveStart::NotSent: return -1;  // its outcome has run
+    case SaveStart::Waiting: return -1;  // the save waiting is told
     case SaveStart::NotRead: break;
   }
   // Nothing left: the settings on the page are not the device's.
@@ -705,7 +765,12 @@ void PageExchange::report(int code, const SaveTexts& texts, const RequestOutcome
     if (!texts.succeeded.isEmpty()) presenter->showSaveMessage(texts.successTitle, texts.succeeded);
   } else {
     const QString why = o.sent || o.queueFull() ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
-    presenter->showSaveMessage(texts.errorTitle, why.isEmpty() ? texts.failed : texts.failed + QLatin1Char('\n') + why);
+    QString text = texts.failed;
+    // A later step failed after the device took an earlier one: what is in
+    // force is told too.
+    if (o.partsTaken > 0 && !texts.partlySaved.isEmpty()) text += QLatin1Char('\n') + texts.partlySaved;
+    if (!why.isEmpty()) text += QLatin1Char('\n') + why;
+    presenter->showSaveMessage(texts.errorTitle, text);
   }
   // The message may have run an event loop in which the page went.
   if (*alive) presenter->saveReported(code, o.taken());

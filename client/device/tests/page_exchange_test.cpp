@@ -360,18 +360,86 @@ TEST_F(PageExchangeTest, AReportedCommandOrGroupHasOneReportAndAPageMayGoFromIts
   EXPECT_EQ(seen, QStringList("Error: Failed\nrefused -1"));
 }
 
-TEST_F(PageExchangeTest, TwoSavesInFlightHearTheirOwnAnswersInOrder) {
+TEST_F(PageExchangeTest, ASecondSaveWhileTheFirstWaitsIsNotSentAndTheWaitIsTold) {
+  // The user presses Save again while the device has not answered the
+  // first: nothing more leaves, nothing more is told; the page hears that
+  // its save waits, and that it no longer waits before the outcome.
   Page page;
   page.io.setSavesNeedRead(false);
-  page.io.save(camera_.get(), set(222, "<S a=\"1\"/>"));
-  page.io.save(camera_.get(), set(222, "<S a=\"2\"/>"));
-  EXPECT_EQ(page.io.savingCodes(), (QList<int>{222, 222}));
+  page.io.onSaveWaiting = [&](bool waiting) { page.heard << (waiting ? "waiting" : "no longer waiting"); };
+  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"1\"/>")), PageExchange::SaveStart::Sent);
+  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"2\"/>")), PageExchange::SaveStart::Waiting);
+  EXPECT_EQ(sent, QStringList("set 11 222 <S a=\"1\"/> -1"));
+  EXPECT_EQ(page.io.savingCodes(), QList<int>{222});
   answer(11, 222, -1, {});
-  EXPECT_EQ(page.heard, QStringList("save failed: refused -1")) << "the first answer is the first save's";
-  EXPECT_TRUE(page.io.saving());
-  answer(11, 222, 0, {});
-  EXPECT_EQ(page.heard, QStringList({"save failed: refused -1", "saved"}));
+  EXPECT_EQ(page.heard, QStringList({"waiting", "no longer waiting", "save failed: refused -1"}));
   EXPECT_FALSE(page.io.saving());
+  // Once it was told, Save sends again.
+  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"3\"/>")), PageExchange::SaveStart::Sent);
+  answer(11, 222, 0, {});
+  EXPECT_EQ(page.heard.mid(3), QStringList({"waiting", "no longer waiting", "saved"}));
+
+  // A reported save the same: the second press is told nothing, the first
+  // once.
+  ReportingPage reporting;
+  EXPECT_EQ(reporting.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts), 0);
+  EXPECT_EQ(reporting.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts), -1);
+  answer(11, 224, -1, {});
+  EXPECT_EQ(reporting.shown, QStringList({"Error: Failed\nrefused -1", "reported 224 not taken"}));
+  // A device changed drops the wait too.
+  page.io.save(camera_.get(), set(222, "<S/>"));
+  page.heard.clear();
+  page.io.reset();
+  EXPECT_EQ(page.heard, QStringList("no longer waiting"));
+}
+
+TEST_F(PageExchangeTest, AStepLeavesOnlyOnceTheRequestBeforeItWasTaken) {
+  // A save of two writes in steps: the second is not sent until the device
+  // took the first; a refused first write sends nothing more and decides;
+  // a refused second write says how many parts were in force.
+  ReportingPage page;
+  PageExchange::SaveTexts texts = kSaveTexts;
+  texts.partlySaved = QStringLiteral("the first part is in force");
+  auto save = [&] {
+    return page.io.saveWith(1403, [&](DeviceRequestGroup& g) {
+      ORV_DEV_INFO* dev = camera_.get();
+      g.add([&](DeviceRequest::Done d) { return DeviceRequest::set(dev, 1403, -1, "<R/>", std::move(d)); });
+      g.then([dev](DeviceRequest::Done d) { return DeviceRequest::set(dev, 1523, -1, "<I/>", std::move(d)); });
+    }, texts);
+  };
+  ASSERT_EQ(save(), 0);
+  EXPECT_EQ(sent, QStringList("set 11 1403 <R/> -1")) << "the second write left before the first was taken";
+  EXPECT_EQ(page.io.savingCodes(), QList<int>{1403});
+  answer(11, 1403, -1, {});
+  EXPECT_EQ(sent.size(), 1) << "a refused first write was followed by the second";
+  EXPECT_EQ(page.shown, QStringList({"Error: Failed\nrefused -1", "reported 1403 not taken"}));
+  EXPECT_EQ(DeviceRequest::awaitingCount(), 0);
+
+  sent.clear();
+  page.shown.clear();
+  ASSERT_EQ(save(), 0);
+  answer(11, 1403, 0, {});
+  EXPECT_EQ(sent, QStringList({"set 11 1403 <R/> -1", "set 11 1523 <I/> -1"}));
+  EXPECT_TRUE(page.shown.isEmpty()) << "one answer of two reported the save";
+  answer(11, 1523, -2, {});
+  EXPECT_EQ(page.shown, QStringList({"Error: Failed\nthe first part is in force\nrefused -2", "reported 1403 not taken"}));
+
+  sent.clear();
+  page.shown.clear();
+  ASSERT_EQ(save(), 0);
+  answer(11, 1403, 0, {});
+  answer(11, 1523, 0, {});
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 1403 taken"}));
+
+  // Unanswered, the first write decides at its deadline: the second never
+  // leaves.
+  sent.clear();
+  page.shown.clear();
+  setDeviceAnswerDeadlineMs(100);
+  ASSERT_EQ(save(), 0);
+  EXPECT_TRUE(waitUntil([&] { return !page.shown.isEmpty(); }, 3000));
+  EXPECT_EQ(sent, QStringList("set 11 1403 <R/> -1"));
+  EXPECT_EQ(page.shown.value(0), QStringLiteral("Error: Failed\nno answer"));
 }
 
 TEST_F(PageExchangeTest, ASaveOfSeveralRequestsHasOneOutcome) {

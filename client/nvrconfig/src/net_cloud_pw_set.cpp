@@ -1,6 +1,7 @@
 #include "net_cloud_pw_set.h"
 
 #include "nvrconfig/nvr_page_guard.h"
+#include "widgets/save_waiting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@ QEthernetCloudPwSet::QEthernetCloudPwSet(QSysCnfEthernetSetting* parent) : DropS
   m_msgBox = new QNvrWebMessageBox(this);
   m_io.setSavesNeedRead(false);  // a new password needs nothing read
   m_io.setPresenter(this, NvrPageGuard::saveReasons());
+  // While its save waits the page says so (its button disabled, "Saving…").
+  m_io.onSaveWaiting = [this](bool waiting) { SaveWaitingShow::markButton(m_btnOK, waiting); };
   m_btnClose->setText(QString());
   setButtonStyleSheet(m_btnClose, SKIN_MAINWINDOW, "mw_close.png", "mw_closeA.png", "mw_closeA.png", QString(), QString());
   connect(m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));

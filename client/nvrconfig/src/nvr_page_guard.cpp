@@ -1,7 +1,10 @@
 #include "nvrconfig/nvr_page_guard.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QWidget>
+
+#include "widgets/save_waiting.h"
 
 #include "device/device_request.h"
 
@@ -59,6 +62,9 @@ NvrPageGuard::NvrPageGuard(QObject* parent) : QObject(parent) {
   // holds, which may differ from what was sent (a value it rounds, clamps
   // or keeps its own way).
   m_io.setReloadAfterSave(true);
+  // While a save waits the page says so: its save controls are disabled,
+  // its save buttons read "Saving…" (updateControls).
+  m_io.onSaveWaiting = [this](bool) { updateControls(); };
   m_io.onRead = [this](const QByteArray& text) {
     if (m_parse) m_parse(text.isNull() ? nullptr : text.constData());
   };
@@ -134,9 +140,13 @@ bool NvrPageGuard::mayApply() {
 PageExchange::Reasons NvrPageGuard::saveReasons() { return {QString(), QString(), noAnswerText(), QString()}; }
 
 void NvrPageGuard::updateControls() {
-  const bool on = m_read && !saving();
-  for (const QPointer<QWidget>& w : m_controls)
-    if (w) w->setEnabled(on);
+  const bool waiting = saving();
+  const bool on = m_read && !waiting;
+  for (const QPointer<QWidget>& w : m_controls) {
+    if (!w) continue;
+    w->setEnabled(on);
+    if (auto* button = qobject_cast<QAbstractButton*>(w.data())) SaveWaitingShow::markButton(button, waiting);
+  }
 }
 
 void NvrPageGuard::tell(const QString& text) {

@@ -87,6 +87,7 @@ void QSysCnfUserSetting::resetForDevice() {
   // Nothing of the previous NVR's accounts stays: no dialog still open on
   // one of them, no name that an edit or delete could send to this NVR.
   m_guard->reset();
+  m_deleteWait.end();
   m_pAddUserDlg->hide();
   m_pAuthorityUserDlg->hide();
   // What a change given up told is of the NVR left.
@@ -378,6 +379,7 @@ bool QSysCnfUserSetting::deleteUser(const UserPtr& info) {
   }
   // The row goes when the NVR has deleted the account, not before.
   const bool sent = sendChange(deleteRequest(*info), [this, info](int result) {
+    m_deleteWait.end();
     if (result != 0) {
       hint(NvrPageGuard::failureText(tr("Delete User Fail"), result));
       return;
@@ -389,6 +391,12 @@ bool QSysCnfUserSetting::deleteUser(const UserPtr& info) {
       }
     refreshTable();
   });
-  if (!sent) hint(tr("Delete User Fail"));
-  return sent;
+  if (!sent) {
+    hint(tr("Delete User Fail"));
+    return false;
+  }
+  // While the NVR has not answered, the page says so: Delete reads
+  // "Saving…", and no button of the list sends another change.
+  m_deleteWait.show({m_btnAddUser, m_btnDeleteUser, m_btnEditUser, m_btnSetAuthority}, m_btnDeleteUser);
+  return true;
 }

@@ -11,6 +11,7 @@
 #include "nvrconfig/nvr_page_guard.h"
 #include "nvrconfig/nvr_config.h"
 #include "sys_user_info.h"
+#include "widgets/save_waiting.h"
 
 class NvrSysPageHost;
 class QAddUserDlg;
@@ -104,4 +105,6 @@ class QSysCnfUserSetting : public QWidget, public NvrConfigPage {
   QAuthorityUserDlg* m_pAuthorityUserDlg = nullptr;
   NvrSysPageHost* m_host;
   NvrPageGuard* m_guard = nullptr;
+  // A delete waiting for the NVR's answer, as the page shows it.
+  SaveWaitingShow m_deleteWait;
 };

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "core/dev_info.h"
+#include "widgets/save_waiting.h"
 #include "core/device_registry.h"
 #include "core/log_writer.h"
 #include "core/text_utils.h"
@@ -97,6 +98,8 @@ QSysCnfPreviewSetting::QSysCnfPreviewSetting(int pageIndex, CNVRConfig* parent)
   // The page keeps its own rule on what may be saved (a channel read whole).
   m_io.setSavesNeedRead(false);
   m_io.setPresenter(this, NvrPageGuard::saveReasons());
+  // While its save waits the page says so (its button disabled, "Saving…").
+  m_io.onSaveWaiting = [this](bool waiting) { SaveWaitingShow::markButton(m_btnSave, waiting); };
   m_bCopyMode = false;
   m_bWaitResponse = false;
   m_nChannelCount = 0;

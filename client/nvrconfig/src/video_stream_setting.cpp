@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "core/dev_info.h"
+#include "widgets/save_waiting.h"
 #include "core/device_registry.h"
 #include "core/log_writer.h"
 #include "function/kalmora_client_function.h"
@@ -91,6 +92,8 @@ QSysCnfStreamSetting::QSysCnfStreamSetting(int pageIndex, CNVRConfig* parent) : 
   // The page keeps its own rule on what may be saved (a channel read whole).
   m_io.setSavesNeedRead(false);
   m_io.setPresenter(this, NvrPageGuard::saveReasons());
+  // While its save waits the page says so (its button disabled, "Saving…").
+  m_io.onSaveWaiting = [this](bool waiting) { SaveWaitingShow::markButton(m_btnSave, waiting); };
   connect(m_cbxIPChannel, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxIPChannelChanged()));
   connect(m_cbxMainEncodeFormat, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxMainEncodeFormatChanged()));
   connect(m_cbxSubEncodeFormat, SIGNAL(currentIndexChanged(int)), this, SLOT(CmbBoxSubEncodeFormatChanged()));

@@ -207,24 +207,36 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   }
   lines << QStringLiteral("</SmartConfig>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
-  // The new form's save is the SET and the IoT document of its alarms: one
-  // save, decided by both answers.
+  // The new form's save is the SET and, once the camera took it, the IoT
+  // document of its alarms (Part 27.112): a refused SET sends no document,
+  // so the camera never holds the alarms of a save it refused. One outcome;
+  // a document refused after the SET was taken says the rules are in force.
   const QByteArray iot = saved ? iotDocument(saved) : QByteArray();
-  const int ret = m_io.saveWith(1403, [&](DeviceRequestGroup& g) {
+  ORV_DEV_INFO* const dev = m_device;
+  const int channel = m_channel;
+  SaveTexts texts = saveTexts();
+  texts.partlySaved = tr("The detection rules were saved; the alarm settings were not.");
+  m_io.saveWith(1403, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
-          return DeviceRequest::set(m_device, 1403, m_channel, text.toUtf8(), std::move(done));
+          // The drawing the camera took leaves the preview; one it refused stays.
+          return DeviceRequest::set(dev, 1403, channel, text.toUtf8(), [this, newRegion, newLine, done](const RequestOutcome& o) {
+            if (o.taken()) clearSavedDrawing(newRegion, newLine);
+            done(o);
+          });
         }))
       return;
     if (!saved) return;
-    g.add([&](DeviceRequest::Done done) {
-      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(m_device, 1523, 0, iot.constData(), m_channel);
-      return DeviceRequest::sentBy(m_device, 1523, m_channel, sent, std::move(done));
+    g.then([dev, channel, iot](DeviceRequest::Done done) {
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(dev, 1523, 0, iot.constData(), channel);
+      return DeviceRequest::sentBy(dev, 1523, channel, sent, std::move(done));
     });
-  }, saveTexts());
-  if (ret < 0) return;
-  OverlayEditors* regionView = m_regionPanel->previewOverlay();
-  OverlayEditors* lineView = m_crossPanel->previewOverlay();
-  if (saved) {
+  }, texts);
+}
+
+void AL_HumanDetRegionCross_Widget::clearSavedDrawing(bool newRegion, bool newLine) {
+  OverlayEditors* regionView = m_regionPanel ? m_regionPanel->previewOverlay() : nullptr;
+  OverlayEditors* lineView = m_crossPanel ? m_crossPanel->previewOverlay() : nullptr;
+  if (newRegion || newLine) {
     if (newRegion && regionView) regionView->clearRegion();
     if (newLine && lineView) lineView->clearCrossLine();
     return;

@@ -47,5 +47,8 @@ class AL_HumanDetRegionCross_Widget : public AN_TwoPanelPage {
   QStringList newFormElement(AL_ItemWidgetFactory* panel, bool region);
   QStringList oldFormElement(AL_ItemWidgetFactory* panel, bool region);
   QByteArray iotDocument(AL_ItemWidgetFactory* panel) const;
+  // After a SET 1403 the camera took: the saved tab's drawing (both tabs'
+  // in the old form) leaves the preview.
+  void clearSavedDrawing(bool newRegion, bool newLine);
   void setDefaults(AL_ItemWidgetFactory* panel, const SmartDetectionConfig& c, bool region, bool newForm);
 };

@@ -26,6 +26,7 @@ RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget
   // shows what the camera holds, which may differ from what was sent.
   m_io.setReloadAfterSave(true);
   m_io.onReadOf = [this](int code, const RequestOutcome& o) { deliverRead(code, o); };
+  m_io.onSaveWaiting = [this](bool waiting) { showSaveWaiting(waiting); };
   // What the exchange adds under a page's failure text (an answer that is
   // not the SET's is the device not taking it; a save that could not leave
   // says only the failure text).
@@ -76,6 +77,23 @@ void RemoteCfg_Widget::deliverRead(int code, const RequestOutcome& o) {
       host->pageReadAnswered(this, code, o);
       return;
     }
+}
+
+void RemoteCfg_Widget::showSaveWaiting(bool waiting) {
+  if (!waiting) {
+    m_saveWait.end();
+    return;
+  }
+  // Every push button of the page waits with the save: Save pressed again
+  // would send it again, another button (Default, Clear, Day mode) another
+  // save.
+  QList<QWidget*> controls;
+  for (QPushButton* b : findChildren<QPushButton*>()) controls << b;
+  // The button whose press sent the save: this runs within the page's slot
+  // that the press called.
+  auto* pressed = qobject_cast<QAbstractButton*>(sender());
+  if (pressed && !isAncestorOf(pressed)) pressed = nullptr;
+  m_saveWait.show(controls, pressed);
 }
 
 int RemoteCfg_Widget::readRequest(const DeviceRequest::Params& params) { return m_io.read(m_device, params); }

@@ -11,6 +11,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "st_support.h"
@@ -281,20 +282,29 @@ QString MD_FillLight_Widget::iotLightText() const {
 
 void MD_FillLight_Widget::onSaveBtnClicked() {
   if (!controlsBuilt()) return;
-  // Both writes are awaited: the save succeeded when the device took both.
+  // The light board's SET, then, once the camera took it, the IoT light
+  // switch: a refused SET sends no switch, so the camera never holds half of
+  // a save it refused. The save succeeded when the device took both; a
+  // switch refused after the SET was taken says the board settings are in
+  // force.
   const bool iot = has(&DeviceCapability::iot_light_control) && m_grpIot;
   const QByteArray light = lightConfigText().toUtf8();
   const QByteArray iotText = iot ? iotLightText().toUtf8() : QByteArray();
+  ORV_DEV_INFO* const dev = m_device;
+  const int channel = m_channel;
+  SaveTexts texts = saveTexts(ResultStyle::Common);
+  texts.partlySaved = tr("The light board settings were saved; the light switch settings were not.");
   m_io.saveWith(1301, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
-          return DeviceRequest::set(m_device, 1301, m_channel, light, std::move(done));
+          return DeviceRequest::set(dev, 1301, channel, light, std::move(done));
         }))
       return;
     if (!iot) return;
-    g.add([&](DeviceRequest::Done done) {
-      return DeviceRequest::sentBy(m_device, 1521, m_channel, sendIotCommand(1521, iotText), std::move(done));
+    g.then([dev, channel, iotText](DeviceRequest::Done done) {
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(dev, 1521, 0, iotText.constData(), channel);
+      return DeviceRequest::sentBy(dev, 1521, channel, sent, std::move(done));
     });
-  }, saveTexts(ResultStyle::Common));
+  }, texts);
   if (iot) m_defaultsPending = false;
 }
 

@@ -323,21 +323,42 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
   if (mode != 0) {
     // The clock carries the zone alone, which the group carries too: the
     // device's answer to the SET decides what is reported (a device that
-    // takes its time from a server may refuse a clock without a time).
-    m_zoneSync = DeviceRequest::command(m_device, 1005, m_channel, clockText, [](const RequestOutcome& o) {
-      qCDebug(lcRemoteCfg) << "SY_ClockTime_Widget: zone-only clock command, outcome" << o.kind << o.result;
-    });
-    m_io.saveSet(m_device, 222, m_channel, text.toUtf8(), texts);
+    // takes its time from a server may refuse a clock without a time). The
+    // clock goes once the camera took the SET: a refused SET leaves the
+    // camera's zone as it was too.
+    ORV_DEV_INFO* const dev = m_device;
+    const int channel = m_channel;
+    const QByteArray settings = text.toUtf8();
+    m_io.saveWith(222, [&](DeviceRequestGroup& g) {
+      g.add([&](DeviceRequest::Done done) {
+        return DeviceRequest::set(dev, 222, channel, settings, [this, dev, channel, clockText, done](const RequestOutcome& o) {
+          if (o.taken())
+            m_zoneSync = DeviceRequest::command(dev, 1005, channel, clockText, [](const RequestOutcome& z) {
+              qCDebug(lcRemoteCfg) << "SY_ClockTime_Widget: zone-only clock command, outcome" << z.kind << z.result;
+            });
+          done(o);
+        });
+      });
+    }, texts);
     return;
   }
   // Manual mode: the time typed is set by the clock command, so the save is
-  // both requests, reported once from both answers.
+  // both requests in the Part's order, reported once: the settings (SET
+  // 222) go only once the camera took the clock, so a refused clock leaves
+  // the camera's mode as it was; settings refused after the clock was set
+  // say that the clock is in force.
   const QByteArray group = text.toUtf8();
+  ORV_DEV_INFO* const dev = m_device;
+  const int channel = m_channel;
+  SaveTexts stepTexts = texts;
+  stepTexts.partlySaved = tr("The clock was set; the time settings were not saved.");
   m_io.saveWith(222, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
-          return DeviceRequest::command(m_device, 1005, m_channel, clockText, std::move(done));
+          return DeviceRequest::command(dev, 1005, channel, clockText, std::move(done));
         }))
       return;
-    g.add([&](DeviceRequest::Done done) { return DeviceRequest::set(m_device, 222, m_channel, group, std::move(done)); });
-  }, texts);
+    g.then([dev, channel, group](DeviceRequest::Done done) {
+      return DeviceRequest::set(dev, 222, channel, group, std::move(done));
+    });
+  }, stepTexts);
 }

@@ -236,15 +236,23 @@ void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
                                                            QMessageBox::No) == QMessageBox::Yes;
     if (!yes) return;
   }
-  // The full recovery and the hardware defaults, one save reported from
-  // both answers; the reboot follows only when the device took both.
+  // The full recovery, then, once the device took it, the hardware
+  // defaults: one save reported from both answers; a refused recovery sends
+  // no hardware defaults, and the reboot follows only when the device took
+  // both. Hardware defaults refused after the recovery was taken say that
+  // the recovery is in force.
+  ORV_DEV_INFO* const dev = m_device;
+  const int channel = m_channel;
   m_io.saveWith(1100, [&](DeviceRequestGroup& g) {
-    for (int code : {1002, 1100})
-      if (!g.add([&](DeviceRequest::Done done) {
-            return DeviceRequest::command(m_device, code, m_channel, QByteArray(""), std::move(done));
-          }))
-        break;
-  }, {tr("Error"), tr("Configuration failure"), QString(), QString()});
+    if (!g.add([&](DeviceRequest::Done done) {
+          return DeviceRequest::command(dev, 1002, channel, QByteArray(""), std::move(done));
+        }))
+      return;
+    g.then([dev, channel](DeviceRequest::Done done) {
+      return DeviceRequest::command(dev, 1100, channel, QByteArray(""), std::move(done));
+    });
+  }, {tr("Error"), tr("Configuration failure"), QString(), QString(),
+      tr("The parameters were restored to the factory settings; the hardware defaults were not.")});
 }
 
 void SY_SystemMaintain_Widget::saveReported(int code, bool succeeded) {

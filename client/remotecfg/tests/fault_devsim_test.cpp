@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@
 #include "remotecfg/remote_cfg_widget.h"
 #include "st_privacy_hide_widget.h"
 #include "sy_account_widget.h"
+#include "sy_clock_time_widget.h"
 #include "sy_system_maintain_widget.h"
 
 namespace {
@@ -123,7 +126,12 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
             "--device", "id=CAMG,type=camera,remote-config=1,caps=" + caps + "/iot_humanoid_alarm,main=320x180,"
             "sub=256x144,password-file=" + pwFile,
             "--device", "id=CAMH,type=camera,remote-config=1,caps=" + caps + "/SupportAlgorithmService/HWCFG_INFO_IPC,"
-            "main=320x180,sub=256x144,password-file=" + pwFile};
+            "main=320x180,sub=256x144,password-file=" + pwFile,
+            // The saves of two writes: the new-form humanoid region page with
+            // the IoT alarms it writes after its rules, and the light page
+            // with the IoT light switch it writes after its board.
+            "--device", "id=CAMI,type=camera,remote-config=1,caps=RegionDet_V1/CrossDet_V1/SUPPORT_IOALARM/"
+            "LightBoard_DoublePWM_IPC/iot_light_control,main=320x180,sub=256x144,password-file=" + pwFile};
   }
   static constexpr bool kSkinDir = true;
 
@@ -132,10 +140,10 @@ class CameraFaultsDevsim : public rcwalk::DevsimSuite<CameraFaultsDevsim> {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
     setDeviceAnswerDeadlineMs(800);  // the silent cases
-    for (const char* id : {"CAMF", "CAMG", "CAMH"}) ASSERT_TRUE(sim->clearAnswerFaults(id));
+    for (const char* id : {"CAMF", "CAMG", "CAMH", "CAMI"}) ASSERT_TRUE(sim->clearAnswerFaults(id));
   }
   void TearDown() override {
-    for (const char* id : {"CAMF", "CAMG", "CAMH"}) sim->clearAnswerFaults(id);
+    for (const char* id : {"CAMF", "CAMG", "CAMH", "CAMI"}) sim->clearAnswerFaults(id);
     setDeviceAnswerDeadlineMs(0);
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
@@ -623,4 +631,194 @@ TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
     EXPECT_EQ(sim->param(c.camera, c.code), before);
     ASSERT_NE(sim->control(setParam + before).find("\"ok\":true"), std::string::npos);
   }
+}
+
+// A save that waits on a silent camera, on every page of the table that
+// saves: from the press on, the page says that its save waits (the button
+// pressed reads "Saving…" and is disabled, as every push button of the
+// page), a second press sends nothing, and when the deadline ends the wait
+// the page is itself again before the one failure is told.
+TEST_F(CameraFaultsDevsim, ASaveThatWaitsSaysSoAndASecondPressSendsNothing) {
+  setDeviceAnswerDeadlineMs(2500);
+  MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
+    std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
+    return 0;
+  };
+  struct RestoreMasks {
+    ~RestoreMasks() { MD_PrivacyHide_Widget::viewAccess().readMasks = nullptr; }
+  } restoreMasks;
+  for (const PageCase& c : kPages) {
+    if (!c.set) continue;
+    SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + ")");
+    DevInfoPtr cam = camera(c.camera);
+    factoryMode(c.factory);
+    ASSERT_TRUE(sim->failAnswer(c.camera, c.saveFamily, c.set, Answer::Silent));
+    ASSERT_TRUE(sim->clearReceived(c.camera));
+    bool selected = false, saved = false;
+    QPointer<QAbstractButton> save;
+    QString pressedText, waitingText, toldText;
+    bool waitingEnabled = true, othersEnabled = false, toldEnabled = false;
+    long long sentAtOutcome = -1;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          RemoteCfg_Widget* page = dlg->page(c.page);
+          if (saved) {
+            if (rcwalk::outcomes().isEmpty()) return false;
+            // The outcome is told: the page is itself again.
+            toldText = save ? save->text() : QString();
+            toldEnabled = save && save->isEnabled();
+            sentAtOutcome = sim->received(c.camera, c.saveFamily, c.set);
+            return true;
+          }
+          if (!rcwalk::selectOnce(dlg, c.page, &selected)) return false;
+          if (!page || dlg->shownPage() != page) return false;
+          save = saveButton(page);
+          if (!save) return false;
+          prepareSave(c.page, page);
+          pressedText = save->text();
+          saved = true;
+          save->click();
+          // At once, while the camera has not answered.
+          waitingText = save->text();
+          waitingEnabled = save->isEnabled();
+          for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (b->isVisibleTo(page) && b->isEnabled()) othersEnabled = true;
+          // The user presses again, and again.
+          save->click();
+          save->click();
+          return false;
+        },
+        15000);
+    EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page or its Save button never showed");
+    EXPECT_EQ(pressedText, "Save");
+    EXPECT_EQ(waitingText, QCoreApplication::translate("SaveWaiting", "Saving\u2026")) << "the page does not say that its save waits";
+    EXPECT_FALSE(waitingEnabled) << "Save stays active while the save waits";
+    EXPECT_FALSE(othersEnabled) << "a button of the page stayed active while the save waited";
+    EXPECT_EQ(sentAtOutcome, 1) << "the save was sent again while it waited";
+    EXPECT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+    EXPECT_TRUE(rcwalk::outcomes().value(0).contains("did not answer")) << rcwalk::outcomes().value(0).toStdString();
+    EXPECT_EQ(toldText, "Save") << "the button still says the save waits when its outcome is told";
+    EXPECT_TRUE(toldEnabled);
+    EXPECT_EQ(sim->received(c.camera, c.saveFamily, c.set), 1);
+    ASSERT_TRUE(sim->clearAnswerFaults(c.camera));
+  }
+  setDeviceAnswerDeadlineMs(800);
+}
+
+namespace {
+
+// A Save that sends two writes, the second of which must go only once the
+// camera took the first (the page's Part), as the user makes it.
+struct TwoWrites {
+  const char* name;
+  int page;
+  bool factory;
+  Read first, second;  // each write: devsim's family and code
+  int secondStored;    // the stored group the second write would change (0: none to compare)
+  const char* partly;  // what the page tells when only the first was taken
+  std::function<void(RemoteCfg_Widget*)> save;
+};
+
+}  // namespace
+
+// Every page that sends two writes for one Save, against a camera that
+// refuses, garbles or never answers the first write, or refuses the second:
+// the second write never leaves before the camera took the first, so a
+// failed first write leaves the camera as it was and is told as the
+// failure it is; a second write refused after the first was taken is told
+// with what is in force. One outcome each time.
+TEST_F(CameraFaultsDevsim, ASaveOfTwoWritesSendsTheSecondOnlyAfterTheFirstWasTaken) {
+  auto clickSave = [](RemoteCfg_Widget* page) {
+    if (QAbstractButton* b = saveButton(page)) b->click();
+  };
+  const TwoWrites saves[] = {
+      {"humanoid region (new form) and its IoT alarms", 252, false, {"set", 1403}, {"iot", 1523}, 1522,
+       "The detection rules were saved; the alarm settings were not.", clickSave},
+      {"light board and the IoT light switch", 306, false, {"set", 1301}, {"iot", 1521}, 1520,
+       "The light board settings were saved; the light switch settings were not.", clickSave},
+      {"clock and time settings (manual mode)", 501, false, {"cmd", 1005}, {"set", 222}, 202,
+       "The clock was set; the time settings were not saved.",
+       [](RemoteCfg_Widget* page) {
+         auto* clock = qobject_cast<SY_ClockTime_Widget*>(page);
+         if (!clock) return;
+         clock->modeBox()->setCurrentIndex(0);  // Manual
+         clock->saveButton()->click();
+       }},
+      {"full recovery and hardware defaults (factory mode)", 504, true, {"cmd", 1002}, {"cmd", 1100}, 0,
+       "The parameters were restored to the factory settings; the hardware defaults were not.",
+       [](RemoteCfg_Widget* page) {
+         if (auto* maintain = qobject_cast<SY_SystemMaintain_Widget*>(page)) maintain->hardwareButton()->click();
+       }},
+  };
+  enum Fault { FirstRefused, FirstGarbled, FirstSilent, SecondRefused };
+  const struct {
+    Fault fault;
+    const char* says;
+  } faults[] = {{FirstRefused, "refused the settings (error -1)"},
+                {FirstGarbled, "refused the settings (error -1)"},
+                {FirstSilent, "did not answer"},
+                {SecondRefused, "refused the settings (error -1)"}};
+  DevInfoPtr cam = camera("CAMI");
+  for (const TwoWrites& s : saves) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(s.name) + ", " +
+                   (f.fault == FirstRefused   ? "first refused"
+                    : f.fault == FirstGarbled ? "first garbled"
+                    : f.fault == FirstSilent  ? "first unanswered"
+                                              : "second refused"));
+      factoryMode(s.factory);
+      ASSERT_TRUE(sim->clearAnswerFaults("CAMI"));
+      if (f.fault == SecondRefused)
+        ASSERT_TRUE(sim->failAnswer("CAMI", s.second.family, s.second.code, Answer::Refuse));
+      else
+        ASSERT_TRUE(sim->failAnswer("CAMI", s.first.family, s.first.code,
+                                    f.fault == FirstRefused   ? Answer::Refuse
+                                    : f.fault == FirstGarbled ? Answer::Garble
+                                                              : Answer::Silent));
+      // A reboot after the recovery would end the camera's login: never taken here.
+      ASSERT_TRUE(sim->failAnswer("CAMI", "cmd", 1007, Answer::Refuse));
+      const std::string before = s.secondStored ? sim->param("CAMI", s.secondStored) : std::string();
+      ASSERT_TRUE(sim->clearReceived("CAMI"));
+      bool selected = false, saved = false;
+      long long secondWhileFirstWaited = -1;
+      const bool ok = rcwalk::openAndRun(
+          cam.get(),
+          [&](RemoteConfigSetting* dlg) {
+            RemoteCfg_Widget* page = dlg->page(s.page);
+            if (saved) {
+              // The first write left and is not answered yet: nothing else has.
+              if (secondWhileFirstWaited < 0 && sim->received("CAMI", s.first.family, s.first.code) > 0 &&
+                  f.fault == FirstSilent)
+                secondWhileFirstWaited = sim->received("CAMI", s.second.family, s.second.code);
+              return !rcwalk::outcomes().isEmpty();
+            }
+            if (!rcwalk::selectOnce(dlg, s.page, &selected)) return false;
+            if (!page || dlg->shownPage() != page) return false;
+            if (s.page != 504 && !saveButton(page)) return false;
+            saved = true;
+            s.save(page);
+            return false;
+          },
+          15000);
+      EXPECT_TRUE(ok) << (saved ? "no outcome reported" : "the page never showed");
+      ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+      const QString told = rcwalk::outcomes()[0];
+      EXPECT_TRUE(told.startsWith("Error|")) << told.toStdString();
+      EXPECT_TRUE(told.contains(f.says)) << told.toStdString();
+      EXPECT_EQ(sim->received("CAMI", s.first.family, s.first.code), 1);
+      if (f.fault == SecondRefused) {
+        EXPECT_EQ(sim->received("CAMI", s.second.family, s.second.code), 1);
+        EXPECT_TRUE(told.contains(s.partly)) << "what is in force is not told: " << told.toStdString();
+      } else {
+        EXPECT_EQ(sim->received("CAMI", s.second.family, s.second.code), 0)
+            << "the second write went although the camera did not take the first";
+        EXPECT_FALSE(told.contains(s.partly)) << told.toStdString();
+      }
+      if (f.fault == FirstSilent) EXPECT_EQ(secondWhileFirstWaited, 0);
+      if (s.secondStored) EXPECT_EQ(sim->param("CAMI", s.secondStored), before) << "the second write was applied";
+      EXPECT_EQ(sim->received("CAMI", "cmd", 1007), 0) << "a reboot followed a save not taken whole";
+    }
+  }
+  ASSERT_TRUE(sim->clearAnswerFaults("CAMI"));
 }

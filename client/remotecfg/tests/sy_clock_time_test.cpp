@@ -250,10 +250,14 @@ TEST_F(ClockPage, SaveSendsTheClockCommandAndTheGroup) {
     page->onRefreshUI(c.answer, 202);
     page->timeField()->setDateTime(QDateTime(QDate(2026, 12, 19), QTime(8, 9, 10)));
     EXPECT_EQ(save(), "Successe|Configuration successe") << c.what;
-    EXPECT_EQ(rq.lines, QStringList({"cmd 1005 ch2", "set 222 ch2"})) << c.what;
+    // Manual: the clock, then (once taken) the settings; otherwise the
+    // settings, then (once taken) the zone-only clock.
+    const bool manual = c.group.contains(QLatin1String("\"MANUAL\""));
+    EXPECT_EQ(rq.lines, manual ? QStringList({"cmd 1005 ch2", "set 222 ch2"}) : QStringList({"set 222 ch2", "cmd 1005 ch2"}))
+        << c.what;
     ASSERT_EQ(rq.texts.size(), 2);
-    EXPECT_EQ(rq.texts[0], c.clock) << c.what;
-    EXPECT_EQ(rq.texts[1], c.group) << c.what;
+    EXPECT_EQ(rq.texts[manual ? 0 : 1], c.clock) << c.what;
+    EXPECT_EQ(rq.texts[manual ? 1 : 0], c.group) << c.what;
   }
 }
 

@@ -230,16 +230,20 @@ TEST_F(MaintainPage, HardwareDefaultRecoveryRoads) {
     const char* label;
   } cases[] = {
       {"repair, capable: one command", 2, true, "1,2", true, 0, 1, {"hw 1206 ch-1"}, {}, "", "Reseting..."},
-      {"ordinary: the save, then the reboot", 0, true, nullptr, true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"},
-       {"cmd 1007 ch1"}, "", "Hardware default values recovery"},
-      {"1100 cannot leave: said, no reboot", 0, false, nullptr, true, -2, 1, {"cmd 1002 ch1", "cmd 1100 ch1"}, {},
-       "Error|Configuration failure", "Hardware default values recovery"},
-      {"refused: said, no reboot", 0, false, nullptr, true, 0, -3, {"cmd 1002 ch1", "cmd 1100 ch1"}, {},
+      // The hardware defaults go once the device took the full recovery.
+      {"ordinary: the save, then the reboot", 0, true, nullptr, true, 0, 0, {"cmd 1002 ch1"},
+       {"cmd 1100 ch1", "cmd 1007 ch1"}, "", "Hardware default values recovery"},
+      {"1100 cannot leave: said with the recovery in force, no reboot", 0, false, nullptr, true, -2, 1,
+       {"cmd 1002 ch1"}, {"cmd 1100 ch1"},
+       "Error|Configuration failure\nThe parameters were restored to the factory settings; the hardware defaults were "
+       "not.",
+       "Hardware default values recovery"},
+      {"refused: said, no hardware defaults, no reboot", 0, false, nullptr, true, 0, -3, {"cmd 1002 ch1"}, {},
        "Error|Configuration failure\nThe device refused the settings (error -3).", "Hardware default values recovery"},
-      {"repair with the face function, confirmed", 2, true, "1,4", true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"},
-       {"cmd 1007 ch1"}, "", "dev contain humanface funcode, please confirm"},
+      {"repair with the face function, confirmed", 2, true, "1,4", true, 0, 0, {"cmd 1002 ch1"},
+       {"cmd 1100 ch1", "cmd 1007 ch1"}, "", "dev contain humanface funcode, please confirm"},
       {"licence plate, refused", 2, true, "5", false, 0, 1, {}, {}, "", "dev contain licesplate funcode, please confirm"},
-      {"both, outside repair mode", 0, false, "4,5", true, 0, 0, {"cmd 1002 ch1", "cmd 1100 ch1"}, {"cmd 1007 ch1"},
+      {"both, outside repair mode", 0, false, "4,5", true, 0, 0, {"cmd 1002 ch1"}, {"cmd 1100 ch1", "cmd 1007 ch1"},
        "", "dev contain humanface and licesplate funcode, please confirm"},
       {"14 and a blank 4 are not the face function", 2, true, "14, 4", true, 0, 1, {"hw 1206 ch-1"}, {}, "",
        "Reseting..."},

@@ -236,6 +236,14 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       {"PatrolConfigDlg", "The patrol devices could not be saved; the list stays as it was."},
       {"StartProblem", "it belongs to another user (uid %1)"},
       {"StartProblem", "a part of the path is a file, not a folder"},
+      // A configuration page's save waiting for the device, and a save of
+      // two writes whose second was not taken.
+      {"SaveWaiting", "Saving\u2026"},
+      {"AL_HumanDetRegionCross_Widget", "The detection rules were saved; the alarm settings were not."},
+      {"MD_FillLight_Widget", "The light board settings were saved; the light switch settings were not."},
+      {"SY_ClockTime_Widget", "The clock was set; the time settings were not saved."},
+      {"SY_SystemMaintain_Widget",
+       "The parameters were restored to the factory settings; the hardware defaults were not."},
   };
   for (const char* qm : {"kalmora_zh.qm", "kalmora_turkey.qm", "kalmora_ru.qm"}) {
     QTranslator t;

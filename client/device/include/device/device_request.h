@@ -50,7 +50,11 @@
 // DeviceRequestGroup: a save sent as several requests, with one outcome:
 // Taken when every request was taken (the texts in sending order), else the
 // first request that was not (Refused, Garbled, NoAnswer) decides at once;
-// the rest are dropped.
+// the rest are dropped. A request added with then() leaves only once every
+// request added before it was taken: a save of two writes whose second must
+// not go when the first did not (a refused first write leaves the device as
+// it was, never half of the save applied); the outcome then says how many
+// of the group's requests the device had taken (partsTaken).
 //
 // PageExchange (below): how a page reads and saves through requests.
 //
@@ -90,6 +94,9 @@ struct RequestOutcome {
   QByteArray text;   // the answer's text (Taken, Garbled)
   QList<QByteArray> texts;  // a group's texts, in sending order (Taken)
   bool connectionLost = false;  // NoAnswer: the connection was lost before the answer came
+  // A group's outcome that is not Taken: how many of its requests the device
+  // had taken when this one ended it (a save of steps: the steps in force).
+  int partsTaken = 0;
   bool taken() const { return kind == Taken; }
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
@@ -190,22 +197,39 @@ class DeviceRequestGroup {
   // Adds one request: make builds it with the group's function for its
   // outcome (pass it as the request's Done). Returns false when the group
   // has already ended (the request is then not made).
-  bool add(const std::function<std::unique_ptr<DeviceRequest>(Done)>& make);
+  // Once a then() step waits, a request added is a step after it too.
+  using Make = std::function<std::unique_ptr<DeviceRequest>(Done)>;
+  bool add(const Make& make);
+  // Adds a request made only once every request added before it was taken
+  // (at once when all of them were): the next step of a save. make runs
+  // then, after the call that filled the group returned, so it must hold
+  // copies of what it sends (no reference to the caller's locals). When a
+  // request before it is not taken the group ends and make never runs:
+  // nothing of the step leaves. False when the group has already ended.
+  bool then(Make make);
   // No more requests: the outcome may come now (at once when every request
   // already ended).
   void close();
   bool pending() const { return !m_ended; }
   // The answer codes its requests still await, in sending order (tests
-  // answer a page's save by them).
+  // answer a page's save by them); a step not sent yet awaits nothing.
   QList<int> awaitedCodes() const;
 
  private:
+  void start(int index, const Make& make);
+  void startNext();
   void onOne(int index, const RequestOutcome& outcome);
   void end(RequestOutcome outcome);
   Done m_done;
   std::vector<std::unique_ptr<DeviceRequest>> m_requests;
   QList<QByteArray> m_texts;
-  int m_left = 0;
+  struct Step {
+    int index = 0;
+    Make make;
+  };
+  std::list<Step> m_steps;  // made once every request before them was taken
+  int m_running = 0;        // sent, not ended
+  int m_taken = 0;
   bool m_closed = false;
   bool m_ended = false;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -268,9 +292,13 @@ class DeviceRequestGroup {
 // (setSavesNeedRead(false): a page whose fields are not read from the
 // device, or whose holder keeps that rule itself). onSaved runs exactly
 // once per save that save() started, also for one that could not leave
-// (o.sent false, before save() returns). A save sent while another still
-// awaits its answer is a save of its own: each hears its own answer, in
-// sending order.
+// (o.sent false, before save() returns). A save while another of the
+// exchange still awaits its answer is not sent (Waiting): nothing leaves and
+// nothing is reported for it; the one waiting is reported when its answer
+// (or the deadline) comes. While a save waits the page says so:
+// onSaveWaiting(true) runs when a save starts to wait, onSaveWaiting(false)
+// when none waits any more, before its outcome is reported (so the page is
+// itself again when it tells the outcome).
 //
 // Dropping the exchange (the page goes) or reset() drops every request:
 // nothing runs, and a late answer is no other request's.
@@ -303,6 +331,10 @@ class PageExchange {
   // A page with several reads (one per answer code) may hear each read's
   // outcome here instead of onRead and onReadFailed.
   std::function<void(int code, const RequestOutcome& outcome)> onReadOf;
+  // Whether a save of the exchange awaits its device's answer, each time
+  // that changes (see Saving below): the one place a page learns that its
+  // save is pending.
+  std::function<void(bool waiting)> onSaveWaiting;
 
   // --- Reading
   // Sends the read and awaits its answer; a read of the same answer code
@@ -330,7 +362,9 @@ class PageExchange {
   void markRead() { m_read = true; }
 
   // --- Saving
-  enum class SaveStart { Sent, NotRead, NotSent };
+  // Waiting: another save of the exchange still awaits its answer; this one
+  // was not sent and is not reported.
+  enum class SaveStart { Sent, NotRead, NotSent, Waiting };
   // done, when given, hears this save's outcome in place of onSaved.
   SaveStart save(ORV_DEV_INFO* dev, const Params& params, DeviceRequest::Done done = {});
   SaveStart save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done = {});
@@ -365,6 +399,10 @@ class PageExchange {
   // A page's own texts for a save's outcome.
   struct SaveTexts {
     QString errorTitle, failed, successTitle, succeeded;
+    // A save of steps (DeviceRequestGroup::then) whose later step failed
+    // after the device took an earlier one: the line told under failed,
+    // saying what is in force and what is not (empty: none).
+    QString partlySaved = QString();
   };
   // presenter (not owned; it outlives the exchange) shows each reported
   // save; reasons are the line added under the failure text (here an empty
@@ -372,7 +410,8 @@ class PageExchange {
   void setPresenter(ExchangePresenter* presenter, const Reasons& reasons);
   // Sends SET code with text on channel (or the command code with arg and
   // text) and reports its outcome. 0 when it left; -1 when it did not, or
-  // was not sent for want of a read: reported already, before the return.
+  // was not sent for want of a read: reported already, before the return;
+  // -1 too, with nothing reported, while another save waits (Waiting).
   // parse, when given, judges the answer's text (Garbled when it fails).
   int saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts,
               Parse parse = {});
@@ -393,6 +432,8 @@ class PageExchange {
   void dropRead(int answerCode);
   void onReadOutcome(int code, const RequestOutcome& o);
   void onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome& o);
+  // Tells onSaveWaiting when saving() changed since it was last told.
+  void noteSaveWaiting();
   // A save taken whose answer text (any of a group's) is no answer document
   // becomes Garbled.
   static RequestOutcome judgedSave(const RequestOutcome& o);
@@ -424,6 +465,7 @@ class PageExchange {
   bool m_read = false;
   bool m_savesNeedRead = true;
   bool m_reloadAfterSave = false;
+  bool m_waitTold = false;  // what onSaveWaiting was last told
   ExchangePresenter* m_presenter = nullptr;
   Reasons m_saveReasons;
   std::shared_ptr<bool> m_alive;

@@ -74,7 +74,7 @@ class QWidget;
 // each request comes back to it by itself), through which the window reads
 // for the page and the page saves. A page's save controls are enabled only
 // while its record was read whole from this NVR and no save is waiting for
-// its answer; a refused or unanswered read is told through the page's
+// its answer (while one waits, the buttons among them read "Saving…"); a refused or unanswered read is told through the page's
 // messenger (its message box). A save the NVR took is followed by the
 // page's read again, so the page shows what the NVR holds now.
 //

@@ -5,6 +5,7 @@
 // shows the failure in its own words, keeps what the user typed, sends no
 // save built from values it did not read, and the NVR's stored settings are
 // unchanged afterwards.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -391,4 +392,50 @@ TEST_F(NvrPageFaults, AnotherNvrsAnswerIsNoAnswerToThePage) {
   }
   RemoteCfgRequest::resetSdk();
   sim->clearAnswerFaults("NVRA");
+}
+
+// The NVR never answers the save: while the page waits it says so (the
+// button of the save reads "Saving…" and is disabled; a save made by a list
+// has the list disabled), a second try sends nothing, and at the deadline
+// the page is itself again and the failure is told once. The disk format is
+// a command of its own (one per disk), not a save of the page's settings.
+TEST_F(NvrPageFaults, ASaveThatWaitsSaysSoAndASecondTrySendsNothing) {
+  auto waitingButtons = [&] {
+    QStringList found;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+      if (b->text() == QCoreApplication::translate("SaveWaiting", "Saving\u2026") && b->isVisibleTo(window.get())) found << b->objectName() + (b->isEnabled() ? " (enabled)" : "");
+    return found;
+  };
+  for (const PageCase& c : pageCases()) {
+    if (c.saveCode == 3501) continue;
+    SCOPED_TRACE(std::string(c.family) + " / " + c.name);
+    ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
+    open(a.get(), c.group, c.item);
+    ASSERT_TRUE(pump([&] { return c.read(window.get()); })) << "the page did not show the NVR's settings";
+    hideBox();
+    ASSERT_TRUE(sim->failAnswer("NVRA", c.saveFamily, c.saveCode, oltest::Devsim::Answer::Silent));
+    const long long sent = sim->received("NVRA", c.saveFamily, c.saveCode);
+    c.change(window.get());
+    c.save(window.get());
+    ASSERT_TRUE(waitUntil([&] { return sim->received("NVRA", c.saveFamily, c.saveCode) > sent; }))
+        << "the save never left";
+    const bool byList = c.saveCode == 3503;  // the storage policy saves as its list is changed
+    if (byList) {
+      EXPECT_FALSE(find<QComboBox>(pageOf(window.get(), 16), "m_cbxHardDiskFull")->isEnabled())
+          << "the list stays active while its save waits";
+    } else {
+      const QStringList waiting = waitingButtons();
+      EXPECT_EQ(waiting.size(), 1) << "the page does not say that its save waits: " << waiting.join(", ").toStdString();
+      EXPECT_FALSE(waiting.join(",").contains("(enabled)")) << "its button stays active";
+    }
+    // The user tries again while the NVR has not answered.
+    c.save(window.get());
+    settle(300);
+    EXPECT_EQ(sim->received("NVRA", c.saveFamily, c.saveCode), sent + 1) << "the save was sent again while it waited";
+    const QString expected = c.failure + "\n" + NvrPageGuard::noAnswerText();
+    EXPECT_TRUE(pump([&] { return c.told(window.get()) == expected; }, kDeadlineMs + 5000))
+        << "told: " << c.told(window.get()).toStdString();
+    EXPECT_TRUE(waitingButtons().isEmpty()) << "still says it saves: " << waitingButtons().join(", ").toStdString();
+    closeMessages();
+  }
 }

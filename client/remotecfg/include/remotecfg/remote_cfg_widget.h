@@ -35,7 +35,9 @@
 #include <string>
 
 #include "device/device_request.h"
+#include "widgets/save_waiting.h"
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -122,9 +124,16 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   // what the exchange reports through the page (showSaveMessage, then
   // onSaveOutcome): a negative result is a failure, and so is no answer.
   // The dialog shows a page only once its answer was read, so the exchange
-  // does not ask for a read of its own. A save while another awaits its
-  // answer is a save of its own.
+  // does not ask for a read of its own. While a save awaits its answer the
+  // page says so, for every page here once (the exchange's onSaveWaiting):
+  // its push buttons are disabled and the button that started the save (the
+  // sender of the slot the save was sent from) reads "Saving…"; a second
+  // save is not sent meanwhile. The answer, or the deadline, gives the page
+  // back as it was, before its outcome is told.
   bool saving() const { return m_io.saving(); }
+  // The wait shown, and the button that reads "Saving…" (null: none).
+  bool saveWaitShown() const { return m_saveWait.shown(); }
+  QAbstractButton* savingButton() const { return m_saveWait.savingButton(); }
   // The answer codes the page's save still awaits (tests answer by them).
   QList<int> savingCodes() const { return m_io.savingCodes(); }
   QList<int> readingCodes() const { return m_io.readingCodes(); }
@@ -162,6 +171,8 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
  private:
   void deliverRead(int code, const RequestOutcome& outcome);
   int readRequest(const DeviceRequest::Params& params);
+  void showSaveWaiting(bool waiting);
+  SaveWaitingShow m_saveWait;
   std::unique_ptr<DeviceRequest> m_restart;
 };
 

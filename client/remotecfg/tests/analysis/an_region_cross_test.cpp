@@ -109,8 +109,10 @@ TEST_F(RegionPage, NewRegionSaveThenTheIotWrite) {
   sent.resultOf = [](int code) { return code == 1403 ? -1 : 0; };
   EXPECT_EQ(save(), "Error|Configuration failure");
   EXPECT_EQ(sent.lines, QStringList({"set 1403 ch-1"}));
+  // The IoT write that could not leave after the analysis was taken: the
+  // failure says the rules are in force.
   sent.resultOf = [](int code) { return code == 1523 ? -1 : 0; };
-  EXPECT_EQ(save(), "Error|Configuration failure");
+  EXPECT_EQ(save(), "Error|Configuration failure\nThe detection rules were saved; the alarm settings were not.");
 }
 
 TEST_F(RegionPage, FiguresInTheReferenceFrame) {

@@ -169,13 +169,18 @@ TEST_F(FillLight, SaveSendsBothFormsAndShowsTheLastResult) {
     EXPECT_EQ(sent.last(1521), QString("<IotLightControl\n") + c.line2 + "\n/>");
   }
   EXPECT_EQ(sent.lines.mid(sent.lines.size() - 2), QStringList({"set 1301 ch-1", "iot 1521 ch-1"}));
-  // Both writes are one save: one that cannot leave fails it, whatever the
-  // other's answer (no success over a light form the device never got).
+  // Both writes are one save, the switch sent once the board was taken: a
+  // board that cannot leave fails it and sends no switch; a switch that
+  // cannot leave after the board was taken fails it and says the board is
+  // in force (no success over a light form the device never got).
+  sent.lines.clear();
   RemoteCfgRequest::sdk().localSet = [](int, int, const char*, int) { return -1; };
   EXPECT_EQ(clickShows(p->saveButton()), "Error|Configuration failure");
+  EXPECT_TRUE(sent.lines.isEmpty()) << sent.lines.join(", ").toStdString();
   RemoteCfgRequest::sdk().localSet = [this](int, int code, const char* t, int ch) { return sent.keep("set", code, t, ch); };
   RemoteCfgRequest::sdk().localIot = [](int, int, int, const char*, int) { return -1; };
-  EXPECT_EQ(clickShows(p->saveButton()), "Error|Configuration failure");
+  EXPECT_EQ(clickShows(p->saveButton()),
+            "Error|Configuration failure\nThe light board settings were saved; the light switch settings were not.");
 }
 
 TEST_F(FillLight, DefaultParameterFillsAndMarksTheNextSave) {
