@@ -44,6 +44,7 @@
 #include "sy_account_widget.h"
 #include "sy_clock_time_widget.h"
 #include "sy_system_maintain_widget.h"
+#include "widgets/push_button.h"
 
 namespace {
 

@@ -254,7 +254,7 @@ TEST_F(ClockPage, SaveSendsTheClockCommandAndTheGroup) {
     // settings, then (once taken) the zone-only clock.
     const bool manual = c.group.contains(QLatin1String("\"MANUAL\""));
     EXPECT_EQ(rq.lines, manual ? QStringList({"cmd 1005 ch2", "set 222 ch2"}) : QStringList({"set 222 ch2", "cmd 1005 ch2"}))
-        << c.what;
+        << c.what << ": " << rq.lines.join(", ").toStdString();
     ASSERT_EQ(rq.texts.size(), 2);
     EXPECT_EQ(rq.texts[manual ? 0 : 1], c.clock) << c.what;
     EXPECT_EQ(rq.texts[manual ? 1 : 0], c.group) << c.what;
@@ -269,8 +269,10 @@ TEST_F(ClockPage, SaveFailureAndTypedTextInTheRequest) {
   // A quote typed into a field cannot end its attribute.
   page->serverEdit()->setText(R"(ntp"/><X a="1)");
   EXPECT_EQ(save(), "Error|Configuration failure");
-  ASSERT_EQ(rq.texts.size(), 2);
-  EXPECT_TRUE(rq.texts[1].contains("ServerIP=\"ntp&quot;/&gt;&lt;X a=&quot;1\"")) << rq.texts[1].toStdString();
+  // The settings did not leave: the zone-only clock, which follows them
+  // once taken, is not sent either.
+  ASSERT_EQ(rq.texts.size(), 1);
+  EXPECT_TRUE(rq.texts[0].contains("ServerIP=\"ntp&quot;/&gt;&lt;X a=&quot;1\"")) << rq.texts[0].toStdString();
   EXPECT_EQ(page->serverEdit()->text(), R"(ntp"/><X a="1)") << "the input is kept";
 }
 
