@@ -394,6 +394,13 @@ void DeviceRequestGroup::close() {
 void DeviceRequestGroup::onOne(int index, const RequestOutcome& outcome) {
   if (m_ended) return;
   --m_running;
+  if (outcome.taken() && m_judge && !m_judge(outcome.text)) {
+    RequestOutcome garbled = outcome;
+    garbled.kind = RequestOutcome::Garbled;
+    garbled.partsTaken = m_taken;
+    end(std::move(garbled));
+    return;
+  }
   if (!outcome.taken()) {
     // The steps not sent yet never leave.
     RequestOutcome o = outcome;
@@ -577,6 +584,9 @@ PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRe
     if (*alive) onSaveOutcome(*self, judgedSave(o));
   });
   *self = group.get();
+  // Each request is judged as the save is: a torn answer to a first step
+  // sends no step after it.
+  group->setJudge(isAnswerDocument);
   m_saves.push_back(Save{group, std::move(done)});
   // The group may end while it is filled (a request that could not leave,
   // an answer handed over at once), and its holder may go then: it is kept

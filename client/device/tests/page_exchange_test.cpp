@@ -431,6 +431,15 @@ TEST_F(PageExchangeTest, AStepLeavesOnlyOnceTheRequestBeforeItWasTaken) {
   answer(11, 1523, 0, {});
   EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 1403 taken"}));
 
+  // A torn answer to the first write is no sign the device took it: the
+  // second does not leave.
+  sent.clear();
+  page.shown.clear();
+  ASSERT_EQ(save(), 0);
+  answer(11, 1403, 0, "<RESPONSE_PARAM Result=\"0\" \xff<&");
+  EXPECT_EQ(sent, QStringList("set 11 1403 <R/> -1"));
+  EXPECT_EQ(page.shown.value(0), QStringLiteral("Error: Failed\ngarbled"));
+
   // Unanswered, the first write decides at its deadline: the second never
   // leaves.
   sent.clear();

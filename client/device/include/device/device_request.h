@@ -207,6 +207,9 @@ class DeviceRequestGroup {
   // request before it is not taken the group ends and make never runs:
   // nothing of the step leaves. False when the group has already ended.
   bool then(Make make);
+  // A request taken whose text judge rejects is Garbled (it ends the group,
+  // and no step after it leaves): a save's steps are judged as the save is.
+  void setJudge(DeviceRequest::Parse judge) { m_judge = std::move(judge); }
   // No more requests: the outcome may come now (at once when every request
   // already ended).
   void close();
@@ -228,6 +231,7 @@ class DeviceRequestGroup {
     Make make;
   };
   std::list<Step> m_steps;  // made once every request before them was taken
+  DeviceRequest::Parse m_judge;
   int m_running = 0;        // sent, not ended
   int m_taken = 0;
   bool m_closed = false;

@@ -429,8 +429,10 @@ TEST_F(MotionPage, SaveTakesTheDrawnCellsOnlyWhileOnAndPlaying) {
   EXPECT_EQ(streams.calls, QStringList({"start 1"}));
   page->startPreview();  // started again after every refresh, playing or not
   EXPECT_EQ(streams.calls.size(), 2);
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->m_btnSave->click();  // on and playing: the drawn cells
   page->m_cbxStartUp->setCurrentIndex(0);
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->m_btnSave->click();  // off: the stored cells
   ASSERT_EQ(rq.texts.size(), 3);
   auto cellsOf = [](const QString& text) { return text.section("BlockConfig=\"", 1).section('"', 0, 0); };
@@ -449,11 +451,13 @@ TEST_F(MotionPage, AnEmptyDurationIsRefusedOnlyWithAnAlarmOutput) {
   DeviceCapability gpio;
   gpio.gpio_output = true;
   answer(m, &gpio);
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->m_btnSave->click();
   EXPECT_TRUE(rq.sets.isEmpty());
   EXPECT_EQ(boxes.shown, QStringList({"|please input ouput duration value!"}));
   // Output off, or alarm off: sent.
   page->m_cbxOutputStartUp->setCurrentIndex(0);
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->m_btnSave->click();
   EXPECT_EQ(rq.sets.size(), 1);
   // A device without gpio_output sends the empty duration.

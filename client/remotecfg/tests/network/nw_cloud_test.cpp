@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "save_answer.h"
 #include "nw_ptz_widget.h"
 #include "nw_test_support.h"
 #include "widgets/push_button.h"
@@ -113,6 +114,7 @@ TEST_F(CloudPage, SaveSendsTheGroup) {
   // A refused password sends nothing and says why.
   page->confirmEdit()->setText("newpass98");
   sent.clear();
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->saveButton()->click();
   EXPECT_TRUE(sent.lines.isEmpty());
   EXPECT_EQ(page->hintLabel()->text(), "The secret of the \ntwo inputs is inconsistent");
@@ -120,6 +122,7 @@ TEST_F(CloudPage, SaveSendsTheGroup) {
   // Login off: no check, the emptied password, the store's Enable "0".
   page->loginBox()->setCurrentIndex(0);
   page->syncBox()->setCurrentIndex(1);
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->saveButton()->click();
   EXPECT_EQ(sent.texts.value(0), "<P2PConfig\nEnable=\"0\"\nSyncTime=\"1\"\nUser=\"admin\"\nPasswd=\"\"\n/>");
   EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Enable, "0");
@@ -130,6 +133,7 @@ TEST_F(CloudPage, WithoutCloudPasswordNoPasswordLines) {
   EXPECT_FALSE(page->passwordGroupShown());
   EXPECT_TRUE(page->passwordGroup()->isHidden());
   Sent sent;
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   page->saveButton()->click();
   EXPECT_EQ(sent.texts.value(0), "<P2PConfig\nEnable=\"1\"\nSyncTime=\"1\"\n/>");
   EXPECT_EQ(RemoteCfgData::getInstance()->p2pConfig.Enable, "1") << "left as the answer gave it";

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "save_answer.h"
 #include "core/text_utils.h"
 #include "nw_gb28181_widget.h"
 #include "nw_test_support.h"
@@ -95,6 +96,7 @@ TEST_F(Gb28181Page, SaveSendsTheGroup) {
   // Disabled: Enable="0" alone, whatever the fields hold.
   page->enableBox()->setChecked(false);
   page->localPortEdit()->setText("1");
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   save();
   EXPECT_EQ(sent.texts.value(1), "<GB28181\r\nEnable=\"0\"\r\n\r\n/>");
 }
@@ -145,6 +147,7 @@ TEST_F(Gb28181Page, ChecksRefuseAndSendNothing) {
     page->onRefreshUI();
     (page.get()->*c.field)()->setText(c.value);
     Sent sent;
+    rcsave::answerAll();  // the save before was answered: one save waits at a time
     const QString shown = save();
     if (c.message) {
       EXPECT_EQ(shown, QString("Error|Please enter a valid:") + c.message) << c.value;
