@@ -401,6 +401,7 @@ TEST_F(VideoEncodePage, SaveChecks) {
       c().main.bitrate->setText("300");
     }
     if (f == "sf") c().sub.frameRate->setCurrentText(k.value);
+    rcsave::answerAll();  // the case before's save was answered: one save waits at a time
     save();
     if (*k.refusal) {
       EXPECT_EQ(messages.shown, QStringList({k.refusal})) << k.field << " " << k.value;

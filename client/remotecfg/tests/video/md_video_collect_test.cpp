@@ -680,6 +680,7 @@ XOffset="12"
 YOffset="3" />
 </Video>)");
   // Releasing a production slider sends the production text.
+  rcsave::answerAll();  // the save before was answered: one save waits at a time
   sent.clear();
   emit c().production[1]->sliderReleased();
   ASSERT_EQ(sent.lines, QStringList({"set 524 ch3"}));
