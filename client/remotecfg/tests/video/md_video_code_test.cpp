@@ -122,7 +122,10 @@ class VideoEncodePage : public ::testing::Test {
   static QString span(QComboBox* box) {
     return box->count() ? box->itemText(0) + ".." + box->itemText(box->count() - 1) : QString("empty");
   }
+  // Save pressed once the save before was answered (one save waits at a
+  // time: a press while one waits sends nothing).
   QString save() {
+    rcsave::answer(page.get());
     sent.clear();
     messages.shown.clear();
     c().saveButton->click();
@@ -401,7 +404,6 @@ TEST_F(VideoEncodePage, SaveChecks) {
       c().main.bitrate->setText("300");
     }
     if (f == "sf") c().sub.frameRate->setCurrentText(k.value);
-    rcsave::answerAll();  // the case before's save was answered: one save waits at a time
     save();
     if (*k.refusal) {
       EXPECT_EQ(messages.shown, QStringList({k.refusal})) << k.field << " " << k.value;

@@ -63,7 +63,10 @@ class VideoCapturePage : public ::testing::Test {
     page->onRefreshUI();
   }
   const MD_VideoCollect_Widget::Controls& c() const { return page->controls(); }
+  // Save pressed once the save before was answered (one save waits at a
+  // time: a press while one waits sends nothing).
   QString saved() {
+    rcsave::answer(page.get());
     sent.clear();
     c().saveButton->click();
     return sent.texts.value(0);
@@ -680,12 +683,16 @@ XOffset="12"
 YOffset="3" />
 </Video>)");
   // Releasing a production slider sends the production text.
-  rcsave::answerAll();  // the save before was answered: one save waits at a time
+  rcsave::answer(page.get());  // the save before was answered: one save waits at a time
   sent.clear();
   emit c().production[1]->sliderReleased();
   ASSERT_EQ(sent.lines, QStringList({"set 524 ch3"}));
   EXPECT_TRUE(sent.texts[0].contains("SaturationCb=\"70\""));
   sent.clear();
+  // While the slider's save waits, Default is disabled with the page's
+  // buttons; once it was answered, Default sends the defaults.
+  EXPECT_FALSE(c().defaultButton->isEnabled());
+  rcsave::answer(page.get());
   c().defaultButton->click();
   EXPECT_EQ(sent.texts.value(0), R"(<Video>
 <Capture
