@@ -7893,6 +7893,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <translation>Форматировать</translation>
     </message>
     <message>
+        <source>Formatting…</source>
+        <translation>Форматирование…</translation>
+    </message>
+    <message>
         <source>USB Disk</source>
         <translation>USB-диск</translation>
     </message>

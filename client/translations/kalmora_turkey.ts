@@ -7893,6 +7893,10 @@ rakam ve harf içermeli (özel simge kullanılamaz)</translation>
         <translation>Biçimlendir</translation>
     </message>
     <message>
+        <source>Formatting…</source>
+        <translation>Biçimlendiriliyor…</translation>
+    </message>
+    <message>
         <source>USB Disk</source>
         <translation>USB disk</translation>
     </message>

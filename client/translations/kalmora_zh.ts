@@ -7894,6 +7894,10 @@ Must contain numbers, letters (can not use special symbols)</source>
         <translation>格式化</translation>
     </message>
     <message>
+        <source>Formatting…</source>
+        <translation>正在格式化…</translation>
+    </message>
+    <message>
         <source>USB Disk</source>
         <translation>U盘</translation>
     </message>

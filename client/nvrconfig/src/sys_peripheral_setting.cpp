@@ -23,6 +23,7 @@
 #include "sys_page_host.h"
 #include "sys_xml.h"
 #include "widgets/message_box.h"
+#include "widgets/save_waiting.h"
 
 namespace {
 const int kKeyRole = Qt::UserRole + 1;
@@ -292,6 +293,7 @@ void QSysCnfPeripheralSetting::resetForDevice() {
   m_formatRequests.clear();
   m_statusReads.clear();
   m_formatLeft = 0;
+  showFormatWaiting();
   stopFormatWatch();
   while (m_TableWidget->rowCount() > 0) m_TableWidget->removeRow(0);
   m_diskInfoMap.clear();
@@ -431,7 +433,16 @@ void QSysCnfPeripheralSetting::onFormatBtnClicked() {
   m_formatLastSend = -1;
   m_formatLeft = 0;
   m_formatResult = 0;
+  showFormatWaiting();
   sendNextFormat();
+}
+
+QString QSysCnfPeripheralSetting::formatWaitingText() { return tr("Formatting\u2026"); }
+
+void QSysCnfPeripheralSetting::showFormatWaiting() {
+  const bool waiting = m_formatSending || m_formatRequests.pending();
+  SaveWaitingShow::markButton(m_btnFormat, waiting, formatWaitingText());
+  if (!waiting) m_btnFormat->setEnabled(true);
 }
 
 void QSysCnfPeripheralSetting::sendNextFormat() {
@@ -465,6 +476,7 @@ void QSysCnfPeripheralSetting::endFormatSends() {
   if (m_formatLastSend < 0 || m_formatSent == 0) {
     m_formatRequests.clear();
     m_formatLeft = 0;
+    showFormatWaiting();
     nvrShowHint(m_host, tr("Hint"), tr("Config Fail"));
     return;
   }
@@ -488,6 +500,9 @@ void QSysCnfPeripheralSetting::endFormat() {
   // The answers still due (after a missing one) are no later format's.
   m_formatRequests.clear();
   m_formatLeft = 0;
+  // Format is itself again before the outcome is told (the hint may wait
+  // for the user).
+  showFormatWaiting();
   if (m_formatResult != 0)
     nvrShowHint(m_host, tr("Hint"), NvrPageGuard::failureText(tr("Config Fail"), m_formatResult));
   else

@@ -63,6 +63,8 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
   void setPauseLength(std::function<int(int ms)> length) { m_pauseLength = std::move(length); }
   bool isSendingFormat() const { return m_formatSending; }
+  // The text Format reads while a format waits.
+  static QString formatWaitingText();
   QTimer* formatPauseTimer() const { return m_formatPauseTimer; }
 
   // NvrConfigPage
@@ -95,6 +97,10 @@ class QSysCnfPeripheralSetting : public QWidget, public NvrConfigPage, public Ex
   void endFormatSends();
   void onFormatAnswer(int result);
   void endFormat();
+  // While a format's commands go out or await their answers, Format is
+  // disabled and reads "Formatting…" (a press meanwhile sends nothing);
+  // else it is itself again.
+  void showFormatWaiting();
   void showPolicy(int policy);
   // The page's read brought no list of the NVR's disks: none is listed, and
   // the user is told (with the reason when the NVR did not answer).

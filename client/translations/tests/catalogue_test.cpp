@@ -239,6 +239,7 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       // A configuration page's save waiting for the device, and a save of
       // two writes whose second was not taken.
       {"SaveWaiting", "Saving\u2026"},
+      {"QSysCnfPeripheralSetting", "Formatting\u2026"},
       {"AL_HumanDetRegionCross_Widget", "The detection rules were saved; the alarm settings were not."},
       {"MD_FillLight_Widget", "The light board settings were saved; the light switch settings were not."},
       {"SY_ClockTime_Widget", "The clock was set; the time settings were not saved."},

@@ -18,7 +18,7 @@ void SaveWaitingShow::setButtonText(QAbstractButton* button, const QString& text
     button->setText(text);
 }
 
-void SaveWaitingShow::markButton(QAbstractButton* button, bool waiting) {
+void SaveWaitingShow::markButton(QAbstractButton* button, bool waiting, const QString& text) {
   if (!button) return;
   static const char* const kText = "kalmoraSaveText";
   const QVariant kept = button->property(kText);
@@ -26,7 +26,7 @@ void SaveWaitingShow::markButton(QAbstractButton* button, bool waiting) {
     button->setEnabled(false);
     if (!kept.isValid()) {
       button->setProperty(kText, button->text());
-      setButtonText(button, savingText());
+      setButtonText(button, text.isEmpty() ? savingText() : text);
     }
   } else if (kept.isValid()) {
     setButtonText(button, kept.toString());

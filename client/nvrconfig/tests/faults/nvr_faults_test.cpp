@@ -24,6 +24,7 @@
 #include "sys_user_setting.h"
 #include "video_preview_setting.h"
 #include "video_stream_setting.h"
+#include "widgets/save_waiting.h"
 
 using namespace nvrf;
 
@@ -395,19 +396,20 @@ TEST_F(NvrPageFaults, AnotherNvrsAnswerIsNoAnswerToThePage) {
 }
 
 // The NVR never answers the save: while the page waits it says so (the
-// button of the save reads "Saving…" and is disabled; a save made by a list
-// has the list disabled), a second try sends nothing, and at the deadline
-// the page is itself again and the failure is told once. The disk format is
-// a command of its own (one per disk), not a save of the page's settings.
+// button of the save reads "Saving…" and is disabled, Format reads
+// "Formatting…"; a save made by a list has the list disabled), a second try
+// sends nothing, and at the deadline the page is itself again and the
+// failure is told once.
 TEST_F(NvrPageFaults, ASaveThatWaitsSaysSoAndASecondTrySendsNothing) {
   auto waitingButtons = [&] {
     QStringList found;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-      if (b->text() == QCoreApplication::translate("SaveWaiting", "Saving\u2026") && b->isVisibleTo(window.get())) found << b->objectName() + (b->isEnabled() ? " (enabled)" : "");
+      if ((b->text() == SaveWaitingShow::savingText() || b->text() == QSysCnfPeripheralSetting::formatWaitingText()) &&
+          b->isVisibleTo(window.get()))
+        found << b->objectName() + (b->isEnabled() ? " (enabled)" : "");
     return found;
   };
   for (const PageCase& c : pageCases()) {
-    if (c.saveCode == 3501) continue;
     SCOPED_TRACE(std::string(c.family) + " / " + c.name);
     ASSERT_TRUE(sim->clearAnswerFaults("NVRA"));
     open(a.get(), c.group, c.item);

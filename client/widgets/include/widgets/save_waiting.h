@@ -25,10 +25,11 @@ class SaveWaitingShow {
   // The button that reads savingText() (null: none, or the wait is not shown).
   QAbstractButton* savingButton() const;
 
-  // One button of a save shown waiting (disabled, "Saving…") or as it was
+  // One button of a save shown waiting (disabled, "Saving…", or text when
+  // given: a command that is no save, such as a disk format) or as it was
   // (its own text again; enabled is left to its page, which knows whether
   // it may save): for pages that name their save's button themselves.
-  static void markButton(QAbstractButton* button, bool waiting);
+  static void markButton(QAbstractButton* button, bool waiting, const QString& text = QString());
 
   // "Saving…", in the catalogue's context "SaveWaiting".
   static QString savingText();
