@@ -60,4 +60,3 @@ void SaveWaitingShow::end() {
   m_disabled.clear();
 }
 
-QAbstractButton* SaveWaitingShow::savingButton() const { return m_shown ? m_button.data() : nullptr; }

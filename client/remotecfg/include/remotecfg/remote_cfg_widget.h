@@ -37,7 +37,6 @@
 #include "device/device_request.h"
 #include "widgets/save_waiting.h"
 
-class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -131,9 +130,6 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   // save is not sent meanwhile. The answer, or the deadline, gives the page
   // back as it was, before its outcome is told.
   bool saving() const { return m_io.saving(); }
-  // The wait shown, and the button that reads "Saving…" (null: none).
-  bool saveWaitShown() const { return m_saveWait.shown(); }
-  QAbstractButton* savingButton() const { return m_saveWait.savingButton(); }
   // The answer codes the page's save still awaits (tests answer by them).
   QList<int> savingCodes() const { return m_io.savingCodes(); }
   QList<int> readingCodes() const { return m_io.readingCodes(); }

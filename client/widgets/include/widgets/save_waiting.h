@@ -21,9 +21,6 @@ class SaveWaitingShow {
   // The wait ended: the controls it disabled are enabled again, the button
   // has its text again.
   void end();
-  bool shown() const { return m_shown; }
-  // The button that reads savingText() (null: none, or the wait is not shown).
-  QAbstractButton* savingButton() const;
 
   // One button of a save shown waiting (disabled, "Saving…", or text when
   // given: a command that is no save, such as a disk format) or as it was
