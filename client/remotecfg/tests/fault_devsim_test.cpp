@@ -339,6 +339,22 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
       EXPECT_TRUE(saving.count(c.page)) << c.name << ": in the table, but no Save was found on it";
 }
 
+namespace {
+
+// A privacy mask drawn on the picture, should a page's preview run, for as
+// long as it is held.
+struct DrawnMask {
+  DrawnMask() {
+    MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
+      std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
+      return 0;
+    };
+  }
+  ~DrawnMask() { MD_PrivacyHide_Widget::viewAccess().readMasks = nullptr; }
+};
+
+}  // namespace
+
 // Every fault of a page's save over every page that saves: refused,
 // garbled, silent, and silent while another camera answers the same save
 // (a case per fault, each over the whole table). The failure is reported
@@ -360,14 +376,7 @@ void CameraFaultsDevsim::everyPageMeets(int which) {
                 {SaveFault::AnotherDevice, Answer::Silent, "did not answer"}};
   const auto& f = faults[static_cast<int>(fault)];
 
-  // A privacy mask drawn on the picture, should the preview run.
-  MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
-    std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
-    return 0;
-  };
-  struct RestoreMasks {
-    ~RestoreMasks() { MD_PrivacyHide_Widget::viewAccess().readMasks = nullptr; }
-  } restoreMasks;
+  const DrawnMask mask;
   for (const PageCase& c : kPages) {
     if (!c.set) continue;
     DevInfoPtr cam = camera(c.camera);
@@ -641,13 +650,7 @@ TEST_F(CameraFaultsDevsim, AGarbledNumberIsNotReadAndRetryReadsTheWholeAnswer) {
 // the page is itself again before the one failure is told.
 TEST_F(CameraFaultsDevsim, ASaveThatWaitsSaysSoAndASecondPressSendsNothing) {
   setDeviceAnswerDeadlineMs(2500);
-  MD_PrivacyHide_Widget::viewAccess().readMasks = [](QWidget*, char* out, int size) {
-    std::snprintf(out, static_cast<size_t>(size), "10,10,50,50;");
-    return 0;
-  };
-  struct RestoreMasks {
-    ~RestoreMasks() { MD_PrivacyHide_Widget::viewAccess().readMasks = nullptr; }
-  } restoreMasks;
+  const DrawnMask mask;
   for (const PageCase& c : kPages) {
     if (!c.set) continue;
     SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.page) + ")");
