@@ -132,6 +132,12 @@ public:
         return gone;
     }
 
+    // True for a device of the account's list.
+    bool listed(const std::string &base) {
+        std::lock_guard<std::mutex> l(m_);
+        return list_.count(base) != 0;
+    }
+
     // A device that refused or could not be reached is asked about afresh next time.
     void invalidate(const std::string &base) {
         std::lock_guard<std::mutex> l(m_);

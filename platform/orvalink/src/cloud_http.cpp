@@ -66,7 +66,7 @@ CloudSettings &cloudSettings() {
     std::call_once(env, [] {
         static const char *keys[] = {"http.connect_timeout_ms", "http.timeout_ms", "http.ca_file",
                                      "session.refresh_margin_s", "session.min_renew_gap_s",
-                                     "push.plain_ws"};
+                                     "push.plain_ws", "presence.poll_ms"};
         for (const char *k : keys) {
             std::string name = "ORVALINK_CLOUD_";
             for (const char *p = k; *p; ++p)
@@ -95,6 +95,9 @@ bool applyCloudSetting(const std::string &key, const std::string &value) {
     } else if (key == "push.plain_ws") {
         if (value != "0" && value != "1") return false;
         s.plainWs = value == "1";
+    } else if (key == "presence.poll_ms") {
+        if (!parseInt(value, 0, 3600000, v) || (v > 0 && v < 50)) return false;
+        s.presencePollMs = v;
     } else if (key == "http.ca_file") {
         std::lock_guard<std::mutex> l(s.mutex);
         s.caFile = value;

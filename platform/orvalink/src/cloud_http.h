@@ -24,6 +24,8 @@ struct CloudSettings {
     // The shortest time between two scheduled token renewals.
     std::atomic<int> minRenewGapS{10};
     std::atomic<bool> plainWs{false};
+    // How often the signed-in session asks for its devices' online changes (0: never).
+    std::atomic<int> presencePollMs{5000};
     std::mutex mutex;
     std::string caFile;
 

@@ -102,13 +102,6 @@ bool asksForSignIn(int code) {
     }
 }
 
-// Held while a renewed token is handed over and while the session ends: once
-// OL_CloudLogout returns, no token answer of the ended session follows.
-std::mutex &tokenDelivery() {
-    static std::mutex *m = new std::mutex;
-    return *m;
-}
-
 // Renews the access token with the refresh grant; the answer goes to the
 // AUX callback as 8272 and the layer takes the new tokens itself too.
 void renewToken(uint64_t generation) {
@@ -292,6 +285,8 @@ void clearSession(Session &s) {
     s.ended = false;
     s.refusedRenewAt = 0;
     ++s.generation;
+    ++s.presenceChain;
+    s.presenceSince = -1;
 }
 
 }  // namespace
@@ -299,6 +294,11 @@ void clearSession(Session &s) {
 Session &session() {
     static Session *s = new Session;
     return *s;
+}
+
+std::mutex &tokenDelivery() {
+    static std::mutex *m = new std::mutex;
+    return *m;
 }
 
 std::string integerText(double value) {
@@ -577,6 +577,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         needIot = s.iotToken.empty() && !s.iotInstance.empty();
     }
     logf(2, "cloud session: taken (expires at %d)", expiresAt);
+    presenceStart();
     if (keeper) scheduleRenewal(generation);
     if (needIot) scheduleIotToken(generation);
     return 0;
@@ -656,15 +657,17 @@ int OL_GetCloudText(char *userName, char *userId, char *ownerKey) {
 
 int OL_Call154(void) {
     uint64_t generation;
-    bool needIot;
+    bool needIot, restart;
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         if (s.access.empty()) return 0;  // a local login: nothing to keep
+        restart = !s.keeper;
         s.keeper = true;
         generation = s.generation;
         needIot = s.iotToken.empty() && !s.iotInstance.empty();
     }
+    if (restart) presenceStart();
     scheduleRenewal(generation);
     if (needIot) scheduleIotToken(generation);
     return 0;
@@ -675,9 +678,11 @@ int OL_Call198(void) {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         s.keeper = false;
+        ++s.presenceChain;
     }
     worker().cancel("renew");
     worker().cancel("iot");
+    worker().cancel("presence");
     devicesStopAll();
     return 0;
 }
@@ -691,6 +696,7 @@ int OL_CloudLogout(void) {
     }
     worker().cancel("renew");
     worker().cancel("iot");
+    worker().cancel("presence");
     cancelInFlight();
     devicesStopAll();
     devicesForgetSession();

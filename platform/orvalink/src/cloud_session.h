@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "cloud_http.h"
 #include "orvalink/orvalink_cloud.h"
@@ -26,6 +27,11 @@ struct Session {
     bool ended = false;       // the cloud refused the renewal: told once (AUX 8240), never renewed again
     int64_t refusedRenewAt = 0;  // when a refused access token last asked for a renewal (s)
     uint64_t generation = 1;  // moves with every new session and every logout
+    // The online-change poll: its chain moves with every start and every
+    // logout (a job of another chain stops); since is the cloud's cursor
+    // (-1: none yet, the first answer gives it).
+    uint64_t presenceChain = 0;
+    int64_t presenceSince = -1;
 };
 Session &session();
 
@@ -34,6 +40,22 @@ Session &session();
 // Returns 0 with out filled by an answer, else an OL_HTTP_ERR_ code.
 int cloudRequest(int method, int mode, const std::string &path, const std::string &params, HttpAnswer &out,
                  const std::string *accessToken = nullptr);
+
+// Held while an answer of the session is handed over and while the session
+// ends: once OL_CloudLogout returns, no answer of the ended session follows.
+std::mutex &tokenDelivery();
+
+// The online-change poll of the session (cloud_presence.cpp): started for
+// the session held now (a chain started before stops).
+void presenceStart();
+// Parses one answer of the online events; false (and nothing taken) for an
+// answer that is not one or is over its bounds. Events that are not sound,
+// or name a device not in the account's list, are left out.
+struct PresenceEvent {
+    std::string devId;
+    bool online = false;
+};
+bool parsePresenceAnswer(const std::string &body, int64_t &next, std::vector<PresenceEvent> &events);
 
 // Hands one answer to the AUX-response callback.
 void deliverAux(int type, const void *data, size_t length);

@@ -394,6 +394,38 @@ void CloudService::registerControl(Router& r) {
     res.setJson(compact(QJsonObject{{"ok", true}, {"count", dir.size()}}));
   });
 
+  r.post("/_control/device/online", [this](HttpRequest& req, HttpResponse& res) {
+    const QJsonObject o = QJsonDocument::fromJson(req.body).object();
+    const QJsonValue idValue = o.value("devId");
+    const QString id = idValue.isDouble() ? QString::number(idValue.toDouble(), 'f', 0) : idValue.toString();
+    const QJsonValue onlineValue = o.value("online");
+    if (id.isEmpty() || !onlineValue.isDouble() || (onlineValue.toInt(-1) != 0 && onlineValue.toInt(-1) != 1)) {
+      res = HttpResponse::error(400, "devId and online (0 or 1) are needed");
+      return;
+    }
+    const int online = onlineValue.toInt();
+    QJsonArray devices = sim_->state().data.value("devices").toArray();
+    for (int i = 0; i < devices.size(); ++i) {
+      QJsonObject d = devices.at(i).toObject();
+      const QJsonValue did = d.value("devId");
+      if ((did.isDouble() ? QString::number(did.toDouble(), 'f', 0) : did.toString()) != id) continue;
+      const bool changed = d.value("devIsOnline").toInt(-1) != online;
+      d["devIsOnline"] = online;
+      devices[i] = d;
+      sim_->state().data["devices"] = devices;
+      if (changed) {
+        const QJsonValue owner = d.value("ownerId");
+        onlineEvents_.append(OnlineEvent{++onlineSeq_, id,
+                                         owner.isDouble() ? QString::number(owner.toDouble(), 'f', 0) : owner.toString(),
+                                         online});
+        while (onlineEvents_.size() > kEventsKept) onlineEvents_.removeFirst();
+      }
+      res.setJson(compact(QJsonObject{{"ok", true}, {"changed", changed}, {"seq", static_cast<double>(onlineSeq_)}}));
+      return;
+    }
+    res = HttpResponse::error(404, "no such device");
+  });
+
   r.get("/_control/push/frames", [this](HttpRequest& req, HttpResponse& res) {
     const quint64 since = req.query.queryItemValue("since").toULongLong();
     res.setJson(compact(QJsonObject{{"frames", push_ ? push_->frames(since) : QJsonArray()}}));

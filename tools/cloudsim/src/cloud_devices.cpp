@@ -104,6 +104,32 @@ void CloudService::registerDevices(Router& r) {
                  {"records", page}, {"total", all.size()}, {"size", served}, {"current", current}, {"pages", pages}});
   });
 
+  // The account's devices' online changes after "since" (none without it:
+  // the cursor where a session starts).
+  r.get("/kalmora-member-device/device/online/events", [this](HttpRequest& req, HttpResponse& res) {
+    QString userId;
+    if (!authorize(req, res, &userId)) return;
+    const auto q = queryOf(req);
+    QJsonArray events;
+    quint64 next = onlineSeq_;
+    if (q.contains("since")) {
+      bool ok = false;
+      const quint64 since = q.value("since").toULongLong(&ok);
+      if (!ok) {
+        envelope(res, 400, "since must be a count");
+        return;
+      }
+      next = since;
+      for (const OnlineEvent& e : onlineEvents_) {
+        if (e.seq <= since || (!e.ownerId.isEmpty() && e.ownerId != userId)) continue;
+        if (events.size() >= kEventsPerAnswer) break;
+        events.append(QJsonObject{{"seq", static_cast<double>(e.seq)}, {"devId", e.devId}, {"online", e.online}});
+        next = e.seq;
+      }
+    }
+    envelope(res, 200, "success", QJsonObject{{"next", static_cast<double>(next)}, {"events", events}});
+  });
+
   r.get("/kalmora-member-device/device/group/list", [this](HttpRequest& req, HttpResponse& res) {
     if (!authorize(req, res, nullptr)) return;
     envelope(res, 200, "success", sim_->state().data.value("groups").toArray());

@@ -195,6 +195,51 @@ TEST_F(CloudRestTest, TheDeviceListIsPagedBy100) {
   EXPECT_EQ(page("current=1&size=500").value("code").toInt(), 400);
 }
 
+// Devices going online and offline by the control interface: the list
+// tells the state, and the account's online events give each change once,
+// in order, a hundred at most an answer, from the cursor a session starts at.
+TEST_F(CloudRestTest, OnlineChangesAreTheAccountsEventsFromItsCursor) {
+  const std::string h = "Authorization: Bearer " + login();
+  auto events = [&](const std::string& q) {
+    return json(cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/online/events" + q), "",
+                                          "application/json", 5000, {h})
+                    .body);
+  };
+  const QJsonObject start = events("");
+  EXPECT_EQ(start.value("code").toInt(), 200);
+  EXPECT_TRUE(start.value("data").toObject().value("events").toArray().isEmpty());
+  const qint64 cursor = static_cast<qint64>(start.value("data").toObject().value("next").toDouble());
+  for (int i = 0; i < 120; ++i)
+    ASSERT_EQ(cloud.Post("/_control/device/online", "{\"devId\":" + std::to_string(100 + i) + ",\"online\":1}").status,
+              200);
+  // No change: no event.
+  EXPECT_FALSE(json(cloud.Post("/_control/device/online", R"({"devId":"100","online":1})").body)
+                   .value("changed")
+                   .toBool());
+  const QJsonObject first = events("?since=" + std::to_string(cursor)).value("data").toObject();
+  const QJsonArray page1 = first.value("events").toArray();
+  ASSERT_EQ(page1.size(), 100);
+  EXPECT_EQ(page1.at(0).toObject().value("devId").toString(), "100");
+  EXPECT_EQ(page1.at(0).toObject().value("online").toInt(), 1);
+  const qint64 next = static_cast<qint64>(first.value("next").toDouble());
+  const QJsonArray page2 =
+      events("?since=" + std::to_string(next)).value("data").toObject().value("events").toArray();
+  ASSERT_EQ(page2.size(), 20);
+  EXPECT_EQ(page2.at(19).toObject().value("devId").toString(), "219");
+  EXPECT_EQ(events("?since=abc").value("code").toInt(), 400);
+  EXPECT_EQ(cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/online/events"), "",
+                                      "application/json", 5000, {})
+                .status,
+            401);
+  const QJsonObject list = json(cloudsim_testing::Request("GET", cloud.Url("/kalmora-member-device/device/list?current=1&size=1"),
+                                                          "", "application/json", 5000, {h})
+                                    .body);
+  EXPECT_EQ(list.value("data").toObject().value("records").toArray().at(0).toObject().value("devIsOnline").toInt(), 1);
+  for (const char* bad : {R"({"devId":"100"})", R"({"devId":"100","online":2})", R"({"online":1})", "not json"})
+    EXPECT_EQ(cloud.Post("/_control/device/online", bad).status, 400) << bad;
+  EXPECT_EQ(cloud.Post("/_control/device/online", R"({"devId":"999","online":0})").status, 404);
+}
+
 // A cloud that pages by fewer records than asked: its own pages, page count
 // and size, the total unchanged.
 TEST_F(CloudRestTest, TheDeviceListPagedByFewerThanAsked) {

@@ -9,7 +9,7 @@
 // login dialog at the start, the automatic login) is told over the main
 // window, and the devices it did not name look offline whatever their kind.
 // With the names following the devices' titles, a camera the cloud reports
-// online takes its title at once.
+// online takes its title at once; one it reports offline looks offline.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +77,13 @@ class CloudAccountJourney : public FirstHourJourney {
 
   // The cloud's state as seeded, put back at the end.
   std::string m_seedState;
+
+  // The device goes online (1) or offline (0) in the cloud.
+  void setOnlineInTheCloud(const char* id, int online) {
+    const auto r = cloud.Post("/_control/device/online", std::string("{\"devId\":\"") + id +
+                                                             "\",\"online\":" + std::to_string(online) + "}");
+    ASSERT_EQ(r.status, 200) << r.body;
+  }
 
   void setListPageLimit(int limit) {
     QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(cloud.Get("/_control/state").body)).object();
@@ -314,11 +321,11 @@ TEST_P(CloudAccountJourney, ACloudThatStopsAnsweringIsToldAndComesBackByItself) 
 }
 
 // With the names following the devices' titles, the account's camera that
-// the cloud reports online (the SDK's 8202, as it hands the cloud's report
-// on) takes the title its device (devsim's CAM1, through cloudsim's
-// directory) shows at once; it was offline in the list, so the checks of
-// the lists left it alone. (It waited for the next list, half an hour
-// later.)
+// the cloud reports online (cloudsim's device comes online; the device
+// layer hands the change on) takes the title its device (devsim's CAM1,
+// through cloudsim's directory) shows at once; it was offline in the list,
+// so the checks of the lists left it alone. (It waited for the next list,
+// half an hour later; and no change the cloud knew ever reached the client.)
 TEST_P(CloudAccountJourney, ACloudCameraReportedOnlineTakesItsTitleAtOnce) {
   m_seedState = cloud.Get("/_control/state").body;
   QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(m_seedState)).object();
@@ -381,9 +388,9 @@ TEST_P(CloudAccountJourney, ACloudCameraReportedOnlineTakesItsTitleAtOnce) {
   };
   const int listsBefore = lists();
 
-  // The cloud reports the camera online.
-  funAuxResponseCallBack(8202, "1001", 4);
-  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 1; }, 5000));
+  // The camera comes online in the cloud.
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
+  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 1; }, 15000)) << "the cloud's report never came";
   EXPECT_TRUE(waitUntil([&] { return fieldText(cam->devName) == title; }, 15000))
       << "the camera is named " << fieldText(cam->devName).toStdString() << "; devsim was asked " << asked() << " times"
       << (shot(QStringLiteral("title-not-taken")), "");
@@ -392,6 +399,42 @@ TEST_P(CloudAccountJourney, ACloudCameraReportedOnlineTakesItsTitleAtOnce) {
       << "the tree shows " << (treeItemOf(cam) ? treeItemOf(cam)->text().toStdString() : std::string("no row"));
   EXPECT_EQ(lists(), listsBefore) << "a list named it, not the report";
   shot(QStringLiteral("cloud-camera-named-by-its-title"));
+  ASSERT_NO_FATAL_FAILURE(closeClient());
+}
+
+// The account's camera goes offline in the cloud, then online again: the
+// live view's tree shows it so each time, without a device list between.
+TEST_P(CloudAccountJourney, ACloudCameraTheCloudReportsOfflineLooksOfflineInTheTree) {
+  m_seedState = cloud.Get("/_control/state").body;
+  ASSERT_NO_FATAL_FAILURE(signInAtTheStart(false));
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 15000));
+  ORV_DEV_INFO* cam = record("1001");
+  const auto icon = [&] {
+    QStandardItem* row = treeItemOf(cam);
+    return row ? row->data(kIconNameRole).toString() : QStringLiteral("(no row)");
+  };
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() != QStringLiteral("icnOffline.png"); }, 15000))
+      << "online at the sign-in: " << icon().toStdString();
+  const auto lists = [&] {
+    return QJsonDocument::fromJson(
+               QByteArray::fromStdString(cloud.Get(std::string("/_control/requests?path=") + kListPath).body))
+        .object()
+        .value("requests")
+        .toArray()
+        .size();
+  };
+  const int listsBefore = lists();
+  const QString onlineIcon = icon();
+
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 0));
+  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 0 && icon() == QStringLiteral("icnOffline.png"); }, 15000))
+      << "the tree shows " << icon().toStdString() << (shot(QStringLiteral("cloud-camera-not-offline")), "");
+  shot(QStringLiteral("cloud-camera-reported-offline"));
+
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
+  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() == onlineIcon; }, 15000))
+      << "the tree shows " << icon().toStdString();
+  EXPECT_EQ(lists(), listsBefore) << "a list told it, not the report";
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 

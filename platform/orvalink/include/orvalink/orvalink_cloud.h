@@ -78,6 +78,28 @@
  *  The key text in every answer is the key the request named.
  *  OL_StopWatch stops both streams of a key; OL_StopWatchEx one of them.
  *
+ * Online changes. The cloud's word that a device of the account came online
+ * or went offline reaches the client as AUX 8202 (online) or 8205
+ * (offline), the device's cloud ID as the text (with its NUL). The layer
+ * holds no link of its own to the cloud but its HTTP requests (the push
+ * WebSocket is the client's), so the session asks: every presence.poll_ms
+ * its thread sends GET /kalmora-member-device/device/online/events?since=N
+ * (mode 1, the session's token), and the answer {"code":200,"data":{"next":M,
+ * "events":[{"devId":"1001","online":1},...]}} gives the changes after N and
+ * the cursor M for the next request. The session's first request carries no
+ * cursor and its answer only places it (the device list read at the sign-in
+ * gives the states then). The poll runs from OL_SetCloudSession (or
+ * OL_Call154) until OL_Call198, OL_CloudLogout or another session; an
+ * answer that comes after is dropped, and once OL_CloudLogout returns no
+ * change of the ended session follows. Bounds: an answer over
+ * OL_MAX_PRESENCE_ANSWER_BYTES, with more than OL_MAX_PRESENCE_EVENTS
+ * events, that is not such JSON or has no sound cursor is refused whole
+ * (the cursor stays, asked again next time); an event without a device ID
+ * the layer takes as a key for a whole device, or with online other than 0
+ * or 1, is left out; an event for a device not in the account's list
+ * (OL_SetCloudDeviceList) is ignored. A request that gets no answer ends at
+ * the http time-outs and the poll goes on at its next turn.
+ *
  * Push link. OL_BuildPushUrl makes the notification link's URL: wss://
  * unless the layer is configured for plain ws:// (setting push.plain_ws,
  * for tests and the demo), with the token and client ID percent-encoded.
@@ -87,7 +109,8 @@
  *   http.connect_timeout_ms (5000), http.timeout_ms (15000),
  *   http.ca_file (""; empty: the system's trust store),
  *   session.refresh_margin_s (120), session.min_renew_gap_s (10),
- *   push.plain_ws (0).
+ *   push.plain_ws (0), presence.poll_ms (5000; 0: not asked; else at least
+ *   50; read at each turn).
  */
 #ifndef ORVALINK_ORVALINK_CLOUD_H
 #define ORVALINK_ORVALINK_CLOUD_H
@@ -136,6 +159,12 @@ extern "C" {
 /* The longest access or refresh token a session takes. */
 #define OL_MAX_TOKEN_BYTES 65536
 #define OL_AUX_IOT_TOKEN 8275
+/* A device of the account came online / went offline: its cloud ID. */
+#define OL_AUX_DEVICE_ONLINE 8202
+#define OL_AUX_DEVICE_OFFLINE 8205
+/* Bounds of one online-events answer. */
+#define OL_MAX_PRESENCE_ANSWER_BYTES 65536
+#define OL_MAX_PRESENCE_EVENTS 256
 
 /* ---- records ------------------------------------------------------------- */
 #pragma pack(push, 1)

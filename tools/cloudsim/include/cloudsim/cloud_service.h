@@ -57,6 +57,15 @@
 //                                 "as"?:"binary"|"text"} or {"raw":"<base64 frame>"}
 //   POST /_control/push/drop     {"client":-1}  closes connections (-1: all)
 //   POST /_control/push/config   {"autoAnswer":true,"modifyCode":200}
+//   POST /_control/device/online {"devId":"1001","online":0|1}  the device goes online or offline:
+//                                its "devIsOnline" in the list changes, and a change is an event
+//                                of the account's online events
+//
+// Online events (business, bearer): GET /kalmora-member-device/device/online/events?since=N
+//   {"code":200,"msg":"success","data":{"next":M,"events":[{"seq":n,"devId":"1001","online":1}]}}
+//   the account's devices' changes after N, oldest first, at most kEventsPerAnswer of them (M: the
+//   last one given, or N). Without since: no events and M the latest, where a session starts.
+//   The last kEventsKept changes are kept.
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -156,6 +165,15 @@ class CloudService : public QObject {
   QHash<QString, QrCode> qr_;
   QString lastQr_;
   QJsonArray wakes_, releases_, logouts_;
+  struct OnlineEvent {
+    quint64 seq = 0;
+    QString devId, ownerId;
+    int online = 0;
+  };
+  QList<OnlineEvent> onlineEvents_;
+  quint64 onlineSeq_ = 0;
+  static constexpr int kEventsKept = 1000;
+  static constexpr int kEventsPerAnswer = 100;
 };
 
 // The push WebSocket: checks "token" and "clientId" of the URL, records
