@@ -78,6 +78,16 @@ class CloudAccountJourney : public FirstHourJourney {
   // The cloud's state as seeded, put back at the end.
   std::string m_seedState;
 
+  // How many device lists the cloud was asked for.
+  int listRequests() {
+    return QJsonDocument::fromJson(
+               QByteArray::fromStdString(cloud.Get(std::string("/_control/requests?path=") + kListPath).body))
+        .object()
+        .value("requests")
+        .toArray()
+        .size();
+  }
+
   // The device goes online (1) or offline (0) in the cloud.
   void setOnlineInTheCloud(const char* id, int online) {
     const auto r = cloud.Post("/_control/device/online", std::string("{\"devId\":\"") + id +
@@ -378,15 +388,7 @@ TEST_P(CloudAccountJourney, ACloudCameraReportedOnlineTakesItsTitleAtOnce) {
         .size();
   };
   EXPECT_EQ(asked(), 0) << "an offline camera was asked for its titles";
-  const auto lists = [&] {
-    return QJsonDocument::fromJson(
-               QByteArray::fromStdString(cloud.Get(std::string("/_control/requests?path=") + kListPath).body))
-        .object()
-        .value("requests")
-        .toArray()
-        .size();
-  };
-  const int listsBefore = lists();
+  const int listsBefore = listRequests();
 
   // The camera comes online in the cloud.
   ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
@@ -397,7 +399,7 @@ TEST_P(CloudAccountJourney, ACloudCameraReportedOnlineTakesItsTitleAtOnce) {
   EXPECT_GE(asked(), 1);
   EXPECT_TRUE(waitUntil([&] { return treeItemOf(cam) && treeItemOf(cam)->text() == title; }, 5000))
       << "the tree shows " << (treeItemOf(cam) ? treeItemOf(cam)->text().toStdString() : std::string("no row"));
-  EXPECT_EQ(lists(), listsBefore) << "a list named it, not the report";
+  EXPECT_EQ(listRequests(), listsBefore) << "a list named it, not the report";
   shot(QStringLiteral("cloud-camera-named-by-its-title"));
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
@@ -415,15 +417,7 @@ TEST_P(CloudAccountJourney, ACloudCameraTheCloudReportsOfflineLooksOfflineInTheT
   };
   ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() != QStringLiteral("icnOffline.png"); }, 15000))
       << "online at the sign-in: " << icon().toStdString();
-  const auto lists = [&] {
-    return QJsonDocument::fromJson(
-               QByteArray::fromStdString(cloud.Get(std::string("/_control/requests?path=") + kListPath).body))
-        .object()
-        .value("requests")
-        .toArray()
-        .size();
-  };
-  const int listsBefore = lists();
+  const int listsBefore = listRequests();
   const QString onlineIcon = icon();
 
   ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 0));
@@ -434,7 +428,7 @@ TEST_P(CloudAccountJourney, ACloudCameraTheCloudReportsOfflineLooksOfflineInTheT
   ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
   EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() == onlineIcon; }, 15000))
       << "the tree shows " << icon().toStdString();
-  EXPECT_EQ(lists(), listsBefore) << "a list told it, not the report";
+  EXPECT_EQ(listRequests(), listsBefore) << "a list told it, not the report";
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
