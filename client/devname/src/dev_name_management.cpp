@@ -54,13 +54,18 @@ DevNameManagement* DevNameManagement::getInstance() {
 }
 
 DevNameManagement::DevNameManagement() {
-  m_bSynEnable = ClientConfig::getInstance()->isDevNameSynOSD();
   m_checkTimer.setSingleShot(true);
   connect(&m_checkTimer, &QTimer::timeout, this, &DevNameManagement::slotCheckAllDevNameSynDevOSDTimeout);
   m_restoreRetry.setSingleShot(true);
   connect(&m_restoreRetry, &QTimer::timeout, this, &DevNameManagement::slotRestoreRetryTimeout);
   connect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalSetDevNameSynDevOSD, this,
           &DevNameManagement::slotSetDevNameSynDevOSD);
+  takeStoredSwitch();
+}
+
+void DevNameManagement::takeStoredSwitch() {
+  m_bSynEnable = ClientConfig::getInstance()->isDevNameSynOSD();
+  m_checkTimer.stop();
   if (m_bSynEnable) m_checkTimer.start(m_checkInterval);
 }
 

@@ -104,8 +104,10 @@ void MainWindow::registerBuiltInPages() {
   hooks.deviceRemoved = [](ORV_DEV_INFO* dev) { DevNameManagement::getInstance()->removeDevice(dev); };
   hooks.stopAll = [] { DevNameManagement::getInstance()->stopAll(); };
   setNameSyncHooks(hooks);
-  // Built now, so it hears the settings page switch the synchronisation on.
-  DevNameManagement::getInstance();
+  // Built now, so it hears the settings page switch the synchronisation on;
+  // it follows the switch of this start's settings (a window started before
+  // in the process may have left it otherwise).
+  DevNameManagement::getInstance()->takeStoredSwitch();
   // While the names follow the titles, the device list's renames go through the coordinator.
   MainviewDeviceList::setRenameHandler([](ORV_DEV_INFO* dev, const QString& name) {
     DevNameManagement* names = DevNameManagement::getInstance();

@@ -36,6 +36,10 @@ class DevNameManagement : public QObject {
   void syncDeviceByKey(const char* key);
   void removeDevice(ORV_DEV_INFO* dev);
   void stopAll();
+  // The switch as the settings hold it now, with the periodic check while it
+  // is on: taken at each start of the main window (the settings read for
+  // that start, not the ones of a window before it).
+  void takeStoredSwitch();
   // The stored name of the device or channel into out (empty when none is
   // stored). False when the stored names could not be read (out empty):
   // such a read is not kept, the next call reads again.
