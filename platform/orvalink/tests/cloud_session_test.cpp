@@ -23,11 +23,19 @@ struct RenewalSettings {
     }
 };
 
+// The session's requests are the ones each case sends: the layer's own ask
+// for the devices' online changes is off, so that it cannot renew a refused
+// token before the case's request meets the refusal, nor add to the counts.
 class CloudSessionTest : public CloudFixture {
 protected:
     void SetUp() override {
+        ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
         startCloud();
         AuxLog::instance().install();
+    }
+    void TearDown() override {
+        CloudFixture::TearDown();
+        OL_SetCloudSetting("presence.poll_ms", "5000");
     }
 };
 
