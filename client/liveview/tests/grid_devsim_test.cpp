@@ -351,10 +351,36 @@ class PageRecordDevsim : public GridDevsim {
   void TearDown() override {
     if (view) view->stopAllPreview(QString(), 1);
     window.reset();
+    LivePane::setClock(nullptr);
     GridDevsim::TearDown();
+  }
+  // The page records at once (no result window, no guard) on the clock
+  // "now", which the case moves; the first count panes of a grid of split
+  // panes play their channels, until each renders frames.
+  void playPanes(int count, int split, std::vector<VideoForm_D3D*>* panes) {
+    MainviewVideoWidget* g = view->m_videoWidget;
+    g->setResultWindowMs(0);
+    view->m_consoleForm->setRecordGuardMs(0);
+    now = QDateTime::currentMSecsSinceEpoch();
+    LivePane::setClock([this] { return now; });
+    QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, split, 0));
+    QApplication::processEvents();
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
+      panes->push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
+      ASSERT_NE(panes->back(), nullptr);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          for (int i = 0; i < count; ++i)
+            if (!g->pane(i)->isRenderingFrames()) return false;
+          return true;
+        },
+        30000));
   }
   std::unique_ptr<QWidget> window;
   MainView* view = nullptr;
+  qint64 now = 0;
 };
 
 // A full disk stops every pane's one-click recording by itself (the file
@@ -403,28 +429,14 @@ TEST_F(PageRecordDevsim, AFullDiskThatStopsEveryOneClickRecordingTurnsTheButtonO
 TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsTheButtonOn) {
   MainviewVideoWidget* g = view->m_videoWidget;
   MainViewConsoleForm* bar = view->m_consoleForm;
-  g->setResultWindowMs(0);
-  bar->setRecordGuardMs(0);
-  qint64 now = QDateTime::currentMSecsSinceEpoch();
-  LivePane::setClock([&] { return now; });
-  struct ClockBack {
-    ~ClockBack() { LivePane::setClock(nullptr); }
-  } clockBack;
   constexpr int kPanes = 6;
-  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 9, 0));
-  QApplication::processEvents();
   std::vector<VideoForm_D3D*> panes;
-  for (int i = 0; i < kPanes; ++i) {
-    ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
-    panes.push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
-    ASSERT_NE(panes.back(), nullptr);
-  }
+  ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 9, &panes));
   const auto all = [&](const std::function<bool(int)>& f) {
     for (int i = 0; i < kPanes; ++i)
       if (!f(i)) return false;
     return true;
   };
-  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 30000));
   const QString videos = home.path() + "/Video";
   const auto files = [&] {
     QStringList out;
@@ -552,28 +564,14 @@ TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
   if (road.silence) shortSilence = std::make_unique<ShortSilence>();
   MainviewVideoWidget* g = view->m_videoWidget;
   MainViewConsoleForm* bar = view->m_consoleForm;
-  g->setResultWindowMs(0);
-  bar->setRecordGuardMs(0);
-  qint64 now = QDateTime::currentMSecsSinceEpoch();
-  LivePane::setClock([&] { return now; });
-  struct ClockBack {
-    ~ClockBack() { LivePane::setClock(nullptr); }
-  } clockBack;
   constexpr int kPanes = 2;
-  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
-  QApplication::processEvents();
   std::vector<VideoForm_D3D*> panes;
-  for (int i = 0; i < kPanes; ++i) {
-    ASSERT_EQ(g->pane(i)->startRealPlay(chans[i], 0), 0);
-    panes.push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
-    ASSERT_NE(panes.back(), nullptr);
-  }
+  ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
   const auto all = [&](const std::function<bool(int)>& f) {
     for (int i = 0; i < kPanes; ++i)
       if (!f(i)) return false;
     return true;
   };
-  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 30000));
   const QString videos = home.path() + "/Video";
   const auto files = [&] {
     QStringList out;
@@ -781,19 +779,9 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
   ShortSilence shortSilence;
   MainviewVideoWidget* g = view->m_videoWidget;
   MainViewConsoleForm* bar = view->m_consoleForm;
-  g->setResultWindowMs(0);
-  bar->setRecordGuardMs(0);
-  qint64 now = QDateTime::currentMSecsSinceEpoch();
-  LivePane::setClock([&] { return now; });
-  struct ClockBack {
-    ~ClockBack() { LivePane::setClock(nullptr); }
-  } clockBack;
-  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 4, 0));
-  QApplication::processEvents();
-  ASSERT_EQ(g->pane(0)->startRealPlay(chans[0], 0), 0);
-  auto* pane = dynamic_cast<VideoForm_D3D*>(g->pane(0)->widget());
-  ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return g->pane(0)->isRenderingFrames(); }, 30000));
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(1, 4, &panes));
+  VideoForm_D3D* pane = panes[0];
   int n = 0;
   for (const bool oneClick : {true, false}) {
     for (const bool removed : {false, true}) {
