@@ -10,6 +10,16 @@ namespace {
 
 const char *kEvents = "/kalmora-member-device/device/online/events";
 
+// text as a JSON string literal, quoted and escaped.
+std::string jsonString(const std::string &text) {
+    cJSON *item = cJSON_CreateString(text.c_str());
+    char *printed = cJSON_PrintUnformatted(item);
+    const std::string out = printed ? printed : "";
+    std::free(printed);
+    cJSON_Delete(item);
+    return out;
+}
+
 class CloudPresenceTest : public CloudFixture {
 protected:
     void SetUp() override {
@@ -95,10 +105,8 @@ TEST_F(CloudPresenceTest, AnswersThatAreNotSoundAreRefusedAndThePollGoesOn) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const int before = polls();
-        char *body = cJSON_PrintUnformatted(cJSON_CreateString(row.body.c_str()));
         const std::string entry = std::string(R"({"path":"/kalmora-member-device/device/online/events","body":)") +
-                                  body + R"(,"headers":{"Content-Type":"application/json"}})";
-        std::free(body);
+                                  jsonString(row.body) + R"(,"headers":{"Content-Type":"application/json"}})";
         ASSERT_EQ(cloud.Post("/_control/script", entry).status, 200);
         // The scripted answer was taken and the poll asked once more after it.
         ASSERT_TRUE(waitUntil([&] { return polls() >= before + 3; }, 10000)) << "polls: " << polls() - before;
@@ -110,10 +118,8 @@ TEST_F(CloudPresenceTest, AnswersThatAreNotSoundAreRefusedAndThePollGoesOn) {
         R"({"code":200,"data":{"next":0,"events":[{"devId":"1002","online":1},{"devId":")" + std::string(100, '7') +
         R"(","online":0},{"devId":"9999","online":1},{"devId":"1001","online":"yes"},{"devId":"1001","online":2},)"
         R"({"devId":"1001-CH-1","online":0},{"devId":"10 01","online":0},{"online":1},17,{"devId":1001,"online":0}]}})";
-    char *body = cJSON_PrintUnformatted(cJSON_CreateString(mixed.c_str()));
     const std::string entry =
-        std::string(R"({"path":"/kalmora-member-device/device/online/events","body":)") + body + "}";
-    std::free(body);
+        std::string(R"({"path":"/kalmora-member-device/device/online/events","body":)") + jsonString(mixed) + "}";
     const int before = polls();
     ASSERT_EQ(cloud.Post("/_control/script", entry).status, 200);
     ASSERT_TRUE(waitUntil([&] { return polls() >= before + 3; }, 10000));
