@@ -370,13 +370,14 @@ class PageRecordDevsim : public GridDevsim {
       panes->push_back(dynamic_cast<VideoForm_D3D*>(g->pane(i)->widget()));
       ASSERT_NE(panes->back(), nullptr);
     }
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          for (int i = 0; i < count; ++i)
-            if (!g->pane(i)->isRenderingFrames()) return false;
-          return true;
-        },
-        30000));
+    ASSERT_TRUE(waitUntil([&] { return everyPane(count, [&](int i) { return g->pane(i)->isRenderingFrames(); }); },
+                          30000));
+  }
+  // f holds for each of the first count panes.
+  static bool everyPane(int count, const std::function<bool(int)>& f) {
+    for (int i = 0; i < count; ++i)
+      if (!f(i)) return false;
+    return true;
   }
   std::unique_ptr<QWidget> window;
   MainView* view = nullptr;
@@ -432,11 +433,7 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
   constexpr int kPanes = 6;
   std::vector<VideoForm_D3D*> panes;
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 9, &panes));
-  const auto all = [&](const std::function<bool(int)>& f) {
-    for (int i = 0; i < kPanes; ++i)
-      if (!f(i)) return false;
-    return true;
-  };
+  const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
   const auto files = [&] {
     QStringList out;
@@ -567,11 +564,7 @@ TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
   constexpr int kPanes = 2;
   std::vector<VideoForm_D3D*> panes;
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
-  const auto all = [&](const std::function<bool(int)>& f) {
-    for (int i = 0; i < kPanes; ++i)
-      if (!f(i)) return false;
-    return true;
-  };
+  const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
   const auto files = [&] {
     QStringList out;

@@ -208,7 +208,7 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   lines << QStringLiteral("</SmartConfig>");
   const QString text = an::joinLines(lines, QStringLiteral("\n"), false);
   // The new form's save is the SET and, once the camera took it, the IoT
-  // document of its alarms (Part 27.112): a refused SET sends no document,
+  // document of its alarms: a refused SET sends no document,
   // so the camera never holds the alarms of a save it refused. One outcome;
   // a document refused after the SET was taken says the rules are in force.
   const QByteArray iot = saved ? iotDocument(saved) : QByteArray();
