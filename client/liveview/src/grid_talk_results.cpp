@@ -370,8 +370,8 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
 
 namespace {
 // The results' entry of a recording's file: its path and preview, or that
-// it is lost (named, it is not there: it went with its folder) or that none
-// was written.
+// it is not there (named: it went with its folder, to another drive or
+// removed, which the system does not say) or that none was written.
 BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& snapshot) {
   BatchPathInfo info;
   info.viewIndex = viewIndex;
@@ -382,8 +382,10 @@ BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& 
     if (preview.isNull()) preview.load(noImagePath());
     info.preview = preview;
   } else if (!path.isEmpty()) {
-    info.errorText =
-        MainviewVideoWidget::tr("%1 was removed while it was written: it is lost.").arg(QDir::toNativeSeparators(path));
+    info.errorText = MainviewVideoWidget::tr(
+                         "%1 is no longer there: its folder was moved to another drive or removed while it was "
+                         "written.")
+                         .arg(QDir::toNativeSeparators(path));
   } else {
     info.errorText = MainviewVideoWidget::tr("No file was written.");
   }
@@ -417,6 +419,14 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   // A file listed before that is no longer where it was went with its
   // folder (moved or removed since): it is named where the last file is now
   // when it is there too, else as not there; never as saved where it is not.
+  // The last file listed once: a recording that ended while it waited for
+  // pictures names its last file again, where it is now.
+  const auto dropRepeated = [&] {
+    for (int i = files.size() - 1; i >= 0; --i)
+      if (!path.isEmpty() && (files[i].filePath == path || (!info.filePath.isEmpty() && files[i].filePath == info.filePath)))
+        files.removeAt(i);
+  };
+  dropRepeated();
   for (BatchPathInfo& f : files) {
     if (f.filePath.isEmpty() || QFileInfo(f.filePath).isFile()) continue;
     const QString beside =
@@ -429,6 +439,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
     f.filePath.clear();
     f.preview = QPixmap();
   }
+  dropRepeated();
   if (hintSnapShotResult) {
     if (!snapshot.isEmpty()) QFile::remove(snapshot);
     m_recordSnapshots.remove(viewIndex);
@@ -483,8 +494,8 @@ bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& dev
         // The results name where each file is now; a removed folder took them along.
         lines << (kept ? tr("Recording stopped (%1): its folder was moved or removed. The results say where "
                             "each file is now.")
-                       : tr("Recording stopped (%1): its folder was removed while it was written, and the files "
-                            "written so far with it."))
+                       : tr("Recording stopped (%1): its folder was moved to another drive or removed while it "
+                            "was written, with the files written so far."))
                          .arg(named);
         continue;
       }

@@ -1557,21 +1557,32 @@ void LivePane::checkManualRecord() {
   bool fileKept = stop.fileKept;
   QString keptFile = stop.keptFile;
   if (folderGone && !lastKept && !m_recordFile.isEmpty()) {
-    // Its folder was removed while it wrote: the results name the file that
-    // was lost with it, never "no file was written".
+    // Its folder went to another drive or was removed while it wrote: the
+    // results name the file that went with it, never "no file was written".
     listRecordParts(unlistedRecordParts(stop));
-    const QString lost = last.path.isEmpty() ? m_recordFile : last.path;
-    emitManualRecord(lost, m_viewIndex, m_recordHint);
+    const QString gone = last.path.isEmpty() ? m_recordFile : last.path;
+    emitManualRecord(gone, m_viewIndex, m_recordHint);
     fileKept = false;
+  } else if (folderGone) {
+    // The layer names each file where it is now (a rename on its drive took
+    // them along). The last one is named again when it was listed at a cut
+    // of the stream (the recording then waited for pictures): the results
+    // list it once, where it is now, with the files before it.
+    QStringList fresh = m_recordFile.isEmpty() ? QStringList() : unlistedRecordParts(stop);
+    QString end = fresh.isEmpty() ? QString() : fresh.takeLast();
+    listRecordParts(fresh);
+    if (!end.isEmpty())
+      ++m_recordFilesListed;
+    else if (!m_recordFile.isEmpty() && !stop.keptParts().isEmpty())
+      end = stop.keptParts().last();
+    emitManualRecord(end, m_viewIndex, m_recordHint);
+    // Told as kept where it is only: one whose folder went to another drive
+    // or was removed is not at the path the layer last knew.
+    fileKept = !end.isEmpty() && QFileInfo(end).isFile();
+    keptFile = fileKept ? end : QString();
   } else {
-    // The kept files name where each is now, also when the folder was moved.
-    const QString end = listRecordEnd(m_recordFile.isEmpty() ? VideoManagement::RecordStop{} : stop, m_recordHint);
-    if (folderGone) {
-      fileKept = lastKept;
-      keptFile = end.isEmpty() ? stop.keptFile : end;
-    } else {
-      fileKept = fileKept || m_recordFilesListed > 0;  // the recording left files
-    }
+    listRecordEnd(m_recordFile.isEmpty() ? VideoManagement::RecordStop{} : stop, m_recordHint);
+    fileKept = fileKept || m_recordFilesListed > 0;  // the recording left files
   }
   const int kind = folderGone                                              ? kRecordFolderGone
                    : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull
