@@ -293,7 +293,12 @@ private:
     // are kept for its owner.
     void harvestStopped() {
         note_ = RecordStopNote::harvest(*recorder_);
-        notePartKept(*recorder_);
+        // A continuation that waited for pictures when its folder went began
+        // no file: it is none of the recording's files.
+        if (note_.folderGone && !note_.fileBegun && parts_.size() > 1 && parts_.back().state == 0)
+            parts_.pop_back();
+        else
+            notePartKept(*recorder_);
         recorder_.reset();
         // The parts closed before went with the folder they are in (every
         // part is beside the first): each is named where it is now.
@@ -306,18 +311,13 @@ private:
 
     // m_ held; r is the current part, closed. The recording's first file on
     // disk is the first part that kept one; every part is noted kept (where
-    // it is now) or not. A part that began no file (it waited for pictures
-    // until it ended) is no file of the recording and is not listed.
+    // it is now) or not.
     void notePartKept(const StreamRecorder &r) {
         const bool kept = r.keptFile();
         // Where the file is now: a folder renamed while it was written took it along.
         const std::string where = kept ? r.keptPath() : std::string();
         const std::string path = where.empty() ? partPath_ : where;
         if (!parts_.empty() && parts_.back().state == 0) {
-            if (!r.fileBegun() && parts_.size() > 1) {
-                parts_.pop_back();
-                return;
-            }
             parts_.back().state = kept ? 1 : -1;
             if (kept) parts_.back().path = path;
         }
