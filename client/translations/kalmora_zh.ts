@@ -4784,8 +4784,8 @@ Please wait.</source>
         <translation>录像已停止（%1）：其文件夹已被移动或删除。结果中列出了每个文件现在的位置。</translation>
     </message>
     <message>
-        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
-        <translation>录像已停止（%1）：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+        <source>Recording stopped (%1): its folder was moved to another drive or removed while it was written, with the files written so far.</source>
+        <translation>录像已停止（%1）：写入时其文件夹被移到另一个驱动器或被删除，已录制的文件也随之而去。</translation>
     </message>
     <message>
         <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
@@ -4800,8 +4800,8 @@ Please wait.</source>
         <translation>%1 已不在原处：其文件夹已被移动或删除。</translation>
     </message>
     <message>
-        <source>%1 was removed while it was written: it is lost.</source>
-        <translation>%1 在写入时被删除：文件已丢失。</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 已不在原处：写入时其文件夹被移到另一个驱动器或被删除。</translation>
     </message>
 </context>
 <context>
@@ -9618,8 +9618,8 @@ get the device ID</source>
         <translation>策略“%2”的录像保存路径 %1 不可用，录像将停止，直到该路径恢复。</translation>
     </message>
     <message>
-        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
-        <translation>策略“%2”录像所用的文件夹 %1 在录像时被删除，其中已录的文件也随之删除。录像在 %1 中继续。</translation>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to another drive or removed while it recorded, with the files recorded in it. Recording goes on in %1.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 在录像时被移到另一个驱动器或被删除，其中已录的文件也随之而去。录像在 %1 中继续。</translation>
     </message>
     <message>
         <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
@@ -9630,8 +9630,8 @@ get the device ID</source>
         <translation>策略“%2”录像所用的文件夹 %1 在录像时被移动或删除；其中已录文件现在的位置未知。录像在 %1 中继续。</translation>
     </message>
     <message>
-        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
-        <translation>策略“%2”的录像保存路径 %1 在录像时被删除，其中已录的文件也随之删除。录像将停止，直到该路径恢复。</translation>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to another drive or removed while it recorded, with the files recorded in it. Its recording stops until the path is back.</source>
+        <translation>策略“%2”的录像保存路径 %1 在录像时被移到另一个驱动器或被删除，其中已录的文件也随之而去。录像将停止，直到该路径恢复。</translation>
     </message>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
@@ -9705,8 +9705,8 @@ get the device ID</source>
         <translation>其文件夹已被移动或删除</translation>
     </message>
     <message>
-        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
-        <translation>%1 的录像已停止：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+        <source>Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with the file written so far.</source>
+        <translation>%1 的录像已停止：写入时其文件夹被移到另一个驱动器或被删除，已录制的文件也随之而去。</translation>
     </message>
     <message>
         <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
@@ -10108,8 +10108,8 @@ get the device ID</source>
         <translation>回放失败，原因未知</translation>
     </message>
     <message>
-        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
-        <translation>下载失败：文件所在的文件夹在写入时被删除，文件也随之丢失。</translation>
+        <source>Download failed: the folder of the file was moved to another drive or removed while it was written, with the file.</source>
+        <translation>下载失败：文件所在的文件夹在写入时被移到另一个驱动器或被删除，文件也随之而去。</translation>
     </message>
     <message>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
@@ -10136,8 +10136,8 @@ get the device ID</source>
         <translation>%1 的录像已停止：无法在新文件中继续。目前写入的文件位于 %2。</translation>
     </message>
     <message>
-        <source>%1 was removed with its folder: it is lost.</source>
-        <translation>%1 已随其文件夹被删除：文件已丢失。</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 已不在原处：写入时其文件夹被移到另一个驱动器或被删除。</translation>
     </message>
 </context>
 <context>

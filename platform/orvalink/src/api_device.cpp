@@ -301,11 +301,16 @@ private:
             notePartKept(*recorder_);
         recorder_.reset();
         // The parts closed before went with the folder they are in (every
-        // part is beside the first): each is named where it is now.
+        // part is beside the first): each is named where it is now; with a
+        // folder no name on its drive leads to any more, none is kept here.
         if (note_.folderGone && !note_.folderNow.empty()) {
             for (Part &p : parts_)
                 if (p.state == 1) p.path = note_.whereNow(p.path);
             keptPath_ = note_.whereNow(keptPath_);
+        } else if (note_.folderGone && note_.folderOffItsDrive) {
+            for (Part &p : parts_)
+                if (p.state == 1) p.state = -1;
+            keptPath_.clear();
         }
     }
 

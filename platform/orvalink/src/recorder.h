@@ -46,6 +46,10 @@ public:
     // for the stream's header.
     virtual std::string folder() const = 0;
     virtual std::string folderNow() const = 0;
+    // Once that folder went: no name on its drive leads to it any more (it
+    // was moved to another drive or removed, which the system does not say),
+    // and so to none of the files in it.
+    virtual bool folderOffItsDrive() const = 0;
     // True once the recorder stopped by itself (a write error, its folder
     // moved or removed), whether a frame or its own clock found it; failure()
     // says why, and its file is finished. The folder of an open file is
@@ -76,6 +80,7 @@ struct RecordStopNote {
     std::string keptPath;
     std::string folder;       // the folder of its file, where it was
     std::string folderNow;    // where that folder is now (empty: not known)
+    bool folderOffItsDrive = false;  // no name on its drive leads to it any more
 
     // Closes r, which stopped by itself, and takes what it left.
     static RecordStopNote harvest(StreamRecorder &r);

@@ -129,6 +129,7 @@ public:
         if (folderFd_ < 0) return;
         const os::OpenPlace place = os::placeOfOpen(folderFd_);
         folderNow_ = place.gone ? std::string() : place.path;
+        folderOffItsDrive_ = place.gone;
         ::close(folderFd_);
         folderFd_ = -1;
     }
@@ -272,6 +273,10 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return folderNow_;
     }
+    bool folderOffItsDrive() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return folderOffItsDrive_;
+    }
     bool fileBegun() const override {
         std::lock_guard<std::mutex> l(m_);
         return opened_;
@@ -297,6 +302,7 @@ private:
     bool folderKnown_ = false;
     int folderFd_ = -1;       // the folder of the file, held while it is watched
     std::string folderNow_;   // where that folder went on its drive, once it went
+    bool folderOffItsDrive_ = false;  // no name on its drive leads to it any more
     dev_t folderDev_ = 0;
     ino_t folderIno_ = 0;
     std::chrono::steady_clock::time_point lastFolderCheck_{};
@@ -366,6 +372,7 @@ RecordStopNote RecordStopNote::harvest(StreamRecorder &r) {
     note.keptPath = note.kept ? r.keptPath() : std::string();
     note.folder = r.folder();
     note.folderNow = r.folderNow();
+    note.folderOffItsDrive = r.folderOffItsDrive();
     return note;
 }
 
