@@ -872,12 +872,14 @@ namespace {
 
 // A road of a pane recording whose device folder is moved while its stream
 // is silent: how the user started it (the console's one-click button, else
-// each pane's own recording) and what the screen shows meanwhile (0 the
-// panes are drawn, 1 another page, 2 the grid's next page).
+// each pane's own recording), what the screen shows meanwhile (0 the
+// panes are drawn, 1 another page, 2 the grid's next page), and where the
+// folder goes (another folder on the same disk, else another drive).
 struct SilentMoveRoad {
   const char* name;
   bool oneClick;
   int shown;
+  bool otherDrive = false;
 };
 void PrintTo(const SilentMoveRoad& r, std::ostream* os) { *os << r.name; }
 
@@ -888,10 +890,13 @@ class SilentFolderMove : public PageRecordDevsim, public ::testing::WithParamInt
 // Four channels of the NVR record; their streams (main and sub) fall silent,
 // the device layer cuts each file at the gap and waits for pictures to go on
 // in a new one; then the NVR's folder (Video/127.0.0.1_<port>) is moved to
-// another folder on the same disk. Within moments, without a picture coming
-// back, every recording stops and says so with where its file is now, and the
-// results list each file at its new place; when the streams send again,
-// nothing records into the folder made again at the old place. The
+// another folder on the same disk, or to another drive. Within moments,
+// without a picture coming back, every recording stops and says so with
+// where its file is now (moved to another drive, no name on the disk leads
+// to it: that it went there or was removed, which the system does not say),
+// and the results list each file at its new place (or as no longer there);
+// when the streams send again, nothing records into the folder made again at
+// the old place. The
 // recordings waited for pictures with nothing watching their folder: nothing
 // was told until pictures came back, then each file was told as removed
 // "and the file written so far with it" and listed as "no longer there".
@@ -949,10 +954,16 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
   ASSERT_EQ(devices.size(), 1) << devices.join(' ').toStdString();
   const QString device = videos + "/" + devices[0];
   ASSERT_EQ(devices[0].toStdString(), "127.0.0.1_" + std::to_string(sim.port("NVR1")));
-  const QString elsewhere = QFileInfo(home.path() + "/elsewhere").absoluteFilePath();
+  testenv::OtherDrive other(home.path());
+  if (road.otherDrive && !other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  const QString elsewhere =
+      road.otherDrive ? other.path() : QFileInfo(home.path() + "/elsewhere").absoluteFilePath();
   ASSERT_TRUE(QDir().mkpath(elsewhere));
   const QString movedTo = elsewhere + "/" + devices[0];
-  ASSERT_TRUE(QDir().rename(device, movedTo));
+  if (road.otherDrive)
+    ASSERT_TRUE(other.moveHere(device));
+  else
+    ASSERT_TRUE(QDir().rename(device, movedTo));
   QStringList now;  // where each file is now
   for (const QString& f : written) now << movedTo + f.mid(device.size());
 
@@ -966,7 +977,10 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
     ASSERT_TRUE(g->messageBox()->isVisible()) << "the stop was not told";
     const QString told = g->messageBox()->text();
     EXPECT_TRUE(told.startsWith("Recording stopped (")) << told.toStdString();
-    EXPECT_TRUE(told.endsWith("its folder was moved or removed. The results say where each file is now."))
+    EXPECT_TRUE(told.endsWith(road.otherDrive ? "its folder was moved to another drive or removed while it was "
+                                                "written, with the files written so far."
+                                              : "its folder was moved or removed. The results say where each file "
+                                                "is now."))
         << told.toStdString();
     EXPECT_EQ(told.count('\n'), 0) << told.toStdString();
     EXPECT_FALSE(bar->m_btnRecord->isChecked());
@@ -977,8 +991,10 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
       const QString file = QDir::toNativeSeparators(now[i]);
       EXPECT_EQ(panes[i]->messageBox()->text().toStdString(),
                 "Recording of " + fieldText(chans[i]->devName).toStdString() +
-                    " stopped: its folder was moved or removed. The file is now at " + file.toStdString() +
-                    " and plays up to that moment.");
+                    (road.otherDrive ? std::string(" stopped: its folder was moved to another drive or removed while "
+                                                   "it was written, with the file written so far.")
+                                     : " stopped: its folder was moved or removed. The file is now at " +
+                                           file.toStdString() + " and plays up to that moment."));
     }
   }
   for (int i = 0; i < kPanes; ++i)
@@ -995,12 +1011,20 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
   for (const auto& d : services->dialogs) {
     EXPECT_EQ(d.first, 1);
     for (const BatchPathInfo& info : d.second) {
+      if (road.otherDrive) {
+        // Named as no longer there, by its old path; never as saved, nor lost.
+        EXPECT_TRUE(info.filePath.isEmpty()) << info.filePath.toStdString();
+        const int at = info.errorText.indexOf(" is no longer there: its folder was moved");
+        EXPECT_GT(at, 0) << info.errorText.toStdString();
+        listed << QFileInfo(info.errorText.left(at)).absoluteFilePath();
+        continue;
+      }
       EXPECT_TRUE(info.errorText.isEmpty()) << info.errorText.toStdString();
       listed << QFileInfo(info.filePath).absoluteFilePath();
     }
   }
   listed.sort();
-  EXPECT_EQ(listed, now) << listed.join(' ').toStdString();
+  EXPECT_EQ(listed, road.otherDrive ? written : now) << listed.join(' ').toStdString();
   for (const QString& f : now) {
     OL_STREAM_VIDEO_DESC v{};
     OL_STREAM_AUDIO_DESC a{};
@@ -1026,5 +1050,7 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, SilentFolderMove,
     ::testing::Values(SilentMoveRoad{"OneClickDrawn", true, 0}, SilentMoveRoad{"ManualDrawn", false, 0},
                       SilentMoveRoad{"OneClickOtherPage", true, 1}, SilentMoveRoad{"ManualOtherPage", false, 1},
-                      SilentMoveRoad{"OneClickGridPage", true, 2}, SilentMoveRoad{"ManualGridPage", false, 2}),
+                      SilentMoveRoad{"OneClickGridPage", true, 2}, SilentMoveRoad{"ManualGridPage", false, 2},
+                      SilentMoveRoad{"OneClickDrawnToAnotherDrive", true, 0, true},
+                      SilentMoveRoad{"ManualOtherPageToAnotherDrive", false, 1, true}),
     [](const ::testing::TestParamInfo<SilentMoveRoad>& info) { return std::string(info.param.name); });
