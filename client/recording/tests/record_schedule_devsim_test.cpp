@@ -246,6 +246,29 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
     EXPECT_TRUE(waitUntil([&] { return QFileInfo(firstNow).size() > size; }, 20000))
         << "recording does not go on in " << day.toStdString();
   }
+
+  // The save path itself moved to another drive: told once as moved there
+  // or removed (not again as a drive that is not available), its recording
+  // stops until the path is back, and goes on when it is.
+  const QStringList camFiles = recordFiles(days()[0]);
+  {
+    ModalAnswerer answer;
+    QString movedTo;
+    ASSERT_TRUE(other.moveHere(root, &movedTo));
+    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty(); }, 30000));
+    EXPECT_EQ(answer.texts.join('|').toStdString(),
+              QString("The video save path %1 of the strategy \"Garage\" was moved to another drive or removed while it "
+                      "recorded, with the files recorded in it. Its recording stops until the path is back.")
+                  .arg(QDir::toNativeSeparators(root))
+                  .toStdString());
+    const QString there = QString(days()[0]).replace(root, movedTo) + "/" + camFiles.first();
+    EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString() << " is not where the save path went";
+    EXPECT_FALSE(QFileInfo::exists(root)) << "the save path was made again";
+    ASSERT_TRUE(QDir().mkpath(root));
+    EXPECT_TRUE(waitUntil(allRecording, 30000)) << "recording does not go on once the path is back";
+    EXPECT_EQ(answer.texts.size(), 1) << answer.texts.join('|').toStdString();
+  }
+  EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
 }
 
 // The user's road of a storage path the strategy dialog's drives no longer
