@@ -1,6 +1,7 @@
 // Start-up after the version check: the login sequence, the pages and their
 // tiles, page switching, the change of user and the cloud logout, the timers
 // and the restore of the last run's live view.
+#include "core/build_tag.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -382,7 +383,7 @@ void MainWindow::runLoginSequence() {
       loadClientSettings();
     }
     if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
-      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(QStringLiteral("x32_1.0.12.3").mid(8)));
+      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(clientBuildTag().mid(8)));
       ui->m_lbFactorymodetips->show();
     } else {
       g_runMode = 0;
