@@ -5,18 +5,27 @@
 
 #include <cjson/cJSON.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
+#include <cerrno>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dbg.h"
 #include "engine_clock_test.h"
+#include "main.h"
 #include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
@@ -772,6 +781,191 @@ TEST_F(PeerLimits, APeerNamingAnAddressOfTheGatheredInterfaceListGetsNoDatagramU
     EXPECT_EQ(tap.To(own), allow ? limits::kMaxChecksPerAttempt : 0u);
     EXPECT_EQ(tap.sent.size(), allow ? limits::kMaxChecksPerAttempt : 0u);
   }
+}
+
+// This host with two interface addresses of its own: a child process in a
+// network namespace of its own (gone with it), lo up and an interface
+// holding 203.0.113.71 and .72 (one end of a veth pair), an nftables counter of the UDP datagrams
+// that really leave its sockets for each of them, for loopback and for any
+// address. The engine gathers its interface list there as it does anywhere,
+// opens a real socket on each interface address, and a symmetric peer's
+// description names both addresses as its public ones and one as its local
+// one. With allow-loopback-peers off nothing is sent to either; on, the
+// attempt sends its budget of checks, paced, to both.
+namespace hostns {
+
+const char* const kAddresses[] = {"203.0.113.71", "203.0.113.72"};
+
+int Sh(const std::string& command) {
+  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
+  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+}
+
+// The packets of each counter of the table, in its rules' order.
+std::vector<long> Counters() {
+  std::vector<long> out;
+  FILE* f = popen("nft list table ip zhost 2>/dev/null", "r");
+  if (!f) return out;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    const char* p = strstr(line, "counter packets ");
+    if (p) out.push_back(atol(p + strlen("counter packets ")));
+  }
+  pclose(f);
+  return out;
+}
+
+// What the child reports, one line: "skip REASON" or
+// "sent ALLOW A B LOOPBACK ANY PACED" per setting.
+void Child(int out) {
+  auto say = [out](const std::string& line) {
+    const std::string l = line + "\n";
+    if (write(out, l.data(), l.size()) < 0) _exit(3);
+  };
+  if (unshare(CLONE_NEWNET) != 0) {
+    say(std::string("skip no network namespace of its own: ") + strerror(errno));
+    return;
+  }
+  std::string setup = "ip link set lo up && ip link add zh0 type veth peer name zh1";
+  for (const char* a : kAddresses) setup += std::string(" && ip addr add ") + a + "/32 dev zh0";
+  if (Sh(setup + " && ip link set zh0 up && ip link set zh1 up") != 0) {
+    say("skip ip(8) could not make the namespace's interface");
+    return;
+  }
+  const std::string rules = std::string("nft 'table ip zhost { chain out { type filter hook output "
+                                        "priority 0; policy accept; ip daddr ") +
+                            kAddresses[0] + " meta l4proto udp counter; ip daddr " + kAddresses[1] +
+                            " meta l4proto udp counter; ip daddr 127.0.0.0/8 meta l4proto udp "
+                            "counter; meta l4proto udp counter; }; }'";
+  if (Sh(rules) != 0 || Counters().size() != 4) {
+    say("skip nft(8) could not count the namespace's datagrams");
+    return;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  for (const bool allow : {false, true}) {
+    Config::Instance().ResetForTests();
+    test_clock_enable(1000000);
+    if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+    Config::Instance().SetNatType(3);
+    NatDetector::GatherNicList();
+    Sh("nft reset counters table ip zhost");
+    std::vector<uint64_t> times;
+    {
+      RtcConnection rtc(18, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      p2p.SetCheckObserver([&](const std::string&, uint16_t) { times.push_back(zelrtc::tmr_jiffies()); });
+      size_t opened = 0;
+      for (const LocalNIC& n : Config::Instance().GetNicList()) {
+        if (n.family != AF_INET || n.address.rfind("127.", 0) == 0) continue;
+        P2PTransport* t = new P2PTransport(&rtc, &p2p, n.address, 1);
+        if (t->Connect(n.address, 0, "", 0) != 0) {
+          delete t;
+          continue;
+        }
+        p2p.AttachTransport(t);
+        ++opened;
+      }
+      if (opened != 2) {
+        say("skip the engine's interface list has not the namespace's two addresses");
+        return;
+      }
+      const std::string d = std::string(R"({"candidates":[{"ip":")") + kAddresses[1] +
+                            R"(","port":40000,"type":1},{"ip":")" + kAddresses[0] +
+                            R"(","port":40100,"type":1},{"ip":")" + kAddresses[0] +
+                            R"(","port":40001,"type":0}],"nat":4,"pwd":"peer-credential"})";
+      p2p.SetRemoteDescription(d);
+      for (P2PTransport* t : std::vector<P2PTransport*>(P2PConnectionTestAccess::Transports(p2p)))
+        t->GatherDone();
+      for (int ms = 0; ms < 150000; ++ms) {
+        test_clock_advance(1);
+        tmr_poll();
+      }
+    }
+    test_clock_disable();
+    bool paced = true;
+    for (size_t i = 1; i < times.size(); ++i) paced &= times[i] - times[i - 1] >= limits::kCheckPaceMs;
+    const std::vector<long> c = Counters();
+    if (c.size() != 4) {
+      say("skip nft(8) could not read the counters");
+      return;
+    }
+    say("sent " + std::to_string(allow) + " " + std::to_string(c[0]) + " " + std::to_string(c[1]) +
+        " " + std::to_string(c[2]) + " " + std::to_string(c[3]) + " " + std::to_string(paced));
+  }
+}
+
+}  // namespace hostns
+
+TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnlessAllowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+  if (hostns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (hostns::Sh("nft --version") != 0) GTEST_SKIP() << "nft(8) (nftables) is not installed";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    hostns::Child(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  // The child's end of the pipe closes as it exits (nothing it started
+  // outlives it): read until then, or give up at the deadline.
+  std::string text;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
+    if (!p.revents) continue;
+    char buf[512];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended = n == 0;
+      break;
+    }
+    text.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(ended) << "the namespace's child did not end in 120 s; it said: " << text;
+  if (text.rfind("skip ", 0) == 0) GTEST_SKIP() << text.substr(5);
+  std::istringstream lines(text);
+  std::string line;
+  int runs = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    std::string word;
+    int allow = -1, paced = 0;
+    long a = -1, b = -1, loopback = -1, any = -1;
+    in >> word >> allow >> a >> b >> loopback >> any >> paced;
+    if (word == "skip") GTEST_SKIP() << line.substr(5);
+    ASSERT_EQ(word, "sent") << text;
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    ++runs;
+    EXPECT_EQ(loopback, 0) << "datagrams to 127.0.0.0/8";
+    if (!allow) {
+      EXPECT_EQ(a, 0) << "datagrams to " << hostns::kAddresses[0];
+      EXPECT_EQ(b, 0) << "datagrams to " << hostns::kAddresses[1];
+      EXPECT_EQ(any, 0) << "UDP datagrams at all";
+    } else {
+      EXPECT_GT(a, 1) << "no sweep of " << hostns::kAddresses[0];
+      EXPECT_GT(b, 1) << "no sweep of " << hostns::kAddresses[1];
+      EXPECT_EQ(a + b, long(limits::kMaxChecksPerAttempt));
+      EXPECT_EQ(any, a + b);
+      EXPECT_EQ(paced, 1);
+    }
+  }
+  EXPECT_EQ(runs, 2) << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
 }
 
 // A hole-punch request of the peer, as it arrives at the transport: valid for
