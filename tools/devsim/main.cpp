@@ -188,7 +188,9 @@ Control port (one command a line, one JSON line back):
   uploaded configuration comes MS late) | download-rate DEV X (media ms of a record
   download sent per real ms, 16; 0 as fast as the link takes) |
   download-stall DEV MS (after MS of media the download stops sending, its
-  connection kept; 0 off) | download-no-end DEV 1|0 (after the range's last
+  connection kept; 0 off) | download-stall-at DEV HHMMSS (every download stops
+  sending where the recordings reach that time, its connection kept; 0 off) |
+  download-no-end DEV 1|0 (after the range's last
   recording no end code comes, the connection kept) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
   disks DEV N (the hard disks the disk check reports) | answer-fail DEV
