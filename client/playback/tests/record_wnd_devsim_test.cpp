@@ -664,16 +664,26 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
     return ch;
   }
   QString progress() const { return wnd->downloadProgressLabel()->text(); }
-  // The range typed in as the user does, for channel 1 (clicked, its day searched).
-  PlayerDevicePtr chooseRange(QTime from, QTime to) {
-    PlayerDevicePtr ch = chooseMinute();
+  // The range typed in as the user does, for channel 1 of the NVR or for the
+  // camera (clicked, its day searched).
+  PlayerDevicePtr chooseRange(QTime from, QTime to, bool camera = false) {
+    PlayerDevicePtr d;
+    if (camera) {
+      d = onlineCamera();
+      EXPECT_TRUE(d) << "CAM1 did not come online";
+      if (!d) return d;
+      d->setCapabilityText("iot_support_replay_down");  // a camera that downloads, as its cloud copy says
+      wnd->clickDevice(d);
+    } else {
+      d = chooseMinute();
+    }
     wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
     wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
-    return ch;
+    return d;
   }
-  // How many downloads the NVR was asked for, from its own count.
-  int downloadsStarted() {
-    const std::string state = sim.control("download-state NVR1");
+  // How many downloads the device was asked for, from its own count.
+  int downloadsStarted(const char *device = "NVR1") {
+    const std::string state = sim.control(std::string("download-state ") + device);
     const size_t at = state.find("\"started\":");
     return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 10);
   }
@@ -845,34 +855,42 @@ TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
 }
 
-// NVR channel 1 from 01:28 to 01:40, where its recordings end at 01:30, from
-// an NVR that sends no end after the last recording: the download stalls
-// where the recordings end and is finished there, in one file that holds the
-// two minutes, each picture once; the NVR is asked for no more. It was
-// restarted once into a second file that held nothing but the last 11 s of
-// the first, and both were told.
-TEST_F(RecordWndDevsimDownload, PastTheLastRecordingOfAnNvrThatSendsNoEndItEndsInOneFile) {
-  ASSERT_EQ(sim.control("download-no-end NVR1 1"), "{\"ok\":true}");
+// NVR channel 1 (and the camera, reached by address too) from 01:28 to
+// 01:40, where the recordings end at 01:30, from a device that sends no end
+// after the last recording: the download stalls where the recordings end and
+// is finished there, in one file that holds the two minutes, each picture
+// once; the device is asked for no more. It was restarted once into a second
+// file that held nothing but the last 11 s of the first, and both were told.
+TEST_F(RecordWndDevsimDownload, PastTheLastRecordingOfADeviceThatSendsNoEndItEndsInOneFile) {
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
-  chooseRange(QTime(1, 28), QTime(1, 40));
-  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
-  wnd->onBtnStartDownloadClicked();
-  ASSERT_TRUE(wnd->downloading());
-  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
-      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-  EXPECT_EQ(progress(), "Download finished...100%");
-  EXPECT_EQ(wnd->hintText(), "Download success!");
-  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
-  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-  const QString file = wnd->downloadFiles().front();
-  EXPECT_EQ(file, wnd->downloadPath());
-  const std::vector<int64_t> times = pictureTimes(file);
-  EXPECT_EQ(times.size(), 3000u) << "two minutes at 25 fps";
-  EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
-  // What happens next: the NVR was asked once, and the folder holds that file alone.
-  EXPECT_EQ(downloadsStarted(), 1);
-  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-            QStringList{QFileInfo(file).fileName()});
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const char *device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(progress(), "Download finished...100%");
+    EXPECT_EQ(wnd->hintText(), "Download success!");
+    EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    const QString file = wnd->downloadFiles().front();
+    EXPECT_EQ(file, wnd->downloadPath());
+    EXPECT_TRUE(file.contains(camera ? "/CH_00/" : "/CH_01/")) << file.toStdString();
+    EXPECT_EQ(pictureTimes(file).size(), 3000u) << "two minutes at 25 fps";
+    EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+    // What happens next: the device was asked once, and the folder holds that file alone.
+    EXPECT_EQ(downloadsStarted(device), 1);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+  }
 }
 
 // The same download from an NVR that stops sending for good 30 s before its
