@@ -9991,6 +9991,10 @@ get the device ID</source>
         <translation>Загрузка зависла и остановлена. Файл содержит видео до %1.</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>Запись с %1 до %2 отсутствует.</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>недопустимое устройство</translation>
     </message>

@@ -9991,6 +9991,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>İndirme takıldı ve durduruldu. Dosya %1 zamanına kadar videoyu içerir.</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>%1 ile %2 arasındaki kayıt eksik.</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>geçersiz cihaz</translation>
     </message>

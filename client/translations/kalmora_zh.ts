@@ -9992,6 +9992,10 @@ get the device ID</source>
         <translation>下载停滞，已停止。文件包含截至 %1 的录像。</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>%1 至 %2 的录像缺失。</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>无效设备</translation>
     </message>

@@ -877,8 +877,8 @@ TEST_F(RecordWndDevsimDownload, PastTheLastRecordingOfADeviceThatSendsNoEndItEnd
     ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
         << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-    EXPECT_EQ(progress(), "Download finished...100%");
-    EXPECT_EQ(wnd->hintText(), "Download success!");
+    EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+    EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
     EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
     ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
     const QString file = wnd->downloadFiles().front();
@@ -911,8 +911,8 @@ TEST_F(RecordWndDevsimDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissi
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(wnd->hintText().toStdString(), "The download stalled and was stopped. The file holds the video up to 01:29:29. The "
                              "recording from 01:29:29 to 01:30:00 is missing.");
-  EXPECT_EQ(progress(), "Download failed");
-  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+  EXPECT_EQ(progress().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_EQ(downloadsStarted(), 4);
   ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
