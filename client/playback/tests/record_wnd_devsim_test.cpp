@@ -672,7 +672,11 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
       d = onlineCamera();
       EXPECT_TRUE(d) << "CAM1 did not come online";
       if (!d) return d;
-      d->setCapabilityText("iot_support_replay_down");  // a camera that downloads, as its cloud copy says
+      // devsim's camera does not list the download among its capabilities:
+      // it is added once the camera's own list came (which replaces it).
+      EXPECT_TRUE(waitUntil([&] { return d->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+          << "the camera's capabilities: '" << d->capabilityText() << "'";
+      d->setCapabilityText(d->capabilityText() + ",iot_support_replay_down");
       wnd->clickDevice(d);
     } else {
       d = chooseMinute();
