@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "clienttesting/user_changes.h"
 #include "core/globals.h"
 #include "device/device_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
@@ -37,6 +38,9 @@
 #include "remotecfg/remote_config_setting.h"
 
 namespace {
+
+using clienttesting::changeableControls;
+using clienttesting::userChanges;
 
 class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
  public:
@@ -103,72 +107,6 @@ QList<int> savingCodes(QWidget* page) {
   if (auto* p = qobject_cast<RemoteCfg_Widget*>(page)) codes += p->savingCodes();
   for (RemoteCfg_Widget* w : page->findChildren<RemoteCfg_Widget*>()) codes += w->savingCodes();
   return codes;
-}
-
-// The controls a user changes on a page without pressing a button: sliders,
-// boxes and lists, switches, number and time fields, text fields.
-QList<QWidget*> changeableControls(QWidget* page) {
-  QList<QWidget*> out;
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (qobject_cast<QPushButton*>(w)) continue;
-    const bool control = qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w) ||
-                         qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                         (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
-                          !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
-    if (control) out << w;
-  }
-  return out;
-}
-
-// What the control is, for the report: its class, name and place.
-QString nameOf(QWidget* page, QWidget* w) {
-  const QList<QWidget*> all = changeableControls(page);
-  return QStringLiteral("%1 #%2%3")
-      .arg(w->metaObject()->className())
-      .arg(all.indexOf(w))
-      .arg(w->objectName().isEmpty() ? QString() : " (" + w->objectName() + ")");
-}
-
-// The control changed as a user changes it; turn 1 and 2 give two values
-// apart from each other and from the value it had. False when it cannot be
-// changed (hidden, disabled, a list of one).
-bool userChanges(QWidget* page, QWidget* w, int turn) {
-  if (!w || !w->isVisibleTo(page) || !w->isEnabled()) return false;
-  if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
-    if (s->maximum() <= s->minimum() + 2) return false;
-    const int mid = s->minimum() + (s->maximum() - s->minimum()) / 2;
-    int v = turn == 1 ? mid - 1 : mid + 1;
-    if (v == s->value()) v = turn == 1 ? s->minimum() + 1 : s->maximum() - 1;
-    // A drag: pressed, moved, released.
-    s->setSliderDown(true);
-    s->setValue(v);
-    s->setSliderDown(false);
-    return true;
-  }
-  if (auto* b = qobject_cast<QComboBox*>(w)) {
-    if (b->count() < 2) return false;
-    const int i = (b->currentIndex() + 1) % b->count();
-    b->setCurrentIndex(i);
-    emit b->activated(i);
-    emit b->textActivated(b->itemText(i));
-    return true;
-  }
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    b->click();
-    return true;
-  }
-  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-    s->stepBy(turn == 1 ? 1 : -1);
-    emit s->editingFinished();
-    return true;
-  }
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (e->isReadOnly()) return false;
-    emit e->textEdited(e->text());
-    emit e->editingFinished();
-    return true;
-  }
-  return false;
 }
 
 // A control that saves on change, as the walk found it.
@@ -324,7 +262,7 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
             const QList<QWidget*> controls = changeableControls(page);
             while (control < controls.size()) {
               QWidget* w = controls[control];
-              const QString name = nameOf(page, w);
+              const QString name = clienttesting::controlName(page, w);
               const int index = control++;
               if (!userChanges(page, w, 1)) continue;
               if (!anySaving(page)) continue;
