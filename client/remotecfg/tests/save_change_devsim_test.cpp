@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -48,7 +49,8 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
   static std::vector<std::string> devsimArgs(const std::string& pwFile) {
     // Every capability a page is filed by (as the fault suite's cameras):
     // the second camera has the IoT humanoid alarms, the third the
-    // algorithm service and a hardware board (factory mode).
+    // algorithm service and a hardware board (factory mode), the fourth is
+    // a production model.
     const std::string caps =
         "FaceAnalysis/audio_support/gpio_input/RegionDetection/CrossBoundaryDetection/VehicleAnalysis/"
         "HumanFormDet_V1/VehicleRegionDet/picture_capture/video_mask/log_support/LightBoard_DoublePWM_IPC/"
@@ -58,7 +60,10 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
             "--device", "id=CAMT,type=camera,remote-config=1,caps=" + caps + "/iot_humanoid_alarm,main=320x180,"
             "sub=256x144,password-file=" + pwFile,
             "--device", "id=CAMU,type=camera,remote-config=1,caps=" + caps + "/SupportAlgorithmService/HWCFG_INFO_IPC,"
-            "main=320x180,sub=256x144,password-file=" + pwFile};
+            "main=320x180,sub=256x144,password-file=" + pwFile,
+            // A production model: the video capture page's own sliders.
+            "--device", "id=CAMV,type=camera,remote-config=1,ipc-type=100,caps=" + caps +
+            ",main=320x180,sub=256x144,password-file=" + pwFile};
   }
   static constexpr bool kSkinDir = true;
 
@@ -66,13 +71,13 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    for (const char* id : {"CAMS", "CAMT", "CAMU"}) {
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) {
       ASSERT_TRUE(sim->clearAnswerFaults(id));
       ASSERT_NE(sim->control(std::string("delay ") + id + " 0").find("\"ok\":true"), std::string::npos);
     }
   }
   void TearDown() override {
-    for (const char* id : {"CAMS", "CAMT", "CAMU"}) sim->control(std::string("delay ") + id + " 0");
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) sim->control(std::string("delay ") + id + " 0");
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
   }
@@ -216,7 +221,7 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
   const struct {
     const char* camera;
     bool factory;
-  } cams[] = {{"CAMS", false}, {"CAMT", false}, {"CAMU", true}};
+  } cams[] = {{"CAMS", false}, {"CAMT", false}, {"CAMU", true}, {"CAMV", false}};
   std::vector<Saver> savers;
   QStringList boxes;
   for (const auto& k : cams) {
@@ -292,13 +297,15 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
                   return l.join(',');
                 }()));
   EXPECT_TRUE(pagesFound.count(300)) << "the video capture sliders were not found to save";
+  EXPECT_TRUE(std::any_of(savers.begin(), savers.end(), [](const Saver& s) { return s.camera == "CAMV"; }))
+      << "the production model's sliders were not found to save";
   if (!boxes.isEmpty()) std::printf("boxes the pages opened: %s\n", qPrintable(boxes.join(" | ")));
 
   // Each control that saves, changed twice quickly (on the first camera
   // that showed it: the others file the same page).
   std::set<std::pair<int, QString>> driven;
   for (const Saver& s : savers) {
-    if (!driven.insert({s.page, s.name}).second) continue;
+    if (!driven.insert({s.page, s.name + (s.camera == "CAMV" ? " production" : "")}).second) continue;
     SCOPED_TRACE(s.camera + " page " + std::to_string(s.page) + " " + s.name.toStdString());
     DevInfoPtr cam = camera(s.camera.c_str());
     RemoteConfigSetting::setFactoryModeReader([f = s.factory] { return f; });
