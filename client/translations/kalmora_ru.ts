@@ -12698,6 +12698,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The connection to the device was lost before it answered.</source>
         <translation>Соединение с устройством прервалось до его ответа.</translation>
     </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>

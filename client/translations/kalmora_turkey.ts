@@ -12698,6 +12698,14 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
         <source>The connection to the device was lost before it answered.</source>
         <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
     </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>

@@ -12699,6 +12699,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>The connection to the device was lost before it answered.</source>
         <translation>设备应答前连接已断开。</translation>
     </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>
