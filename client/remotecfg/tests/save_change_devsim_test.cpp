@@ -151,65 +151,93 @@ struct BoxCloser {
 
 // The video capture page as the user meets it: brightness released, then,
 // while the camera has not answered that save yet, contrast released. The
-// camera holds both values, the page tells one success after the camera
-// took the second, and the sliders show what the camera holds.
+// camera takes the second set once it answered the first: it holds both
+// values and the page tells one success. A camera that refuses the second
+// set holds the first one's brightness only, and the page's failure says
+// that the settings saved before are in force and the last change is not.
 TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReachesTheCamera) {
+  const struct {
+    const char* name;
+    bool secondRefused;
+  } cases[] = {{"the camera takes both", false}, {"the camera refuses the second", true}};
   DevInfoPtr cam = camera("CAMS");
-  bool selected = false;
-  int phase = 0;
-  QElapsedTimer since;
-  QString brightness, contrast;
-  long long setsWhileWaiting = -1;
-  const bool ok = rcwalk::openAndRun(
-      cam.get(),
-      [&](RemoteConfigSetting* dlg) {
-        auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
-        if (phase == 0) {
-          if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-          if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
-          const auto& c = page->controls();
-          holdAnswers("CAMS", 1200);
-          EXPECT_TRUE(sim->clearReceived("CAMS"));
-          brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
-          contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
-          c.slider[0]->setSliderDown(true);
-          c.slider[0]->setValue(brightness.toInt());
-          c.slider[0]->setSliderDown(false);
-          since.start();
-          phase = 1;
-          return false;
-        }
-        if (phase == 1) {
-          // The first save left and waits for its answer.
-          if (since.elapsed() < 300) return false;
-          EXPECT_TRUE(page->saving());
-          EXPECT_TRUE(rcwalk::outcomes().isEmpty());
-          const auto& c = page->controls();
-          c.slider[1]->setSliderDown(true);
-          c.slider[1]->setValue(contrast.toInt());
-          c.slider[1]->setSliderDown(false);
-          setsWhileWaiting = sim->received("CAMS", "set", 524);
-          phase = 2;
-          return false;
-        }
-        // Told once no save waits any more.
-        if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
-        if (phase == 2) {
-          since.start();
-          phase = 3;
-        }
-        // The read back shows what the camera holds; nothing more is told.
-        return since.elapsed() > 2000 && page->readingCodes().isEmpty();
-      },
-      20000);
-  EXPECT_TRUE(ok) << "phase " << phase;
-  EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the camera answered the first";
-  EXPECT_EQ(sim->received("CAMS", "set", 524), 2) << "the second release never reached the camera";
-  const std::string stored = sim->param("CAMS", 501);
-  EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
-  EXPECT_NE(stored.find("Contrast=\"" + contrast.toStdString() + "\""), std::string::npos)
-      << "the camera does not hold the second slider's value: " << stored;
-  EXPECT_EQ(rcwalk::outcomes(), QStringList({"Success|Configuration success"}));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    bool selected = false;
+    int phase = 0;
+    QElapsedTimer since;
+    QString brightness, contrast;
+    long long setsWhileWaiting = -1;
+    const std::string before = sim->param("CAMS", 501);
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+          if (phase == 0) {
+            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
+            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            const auto& c = page->controls();
+            holdAnswers("CAMS", 1200);
+            EXPECT_TRUE(sim->clearReceived("CAMS"));
+            brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
+            contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
+            c.slider[0]->setSliderDown(true);
+            c.slider[0]->setValue(brightness.toInt());
+            c.slider[0]->setSliderDown(false);
+            since.start();
+            phase = 1;
+            return false;
+          }
+          if (phase == 1) {
+            // The first save left and waits for its answer.
+            if (since.elapsed() < 300) return false;
+            EXPECT_TRUE(page->saving());
+            EXPECT_TRUE(rcwalk::outcomes().isEmpty());
+            EXPECT_EQ(sim->received("CAMS", "set", 524), 1);
+            // The camera carried the first out; it refuses what comes next.
+            if (k.secondRefused) EXPECT_TRUE(sim->failAnswer("CAMS", "set", 524, oltest::Devsim::Answer::Refuse));
+            const auto& c = page->controls();
+            c.slider[1]->setSliderDown(true);
+            c.slider[1]->setValue(contrast.toInt());
+            c.slider[1]->setSliderDown(false);
+            setsWhileWaiting = sim->received("CAMS", "set", 524);
+            phase = 2;
+            return false;
+          }
+          // Told once no save waits any more.
+          if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
+          if (phase == 2) {
+            since.start();
+            phase = 3;
+          }
+          // The read back shows what the camera holds; nothing more is told.
+          return since.elapsed() > 2000 && page->readingCodes().isEmpty();
+        },
+        20000);
+    holdAnswers("CAMS", 0);
+    EXPECT_TRUE(ok) << "phase " << phase;
+    EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the camera answered the first";
+    EXPECT_EQ(sim->received("CAMS", "set", 524), 2) << "the second release never reached the camera";
+    const std::string stored = sim->param("CAMS", 501);
+    const std::string contrastAttr = "Contrast=\"" + contrast.toStdString() + "\"";
+    EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
+    ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+    const QString told = rcwalk::outcomes()[0];
+    if (!k.secondRefused) {
+      EXPECT_NE(stored.find(contrastAttr), std::string::npos) << "the camera does not hold the second slider's value: " << stored;
+      EXPECT_EQ(told, "Success|Configuration success");
+    } else {
+      EXPECT_EQ(stored.find(contrastAttr), std::string::npos) << "a refused set was stored: " << stored;
+      EXPECT_TRUE(told.startsWith("Error|Configuration failure")) << told.toStdString();
+      EXPECT_TRUE(told.contains(RequestOutcome::earlierTakenText())) << "what is in force is not told: " << told.toStdString();
+    }
+    // The next case starts from the camera's first settings.
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
+    ASSERT_NE(sim->control("set-param CAMS 501 " + before).find("\"ok\":true"), std::string::npos);
+    ASSERT_EQ(sim->param("CAMS", 501), before);
+  }
 }
 
 // Every control of every page the dialog files, for each camera, changed as
