@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
 #include "core/log_categories.h"
+#include "os/data_root.h"
 
 namespace recjournal {
 
@@ -45,7 +45,7 @@ QStringList pathsOf(const QJsonValue& v) {
 // The state of the current data root (null without one), read from its
 // journal the first time: what is there was left by the process before.
 State* current(QString* rootOut = nullptr) {
-  const QString root = g_appDirPath;
+  const QString root = QString::fromStdString(os::dataRoot());
   if (root.isEmpty()) return nullptr;
   State& s = states()[root];
   if (rootOut) *rootOut = root;

@@ -16,8 +16,8 @@
 // the parts the recording layer cut from each, "<stem>_<n>.mp4") and forgets
 // them, so that they are named once.
 //
-// The data root is g_appDirPath at each call; nothing is written without
-// one. GUI thread.
+// The data root is os::dataRoot(); nothing is written without one. GUI
+// thread.
 #include <QString>
 #include <QStringList>
 
