@@ -21,10 +21,9 @@ namespace {
 
 constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
 
+// This process's entries, by data root.
 struct State {
-  bool loaded = false;
-  QStringList leftFiles, leftPreviews;  // of the process before
-  QStringList files, previews;          // of this process
+  QStringList files, previews;
 };
 
 QMap<QString, State>& states() {
@@ -42,25 +41,9 @@ QStringList pathsOf(const QJsonValue& v) {
   return out;
 }
 
-// The state of the current data root (null without one), read from its
-// journal the first time: what is there was left by the process before.
-State* current(QString* rootOut = nullptr) {
-  const QString root = QString::fromStdString(os::dataRoot());
-  if (root.isEmpty()) return nullptr;
-  State& s = states()[root];
-  if (rootOut) *rootOut = root;
-  if (s.loaded) return &s;
-  s.loaded = true;
-  QFile f(journalPath(root));
-  if (!f.exists()) return &s;
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxJournalBytes) {
-    qCWarning(lcCore, "recording journal %s could not be read", qUtf8Printable(f.fileName()));
-    return &s;
-  }
-  const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-  s.leftFiles = pathsOf(o.value(QStringLiteral("files")));
-  s.leftPreviews = pathsOf(o.value(QStringLiteral("previews")));
-  return &s;
+QStringList without(QStringList list, const QStringList& taken) {
+  for (const QString& p : taken) list.removeAll(p);
+  return list;
 }
 
 QStringList joined(const QStringList& a, const QStringList& b) {
@@ -70,10 +53,26 @@ QStringList joined(const QStringList& a, const QStringList& b) {
   return out;
 }
 
-void write(const State& s, const QString& root) {
+// What the journal holds besides this process's entries: what an earlier
+// process left (only this process writes it while it runs).
+State leftIn(const QString& root, const State& own) {
+  State left;
+  QFile f(journalPath(root));
+  if (!f.exists()) return left;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxJournalBytes) {
+    qCWarning(lcCore, "recording journal %s could not be read", qUtf8Printable(f.fileName()));
+    return left;
+  }
+  const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+  left.files = without(pathsOf(o.value(QStringLiteral("files"))), own.files);
+  left.previews = without(pathsOf(o.value(QStringLiteral("previews"))), own.previews);
+  return left;
+}
+
+void write(const QString& root, const State& left, const State& own) {
   const QString path = journalPath(root);
-  const QStringList files = joined(s.leftFiles, s.files);
-  const QStringList previews = joined(s.leftPreviews, s.previews);
+  const QStringList files = joined(left.files, own.files);
+  const QStringList previews = joined(left.previews, own.previews);
   if (files.isEmpty() && previews.isEmpty()) {
     if (QFile::exists(path) && !QFile::remove(path))
       qCWarning(lcCore, "recording journal %s could not be removed", qUtf8Printable(path));
@@ -89,23 +88,24 @@ void write(const State& s, const QString& root) {
               qUtf8Printable(out.errorString()));
 }
 
+QString currentRoot() { return QString::fromStdString(os::dataRoot()); }
+
 void change(QStringList State::*list, const QString& path, bool add) {
-  if (path.isEmpty()) return;
-  QString root;
-  State* s = current(&root);
-  if (!s) return;
-  QStringList& l = s->*list;
+  const QString root = currentRoot();
+  if (path.isEmpty() || root.isEmpty()) return;
+  State& own = states()[root];
+  State left = leftIn(root, own);
+  QStringList& l = own.*list;
   if (add) {
     if (l.contains(path) || l.size() >= kMaxEntries) return;
     l << path;
   } else {
     // A file named to the user is forgotten, also one the process before left.
     const bool had = l.removeAll(path) > 0;
-    const bool hadLeft = list == &State::files ? s->leftFiles.removeAll(path) > 0
-                                               : s->leftPreviews.removeAll(path) > 0;
+    const bool hadLeft = (left.*list).removeAll(path) > 0;
     if (!had && !hadLeft) return;
   }
-  write(*s, root);
+  write(root, left, own);
 }
 
 bool isPicture(const QFileInfo& fi) {
@@ -146,19 +146,23 @@ void forgetPreview(const QString& picture) { change(&State::previews, picture, f
 
 Left takeLeft() {
   Left left;
-  QString root;
-  State* s = current(&root);
-  if (!s || (s->leftFiles.isEmpty() && s->leftPreviews.isEmpty())) return left;
-  for (const QString& p : s->leftPreviews) {
+  const QString root = currentRoot();
+  if (root.isEmpty()) return left;
+  const State& own = states()[root];
+  const State earlier = leftIn(root, own);
+  if (earlier.files.isEmpty() && earlier.previews.isEmpty()) {
+    // One that names nothing that can be read goes as well.
+    if (QFile::exists(journalPath(root))) write(root, State{}, own);
+    return left;
+  }
+  for (const QString& p : earlier.previews) {
     // Only a picture the journal named: the recording's preview.
     if (isPicture(QFileInfo(p)) && QFile::remove(p)) ++left.previewsRemoved;
   }
-  for (const QString& f : s->leftFiles)
+  for (const QString& f : earlier.files)
     for (const QString& kept : filesOfRecording(f))
       if (!left.files.contains(kept)) left.files << kept;
-  s->leftFiles.clear();
-  s->leftPreviews.clear();
-  write(*s, root);
+  write(root, State{}, own);
   return left;
 }
 

@@ -351,6 +351,8 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
       info.viewIndex = viewIndex;
       info.errorText = captureFailureText(failure);
       showResults(0, {info});
+    } else {
+      recjournal::forgetPreview(path);  // a recording's preview that was never written
     }
     return;
   }
