@@ -111,7 +111,8 @@ class KilledRecording : public ::testing::Test {
 // One-click recording of every playing pane and a snapshot of each (the
 // user's own pictures), then kill -9: the next start removes the previews
 // the recordings left, keeps the user's snapshots, and names every file the
-// recordings wrote, which play; the start after it names nothing.
+// recordings wrote, which play; the start after it names nothing of them,
+// and a run closed by the user while it records is named the same way.
 TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFilesOnce) {
   startDemo("m_LoginBtn,m_btnRecord,m_btnCapture");
   ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
@@ -165,13 +166,35 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
     EXPECT_GE(videoFrames(f), 10) << f.toStdString();
   }
   EXPECT_EQ(readOutput().count("notice recordingsLeftNotice:"), 1) << readOutput().toStdString();
+  // The user closes the program while this run records: its recordings end
+  // with it, and nothing lists them.
+  QStringList second;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        second.clear();
+        for (const QString& f : filesUnder(videos(), "Record*.mp4"))
+          if (!recorded.contains(f)) second << f;
+        if (second.isEmpty()) return false;
+        for (const QString& f : second)
+          if (videoFrames(f) < 10) return false;
+        return true;
+      },
+      30000))
+      << "recordings of the second run: " << second.join(", ").toStdString();
   endDemo();
+  QStringList secondPreviews;
+  for (const QString& p : filesUnder(pictures(), "Capture*.jpg"))
+    if (!snapshots.contains(p)) secondPreviews << p;
 
-  // Named once: the third start names nothing of the first run.
+  // The third start names nothing of the first run: the files of the second
+  // are named, and the previews it left go.
   startDemo("m_LoginBtn,m_btnRecord");
   ASSERT_TRUE(waitForOutput("pressed m_btnRecord", 90000)) << readOutput().toStdString();
   const QString third = readOutput();
   for (const QString& f : recorded) EXPECT_FALSE(third.contains(f)) << third.toStdString();
+  for (const QString& f : second) EXPECT_TRUE(third.contains(f)) << f.toStdString() << " in " << third.toStdString();
+  for (const QString& p : secondPreviews) EXPECT_FALSE(QFileInfo::exists(p)) << "the preview " << p.toStdString() << " was left";
+  for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
   endDemo();
 }
 

@@ -119,7 +119,8 @@ bool isPicture(const QFileInfo& fi) {
 QStringList filesOfRecording(const QString& file) {
   const QFileInfo fi(file);
   QStringList out;
-  if (fi.isFile()) out << fi.absoluteFilePath();
+  // An empty file holds no picture: nothing to name.
+  if (fi.isFile() && fi.size() > 0) out << fi.absoluteFilePath();
   const QDir dir = fi.dir();
   if (!dir.exists()) return out;
   const QRegularExpression part(QStringLiteral("^%1_\\d+\\.%2$")
@@ -127,7 +128,8 @@ QStringList filesOfRecording(const QString& file) {
                                          QRegularExpression::escape(fi.suffix())));
   QStringList parts;
   for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral("_*")}, QDir::Files))
-    if (part.match(name).hasMatch()) parts << dir.absoluteFilePath(name);
+    if (part.match(name).hasMatch() && QFileInfo(dir.absoluteFilePath(name)).size() > 0)
+      parts << dir.absoluteFilePath(name);
   // _2 after _1, _10 after _9.
   std::sort(parts.begin(), parts.end(), [](const QString& a, const QString& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;

@@ -94,7 +94,8 @@ TEST_F(RecordingsLeft, PreviewsGoFilesAreNamedOnceAndNothingElseIsTouched) {
   const QString other = make("video/Record1_20261230120000_copy.mp4");  // not a part
   const QString partOfMissing = make("video/Record2_20261230120000_1.mp4");
   const QString missing = folder + "/video/Record2_20261230120000.mp4";  // never written
-  writeJournal({file, missing, "relative/Record3.mp4"}, {preview, notPicture, folder + "/picture/gone.jpg"});
+  const QString empty = make("video/Record3_20261230120000.mp4", QByteArray());  // no picture came
+  writeJournal({file, missing, empty, "relative/Record4.mp4"}, {preview, notPicture, folder + "/picture/gone.jpg"});
 
   openWindow();
   ASSERT_TRUE(waitUntil([&] { return !notice().isEmpty(); }, 5000)) << "no notice names the recordings";
@@ -103,7 +104,7 @@ TEST_F(RecordingsLeft, PreviewsGoFilesAreNamedOnceAndNothingElseIsTouched) {
   for (const QString& named : {file, part, tenth, partOfMissing})
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(named))) << named.toStdString() << " in " << text.toStdString();
   EXPECT_LT(text.indexOf(part), text.indexOf(tenth)) << text.toStdString();
-  for (const QString& unnamed : {other, missing, snapshot, QStringLiteral("Record3")})
+  for (const QString& unnamed : {other, missing, snapshot, empty, QStringLiteral("Record4")})
     EXPECT_FALSE(text.contains(unnamed)) << unnamed.toStdString() << " in " << text.toStdString();
   // What it says: the recordings are kept; the preview is gone, nothing else.
   for (const QString& kept : {file, part, tenth, other, partOfMissing, snapshot, notPicture})
