@@ -9,6 +9,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -21,9 +24,12 @@ namespace {
 
 constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
 
-// This process's entries, by data root.
+// This process's entries, by data root, and those it forgot since the
+// journal was last written.
 struct State {
   QStringList files, previews;
+  QStringList forgottenFiles, forgottenPreviews;
+  bool writeDue = false;
 };
 
 QMap<QString, State>& states() {
@@ -64,8 +70,9 @@ State leftIn(const QString& root, const State& own) {
     return left;
   }
   const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-  left.files = without(pathsOf(o.value(QStringLiteral("files"))), own.files);
-  left.previews = without(pathsOf(o.value(QStringLiteral("previews"))), own.previews);
+  left.files = without(without(pathsOf(o.value(QStringLiteral("files"))), own.files), own.forgottenFiles);
+  left.previews =
+      without(without(pathsOf(o.value(QStringLiteral("previews"))), own.previews), own.forgottenPreviews);
   return left;
 }
 
@@ -90,22 +97,49 @@ void write(const QString& root, const State& left, const State& own) {
 
 QString currentRoot() { return QString::fromStdString(os::dataRoot()); }
 
-void change(QStringList State::*list, const QString& path, bool add) {
+// Writes the journal of the root: what the earlier process left and this
+// process's entries.
+void flush(const QString& root) {
+  State& own = states()[root];
+  own.writeDue = false;
+  const State left = leftIn(root, own);
+  own.forgottenFiles.clear();
+  own.forgottenPreviews.clear();
+  write(root, left, own);
+}
+
+// The changes of one turn of the event loop (a one-click start of 64 panes)
+// are written once, after it: each write goes to the disk whole before it
+// replaces the journal.
+void writeSoon(const QString& root) {
+  State& own = states()[root];
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    flush(root);
+    return;
+  }
+  if (own.writeDue) return;
+  own.writeDue = true;
+  QTimer::singleShot(0, app, [root] {
+    if (states()[root].writeDue) flush(root);
+  });
+}
+
+void change(QStringList State::*list, QStringList State::*forgotten, const QString& path, bool add) {
   const QString root = currentRoot();
   if (path.isEmpty() || root.isEmpty()) return;
   State& own = states()[root];
-  State left = leftIn(root, own);
   QStringList& l = own.*list;
   if (add) {
     if (l.contains(path) || l.size() >= kMaxEntries) return;
     l << path;
+    (own.*forgotten).removeAll(path);
   } else {
     // A file named to the user is forgotten, also one the process before left.
-    const bool had = l.removeAll(path) > 0;
-    const bool hadLeft = (left.*list).removeAll(path) > 0;
-    if (!had && !hadLeft) return;
+    l.removeAll(path);
+    if (!(own.*forgotten).contains(path) && (own.*forgotten).size() < kMaxEntries) own.*forgotten << path;
   }
-  write(root, left, own);
+  writeSoon(root);
 }
 
 bool isPicture(const QFileInfo& fi) {
@@ -141,15 +175,16 @@ QStringList filesOfRecording(const QString& file) {
 
 QString journalPath(const QString& dataRoot) { return QDir(dataRoot).filePath(QStringLiteral("recordings.journal")); }
 
-void noteFile(const QString& file) { change(&State::files, file, true); }
-void forgetFile(const QString& file) { change(&State::files, file, false); }
-void notePreview(const QString& picture) { change(&State::previews, picture, true); }
-void forgetPreview(const QString& picture) { change(&State::previews, picture, false); }
+void noteFile(const QString& file) { change(&State::files, &State::forgottenFiles, file, true); }
+void forgetFile(const QString& file) { change(&State::files, &State::forgottenFiles, file, false); }
+void notePreview(const QString& picture) { change(&State::previews, &State::forgottenPreviews, picture, true); }
+void forgetPreview(const QString& picture) { change(&State::previews, &State::forgottenPreviews, picture, false); }
 
 Left takeLeft() {
   Left left;
   const QString root = currentRoot();
   if (root.isEmpty()) return left;
+  if (states()[root].writeDue) flush(root);
   const State& own = states()[root];
   const State earlier = leftIn(root, own);
   if (earlier.files.isEmpty() && earlier.previews.isEmpty()) {

@@ -6,9 +6,10 @@
 // A recording names its file when it starts (a pane's manual or one-click
 // recording) and the preview picture it asks for; the file is forgotten once
 // the results list has named it to the user, the preview once it is
-// removed. Each change writes the whole journal to a new file that then
-// replaces the old one, so the journal is always one whole state; it is
-// removed when nothing is left in it.
+// removed. The changes of one turn of the GUI thread's event loop (every
+// pane of a one-click start) are written once after it: the whole journal
+// to a new file that then replaces the old one, so the journal is always one
+// whole state; it is removed when nothing is left in it.
 //
 // What the journal of an earlier process holds is kept until takeLeft():
 // that removes the previews it names (only those: a picture the user took
