@@ -4036,6 +4036,16 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The program ended while it recorded. These recordings are kept and play up to that moment:
+%1</source>
+        <translation>程序在录像时结束。以下录像已保留，可播放到结束的那一刻：
+%1</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the details)</source>
+        <translation>另有 %1 个（见详细信息）</translation>
+    </message>
+    <message>
         <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
         <translation>忽略此版本的选择未能保存；下次启动时仍会提示此版本。</translation>
     </message>
