@@ -1,5 +1,5 @@
-// The results window of a one-click recording, closed each way a user closes
-// it (Esc, the title bar's close button) or left open: afterwards the Record
+// The results window of a one-click recording (or snapshot), closed each way
+// a user closes it (Esc, the title bar's close button) or left open: afterwards the Record
 // Schedule page's buttons open their dialogs. A main window with the
 // program's own pages against a devsim camera found by the LAN search.
 #include <QAbstractButton>
@@ -34,10 +34,12 @@
 namespace {
 
 enum class Close { Escape, TitleBarButton, LeftOpen };
+enum class Results { Recording, Snapshot };
 
 struct CloseWay {
   const char* name;
   Close how;
+  Results of;
 };
 void PrintTo(const CloseWay& w, std::ostream* os) { *os << w.name; }
 
@@ -129,13 +131,17 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
   ASSERT_NE(console(), nullptr);
   grid()->setResultWindowMs(200);
 
-  // One-click recording for more than the ten seconds a stop asks for.
-  QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
-  ASSERT_TRUE(console()->m_btnRecord->isChecked());
-  QElapsedTimer recording;
-  recording.start();
-  waitUntil([&] { return recording.elapsed() > 10500; }, 12000);
-  QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+  if (GetParam().of == Results::Recording) {
+    // One-click recording for more than the ten seconds a stop asks for.
+    QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+    ASSERT_TRUE(console()->m_btnRecord->isChecked());
+    QElapsedTimer recording;
+    recording.start();
+    waitUntil([&] { return recording.elapsed() > 10500; }, 12000);
+    QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+  } else {
+    QTest::mouseClick(console()->m_btnCapture, Qt::LeftButton);
+  }
   BatchPathDlg* dlg = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -173,9 +179,13 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ResultWindowClose,
-                         ::testing::Values(CloseWay{"Escape", Close::Escape},
-                                           CloseWay{"TitleBarButton", Close::TitleBarButton},
-                                           CloseWay{"LeftOpen", Close::LeftOpen}),
+                         ::testing::Values(CloseWay{"RecordingEscape", Close::Escape, Results::Recording},
+                                           CloseWay{"RecordingTitleBarButton", Close::TitleBarButton,
+                                                    Results::Recording},
+                                           CloseWay{"RecordingLeftOpen", Close::LeftOpen, Results::Recording},
+                                           CloseWay{"SnapshotEscape", Close::Escape, Results::Snapshot},
+                                           CloseWay{"SnapshotTitleBarButton", Close::TitleBarButton,
+                                                    Results::Snapshot}),
                          [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
 
 }  // namespace
