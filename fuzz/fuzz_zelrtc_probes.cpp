@@ -1,24 +1,35 @@
-// libzelrtc: the datagrams a peer's descriptions and candidates messages make
-// one connection send, port prediction against a symmetric peer included.
-// Each input is a setup byte (our NAT type in its low two bits; bit 2 turns
-// allow-loopback-peers, property 56, on), then a run of messages (a kind
-// byte, a 2-byte length, the text, a clock byte) fed to one connection as
-// the peer would send them, the clock moving on between them and for ten
-// seconds after the last. Every datagram is counted at the send call and
-// swallowed there (no byte of it leaves this process); those of one P2P
-// attempt must stay within the attempt's budget of checks, one per pacing
-// interval, and none goes to a loopback address unless allow-loopback-peers
+// libzelrtc: the datagrams a peer's descriptions, candidates messages and
+// hole-punch requests make one connection send, port prediction against a
+// symmetric peer included. Each input is a setup byte (our NAT type in its
+// low two bits; bit 2 turns allow-loopback-peers, property 56, on), then a
+// run of messages (a kind byte, a 2-byte length, the text, a clock byte)
+// fed to one connection as the peer would send them, the clock moving on
+// between them and for ten seconds after the last. Every datagram is counted
+// at the send call and swallowed there (no byte of it leaves this process):
+// the checks of one P2P attempt must stay within the attempt's budget, one
+// per pacing interval, and no datagram at all (check, probe or answer to a
+// request) goes to an address of this host, loopback or one of its
+// interfaces (192.0.2.10 and 192.0.2.11 here), unless allow-loopback-peers
 // is on: whatever the peer says about itself.
+//
+// A request message (kind 4) is a hole-punch request of the peer that
+// passes the credential checks, its source chosen by its text's first byte
+// (this host's addresses, loopback, or elsewhere) and its port by the next
+// two; its answers go out at once, outside the pacing and the budget.
 //
 // Before the first input the target replays the description of a peer that
 // echoes this host's own address (192.0.2.10) as its local address beside
-// 127.0.0.1 (the seed same_host): with the setting off no datagram may go to
-// 127.0.0.0/8, with it on the attempt must send its budget of checks, paced;
-// otherwise the target aborts before fuzzing.
+// 127.0.0.1 (the seed same_host), and that of a symmetric peer naming this
+// host's second address as its public one (the seed own_address): with the
+// setting off no datagram may go to this host, with it on the attempt must
+// send its budget of checks, paced, some of them to this host; otherwise
+// the target aborts before fuzzing.
 #include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -45,33 +56,81 @@ void check(bool ok, const char *what, size_t value) {
   abort();
 }
 
+// The addresses of this host's interfaces, as the engine's interface list
+// holds them.
+const char *const kHostAddresses[] = {"192.0.2.10", "192.0.2.11"};
+
+bool thisHost(const char *ip) {
+  if (P2PConnection::IsLoopback(ip)) return true;
+  for (const char *a : kHostAddresses)
+    if (strcmp(ip, a) == 0) return true;
+  return false;
+}
+
 struct Sends {
   P2PConnection *p2p = nullptr;
   bool loopbackAllowed = false;
-  std::map<unsigned, size_t> perAttempt;  // datagrams by attempt
+  bool answering = false;  // inside a request's handling: its answers
+  std::map<unsigned, size_t> perAttempt;  // checks by attempt
   uint64_t last = 0;
-  size_t total = 0;
-  size_t loopback = 0;  // of them to 127.0.0.0/8, ::1 or ::ffff:127.0.0.0/104
+  size_t checks = 0;
+  size_t answers = 0;
+  size_t thisHost = 0;  // datagrams to loopback or an interface address
 };
 Sends g_sends;
 
 bool onSend(const EngineUdp *, const struct sa *to, unsigned, void *arg) {
   Sends &s = *static_cast<Sends *>(arg);
+  char ip[64] = {0};
+  if (to && sa_ntop(to, ip, sizeof ip) == 0 && thisHost(ip)) {
+    ++s.thisHost;
+    check(s.loopbackAllowed, "a datagram to this host with allow-loopback-peers off", s.thisHost);
+  }
+  if (s.answering) {
+    ++s.answers;
+    return false;
+  }
   const uint64_t now = zelrtc::tmr_jiffies();
-  check(!s.total || now - s.last >= limits::kCheckPaceMs, "datagrams faster than the pacing",
+  check(!s.checks || now - s.last >= limits::kCheckPaceMs, "checks faster than the pacing",
         size_t(now - s.last));
   s.last = now;
-  ++s.total;
-  char ip[64] = {0};
-  if (to && sa_ntop(to, ip, sizeof ip) == 0 && P2PConnection::IsLoopback(ip)) {
-    ++s.loopback;
-    check(s.loopbackAllowed, "a check to loopback with allow-loopback-peers off", s.loopback);
-  }
+  ++s.checks;
   if (s.p2p) {
     const size_t n = ++s.perAttempt[s.p2p->Attempts()];
-    check(n <= limits::kMaxChecksPerAttempt, "datagrams of one attempt", n);
+    check(n <= limits::kMaxChecksPerAttempt, "checks of one attempt", n);
   }
   return false;  // never sent
+}
+
+// A hole-punch request of the peer from the source the text chooses, valid
+// for our credential and address, with a fresh nonce.
+void request(P2PConnection &p2p, P2PTransport *t, const std::vector<uint8_t> &c) {
+  static const char *const sources[] = {"192.0.2.10", "192.0.2.11", "127.0.0.1", "127.3.2.1",
+                                        "::ffff:192.0.2.11", "198.51.100.7", "203.0.113.5"};
+  static uint64_t counter = 0;
+  const char *src = sources[(c.empty() ? 0 : c[0]) % (sizeof sources / sizeof *sources)];
+  const uint16_t port = uint16_t(c.size() >= 3 ? (c[1] | c[2] << 8) : 4000);
+  struct sa from;
+  if (sa_set_str(&from, src, port) != 0) return;
+  const uint16_t seq = uint16_t(++counter);
+  std::string nonce(8, '\0');
+  for (int i = 0; i < 8; ++i) nonce[size_t(i)] = char(counter >> (8 * i));
+  const std::string session = "peer-session";
+  const std::string target = std::string(kHostAddresses[0]) + ":40000";
+  unsigned char mac[P2PTransport::kMacLength];
+  P2PTransport::PunchMac(p2p.LocalCredential(), 49, seq, session, "", nonce, target, mac);
+  std::vector<unsigned char> ext = {161, 2, uint8_t(seq >> 8), uint8_t(seq), 166,
+                                    uint8_t(session.size())};
+  ext.insert(ext.end(), session.begin(), session.end());
+  ext.insert(ext.end(), {P2PTransport::kTagMac, uint8_t(P2PTransport::kMacLength)});
+  ext.insert(ext.end(), mac, mac + P2PTransport::kMacLength);
+  ext.insert(ext.end(), {P2PTransport::kTagNonce, uint8_t(nonce.size())});
+  ext.insert(ext.end(), nonce.begin(), nonce.end());
+  ext.insert(ext.end(), {P2PTransport::kTagTarget, uint8_t(target.size())});
+  ext.insert(ext.end(), target.begin(), target.end());
+  g_sends.answering = true;
+  t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+  g_sends.answering = false;
 }
 
 void run(uint64_t ms) {
@@ -93,13 +152,13 @@ void runInput(const uint8_t *data, size_t size) {
     g_sends = Sends();
     g_sends.p2p = &p2p;
     g_sends.loopbackAllowed = allow;
-    P2PTransport *t = new P2PTransport(&conn, &p2p, "192.0.2.10", 1);
+    P2PTransport *t = new P2PTransport(&conn, &p2p, kHostAddresses[0], 1);
     p2p.AttachTransport(t);
     while (in.left() > 0) {
       const uint8_t kind = in.byte();
       const std::vector<uint8_t> c = in.chunk();
       const std::string text(c.begin(), c.end());
-      switch (kind % 4) {
+      switch (kind % 5) {
         case 0: p2p.SetRemoteDescription(text); break;
         case 1: p2p.AddCandidates(text); break;
         case 2:
@@ -107,6 +166,12 @@ void runInput(const uint8_t *data, size_t size) {
           for (P2PTransport *x : std::vector<P2PTransport *>(P2PConnectionTestAccess::Transports(p2p))) x->GatherDone();
           break;
         case 3: run(1000u * (1 + c.size() % 20)); break;  // the retry timer's passes
+        case 4: {
+          // A request to the transport, if it is still this connection's.
+          const std::vector<P2PTransport *> &list = P2PConnectionTestAccess::Transports(p2p);
+          if (std::find(list.begin(), list.end(), t) != list.end()) request(p2p, t, c);
+          break;
+        }
       }
       run(1 + in.byte() % 64);
     }
@@ -116,16 +181,9 @@ void runInput(const uint8_t *data, size_t size) {
   tmr_poll();
 }
 
-// The input of a peer whose description names 127.0.0.1 and this host's own
-// address 192.0.2.10 (echoed from our description) as its local addresses
-// and 127.0.0.1 as its public one behind a symmetric NAT, our NAT
-// port-restricted; then the public address known and 20 s of the retry
-// timer: the seed same_host, with bit 2 of its setup byte as asked.
-std::vector<uint8_t> echoingInput(bool allowLoopback) {
-  const std::string d =
-      R"({"candidates":[{"ip":"127.0.0.1","port":40000,"type":0},)"
-      R"({"ip":"192.0.2.10","port":40001,"type":0},{"ip":"127.0.0.1","port":40002,"type":1}],)"
-      R"("nat":4,"pwd":"peer-credential"})";
+// One description, then the public address known and 20 s of the retry
+// timer, with bit 2 of the setup byte as asked (our NAT port-restricted).
+std::vector<uint8_t> replayInput(const std::string &d, bool allowLoopback) {
   std::vector<uint8_t> in{uint8_t(allowLoopback ? 6 : 2), 0, uint8_t(d.size()),
                           uint8_t(d.size() >> 8)};
   in.insert(in.end(), d.begin(), d.end());
@@ -136,19 +194,35 @@ std::vector<uint8_t> echoingInput(bool allowLoopback) {
   return in;
 }
 
-// The echoing description, counted at the send filter: none to loopback
-// with allow-loopback-peers off, the attempt's budget of checks with it on.
+// A peer whose description names 127.0.0.1 and this host's own address
+// 192.0.2.10 (echoed from our description) as its local addresses and
+// 127.0.0.1 as its public one behind a symmetric NAT: the seed same_host.
+const char kEchoing[] =
+    R"({"candidates":[{"ip":"127.0.0.1","port":40000,"type":0},)"
+    R"({"ip":"192.0.2.10","port":40001,"type":0},{"ip":"127.0.0.1","port":40002,"type":1}],)"
+    R"("nat":4,"pwd":"peer-credential"})";
+// A symmetric peer naming this host's second address 192.0.2.11 as its
+// public one and 192.0.2.10 as its local one: the seed own_address.
+const char kOwnAddress[] =
+    R"({"candidates":[{"ip":"192.0.2.11","port":40000,"type":1},)"
+    R"({"ip":"192.0.2.10","port":40001,"type":0}],"nat":4,"pwd":"peer-credential"})";
+
+// Each description, counted at the send filter: none to this host with
+// allow-loopback-peers off, the attempt's budget of checks with it on,
+// some of them to this host.
 void selfCheck() {
-  const std::vector<uint8_t> off = echoingInput(false);
-  runInput(off.data(), off.size());
-  check(g_sends.loopback == 0, "echoing description, setting off: datagrams to loopback",
-        g_sends.loopback);
-  const std::vector<uint8_t> on = echoingInput(true);
-  runInput(on.data(), on.size());
-  check(g_sends.total == limits::kMaxChecksPerAttempt,
-        "echoing description, setting on: datagrams of the attempt (its budget)", g_sends.total);
-  check(g_sends.loopback > 0, "echoing description, setting on: datagrams to loopback",
-        g_sends.loopback);
+  for (const char *d : {kEchoing, kOwnAddress}) {
+    const std::vector<uint8_t> off = replayInput(d, false);
+    runInput(off.data(), off.size());
+    check(g_sends.thisHost == 0, "replayed description, setting off: datagrams to this host",
+          g_sends.thisHost);
+    const std::vector<uint8_t> on = replayInput(d, true);
+    runInput(on.data(), on.size());
+    check(g_sends.checks == limits::kMaxChecksPerAttempt,
+          "replayed description, setting on: checks of the attempt (its budget)", g_sends.checks);
+    check(g_sends.thisHost > 0, "replayed description, setting on: datagrams to this host",
+          g_sends.thisHost);
+  }
 }
 
 }  // namespace
@@ -156,10 +230,14 @@ void selfCheck() {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dbg_handler_set(quiet, nullptr);
   test_clock_enable(1000000);
-  LocalNIC n;
-  n.address = "192.0.2.10";
-  n.family = AF_INET;
-  Config::Instance().SetNicList({n});
+  std::vector<LocalNIC> nics;
+  for (const char *a : kHostAddresses) {
+    LocalNIC n;
+    n.address = a;
+    n.family = AF_INET;
+    nics.push_back(n);
+  }
+  Config::Instance().SetNicList(nics);
   zelrtc_engine_udp_set_send_filter(&onSend, &g_sends);
   selfCheck();
   return 0;

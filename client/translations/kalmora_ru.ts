@@ -9991,6 +9991,10 @@ get the device ID</source>
         <translation>Загрузка зависла и остановлена. Файл содержит видео до %1.</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>Запись с %1 до %2 отсутствует.</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>недопустимое устройство</translation>
     </message>
@@ -12693,6 +12697,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Соединение с устройством прервалось до его ответа.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
     </message>
 </context>
 <context>

@@ -9991,6 +9991,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>İndirme takıldı ve durduruldu. Dosya %1 zamanına kadar videoyu içerir.</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>%1 ile %2 arasındaki kayıt eksik.</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>geçersiz cihaz</translation>
     </message>
@@ -12693,6 +12697,14 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
     </message>
 </context>
 <context>

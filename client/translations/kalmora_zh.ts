@@ -4036,6 +4036,16 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The program ended while it recorded. These recordings are kept and play up to that moment:
+%1</source>
+        <translation>程序在录像时结束。以下录像已保留，可播放到结束的那一刻：
+%1</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the details)</source>
+        <translation>另有 %1 个（见详细信息）</translation>
+    </message>
+    <message>
         <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
         <translation>忽略此版本的选择未能保存；下次启动时仍会提示此版本。</translation>
     </message>
@@ -9992,6 +10002,10 @@ get the device ID</source>
         <translation>下载停滞，已停止。文件包含截至 %1 的录像。</translation>
     </message>
     <message>
+        <source>The recording from %1 to %2 is missing.</source>
+        <translation>%1 至 %2 的录像缺失。</translation>
+    </message>
+    <message>
         <source>invalid device</source>
         <translation>无效设备</translation>
     </message>
@@ -12694,6 +12708,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>设备应答前连接已断开。</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
     </message>
 </context>
 <context>

@@ -94,12 +94,13 @@ class Config {
   void SetSecondWanIP(const std::string& ip);
   std::string GetSecondWanIP() const;
   // Property 56, allow-loopback-peers (off by default): the peers of this
-  // endpoint may run on this host, so a loopback address (127.0.0.0/8, ::1)
-  // that a peer names as a candidate is checked. Off, no hole-punch check or
-  // port-prediction probe ever goes to one, whatever the peer's description
-  // says (as ICE leaves loopback out of its candidates, RFC 8445 5.1.1.1):
-  // it would reach this host's own services. For tests and demos whose
-  // peers all run on one host.
+  // endpoint may run on this host, so an address of this host that a peer
+  // names as a candidate is checked: a loopback one (127.0.0.0/8) or one of
+  // the interface list (GetNicList). Off, no hole-punch check,
+  // port-prediction probe or answer to a request ever goes to one, whatever
+  // the peer's description says (as ICE leaves loopback out of its
+  // candidates, RFC 8445 5.1.1.1): it would reach this host's own services.
+  // For tests and demos whose peers all run on one host.
   bool AllowLoopbackPeers() const { return loopbackPeers_.load(); }
 
   // Network, relays.

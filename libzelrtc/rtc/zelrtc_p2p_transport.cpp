@@ -509,7 +509,16 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
     ++refused_;
     return;
   }
-  // A request of the peer.
+  // A request of the peer. One from an address of this host gets no answer
+  // and no probe where the peers may not run on this host (as no check goes
+  // there): its answers would be datagrams to this host's own services.
+  if (!P2PConnection::MayCheck(src)) {
+    ++refused_;
+    dbg_printf(DBG_LV_WARNING,
+               "P2PTransport: [%u] Hole punching request from %s:%u refused (this host)", id,
+               src.c_str(), unsigned(srcPort));
+    return;
+  }
   if (!relayId.empty() && relayId != rtc_->GetRelayLocalId()) {
     if (punched_) return;
     P2PConnection* other = P2PConnection::FindByRelayLocalId(relayId);

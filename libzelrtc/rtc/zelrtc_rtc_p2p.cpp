@@ -409,12 +409,24 @@ bool P2PConnection::IsLoopback(const std::string& ip) {
   return false;
 }
 
+bool P2PConnection::IsThisHost(const std::string& ip) {
+  if (IsLoopback(ip)) return true;
+  struct sa a;
+  if (sa_set_str(&a, ip.c_str(), 0) != 0) return false;
+  for (const LocalNIC& n : Config::Instance().GetNicList()) {
+    struct sa b;
+    if (sa_set_str(&b, n.address.c_str(), 0) == 0 && sa_cmp(&a, &b, SA_ADDR)) return true;
+  }
+  return false;
+}
+
 bool P2PConnection::MayCheck(const std::string& ip) {
   if (IsRefusedTarget(ip)) return false;
-  // Whether a loopback address is checked is this endpoint's own setting:
-  // nothing the peer says about itself (its addresses, ours echoed back
-  // beside 127.0.0.1) decides it.
-  return !IsLoopback(ip) || Config::Instance().AllowLoopbackPeers();
+  // Whether an address of this host is checked is this endpoint's own
+  // setting: nothing the peer says about itself (its addresses, ours echoed
+  // back as its local or public one) decides it. Every interface address
+  // routes to this host's own services as 127.0.0.1 does.
+  return !IsThisHost(ip) || Config::Instance().AllowLoopbackPeers();
 }
 
 bool P2PConnection::ReadCandidates(const std::string& text, int* launch,

@@ -163,12 +163,23 @@ class P2PConnection : public RtpFeed, public ReliableHost {
 
   // Candidate addresses no check is ever sent to: not an address, the
   // unspecified and "this network" ones, multicast, broadcast and reserved.
+  // An IPv6 address is one of them in a build without HAVE_INET6 (none
+  // defines it): IPv6 candidates are dropped as they are read.
   static bool IsRefusedTarget(const std::string& ip);
-  // 127.0.0.0/8, ::1 and their IPv4-mapped form.
+  // 127.0.0.0/8, and in a build with HAVE_INET6 also ::1 and the
+  // IPv4-mapped form of 127.0.0.0/8.
   static bool IsLoopback(const std::string& ip);
-  // A check may go to ip: an allowed address, and a loopback one only where
-  // Config::AllowLoopbackPeers (property 56) says the peers may run on this
-  // host; anywhere else it would reach this host's own services.
+  // An address of this host: a loopback one, or one of the engine's
+  // interface list (Config::GetNicList), compared as addresses.
+  static bool IsThisHost(const std::string& ip);
+  // A check may go to ip: an allowed address, and one of this host only
+  // where Config::AllowLoopbackPeers (property 56) says the peers may run on
+  // this host; anywhere else it would reach this host's own services. Every
+  // datagram a peer's text or request can aim is guarded here: the paced
+  // checks (descriptions, candidates messages, re-checks, port prediction,
+  // the symmetric NAT's sockets) in QueueCheck, the answer to a peer's
+  // request and its probe of the sender in P2PTransport::HandleMessage; a
+  // tunnel (and its echoes) stands only at an address one of them reached.
   static bool MayCheck(const std::string& ip);
   // A peer address learnt from an authenticated request: kept when it is
   // new, allowed and the list has room. True when it was known already.

@@ -5,18 +5,27 @@
 
 #include <cjson/cJSON.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
+#include <cerrno>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dbg.h"
 #include "engine_clock_test.h"
+#include "main.h"
 #include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
@@ -25,6 +34,7 @@
 #include "zelrtc_p2p_transport.h"
 #include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtc_nat.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_signaling_exchange.h"
 #include "zelrtc_test_access.h"
@@ -541,21 +551,30 @@ size_t ToLoopback(const SendTap& tap) {
   return tap.To("127.") + tap.To("::1") + tap.To("::ffff:127.");
 }
 
+// The datagrams to an address of this host: loopback, or one of `nics` (the
+// interface list the test gave the engine).
+size_t ToThisHost(const SendTap& tap, const std::vector<std::string>& nics) {
+  size_t n = ToLoopback(tap);
+  for (const SendTap::Datagram& d : tap.sent)
+    n += std::count(nics.begin(), nics.end(), d.ip) ? 1 : 0;
+  return n;
+}
+
 // A loopback address the peer names reaches this host's own services: it is
 // checked only where this endpoint is told its peers may run on this host
 // (allow-loopback-peers, property 56), whatever the peer's candidates say.
+// An address elsewhere is checked either way.
 TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereLoopbackPeersAreAllowed) {
   const struct {
     const char* name;
     const char* candidates;
   } cases[] = {
-      {"elsewhere",
+      {"loopback as local address",
        R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])"},
-      {"loopback as public address and in other spellings",
-       R"([{"ip":"127.1.2.3","port":40002,"type":1},{"ip":"::1","port":40000,"type":0},)"
-       R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])"},
-      {"our interface address echoed as one of the peer's",
-       R"([{"ip":"127.0.0.1","port":40000,"type":0},{"ip":"192.0.2.10","port":40001,"type":0}])"},
+      {"loopback as public address",
+       R"([{"ip":"127.1.2.3","port":40002,"type":1},{"ip":"203.0.113.5","port":40001,"type":0}])"},
+      {"loopback in its IPv4-mapped spelling",
+       R"([{"ip":"::ffff:127.0.0.2","port":40000,"type":0},{"ip":"203.0.113.5","port":40001,"type":0}])"},
   };
   for (const bool allow : {false, true}) {
     for (const auto& c : cases) {
@@ -575,8 +594,436 @@ TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereLoopbackPeersAreAllowe
                 0);
       t->GatherDone();
       Advance(1000);  // within the first retry's wait
-      EXPECT_GT(tap.sent.size(), 0u);
+      EXPECT_GT(tap.To("203.0.113.5"), 0u) << "the address elsewhere was never checked";
       EXPECT_EQ(ToLoopback(tap) > 0, allow);
+    }
+  }
+}
+
+// This build has no HAVE_INET6: an IPv6 candidate, loopback or not, is
+// dropped as it is read, so nothing is ever sent to one (an IPv4-mapped one
+// is read as its IPv4 address, the cases above and below).
+TEST_F(PeerLimits, IPv6CandidatesAreDroppedAsTheyAreRead) {
+#ifdef HAVE_INET6
+  GTEST_SKIP() << "this build reads IPv6 candidates (HAVE_INET6)";
+#else
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(allow ? "loopback peers allowed" : "loopback peers not allowed");
+    Config::Instance().ResetForTests();
+    if (allow) {
+      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+    }
+    SendTap tap;
+    Config::Instance().SetNicList({Nic("192.0.2.10")});
+    RtcConnection rtc(14, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    // (An IPv4-mapped address, ::ffff:a.b.c.d, is read as its IPv4 one.)
+    const char* v6[] = {"::1", "::127.0.0.1", "2001:db8::5", "fe80::1", "::"};
+    std::string text = R"({"candidates":[)";
+    for (const char* ip : v6) {
+      EXPECT_TRUE(P2PConnection::IsRefusedTarget(ip)) << ip;
+      text += std::string(R"({"ip":")") + ip + R"(","port":40000,"type":1},)";
+    }
+    text += R"({"ip":"203.0.113.5","port":40001,"type":0}],"nat":2,"pwd":"peer-credential"})";
+    ASSERT_EQ(p2p.SetRemoteDescription(text), 0);
+    ASSERT_EQ(p2p.GetPeerCandidates().size(), 1u);
+    EXPECT_EQ(p2p.GetPeerCandidates()[0]->ip, "203.0.113.5");
+    t->GatherDone();
+    Advance(1000);
+    EXPECT_GT(tap.sent.size(), 0u);
+    EXPECT_EQ(tap.To("203.0.113.5"), tap.sent.size());
+  }
+#endif
+}
+
+// The IPv6 spellings of loopback (::1, ::ffff:127.0.0.0/104) are checked
+// only where loopback peers are allowed; this build never reads an IPv6
+// candidate, so the case cannot run here.
+TEST_F(PeerLimits, APeersIPv6LoopbackIsCheckedOnlyWhereLoopbackPeersAreAllowed) {
+#ifndef HAVE_INET6
+  GTEST_SKIP() << "no build defines HAVE_INET6: IPv6 candidates are dropped as they are read "
+                  "(IPv6CandidatesAreDroppedAsTheyAreRead), so no check can reach ::1";
+#else
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(allow ? "loopback peers allowed" : "loopback peers not allowed");
+    Config::Instance().ResetForTests();
+    if (allow) {
+      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+    }
+    SendTap tap;
+    Config::Instance().SetNicList({Nic("192.0.2.10")});
+    RtcConnection rtc(14, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
+    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    ASSERT_EQ(p2p.SetRemoteDescription(
+                  R"({"candidates":[{"ip":"::1","port":40000,"type":0},)"
+                  R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},)"
+                  R"({"ip":"203.0.113.5","port":40001,"type":0}],"nat":2,"pwd":"peer-credential"})"),
+              0);
+    t->GatherDone();
+    Advance(1000);
+    EXPECT_GT(tap.To("203.0.113.5"), 0u);
+    EXPECT_EQ(ToLoopback(tap) > 0, allow);
+  }
+#endif
+}
+
+// A peer that names this host's own interface addresses (from the engine's
+// interface list) as its public addresses behind a symmetric NAT, as its
+// local ones, or in a later candidates message: each of them reaches this
+// host's own services as 127.0.0.1 does. With allow-loopback-peers off no
+// datagram goes to any of them (where port prediction sent 296 checks to
+// distinct ports of each, one sweep an address); on, the attempt sends its
+// budget of checks, paced, to them. Our NAT is port-restricted, so the retry
+// timer runs port prediction for 141 s.
+TEST_F(PeerLimits, APeerNamingThisHostsAddressesGetsNoDatagramToThemUnlessAllowed) {
+  const std::vector<std::string> nics = {"192.0.2.10", "192.0.2.11"};
+  const struct {
+    const char* name;
+    const char* description;
+    const char* candidates;  // a candidates message after it ("" none)
+    bool sweep;              // port prediction probes this host (many ports)
+    size_t onSent;           // datagrams with the setting on (0: the attempt's budget)
+  } cases[] = {
+      {"our address as the symmetric peer's public one",
+       R"({"candidates":[{"ip":"192.0.2.10","port":40000,"type":1}],"nat":4,"pwd":"peer-credential"})",
+       "", true, 0},
+      {"both our addresses as its public ones",
+       R"({"candidates":[{"ip":"192.0.2.10","port":40000,"type":1},)"
+       R"({"ip":"192.0.2.11","port":40100,"type":1}],"nat":4,"pwd":"peer-credential"})",
+       "", true, 0},
+      {"our address in its IPv4-mapped spelling as its public one",
+       R"({"candidates":[{"ip":"::ffff:192.0.2.11","port":40000,"type":1}],"nat":4,"pwd":"peer-credential"})",
+       "", true, 0},
+      {"our address echoed as its local one",
+       R"({"candidates":[{"ip":"192.0.2.11","port":40001,"type":0}],"nat":4,"pwd":"peer-credential"})",
+       "", false, 3},  // the gather's check, sent three times
+      {"our addresses in a candidates message, public and local",
+       R"({"candidates":[{"ip":"192.0.2.10","port":40001,"type":0}],"nat":4,"pwd":"peer-credential"})",
+       R"({"candidates":[{"ip":"192.0.2.11","port":40000,"type":1},)"
+       R"({"ip":"192.0.2.10","port":40002,"type":0}],"nat":4,"pwd":"peer-credential"})",
+       true, 0},
+  };
+  for (const bool allow : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (allow ? ", loopback peers allowed" : ""));
+      Config::Instance().ResetForTests();
+      if (allow) {
+        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+      }
+      Config::Instance().SetNatType(3);
+      Config::Instance().SetNicList({Nic(nics[0].c_str()), Nic(nics[1].c_str())});
+      SendTap tap;
+      RtcConnection rtc(15, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      P2PTransport* t = new P2PTransport(&rtc, &p2p, nics[0], 1);
+      ASSERT_EQ(p2p.AttachTransport(t), 0);
+      ASSERT_EQ(p2p.SetRemoteDescription(c.description), 0);
+      t->GatherDone();
+      if (*c.candidates) {
+        ASSERT_EQ(p2p.AddCandidates(c.candidates), 0);
+      }
+      Advance(150000);
+      std::map<std::string, std::set<uint16_t>> ports;
+      for (const SendTap::Datagram& d : tap.sent) ports[d.ip].insert(d.port);
+      if (!allow) {
+        EXPECT_EQ(ToThisHost(tap, nics), 0u)
+            << ports[nics[0]].size() << " and " << ports[nics[1]].size()
+            << " distinct ports of this host's addresses";
+        EXPECT_EQ(tap.sent.size(), 0u) << "the peer named no address elsewhere";
+        continue;
+      }
+      EXPECT_EQ(tap.sent.size(), c.onSent ? c.onSent : limits::kMaxChecksPerAttempt);
+      EXPECT_EQ(ToThisHost(tap, nics), tap.sent.size());
+      if (c.sweep) {
+        EXPECT_GT(ports[nics[0]].size() + ports[nics[1]].size(), 100u) << "no sweep of this host";
+      }
+      ExpectPaced(tap);
+    }
+  }
+}
+
+// The same with the engine's own interface list, as it gathers it from this
+// host (its first IPv4 address that is not loopback): every datagram is
+// swallowed at the send call, none leaves this process.
+TEST_F(PeerLimits, APeerNamingAnAddressOfTheGatheredInterfaceListGetsNoDatagramUnlessAllowed) {
+  NatDetector::GatherNicList();
+  std::string own;
+  for (const LocalNIC& n : Config::Instance().GetNicList())
+    if (n.family == AF_INET && n.address.rfind("127.", 0) != 0) {
+      own = n.address;
+      break;
+    }
+  if (own.empty()) GTEST_SKIP() << "this host has no IPv4 interface address but loopback";
+  const std::vector<LocalNIC> gathered = Config::Instance().GetNicList();
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(own + (allow ? ", loopback peers allowed" : ""));
+    Config::Instance().ResetForTests();
+    if (allow) {
+      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+    }
+    Config::Instance().SetNatType(3);
+    Config::Instance().SetNicList(gathered);
+    SendTap tap;
+    RtcConnection rtc(16, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, own, 1);
+    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    ASSERT_EQ(p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + own +
+                                       R"(","port":40000,"type":1},{"ip":")" + own +
+                                       R"(","port":40001,"type":0}],"nat":4,"pwd":"p"})"),
+              0);
+    t->GatherDone();
+    Advance(150000);
+    EXPECT_EQ(tap.To(own), allow ? limits::kMaxChecksPerAttempt : 0u);
+    EXPECT_EQ(tap.sent.size(), allow ? limits::kMaxChecksPerAttempt : 0u);
+  }
+}
+
+// This host with two interface addresses of its own: a child process in a
+// network namespace of its own (gone with it), lo up and an interface
+// holding 203.0.113.71 and .72 (one end of a veth pair), an nftables counter of the UDP datagrams
+// that really leave its sockets for each of them, for loopback and for any
+// address. The engine gathers its interface list there as it does anywhere,
+// opens a real socket on each interface address, and a symmetric peer's
+// description names both addresses as its public ones and one as its local
+// one. With allow-loopback-peers off nothing is sent to either; on, the
+// attempt sends its budget of checks, paced, to both.
+namespace hostns {
+
+const char* const kAddresses[] = {"203.0.113.71", "203.0.113.72"};
+
+int Sh(const std::string& command) {
+  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
+  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+}
+
+// The packets of each counter of the table, in its rules' order.
+std::vector<long> Counters() {
+  std::vector<long> out;
+  FILE* f = popen("nft list table ip zhost 2>/dev/null", "r");
+  if (!f) return out;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    const char* p = strstr(line, "counter packets ");
+    if (p) out.push_back(atol(p + strlen("counter packets ")));
+  }
+  pclose(f);
+  return out;
+}
+
+// What the child reports, one line: "skip REASON" or
+// "sent ALLOW A B LOOPBACK ANY PACED" per setting.
+void Child(int out) {
+  auto say = [out](const std::string& line) {
+    const std::string l = line + "\n";
+    if (write(out, l.data(), l.size()) < 0) _exit(3);
+  };
+  if (unshare(CLONE_NEWNET) != 0) {
+    say(std::string("skip no network namespace of its own: ") + strerror(errno));
+    return;
+  }
+  std::string setup = "ip link set lo up && ip link add zh0 type veth peer name zh1";
+  for (const char* a : kAddresses) setup += std::string(" && ip addr add ") + a + "/32 dev zh0";
+  if (Sh(setup + " && ip link set zh0 up && ip link set zh1 up") != 0) {
+    say("skip ip(8) could not make the namespace's interface");
+    return;
+  }
+  const std::string rules = std::string("nft 'table ip zhost { chain out { type filter hook output "
+                                        "priority 0; policy accept; ip daddr ") +
+                            kAddresses[0] + " meta l4proto udp counter; ip daddr " + kAddresses[1] +
+                            " meta l4proto udp counter; ip daddr 127.0.0.0/8 meta l4proto udp "
+                            "counter; meta l4proto udp counter; }; }'";
+  if (Sh(rules) != 0 || Counters().size() != 4) {
+    say("skip nft(8) could not count the namespace's datagrams");
+    return;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  for (const bool allow : {false, true}) {
+    Config::Instance().ResetForTests();
+    test_clock_enable(1000000);
+    if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+    Config::Instance().SetNatType(3);
+    NatDetector::GatherNicList();
+    Sh("nft reset counters table ip zhost");
+    std::vector<uint64_t> times;
+    {
+      RtcConnection rtc(18, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      p2p.SetCheckObserver([&](const std::string&, uint16_t) { times.push_back(zelrtc::tmr_jiffies()); });
+      size_t opened = 0;
+      for (const LocalNIC& n : Config::Instance().GetNicList()) {
+        if (n.family != AF_INET || n.address.rfind("127.", 0) == 0) continue;
+        P2PTransport* t = new P2PTransport(&rtc, &p2p, n.address, 1);
+        if (t->Connect(n.address, 0, "", 0) != 0) {
+          delete t;
+          continue;
+        }
+        p2p.AttachTransport(t);
+        ++opened;
+      }
+      if (opened != 2) {
+        say("skip the engine's interface list has not the namespace's two addresses");
+        return;
+      }
+      const std::string d = std::string(R"({"candidates":[{"ip":")") + kAddresses[1] +
+                            R"(","port":40000,"type":1},{"ip":")" + kAddresses[0] +
+                            R"(","port":40100,"type":1},{"ip":")" + kAddresses[0] +
+                            R"(","port":40001,"type":0}],"nat":4,"pwd":"peer-credential"})";
+      p2p.SetRemoteDescription(d);
+      for (P2PTransport* t : std::vector<P2PTransport*>(P2PConnectionTestAccess::Transports(p2p)))
+        t->GatherDone();
+      for (int ms = 0; ms < 150000; ++ms) {
+        test_clock_advance(1);
+        tmr_poll();
+      }
+    }
+    test_clock_disable();
+    bool paced = true;
+    for (size_t i = 1; i < times.size(); ++i) paced &= times[i] - times[i - 1] >= limits::kCheckPaceMs;
+    const std::vector<long> c = Counters();
+    if (c.size() != 4) {
+      say("skip nft(8) could not read the counters");
+      return;
+    }
+    say("sent " + std::to_string(allow) + " " + std::to_string(c[0]) + " " + std::to_string(c[1]) +
+        " " + std::to_string(c[2]) + " " + std::to_string(c[3]) + " " + std::to_string(paced));
+  }
+}
+
+}  // namespace hostns
+
+TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnlessAllowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+  if (hostns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (hostns::Sh("nft --version") != 0) GTEST_SKIP() << "nft(8) (nftables) is not installed";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    hostns::Child(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  // The child's end of the pipe closes as it exits (nothing it started
+  // outlives it): read until then, or give up at the deadline.
+  std::string text;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
+    if (!p.revents) continue;
+    char buf[512];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended = n == 0;
+      break;
+    }
+    text.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(ended) << "the namespace's child did not end in 120 s; it said: " << text;
+  if (text.rfind("skip ", 0) == 0) GTEST_SKIP() << text.substr(5);
+  std::istringstream lines(text);
+  std::string line;
+  int runs = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    std::string word;
+    int allow = -1, paced = 0;
+    long a = -1, b = -1, loopback = -1, any = -1;
+    in >> word >> allow >> a >> b >> loopback >> any >> paced;
+    if (word == "skip") GTEST_SKIP() << line.substr(5);
+    ASSERT_EQ(word, "sent") << text;
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    ++runs;
+    EXPECT_EQ(loopback, 0) << "datagrams to 127.0.0.0/8";
+    if (!allow) {
+      EXPECT_EQ(a, 0) << "datagrams to " << hostns::kAddresses[0];
+      EXPECT_EQ(b, 0) << "datagrams to " << hostns::kAddresses[1];
+      EXPECT_EQ(any, 0) << "UDP datagrams at all";
+    } else {
+      EXPECT_GT(a, 1) << "no sweep of " << hostns::kAddresses[0];
+      EXPECT_GT(b, 1) << "no sweep of " << hostns::kAddresses[1];
+      EXPECT_EQ(a + b, long(limits::kMaxChecksPerAttempt));
+      EXPECT_EQ(any, a + b);
+      EXPECT_EQ(paced, 1);
+    }
+  }
+  EXPECT_EQ(runs, 2) << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+}
+
+// A hole-punch request of the peer, as it arrives at the transport: valid for
+// our credential, to our address, its nonce fresh.
+std::vector<unsigned char> PunchRequest(const std::string& key, uint16_t seq,
+                                        const std::string& target, const std::string& nonce) {
+  const std::string session = "peer-session";
+  unsigned char mac[P2PTransport::kMacLength];
+  P2PTransport::PunchMac(key, 49, seq, session, "", nonce, target, mac);
+  std::vector<unsigned char> ext = {161, 2, uint8_t(seq >> 8), uint8_t(seq), 166,
+                                    uint8_t(session.size())};
+  ext.insert(ext.end(), session.begin(), session.end());
+  ext.insert(ext.end(), {P2PTransport::kTagMac, uint8_t(P2PTransport::kMacLength)});
+  ext.insert(ext.end(), mac, mac + P2PTransport::kMacLength);
+  ext.insert(ext.end(), {P2PTransport::kTagNonce, uint8_t(nonce.size())});
+  ext.insert(ext.end(), nonce.begin(), nonce.end());
+  ext.insert(ext.end(), {P2PTransport::kTagTarget, uint8_t(target.size())});
+  ext.insert(ext.end(), target.begin(), target.end());
+  return ext;
+}
+
+// A request from an address of this host (one of its interfaces, or
+// loopback) is answered, and its sender probed, only where loopback peers
+// are allowed: the answers would be datagrams to this host's own services.
+// One from elsewhere is answered either way.
+TEST_F(PeerLimits, ARequestFromAnAddressOfThisHostIsAnsweredOnlyWhereLoopbackPeersAreAllowed) {
+  const std::vector<std::string> nics = {"192.0.2.10", "192.0.2.11"};
+  const struct {
+    const char* from;
+    bool thisHost;
+  } cases[] = {{"192.0.2.11", true}, {"192.0.2.10", true}, {"127.0.0.1", true},
+               {"203.0.113.5", false}};
+  for (const bool allow : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.from) + (allow ? ", loopback peers allowed" : ""));
+      Config::Instance().ResetForTests();
+      if (allow) {
+        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+      }
+      Config::Instance().SetNicList({Nic(nics[0].c_str()), Nic(nics[1].c_str())});
+      SendTap tap;
+      RtcConnection rtc(17, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      P2PTransport* t = new P2PTransport(&rtc, &p2p, nics[0], 1);
+      ASSERT_EQ(p2p.AttachTransport(t), 0);
+      const std::vector<unsigned char> ext =
+          PunchRequest(p2p.LocalCredential(), 7, nics[0] + ":40000", "nonce-01");
+      struct sa from;
+      ASSERT_EQ(sa_set_str(&from, c.from, 5000), 0);
+      t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+      Advance(100);
+      if (c.thisHost && !allow) {
+        EXPECT_EQ(tap.sent.size(), 0u) << "answers to this host's " << c.from;
+        EXPECT_TRUE(p2p.GetPeerCandidates().empty()) << "kept as a learnt candidate";
+      } else {
+        EXPECT_GE(tap.To(c.from), 3u) << "two answers and a probe of the sender";
+        EXPECT_EQ(tap.To(c.from), tap.sent.size());
+      }
     }
   }
 }

@@ -180,7 +180,8 @@ private:
             bool first = true;
             for (double pos = piece.first; pos < piece.second; pos += period) {
                 const long long stallAt = m.stallAfterMs.load();
-                if (stallAt > 0 && media >= stallAt) {
+                const int stallAtSecond = m.stallAtSecond.load();
+                if ((stallAt > 0 && media >= stallAt) || (stallAtSecond >= 0 && pos >= stallAtSecond * 1000.0)) {
                     stall();
                     return false;
                 }
@@ -279,6 +280,13 @@ bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &ar
         args >> a;
         if (!parseNumber(a, 0, 86400000, n)) return err("usage: download-stall DEV MS (media ms; 0 off)");
         m.stallAfterMs = n;
+        return ok();
+    }
+    if (cmd == "download-stall-at") {
+        args >> a;
+        const int second = a == "0" ? -1 : secondsOf("00000000" + a);
+        if (a != "0" && second < 0) return err("usage: download-stall-at DEV HHMMSS (0 off)");
+        m.stallAtSecond = second;
         return ok();
     }
     if (cmd == "download-no-end") {

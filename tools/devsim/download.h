@@ -5,6 +5,8 @@
 // control port:
 //   download-rate DEV X          media ms sent per real ms (default 16; 0 as fast as the link takes)
 //   download-stall DEV MS        after MS ms of media the frames stop, the connection stays (0 off)
+//   download-stall-at DEV HHMMSS  the frames stop where the recordings reach that time of the day,
+//                                 in every download that gets there; the connection stays (0 off)
 //   download-no-end DEV 1|0      after the range's last recording no end comes: the frames stop
 //                                 and the connection stays, as on devices that send no end code
 //   download-fail DEV STATUS [MS] refuse the open with STATUS (MS 0 or absent), or end with
@@ -28,6 +30,7 @@ class Device;
 struct DownloadModel {
     std::atomic<int> rate{16};
     std::atomic<long long> stallAfterMs{0};
+    std::atomic<int> stallAtSecond{-1};  // second of the day where the frames stop (-1 off)
     std::atomic<bool> noEnd{false};
     std::atomic<int> failStatus{0};
     std::atomic<long long> failAfterMs{0};

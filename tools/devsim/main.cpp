@@ -18,7 +18,8 @@
 //   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
 //   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
-//   disks=N (hard disks the disk check 3500 reports, 1),
+//   disks=N (hard disks the disk check 3500 reports, 1), ipc-type=N (the
+//   platform code of the device type answer 1030, 101; 100 a production model),
 //   drive-away=SEC (the drive-away feature: IoT 1528 starts or stops one of
 //   SEC seconds, 1529 reports what remains)
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
@@ -136,7 +137,8 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
   fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT,
-  disks=N (hard disks reported by the disk check, 1),
+  disks=N (hard disks reported by the disk check, 1), ipc-type=N (the
+  platform code of the device type answer, 101; 100 a production model),
   drive-away=SEC (reports the drive-away feature; a drive-away, started and
   stopped by IoT command 1528, lasts SEC seconds; 1529 asks what remains)
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
@@ -188,7 +190,9 @@ Control port (one command a line, one JSON line back):
   uploaded configuration comes MS late) | download-rate DEV X (media ms of a record
   download sent per real ms, 16; 0 as fast as the link takes) |
   download-stall DEV MS (after MS of media the download stops sending, its
-  connection kept; 0 off) | download-no-end DEV 1|0 (after the range's last
+  connection kept; 0 off) | download-stall-at DEV HHMMSS (every download stops
+  sending where the recordings reach that time, its connection kept; 0 off) |
+  download-no-end DEV 1|0 (after the range's last
   recording no end code comes, the connection kept) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
   disks DEV N (the hard disks the disk check reports) | answer-fail DEV
@@ -311,6 +315,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.states = v;
     else if (k == "record-days" || k == "record_days")
         d.recordDays = std::atoi(v.c_str());
+    else if (k == "ipc-type" || k == "ipc_type")
+        d.ipcType = std::max(0, std::min(999, std::atoi(v.c_str())));
     else if (k == "remote-config" || k == "remote_config")
         d.remoteConfig = v == "1";
     else if (k == "caps")

@@ -1033,7 +1033,7 @@ TEST_F(KalmoraStartProblemsTest, AnIndexThatDisagreesWithItsTableIsFoundAtOpenAn
       EXPECT_FALSE(QFile::exists(path + "-wal")) << "a WAL was made beside the damaged file";
       damaged.insert(b.name);
     }
-    // The two the issue saw written into on a new data root, and the two
+    // The two once written into on a new data root, and the two
     // whose loss hid the local devices and stored the cloud's twice.
     for (const char* named : {"sqlite_autoindex_system_config_1", "sqlite_autoindex_json_data_1"})
       EXPECT_TRUE(damaged.count(named)) << named << " was not damaged in turn";

@@ -3,6 +3,7 @@
 // and the shutdown.
 #include "function/kalmora_client_function.h"
 
+#include "core/build_tag.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
@@ -51,8 +52,6 @@ KalmoraClientFunction* g_clientFunction = nullptr;
 std::atomic<int> cloudEngineerStatus{0};
 
 namespace {
-
-const char kBuildTag[] = "x32_1.0.12.3";
 
 // Wakes the worker's pause early when the core is being destroyed or a
 // request that someone waits for was raised.
@@ -212,7 +211,7 @@ void KalmoraClientFunction::buildClientInfo() {
   copyClientInfoText(m_clientInfo.osName, osName);
   copyClientInfoText(m_clientInfo.osVersion, osVersion);
 
-  const QStringList tag = QString::fromLatin1(kBuildTag).split(QLatin1Char('_'), Qt::KeepEmptyParts);
+  const QStringList tag = clientBuildTag().split(QLatin1Char('_'), Qt::KeepEmptyParts);
   copyClientInfoText(m_clientInfo.appType, QStringLiteral("kalmora-pc-") + tag.value(0));
   copyClientInfoText(m_clientInfo.appVersion, tag.value(1));
 

@@ -1,5 +1,6 @@
 #include "function/system_info_probe.h"
 
+#include "core/build_tag.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -21,8 +22,6 @@
 #include "core/log_categories.h"
 
 namespace {
-
-const char kBuildTag[] = "x32_1.0.12.3";
 
 // The commands the probes name are Windows programs with no Linux source.
 // Nothing is looked up on PATH or started (a program of that name there is
@@ -456,7 +455,7 @@ QString SystemInfoProbe::getOsVersion() {
 }
 
 QString SystemInfoProbe::getBuildVersion() {
-  return QStringLiteral("%1 %2 %3").arg(QLatin1String(kBuildTag), QLatin1String(__DATE__), QLatin1String(__TIME__));
+  return QStringLiteral("%1 %2 %3").arg(clientBuildTag(), QLatin1String(__DATE__), QLatin1String(__TIME__));
 }
 
 bool SystemInfoProbe::isIPv4Address(const QString& text) {

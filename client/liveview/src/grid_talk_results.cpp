@@ -14,6 +14,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/record_stop_text.h"
+#include "core/recording_journal.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/grid_pane.h"
@@ -34,6 +35,14 @@ constexpr int kAnswerTalkStart = 8198;
 constexpr int kAnswerTalkStop = 8199;
 
 QString noImagePath() { return skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("no_image.png")); }
+
+// A recording's preview goes, and with it its entry in the journal of
+// running recordings.
+void removePreview(const QString& path) {
+  if (path.isEmpty()) return;
+  QFile::remove(path);
+  recjournal::forgetPreview(path);
+}
 }  // namespace
 
 // ---- talk-back and sound -----------------------------------------------------------
@@ -298,6 +307,10 @@ void MainviewVideoWidget::showResults(int kind, const QList<BatchPathInfo>& item
     return;
   }
   m_showingResults = true;
+  // The recordings' files are named to the user now: a next start has no
+  // need to name them again.
+  if (kind == 1)
+    for (const BatchPathInfo& item : items) recjournal::forgetFile(item.filePath);
   QList<BatchPathInfo> sorted = items;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const BatchPathInfo& a, const BatchPathInfo& b) { return a.viewIndex < b.viewIndex; });
@@ -338,6 +351,8 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
       info.viewIndex = viewIndex;
       info.errorText = captureFailureText(failure);
       showResults(0, {info});
+    } else {
+      recjournal::forgetPreview(path);  // a recording's preview that was never written
     }
     return;
   }
@@ -360,11 +375,11 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   // behind in the picture folder, which holds only the pictures asked for.
   GridPane* pane = existingPane(viewIndex);
   if (pane == nullptr || !pane->isManualRecording()) {
-    if (!path.isEmpty()) QFile::remove(path);
+    removePreview(path);
     return;
   }
   const QString before = m_recordSnapshots.value(viewIndex);
-  if (!before.isEmpty() && before != path) QFile::remove(before);
+  if (!before.isEmpty() && before != path) removePreview(before);
   m_recordSnapshots.insert(viewIndex, path);
 }
 
@@ -441,7 +456,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   }
   dropRepeated();
   if (hintSnapShotResult) {
-    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    removePreview(snapshot);
     m_recordSnapshots.remove(viewIndex);
     // The pane that wrote no file says why itself.
     if (written) files.append(info);
@@ -603,8 +618,7 @@ void MainviewVideoWidget::finishOneClickRecord() {
   // Only the previews of the recordings shown go; a pane whose stop was
   // refused keeps recording and keeps its preview.
   for (const BatchPathInfo& info : results) {
-    const QString snapshot = m_recordSnapshots.take(info.viewIndex);
-    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    removePreview(m_recordSnapshots.take(info.viewIndex));
   }
   showResults(1, results);
 }

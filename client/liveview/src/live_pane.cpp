@@ -32,6 +32,7 @@
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/record_stop_text.h"
+#include "core/recording_journal.h"
 #include "core/sys_utils.h"
 #include "core/text_utils.h"
 #include "device/device_host.h"
@@ -1445,7 +1446,11 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
-      snapShot(false);
+      // The preview is in the journal before it is written: a process that
+      // ends while it records leaves no picture the next start does not know.
+      QString preview;
+      snapShot(false, &preview);
+      recjournal::notePreview(preview);
       errno = 0;
       if (!makeDir(folder.toUtf8().constData())) {
         // A one-click start fails on every pane the folder serves: the grid
@@ -1469,7 +1474,9 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       // A recording resumed within the same second never writes over the file before it.
       file = stem + QStringLiteral(".mp4");
       for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);
+      recjournal::noteFile(file);
       result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
+      if (result != 0) recjournal::forgetFile(file);
     }
   } else if (slot.bManualRecord) {
     result = vm ? vm->stopRecord(d, m_streamIndex) : -1;

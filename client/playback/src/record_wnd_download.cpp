@@ -32,6 +32,8 @@ qint64 timeOf(const QString &text) {
   return QDateTime::fromString(text, "yyyyMMddHHmmss").toMSecsSinceEpoch();
 }
 const char *kUserCancelled = "用户取消下载";
+// A download whose last picture is within this of where the recordings end has reached it.
+constexpr qint64 kDownloadEndSlackMs = 1000;
 
 }  // namespace
 
@@ -194,12 +196,10 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadStartMs = timeOf(start);
   m_downloadEndMs = timeOf(end);
   m_downloadPosMs = m_downloadSeenPosMs = m_downloadStartMs;
+  m_downloadHeldMs = m_partFromHeldMs = 0;
   m_downloadRangeSet = true;
-  m_lastResumeTime.clear();
-  m_stalledNearEnd = false;
   m_downloadRecordsAsk = RecordsAsk::None;
   m_stallRestarts = 0;
-  m_lastStallPosMs = 0;
   m_downloadFiles = QStringList{path};
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
@@ -302,6 +302,9 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
   if (m_downloadRangeSet) {
     if (m_sdk.stopDownload) m_sdk.stopDownload(dl);
     if (m_cloudDownload) setBackupLabel(nullptr);
+    // A part the device ended as complete holds the range's end, which the
+    // parts before it (stalled short of it) lack.
+    else if (why != DownloadEnd::Completed) dropCopyPart();
   }
   switch (why) {
     case DownloadEnd::Completed:
@@ -398,6 +401,19 @@ void RecordWnd::tellDownloadSuccess() {
   showHint(tr("prompt"), tr("Download success!") + downloadPartsText());
 }
 
+qint64 RecordWnd::downloadTargetEndMs() const {
+  return m_downloadRecordsEndMs > 0 ? std::min(m_downloadRecordsEndMs, m_downloadEndMs) : m_downloadEndMs;
+}
+
+void RecordWnd::dropCopyPart() {
+  if (m_downloadFiles.size() < 2 || m_downloadHeldMs > m_partFromHeldMs) return;
+  m_partFromHeldMs = -1;  // once: the part before it is no copy
+  const QString copy = m_downloadFiles.takeLast();
+  if (QFile::exists(copy) && !QFile::remove(copy))
+    qCWarning(lcPlayback) << "a download's part that holds nothing new could not be removed:" << copy;
+  if (m_downloadPath == copy) m_downloadPath = m_downloadFiles.last();
+}
+
 void RecordWnd::finishDownloadOk() {
   const bool running = m_downloadDevice != nullptr;
   endDownload(DownloadEnd::Completed);
@@ -438,6 +454,10 @@ void RecordWnd::onDownloadProgress(const QString &text) {
     const qint64 t = root.attribute("Timestamp").toLongLong();
     const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).date();
     m_downloadPosMs = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() + t;
+    // The position is that of the latest picture written (the layer
+    // reports the last one once the device sends no more).
+    if (m_downloadDevice && m_downloadPosMs >= m_downloadStartMs)
+      m_downloadHeldMs = std::max(m_downloadHeldMs, m_downloadPosMs);
     const float progress = static_cast<float>(static_cast<double>(m_downloadPosMs - m_downloadStartMs) /
                                               static_cast<double>(m_downloadEndMs - m_downloadStartMs) * 100);
     if (progress < 0) {
@@ -468,24 +488,36 @@ void RecordWnd::onStartDownloadTimeout() {
     m_downloadStartTimer->start(m_timing.stallCheckMs);
     return;
   }
-  // Restarts count while the download gets no further than its last stall.
-  if (m_downloadPosMs > m_lastStallPosMs) m_stallRestarts = 0;
-  m_lastStallPosMs = m_downloadPosMs;
+  // Stalled: the part's file is closed, and holds what was reported.
   if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);
-  if (m_downloadPosMs >= m_downloadEndMs) {
+  const bool further = m_downloadHeldMs > m_partFromHeldMs;
+  dropCopyPart();
+  // Restarts count while the download gets no further than its last stall.
+  if (further) m_stallRestarts = 0;
+  // The download has all there is once its files reach where the device's
+  // recordings in the range end (a device that sends no end after its last
+  // recording stalls there), or the range's end: finished, never restarted
+  // into a file that repeats its end. The last picture is a frame before
+  // that end, and devices name their recordings to the second.
+  if (m_downloadHeldMs > 0 && m_downloadHeldMs + kDownloadEndSlackMs >= downloadTargetEndMs()) {
     finishDownloadOk();
     return;
   }
   // A download that keeps stalling at one point is given up after a few
-  // restarts instead of leaving a new fragment every 10 s for ever.
+  // restarts instead of leaving a new fragment every 10 s for ever; it says
+  // what its files hold and what is missing.
   if (m_stallRestarts >= m_timing.maxStallRestarts) {
+    const qint64 held = std::max(m_downloadHeldMs, m_downloadStartMs);
     endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
-    const QString upTo = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).toString("HH:mm:ss");
+    const QString upTo = QDateTime::fromMSecsSinceEpoch(held).toString("HH:mm:ss");
     const QString parts = downloadPartsText();
-    showHint(tr("Hint"), parts.isEmpty()
-                             ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
-                             : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo) +
-                                   parts);
+    QString text = parts.isEmpty()
+                       ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
+                       : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo);
+    if (m_downloadRecordsEndMs > 0)
+      text += QLatin1Char(' ') + tr("The recording from %1 to %2 is missing.")
+                                     .arg(upTo, QDateTime::fromMSecsSinceEpoch(downloadTargetEndMs()).toString("HH:mm:ss"));
+    showHint(tr("Hint"), text + parts);
     return;
   }
   const quint64 generation = m_downloadGeneration;
@@ -506,26 +538,15 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
     showHint(tr("Hint"), tr("Failed to create file directory"));
     return;
   }
-  qint64 resume = m_downloadPosMs - 10000;
-  if (resume < m_downloadStartMs) resume = m_downloadPosMs = m_downloadStartMs;
+  // The device is asked from the second of the last picture held on (the
+  // range is named in whole seconds): nothing is missing between the parts,
+  // and at most that second's pictures come twice.
+  qint64 resume = m_downloadHeldMs / 1000 * 1000;
+  if (resume < m_downloadStartMs) resume = m_downloadStartMs;
+  m_downloadPosMs = resume;
   const QString resumeText = timeText(resume);
-  // A device that sends no end after the range's last recording stalls
-  // there, and again after its restart: stalled twice within a minute of the
-  // end of the device's last recording in the range (at one point, or
-  // anywhere there: the progress reports need not name the last picture),
-  // the download has all there is. That end is the device's own list's (or,
-  // until it answers, the time line's); where neither is known, nothing says
-  // so and the restarts go on to their limit.
-  const qint64 lastEnd = m_downloadRecordsEndMs;
-  const bool nearEnd = lastEnd > 0 && m_downloadPosMs >= lastEnd - 60000;
-  if (nearEnd && (resumeText == m_lastResumeTime || m_stalledNearEnd)) {
-    m_lastResumeTime.clear();
-    finishDownloadOk();
-    return;
-  }
-  m_stalledNearEnd = nearEnd;
   ++m_stallRestarts;
-  m_lastResumeTime = resumeText;
+  m_partFromHeldMs = m_downloadHeldMs;
   const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +
                        (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())) + ".mp4";
   m_downloadFiles.append(path);

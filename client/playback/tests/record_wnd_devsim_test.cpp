@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "media.h"  // devsim's pictures (tools/devsim)
+#include "quillmp4/mp4_reader.h"
 #include "testenv/file_size_limit.h"
 #include "testenv/other_drive.h"
 #include "devicelist/device_tree.h"
@@ -660,7 +665,105 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
     return ch;
   }
   QString progress() const { return wnd->downloadProgressLabel()->text(); }
+  // The range typed in as the user does, for channel 1 of the NVR or for the
+  // camera (clicked, its day searched).
+  PlayerDevicePtr chooseRange(QTime from, QTime to, bool camera = false) {
+    PlayerDevicePtr d;
+    if (camera) {
+      d = onlineCamera();
+      EXPECT_TRUE(d) << "CAM1 did not come online";
+      if (!d) return d;
+      // devsim's camera does not list the download among its capabilities:
+      // it is added once the camera's own list came (which replaces it).
+      EXPECT_TRUE(waitUntil([&] { return d->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+          << "the camera's capabilities: '" << d->capabilityText() << "'";
+      d->setCapabilityText(d->capabilityText() + ",iot_support_replay_down");
+      wnd->clickDevice(d);
+    } else {
+      d = chooseMinute();
+    }
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
+    return d;
+  }
+  // How many downloads the device was asked for, from its own count.
+  int downloadsStarted(const char *device = "NVR1") {
+    const std::string state = sim.control(std::string("download-state ") + device);
+    const size_t at = state.find("\"started\":");
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 10);
+  }
 };
+
+// The pictures of a downloaded file as the project's MP4 reader gives them:
+// the time of the day devsim drew on each (ms), in file order; -1 for a
+// picture without a readable stamp. Empty when the file cannot be read.
+std::vector<int64_t> pictureTimes(const QString &path) {
+  std::vector<int64_t> out;
+  quillmp4::Mp4Reader reader;
+  if (!reader.open(path.toStdString())) return out;
+  devsim::FrameNumberDecoder decoder(vidaplay::videoCodecName(reader.video().codec));
+  if (!decoder.ok()) return out;
+  std::vector<devsim::PictureStamp> stamps;
+  quillmp4::Mp4Frame f;
+  while (reader.readFrame(&f))
+    if (f.isVideo) decoder.decodeStamps(f.data.data(), f.data.size(), stamps);
+  decoder.decodeStamps(nullptr, 0, stamps);
+  for (const devsim::PictureStamp &st : stamps) out.push_back(st.frame < 0 ? -1 : st.timeMs);
+  return out;
+}
+
+int64_t msOfDay(int h, int m, int sec = 0) { return ((h * 60LL + m) * 60 + sec) * 1000; }
+
+// The pictures of a download's files together: every picture of a span at
+// 25 fps once, save the pictures a restart asked for again (the device is
+// asked from a whole second on, so those are within the second of the
+// picture the part before ended with). Empty when so, else what is wrong.
+std::string checkParts(const QStringList &files, int64_t from, int64_t to) {
+  std::ostringstream out;
+  std::set<int64_t> seen;
+  int64_t prevLast = -1;
+  for (const QString &f : files) {
+    const std::vector<int64_t> t = pictureTimes(f);
+    if (t.empty()) {
+      out << QFileInfo(f).fileName().toStdString() << " holds no picture; ";
+      continue;
+    }
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] < 0) {
+        out << "an unreadable picture; ";
+        break;
+      }
+      if (i > 0 && t[i] <= t[i - 1]) {
+        out << "pictures out of order or repeated within " << QFileInfo(f).fileName().toStdString() << " at "
+            << t[i] << "; ";
+        break;
+      }
+      if (seen.count(t[i]) && (prevLast < 0 || t[i] < prevLast / 1000 * 1000 || t[i] > prevLast)) {
+        out << "picture " << t[i] << " of " << QFileInfo(f).fileName().toStdString()
+            << " repeats one of an earlier file beyond the second it resumed from; ";
+        break;
+      }
+      seen.insert(t[i]);
+    }
+    prevLast = t.back();
+  }
+  for (int64_t at = from; at < to; at += 40)
+    if (!seen.count(at)) {
+      out << "the picture of " << at << " is in no file; ";
+      break;
+    }
+  if (!seen.empty() && (*seen.begin() < from || *seen.rbegin() >= to))
+    out << "pictures from " << *seen.begin() << " to " << *seen.rbegin() << " outside the span; ";
+  if (out.tellp() > 0) {
+    out << "the files:";
+    for (const QString &f : files) {
+      const std::vector<int64_t> t = pictureTimes(f);
+      out << " " << QFileInfo(f).fileName().toStdString() << " " << t.size() << " pictures";
+      if (!t.empty()) out << " " << t.front() << "-" << t.back();
+    }
+  }
+  return out.str();
+}
 
 }  // namespace
 
@@ -723,15 +826,21 @@ TEST_F(RecordWndDevsimDownload, DeletingTheNvrMidDownloadEndsItAtTheNvr) {
   EXPECT_TRUE(QFile::exists(file));
 }
 
+// Every download the NVR sends stops after 20 s of video: each stall is
+// restarted where the files end into a new file, and the files together hold
+// the minute, each picture once save the second a restart resumed from (a
+// restart went back ten seconds, and every file repeated the last ten of the
+// one before).
 TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragments) {
-  sim.control("download-stall NVR1 20000");  // every download stops after 20 s of video
+  sim.control("download-stall NVR1 20000");
   wnd->timing().stallCheckMs = 400;
   chooseMinute();
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000));
   EXPECT_EQ(progress(), "Download finished...100%");
-  EXPECT_GE(wnd->downloadFiles().size(), 3);  // each restart writes a new file
+  EXPECT_EQ(wnd->downloadFiles().size(), 4);  // 20 s, 19 to 39 s, 38 to 58 s, 57 s to the end
   for (const QString &f : wnd->downloadFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
   // The notice names every file the video is in (it said "Download success!"
   // alone, and the parts after the first were named nowhere).
   QStringList named;
@@ -751,11 +860,81 @@ TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
 }
 
+// NVR channel 1 (and the camera, reached by address too) from 01:28 to
+// 01:40, where the recordings end at 01:30, from a device that sends no end
+// after the last recording: the download stalls where the recordings end and
+// is finished there, in one file that holds the two minutes, each picture
+// once; the device is asked for no more. It was restarted once into a second
+// file that held nothing but the last 11 s of the first, and both were told.
+TEST_F(RecordWndDevsimDownload, PastTheLastRecordingOfADeviceThatSendsNoEndItEndsInOneFile) {
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const char *device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+    EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+    EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    const QString file = wnd->downloadFiles().front();
+    EXPECT_EQ(file, wnd->downloadPath());
+    EXPECT_TRUE(file.contains(camera ? "/CH_00/" : "/CH_01/")) << file.toStdString();
+    EXPECT_EQ(pictureTimes(file).size(), 3000u) << "two minutes at 25 fps";
+    EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+    // What happens next: the device was asked once, and the folder holds that file alone.
+    EXPECT_EQ(downloadsStarted(device), 1);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+  }
+}
+
+// The same download from an NVR that stops sending for good 30 s before its
+// recordings end (01:29:30): it is not told as a success. Restarts from where
+// the file ends get nothing further (their files, holding nothing new, go),
+// and the notice says up to when the file holds the video and what is
+// missing. It said "Download success!" after two stalls within a minute of
+// the end.
+TEST_F(RecordWndDevsimDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissing) {
+  ASSERT_EQ(sim.control("download-no-end NVR1 1"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at NVR1 012930"), "{\"ok\":true}");
+  wnd->timing().stallCheckMs = 1200;
+  chooseRange(QTime(1, 28), QTime(1, 40));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(), "The download stalled and was stopped. The file holds the video up to 01:29:29. The "
+                             "recording from 01:29:29 to 01:30:00 is missing.");
+  EXPECT_EQ(progress().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(downloadsStarted(), 4);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(wnd->downloadPath(), kept) << "Open Download shows another file";
+  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 29, 30)), "");
+  EXPECT_EQ(QDir(QFileInfo(kept).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+            QStringList{QFileInfo(kept).fileName()})
+      << "the restarts left their files";
+}
+
 // A download whose range runs past the day's last recording (the NVR records
 // until 10:00:30 here), from an NVR that sends no end after it: it stalls
-// where the recordings end, is restarted once and, stalled there again, has
-// all there is and ends as finished. It was restarted three times, left a
-// file each time and ended as stalled.
+// where the recordings end and has all there is: it ends as finished, in
+// one file. It was restarted three times, left a file each time and ended
+// as stalled; then restarted once, into a file that repeated the end.
 class RecordWndDownloadPastTheLastRecording : public RecordWndDevsimDownload {
  protected:
   std::vector<std::string> devsimArgs(const std::string &pw) const override {
@@ -776,15 +955,11 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEn
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
-  ASSERT_EQ(wnd->downloadFiles().size(), 2) << "the download and its one restart";
-  for (const QString &f : wnd->downloadFiles()) {
-    EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
-    EXPECT_FALSE(f.endsWith("_incomplete.mp4")) << f.toStdString();
-  }
-  // Told as a download ended by the device is (nothing was said), with both files.
-  EXPECT_EQ(wnd->hintText(), "Download success!\nThe video is in 2 files:\n" +
-                                 QDir::toNativeSeparators(wnd->downloadFiles()[0]) + "\n" +
-                                 QDir::toNativeSeparators(wnd->downloadFiles()[1]));
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  EXPECT_FALSE(wnd->downloadFiles()[0].endsWith("_incomplete.mp4")) << wnd->downloadFiles()[0].toStdString();
+  // Told as a download ended by the device is (nothing was said).
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
 }
 
 // The same download while the time line shows another day (the user looked
@@ -818,13 +993,10 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhileTheTimeLineShow
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(progress(), "Download finished...100%");
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
-  EXPECT_TRUE(wnd->hintText().startsWith("Download success!\nThe video is in 2 files:")) << wnd->hintText().toStdString();
-  ASSERT_EQ(wnd->downloadFiles().size(), 2) << "the download and its one restart";
-  for (const QString &f : wnd->downloadFiles()) {
-    EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
-    EXPECT_FALSE(f.endsWith("_incomplete.mp4")) << f.toStdString();
-    EXPECT_GT(QFileInfo(f).size(), 1000) << f.toStdString();
-  }
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  EXPECT_FALSE(wnd->downloadFiles()[0].endsWith("_incomplete.mp4")) << wnd->downloadFiles()[0].toStdString();
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
   // (The download's start stopped the replay and emptied the time line.)
   EXPECT_EQ(ch->currentDay, yesterday.toString("yyyyMMdd").toStdString());
   const std::vector<ArchiveRecordPtr> kept = ch->getDayRecords();

@@ -737,26 +737,34 @@ TEST_F(RecordWndDownload, DownloadGoesToItsFileWithProgressAndCompletion) {
   EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
 }
 
-TEST_F(RecordWndDownload, AStallRestartsTenSecondsEarlierIntoANewFileAndGivesUpAfterThree) {
+// A stall is restarted from the second of the last picture the file holds
+// (the device names its range in whole seconds), into a new file; restarts
+// that get no further hold nothing new, and their files go. Three of them,
+// then the failure, which says up to when the file holds the video.
+TEST_F(RecordWndDownload, AStallRestartsWhereTheFileEndsIntoANewFileAndGivesUpAfterThree) {
   wnd->timing().stallCheckMs = 200;
   chooseChannel();
   startWithHandle(9302);
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return !starts.empty(); }));
-  progress(9302, "<RESPONSE_PARAM Timestamp=\"" + timestamp(10, 2) + "\"/>");
+  progress(9302, "<RESPONSE_PARAM Timestamp=\"" + QString::number(timestamp(10, 2).toLongLong() + 480) + "\"/>");
   ASSERT_TRUE(waitUntil([&] { return starts.size() >= 2; }, 3000));
-  // The restart: ten seconds before the position, the same end, a new file.
-  EXPECT_EQ(starts[1].start, QDate::currentDate().toString("yyyyMMdd").toStdString() + "100150");
+  EXPECT_EQ(starts[1].start, QDate::currentDate().toString("yyyyMMdd").toStdString() + "100200");
   EXPECT_EQ(starts[1].end, starts[0].end);
   EXPECT_NE(starts[1].path, starts[0].path);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(starts[0].path)));
   // The device never gets further: three restarts, then the failure.
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 5000));
   EXPECT_EQ(starts.size(), 4u);
+  for (size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_EQ(starts[i].start, starts[1].start) << i;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(starts[i].path))) << "a restart's copy is left: " << i;
+  }
   EXPECT_EQ(wnd->stallRestarts(), 3);
-  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->hintText(), "The download stalled and was stopped. The file holds the video up to 10:02:00.");
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
-  EXPECT_EQ(wnd->downloadFiles().size(), 4);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  EXPECT_TRUE(wnd->downloadFiles()[0].endsWith("_incomplete.mp4")) << wnd->downloadFiles()[0].toStdString();
 }
 
 TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {

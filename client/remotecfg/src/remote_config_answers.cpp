@@ -343,7 +343,7 @@ void RemoteConfigSetting::onDeviceResponse(ORV_DEV_INFO* dev, const char* xml, i
       break;
     }
     case 1700:
-      // Parts of the device information and of the maintenance page.
+      // Fields of the device information and of the maintenance page.
       if (!readable || !isXmlElementText(decoded)) break;
       refreshText(506, 1700);
       refreshText(504, 1700);

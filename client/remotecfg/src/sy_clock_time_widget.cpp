@@ -343,7 +343,7 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
     return;
   }
   // Manual mode: the time typed is set by the clock command, so the save is
-  // both requests in the Part's order, reported once: the settings (SET
+  // both requests, the clock first, reported once: the settings (SET
   // 222) go only once the camera took the clock, so a refused clock leaves
   // the camera's mode as it was; settings refused after the clock was set
   // say that the clock is in force.

@@ -713,7 +713,7 @@ TEST_F(CameraFaultsDevsim, ASaveThatWaitsSaysSoAndASecondPressSendsNothing) {
 namespace {
 
 // A Save that sends two writes, the second of which must go only once the
-// camera took the first (the page's Part), as the user makes it.
+// camera took the first, as the user makes it.
 struct TwoWrites {
   const char* name;
   int page;

@@ -10,10 +10,6 @@
 #include "core/text_utils.h"
 #include "function/client_types.h"
 
-// The tag the client reports everywhere (analytics, the system probe, the
-// cloud's client type).
-QString clientBuildTag() { return QStringLiteral("x32_1.0.12.3"); }
-
 QString processorWord() { return clientBuildTag().split(QLatin1Char('_')).first(); }
 
 QString clientVersion() { return clientBuildTag().section(QLatin1Char('_'), 1); }

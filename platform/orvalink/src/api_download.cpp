@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,13 +25,6 @@ bool digits14(const char *s) {
     for (int i = 0; i < 14; ++i)
         if (s[i] < '0' || s[i] > '9') return false;
     return true;
-}
-
-// A recorder's failure text (it ends with the system's error text) names a full disk.
-bool isDiskFull(const std::string &failure) {
-    for (int e : {ENOSPC, EDQUOT, EFBIG})
-        if (failure.find(std::strerror(e)) != std::string::npos) return true;
-    return false;
 }
 
 long long msOfDay(const char *t) {
@@ -80,43 +72,50 @@ public:
     }
 
     void onFrame(const MediaFrame &f) override {
-        bool failed = false;
-        bool diskFull = false;
-        bool folderGone = false;
+        std::string failure;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_) return;
             if (recorder_ && !recorder_->onFrame(f)) {
-                failed = true;
-                diskFull = isDiskFull(recorder_->failure());
                 // The download's folder was moved or removed while it was
                 // written: it fails, never ends as a file where none is.
-                folderGone = folderGone_ = recorder_->folderGone();
+                folderGone_ = recorder_->folderGone();
+                failure = downloadWriteFailureAnswer(*recorder_);
             }
             if (f.dataType == 0) {
                 ++frames_;
                 lastMs_ = static_cast<long long>(f.timeStamp);
             }
         }
-        if (failed) {
-            finish(OL_ERR_IO, failureAnswer(diskFull, folderGone));
+        if (!failure.empty()) {
+            finish(OL_ERR_IO, failure);
             return;
         }
-        reportProgress();
+        reportProgress(false);
     }
+
+    // A frame's position held back by the spacing of the reports is
+    // reported once no frame has come for that long: the last report of a
+    // device that stops sending names the last frame it sent (the client
+    // resumes a stalled download, or ends it, from there).
+    int quietWaitMs() override {
+        std::lock_guard<std::mutex> l(m_);
+        return !done_ && unreported_ ? kReportSpacingMs : -1;
+    }
+    void onQuiet() override { reportProgress(true); }
 
     // The recorder stopped by itself between two frames (its folder was
     // moved or removed while the device sent nothing): the download fails
     // now, as it would at the next frame.
     void onRecorderStopped() {
-        bool diskFull = false, folderGone = false;
+        std::string failure;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
-            diskFull = isDiskFull(recorder_->failure());
-            folderGone = folderGone_ = recorder_->folderGone();
+            folderGone_ = recorder_->folderGone();
+            failure = downloadWriteFailureAnswer(*recorder_);
         }
-        finish(OL_ERR_IO, failureAnswer(diskFull, folderGone));
+        finish(OL_ERR_IO, failure);
     }
 
     void onOpened(int status, const std::string &answer) override {
@@ -144,20 +143,22 @@ public:
     }
 
 private:
-    // The answer says when the cause is a full disk (or the file's size
-    // limit), or its folder moved or removed meanwhile.
-    static std::string failureAnswer(bool diskFull, bool folderGone) {
-        return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
-               (diskFull ? "1" : "0") + "\" FolderGone=\"" + (folderGone ? "1" : "0") + "\"/>";
-    }
+    static constexpr int kReportSpacingMs = 200;
 
-    void reportProgress() {
+    // At most one report per kReportSpacingMs while frames come; held back,
+    // the position is reported when no frame comes (quiet).
+    void reportProgress(bool quiet) {
         long long pos;
         {
             std::lock_guard<std::mutex> l(m_);
+            if (done_ || (quiet && !unreported_)) return;
             const auto now = std::chrono::steady_clock::now();
-            if (now - lastReport_ < std::chrono::milliseconds(200)) return;
+            if (!quiet && now - lastReport_ < std::chrono::milliseconds(kReportSpacingMs)) {
+                unreported_ = true;
+                return;
+            }
             lastReport_ = now;
+            unreported_ = false;
             pos = lastMs_;
         }
         const long long span = endMs_ - startMs_;
@@ -210,6 +211,7 @@ private:
     bool folderGone_ = false;  // the file's folder was moved or removed while it was written
     long long frames_ = 0;
     long long lastMs_ = 0;
+    bool unreported_ = false;  // a frame came since the last report
     std::chrono::steady_clock::time_point lastReport_{};
 };
 

@@ -216,7 +216,7 @@ public:
                 std::lock_guard<std::mutex> l(m_);
                 if (recorder_ && !recorder_->onFrame(f)) {
                     failed = true;
-                    why = writeFailureAnswer();
+                    why = downloadWriteFailureAnswer(*recorder_);
                 }
                 if (f.dataType == 0) {
                     ++frames_;
@@ -319,16 +319,6 @@ private:
         recorder_.reset();
     }
 
-    // m_ held. The download's answer when its file could not be written
-    // whole: a full disk (or the file's size limit), or its folder moved or
-    // removed meanwhile.
-    std::string writeFailureAnswer() const {
-        const int err = recorder_->failureErrno();
-        const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-        return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
-               (full ? "1" : "0") + "\" FolderGone=\"" + (recorder_->folderGone() ? "1" : "0") + "\"/>";
-    }
-
     // The download's recorder stopped by itself while the device sent
     // nothing (its folder went): the download fails now, as at a frame.
     void onDownloadRecorderStopped() {
@@ -336,7 +326,7 @@ private:
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || !recorder_ || !recorder_->stoppedItself()) return;
-            why = writeFailureAnswer();
+            why = downloadWriteFailureAnswer(*recorder_);
         }
         // A file that could not be written whole is a failed download.
         finishDownload(true, OL_ERR_IO, why);

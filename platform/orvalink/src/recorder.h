@@ -104,6 +104,14 @@ inline int recordStateOf(bool recording, const RecordStopNote &note, bool keptFi
                          OL_RECORD_STOP &stop) {
     return recordStateOf(recording, note.failure, note.err, keptFile, keptPath, stop, note.folderGone);
 }
+// A system error that says the file may not grow: the disk is full, or a
+// quota or the file's size limit is reached (all a full disk to the user).
+bool isDiskFullError(int err);
+// The answer of a download whose file could not be written whole (r stopped
+// by itself): Result OL_ERR_IO, DiskFull="1" when r's system error is a full
+// disk, FolderGone="1" when the file's folder was moved or removed meanwhile.
+// The download by address (3013) and the cloud download (8236) give it alike.
+std::string downloadWriteFailureAnswer(const StreamRecorder &r);
 // text as an XML attribute's value (&, <, > and quotes escaped).
 std::string xmlEscaped(const std::string &text);
 // answer ("<RESPONSE_PARAM .../>") with KeptPath="where" added: a download's

@@ -192,6 +192,7 @@ void MediaStream::run() {
             bool videoExpected = true;
             int silenceMs = settings().streamSilenceMs.load();
             lastFrameAt = SteadyClock::now();
+            SteadyClock::time_point lastMessageFrameAt = lastFrameAt;  // any frame, video or sound
             for (;;) {
                 if (stopping_) break;
                 int waitMs = keepMs;
@@ -210,13 +211,31 @@ void MediaStream::run() {
                         silenceWait = true;
                     }
                 }
+                // The sink's own wait after the last frame (a download's
+                // last position to report), whatever the keep-alives do.
+                bool quietWait = false;
+                const int sinkWaitMs = sink_->quietWaitMs();
+                if (sinkWaitMs >= 0) {
+                    const long long left =
+                        sinkWaitMs - std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() -
+                                                                                           lastMessageFrameAt)
+                                         .count();
+                    if (left <= 0) {
+                        sink_->onQuiet();
+                        continue;
+                    }
+                    if (left < waitMs) {
+                        waitMs = static_cast<int>(left);
+                        quietWait = true;
+                    }
+                }
                 int r = waitReadable(fd, waitMs);
                 if (r < 0) {
                     error = "poll failed";
                     break;
                 }
                 if (r == 0) {
-                    if (silenceWait) continue;
+                    if (quietWait || silenceWait) continue;
                     if (++missed >= maxMissed) {
                         error = "keep-alive: no answer";
                         break;
@@ -234,6 +253,7 @@ void MediaStream::run() {
                 if (h.type == MEDIA_FRAME) {
                     MediaFrame f;
                     if (!decodeMediaFrame(body.data(), body.size(), f, error)) break;
+                    lastMessageFrameAt = SteadyClock::now();
                     if (f.dataType != 1 || !videoExpected) {
                         lastFrameAt = SteadyClock::now();
                         lastTimeStamp = f.timeStamp;

@@ -42,6 +42,11 @@ public:
     // A live stream whose open the device refused; it is asked again after
     // this returns (see OL_DATA_STREAM_REFUSED for when it is told).
     virtual void onRefused(const OL_STREAM_REFUSAL &refusal) {}
+    // How long after the last frame the sink wants onQuiet called when no
+    // frame comes (ms; negative: it wants no call). Asked before each wait.
+    virtual int quietWaitMs() { return -1; }
+    // No frame came for the time quietWaitMs asked for.
+    virtual void onQuiet() {}
 };
 
 // Builds the fixed-layout header from the device's description; false (and

@@ -182,10 +182,14 @@ TEST_F(DownloadTest, AStallingDeviceKeepsTheDownloadOpenUntilStopped) {
     EXPECT_EQ(events(OL_EVENT_DOWNLOAD_PROGRESS).size(), seen);
     EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
     EXPECT_TRUE(Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty());
+    // The last report names the last picture sent (3 s at 25 fps from
+    // 08:00:00), though the reports are spaced while the pictures come: the
+    // client resumes a stalled download, or finishes it, from there.
     const auto p = events(OL_EVENT_DOWNLOAD_PROGRESS);
     ASSERT_FALSE(p.empty());
-    EXPECT_LE(std::stoll(attr(p.back().text, "Timestamp")), 8 * 3600000LL + 3000);
+    EXPECT_EQ(std::stoll(attr(p.back().text, "Timestamp")), 8 * 3600000LL + 2960);
     EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), 0);
+    EXPECT_EQ(videoFrames(path), 75);
     EXPECT_EQ(OL_Loc_StopDownload(h, 3, -1), OL_ERR_ARG);
     EXPECT_TRUE(waitUntil(
         [&] { return sim.control("download-state NVR1").find("\"active\":0") != std::string::npos; }, 5000));

@@ -22,8 +22,13 @@
 //    every end finishes the measurement;
 //  - the progress of a cloud download reads its position only against a range
 //    that was set for that download ("nan%" and a deleted file are impossible);
-//  - a download by address that stalls is restarted at most
-//    Timing::maxStallRestarts times, then ended with a failure message;
+//  - a download by address that stalls where the device's recordings in
+//    its range end (or at the range's end) is finished there, never
+//    restarted; one that stalls before is restarted at the second of the
+//    last picture its files hold (not ten seconds before it), at most
+//    Timing::maxStallRestarts times without getting further, then ended with
+//    a failure message that says up to when the files hold the video and
+//    what is missing; a restart's file that holds nothing new is removed;
 //  - cloud download answers count only for the device being downloaded;
 //  - Start Download checks the download right again;
 //  - folder names made of device keys and ids are reduced to safe names;
@@ -471,6 +476,12 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void onDownloadLoggedIn();
   void onDownloadRecordsAnswer(bool read);
   void finishDownloadOk();
+  // Where the download has all there is: the end of the device's last
+  // recording in the range when that is known, else the range's end.
+  qint64 downloadTargetEndMs() const;
+  // The running part of a restarted download that holds no picture past the
+  // parts before it is a copy of what they hold: its file goes and is not named.
+  void dropCopyPart();
   // The files of the download that exist (one for each start and restart;
   // the last one marked incomplete when it failed), and the lines that name
   // them when there is more than one (empty otherwise).
@@ -588,17 +599,18 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool m_cloudDownload = false;
   bool m_downloadRangeSet = false;
   qint64 m_downloadStartMs = 0, m_downloadEndMs = 0, m_downloadPosMs = 0, m_downloadSeenPosMs = 0;
-  QString m_lastResumeTime;
+  // The latest picture the download's files hold (0: none yet), and that of
+  // the parts before the running one (a part that gets no further holds
+  // nothing they do not: a copy).
+  qint64 m_downloadHeldMs = 0, m_partFromHeldMs = 0;
   qint64 m_downloadRecordsEndMs = 0;  // the last recording in the download's range ends there (0: not known)
   // The device's list of the range's day: not asked (or answered), to be
   // asked once the download's login is up, or asked.
   enum class RecordsAsk { None, AtLogin, Sent };
   RecordsAsk m_downloadRecordsAsk = RecordsAsk::None;
-  bool m_stalledNearEnd = false;      // the last restart was of a stall within a minute of that end
   QString m_downloadPath;
   QStringList m_downloadFiles;
   int m_stallRestarts = 0;
-  qint64 m_lastStallPosMs = 0;
   quint64 m_downloadGeneration = 0;
   QTimer *m_downloadStartTimer = nullptr;
   QTimer *m_cloudDownloadTimer = nullptr;

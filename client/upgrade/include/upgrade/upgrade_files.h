@@ -16,12 +16,13 @@
 //   logged, and it is started with an argument list, never through a shell.
 #include <QString>
 
+#include "core/build_tag.h"
+
 struct TUpgradeInfo;
 
-// The build tag the cloud knows the client by: processor word, "_", client
-// version. Its processor word ("x32") names the original's installers, not
-// this build: the about box shows buildDescription() instead.
-QString clientBuildTag();
+// clientBuildTag() is the build tag the cloud knows the client by: processor
+// word, "_", client version. Its processor word ("x32") names the original's
+// installers, not this build: the about box shows buildDescription() instead.
 // The part of the build tag in front of its first "_".
 QString processorWord();
 // The part after it: the client's version ("1.0.12.3").

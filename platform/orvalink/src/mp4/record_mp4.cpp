@@ -391,12 +391,20 @@ int recordStateOf(bool recording, const std::string &failure, int err, bool kept
     if (keptPath.size() < sizeof stop.keptPath) std::memcpy(stop.keptPath, keptPath.c_str(), keptPath.size() + 1);
     if (recording) return 1;
     if (failure.empty()) return 0;
-    // A file that may not grow (a quota or a size limit) is a full disk to the user.
-    const bool full = err == ENOSPC || err == EDQUOT || err == EFBIG;
-    stop.cause = folderGone ? OL_RECORD_STOP_FOLDER_GONE : full ? OL_RECORD_STOP_DISK_FULL : OL_RECORD_STOP_WRITE_FAILED;
+    stop.cause = folderGone            ? OL_RECORD_STOP_FOLDER_GONE
+                 : isDiskFullError(err) ? OL_RECORD_STOP_DISK_FULL
+                                        : OL_RECORD_STOP_WRITE_FAILED;
     stop.fileKept = keptFile ? 1 : 0;
     std::snprintf(stop.reason, sizeof stop.reason, "%s", failure.c_str());
     return OL_ERR_IO;
+}
+
+bool isDiskFullError(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+std::string downloadWriteFailureAnswer(const StreamRecorder &r) {
+    return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) + "\" DiskFull=\"" +
+           (isDiskFullError(r.failureErrno()) ? "1" : "0") + "\" FolderGone=\"" + (r.folderGone() ? "1" : "0") +
+           "\"/>";
 }
 
 std::string xmlEscaped(const std::string &text) {
