@@ -101,6 +101,40 @@ TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices)
   EXPECT_EQ(core->lowPowerTimer()->interval(), 3000);
 }
 
+// A cloud that stops answering while nothing of the user asks it (no
+// battery camera, the list's refresh far off) is told by the SDK's online
+// poll: its request without an answer makes the core say the cloud cannot
+// be reached, and its next answer that the cloud answers again; then the
+// lists are read again, as after any request answered again.
+TEST_F(CloudTest, TheOnlinePollTellsACloudThatStopsAnsweringAndComesBack) {
+  struct PollSettings {
+    PollSettings() {
+      OL_SetCloudSetting("presence.poll_ms", "100");
+      OL_SetCloudSetting("http.timeout_ms", "700");
+    }
+    ~PollSettings() {
+      OL_SetCloudSetting("presence.poll_ms", "5000");
+      OL_SetCloudSetting("http.timeout_ms", "15000");
+    }
+  } settings;
+  signIn();
+  core->lowPowerTimer()->stop();
+  core->refreshTimer()->stop();
+  QSignalSpy reach(core, &KalmoraClientFunction::signalCloudReachChanged);
+  const QString events = "/kalmora-member-device/device/online/events";
+  env->controlPost("/_control/script", QJsonObject{{"path", events}, {"action", "hang"}, {"times", -1}});
+  ASSERT_TRUE(waitUntil([&] { return reach.count() == 1; }, 10000)) << "nothing told the cloud gone";
+  EXPECT_FALSE(reach.at(0).at(0).toBool());
+  EXPECT_FALSE(core->cloudReachable());
+  EXPECT_TRUE(env->requests("/kalmora-member-device/device/list").isEmpty()) << "only the poll asked meanwhile";
+  env->clearScripts();
+  ASSERT_TRUE(waitUntil([&] { return reach.count() == 2; }, 10000)) << "nothing told the cloud back";
+  EXPECT_TRUE(reach.at(1).at(0).toBool());
+  EXPECT_TRUE(core->cloudReachable());
+  EXPECT_TRUE(waitUntil([&] { return !env->requests("/kalmora-member-device/device/list").isEmpty(); }))
+      << "the lists were not read again";
+}
+
 TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
   signIn();
   QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);

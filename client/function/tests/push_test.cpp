@@ -253,6 +253,7 @@ TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
 }
 
 TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
+  core->lowPowerTimer()->stop();  // it would open the link 3 s after the login
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   ASSERT_FALSE(link->isValid());
   core->requestNVRChannelNames({"A", "B"});
@@ -339,6 +340,8 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
 // changes sent on it and forgets the keys asked on it; the time-out does the
 // same for what stays unanswered, and for a change that could not be sent.
 TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
+  // Only this test opens the link (the low-power tick opens it 3 s after the login).
+  core->lowPowerTimer()->stop();
   QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   ASSERT_TRUE(connectLink());
@@ -354,6 +357,13 @@ TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
   EXPECT_FALSE(result.at(0).at(1).toBool());
   EXPECT_EQ(link->awaitingModificationCount(), 0);
   EXPECT_TRUE(link->askedChannelIds().isEmpty());
+
+  // A dropped link asks for its server again at once and comes back by
+  // itself: once it is back, it is closed here (which asks for nothing), so
+  // that the change below finds it down.
+  ASSERT_TRUE(waitUntil([&] { return link->isValid(); }, 15000)) << "the dropped link did not come back";
+  link->Close();
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
 
   // Unconnected: the change waits in the queue until the time-out.
   link->setAnswerTimeoutMs(300);
