@@ -170,21 +170,23 @@ void poll(uint64_t chain) {
     } else {
         // A cursor behind the one asked with, or another epoch: the cloud
         // started anew and knows nothing of the changes after our cursor.
-        const bool anew = since >= 0 && (next < since || (!heldEpoch.empty() && epoch != heldEpoch));
+        // (An answer without an epoch keeps the one held.)
+        const bool anew =
+            since >= 0 && (next < since || (!epoch.empty() && !heldEpoch.empty() && epoch != heldEpoch));
         bool resync;
         {
             Session &s = session();
             std::lock_guard<std::mutex> l(s.m);
             if (s.presenceChain != chain) return;  // signed out, or another session, meanwhile
             s.presenceSince = next;
-            s.presenceEpoch = epoch;
+            if (!epoch.empty()) s.presenceEpoch = epoch;
             if (anew) s.presenceResync = true;
             resync = s.presenceResync;
         }
         if (anew)
             logf(1, "cloud presence: the cloud's cursor went from %lld to %lld%s; its whole state is read again",
                  static_cast<long long>(since), static_cast<long long>(next),
-                 epoch != heldEpoch ? " (another epoch)" : "");
+                 !epoch.empty() && epoch != heldEpoch ? " (another epoch)" : "");
         // The first answer only places the cursor; the answer of a cloud that
         // started anew tells changes after a cursor that is not ours.
         if (since >= 0 && !anew) deliverChanges(chain, events);
