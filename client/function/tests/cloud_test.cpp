@@ -9,6 +9,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -571,7 +573,7 @@ TEST_F(CloudTest, QueuedRequestsOfAnEndedSessionAreNotSent) {
 
 // The refresh step's requests after one the cloud answers late (the account
 // signs out and in again meanwhile) carry the token of the session the step
-// began in, not the next one's.
+// began in, never the next one's.
 TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn) {
   signIn();
   const QString first = accessToken();
@@ -580,6 +582,16 @@ TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn
   const char* after = "/kalmora-member-device/device/share/permission";
   env->controlPost("/_control/script", QJsonObject{{"method", "GET"}, {"path", late}, {"action", "delay"},
                                                    {"delayMs", 1500}, {"times", 1}});
+  // The step's later request is seen where it starts (on the worker): the
+  // sign-out cancels the late request at once, so it may start before the
+  // next sign-in stands (and then finds no host: nothing goes out) or after.
+  std::atomic<bool> stepWentOn{false};
+  KalmoraClientFunction::setRequestObserver([&](const char* p) {
+    if (QThread::currentThread() != qApp->thread() && std::strcmp(p, after) == 0) stepWentOn = true;
+  });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
   core->refreshCloudDataNow();
   ASSERT_TRUE(waitUntil([&] { return !env->requests(late).isEmpty(); }, 15000)) << "the refresh did not ask";
   core->signOut();
@@ -587,7 +599,7 @@ TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn
   ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
   const QString second = accessToken();
   ASSERT_NE(first, second);
-  ASSERT_TRUE(waitUntil([&] { return !env->requests(after).isEmpty(); }, 15000)) << "the step did not go on";
+  ASSERT_TRUE(waitUntil([&] { return stepWentOn.load(); }, 15000)) << "the step did not go on";
   for (const QJsonValue& r : env->requests(after)) {
     EXPECT_FALSE(authorization(r) == "Bearer " + second) << "the step's request went out under the next session's token";
     EXPECT_TRUE(authorization(r) == "Bearer " + first) << "the step's request went out without its session's token";
