@@ -64,7 +64,10 @@ class PushTest : public CloudCoreTest {
   static QJsonObject dataOf(const QJsonValue& frame) {
     return QJsonDocument::fromJson(frame.toObject().value("msgBody").toString().toUtf8()).object().value("data").toObject();
   }
+  // The test opens the link itself: the low-power tick (3 s after the
+  // login, then every 15 s) would open it too, at a time of its own.
   bool connectLink() {
+    core->lowPowerTimer()->stop();
     QString msg;
     if (core->connectPushServer(msg) != 200) return false;
     return waitUntil([&] { return link->isValid() && framesOf("report_client_session").size() > 0; });
