@@ -458,11 +458,13 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   EXPECT_EQ(got, (QStringList{"refused:30400404", "kept:0"}));
   EXPECT_EQ(threads.offGui().count("/kalmora-member-device/device/modify/name"), 3);
 
-  // Queued, then signed out before the worker took it: not sent.
+  // Queued, then signed out before the worker took it: not sent. (The busy
+  // job's request would be answered long after the sign-out, which cancels
+  // it: it holds the worker until then however slow this machine is.)
   env->controlPost("/_control/script", QJsonObject{{"method", "GET"},
                                                   {"path", "/kalmora-member-device/device/share/permission"},
                                                   {"action", "delay"},
-                                                  {"delayMs", 1000},
+                                                  {"delayMs", 10000},
                                                   {"times", 1}});
   got.clear();
   env->clearRequests();
@@ -471,7 +473,13 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Late"), note("late")));
   core->signOut();
   ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
-  EXPECT_EQ(got.at(1), QString("late:%1").arg(OL_HTTP_ERR_NO_HOST));
+  // Not sent: the SDK has no session for it (no host), or the core's session
+  // had ended by the time it answered (cancelled) -- the sign-out cancels the
+  // busy request at once, so the late job may run while the core ends its
+  // own half of the session.
+  EXPECT_TRUE(got.at(1) == QString("late:%1").arg(OL_HTTP_ERR_NO_HOST) ||
+              got.at(1) == QString("late:%1").arg(OL_HTTP_ERR_CANCELLED))
+      << got.at(1).toStdString();
   EXPECT_TRUE(env->requests("/kalmora-member-device/device/modify/name").isEmpty());
   EXPECT_TRUE(threads.onGui().isEmpty()) << threads.onGui().join(' ').toStdString();
   env->clearScripts();
