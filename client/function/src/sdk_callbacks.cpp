@@ -17,6 +17,8 @@
 #include "device/live/video_management.h"
 #include "device/playback/orvalink_impl.h"
 #include "function/kalmora_client_function.h"
+#include "cloud_request.h"
+#include "orvalink/orvalink_cloud.h"
 
 namespace {
 
@@ -183,6 +185,15 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
   KalmoraClientFunction* core = g_clientFunction;
   if (!core || core->m_bExit) return -1;
   if (len < 0) len = 0;
+  // The SDK's online poll: its outcome is the cloud's word as a request's
+  // is, told the same way (a cloud that stopped answering, or answers again).
+  if (responseType == OL_AUX_CLOUD_POLL) {
+    const QByteArray text = data && len > 0 ? QByteArray(data, static_cast<int>(strnlen(data, len))) : QByteArray();
+    bool ok = false;
+    const int rc = text.toInt(&ok);
+    if (ok) cloudreq::noteAnswer(OL_MODE_BUSINESS, rc, rc == 0);
+    return 0;
+  }
   // The stream's start is taken here, on this thread: nothing of it waits.
   if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
   // Past the bound of the device it names (or of the cloud's own answers)

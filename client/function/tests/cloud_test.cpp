@@ -9,6 +9,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,40 @@ TEST_F(CloudTest, PasswordLoginSendsTheExactRequestsAndDeliversGroupsAndDevices)
   EXPECT_EQ(core->refreshTimer()->interval(), 1800 * 1000);
   EXPECT_TRUE(core->lowPowerTimer()->isActive());
   EXPECT_EQ(core->lowPowerTimer()->interval(), 3000);
+}
+
+// A cloud that stops answering while nothing of the user asks it (no
+// battery camera, the list's refresh far off) is told by the SDK's online
+// poll: its request without an answer makes the core say the cloud cannot
+// be reached, and its next answer that the cloud answers again; then the
+// lists are read again, as after any request answered again.
+TEST_F(CloudTest, TheOnlinePollTellsACloudThatStopsAnsweringAndComesBack) {
+  struct PollSettings {
+    PollSettings() {
+      OL_SetCloudSetting("presence.poll_ms", "100");
+      OL_SetCloudSetting("http.timeout_ms", "700");
+    }
+    ~PollSettings() {
+      OL_SetCloudSetting("presence.poll_ms", "5000");
+      OL_SetCloudSetting("http.timeout_ms", "15000");
+    }
+  } settings;
+  signIn();
+  core->lowPowerTimer()->stop();
+  core->refreshTimer()->stop();
+  QSignalSpy reach(core, &KalmoraClientFunction::signalCloudReachChanged);
+  const QString events = "/kalmora-member-device/device/online/events";
+  env->controlPost("/_control/script", QJsonObject{{"path", events}, {"action", "hang"}, {"times", -1}});
+  ASSERT_TRUE(waitUntil([&] { return reach.count() == 1; }, 10000)) << "nothing told the cloud gone";
+  EXPECT_FALSE(reach.at(0).at(0).toBool());
+  EXPECT_FALSE(core->cloudReachable());
+  EXPECT_TRUE(env->requests("/kalmora-member-device/device/list").isEmpty()) << "only the poll asked meanwhile";
+  env->clearScripts();
+  ASSERT_TRUE(waitUntil([&] { return reach.count() == 2; }, 10000)) << "nothing told the cloud back";
+  EXPECT_TRUE(reach.at(1).at(0).toBool());
+  EXPECT_TRUE(core->cloudReachable());
+  EXPECT_TRUE(waitUntil([&] { return !env->requests("/kalmora-member-device/device/list").isEmpty(); }))
+      << "the lists were not read again";
 }
 
 TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
@@ -422,11 +458,13 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   EXPECT_EQ(got, (QStringList{"refused:30400404", "kept:0"}));
   EXPECT_EQ(threads.offGui().count("/kalmora-member-device/device/modify/name"), 3);
 
-  // Queued, then signed out before the worker took it: not sent.
+  // Queued, then signed out before the worker took it: not sent. (The busy
+  // job's request would be answered long after the sign-out, which cancels
+  // it: it holds the worker until then however slow this machine is.)
   env->controlPost("/_control/script", QJsonObject{{"method", "GET"},
                                                   {"path", "/kalmora-member-device/device/share/permission"},
                                                   {"action", "delay"},
-                                                  {"delayMs", 1000},
+                                                  {"delayMs", 10000},
                                                   {"times", 1}});
   got.clear();
   env->clearRequests();
@@ -435,7 +473,13 @@ TEST_F(CloudTest, WorkerJobsAnswerTheirContextOnTheGuiThread) {
   ASSERT_TRUE(core->runOnWorker(&kept, rename("1001", "Late"), note("late")));
   core->signOut();
   ASSERT_TRUE(waitUntil([&] { return got.size() == 2; })) << got.join(' ').toStdString();
-  EXPECT_EQ(got.at(1), QString("late:%1").arg(OL_HTTP_ERR_NO_HOST));
+  // Not sent: the SDK has no session for it (no host), or the core's session
+  // had ended by the time it answered (cancelled) -- the sign-out cancels the
+  // busy request at once, so the late job may run while the core ends its
+  // own half of the session.
+  EXPECT_TRUE(got.at(1) == QString("late:%1").arg(OL_HTTP_ERR_NO_HOST) ||
+              got.at(1) == QString("late:%1").arg(OL_HTTP_ERR_CANCELLED))
+      << got.at(1).toStdString();
   EXPECT_TRUE(env->requests("/kalmora-member-device/device/modify/name").isEmpty());
   EXPECT_TRUE(threads.onGui().isEmpty()) << threads.onGui().join(' ').toStdString();
   env->clearScripts();
@@ -537,7 +581,7 @@ TEST_F(CloudTest, QueuedRequestsOfAnEndedSessionAreNotSent) {
 
 // The refresh step's requests after one the cloud answers late (the account
 // signs out and in again meanwhile) carry the token of the session the step
-// began in, not the next one's.
+// began in, never the next one's.
 TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn) {
   signIn();
   const QString first = accessToken();
@@ -546,6 +590,16 @@ TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn
   const char* after = "/kalmora-member-device/device/share/permission";
   env->controlPost("/_control/script", QJsonObject{{"method", "GET"}, {"path", late}, {"action", "delay"},
                                                    {"delayMs", 1500}, {"times", 1}});
+  // The step's later request is seen where it starts (on the worker): the
+  // sign-out cancels the late request at once, so it may start before the
+  // next sign-in stands (and then finds no host: nothing goes out) or after.
+  std::atomic<bool> stepWentOn{false};
+  KalmoraClientFunction::setRequestObserver([&](const char* p) {
+    if (QThread::currentThread() != qApp->thread() && std::strcmp(p, after) == 0) stepWentOn = true;
+  });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
   core->refreshCloudDataNow();
   ASSERT_TRUE(waitUntil([&] { return !env->requests(late).isEmpty(); }, 15000)) << "the refresh did not ask";
   core->signOut();
@@ -553,7 +607,7 @@ TEST_F(CloudTest, TheRefreshStepsLaterRequestsCarryTheTokenOfTheSessionItBeganIn
   ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
   const QString second = accessToken();
   ASSERT_NE(first, second);
-  ASSERT_TRUE(waitUntil([&] { return !env->requests(after).isEmpty(); }, 15000)) << "the step did not go on";
+  ASSERT_TRUE(waitUntil([&] { return stepWentOn.load(); }, 15000)) << "the step did not go on";
   for (const QJsonValue& r : env->requests(after)) {
     EXPECT_FALSE(authorization(r) == "Bearer " + second) << "the step's request went out under the next session's token";
     EXPECT_TRUE(authorization(r) == "Bearer " + first) << "the step's request went out without its session's token";

@@ -64,7 +64,10 @@ class PushTest : public CloudCoreTest {
   static QJsonObject dataOf(const QJsonValue& frame) {
     return QJsonDocument::fromJson(frame.toObject().value("msgBody").toString().toUtf8()).object().value("data").toObject();
   }
+  // The test opens the link itself: the low-power tick (3 s after the
+  // login, then every 15 s) would open it too, at a time of its own.
   bool connectLink() {
+    core->lowPowerTimer()->stop();
     QString msg;
     if (core->connectPushServer(msg) != 200) return false;
     return waitUntil([&] { return link->isValid() && framesOf("report_client_session").size() > 0; });
@@ -253,6 +256,7 @@ TEST_F(PushTest, ReconnectsWithReconn1AfterADrop) {
 }
 
 TEST_F(PushTest, PendingRequestsMergeAndFlushEvenWhenTheServerSendsNothing) {
+  core->lowPowerTimer()->stop();  // it would open the link 3 s after the login
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   ASSERT_FALSE(link->isValid());
   core->requestNVRChannelNames({"A", "B"});
@@ -339,6 +343,8 @@ TEST_F(PushTest, ChannelNamesOnlyForKeysAskedFor) {
 // changes sent on it and forgets the keys asked on it; the time-out does the
 // same for what stays unanswered, and for a change that could not be sent.
 TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
+  // Only this test opens the link (the low-power tick opens it 3 s after the login).
+  core->lowPowerTimer()->stop();
   QSignalSpy result(core, &KalmoraClientFunction::signalModifyNVRChannelNameResult);
   env->controlPost("/_control/push/config", QJsonObject{{"autoAnswer", false}});
   ASSERT_TRUE(connectLink());
@@ -354,6 +360,13 @@ TEST_F(PushTest, UnansweredRequestsFailOnDropAndTimeOut) {
   EXPECT_FALSE(result.at(0).at(1).toBool());
   EXPECT_EQ(link->awaitingModificationCount(), 0);
   EXPECT_TRUE(link->askedChannelIds().isEmpty());
+
+  // A dropped link asks for its server again at once and comes back by
+  // itself: once it is back, it is closed here (which asks for nothing), so
+  // that the change below finds it down.
+  ASSERT_TRUE(waitUntil([&] { return link->isValid(); }, 15000)) << "the dropped link did not come back";
+  link->Close();
+  ASSERT_TRUE(waitUntil([&] { return !link->isValid(); }));
 
   // Unconnected: the change waits in the queue until the time-out.
   link->setAnswerTimeoutMs(300);

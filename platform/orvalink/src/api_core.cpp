@@ -8,6 +8,9 @@ void lanSearchShutdown();
 void lanSearchForgetResults();
 void recordFilesShutdown();
 void cloudShutdown();
+namespace cloud {
+void ensureCurlStarted();
+}
 }  // namespace orvalink
 
 using namespace orvalink;
@@ -18,6 +21,8 @@ int OL_Init(void) {
     settings();
     callbacks();
     handles();
+    // libcurl (and OpenSSL with it) starts here, on the host's thread.
+    cloud::ensureCurlStarted();
     return OL_OK;
 }
 

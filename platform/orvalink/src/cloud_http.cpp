@@ -140,7 +140,7 @@ bool baseUrlOf(const std::string &host, std::string &base) {
     return true;
 }
 
-void cancelInFlight() { ++g_cancelEpoch; }
+
 
 std::string maskedUrl(const std::string &url) {
     const size_t q = url.find('?');
@@ -159,22 +159,130 @@ std::string maskedUrl(const std::string &url) {
     return out;
 }
 
+namespace {
+
+// Requests to one host reuse their connection: each request takes a kept
+// multi handle (whose connection cache holds the connections it opened, and
+// keeps them open between requests) from this pool, the one used last
+// first, and gives it back. One handle serves one request at a time; a
+// request that finds none idle makes one. A transfer waits in
+// curl_multi_poll, which cancelInFlight() wakes.
+class ConnectionPool {
+public:
+    CURLM *take() {
+        std::lock_guard<std::mutex> l(m_);
+        CURLM *h = nullptr;
+        if (!idle_.empty()) {
+            h = idle_.back();
+            idle_.pop_back();
+        } else {
+            h = curl_multi_init();
+            if (!h) return nullptr;
+            curl_multi_setopt(h, CURLMOPT_MAXCONNECTS, 4L);
+        }
+        busy_.push_back(h);
+        return h;
+    }
+    void give(CURLM *h) {
+        std::lock_guard<std::mutex> l(m_);
+        for (auto it = busy_.begin(); it != busy_.end(); ++it)
+            if (*it == h) {
+                busy_.erase(it);
+                break;
+            }
+        if (idle_.size() < kKeptIdle)
+            idle_.push_back(h);
+        else
+            curl_multi_cleanup(h);
+    }
+    void wakeAll() {
+        std::lock_guard<std::mutex> l(m_);
+        for (CURLM *h : busy_) curl_multi_wakeup(h);
+    }
+    // Closes the kept connections (no request runs: OL_Cleanup, after the workers stopped).
+    void closeIdle() {
+        std::vector<CURLM *> idle;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            idle.swap(idle_);
+        }
+        for (CURLM *h : idle) curl_multi_cleanup(h);
+    }
+
+private:
+    static constexpr size_t kKeptIdle = 4;
+    std::mutex m_;
+    std::vector<CURLM *> idle_, busy_;
+};
+
+ConnectionPool &pool() {
+    static ConnectionPool *p = new ConnectionPool;  // never destroyed: used until the workers stop at exit
+    return *p;
+}
+
+std::atomic<bool> g_exiting{false};
+
+// The workers the layer started; stopped as the process ends.
+std::mutex &workersMutex() {
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+std::vector<Worker *> &workers() {
+    static std::vector<Worker *> *w = new std::vector<Worker *>;
+    return *w;
+}
+
+// Runs as the process ends (registered right after libcurl's start, so
+// before libcurl's and OpenSSL's own handlers run): nothing of the layer's
+// cloud half runs past it. The transfers in flight are woken and end as
+// cancelled; the workers are stopped and joined.
+void stopAtExit() {
+    g_exiting = true;
+    cancelInFlight();
+    std::vector<Worker *> all;
+    {
+        std::lock_guard<std::mutex> l(workersMutex());
+        all = workers();
+    }
+    for (Worker *w : all) w->stopForExit(2000);
+}
+
+}  // namespace
+
 void ensureCurlStarted() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit(stopAtExit);
+    });
+}
+
+void closeKeptConnections() { pool().closeIdle(); }
+
+void cancelInFlight() {
+    ++g_cancelEpoch;
+    pool().wakeAll();
 }
 
 HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
                        const std::vector<std::string> &headers) {
-    ensureCurlStarted();
     HttpAnswer a;
-    CURL *curl = curl_easy_init();
+    if (g_exiting) {
+        a.rc = OL_HTTP_ERR_CANCELLED;
+        return a;
+    }
+    // Started by the layer's start on the host's thread; here only for a
+    // host that calls a request first, on its own thread too.
+    ensureCurlStarted();
+    Transfer t;
+    t.epoch = g_cancelEpoch.load();
+    CURLM *multi = pool().take();
+    CURL *curl = multi ? curl_easy_init() : nullptr;
     if (!curl) {
+        if (multi) pool().give(multi);
         a.rc = OL_HTTP_ERR_CONNECT;
         return a;
     }
-    Transfer t;
-    t.epoch = g_cancelEpoch.load();
     CloudSettings &s = cloudSettings();
     struct curl_slist *list = nullptr;
     for (const auto &h : headers) list = curl_slist_append(list, h.c_str());
@@ -197,13 +305,40 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     if (std::strcmp(method, "POST") == 0) {
+        // A change goes out once: on a kept connection that the cloud closed
+        // without an answer, libcurl sends the request again on a new one,
+        // so a POST opens a connection of its own (kept for the requests
+        // after it).
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
-    const CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        bool done = false;
+        while (!done) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            int queued = 0;
+            while (CURLMsg *msg = curl_multi_info_read(multi, &queued))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) {
+                    rc = msg->data.result;
+                    done = true;
+                }
+            if (done) break;
+            if (g_cancelEpoch.load() != t.epoch) {
+                rc = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            // At most a second between two looks: curl's own timers are kept
+            // by the poll's time-out too.
+            if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+        }
+        curl_multi_remove_handle(multi, curl);
+    }
     if (rc == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &a.status);
         a.body = std::move(t.body);
@@ -233,14 +368,23 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     }
     curl_slist_free_all(list);
     curl_easy_cleanup(curl);
+    pool().give(multi);
     return a;
 }
 
 Worker::~Worker() { stop(); }
 
 void Worker::post(const std::string &tag, int delayMs, std::function<void()> job) {
+    // The first job's post comes from the host's thread: libcurl starts
+    // there, never on the worker.
+    ensureCurlStarted();
     std::lock_guard<std::mutex> l(m_);
-    if (stopping_) return;
+    if (stopping_ || g_exiting) return;
+    if (!registered_) {
+        registered_ = true;
+        std::lock_guard<std::mutex> w(workersMutex());
+        workers().push_back(this);
+    }
     if (!running_) {
         running_ = true;
         thread_ = std::thread([this] { run(); });
@@ -317,8 +461,34 @@ void Worker::run() {
     }
 }
 
+void Worker::stopForExit(int timeoutMs) {
+    std::thread t;
+    {
+        std::unique_lock<std::mutex> l(m_);
+        stopping_ = true;
+        jobs_.clear();
+        cv_.notify_all();
+        if (thread_.get_id() == std::this_thread::get_id()) return;  // the process ends from a job of its own
+        // The transfers were cancelled: a running job returns soon.
+        const bool returned = cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !busy_; });
+        t = std::move(thread_);
+        running_ = false;
+        if (!returned) {  // nothing more can be done for it; no new job starts
+            if (t.joinable()) t.detach();
+            return;
+        }
+    }
+    if (t.joinable()) t.join();
+}
+
+// Never destroyed: they are stopped at exit (stopAtExit) before the
+// libraries they use end.
 Worker &worker() {
-    // Never destroyed: jobs may still be queued when the process exits.
+    static Worker *w = new Worker;
+    return *w;
+}
+
+Worker &presenceWorker() {
     static Worker *w = new Worker;
     return *w;
 }

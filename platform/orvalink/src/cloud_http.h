@@ -42,9 +42,14 @@ bool applyCloudSetting(const std::string &key, const std::string &value);
 // False for anything else (other schemes, spaces, a query, user info).
 bool baseUrlOf(const std::string &host, std::string &base);
 
-// libcurl's global start, done once; called from the session start so it runs
-// on the host's thread rather than lazily on the worker.
+// libcurl's global start, done once, on the thread that starts the layer
+// (the layer's start, the session calls, the first job's post), never
+// lazily on a worker. It also arranges that the workers stop as the
+// process ends, before libcurl's and OpenSSL's own exit handlers run.
 void ensureCurlStarted();
+
+// Closes the connections kept open for the next request (OL_Cleanup).
+void closeKeptConnections();
 
 struct HttpAnswer {
     int rc = 0;           // 0 with an answer, else an OL_HTTP_ERR_ code
@@ -52,7 +57,8 @@ struct HttpAnswer {
     std::string body;
 };
 
-// One request. headers: "Name: value" lines. The transfer ends early with
+// One request, on a kept connection to its host where one is open.
+// headers: "Name: value" lines. The transfer ends early with
 // OL_HTTP_ERR_CANCELLED once cancelInFlight() was called after it started
 // (OL_StopAll, OL_CloudLogout, OL_Cleanup).
 HttpAnswer httpPerform(const char *method, const std::string &url, const std::string &body,
@@ -78,6 +84,10 @@ public:
     // Waits until the queue is empty and no job runs (tests).
     bool idle(int timeoutMs);
     void stop();
+    // As the process ends: cancels every queued job, waits (at most
+    // timeoutMs) for the running one, and ends the thread; no job is taken
+    // after it.
+    void stopForExit(int timeoutMs);
 
 private:
     void run();
@@ -92,9 +102,15 @@ private:
     bool running_ = false;
     bool stopping_ = false;
     bool busy_ = false;
+    bool registered_ = false;
     std::thread::id runner_;
 };
+// The worker of the user's cloud jobs: token renewal, the IoT token,
+// opening cloud devices, waking battery cameras.
 Worker &worker();
+// The online poll's own worker: a poll that waits for a cloud that does
+// not answer holds no job of the user.
+Worker &presenceWorker();
 
 }  // namespace cloud
 }  // namespace orvalink

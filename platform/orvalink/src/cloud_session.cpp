@@ -287,6 +287,9 @@ void clearSession(Session &s) {
     ++s.generation;
     ++s.presenceChain;
     s.presenceSince = -1;
+    s.presenceEpoch.clear();
+    s.presenceResync = false;
+    s.presenceAnswered = false;
 }
 
 }  // namespace
@@ -401,9 +404,12 @@ using namespace cloud;
 void cloudShutdown() {
     cancelInFlight();
     // The in-flight transfer was just aborted, so a running job returns soon.
-    worker().cancelAllAndWait(cloudSettings().connectTimeoutMs.load() + cloudSettings().timeoutMs.load());
+    const int bound = cloudSettings().connectTimeoutMs.load() + cloudSettings().timeoutMs.load();
+    presenceWorker().cancelAllAndWait(bound);
+    worker().cancelAllAndWait(bound);
     devicesStopAll();
     devicesForgetSession();
+    closeKeptConnections();
 }
 
 }  // namespace orvalink
@@ -440,6 +446,7 @@ int OL_GetCloudCaFile(char *out, int size) {
 
 int OL_SetClientInfo(const OL_CLIENT_INFO *info, const char *, const char *) {
     if (!info) return -1;
+    ensureCurlStarted();
     OL_CLIENT_INFO copy = *info;
     // Every field is a text: make sure each one ends inside its field.
     copy.platform[sizeof copy.platform - 1] = 0;
@@ -545,6 +552,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         std::lock_guard<std::mutex> l(s.m);
         authHost = field(s.client.authHost, sizeof s.client.authHost);
     }
+    ensureCurlStarted();  // here, on the host's thread: the session's jobs use it on the workers
     if (!accessToken || !*accessToken || !validBusinessDomain(bizDomain, authHost.c_str()) ||
         !validBusinessDomain(bizDomainBackup, authHost.c_str()))
         return -1;
@@ -682,7 +690,7 @@ int OL_Call198(void) {
     }
     worker().cancel("renew");
     worker().cancel("iot");
-    worker().cancel("presence");
+    presenceWorker().cancel("presence");
     devicesStopAll();
     return 0;
 }
@@ -696,7 +704,7 @@ int OL_CloudLogout(void) {
     }
     worker().cancel("renew");
     worker().cancel("iot");
-    worker().cancel("presence");
+    presenceWorker().cancel("presence");
     cancelInFlight();
     devicesStopAll();
     devicesForgetSession();

@@ -32,6 +32,9 @@ struct Session {
     // (-1: none yet, the first answer gives it).
     uint64_t presenceChain = 0;
     int64_t presenceSince = -1;
+    std::string presenceEpoch;    // the cloud's instance, as its last answer gave it
+    bool presenceResync = false;  // the whole state is to be read again
+    bool presenceAnswered = false;  // the chain's last poll was answered
 };
 Session &session();
 
@@ -55,7 +58,9 @@ struct PresenceEvent {
     std::string devId;
     bool online = false;
 };
-bool parsePresenceAnswer(const std::string &body, int64_t &next, std::vector<PresenceEvent> &events);
+// epoch (when given): the answer's "epoch" text, empty when none.
+bool parsePresenceAnswer(const std::string &body, int64_t &next, std::vector<PresenceEvent> &events,
+                         std::string *epoch = nullptr);
 
 // Hands one answer to the AUX-response callback.
 void deliverAux(int type, const void *data, size_t length);

@@ -86,10 +86,13 @@ TEST_F(CloudHttpTest, ModesGoToTheirHostsAndBackupsTakeOver) {
     EXPECT_EQ(count(bizBackup), 0);
     EXPECT_EQ(count(authBackup), 0);
 
-    // The account host drops the connection: its backup answers.
-    script(R"({"path":"/","action":"close"})");
+    // The account host drops every connection: its backup answers. (A
+    // connection dropped once may be a kept one, which libcurl tries again
+    // on a new connection to the same host.)
+    script(R"({"path":"/","action":"close","times":-1})");
     EXPECT_TRUE(request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/", "").present);
     EXPECT_EQ(count(authBackup), 1);
+    cloud.Delete("/_control/script");
     // The business host is gone: its backup answers.
     biz.Stop();
     EXPECT_TRUE(request(OL_HTTP_GET, OL_MODE_BUSINESS, "/", "").present);

@@ -414,8 +414,13 @@ TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
 // Business requests carry the bearer token: a business domain of plain
 // http:// is taken only for this machine, and only while the client was
 // pointed at a local cloud (an authentication host on this machine); tokens of any length up to the bound are held and read through
-// the sized getter.
+// the sized getter. The sessions name hosts of other machines: the online
+// poll, which would ask them, is off.
 TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
+    ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
+    struct PollBack {
+        ~PollBack() { OL_SetCloudSetting("presence.poll_ms", "5000"); }
+    } pollBack;
     struct Row {
         const char *domain;
         int result;       // with a local cloud's authentication host

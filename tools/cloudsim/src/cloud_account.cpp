@@ -68,7 +68,7 @@ QStringList tokensMade() {
 }
 
 CloudService::CloudService(CloudSim* sim, const QString& seedDir, QObject* parent)
-    : QObject(parent), sim_(sim), seedDir_(seedDir) {
+    : QObject(parent), sim_(sim), seedDir_(seedDir), onlineEpoch_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   Router& r = sim_->router();
   registerAccount(r);
   registerDevices(r);
@@ -424,6 +424,13 @@ void CloudService::registerControl(Router& r) {
       return;
     }
     res = HttpResponse::error(404, "no such device");
+  });
+
+  r.post("/_control/device/online/reset", [this](HttpRequest&, HttpResponse& res) {
+    onlineEvents_.clear();
+    onlineSeq_ = 0;
+    onlineEpoch_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    res.setJson(compact(QJsonObject{{"ok", true}, {"epoch", onlineEpoch_}}));
   });
 
   r.get("/_control/push/frames", [this](HttpRequest& req, HttpResponse& res) {

@@ -119,7 +119,8 @@ void CloudService::registerDevices(Router& r) {
         envelope(res, 400, "since must be a count");
         return;
       }
-      next = since;
+      // A cursor past the latest is not of this start: it gets the latest.
+      next = since > onlineSeq_ ? onlineSeq_ : since;
       for (const OnlineEvent& e : onlineEvents_) {
         if (e.seq <= since || (!e.ownerId.isEmpty() && e.ownerId != userId)) continue;
         if (events.size() >= kEventsPerAnswer) break;
@@ -127,7 +128,8 @@ void CloudService::registerDevices(Router& r) {
         next = e.seq;
       }
     }
-    envelope(res, 200, "success", QJsonObject{{"next", static_cast<double>(next)}, {"events", events}});
+    envelope(res, 200, "success",
+             QJsonObject{{"next", static_cast<double>(next)}, {"events", events}, {"epoch", onlineEpoch_}});
   });
 
   r.get("/kalmora-member-device/device/group/list", [this](HttpRequest& req, HttpResponse& res) {

@@ -19,7 +19,10 @@ namespace cloudsim {
 namespace {
 
 constexpr size_t kMaxBodyBytes = 32u * 1024 * 1024;
-constexpr size_t kWorkerThreads = 64;  // a hung or kept-alive connection holds one
+constexpr size_t kWorkerThreads = 128;  // a hung or kept-alive connection holds one
+// How long an idle kept-alive connection stays open, as a cloud's front end
+// keeps it (a client that asks every few seconds keeps its connection).
+constexpr time_t kKeepAliveSeconds = 60;
 
 int portOf(const sockaddr_storage& a) {
   if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
@@ -177,7 +180,7 @@ bool HttpServer::start(Listener& l, const QHostAddress& address, quint16 port, q
   httplib::Server& s = *l.server;
   s.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   s.set_keep_alive_max_count(100000);
-  s.set_keep_alive_timeout(5);
+  s.set_keep_alive_timeout(kKeepAliveSeconds);
   s.set_payload_max_length(kMaxBodyBytes);
   Listener* self = &l;
   auto handler = [this, self](const httplib::Request& in, httplib::Response& out) { serve(in, out, self->port); };

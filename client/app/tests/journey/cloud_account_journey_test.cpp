@@ -432,6 +432,39 @@ TEST_P(CloudAccountJourney, ACloudCameraTheCloudReportsOfflineLooksOfflineInTheT
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
+// The cloud's online events start anew (as a cloud restarted: its cursor
+// behind the client's, under another epoch), then the camera goes offline
+// there: the client takes it as a new start, reads the whole state again
+// and the tree shows the camera offline; its changes after that are told
+// as before.
+TEST_P(CloudAccountJourney, ACloudThatStartsAnewStillHasItsCamerasStatesInTheTree) {
+  m_seedState = cloud.Get("/_control/state").body;
+  ASSERT_NO_FATAL_FAILURE(signInAtTheStart(false));
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 15000));
+  ORV_DEV_INFO* cam = record("1001");
+  const auto icon = [&] {
+    QStandardItem* row = treeItemOf(cam);
+    return row ? row->data(kIconNameRole).toString() : QStringLiteral("(no row)");
+  };
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() != QStringLiteral("icnOffline.png"); }, 15000))
+      << "online at the sign-in: " << icon().toStdString();
+  const QString onlineIcon = icon();
+  // The client's cursor moves past two changes.
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 0));
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 0 && icon() == QStringLiteral("icnOffline.png"); }, 15000));
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
+  ASSERT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() == onlineIcon; }, 15000));
+
+  ASSERT_EQ(cloud.Post("/_control/device/online/reset", "{}").status, 200);
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 0));  // the new start's first change
+  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 0 && icon() == QStringLiteral("icnOffline.png"); }, 20000))
+      << "the tree shows " << icon().toStdString() << (shot(QStringLiteral("cloud-anew-not-offline")), "");
+  ASSERT_NO_FATAL_FAILURE(setOnlineInTheCloud("1001", 1));
+  EXPECT_TRUE(waitUntil([&] { return cam->devIsOnline == 1 && icon() == onlineIcon; }, 20000))
+      << "after the new start: " << icon().toStdString();
+  ASSERT_NO_FATAL_FAILURE(closeClient());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cloud, CloudAccountJourney, ::testing::Values(Language{"English", 1}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 

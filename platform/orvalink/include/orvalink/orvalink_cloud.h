@@ -98,7 +98,24 @@
  * the layer takes as a key for a whole device, or with online other than 0
  * or 1, is left out; an event for a device not in the account's list
  * (OL_SetCloudDeviceList) is ignored. A request that gets no answer ends at
- * the http time-outs and the poll goes on at its next turn.
+ * the http time-outs and the poll goes on at its next turn. The poll runs on
+ * a thread of its own (a poll that waits for a cloud that does not answer
+ * delays no request of the user), and its outcome is the cloud's word as any
+ * request's is: a poll that got no answer is told as AUX 8289 with the
+ * OL_HTTP_ERR_ code as its decimal text ("-4"), and the first poll answered
+ * after one that was not (or the session's first) as AUX 8289 "0". A cursor
+ * the cloud hands back lower than the one asked with, or an answer whose
+ * "epoch" (a text the cloud may give: its instance) differs from the last
+ * one's, is a cloud that started anew: the cursor is taken as given, and the
+ * account's whole state is read again (the device list's pages, each
+ * device's "devIsOnline" 0 or 1 told as AUX 8202 / 8205 as above).
+ *
+ * Connections. Requests to one host reuse their connection: the layer keeps
+ * the connections it opened (a few, the one used last first) until
+ * OL_Cleanup. libcurl is started by the layer's start on the host's thread
+ * (OL_Init, OL_Start176, the session calls), and as the process ends the
+ * layer's cloud threads are stopped (the transfers in flight end as
+ * cancelled) before the libraries' own exit handlers run.
  *
  * Push link. OL_BuildPushUrl makes the notification link's URL: wss://
  * unless the layer is configured for plain ws:// (setting push.plain_ws,
@@ -162,7 +179,12 @@ extern "C" {
 /* A device of the account came online / went offline: its cloud ID. */
 #define OL_AUX_DEVICE_ONLINE 8202
 #define OL_AUX_DEVICE_OFFLINE 8205
-/* Bounds of one online-events answer. */
+/* The online poll's outcome: the OL_HTTP_ERR_ code of a poll without an
+ * answer, or "0" for the first one answered again (see Online changes). */
+#define OL_AUX_CLOUD_POLL 8289
+/* Bounds of one online-events answer, and of the pages of the device list
+ * read when the cloud started anew. */
+#define OL_MAX_PRESENCE_LIST_PAGES 100
 #define OL_MAX_PRESENCE_ANSWER_BYTES 65536
 #define OL_MAX_PRESENCE_EVENTS 256
 

@@ -43,6 +43,10 @@ public:
             running_ = true;
             stop_ = false;
             thread_ = std::thread([this] { run(); });
+            // A host that ends without OL_Cleanup: the clock stops as the
+            // process ends, before what its ticks use is torn down.
+            static std::once_flag atExit;
+            std::call_once(atExit, [] { std::atexit([] { FolderClock::instance().shutdown(); }); });
         }
     }
     void shutdown() {

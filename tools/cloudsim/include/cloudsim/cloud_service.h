@@ -60,11 +60,15 @@
 //   POST /_control/device/online {"devId":"1001","online":0|1}  the device goes online or offline:
 //                                its "devIsOnline" in the list changes, and a change is an event
 //                                of the account's online events
+//   POST /_control/device/online/reset  the online events and their cursor start anew (as in a
+//                                cloud started again), under a new epoch
 //
 // Online events (business, bearer): GET /kalmora-member-device/device/online/events?since=N
 //   {"code":200,"msg":"success","data":{"next":M,"events":[{"seq":n,"devId":"1001","online":1}]}}
 //   the account's devices' changes after N, oldest first, at most kEventsPerAnswer of them (M: the
 //   last one given, or N). Without since: no events and M the latest, where a session starts.
+//   A since past the latest (a cursor of an earlier start) gets no events and M the latest.
+//   data.epoch: the instance of the events (a text that changes when they start anew).
 //   The last kEventsKept changes are kept.
 #include <QByteArray>
 #include <QHash>
@@ -172,6 +176,9 @@ class CloudService : public QObject {
   };
   QList<OnlineEvent> onlineEvents_;
   quint64 onlineSeq_ = 0;
+  // This cloud's instance, in every online-events answer: a new one with
+  // every start and every reset of the events.
+  QString onlineEpoch_;
   static constexpr int kEventsKept = 1000;
   static constexpr int kEventsPerAnswer = 100;
 };
