@@ -48,6 +48,26 @@
 
 namespace {
 
+// The recordings under `under` (its subfolders too) named like `pattern`,
+// as absolute paths, sorted.
+QStringList recordingsUnder(const QString& under, const QString& pattern = QStringLiteral("Record*.mp4")) {
+  QStringList out;
+  QDirIterator it(under, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+  out.sort();
+  return out;
+}
+
+// Whether `count` such recordings stand under `under`, each grown past its
+// first 2000 bytes (pictures written, not a header alone).
+bool recordingsGrown(const QString& under, int count, const QString& pattern = QStringLiteral("Record*.mp4")) {
+  const QStringList f = recordingsUnder(under, pattern);
+  if (f.size() != count) return false;
+  for (const QString& p : f)
+    if (QFileInfo(p).size() < 2000) return false;
+  return true;
+}
+
 class RealPaneServices : public FakeServices {
  public:
   GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
@@ -436,20 +456,8 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 9, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
-  const auto files = [&] {
-    QStringList out;
-    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << it.next();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files();
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
+  const auto files = [&] { return recordingsUnder(videos); };
+  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
   bar->m_btnRecord->click();
   ASSERT_TRUE(bar->m_btnRecord->isChecked());
   ASSERT_EQ(g->getManualRecordCount(), kPanes);
@@ -567,20 +575,8 @@ TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
-  const auto files = [&] {
-    QStringList out;
-    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files();
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
+  const auto files = [&] { return recordingsUnder(videos); };
+  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
   if (road.oneClick) {
     bar->m_btnRecord->click();
     ASSERT_TRUE(bar->m_btnRecord->isChecked());
@@ -796,20 +792,8 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
         ASSERT_EQ(pane->toggleManualRecord(), 0);
       ASSERT_TRUE(chans[0]->stream[0].bManualRecord);
       const QString folder = QFileInfo(home.path() + "/Video").absoluteFilePath();
-      const auto files = [&](const QString& under) {
-        QStringList out;
-        QDirIterator it(under, {"Record1_*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-        out.sort();
-        return out;
-      };
-      const auto grown = [&](int count) {
-        const QStringList f = files(folder);
-        if (f.size() != count) return false;
-        for (const QString& p : f)
-          if (QFileInfo(p).size() < 2000) return false;
-        return true;
-      };
+      const auto files = [](const QString& under) { return recordingsUnder(under, "Record1_*.mp4"); };
+      const auto grown = [&](int count) { return recordingsGrown(folder, count, "Record1_*.mp4"); };
       ASSERT_TRUE(waitUntil([&] { return grown(1); }, 20000)) << files(folder).join(' ').toStdString();
       ASSERT_NE(sim.control("pause-stream NVR1 0 0").find("true"), std::string::npos);
       ASSERT_TRUE(waitUntil([&] { return g->recordParts(0).size() == 1; }, 15000));
@@ -910,20 +894,8 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = QFileInfo(home.path() + "/Video").absoluteFilePath();
-  const auto files = [&](const QString& under) {
-    QStringList out;
-    QDirIterator it(under, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files(videos);
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
+  const auto files = [](const QString& under) { return recordingsUnder(under); };
+  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
   if (road.oneClick) {
     bar->m_btnRecord->click();
     ASSERT_TRUE(bar->m_btnRecord->isChecked());
