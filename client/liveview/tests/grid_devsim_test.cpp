@@ -394,6 +394,22 @@ class PageRecordDevsim : public GridDevsim {
     ASSERT_TRUE(waitUntil([&] { return everyPane(count, [&](int i) { return g->pane(i)->isRenderingFrames(); }); },
                           30000));
   }
+  // The panes start recording, by the console's one-click button or each
+  // by its own (manual) recording, until a file of each has grown under
+  // videos.
+  void recordEveryPane(bool oneClick, const std::vector<VideoForm_D3D*>& panes, const QString& videos) {
+    MainViewConsoleForm* bar = view->m_consoleForm;
+    if (oneClick) {
+      bar->m_btnRecord->click();
+      ASSERT_TRUE(bar->m_btnRecord->isChecked());
+    } else {
+      for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
+    }
+    const int n = int(panes.size());
+    ASSERT_EQ(view->m_videoWidget->getManualRecordCount(), n);
+    ASSERT_TRUE(waitUntil([&] { return recordingsGrown(videos, n); }, 20000))
+        << recordingsUnder(videos).join(' ').toStdString();
+  }
   // f holds for each of the first count panes.
   static bool everyPane(int count, const std::function<bool(int)>& f) {
     for (int i = 0; i < count; ++i)
@@ -577,14 +593,7 @@ TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
   const QString videos = home.path() + "/Video";
   const auto files = [&] { return recordingsUnder(videos); };
   const auto grown = [&](int count) { return recordingsGrown(videos, count); };
-  if (road.oneClick) {
-    bar->m_btnRecord->click();
-    ASSERT_TRUE(bar->m_btnRecord->isChecked());
-  } else {
-    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
-  }
-  ASSERT_EQ(g->getManualRecordCount(), kPanes);
-  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files().join(' ').toStdString();
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(road.oneClick, panes, videos));
 
   // What the screen shows: the panes drawn (0), another page (1), the
   // grid's next page (2).
@@ -895,15 +904,7 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = QFileInfo(home.path() + "/Video").absoluteFilePath();
   const auto files = [](const QString& under) { return recordingsUnder(under); };
-  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
-  if (road.oneClick) {
-    bar->m_btnRecord->click();
-    ASSERT_TRUE(bar->m_btnRecord->isChecked());
-  } else {
-    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
-  }
-  ASSERT_EQ(g->getManualRecordCount(), kPanes);
-  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files(videos).join(' ').toStdString();
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(road.oneClick, panes, videos));
   const QStringList written = files(videos);
 
   if (road.shown == 1) view->hide();
