@@ -42,6 +42,7 @@
 #include "zelrtc_peer_limits.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
+#include "../libzelrtc/tests/punch_request.h"
 #include "../libzelrtc/tests/zelrtc_test_access.h"
 
 using namespace zelrtc;
@@ -115,19 +116,8 @@ void request(P2PConnection &p2p, P2PTransport *t, const std::vector<uint8_t> &c)
   const uint16_t seq = uint16_t(++counter);
   std::string nonce(8, '\0');
   for (int i = 0; i < 8; ++i) nonce[size_t(i)] = char(counter >> (8 * i));
-  const std::string session = "peer-session";
-  const std::string target = std::string(kHostAddresses[0]) + ":40000";
-  unsigned char mac[P2PTransport::kMacLength];
-  P2PTransport::PunchMac(p2p.LocalCredential(), 49, seq, session, "", nonce, target, mac);
-  std::vector<unsigned char> ext = {161, 2, uint8_t(seq >> 8), uint8_t(seq), 166,
-                                    uint8_t(session.size())};
-  ext.insert(ext.end(), session.begin(), session.end());
-  ext.insert(ext.end(), {P2PTransport::kTagMac, uint8_t(P2PTransport::kMacLength)});
-  ext.insert(ext.end(), mac, mac + P2PTransport::kMacLength);
-  ext.insert(ext.end(), {P2PTransport::kTagNonce, uint8_t(nonce.size())});
-  ext.insert(ext.end(), nonce.begin(), nonce.end());
-  ext.insert(ext.end(), {P2PTransport::kTagTarget, uint8_t(target.size())});
-  ext.insert(ext.end(), target.begin(), target.end());
+  const std::vector<unsigned char> ext =
+      zelrtc_test::PunchRequest(p2p.LocalCredential(), seq, std::string(kHostAddresses[0]) + ":40000", nonce);
   g_sends.answering = true;
   t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
   g_sends.answering = false;

@@ -38,6 +38,7 @@
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_signaling_exchange.h"
 #include "zelrtc_test_access.h"
+#include "punch_request.h"
 
 using namespace zelrtc;
 
@@ -435,6 +436,29 @@ LocalNIC Nic(const char* address) {
   return n;
 }
 
+// A fresh configuration for a case, allow-loopback-peers (property 56) on
+// where told, off (its default) otherwise.
+void ResetConfig(bool allowLoopbackPeers) {
+  Config::Instance().ResetForTests();
+  if (allowLoopbackPeers) {
+    ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+  }
+}
+
+// A connection attempt with one transport, on the interface address `local`,
+// attached to it (`attached`: what AttachTransport answered).
+struct OneTransportAttempt {
+  OneTransportAttempt(int id, const std::string& local)
+      : rtc(id, nullptr, nullptr, nullptr, nullptr, 0),
+        p2p(&rtc),
+        t(new P2PTransport(&rtc, &p2p, local, 1)),
+        attached(p2p.AttachTransport(t)) {}
+  RtcConnection rtc;
+  P2PConnection p2p;
+  P2PTransport* t;
+  int attached;
+};
+
 // The description of a peer behind a symmetric NAT naming 127.0.0.1 and
 // 192.168.1.1, our NAT port-restricted: the retry timer runs port
 // prediction every second for 141 s. Its probes are checks of the attempt:
@@ -445,17 +469,15 @@ TEST_F(PeerLimits, PortPredictionAgainstASymmetricPeerSendsWithinTheAttemptsBudg
   SendTap tap;
   Config::Instance().SetNatType(3);
   Config::Instance().SetNicList({Nic("192.0.2.10")});
-  RtcConnection rtc(11, nullptr, nullptr, nullptr, nullptr, 0);
-  P2PConnection p2p(&rtc);
-  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-  ASSERT_EQ(p2p.AttachTransport(t), 0);
-  ASSERT_EQ(p2p.SetRemoteDescription(
+  OneTransportAttempt conn(11, "192.0.2.10");
+  ASSERT_EQ(conn.attached, 0);
+  ASSERT_EQ(conn.p2p.SetRemoteDescription(
                 R"({"candidates":[{"ip":"127.0.0.1","port":40000,"type":1},)"
                 R"({"ip":"192.168.1.1","port":40000,"type":1}],"nat":4,"pwd":"peer-credential"})"),
             0);
-  t->GatherDone();
+  conn.t->GatherDone();
   Advance(150000);
-  EXPECT_GT(t->CollisionProbesSent(), 0u) << "port prediction never ran";
+  EXPECT_GT(conn.t->CollisionProbesSent(), 0u) << "port prediction never ran";
   EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt);
   EXPECT_EQ(tap.To("127."), 0u);
   EXPECT_EQ(tap.To("192.168.1.1"), tap.sent.size());
@@ -471,20 +493,18 @@ TEST_F(PeerLimits, APortPredictionSampleLargerThanTheQueueGoesOnUntilTheBudgetIs
   ASSERT_LT(sample, limits::kMaxChecksPerAttempt);
   ASSERT_EQ(Config::Instance().SetProperty(38, std::to_string(sample).c_str()), 0);
   SendTap tap;
-  RtcConnection rtc(9, nullptr, nullptr, nullptr, nullptr, 0);
-  P2PConnection p2p(&rtc);
-  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  OneTransportAttempt conn(9, "192.0.2.10");
+  ASSERT_EQ(conn.attached, 0);
   CandidatePeer wan;
   wan.ip = "198.51.100.9";
   wan.port = 40000;
   wan.type = 1;
-  t->Collision({&wan});
-  const std::vector<uint16_t> first = t->Samples();
+  conn.t->Collision({&wan});
+  const std::vector<uint16_t> first = conn.t->Samples();
   size_t most = 0;
   for (int ms = 0; ms < 5000; ms += 10) {
     Advance(10);
-    most = std::max(most, p2p.QueuedChecks());
+    most = std::max(most, conn.p2p.QueuedChecks());
   }
   ASSERT_EQ(tap.sent.size(), sample);
   EXPECT_LE(most, limits::kMaxQueuedChecks);
@@ -492,13 +512,13 @@ TEST_F(PeerLimits, APortPredictionSampleLargerThanTheQueueGoesOnUntilTheBudgetIs
     ASSERT_EQ(tap.sent[i].port, first[i]) << "probe " << i;
     ASSERT_EQ(tap.sent[i].ip, wan.ip) << "probe " << i;
   }
-  t->Collision({&wan});  // the next second's pass
+  conn.t->Collision({&wan});  // the next second's pass
   Advance(5000);
   EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt);
-  t->Collision({&wan});
+  conn.t->Collision({&wan});
   Advance(5000);
   EXPECT_EQ(tap.sent.size(), limits::kMaxChecksPerAttempt) << "probes past the budget";
-  EXPECT_EQ(p2p.ChecksSent(), limits::kMaxChecksPerAttempt);
+  EXPECT_EQ(conn.p2p.ChecksSent(), limits::kMaxChecksPerAttempt);
   ExpectPaced(tap);
 }
 
@@ -517,18 +537,16 @@ TEST_F(PeerLimits, APortPredictionPassNearTheEndOfTheRangeProbesFreePortsOnly) {
   for (const auto& c : cases) {
     ASSERT_EQ(Config::Instance().SetProperty(38, std::to_string(sample).c_str()), 0);
     SendTap tap;
-    RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
-    P2PConnection p2p(&rtc);
-    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    OneTransportAttempt conn(12, "192.0.2.10");
+    ASSERT_EQ(conn.attached, 0);
     const uint32_t firstFree = 65536 - c.free;
-    std::set<uint16_t>& used = t->MutableUsedPorts();
+    std::set<uint16_t>& used = conn.t->MutableUsedPorts();
     for (uint32_t p = 1025; p < firstFree; ++p) used.insert(uint16_t(p));
     CandidatePeer wan;
     wan.ip = "198.51.100.9";
     wan.port = 40000;
     wan.type = 1;
-    t->Collision({&wan});
+    conn.t->Collision({&wan});
     Advance(5000);
     ASSERT_EQ(tap.sent.size(), size_t(sample)) << c.what;
     std::set<uint16_t> probed;
@@ -579,20 +597,15 @@ TEST_F(PeerLimits, APeersLoopbackAddressIsCheckedOnlyWhereLoopbackPeersAreAllowe
   for (const bool allow : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (allow ? ", loopback peers allowed" : ""));
-      Config::Instance().ResetForTests();
-      if (allow) {
-        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-      }
+      ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
       SendTap tap;
       Config::Instance().SetNicList({Nic("192.0.2.10")});
-      RtcConnection rtc(12, nullptr, nullptr, nullptr, nullptr, 0);
-      P2PConnection p2p(&rtc);
-      P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-      ASSERT_EQ(p2p.AttachTransport(t), 0);
-      ASSERT_EQ(p2p.SetRemoteDescription(std::string(R"({"candidates":)") + c.candidates +
+      OneTransportAttempt conn(12, "192.0.2.10");
+      ASSERT_EQ(conn.attached, 0);
+      ASSERT_EQ(conn.p2p.SetRemoteDescription(std::string(R"({"candidates":)") + c.candidates +
                                          R"(,"nat":2,"pwd":"peer-credential"})"),
                 0);
-      t->GatherDone();
+      conn.t->GatherDone();
       Advance(1000);  // within the first retry's wait
       EXPECT_GT(tap.To("203.0.113.5"), 0u) << "the address elsewhere was never checked";
       EXPECT_EQ(ToLoopback(tap) > 0, allow);
@@ -609,16 +622,11 @@ TEST_F(PeerLimits, IPv6CandidatesAreDroppedAsTheyAreRead) {
 #else
   for (const bool allow : {false, true}) {
     SCOPED_TRACE(allow ? "loopback peers allowed" : "loopback peers not allowed");
-    Config::Instance().ResetForTests();
-    if (allow) {
-      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
     SendTap tap;
     Config::Instance().SetNicList({Nic("192.0.2.10")});
-    RtcConnection rtc(14, nullptr, nullptr, nullptr, nullptr, 0);
-    P2PConnection p2p(&rtc);
-    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-    ASSERT_EQ(p2p.AttachTransport(t), 0);
+    OneTransportAttempt conn(14, "192.0.2.10");
+    ASSERT_EQ(conn.attached, 0);
     // (An IPv4-mapped address, ::ffff:a.b.c.d, is read as its IPv4 one.)
     const char* v6[] = {"::1", "::127.0.0.1", "2001:db8::5", "fe80::1", "::"};
     std::string text = R"({"candidates":[)";
@@ -627,10 +635,10 @@ TEST_F(PeerLimits, IPv6CandidatesAreDroppedAsTheyAreRead) {
       text += std::string(R"({"ip":")") + ip + R"(","port":40000,"type":1},)";
     }
     text += R"({"ip":"203.0.113.5","port":40001,"type":0}],"nat":2,"pwd":"peer-credential"})";
-    ASSERT_EQ(p2p.SetRemoteDescription(text), 0);
-    ASSERT_EQ(p2p.GetPeerCandidates().size(), 1u);
-    EXPECT_EQ(p2p.GetPeerCandidates()[0]->ip, "203.0.113.5");
-    t->GatherDone();
+    ASSERT_EQ(conn.p2p.SetRemoteDescription(text), 0);
+    ASSERT_EQ(conn.p2p.GetPeerCandidates().size(), 1u);
+    EXPECT_EQ(conn.p2p.GetPeerCandidates()[0]->ip, "203.0.113.5");
+    conn.t->GatherDone();
     Advance(1000);
     EXPECT_GT(tap.sent.size(), 0u);
     EXPECT_EQ(tap.To("203.0.113.5"), tap.sent.size());
@@ -648,22 +656,17 @@ TEST_F(PeerLimits, APeersIPv6LoopbackIsCheckedOnlyWhereLoopbackPeersAreAllowed) 
 #else
   for (const bool allow : {false, true}) {
     SCOPED_TRACE(allow ? "loopback peers allowed" : "loopback peers not allowed");
-    Config::Instance().ResetForTests();
-    if (allow) {
-      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
     SendTap tap;
     Config::Instance().SetNicList({Nic("192.0.2.10")});
-    RtcConnection rtc(14, nullptr, nullptr, nullptr, nullptr, 0);
-    P2PConnection p2p(&rtc);
-    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-    ASSERT_EQ(p2p.AttachTransport(t), 0);
-    ASSERT_EQ(p2p.SetRemoteDescription(
+    OneTransportAttempt conn(14, "192.0.2.10");
+    ASSERT_EQ(conn.attached, 0);
+    ASSERT_EQ(conn.p2p.SetRemoteDescription(
                   R"({"candidates":[{"ip":"::1","port":40000,"type":0},)"
                   R"({"ip":"::ffff:127.0.0.2","port":40000,"type":0},)"
                   R"({"ip":"203.0.113.5","port":40001,"type":0}],"nat":2,"pwd":"peer-credential"})"),
               0);
-    t->GatherDone();
+    conn.t->GatherDone();
     Advance(1000);
     EXPECT_GT(tap.To("203.0.113.5"), 0u);
     EXPECT_EQ(ToLoopback(tap) > 0, allow);
@@ -710,21 +713,16 @@ TEST_F(PeerLimits, APeerNamingThisHostsAddressesGetsNoDatagramToThemUnlessAllowe
   for (const bool allow : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (allow ? ", loopback peers allowed" : ""));
-      Config::Instance().ResetForTests();
-      if (allow) {
-        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-      }
+      ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
       Config::Instance().SetNatType(3);
       Config::Instance().SetNicList({Nic(nics[0].c_str()), Nic(nics[1].c_str())});
       SendTap tap;
-      RtcConnection rtc(15, nullptr, nullptr, nullptr, nullptr, 0);
-      P2PConnection p2p(&rtc);
-      P2PTransport* t = new P2PTransport(&rtc, &p2p, nics[0], 1);
-      ASSERT_EQ(p2p.AttachTransport(t), 0);
-      ASSERT_EQ(p2p.SetRemoteDescription(c.description), 0);
-      t->GatherDone();
+      OneTransportAttempt conn(15, nics[0]);
+      ASSERT_EQ(conn.attached, 0);
+      ASSERT_EQ(conn.p2p.SetRemoteDescription(c.description), 0);
+      conn.t->GatherDone();
       if (*c.candidates) {
-        ASSERT_EQ(p2p.AddCandidates(c.candidates), 0);
+        ASSERT_EQ(conn.p2p.AddCandidates(c.candidates), 0);
       }
       Advance(150000);
       std::map<std::string, std::set<uint16_t>> ports;
@@ -761,22 +759,17 @@ TEST_F(PeerLimits, APeerNamingAnAddressOfTheGatheredInterfaceListGetsNoDatagramU
   const std::vector<LocalNIC> gathered = Config::Instance().GetNicList();
   for (const bool allow : {false, true}) {
     SCOPED_TRACE(own + (allow ? ", loopback peers allowed" : ""));
-    Config::Instance().ResetForTests();
-    if (allow) {
-      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
     Config::Instance().SetNatType(3);
     Config::Instance().SetNicList(gathered);
     SendTap tap;
-    RtcConnection rtc(16, nullptr, nullptr, nullptr, nullptr, 0);
-    P2PConnection p2p(&rtc);
-    P2PTransport* t = new P2PTransport(&rtc, &p2p, own, 1);
-    ASSERT_EQ(p2p.AttachTransport(t), 0);
-    ASSERT_EQ(p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + own +
+    OneTransportAttempt conn(16, own);
+    ASSERT_EQ(conn.attached, 0);
+    ASSERT_EQ(conn.p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + own +
                                        R"(","port":40000,"type":1},{"ip":")" + own +
                                        R"(","port":40001,"type":0}],"nat":4,"pwd":"p"})"),
               0);
-    t->GatherDone();
+    conn.t->GatherDone();
     Advance(150000);
     EXPECT_EQ(tap.To(own), allow ? limits::kMaxChecksPerAttempt : 0u);
     EXPECT_EQ(tap.sent.size(), allow ? limits::kMaxChecksPerAttempt : 0u);
@@ -968,25 +961,6 @@ TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnless
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
 }
 
-// A hole-punch request of the peer, as it arrives at the transport: valid for
-// our credential, to our address, its nonce fresh.
-std::vector<unsigned char> PunchRequest(const std::string& key, uint16_t seq,
-                                        const std::string& target, const std::string& nonce) {
-  const std::string session = "peer-session";
-  unsigned char mac[P2PTransport::kMacLength];
-  P2PTransport::PunchMac(key, 49, seq, session, "", nonce, target, mac);
-  std::vector<unsigned char> ext = {161, 2, uint8_t(seq >> 8), uint8_t(seq), 166,
-                                    uint8_t(session.size())};
-  ext.insert(ext.end(), session.begin(), session.end());
-  ext.insert(ext.end(), {P2PTransport::kTagMac, uint8_t(P2PTransport::kMacLength)});
-  ext.insert(ext.end(), mac, mac + P2PTransport::kMacLength);
-  ext.insert(ext.end(), {P2PTransport::kTagNonce, uint8_t(nonce.size())});
-  ext.insert(ext.end(), nonce.begin(), nonce.end());
-  ext.insert(ext.end(), {P2PTransport::kTagTarget, uint8_t(target.size())});
-  ext.insert(ext.end(), target.begin(), target.end());
-  return ext;
-}
-
 // A request from an address of this host (one of its interfaces, or
 // loopback) is answered, and its sender probed, only where loopback peers
 // are allowed: the answers would be datagrams to this host's own services.
@@ -1001,25 +975,20 @@ TEST_F(PeerLimits, ARequestFromAnAddressOfThisHostIsAnsweredOnlyWhereLoopbackPee
   for (const bool allow : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.from) + (allow ? ", loopback peers allowed" : ""));
-      Config::Instance().ResetForTests();
-      if (allow) {
-        ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-      }
+      ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
       Config::Instance().SetNicList({Nic(nics[0].c_str()), Nic(nics[1].c_str())});
       SendTap tap;
-      RtcConnection rtc(17, nullptr, nullptr, nullptr, nullptr, 0);
-      P2PConnection p2p(&rtc);
-      P2PTransport* t = new P2PTransport(&rtc, &p2p, nics[0], 1);
-      ASSERT_EQ(p2p.AttachTransport(t), 0);
+      OneTransportAttempt conn(17, nics[0]);
+      ASSERT_EQ(conn.attached, 0);
       const std::vector<unsigned char> ext =
-          PunchRequest(p2p.LocalCredential(), 7, nics[0] + ":40000", "nonce-01");
+          zelrtc_test::PunchRequest(conn.p2p.LocalCredential(), 7, nics[0] + ":40000", "nonce-01");
       struct sa from;
       ASSERT_EQ(sa_set_str(&from, c.from, 5000), 0);
-      t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+      conn.t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
       Advance(100);
       if (c.thisHost && !allow) {
         EXPECT_EQ(tap.sent.size(), 0u) << "answers to this host's " << c.from;
-        EXPECT_TRUE(p2p.GetPeerCandidates().empty()) << "kept as a learnt candidate";
+        EXPECT_TRUE(conn.p2p.GetPeerCandidates().empty()) << "kept as a learnt candidate";
       } else {
         EXPECT_GE(tap.To(c.from), 3u) << "two answers and a probe of the sender";
         EXPECT_EQ(tap.To(c.from), tap.sent.size());
@@ -1044,20 +1013,15 @@ const char kEchoingDescription[] =
 TEST_F(PeerLimits, APeerEchoingOurAddressBesideLoopbackGetsNoCheckToLoopbackUnlessAllowed) {
   for (const bool allow : {false, true}) {
     SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
-    Config::Instance().ResetForTests();
-    if (allow) {
-      ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ResetConfig(allow));
     EXPECT_EQ(Config::Instance().AllowLoopbackPeers(), allow);
     Config::Instance().SetNatType(3);
     Config::Instance().SetNicList({Nic("192.0.2.10")});
     SendTap tap;
-    RtcConnection rtc(13, nullptr, nullptr, nullptr, nullptr, 0);
-    P2PConnection p2p(&rtc);
-    P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-    ASSERT_EQ(p2p.AttachTransport(t), 0);
-    ASSERT_EQ(p2p.SetRemoteDescription(kEchoingDescription), 0);
-    t->GatherDone();
+    OneTransportAttempt conn(13, "192.0.2.10");
+    ASSERT_EQ(conn.attached, 0);
+    ASSERT_EQ(conn.p2p.SetRemoteDescription(kEchoingDescription), 0);
+    conn.t->GatherDone();
     Advance(150000);
     std::set<uint16_t> loopbackPorts;
     for (const SendTap::Datagram& d : tap.sent)
@@ -1078,10 +1042,8 @@ TEST_F(PeerLimits, APeerEchoingOurAddressBesideLoopbackGetsNoCheckToLoopbackUnle
 // multiplied onto every host the peer named.
 TEST_F(PeerLimits, PortPredictionProbesAtMostTheBoundOfThePeersAddresses) {
   ASSERT_EQ(Config::Instance().SetProperty(38, "40"), 0);
-  RtcConnection rtc(10, nullptr, nullptr, nullptr, nullptr, 0);
-  P2PConnection p2p(&rtc);
-  P2PTransport* t = new P2PTransport(&rtc, &p2p, "192.0.2.10", 1);
-  ASSERT_EQ(p2p.AttachTransport(t), 0);
+  OneTransportAttempt conn(10, "192.0.2.10");
+  ASSERT_EQ(conn.attached, 0);
   std::vector<CandidatePeer> wan(32);
   std::vector<CandidatePeer*> list;
   for (size_t i = 0; i < wan.size(); ++i) {
@@ -1090,10 +1052,10 @@ TEST_F(PeerLimits, PortPredictionProbesAtMostTheBoundOfThePeersAddresses) {
     wan[i].type = 1;
     list.push_back(&wan[i]);
   }
-  t->Collision(list);
+  conn.t->Collision(list);
   Advance(3000);
-  EXPECT_EQ(t->CollisionAddresses(), (std::set<std::string>{"198.51.100.1", "198.51.100.2"}));
-  EXPECT_EQ(t->CollisionProbesSent(), 40u * limits::kMaxCollisionAddresses) << "probes beyond the bound's addresses";
+  EXPECT_EQ(conn.t->CollisionAddresses(), (std::set<std::string>{"198.51.100.1", "198.51.100.2"}));
+  EXPECT_EQ(conn.t->CollisionProbesSent(), 40u * limits::kMaxCollisionAddresses) << "probes beyond the bound's addresses";
 }
 
 }  // namespace

@@ -39,20 +39,9 @@ class DemoScript : public ::testing::Test {
   }
 
   void startDemo() {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("KALMORA_HOME", home.qpath());
-    e.insert("KALMORA_LOCK_DIR", locks.qpath());
-    e.insert("KALMORA_BUILD_DIR", KALMORA_BIN_DIR "/..");
-    e.insert("KALMORA_DEMO_SKIP_BUILD", "1");
-    e.insert("KALMORA_DEMO_CLIENT", "kalmora_test_hooks");
+    QProcessEnvironment e = demoEnvironment(home, locks);
     e.insert("KALMORA_TEST_RESTART_ONCE", restartFlag);
-    e.insert("KALMORA_LOG_PORT", "9");
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    e.remove("DISPLAY");  // the script's own path without a display: the client under xvfb-run
-    demo.setProcessEnvironment(e);
-    demo.setProcessChannelMode(QProcess::MergedChannels);
-    demo.setWorkingDirectory(KALMORA_SOURCE_DIR);
-    demo.start("bash", {QStringLiteral(KALMORA_SOURCE_DIR "/scripts/run.sh")});
+    startDemoScript(&demo, e);
     ASSERT_TRUE(demo.waitForStarted(5000));
   }
 

@@ -59,21 +59,10 @@ class KilledRecording : public ::testing::Test {
     if (demo && demo->state() != QProcess::NotRunning) FAIL() << "the last run of the demo still runs";
     demo = std::make_unique<QProcess>();
     output.clear();
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("KALMORA_HOME", home.qpath());
-    e.insert("KALMORA_LOCK_DIR", locks.qpath());
-    e.insert("KALMORA_BUILD_DIR", KALMORA_BIN_DIR "/..");
-    e.insert("KALMORA_DEMO_SKIP_BUILD", "1");
-    e.insert("KALMORA_DEMO_CLIENT", "kalmora_test_hooks");
+    QProcessEnvironment e = demoEnvironment(home, locks);
     e.insert("KALMORA_TEST_PRESS", presses);
     e.insert("KALMORA_TEST_REPORT_NOTICES", "1");
-    e.insert("KALMORA_LOG_PORT", "9");
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    e.remove("DISPLAY");
-    demo->setProcessEnvironment(e);
-    demo->setProcessChannelMode(QProcess::MergedChannels);
-    demo->setWorkingDirectory(KALMORA_SOURCE_DIR);
-    demo->start("bash", {QStringLiteral(KALMORA_SOURCE_DIR "/scripts/run.sh"), "--language", "en"});
+    startDemoScript(demo.get(), e, {"--language", "en"});
     ASSERT_TRUE(demo->waitForStarted(5000));
   }
 

@@ -54,3 +54,23 @@ std::string describe(const std::map<pid_t, std::string>& processes) {
   for (const auto& p : processes) s += std::to_string(p.first) + ":" + p.second + " ";
   return s.empty() ? "none" : s;
 }
+
+QProcessEnvironment demoEnvironment(const TempDir& home, const TempDir& locks) {
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.insert("KALMORA_HOME", home.qpath());
+  e.insert("KALMORA_LOCK_DIR", locks.qpath());
+  e.insert("KALMORA_BUILD_DIR", KALMORA_BIN_DIR "/..");
+  e.insert("KALMORA_DEMO_SKIP_BUILD", "1");
+  e.insert("KALMORA_DEMO_CLIENT", "kalmora_test_hooks");
+  e.insert("KALMORA_LOG_PORT", "9");
+  e.insert("QT_QPA_PLATFORM", "offscreen");
+  e.remove("DISPLAY");
+  return e;
+}
+
+void startDemoScript(QProcess* demo, const QProcessEnvironment& e, const QStringList& args) {
+  demo->setProcessEnvironment(e);
+  demo->setProcessChannelMode(QProcess::MergedChannels);
+  demo->setWorkingDirectory(KALMORA_SOURCE_DIR);
+  demo->start("bash", QStringList{QStringLiteral(KALMORA_SOURCE_DIR "/scripts/run.sh")} + args);
+}

@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -30,6 +33,16 @@ bool writeFileBytes(const QString& path, const QByteArray& data);
 std::map<pid_t, std::string> processesOf(const QString& home);
 // "pid:name pid:name", or "none".
 std::string describe(const std::map<pid_t, std::string>& processes);
+
+// The environment of a run of this build's demo script (scripts/run.sh) on
+// the data root `home` and the lock folder `locks`: the script builds
+// nothing, starts the client with the test hooks offscreen and without a
+// display (the script's own path without one: the client under xvfb-run),
+// and the log goes to a port nobody listens on. A case adds its own.
+QProcessEnvironment demoEnvironment(const TempDir& home, const TempDir& locks);
+// Starts the demo script with the environment `e` and the arguments `args`
+// in the source folder, its output and errors in one channel.
+void startDemoScript(QProcess* demo, const QProcessEnvironment& e, const QStringList& args = {});
 
 // waitUntil(pred, timeoutMs): the shared polling wait of every test program.
 #include "testenv/wait_until.h"

@@ -48,6 +48,26 @@
 
 namespace {
 
+// The recordings under `under` (its subfolders too) named like `pattern`,
+// as absolute paths, sorted.
+QStringList recordingsUnder(const QString& under, const QString& pattern = QStringLiteral("Record*.mp4")) {
+  QStringList out;
+  QDirIterator it(under, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+  out.sort();
+  return out;
+}
+
+// Whether `count` such recordings stand under `under`, each grown past its
+// first 2000 bytes (pictures written, not a header alone).
+bool recordingsGrown(const QString& under, int count, const QString& pattern = QStringLiteral("Record*.mp4")) {
+  const QStringList f = recordingsUnder(under, pattern);
+  if (f.size() != count) return false;
+  for (const QString& p : f)
+    if (QFileInfo(p).size() < 2000) return false;
+  return true;
+}
+
 class RealPaneServices : public FakeServices {
  public:
   GridPane* createPane(MainviewVideoWidget* grid, int index, bool d3d) override {
@@ -374,6 +394,22 @@ class PageRecordDevsim : public GridDevsim {
     ASSERT_TRUE(waitUntil([&] { return everyPane(count, [&](int i) { return g->pane(i)->isRenderingFrames(); }); },
                           30000));
   }
+  // The panes start recording, by the console's one-click button or each
+  // by its own (manual) recording, until a file of each has grown under
+  // videos.
+  void recordEveryPane(bool oneClick, const std::vector<VideoForm_D3D*>& panes, const QString& videos) {
+    MainViewConsoleForm* bar = view->m_consoleForm;
+    if (oneClick) {
+      bar->m_btnRecord->click();
+      ASSERT_TRUE(bar->m_btnRecord->isChecked());
+    } else {
+      for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
+    }
+    const int n = int(panes.size());
+    ASSERT_EQ(view->m_videoWidget->getManualRecordCount(), n);
+    ASSERT_TRUE(waitUntil([&] { return recordingsGrown(videos, n); }, 20000))
+        << recordingsUnder(videos).join(' ').toStdString();
+  }
   // f holds for each of the first count panes.
   static bool everyPane(int count, const std::function<bool(int)>& f) {
     for (int i = 0; i < count; ++i)
@@ -436,20 +472,8 @@ TEST_F(PageRecordDevsim, OneClickRecordingCutByAnOutageListsEveryPartAndKeepsThe
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 9, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
-  const auto files = [&] {
-    QStringList out;
-    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << it.next();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files();
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
+  const auto files = [&] { return recordingsUnder(videos); };
+  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
   bar->m_btnRecord->click();
   ASSERT_TRUE(bar->m_btnRecord->isChecked());
   ASSERT_EQ(g->getManualRecordCount(), kPanes);
@@ -567,28 +591,9 @@ TEST_P(PaneRecordingCut, EveryFileIsListedAndTheCutIsTold) {
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = home.path() + "/Video";
-  const auto files = [&] {
-    QStringList out;
-    QDirIterator it(videos, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files();
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
-  if (road.oneClick) {
-    bar->m_btnRecord->click();
-    ASSERT_TRUE(bar->m_btnRecord->isChecked());
-  } else {
-    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
-  }
-  ASSERT_EQ(g->getManualRecordCount(), kPanes);
-  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files().join(' ').toStdString();
+  const auto files = [&] { return recordingsUnder(videos); };
+  const auto grown = [&](int count) { return recordingsGrown(videos, count); };
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(road.oneClick, panes, videos));
 
   // What the screen shows: the panes drawn (0), another page (1), the
   // grid's next page (2).
@@ -796,20 +801,8 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
         ASSERT_EQ(pane->toggleManualRecord(), 0);
       ASSERT_TRUE(chans[0]->stream[0].bManualRecord);
       const QString folder = QFileInfo(home.path() + "/Video").absoluteFilePath();
-      const auto files = [&](const QString& under) {
-        QStringList out;
-        QDirIterator it(under, {"Record1_*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-        out.sort();
-        return out;
-      };
-      const auto grown = [&](int count) {
-        const QStringList f = files(folder);
-        if (f.size() != count) return false;
-        for (const QString& p : f)
-          if (QFileInfo(p).size() < 2000) return false;
-        return true;
-      };
+      const auto files = [](const QString& under) { return recordingsUnder(under, "Record1_*.mp4"); };
+      const auto grown = [&](int count) { return recordingsGrown(folder, count, "Record1_*.mp4"); };
       ASSERT_TRUE(waitUntil([&] { return grown(1); }, 20000)) << files(folder).join(' ').toStdString();
       ASSERT_NE(sim.control("pause-stream NVR1 0 0").find("true"), std::string::npos);
       ASSERT_TRUE(waitUntil([&] { return g->recordParts(0).size() == 1; }, 15000));
@@ -910,28 +903,8 @@ TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
   ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
   const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
   const QString videos = QFileInfo(home.path() + "/Video").absoluteFilePath();
-  const auto files = [&](const QString& under) {
-    QStringList out;
-    QDirIterator it(under, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
-    out.sort();
-    return out;
-  };
-  const auto grown = [&](int count) {
-    const QStringList f = files(videos);
-    if (f.size() != count) return false;
-    for (const QString& p : f)
-      if (QFileInfo(p).size() < 2000) return false;
-    return true;
-  };
-  if (road.oneClick) {
-    bar->m_btnRecord->click();
-    ASSERT_TRUE(bar->m_btnRecord->isChecked());
-  } else {
-    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
-  }
-  ASSERT_EQ(g->getManualRecordCount(), kPanes);
-  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files(videos).join(' ').toStdString();
+  const auto files = [](const QString& under) { return recordingsUnder(under); };
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(road.oneClick, panes, videos));
   const QStringList written = files(videos);
 
   if (road.shown == 1) view->hide();

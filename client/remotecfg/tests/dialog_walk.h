@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 #include "core/globals.h"
 #include "core/kalmora_event.h"
@@ -103,5 +104,34 @@ inline bool selectOnce(RemoteConfigSetting* dlg, int id, bool* selected) {
   *selected = dlg->selectPage(id);
   return false;
 }
+
+// The pages the dialog files, walked one after another from the steps of
+// openAndRun: pages[at] is the one walked now. The walk starts once the tree
+// has filed the first group, and pages filed later (a capability the device
+// reported since) are walked too.
+struct FiledPageWalk {
+  QList<int> pages;
+  int at = -1;
+  // False until the tree has filed the first group; then the pages it filed.
+  bool started(RemoteConfigSetting* dlg) {
+    if (at >= 0) return true;
+    if (!dlg->isFiled(105)) return false;
+    pages = dlg->filedPages();
+    at = 0;
+    return true;
+  }
+  // Takes in the pages filed since; whether every page has been walked.
+  bool finished(RemoteConfigSetting* dlg) {
+    for (int later : dlg->filedPages())
+      if (!pages.contains(later)) pages.append(later);
+    return at == pages.size();
+  }
+  // "walked 3 of 40 pages, stopped at page 204".
+  std::string walked() const {
+    std::string s = "walked " + std::to_string(at) + " of " + std::to_string(pages.size()) + " pages";
+    if (at >= 0 && at < pages.size()) s += ", stopped at page " + std::to_string(pages[at]);
+    return s;
+  }
+};
 
 }  // namespace rcwalk

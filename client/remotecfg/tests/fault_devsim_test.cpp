@@ -274,28 +274,24 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
     SCOPED_TRACE(k.camera);
     DevInfoPtr cam = camera(k.camera);
     factoryMode(k.factory);
-    QList<int> pages;
-    int at = -1, settled = 0;
+    rcwalk::FiledPageWalk walk;
+    int settled = 0;
     QElapsedTimer shownAt;
     bool selected = false;
     QStringList unread;
     const bool ok = rcwalk::openAndRun(
         cam.get(),
         [&](RemoteConfigSetting* dlg) {
-          if (at < 0) {
-            if (!dlg->isFiled(105)) return false;
-            pages = dlg->filedPages();
-            at = 0;
-          }
-          while (at < pages.size()) {
-            const int id = pages[at];
+          if (!walk.started(dlg)) return false;
+          while (walk.at < walk.pages.size()) {
+            const int id = walk.pages[walk.at];
             if (!selected) {
               selected = true;
               settled = 0;
               // A page filed without a row (the hardware group outside
               // factory mode) is out of the user's reach.
               if (!dlg->selectPage(id)) {
-                ++at;
+                ++walk.at;
                 selected = false;
                 continue;
               }
@@ -313,18 +309,13 @@ TEST_F(CameraFaultsDevsim, EveryPageThatSavesIsInTheFaultTable) {
             }
             if (failed) unread << QString::number(id) + ": " + wait->waitText();
             if (shown && saveButton(page)) saving[id].insert(k.camera);
-            ++at;
+            ++walk.at;
             selected = false;
           }
-          // Pages filed later (a capability the device reported since) are
-          // walked too.
-          for (int later : dlg->filedPages())
-            if (!pages.contains(later)) pages.append(later);
-          return at == pages.size();
+          return walk.finished(dlg);
         },
         200000);
-    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages"
-                    << (at >= 0 && at < pages.size() ? ", stopped at page " + std::to_string(pages[at]) : std::string());
+    EXPECT_TRUE(ok) << walk.walked();
     EXPECT_TRUE(unread.isEmpty()) << unread.join(" | ").toStdString();
   }
   EXPECT_GE(saving.size(), 20u) << "the walk found too few pages that save";

@@ -256,24 +256,20 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
     SCOPED_TRACE(k.camera);
     DevInfoPtr cam = camera(k.camera);
     RemoteConfigSetting::setFactoryModeReader([f = k.factory] { return f; });
-    QList<int> pages;
-    int at = -1, control = 0;
+    rcwalk::FiledPageWalk walk;
+    int control = 0;
     bool selected = false, waiting = false;
     QElapsedTimer shownAt;
     BoxCloser closer;
     const bool ok = rcwalk::openAndRun(
         cam.get(),
         [&](RemoteConfigSetting* dlg) {
-          if (at < 0) {
-            if (!dlg->isFiled(105)) return false;
-            pages = dlg->filedPages();
-            at = 0;
-          }
-          while (at < pages.size()) {
-            const int id = pages[at];
+          if (!walk.started(dlg)) return false;
+          while (walk.at < walk.pages.size()) {
+            const int id = walk.pages[walk.at];
             if (!selected) {
               if (!dlg->selectPage(id)) {
-                ++at;
+                ++walk.at;
                 continue;
               }
               selected = true;
@@ -284,7 +280,7 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
             RemoteCfg_Widget* page = dlg->page(id);
             if (!page || dlg->shownPage() != page) {
               if (shownAt.elapsed() < 5000) return false;
-              ++at;  // not read: the fault suite's concern
+              ++walk.at;  // not read: the fault suite's concern
               selected = false;
               continue;
             }
@@ -303,15 +299,13 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
               waiting = true;
               return false;
             }
-            ++at;
+            ++walk.at;
             selected = false;
           }
-          for (int later : dlg->filedPages())
-            if (!pages.contains(later)) pages.append(later);
-          return at == pages.size();
+          return walk.finished(dlg);
         },
         240000);
-    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages";
+    EXPECT_TRUE(ok) << walk.walked();
     boxes << closer.seen;
   }
   // The family: the video capture sliders at least.

@@ -185,6 +185,23 @@ class NvrDevsim : public ::testing::Test {
       QCoreApplication::processEvents();
     }
   }
+  // Every item of the window's navigation lists as they are for NVR A,
+  // shown in turn as the mouse shows it: each(group, item, its page). An
+  // item listed without a page fails the test.
+  void forEachListedPage(const std::function<void(int group, const NvrNavItem& item, QWidget* page)>& each) {
+    open(a.get(), NVR_GROUP_GENERAL, 0);
+    for (int group = 0; group < 32; ++group) {
+      for (const NvrNavItem& item : window->groupItems(group)) {
+        SCOPED_TRACE(item.text.toStdString());
+        open(a.get(), group, item.id);
+        NvrConfigPage* p = window->page(item.id);
+        QWidget* page = p ? p->pageWidget() : nullptr;
+        ASSERT_NE(page, nullptr) << "item " << item.id << " has no page";
+        each(group, item, page);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
   template <typename P>
   P* page(int id) {
     NvrConfigPage* p = window->page(id);

@@ -254,25 +254,18 @@ TEST_F(NvrPageFaults, EveryPageThatSavesIsInTheFaultTable) {
   std::set<int> cased;
   for (const PageCase& c : pageCases()) cased.insert(pageIdOf(window.get(), c));
   std::vector<int> saving;
-  open(a.get(), NVR_GROUP_GENERAL, 0);  // the lists as they are for this NVR
-  for (int group = 0; group < 32; ++group) {
-    for (const NvrNavItem& item : window->groupItems(group)) {
-      SCOPED_TRACE(item.text.toStdString());
-      open(a.get(), group, item.id);
-      QWidget* page = pageOf(window.get(), item.id);
-      ASSERT_NE(page, nullptr) << "item " << item.id << " has no page";
-      auto offersSave = [&] {
-        for (NvrPageGuard* g : page->findChildren<NvrPageGuard*>())
-          if (g->hasSaveControls() && g->isRead()) return true;
-        auto* save = page->findChild<QPushButton*>(QStringLiteral("m_btnSave"));
-        return save && save->isEnabled();
-      };
-      // A page whose save stays disabled once read (nothing of it reaches
-      // the NVR) is no page that saves.
-      if (pump(offersSave, 3000)) saving.push_back(item.id);
-      hideBox();
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(forEachListedPage([&](int, const NvrNavItem& item, QWidget* page) {
+    auto offersSave = [&] {
+      for (NvrPageGuard* g : page->findChildren<NvrPageGuard*>())
+        if (g->hasSaveControls() && g->isRead()) return true;
+      auto* save = page->findChild<QPushButton*>(QStringLiteral("m_btnSave"));
+      return save && save->isEnabled();
+    };
+    // A page whose save stays disabled once read (nothing of it reaches
+    // the NVR) is no page that saves.
+    if (pump(offersSave, 3000)) saving.push_back(item.id);
+    hideBox();
+  }));
   EXPECT_GE(saving.size(), 6u) << "the walk found too few pages that save";
   for (int id : saving) EXPECT_TRUE(cased.count(id)) << "page " << id << " saves but has no case in the fault table";
 }

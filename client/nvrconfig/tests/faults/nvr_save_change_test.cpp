@@ -86,28 +86,21 @@ TEST_F(NvrSaveOnChange, EveryControlThatSavesOnChangeHoldsOrSendsItsNewestValue)
   using clienttesting::changeableControls;
   using clienttesting::userChanges;
   std::vector<Saver> savers;
-  open(a.get(), NVR_GROUP_GENERAL, 0);  // the lists as they are for this NVR
-  for (int group = 0; group < 32; ++group) {
-    for (const NvrNavItem& item : window->groupItems(group)) {
-      SCOPED_TRACE(item.text.toStdString());
-      open(a.get(), group, item.id);
-      QWidget* page = pageOf(window.get(), item.id);
-      ASSERT_NE(page, nullptr) << "item " << item.id << " has no page";
-      pump([&] { return pageRead(page); }, 3000);
-      settle(200);
-      hideBox();
-      const QList<QWidget*> controls = changeableControls(page);
-      for (int i = 0; i < controls.size(); ++i) {
-        QWidget* w = changeableControls(page).value(i);
-        if (!userChanges(page, w, 1)) continue;
-        if (anySaving(page)) {
-          savers.push_back(Saver{group, item.id, i, clienttesting::controlName(page, w)});
-          pump([&] { return !anySaving(page); }, 5000);
-        }
-        hideBox();
+  ASSERT_NO_FATAL_FAILURE(forEachListedPage([&](int group, const NvrNavItem& item, QWidget* page) {
+    pump([&] { return pageRead(page); }, 3000);
+    settle(200);
+    hideBox();
+    const QList<QWidget*> controls = changeableControls(page);
+    for (int i = 0; i < controls.size(); ++i) {
+      QWidget* w = changeableControls(page).value(i);
+      if (!userChanges(page, w, 1)) continue;
+      if (anySaving(page)) {
+        savers.push_back(Saver{group, item.id, i, clienttesting::controlName(page, w)});
+        pump([&] { return !anySaving(page); }, 5000);
       }
+      hideBox();
     }
-  }
+  }));
   for (const Saver& s : savers)
     std::printf("saves on change: NVR page %d %s\n", s.page, qPrintable(s.name));
   // The storage policy list saves as it is changed.
