@@ -63,7 +63,11 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
             "main=320x180,sub=256x144,password-file=" + pwFile,
             // A production model: the video capture page's own sliders.
             "--device", "id=CAMV,type=camera,remote-config=1,ipc-type=100,caps=" + caps +
-            ",main=320x180,sub=256x144,password-file=" + pwFile};
+            ",main=320x180,sub=256x144,password-file=" + pwFile,
+            // The slider case's own camera: the walk over every control
+            // leaves the cameras it walks as it changed them, in any order.
+            "--device", "id=CAMW,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
+                pwFile};
   }
   static constexpr bool kSkinDir = true;
 
@@ -71,13 +75,13 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) {
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW"}) {
       ASSERT_TRUE(sim->clearAnswerFaults(id));
       ASSERT_NE(sim->control(std::string("delay ") + id + " 0").find("\"ok\":true"), std::string::npos);
     }
   }
   void TearDown() override {
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) sim->control(std::string("delay ") + id + " 0");
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW"}) sim->control(std::string("delay ") + id + " 0");
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     DevsimSuite::TearDown();
   }
@@ -160,16 +164,16 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
     const char* name;
     bool secondRefused;
   } cases[] = {{"the camera takes both", false}, {"the camera refuses the second", true}};
-  DevInfoPtr cam = camera("CAMS");
+  DevInfoPtr cam = camera("CAMW");
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMW"));
     bool selected = false;
     int phase = 0;
     QElapsedTimer since;
     QString brightness, contrast;
     long long setsWhileWaiting = -1;
-    const std::string before = sim->param("CAMS", 501);
+    const std::string before = sim->param("CAMW", 501);
     const bool ok = rcwalk::openAndRun(
         cam.get(),
         [&](RemoteConfigSetting* dlg) {
@@ -178,8 +182,8 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
             if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
             if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
             const auto& c = page->controls();
-            holdAnswers("CAMS", 1200);
-            EXPECT_TRUE(sim->clearReceived("CAMS"));
+            holdAnswers("CAMW", 1200);
+            EXPECT_TRUE(sim->clearReceived("CAMW"));
             brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
             contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
             c.slider[0]->setSliderDown(true);
@@ -194,14 +198,14 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
             if (since.elapsed() < 300) return false;
             EXPECT_TRUE(page->saving());
             EXPECT_TRUE(rcwalk::outcomes().isEmpty());
-            EXPECT_EQ(sim->received("CAMS", "set", 524), 1);
+            EXPECT_EQ(sim->received("CAMW", "set", 524), 1);
             // The camera carried the first out; it refuses what comes next.
-            if (k.secondRefused) EXPECT_TRUE(sim->failAnswer("CAMS", "set", 524, oltest::Devsim::Answer::Refuse));
+            if (k.secondRefused) EXPECT_TRUE(sim->failAnswer("CAMW", "set", 524, oltest::Devsim::Answer::Refuse));
             const auto& c = page->controls();
             c.slider[1]->setSliderDown(true);
             c.slider[1]->setValue(contrast.toInt());
             c.slider[1]->setSliderDown(false);
-            setsWhileWaiting = sim->received("CAMS", "set", 524);
+            setsWhileWaiting = sim->received("CAMW", "set", 524);
             phase = 2;
             return false;
           }
@@ -215,11 +219,11 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
           return since.elapsed() > 2000 && page->readingCodes().isEmpty();
         },
         20000);
-    holdAnswers("CAMS", 0);
+    holdAnswers("CAMW", 0);
     EXPECT_TRUE(ok) << "phase " << phase;
     EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the camera answered the first";
-    EXPECT_EQ(sim->received("CAMS", "set", 524), 2) << "the second release never reached the camera";
-    const std::string stored = sim->param("CAMS", 501);
+    EXPECT_EQ(sim->received("CAMW", "set", 524), 2) << "the second release never reached the camera";
+    const std::string stored = sim->param("CAMW", 501);
     const std::string contrastAttr = "Contrast=\"" + contrast.toStdString() + "\"";
     EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
     ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
@@ -233,10 +237,10 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
       EXPECT_TRUE(told.contains(RequestOutcome::earlierTakenText())) << "what is in force is not told: " << told.toStdString();
     }
     // The next case starts from the camera's first settings.
-    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMW"));
     ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
-    ASSERT_NE(sim->control("set-param CAMS 501 " + before).find("\"ok\":true"), std::string::npos);
-    ASSERT_EQ(sim->param("CAMS", 501), before);
+    ASSERT_NE(sim->control("set-param CAMW 501 " + before).find("\"ok\":true"), std::string::npos);
+    ASSERT_EQ(sim->param("CAMW", 501), before);
   }
 }
 
