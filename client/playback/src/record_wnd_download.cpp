@@ -153,7 +153,12 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   // while it still shows them (the stop below empties it): a device that
   // sends no end after its last recording is done there. The device's own
   // list, asked for once a download by address runs, replaces it.
-  const qint64 recordsEnd = timeLineRecordsEnd(dev, start, end);
+  qint64 recordsEnd = timeLineRecordsEnd(dev, start, end);
+  // A cloud download asks no list of its own: the entry's own list of that
+  // day, when the user looked at that day before, tells it as well.
+  if (recordsEnd == 0 && isCloudKind(dev->type))
+    recordsEnd = recordsEndIn(dev->getDayRecords(start.date().toString("yyyyMMdd").toUtf8().constData()),
+                              start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
     stopDeviceReplay(dev);

@@ -374,9 +374,10 @@ namespace {
 
 class RecordWndCloudDownload : public RecordWndCloud {
  protected:
-  // The camera chosen and replayed (its day on the time line), then the
-  // range typed in and Start Download clicked, as the user does.
-  PlayerDevicePtr startDownload(QTime from, QTime to) {
+  // The camera chosen and replayed (its day on the time line; then
+  // yesterday chosen in the calendar when yesterdayShown), then the range
+  // typed in and Start Download clicked, as the user does.
+  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false) {
     wnd->setConfirmHandler([](const QString &) { return true; });
     wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
     g->addDevice(rec.get());
@@ -390,6 +391,16 @@ class RecordWndCloudDownload : public RecordWndCloud {
     wnd->clickDevice(d);
     EXPECT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 20000))
         << "the camera's day did not play";
+    if (yesterdayShown) {
+      const QDate yesterday = QDate::currentDate().addDays(-1);
+      wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
+      wnd->onCalendarClicked(yesterday);
+      // The camera records only today: yesterday's search says there is none.
+      EXPECT_TRUE(waitUntil([&] { return wnd->hintText() == "No record!"; }, 20000))
+          << "hint '" << wnd->hintText().toStdString() << "'";
+      EXPECT_TRUE(wnd->timeLine()->records().empty());
+      wnd->hideHint();
+    }
     d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
     if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
     wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
@@ -416,9 +427,14 @@ class RecordWndCloudDownload : public RecordWndCloud {
 // more, and its download is let go. It waited for the 180 s no-progress
 // watchdog, said "Failed to download the video file!" and renamed the whole
 // file "_incomplete".
-TEST_F(RecordWndCloudDownload, PastTheLastRecordingItEndsThereInOneFile) {
+// Also while the time line shows another day (the user looked at yesterday
+// after today): the camera's own list of today, kept, tells where its
+// recordings end.
+class RecordWndCloudDownloadPastTheEnd : public RecordWndCloudDownload, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordWndCloudDownloadPastTheEnd, ItEndsThereInOneFile) {
   ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
-  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40)));
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40), GetParam()));
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(progress().toStdString(), "Download finished...100%");
@@ -437,6 +453,11 @@ TEST_F(RecordWndCloudDownload, PastTheLastRecordingItEndsThereInOneFile) {
   EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
             QStringList{QFileInfo(file).fileName()});
 }
+
+INSTANTIATE_TEST_SUITE_P(TimeLine, RecordWndCloudDownloadPastTheEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return i.param ? std::string("ShowingYesterday") : std::string("ShowingTheDay");
+                         });
 
 // The same download from a camera that stops sending for good 30 s before
 // its recordings end (01:29:30): restarted from where the file ends, it gets
