@@ -9,12 +9,25 @@
 //                                     for a restart, as a change of user does.
 //   KALMORA_TEST_CRASH=1              the program crashes (a write through a
 //                                     null pointer) once the event loop runs.
+//   KALMORA_TEST_PRESS=<a,b,...>      presses the buttons of these object
+//                                     names in turn, as a user does, each once
+//                                     it shows and can be pressed (a checkable
+//                                     one until it is checked), and prints
+//                                     "pressed <name>" for each.
+//   KALMORA_TEST_REPORT_NOTICES=1     prints "notice <object name>: <text>"
+//                                     for each message box once it shows.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#ifdef KALMORA_TEST_HOOKS
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <memory>
+#endif
 
 #include <signal.h>
 #include <unistd.h>
@@ -99,6 +112,49 @@ void armRestartHook() {
   QTimer::singleShot(0, [flag]() {
     if (QFile::exists(flag) && QFile::remove(flag)) emit ModuleSignalCtrl::getInstance()->signalCloseApp(true, QString());
   });
+}
+
+void armPressHook() {
+  const QStringList names = qEnvironmentVariable("KALMORA_TEST_PRESS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+  if (names.isEmpty()) return;
+  auto* timer = new QTimer(qApp);
+  auto next = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, names, next] {
+    if (*next >= names.size()) {
+      timer->stop();
+      return;
+    }
+    const QString name = names.at(*next);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (QAbstractButton* b : top->findChildren<QAbstractButton*>(name)) {
+        if (!b->isVisible() || !b->isEnabled()) continue;
+        b->click();
+        if (b->isCheckable() && !b->isChecked()) return;  // again at the next turn
+        std::printf("pressed %s\n", name.toUtf8().constData());
+        std::fflush(stdout);
+        ++*next;
+        return;
+      }
+    }
+  });
+  timer->start(500);
+}
+
+void armNoticeReportHook() {
+  if (qEnvironmentVariable("KALMORA_TEST_REPORT_NOTICES") != QLatin1String("1")) return;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (!box || !box->isVisible() || box->property("kalmoraTestReported").toBool()) continue;
+      box->setProperty("kalmoraTestReported", true);
+      std::printf("notice %s: %s\n", box->objectName().toUtf8().constData(),
+                  box->text().replace(QLatin1Char('\n'), QStringLiteral(" | ")).toUtf8().constData());
+      std::fflush(stdout);
+    }
+  });
+  timer->start(200);
 }
 
 void armCrashHook() {
@@ -258,6 +314,11 @@ int main(int argc, char* argv[]) {
     // The window closes the program on a termination signal from here on.
     app.windowTakesClose();
     if (endedBySignal()) return 0;
+#ifdef KALMORA_TEST_HOOKS
+    // Before the login, which may run its dialog from the version check.
+    armPressHook();
+    armNoticeReportHook();
+#endif
     window.startVersionCheck();
 
 #ifdef KALMORA_TEST_HOOKS

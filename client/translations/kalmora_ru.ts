@@ -4783,8 +4783,8 @@ Please wait.</source>
         <translation>Запись остановлена (%1): её папка была перемещена или удалена. В результатах указано, где теперь находится каждый файл.</translation>
     </message>
     <message>
-        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
-        <translation>Запись остановлена (%1): её папка была удалена во время записи, а вместе с ней и записанные файлы.</translation>
+        <source>Recording stopped (%1): its folder was moved to another drive or removed while it was written, with the files written so far.</source>
+        <translation>Запись остановлена (%1): во время записи её папка была перемещена на другой диск или удалена вместе с записанными файлами.</translation>
     </message>
     <message>
         <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
@@ -4799,8 +4799,8 @@ Please wait.</source>
         <translation>%1 больше нет на месте: его папка была перемещена или удалена.</translation>
     </message>
     <message>
-        <source>%1 was removed while it was written: it is lost.</source>
-        <translation>%1 был удалён во время записи: файл потерян.</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 больше нет на месте: во время записи его папка была перемещена на другой диск или удалена.</translation>
     </message>
 </context>
 <context>
@@ -9633,8 +9633,8 @@ get the device ID</source>
         <translation>Путь сохранения видео %1 стратегии «%2» недоступен. Запись остановлена, пока путь не появится.</translation>
     </message>
     <message>
-        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
-        <translation>Папка %1, в которую записывает стратегия «%2», была удалена во время записи вместе с записанными в неё файлами. Запись продолжается в %1.</translation>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to another drive or removed while it recorded, with the files recorded in it. Recording goes on in %1.</source>
+        <translation>Папка %1, в которую записывает стратегия «%2», во время записи была перемещена на другой диск или удалена вместе с записанными в неё файлами. Запись продолжается в %1.</translation>
     </message>
     <message>
         <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
@@ -9645,8 +9645,8 @@ get the device ID</source>
         <translation>Папка %1, в которую записывает стратегия «%2», была перемещена или удалена во время записи; где теперь записанные в неё файлы, неизвестно. Запись продолжается в %1.</translation>
     </message>
     <message>
-        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
-        <translation>Путь сохранения видео %1 стратегии «%2» был удалён во время записи вместе с записанными в него файлами. Запись остановлена, пока путь не появится.</translation>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to another drive or removed while it recorded, with the files recorded in it. Its recording stops until the path is back.</source>
+        <translation>Путь сохранения видео %1 стратегии «%2» во время записи был перемещён на другой диск или удалён вместе с записанными в него файлами. Запись остановлена, пока путь не появится.</translation>
     </message>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
@@ -9704,8 +9704,8 @@ get the device ID</source>
         <translation>её папка была перемещена или удалена</translation>
     </message>
     <message>
-        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
-        <translation>Запись %1 остановлена: её папка была удалена во время записи, а вместе с ней и записанный файл.</translation>
+        <source>Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with the file written so far.</source>
+        <translation>Запись %1 остановлена: во время записи её папка была перемещена на другой диск или удалена вместе с записанным файлом.</translation>
     </message>
     <message>
         <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
@@ -10111,8 +10111,8 @@ get the device ID</source>
         <translation>Ошибка воспроизведения, причина неизвестна</translation>
     </message>
     <message>
-        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
-        <translation>Загрузка не удалась: папка файла была удалена во время записи, а с ней и файл.</translation>
+        <source>Download failed: the folder of the file was moved to another drive or removed while it was written, with the file.</source>
+        <translation>Загрузка не удалась: во время записи папка файла была перемещена на другой диск или удалена вместе с файлом.</translation>
     </message>
     <message>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
@@ -10139,8 +10139,8 @@ get the device ID</source>
         <translation>Запись %1 остановлена: её не удалось продолжить в новом файле. Записанный файл находится в %2.</translation>
     </message>
     <message>
-        <source>%1 was removed with its folder: it is lost.</source>
-        <translation>%1 удалён вместе с папкой: файл потерян.</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 больше нет на месте: во время записи его папка была перемещена на другой диск или удалена.</translation>
     </message>
 </context>
 <context>
@@ -12697,6 +12697,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Соединение с устройством прервалось до его ответа.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
     </message>
 </context>
 <context>

@@ -4783,8 +4783,8 @@ lütfen bekleyin.</translation>
         <translation>Kayıt durdu (%1): klasörü taşındı veya silindi. Sonuçlar her dosyanın şimdi nerede olduğunu gösterir.</translation>
     </message>
     <message>
-        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
-        <translation>Kayıt durdu (%1): klasörü yazılırken silindi ve şimdiye kadar yazılan dosyalar da onunla birlikte gitti.</translation>
+        <source>Recording stopped (%1): its folder was moved to another drive or removed while it was written, with the files written so far.</source>
+        <translation>Kayıt durdu (%1): klasörü yazılırken başka bir sürücüye taşındı ya da silindi; şimdiye kadar yazılan dosyalar da onunla birlikte.</translation>
     </message>
     <message>
         <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
@@ -4799,8 +4799,8 @@ lütfen bekleyin.</translation>
         <translation>%1 artık orada değil: klasörü taşındı veya silindi.</translation>
     </message>
     <message>
-        <source>%1 was removed while it was written: it is lost.</source>
-        <translation>%1 yazılırken silindi: dosya kayboldu.</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 artık orada değil: klasörü yazılırken başka bir sürücüye taşındı ya da silindi.</translation>
     </message>
 </context>
 <context>
@@ -9633,8 +9633,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kullanılamıyor. Yol geri gelene kadar kayıt durur.</translation>
     </message>
     <message>
-        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
-        <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında silindi; içine kaydedilen dosyalar da onunla birlikte silindi. Kayıt %1 içinde sürüyor.</translation>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to another drive or removed while it recorded, with the files recorded in it. Recording goes on in %1.</source>
+        <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında başka bir sürücüye taşındı ya da silindi; içine kaydedilen dosyalar da onunla birlikte. Kayıt %1 içinde sürüyor.</translation>
     </message>
     <message>
         <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
@@ -9645,8 +9645,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>&quot;%2&quot; stratejisinin kayıt yaptığı %1 klasörü kayıt sırasında taşındı ya da silindi; içine kaydedilen dosyaların şimdi nerede olduğu bilinmiyor. Kayıt %1 içinde sürüyor.</translation>
     </message>
     <message>
-        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
-        <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kayıt sırasında silindi; içine kaydedilen dosyalar da onunla birlikte silindi. Yol geri gelene kadar kayıt durur.</translation>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to another drive or removed while it recorded, with the files recorded in it. Its recording stops until the path is back.</source>
+        <translation>&quot;%2&quot; stratejisinin video kayıt yolu %1 kayıt sırasında başka bir sürücüye taşındı ya da silindi; içine kaydedilen dosyalar da onunla birlikte. Yol geri gelene kadar kayıt durur.</translation>
     </message>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
@@ -9704,8 +9704,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>klasörü taşındı veya silindi</translation>
     </message>
     <message>
-        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
-        <translation>%1 kaydı durdu: klasörü yazılırken silindi ve şimdiye kadar yazılan dosya da onunla birlikte gitti.</translation>
+        <source>Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with the file written so far.</source>
+        <translation>%1 kaydı durdu: klasörü yazılırken başka bir sürücüye taşındı ya da silindi; şimdiye kadar yazılan dosya da onunla birlikte.</translation>
     </message>
     <message>
         <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
@@ -10111,8 +10111,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>Oynatma başarısız, neden bilinmiyor</translation>
     </message>
     <message>
-        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
-        <translation>İndirme başarısız: dosyanın klasörü yazılırken silindi ve dosya da onunla birlikte gitti.</translation>
+        <source>Download failed: the folder of the file was moved to another drive or removed while it was written, with the file.</source>
+        <translation>İndirme başarısız: dosyanın klasörü yazılırken başka bir sürücüye taşındı ya da silindi; dosya da onunla birlikte.</translation>
     </message>
     <message>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
@@ -10139,8 +10139,8 @@ cihaz ID&apos;sini alın</translation>
         <translation>%1 kaydı durdu: yeni bir dosyada sürdürülemedi. Şimdiye kadar yazılan dosya %2 konumunda.</translation>
     </message>
     <message>
-        <source>%1 was removed with its folder: it is lost.</source>
-        <translation>%1 klasörüyle birlikte silindi: kayboldu.</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 artık orada değil: klasörü yazılırken başka bir sürücüye taşındı ya da silindi.</translation>
     </message>
 </context>
 <context>
@@ -12697,6 +12697,14 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
     </message>
 </context>
 <context>

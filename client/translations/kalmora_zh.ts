@@ -4036,6 +4036,16 @@ Current scheme:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The program ended while it recorded. These recordings are kept and play up to that moment:
+%1</source>
+        <translation>程序在录像时结束。以下录像已保留，可播放到结束的那一刻：
+%1</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the details)</source>
+        <translation>另有 %1 个（见详细信息）</translation>
+    </message>
+    <message>
         <source>The choice to ignore this version could not be saved; the next start offers it again.</source>
         <translation>忽略此版本的选择未能保存；下次启动时仍会提示此版本。</translation>
     </message>
@@ -4784,8 +4794,8 @@ Please wait.</source>
         <translation>录像已停止（%1）：其文件夹已被移动或删除。结果中列出了每个文件现在的位置。</translation>
     </message>
     <message>
-        <source>Recording stopped (%1): its folder was removed while it was written, and the files written so far with it.</source>
-        <translation>录像已停止（%1）：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+        <source>Recording stopped (%1): its folder was moved to another drive or removed while it was written, with the files written so far.</source>
+        <translation>录像已停止（%1）：写入时其文件夹被移到另一个驱动器或被删除，已录制的文件也随之而去。</translation>
     </message>
     <message>
         <source>Recording interrupted (%1): the connection to the device was lost. The files so far are saved and listed when the recording ends; it goes on in a new file when the device is back.</source>
@@ -4800,8 +4810,8 @@ Please wait.</source>
         <translation>%1 已不在原处：其文件夹已被移动或删除。</translation>
     </message>
     <message>
-        <source>%1 was removed while it was written: it is lost.</source>
-        <translation>%1 在写入时被删除：文件已丢失。</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 已不在原处：写入时其文件夹被移到另一个驱动器或被删除。</translation>
     </message>
 </context>
 <context>
@@ -9618,8 +9628,8 @@ get the device ID</source>
         <translation>策略“%2”的录像保存路径 %1 不可用，录像将停止，直到该路径恢复。</translation>
     </message>
     <message>
-        <source>The folder %1 that the strategy &quot;%2&quot; records into was removed while it recorded, and the files recorded in it with it. Recording goes on in %1.</source>
-        <translation>策略“%2”录像所用的文件夹 %1 在录像时被删除，其中已录的文件也随之删除。录像在 %1 中继续。</translation>
+        <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to another drive or removed while it recorded, with the files recorded in it. Recording goes on in %1.</source>
+        <translation>策略“%2”录像所用的文件夹 %1 在录像时被移到另一个驱动器或被删除，其中已录的文件也随之而去。录像在 %1 中继续。</translation>
     </message>
     <message>
         <source>The folder %1 that the strategy &quot;%2&quot; records into was moved to %3 while it recorded: the files recorded in it until then are there now. Recording goes on in %1.</source>
@@ -9630,8 +9640,8 @@ get the device ID</source>
         <translation>策略“%2”录像所用的文件夹 %1 在录像时被移动或删除；其中已录文件现在的位置未知。录像在 %1 中继续。</translation>
     </message>
     <message>
-        <source>The video save path %1 of the strategy &quot;%2&quot; was removed while it recorded, and the files recorded in it with it. Its recording stops until the path is back.</source>
-        <translation>策略“%2”的录像保存路径 %1 在录像时被删除，其中已录的文件也随之删除。录像将停止，直到该路径恢复。</translation>
+        <source>The video save path %1 of the strategy &quot;%2&quot; was moved to another drive or removed while it recorded, with the files recorded in it. Its recording stops until the path is back.</source>
+        <translation>策略“%2”的录像保存路径 %1 在录像时被移到另一个驱动器或被删除，其中已录的文件也随之而去。录像将停止，直到该路径恢复。</translation>
     </message>
     <message>
         <source>The video save path %1 of the strategy &quot;%2&quot; was moved to %3 while it recorded: the files recorded in it until then are there now. Its recording stops until the path is back.</source>
@@ -9705,8 +9715,8 @@ get the device ID</source>
         <translation>其文件夹已被移动或删除</translation>
     </message>
     <message>
-        <source>Recording of %1 stopped: its folder was removed while it was written, and the file written so far with it.</source>
-        <translation>%1 的录像已停止：写入时其文件夹被删除，已录制的文件也随之丢失。</translation>
+        <source>Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with the file written so far.</source>
+        <translation>%1 的录像已停止：写入时其文件夹被移到另一个驱动器或被删除，已录制的文件也随之而去。</translation>
     </message>
     <message>
         <source>Recording of %1 stopped: its folder was moved or removed. The file is now at %2 and plays up to that moment.</source>
@@ -10112,8 +10122,8 @@ get the device ID</source>
         <translation>回放失败，原因未知</translation>
     </message>
     <message>
-        <source>Download failed: the folder of the file was removed while it was written, and the file with it.</source>
-        <translation>下载失败：文件所在的文件夹在写入时被删除，文件也随之丢失。</translation>
+        <source>Download failed: the folder of the file was moved to another drive or removed while it was written, with the file.</source>
+        <translation>下载失败：文件所在的文件夹在写入时被移到另一个驱动器或被删除，文件也随之而去。</translation>
     </message>
     <message>
         <source>Download failed: the folder of the file was moved or removed. The file written so far is now at %1.</source>
@@ -10140,8 +10150,8 @@ get the device ID</source>
         <translation>%1 的录像已停止：无法在新文件中继续。目前写入的文件位于 %2。</translation>
     </message>
     <message>
-        <source>%1 was removed with its folder: it is lost.</source>
-        <translation>%1 已随其文件夹被删除：文件已丢失。</translation>
+        <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
+        <translation>%1 已不在原处：写入时其文件夹被移到另一个驱动器或被删除。</translation>
     </message>
 </context>
 <context>
@@ -12698,6 +12708,14 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The connection to the device was lost before it answered.</source>
         <translation>设备应答前连接已断开。</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,7 @@ struct DeviceConfig {
     bool ptz = true;
     std::string cloudId;
     bool remoteConfig = false;              // remote-config=1: the remote configuration answers (remote_params.h)
+    int ipcType = 101;                      // ipc-type=N: the platform code of the device type answer (100: a production model)
     std::vector<std::string> extraCaps;     // caps=: more capability tokens (with remote-config=1)
     std::string states;  // NVR channel states; default all '1'
     std::string schedule = "000000-013000-A,013000-080000-C,080000-083000-B,083000-240000-D";

@@ -18,7 +18,8 @@
 //   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
 //   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
-//   disks=N (hard disks the disk check 3500 reports, 1),
+//   disks=N (hard disks the disk check 3500 reports, 1), ipc-type=N (the
+//   platform code of the device type answer 1030, 101; 100 a production model),
 //   drive-away=SEC (the drive-away feature: IoT 1528 starts or stops one of
 //   SEC seconds, 1529 reports what remains)
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
@@ -136,7 +137,8 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
   fullnetcom=none|off|on (the Full Netcom switch), channel-name=TEXT,
-  disks=N (hard disks reported by the disk check, 1),
+  disks=N (hard disks reported by the disk check, 1), ipc-type=N (the
+  platform code of the device type answer, 101; 100 a production model),
   drive-away=SEC (reports the drive-away feature; a drive-away, started and
   stopped by IoT command 1528, lasts SEC seconds; 1529 asks what remains)
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
@@ -313,6 +315,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.states = v;
     else if (k == "record-days" || k == "record_days")
         d.recordDays = std::atoi(v.c_str());
+    else if (k == "ipc-type" || k == "ipc_type")
+        d.ipcType = std::max(0, std::min(999, std::atoi(v.c_str())));
     else if (k == "remote-config" || k == "remote_config")
         d.remoteConfig = v == "1";
     else if (k == "caps")

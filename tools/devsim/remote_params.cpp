@@ -114,8 +114,10 @@ int getCodeOfSet(int setCode) {
 std::string deviceTypeAnswer(const DeviceConfig &cfg) {
     const std::string kind = "<RESPONSE_PARAM DeviceType=\"" + xmlEscape(cfg.type) + "\"";
     if (!cfg.remoteConfig) return kind + "/>";
-    // 101: a high-definition camera platform; 100 the standard model code.
-    return kind + " IPC_Type=\"101\" DevMType=\"100\" DefaultIP=\"" + xmlEscape(cfg.net.ip) + "\"/>";
+    // 101 (ipc-type=, by default): a high-definition camera platform, 100 a
+    // production model; DevMType 100 the standard model code.
+    return kind + " IPC_Type=\"" + std::to_string(cfg.ipcType) + "\" DevMType=\"100\" DefaultIP=\"" +
+           xmlEscape(cfg.net.ip) + "\"/>";
 }
 
 }  // namespace devsim

@@ -20,33 +20,6 @@
 
 namespace {
 
-// Every process whose environment names this data root, by PID, with the file
-// name of its program: the demo's client, its restarted client and its simulators.
-std::map<pid_t, std::string> processesOf(const QString& home) {
-  std::map<pid_t, std::string> found;
-  const QByteArray wanted = "KALMORA_HOME=" + home.toUtf8();
-  const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
-    bool number = false;
-    const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
-    if (!number || !os::isAlive(pid)) continue;
-    QFile status("/proc/" + entry + "/status");
-    if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nState:\tZ")) continue;
-    QFile environ("/proc/" + entry + "/environ");
-    if (!environ.open(QIODevice::ReadOnly)) continue;
-    if (!environ.readAll().split('\0').contains(wanted)) continue;
-    const std::string exe = os::processExePath(pid);
-    found[pid] = exe.substr(exe.rfind('/') + 1);
-  }
-  return found;
-}
-
-std::string describe(const std::map<pid_t, std::string>& processes) {
-  std::string s;
-  for (const auto& p : processes) s += std::to_string(p.first) + ":" + p.second + " ";
-  return s.empty() ? "none" : s;
-}
-
 int countOf(const std::map<pid_t, std::string>& processes, const std::string& name) {
   int n = 0;
   for (const auto& p : processes) n += p.second == name;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "os/process.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -26,4 +28,29 @@ bool writeFileBytes(const QString& path, const QByteArray& data) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return f.write(data) == data.size();
+}
+
+std::map<pid_t, std::string> processesOf(const QString& home) {
+  std::map<pid_t, std::string> found;
+  const QByteArray wanted = "KALMORA_HOME=" + home.toUtf8();
+  const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool number = false;
+    const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
+    if (!number || !os::isAlive(pid)) continue;
+    QFile status("/proc/" + entry + "/status");
+    if (status.open(QIODevice::ReadOnly) && status.readAll().contains("\nState:\tZ")) continue;
+    QFile environ("/proc/" + entry + "/environ");
+    if (!environ.open(QIODevice::ReadOnly)) continue;
+    if (!environ.readAll().split('\0').contains(wanted)) continue;
+    const std::string exe = os::processExePath(pid);
+    found[pid] = exe.substr(exe.rfind('/') + 1);
+  }
+  return found;
+}
+
+std::string describe(const std::map<pid_t, std::string>& processes) {
+  std::string s;
+  for (const auto& p : processes) s += std::to_string(p.first) + ":" + p.second + " ";
+  return s.empty() ? "none" : s;
 }

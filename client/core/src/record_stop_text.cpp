@@ -23,8 +23,8 @@ QString recordStopCauseOf(int kind) {
 }
 
 QString recordLostMessage(const QString& deviceName) {
-  return tr("Recording of %1 stopped: its folder was removed while it was written, and the file written so far "
-            "with it.")
+  return tr("Recording of %1 stopped: its folder was moved to another drive or removed while it was written, with "
+            "the file written so far.")
       .arg(deviceName);
 }
 

@@ -444,6 +444,7 @@ PageExchange::~PageExchange() {
   // Dropped before the functions they might run.
   m_reads.clear();
   m_saves.clear();
+  m_remembered.clear();
 }
 
 int PageExchange::readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
@@ -472,6 +473,8 @@ void PageExchange::dropRead(int answerCode) {
 
 int PageExchange::read(ORV_DEV_INFO* dev, const Params& params, Parse parse) {
   const int code = params.answerCode ? params.answerCode : params.code;
+  // A read the page asks for itself is no read back of a save.
+  m_reloadCodes.removeAll(code);
   bool known = false;
   for (Last& l : m_last)
     if (l.code == code) {
@@ -544,12 +547,13 @@ PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& para
 }
 
 PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done) {
-  return saveWith(
-      [&](DeviceRequestGroup& g) {
+  // Its own copies: the save may leave after this call returned.
+  return startSave(
+      [dev, params](DeviceRequestGroup& g) {
         for (const Params& p : params)
-          if (!g.add([&](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d)); })) break;
+          if (!g.add([dev, p](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d)); })) break;
       },
-      std::move(done));
+      std::move(done), 0, true);
 }
 
 RequestOutcome PageExchange::judgedSave(const RequestOutcome& o) {
@@ -570,11 +574,45 @@ RequestOutcome PageExchange::judgedSave(const RequestOutcome& o) {
 
 PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill,
                                                DeviceRequest::Done done) {
-  // One save at a time: a second press while the first waits sends nothing
-  // (the first is told when its answer comes).
-  if (saving()) return SaveStart::Waiting;
+  return startSave(fill, std::move(done), 0, false);
+}
+
+PageExchange::SaveStart PageExchange::startSave(Fill fill, DeviceRequest::Done done, int key, bool rememberable) {
   if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
+  if (!saving()) return sendSave(std::move(fill), std::move(done), key, nullptr);
+  // Another save waits for its answer.
+  const bool replaces = key != 0 && std::any_of(m_remembered.begin(), m_remembered.end(),
+                                                [key](const Remembered& r) { return r.key == key; });
+  if (!rememberable || (!replaces && static_cast<int>(m_remembered.size()) >= kMaxRemembered)) {
+    // Not sent, and told so: the page's values did not reach the device.
+    RequestOutcome o;
+    o.kind = RequestOutcome::Refused;
+    o.result = RequestOutcome::kWaitingForAnother;
+    o.sent = false;
+    std::shared_ptr<bool> alive = m_alive;
+    if (done)
+      done(o);
+    else if (onSaved)
+      onSaved(o);
+    (void)alive;
+    return SaveStart::NotSent;
+  }
+  // The newest values of the key replace those remembered before them:
+  // that save is never sent nor told (this one carries what it held).
+  if (replaces)
+    m_remembered.remove_if([key](const Remembered& r) { return r.key == key; });
+  m_remembered.push_back(Remembered{std::move(fill), std::move(done), key});
+  return SaveStart::Queued;
+}
+
+PageExchange::SaveStart PageExchange::sendSave(Fill fill, DeviceRequest::Done done, int key,
+                                               const RequestOutcome* earlier) {
   std::shared_ptr<bool> alive = m_alive;
+  // A read back of an earlier save still waiting would show the values from
+  // before this one: it is dropped (its answer runs nothing); this save's
+  // own read back follows it.
+  for (int code : m_reloadCodes) dropRead(code);
+  m_reloadCodes.clear();
   // Whether a request of it could not leave while it was filled.
   auto sent = std::make_shared<bool>(true);
   auto filling = std::make_shared<bool>(true);
@@ -587,7 +625,8 @@ PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRe
   // Each request is judged as the save is: a torn answer to a first step
   // sends no step after it.
   group->setJudge(isAnswerDocument);
-  m_saves.push_back(Save{group, std::move(done)});
+  Save save{group, std::move(done), key, earlier != nullptr, earlier ? *earlier : RequestOutcome()};
+  m_saves.push_back(std::move(save));
   // The group may end while it is filled (a request that could not leave,
   // an answer handed over at once), and its holder may go then: it is kept
   // until fill returns, since it is inside its own add().
@@ -597,6 +636,13 @@ PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRe
   // A save still awaiting its answer: the page says so from now on.
   if (*alive) noteSaveWaiting();
   return *sent ? SaveStart::Sent : SaveStart::NotSent;
+}
+
+void PageExchange::sendRemembered() {
+  if (m_remembered.empty()) return;
+  Remembered next = std::move(m_remembered.front());
+  m_remembered.pop_front();
+  sendSave(std::move(next.fill), std::move(next.done), next.key, nullptr);
 }
 
 void PageExchange::noteSaveWaiting() {
@@ -611,6 +657,7 @@ void PageExchange::noteSaveWaiting() {
 }
 
 bool PageExchange::saving() const {
+  if (!m_remembered.empty()) return true;
   for (const Save& v : m_saves)
     if (v.group->pending()) return true;
   return false;
@@ -633,15 +680,43 @@ void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome
       break;
     }
   std::shared_ptr<bool> alive = m_alive;
-  // The page is itself again before it tells the outcome (its message may
-  // wait for the user).
+  // What is told of it: a save that followed one of its settings which the
+  // device took, itself not taken, says that those are in force.
+  RequestOutcome told = o;
+  if (ended.followsEarlier && !told.taken()) {
+    if (ended.earlier.taken() || ended.earlier.earlierTaken)
+      told.earlierTaken = true;
+    else
+      told.partsTaken = std::max(told.partsTaken, ended.earlier.partsTaken);
+  }
+  // A newer save of its settings was remembered meanwhile: it leaves now and
+  // its outcome is the one told (it holds this one's values and newer).
+  if (ended.key != 0) {
+    for (auto it = m_remembered.begin(); it != m_remembered.end(); ++it)
+      if (it->key == ended.key) {
+        Remembered newer = std::move(*it);
+        m_remembered.erase(it);
+        sendSave(std::move(newer.fill), std::move(newer.done), newer.key, &told);
+        return;
+      }
+  }
+  // The next save remembered leaves before this one is told (the message
+  // may wait for the user).
+  sendRemembered();
+  if (!*alive) return;
+  // The page is itself again before it tells the outcome, unless another
+  // save waits.
   noteSaveWaiting();
   if (!*alive) return;
   if (ended.done)
-    ended.done(o);
+    ended.done(told);
   else if (onSaved)
-    onSaved(o);
-  if (*alive && o.taken() && m_reloadAfterSave && !reading()) retry();
+    onSaved(told);
+  // The read back once no save waits: it shows what the device holds now.
+  if (*alive && told.taken() && m_reloadAfterSave && !reading() && !saving()) {
+    retry();
+    if (*alive) m_reloadCodes = readingCodes();
+  }
 }
 
 void PageExchange::reset() {
@@ -649,6 +724,8 @@ void PageExchange::reset() {
   m_roundFailed = false;
   m_reads.clear();
   m_saves.clear();
+  m_remembered.clear();
+  m_reloadCodes.clear();
   m_last.clear();
   noteSaveWaiting();
 }
@@ -658,6 +735,7 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
     case RequestOutcome::Taken: return QString();
     case RequestOutcome::Refused:
       if (o.queueFull()) return RequestOutcome::queueFullText();
+      if (o.waitingForAnother()) return RequestOutcome::waitingText();
       if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
       return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
     case RequestOutcome::Garbled: return reasons.garbled;
@@ -668,6 +746,16 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
 
 QString RequestOutcome::queueFullText() {
   return QCoreApplication::translate("DeviceRequest", "Too many requests are waiting for the cloud; this one was not sent.");
+}
+
+QString RequestOutcome::earlierTakenText() {
+  return QCoreApplication::translate("DeviceRequest",
+                                     "The settings saved before are in force; the last change did not reach the device.");
+}
+
+QString RequestOutcome::waitingText() {
+  return QCoreApplication::translate("DeviceRequest",
+                                     "An earlier save still waits for the device's answer; this change was not sent.");
 }
 
 bool RequestOutcome::queueFull() const { return kind == Refused && !sent && result == OL_ERR_QUEUE_FULL; }
@@ -703,13 +791,13 @@ int PageExchange::saveCommand(ORV_DEV_INFO* dev, int code, int channel, const Sa
 }
 
 int PageExchange::reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTexts& texts, Parse parse) {
-  return reported(p.code, texts, saveWith(
-                                     [&](DeviceRequestGroup& g) {
-                                       g.add([&](DeviceRequest::Done d) {
-                                         return DeviceRequest::send(dev, p, std::move(d), parse);
-                                       });
-                                     },
-                                     reporter(p.code, texts)));
+  // Its own copies: the save may be remembered and leave later.
+  return reported(p.code, texts,
+                  startSave(
+                      [dev, p, parse](DeviceRequestGroup& g) {
+                        g.add([dev, p, parse](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d), parse); });
+                      },
+                      reporter(p.code, texts), p.code, true));
 }
 
 namespace {
@@ -741,7 +829,7 @@ bool PageExchange::isAnswerDocument(const QByteArray& text) {
 }
 
 int PageExchange::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill, const SaveTexts& texts) {
-  return reported(code, texts, saveWith(fill, reporter(code, texts)));
+  return reported(code, texts, startSave(fill, reporter(code, texts), code, false));
 }
 
 DeviceRequest::Done PageExchange::reporter(int code, const SaveTexts& texts) {
@@ -755,7 +843,7 @@ int PageExchange::reported(int code, const SaveTexts& texts, SaveStart started) 
   switch (started) {
     case SaveStart::Sent: return 0;
     case SaveStart::NotSent: return -1;  // its outcome has run
-    case SaveStart::Waiting: return -1;  // the save waiting is told
+    case SaveStart::Queued: return 0;  // told once it was answered
     case SaveStart::NotRead: break;
   }
   // Nothing left: the settings on the page are not the device's.
@@ -774,8 +862,11 @@ void PageExchange::report(int code, const SaveTexts& texts, const RequestOutcome
   if (o.taken()) {
     if (!texts.succeeded.isEmpty()) presenter->showSaveMessage(texts.successTitle, texts.succeeded);
   } else {
-    const QString why = o.sent || o.queueFull() ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
+    const QString why =
+        o.sent || o.queueFull() || o.waitingForAnother() ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
     QString text = texts.failed;
+    // The device took the settings of a save before this one.
+    if (o.earlierTaken) text += QLatin1Char('\n') + RequestOutcome::earlierTakenText();
     // A later step failed after the device took an earlier one: what is in
     // force is told too.
     if (o.partsTaken > 0 && !texts.partlySaved.isEmpty()) text += QLatin1Char('\n') + texts.partlySaved;

@@ -360,37 +360,95 @@ TEST_F(PageExchangeTest, AReportedCommandOrGroupHasOneReportAndAPageMayGoFromIts
   EXPECT_EQ(seen, QStringList("Error: Failed\nrefused -1"));
 }
 
-TEST_F(PageExchangeTest, ASecondSaveWhileTheFirstWaitsIsNotSentAndTheWaitIsTold) {
-  // The user presses Save again while the device has not answered the
-  // first: nothing more leaves, nothing more is told; the page hears that
-  // its save waits, and that it no longer waits before the outcome.
+TEST_F(PageExchangeTest, ASaveWhileAnotherWaitsLeavesOnceThatOneWasAnswered) {
+  // A page saves again (a slider released while the save of another waits):
+  // nothing more leaves before the device answered the first; then the
+  // second leaves, and each is told in turn; the page hears that its save
+  // waits until none waits any more.
   Page page;
   page.io.setSavesNeedRead(false);
   page.io.onSaveWaiting = [&](bool waiting) { page.heard << (waiting ? "waiting" : "no longer waiting"); };
   EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"1\"/>")), PageExchange::SaveStart::Sent);
-  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"2\"/>")), PageExchange::SaveStart::Waiting);
+  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"2\"/>")), PageExchange::SaveStart::Queued);
   EXPECT_EQ(sent, QStringList("set 11 222 <S a=\"1\"/> -1"));
   EXPECT_EQ(page.io.savingCodes(), QList<int>{222});
   answer(11, 222, -1, {});
-  EXPECT_EQ(page.heard, QStringList({"waiting", "no longer waiting", "save failed: refused -1"}));
-  EXPECT_FALSE(page.io.saving());
-  // Once it was told, Save sends again.
-  EXPECT_EQ(page.io.save(camera_.get(), set(222, "<S a=\"3\"/>")), PageExchange::SaveStart::Sent);
+  EXPECT_EQ(sent, QStringList({"set 11 222 <S a=\"1\"/> -1", "set 11 222 <S a=\"2\"/> -1"}));
+  EXPECT_EQ(page.heard, QStringList({"waiting", "save failed: refused -1"}));
+  EXPECT_TRUE(page.io.saving());
   answer(11, 222, 0, {});
-  EXPECT_EQ(page.heard.mid(3), QStringList({"waiting", "no longer waiting", "saved"}));
+  EXPECT_EQ(page.heard, QStringList({"waiting", "save failed: refused -1", "no longer waiting", "saved"}));
+  EXPECT_FALSE(page.io.saving());
 
-  // A reported save the same: the second press is told nothing, the first
-  // once.
-  ReportingPage reporting;
-  EXPECT_EQ(reporting.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts), 0);
-  EXPECT_EQ(reporting.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts), -1);
-  answer(11, 224, -1, {});
-  EXPECT_EQ(reporting.shown, QStringList({"Error: Failed\nrefused -1", "reported 224 not taken"}));
-  // A device changed drops the wait too.
+  // A device changed drops the wait and what was remembered: nothing of
+  // either leaves or is told.
   page.io.save(camera_.get(), set(222, "<S/>"));
+  page.io.save(camera_.get(), set(222, "<S b=\"1\"/>"));
   page.heard.clear();
+  sent.clear();
   page.io.reset();
   EXPECT_EQ(page.heard, QStringList("no longer waiting"));
+  answer(11, 222, 0, {});
+  EXPECT_TRUE(sent.isEmpty());
+  EXPECT_EQ(page.heard, QStringList("no longer waiting"));
+}
+
+TEST_F(PageExchangeTest, AReportedSaveOfTheSameSettingsTellsOnlyTheNewestValues) {
+  // Three saves of code 224 while the first waits: the second is replaced by
+  // the third before it leaves; the first is not told, the third is, and a
+  // success only when the device took it. A third refused after the device
+  // took the first says that the settings saved before are in force.
+  struct Case {
+    const char* name;
+    int first, last;  // the device's results
+    QStringList shown;
+  } cases[] = {
+      {"both taken", 0, 0, {"Done: Saved", "reported 224 taken"}},
+      {"the first refused, the newest taken", -1, 0, {"Done: Saved", "reported 224 taken"}},
+      {"the first taken, the newest refused", 0, -3,
+       {"Error: Failed\n" + RequestOutcome::earlierTakenText() + "\nrefused -3", "reported 224 not taken"}},
+      {"both refused", -1, -3, {"Error: Failed\nrefused -3", "reported 224 not taken"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportingPage page;
+    sent.clear();
+    EXPECT_EQ(page.io.saveSet(camera_.get(), 224, -1, "<L v=\"1\"/>", kSaveTexts), 0);
+    EXPECT_EQ(page.io.saveSet(camera_.get(), 224, -1, "<L v=\"2\"/>", kSaveTexts), 0);
+    EXPECT_EQ(page.io.saveSet(camera_.get(), 224, -1, "<L v=\"3\"/>", kSaveTexts), 0);
+    EXPECT_EQ(sent, QStringList("set 11 224 <L v=\"1\"/> -1"));
+    answer(11, 224, c.first, {});
+    EXPECT_TRUE(page.shown.isEmpty()) << "the save the newest replaces was told: " << page.shown.join(" | ").toStdString();
+    EXPECT_EQ(sent, QStringList({"set 11 224 <L v=\"1\"/> -1", "set 11 224 <L v=\"3\"/> -1"}));
+    EXPECT_TRUE(page.io.saving());
+    answer(11, 224, c.last, {});
+    EXPECT_EQ(page.shown, c.shown);
+    EXPECT_FALSE(page.io.saving());
+  }
+
+  // Another code's save remembered is sent and told in its turn, after the
+  // one waiting was told.
+  ReportingPage page;
+  sent.clear();
+  page.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts);
+  EXPECT_EQ(page.io.saveCommand(camera_.get(), 1046, -1, kSaveTexts), 0);
+  answer(11, 224, 0, {});
+  EXPECT_EQ(sent, QStringList({"set 11 224 <L/> -1", "command 11 1046 0  -1"}));
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 224 taken"}));
+  answer(11, 1046, 0, {});
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 224 taken", "Done: Saved", "reported 1046 taken"}));
+
+  // A save the page makes of its own requests cannot wait: it is told that
+  // it was not sent, and nothing of it leaves.
+  page.shown.clear();
+  sent.clear();
+  page.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts);
+  EXPECT_EQ(page.io.saveWith(1403, [&](DeviceRequestGroup& g) {
+    g.add([&](DeviceRequest::Done d) { return DeviceRequest::set(camera_.get(), 1403, 0, "<a/>", std::move(d)); });
+  }, kSaveTexts), -1);
+  EXPECT_EQ(page.shown, QStringList({"Error: Failed\n" + RequestOutcome::waitingText(), "reported 1403 not taken"}));
+  answer(11, 224, 0, {});
+  EXPECT_EQ(sent, QStringList("set 11 224 <L/> -1"));
 }
 
 TEST_F(PageExchangeTest, AStepLeavesOnlyOnceTheRequestBeforeItWasTaken) {
@@ -487,6 +545,22 @@ TEST_F(PageExchangeTest, ASaveTakenIsReadBack) {
   page.io.save(camera_.get(), set(222, "<S/>"));
   answer(11, 222, -1, {});
   EXPECT_EQ(sent.size(), 1);
+
+  // A save that leaves while the read back of the one before waits: that
+  // read's answer (the values from before this save) shows nothing; the
+  // read back follows this save.
+  sent.clear();
+  page.heard.clear();
+  page.io.save(camera_.get(), set(222, "<S v=\"3\"/>"));
+  answer(11, 222, 0, {});
+  page.io.save(camera_.get(), set(222, "<S v=\"4\"/>"));
+  answer(11, 202, 0, "<A v=\"3\"/>");
+  EXPECT_EQ(page.heard, QStringList("saved"));
+  answer(11, 222, 0, {});
+  EXPECT_EQ(sent, QStringList({"set 11 222 <S v=\"3\"/> -1", "get 11 202 -1", "set 11 222 <S v=\"4\"/> -1",
+                               "get 11 202 -1"}));
+  answer(11, 202, 0, "<A v=\"4\"/>");
+  EXPECT_EQ(page.heard, QStringList({"saved", "saved", "read <A v=\"4\"/>"}));
 }
 
 TEST_F(PageExchangeTest, APageThatGoesOrChangesDeviceHearsNothingMore) {

@@ -14,6 +14,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/record_stop_text.h"
+#include "core/recording_journal.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "liveview/grid_pane.h"
@@ -34,6 +35,14 @@ constexpr int kAnswerTalkStart = 8198;
 constexpr int kAnswerTalkStop = 8199;
 
 QString noImagePath() { return skin::file(g_appDirPath, skin::kMainWindow, QStringLiteral("no_image.png")); }
+
+// A recording's preview goes, and with it its entry in the journal of
+// running recordings.
+void removePreview(const QString& path) {
+  if (path.isEmpty()) return;
+  QFile::remove(path);
+  recjournal::forgetPreview(path);
+}
 }  // namespace
 
 // ---- talk-back and sound -----------------------------------------------------------
@@ -298,6 +307,10 @@ void MainviewVideoWidget::showResults(int kind, const QList<BatchPathInfo>& item
     return;
   }
   m_showingResults = true;
+  // The recordings' files are named to the user now: a next start has no
+  // need to name them again.
+  if (kind == 1)
+    for (const BatchPathInfo& item : items) recjournal::forgetFile(item.filePath);
   QList<BatchPathInfo> sorted = items;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const BatchPathInfo& a, const BatchPathInfo& b) { return a.viewIndex < b.viewIndex; });
@@ -338,6 +351,8 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
       info.viewIndex = viewIndex;
       info.errorText = captureFailureText(failure);
       showResults(0, {info});
+    } else {
+      recjournal::forgetPreview(path);  // a recording's preview that was never written
     }
     return;
   }
@@ -360,18 +375,18 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   // behind in the picture folder, which holds only the pictures asked for.
   GridPane* pane = existingPane(viewIndex);
   if (pane == nullptr || !pane->isManualRecording()) {
-    if (!path.isEmpty()) QFile::remove(path);
+    removePreview(path);
     return;
   }
   const QString before = m_recordSnapshots.value(viewIndex);
-  if (!before.isEmpty() && before != path) QFile::remove(before);
+  if (!before.isEmpty() && before != path) removePreview(before);
   m_recordSnapshots.insert(viewIndex, path);
 }
 
 namespace {
 // The results' entry of a recording's file: its path and preview, or that
-// it is lost (named, it is not there: it went with its folder) or that none
-// was written.
+// it is not there (named: it went with its folder, to another drive or
+// removed, which the system does not say) or that none was written.
 BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& snapshot) {
   BatchPathInfo info;
   info.viewIndex = viewIndex;
@@ -382,8 +397,10 @@ BatchPathInfo recordFileInfo(const QString& path, int viewIndex, const QString& 
     if (preview.isNull()) preview.load(noImagePath());
     info.preview = preview;
   } else if (!path.isEmpty()) {
-    info.errorText =
-        MainviewVideoWidget::tr("%1 was removed while it was written: it is lost.").arg(QDir::toNativeSeparators(path));
+    info.errorText = MainviewVideoWidget::tr(
+                         "%1 is no longer there: its folder was moved to another drive or removed while it was "
+                         "written.")
+                         .arg(QDir::toNativeSeparators(path));
   } else {
     info.errorText = MainviewVideoWidget::tr("No file was written.");
   }
@@ -417,6 +434,14 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   // A file listed before that is no longer where it was went with its
   // folder (moved or removed since): it is named where the last file is now
   // when it is there too, else as not there; never as saved where it is not.
+  // The last file listed once: a recording that ended while it waited for
+  // pictures names its last file again, where it is now.
+  const auto dropRepeated = [&] {
+    for (int i = files.size() - 1; i >= 0; --i)
+      if (!path.isEmpty() && (files[i].filePath == path || (!info.filePath.isEmpty() && files[i].filePath == info.filePath)))
+        files.removeAt(i);
+  };
+  dropRepeated();
   for (BatchPathInfo& f : files) {
     if (f.filePath.isEmpty() || QFileInfo(f.filePath).isFile()) continue;
     const QString beside =
@@ -429,8 +454,9 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
     f.filePath.clear();
     f.preview = QPixmap();
   }
+  dropRepeated();
   if (hintSnapShotResult) {
-    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    removePreview(snapshot);
     m_recordSnapshots.remove(viewIndex);
     // The pane that wrote no file says why itself.
     if (written) files.append(info);
@@ -483,8 +509,8 @@ bool MainviewVideoWidget::tellRecordingStopped(int viewIndex, const QString& dev
         // The results name where each file is now; a removed folder took them along.
         lines << (kept ? tr("Recording stopped (%1): its folder was moved or removed. The results say where "
                             "each file is now.")
-                       : tr("Recording stopped (%1): its folder was removed while it was written, and the files "
-                            "written so far with it."))
+                       : tr("Recording stopped (%1): its folder was moved to another drive or removed while it "
+                            "was written, with the files written so far."))
                          .arg(named);
         continue;
       }
@@ -592,8 +618,7 @@ void MainviewVideoWidget::finishOneClickRecord() {
   // Only the previews of the recordings shown go; a pane whose stop was
   // refused keeps recording and keeps its preview.
   for (const BatchPathInfo& info : results) {
-    const QString snapshot = m_recordSnapshots.take(info.viewIndex);
-    if (!snapshot.isEmpty()) QFile::remove(snapshot);
+    removePreview(m_recordSnapshots.take(info.viewIndex));
   }
   showResults(1, results);
 }

@@ -32,6 +32,7 @@
 #include "core/log_categories.h"
 #include "core/module_signal_ctrl.h"
 #include "core/record_stop_text.h"
+#include "core/recording_journal.h"
 #include "core/sys_utils.h"
 #include "core/text_utils.h"
 #include "device/device_host.h"
@@ -1446,7 +1447,11 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
-      snapShot(false);
+      // The preview is in the journal before it is written: a process that
+      // ends while it records leaves no picture the next start does not know.
+      QString preview;
+      snapShot(false, &preview);
+      recjournal::notePreview(preview);
       errno = 0;
       if (!makeDir(folder.toUtf8().constData())) {
         // A one-click start fails on every pane the folder serves: the grid
@@ -1471,7 +1476,9 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       // A recording resumed within the same second never writes over the file before it.
       file = stem + QStringLiteral(".mp4");
       for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);
+      recjournal::noteFile(file);
       result = vm ? vm->startRecord(d, m_streamIndex, file.toUtf8().constData()) : -1;
+      if (result != 0) recjournal::forgetFile(file);
     }
   } else if (slot.bManualRecord) {
     result = vm ? vm->stopRecord(d, m_streamIndex) : -1;
@@ -1559,21 +1566,32 @@ void LivePane::checkManualRecord() {
   bool fileKept = stop.fileKept;
   QString keptFile = stop.keptFile;
   if (folderGone && !lastKept && !m_recordFile.isEmpty()) {
-    // Its folder was removed while it wrote: the results name the file that
-    // was lost with it, never "no file was written".
+    // Its folder went to another drive or was removed while it wrote: the
+    // results name the file that went with it, never "no file was written".
     listRecordParts(unlistedRecordParts(stop));
-    const QString lost = last.path.isEmpty() ? m_recordFile : last.path;
-    emitManualRecord(lost, m_viewIndex, m_recordHint);
+    const QString gone = last.path.isEmpty() ? m_recordFile : last.path;
+    emitManualRecord(gone, m_viewIndex, m_recordHint);
     fileKept = false;
+  } else if (folderGone) {
+    // The layer names each file where it is now (a rename on its drive took
+    // them along). The last one is named again when it was listed at a cut
+    // of the stream (the recording then waited for pictures): the results
+    // list it once, where it is now, with the files before it.
+    QStringList fresh = m_recordFile.isEmpty() ? QStringList() : unlistedRecordParts(stop);
+    QString end = fresh.isEmpty() ? QString() : fresh.takeLast();
+    listRecordParts(fresh);
+    if (!end.isEmpty())
+      ++m_recordFilesListed;
+    else if (!m_recordFile.isEmpty() && !stop.keptParts().isEmpty())
+      end = stop.keptParts().last();
+    emitManualRecord(end, m_viewIndex, m_recordHint);
+    // Told as kept where it is only: one whose folder went to another drive
+    // or was removed is not at the path the layer last knew.
+    fileKept = !end.isEmpty() && QFileInfo(end).isFile();
+    keptFile = fileKept ? end : QString();
   } else {
-    // The kept files name where each is now, also when the folder was moved.
-    const QString end = listRecordEnd(m_recordFile.isEmpty() ? VideoManagement::RecordStop{} : stop, m_recordHint);
-    if (folderGone) {
-      fileKept = lastKept;
-      keptFile = end.isEmpty() ? stop.keptFile : end;
-    } else {
-      fileKept = fileKept || m_recordFilesListed > 0;  // the recording left files
-    }
+    listRecordEnd(m_recordFile.isEmpty() ? VideoManagement::RecordStop{} : stop, m_recordHint);
+    fileKept = fileKept || m_recordFilesListed > 0;  // the recording left files
   }
   const int kind = folderGone                                              ? kRecordFolderGone
                    : stop.cause == VideoManagement::RecordStop::DiskFull ? kRecordDiskFull

@@ -38,6 +38,7 @@
 #include "grid_test_support.h"
 #include "render_test_util.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/other_drive.h"
 #include "testenv/wait_until.h"
 
 #include <QLabel>
@@ -764,10 +765,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutRoad>& info) { return std::string(info.param.name); });
 
 // A recording cut by a silence goes on in a new file beside the first; then
-// its folder is moved away, or removed, while it records. The recording
-// stops and says so, and the results list both files where they are now (the
-// first one, listed at the cut, went with the folder too), or say each is
-// gone: never a file as saved where nothing is.
+// its folder is renamed, moved to another drive (mv: a copy, then a removal)
+// or removed while it records. The recording stops and says so, and the
+// results list both files where they are now (the first one, listed at the
+// cut, went with the folder too), or say each is no longer there, its folder
+// moved to another drive or removed (the system does not say which): never
+// a file as saved where nothing is, nor as lost when it is whole elsewhere.
 TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhereItIs) {
   ShortSilence shortSilence;
   MainviewVideoWidget* g = view->m_videoWidget;
@@ -775,10 +778,15 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
   std::vector<VideoForm_D3D*> panes;
   ASSERT_NO_FATAL_FAILURE(playPanes(1, 4, &panes));
   VideoForm_D3D* pane = panes[0];
+  testenv::OtherDrive other(home.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum How { Renamed, ToAnotherDrive, Removed };
   int n = 0;
   for (const bool oneClick : {true, false}) {
-    for (const bool removed : {false, true}) {
-      SCOPED_TRACE(std::string(oneClick ? "one-click" : "manual") + (removed ? ", removed" : ", moved"));
+    for (const How how : {Renamed, ToAnotherDrive, Removed}) {
+      const bool gone = how != Renamed;  // no name on the drive leads to the folder
+      SCOPED_TRACE(std::string(oneClick ? "one-click" : "manual") +
+                   (how == Renamed ? ", renamed" : how == Removed ? ", removed" : ", to another drive"));
       services->dialogs.clear();
       g->messageBox()->hide();
       pane->messageBox()->hide();
@@ -809,9 +817,11 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
       ASSERT_TRUE(waitUntil([&] { return grown(2); }, 20000)) << files(folder).join(' ').toStdString();
       const QStringList written = files(folder);
       const QString day = QFileInfo(written[0]).path();
-      const QString movedTo = day + QString(".moved%1").arg(++n);
-      if (removed)
+      QString movedTo = day + QString(".moved%1").arg(++n);
+      if (how == Removed)
         ASSERT_TRUE(QDir(day).removeRecursively());
+      else if (how == ToAnotherDrive)
+        ASSERT_TRUE(other.moveHere(day, &movedTo));
       else
         ASSERT_TRUE(QDir().rename(day, movedTo));
       ASSERT_TRUE(waitUntil([&] { return !chans[0]->stream[0].bManualRecord; }, 15000))
@@ -821,10 +831,11 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
       ASSERT_EQ(listed.size(), 2) << "both files of the recording are listed";
       for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        if (removed) {
+        if (gone) {
           EXPECT_TRUE(listed[i].filePath.isEmpty()) << listed[i].filePath.toStdString();
-          EXPECT_TRUE(listed[i].errorText.contains(QDir::toNativeSeparators(written[i])))
+          EXPECT_TRUE(listed[i].errorText.startsWith(QDir::toNativeSeparators(written[i]) + " is no longer there"))
               << listed[i].errorText.toStdString();
+          EXPECT_FALSE(listed[i].errorText.contains("lost")) << listed[i].errorText.toStdString();
         } else {
           const QString now = movedTo + "/" + QFileInfo(written[i]).fileName();
           EXPECT_EQ(QFileInfo(listed[i].filePath).absoluteFilePath(), now);
@@ -835,10 +846,211 @@ TEST_F(PageRecordDevsim, ARecordingCutAndGoneOnWhoseFolderGoesListsEachFileWhere
       // The stop was told.
       const QString told = oneClick ? g->messageBox()->text() : pane->messageBox()->text();
       EXPECT_TRUE(oneClick ? g->messageBox()->isVisible() : pane->messageBox()->isVisible()) << "the stop was not told";
-      EXPECT_TRUE(told.contains(removed ? "removed" : "moved")) << told.toStdString();
-      if (!removed) ASSERT_TRUE(QDir(movedTo).removeRecursively());
+      EXPECT_TRUE(told.contains(gone ? "its folder was moved to another drive or removed while it was written"
+                                     : "its folder was moved or removed. The"))
+          << told.toStdString();
+      if (how == ToAnotherDrive) {
+        // The files are whole where the folder went; the notice said only
+        // what is known.
+        for (const QString& f : written) {
+          const QString there = movedTo + "/" + QFileInfo(f).fileName();
+          OL_STREAM_VIDEO_DESC v{};
+          OL_STREAM_AUDIO_DESC a{};
+          const int fh = OL_Loc_OpenRecordFile(there.toUtf8().constData(), &v, &a);
+          EXPECT_GT(fh, 0) << there.toStdString();
+          if (fh > 0) OL_Loc_CloseRecordFile(fh);
+        }
+      }
+      if (how != Removed) ASSERT_TRUE(QDir(movedTo).removeRecursively());
       EXPECT_FALSE(bar->m_btnRecord->isChecked());
       now += 2000;
     }
   }
 }
+
+namespace {
+
+// A road of a pane recording whose device folder is moved while its stream
+// is silent: how the user started it (the console's one-click button, else
+// each pane's own recording), what the screen shows meanwhile (0 the
+// panes are drawn, 1 another page, 2 the grid's next page), and where the
+// folder goes (another folder on the same disk, else another drive).
+struct SilentMoveRoad {
+  const char* name;
+  bool oneClick;
+  int shown;
+  bool otherDrive = false;
+};
+void PrintTo(const SilentMoveRoad& r, std::ostream* os) { *os << r.name; }
+
+}  // namespace
+
+class SilentFolderMove : public PageRecordDevsim, public ::testing::WithParamInterface<SilentMoveRoad> {};
+
+// Four channels of the NVR record; their streams (main and sub) fall silent,
+// the device layer cuts each file at the gap and waits for pictures to go on
+// in a new one; then the NVR's folder (Video/127.0.0.1_<port>) is moved to
+// another folder on the same disk, or to another drive. Within moments,
+// without a picture coming back, every recording stops and says so with
+// where its file is now (moved to another drive, no name on the disk leads
+// to it: that it went there or was removed, which the system does not say),
+// and the results list each file at its new place (or as no longer there);
+// when the streams send again, nothing records into the folder made again at
+// the old place. The
+// recordings waited for pictures with nothing watching their folder: nothing
+// was told until pictures came back, then each file was told as removed
+// "and the file written so far with it" and listed as "no longer there".
+TEST_P(SilentFolderMove, EachRecordingStopsAndSaysWhereItsFileIsNow) {
+  const SilentMoveRoad road = GetParam();
+  ShortSilence shortSilence;
+  MainviewVideoWidget* g = view->m_videoWidget;
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  constexpr int kPanes = 4;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
+  const auto all = [&](const std::function<bool(int)>& f) { return everyPane(kPanes, f); };
+  const QString videos = QFileInfo(home.path() + "/Video").absoluteFilePath();
+  const auto files = [&](const QString& under) {
+    QStringList out;
+    QDirIterator it(under, {"Record*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QFileInfo(it.next()).absoluteFilePath();
+    out.sort();
+    return out;
+  };
+  const auto grown = [&](int count) {
+    const QStringList f = files(videos);
+    if (f.size() != count) return false;
+    for (const QString& p : f)
+      if (QFileInfo(p).size() < 2000) return false;
+    return true;
+  };
+  if (road.oneClick) {
+    bar->m_btnRecord->click();
+    ASSERT_TRUE(bar->m_btnRecord->isChecked());
+  } else {
+    for (VideoForm_D3D* p : panes) ASSERT_EQ(p->toggleManualRecord(), 0);
+  }
+  ASSERT_EQ(g->getManualRecordCount(), kPanes);
+  ASSERT_TRUE(waitUntil([&] { return grown(kPanes); }, 20000)) << files(videos).join(' ').toStdString();
+  const QStringList written = files(videos);
+
+  if (road.shown == 1) view->hide();
+  if (road.shown == 2) g->onNextPage();
+  QApplication::processEvents();
+  for (VideoForm_D3D* p : panes) ASSERT_EQ(p->isVisible(), road.shown == 0);
+  g->messageBox()->hide();
+
+  // Silent, main and sub stream: each file is cut at the gap, and the
+  // recording waits for pictures.
+  for (int i = 0; i < kPanes; ++i)
+    for (const char* stream : {" 0", " 1"})
+      ASSERT_NE(sim.control("pause-stream NVR1 " + std::to_string(i) + stream).find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->recordParts(i).size() == 1; }); }, 15000))
+      << "the streams' gaps did not cut the files";
+  const long long sent = sim.stat("NVR1", "frames_sent");
+
+  // The NVR's folder moved on the same disk.
+  const QStringList devices = QDir(videos).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(devices.size(), 1) << devices.join(' ').toStdString();
+  const QString device = videos + "/" + devices[0];
+  ASSERT_EQ(devices[0].toStdString(), "127.0.0.1_" + std::to_string(sim.port("NVR1")));
+  testenv::OtherDrive other(home.path());
+  if (road.otherDrive && !other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  const QString elsewhere =
+      road.otherDrive ? other.path() : QFileInfo(home.path() + "/elsewhere").absoluteFilePath();
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  const QString movedTo = elsewhere + "/" + devices[0];
+  if (road.otherDrive)
+    ASSERT_TRUE(other.moveHere(device));
+  else
+    ASSERT_TRUE(QDir().rename(device, movedTo));
+  QStringList now;  // where each file is now
+  for (const QString& f : written) now << movedTo + f.mid(device.size());
+
+  QElapsedTimer t;
+  t.start();
+  const bool stopped = waitUntil([&] { return all([&](int i) { return !chans[i]->stream[0].bManualRecord; }); }, 15000);
+  ASSERT_TRUE(stopped) << "still recording, " << t.elapsed() << " ms after the folder was moved";
+  EXPECT_EQ(sim.stat("NVR1", "frames_sent"), sent) << "told only once pictures came";
+  QApplication::processEvents();
+  if (road.oneClick) {
+    ASSERT_TRUE(g->messageBox()->isVisible()) << "the stop was not told";
+    const QString told = g->messageBox()->text();
+    EXPECT_TRUE(told.startsWith("Recording stopped (")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(road.otherDrive ? "its folder was moved to another drive or removed while it was "
+                                                "written, with the files written so far."
+                                              : "its folder was moved or removed. The results say where each file "
+                                                "is now."))
+        << told.toStdString();
+    EXPECT_EQ(told.count('\n'), 0) << told.toStdString();
+    EXPECT_FALSE(bar->m_btnRecord->isChecked());
+  } else {
+    for (int i = 0; i < kPanes; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(panes[i]->messageBox()->isVisible()) << "the stop was not told";
+      const QString file = QDir::toNativeSeparators(now[i]);
+      EXPECT_EQ(panes[i]->messageBox()->text().toStdString(),
+                "Recording of " + fieldText(chans[i]->devName).toStdString() +
+                    (road.otherDrive ? std::string(" stopped: its folder was moved to another drive or removed while "
+                                                   "it was written, with the file written so far.")
+                                     : " stopped: its folder was moved or removed. The file is now at " +
+                                           file.toStdString() + " and plays up to that moment."));
+    }
+  }
+  for (int i = 0; i < kPanes; ++i)
+    EXPECT_FALSE(panes[i]->monitorMessageLabel()->text().contains("Recording interrupted"))
+        << "pane " << i << " still says its recording goes on";
+
+  // The results, once the live view is shown: each file where it is now.
+  if (road.shown == 1) view->show();
+  if (road.shown == 2) g->onPreviousPage();
+  QApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == size_t(road.oneClick ? 1 : kPanes); }, 5000))
+      << services->dialogs.size();
+  QStringList listed;
+  for (const auto& d : services->dialogs) {
+    EXPECT_EQ(d.first, 1);
+    for (const BatchPathInfo& info : d.second) {
+      if (road.otherDrive) {
+        // Named as no longer there, by its old path; never as saved, nor lost.
+        EXPECT_TRUE(info.filePath.isEmpty()) << info.filePath.toStdString();
+        const int at = info.errorText.indexOf(" is no longer there: its folder was moved");
+        EXPECT_GT(at, 0) << info.errorText.toStdString();
+        listed << QFileInfo(info.errorText.left(at)).absoluteFilePath();
+        continue;
+      }
+      EXPECT_TRUE(info.errorText.isEmpty()) << info.errorText.toStdString();
+      listed << QFileInfo(info.filePath).absoluteFilePath();
+    }
+  }
+  listed.sort();
+  EXPECT_EQ(listed, road.otherDrive ? written : now) << listed.join(' ').toStdString();
+  for (const QString& f : now) {
+    OL_STREAM_VIDEO_DESC v{};
+    OL_STREAM_AUDIO_DESC a{};
+    const int fh = OL_Loc_OpenRecordFile(f.toUtf8().constData(), &v, &a);
+    EXPECT_GT(fh, 0) << f.toStdString() << " does not play where it is said to be";
+    if (fh > 0) OL_Loc_CloseRecordFile(fh);
+  }
+
+  // Pictures again: nothing records, nothing is made at the old place.
+  for (int i = 0; i < kPanes; ++i)
+    for (const char* stream : {" 0", " 1"})
+      ASSERT_NE(sim.control("resume-stream NVR1 " + std::to_string(i) + stream).find("true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return all([&](int i) { return g->pane(i)->isRenderingFrames(); }); }, 15000));
+  const long long resumed = sim.stat("NVR1", "frames_sent");
+  ASSERT_TRUE(waitUntil([&] { return sim.stat("NVR1", "frames_sent") > resumed + 40; }, 15000));
+  QApplication::processEvents();
+  EXPECT_EQ(g->getManualRecordCount(), 0);
+  EXPECT_EQ(files(videos), QStringList{}) << "recorded again where the user no longer looks";
+  EXPECT_EQ(files(movedTo), now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, SilentFolderMove,
+    ::testing::Values(SilentMoveRoad{"OneClickDrawn", true, 0}, SilentMoveRoad{"ManualDrawn", false, 0},
+                      SilentMoveRoad{"OneClickOtherPage", true, 1}, SilentMoveRoad{"ManualOtherPage", false, 1},
+                      SilentMoveRoad{"OneClickGridPage", true, 2}, SilentMoveRoad{"ManualGridPage", false, 2},
+                      SilentMoveRoad{"OneClickDrawnToAnotherDrive", true, 0, true},
+                      SilentMoveRoad{"ManualOtherPageToAnotherDrive", false, 1, true}),
+    [](const ::testing::TestParamInfo<SilentMoveRoad>& info) { return std::string(info.param.name); });

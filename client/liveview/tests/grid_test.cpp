@@ -827,8 +827,8 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
                {"file, one-click", saved, false, 0, true, saved, false},
                {"none, one pane", QString(), true, 0, false, QString(), false},
                {"none, one-click", QString(), false, 0, true, QString(), true},
-               {"lost with its folder, one pane", dir.filePath("gone/Record1_y.mp4"), true, 1, false, QString(), true},
-               {"lost with its folder, one-click", dir.filePath("gone/Record1_y.mp4"), false, 0, true, QString(), true}};
+               {"gone with its folder, one pane", dir.filePath("gone/Record1_y.mp4"), true, 1, false, QString(), true},
+               {"gone with its folder, one-click", dir.filePath("gone/Record1_y.mp4"), false, 0, true, QString(), true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     GridFixture f;
@@ -844,10 +844,14 @@ TEST(GridResults, ARecordingThatLeftNoFileIsNeverShownAsSaved) {
     EXPECT_EQ(entries[0].filePath, c.shownPath);
     EXPECT_EQ(entries[0].errorText.isEmpty(), !c.failure) << entries[0].errorText.toStdString();
     if (c.failure) {
-      // A named file that is not there was lost, and says which.
-      EXPECT_EQ(entries[0].errorText, c.path.isEmpty() ? QString("No file was written.")
-                                                       : QString("%1 was removed while it was written: it is lost.")
-                                                             .arg(c.path));
+      // A named file that is not there went with its folder, and says which
+      // (its folder moved to another drive or removed: the system does not
+      // say which, so it is not called lost).
+      EXPECT_EQ(entries[0].errorText, c.path.isEmpty()
+                                          ? QString("No file was written.")
+                                          : QString("%1 is no longer there: its folder was moved to another drive or "
+                                                    "removed while it was written.")
+                                                .arg(c.path));
     }
   }
 }
@@ -1019,8 +1023,8 @@ TEST(GridResults, RecordingsTheLayerStoppedAreToldInOneMessage) {
        {{1, "Hall", 2, false}, {0, "Door", 2, true}, {4, "Gate", 1, true}},
        "Recording stopped (Gate): the disk is full. The files play up to that moment.\n"
        "Recording stopped (Door): its folder was moved or removed. The results say where each file is now.\n"
-       "Recording stopped (Hall): its folder was removed while it was written, and the files written so far with "
-       "it."},
+       "Recording stopped (Hall): its folder was moved to another drive or removed while it was written, with the "
+       "files written so far."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include "orvalink/orvalink.h"
 #include "pane_test_support.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/other_drive.h"
 #include "widgets/message_box.h"
 
 using namespace pt;
@@ -88,23 +89,30 @@ class PaneCloudTest : public cloudtest::CloudFixture {
 }  // namespace
 
 // A cloud camera's manual recording the recording layer stops by itself (its
-// folder moved away or removed while it records, the disk full): the pane
-// notices it while it records, ends the recording and says why, as a local
-// camera's pane does, and its result names where the file is now (it plays
-// there), or the file lost with its folder, or none for a file that could not
-// start. The pane showed "recording" until the user's stop, and then "No file
-// was written.".
+// folder renamed, moved to another drive or removed while it records, the
+// disk full): the pane notices it while it records, ends the recording and
+// says why, as a local camera's pane does, and its result names where the
+// file is now (it plays there), or the file that went with its folder to
+// another drive or was removed (the system does not say which), or none for
+// a file that could not start. The pane showed "recording" until the user's
+// stop, and then "No file was written."; a move to another drive was told as
+// a removal.
 TEST_F(PaneCloudTest, ACloudRecordingTheLayerStoppedIsToldWithWhereItsFileIs) {
   VideoForm_D3D& p = *pane;
   TestClock clock;
   ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
   ASSERT_TRUE(waitUntil([&] { return p.isRealPlaying(); }, 15000)) << "the cloud camera does not play";
   QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
-  enum Fault { Moved, Removed, DiskFull };
+  testenv::OtherDrive other(dir.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum Fault { Moved, ToAnotherDrive, Removed, DiskFull };
   const struct {
     const char* name;
     Fault fault;
-  } cases[] = {{"folder moved", Moved}, {"folder removed", Removed}, {"disk full at the start", DiskFull}};
+  } cases[] = {{"folder moved", Moved},
+               {"folder moved to another drive", ToAnotherDrive},
+               {"folder removed", Removed},
+               {"disk full at the start", DiskFull}};
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,6 +134,8 @@ TEST_F(PaneCloudTest, ACloudRecordingTheLayerStoppedIsToldWithWhereItsFileIs) {
       movedTo = QDir::cleanPath(folder) + QString(".moved%1").arg(++n);
       if (c.fault == Removed)
         ASSERT_TRUE(QDir(folder).removeRecursively());
+      else if (c.fault == ToAnotherDrive)
+        ASSERT_TRUE(other.moveHere(folder, &movedTo));
       else
         ASSERT_TRUE(QDir().rename(folder, movedTo));
     }
@@ -151,11 +161,14 @@ TEST_F(PaneCloudTest, ACloudRecordingTheLayerStoppedIsToldWithWhereItsFileIs) {
         ASSERT_TRUE(QDir(movedTo).removeRecursively());
         break;
       }
+      case ToAnotherDrive:
       case Removed:
-        EXPECT_EQ(result, folder + name) << "the lost file is not named";
+        EXPECT_EQ(result, folder + name) << "the file that went with its folder is not named";
         EXPECT_EQ(told,
-                  "Recording of Door stopped: its folder was removed while it was written, and the file written so "
-                  "far with it.");
+                  "Recording of Door stopped: its folder was moved to another drive or removed while it was written, "
+                  "with the file written so far.");
+        if (c.fault == ToAnotherDrive)
+          EXPECT_GT(QFileInfo(movedTo + "/" + name).size(), 2000) << "the copy holds what was written";
         break;
       case DiskFull:
         EXPECT_TRUE(result.isEmpty()) << result.toStdString();

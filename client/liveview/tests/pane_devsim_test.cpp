@@ -33,6 +33,7 @@
 #include "liveview/video_record_status.h"
 #include "media.h"
 #include "orvalink/orvalink.h"
+#include "testenv/other_drive.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -468,22 +469,29 @@ TEST_F(PaneDevsimTest, AManualRecordingCutByAnOutageGoesOnInANewFile) {
   for (const QString& f : files()) EXPECT_GT(QFileInfo(folder + f).size(), 2000) << f.toStdString();
 }
 
-// The folder a manual recording writes into is moved away or removed while it
-// records, at each level of the recording's path (the data root's video
-// folder, the device's folder, the day's folder): the pane notices it while
-// it records, stops and says so, and its result names where the file is now
-// (it plays there) or says the file was lost with the folder, never "saved"
-// at a path with nothing at it, nor "no file was written".
+// The folder a manual recording writes into is renamed, moved to another
+// drive (mv: a copy there, then a removal here) or removed while it records,
+// at each level of the recording's path (the data root's video folder, the
+// device's folder, the day's folder): the pane notices it while it records,
+// stops and says so, and its result names where the file is now (it plays
+// there), or, when no name on its drive leads to the folder any more, that
+// the folder went to another drive or was removed with the file (the system
+// does not say which); never "saved" at a path with nothing at it, nor "no
+// file was written", nor "lost" for a file that is whole on the other drive.
 TEST_F(PaneDevsimTest, AManualRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFileIs) {
   VideoForm_D3D& p = *panes[0];
   TestClock clock;
   ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
   ASSERT_TRUE(playing(p));
   QSignalSpy recorded(&p, &VideoForm_D3D::sigManualRecord);
+  testenv::OtherDrive other(g_appDirPath);
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum How { Renamed, ToAnotherDrive, Removed };
   int n = 0;
-  for (const bool removed : {false, true}) {
+  for (const How how : {Renamed, ToAnotherDrive, Removed}) {
     for (const int up : {2, 1, 0}) {  // folders above the file's: video root, device, day
-      SCOPED_TRACE(std::string(removed ? "removed" : "moved") + ", level " + std::to_string(up));
+      SCOPED_TRACE(std::string(how == Renamed ? "renamed" : how == Removed ? "removed" : "to another drive") +
+                   ", level " + std::to_string(up));
       p.messageBox()->hide();
       recorded.clear();
       QString folder;
@@ -494,9 +502,11 @@ TEST_F(PaneDevsimTest, AManualRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFi
       const QString name = files()[0];
       QString level = QDir::cleanPath(folder);
       for (int i = 0; i < up; ++i) level = QFileInfo(level).path();
-      const QString movedTo = level + QString(".moved%1").arg(++n);
-      if (removed)
+      QString movedTo = level + QString(".moved%1").arg(++n);
+      if (how == Removed)
         ASSERT_TRUE(QDir(level).removeRecursively());
+      else if (how == ToAnotherDrive)
+        ASSERT_TRUE(other.moveHere(level, &movedTo));
       else
         ASSERT_TRUE(QDir().rename(level, movedTo));
       ASSERT_TRUE(waitUntil([&] { return !cam->stream[0].bManualRecord; }, 10000))
@@ -505,20 +515,25 @@ TEST_F(PaneDevsimTest, AManualRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFi
       const QString result = recorded[0][0].toString();
       EXPECT_TRUE(p.messageBox()->isVisible()) << "the stop was not told";
       const std::string told = p.messageBox()->text().toStdString();
-      if (removed) {
-        EXPECT_EQ(result, folder + name) << "the lost file is not named";
+      const QString now = movedTo + QDir::cleanPath(folder + name).mid(level.size());
+      if (how != Renamed) {
+        EXPECT_EQ(result, folder + name) << "the file that went with its folder is not named";
         EXPECT_FALSE(QFileInfo::exists(result));
-        EXPECT_NE(told.find("folder was removed"), std::string::npos) << told;
+        EXPECT_EQ(told, "Recording of " + fieldText(cam->devName).toStdString() +
+                            " stopped: its folder was moved to another drive or removed while it was written, with "
+                            "the file written so far.");
       } else {
-        const QString now = movedTo + QDir::cleanPath(folder + name).mid(level.size());
         EXPECT_EQ(result, now) << "the result does not name where the file is";
-        EXPECT_GT(QFileInfo(now).size(), 2000);
+        EXPECT_NE(told.find(now.toStdString()), std::string::npos) << told;
+      }
+      if (how != Removed) {
+        // Where it went, it plays.
+        EXPECT_GT(QFileInfo(now).size(), 2000) << now.toStdString();
         OL_STREAM_VIDEO_DESC v{};
         OL_STREAM_AUDIO_DESC a{};
         const int fh = OL_Loc_OpenRecordFile(now.toUtf8().constData(), &v, &a);
         EXPECT_GT(fh, 0) << "the file does not play where it is";
         if (fh > 0) OL_Loc_CloseRecordFile(fh);
-        EXPECT_NE(told.find(now.toStdString()), std::string::npos) << told;
         ASSERT_TRUE(QDir(movedTo).removeRecursively());
       }
       EXPECT_FALSE(p.manualRecordResumes());

@@ -22,6 +22,7 @@
 #include "core/globals.h"
 #include "core/login_state.h"
 #include "core/module_signal_ctrl.h"
+#include "core/recording_journal.h"
 #include "core/system_config_doc.h"
 #include "core/unread_rows_notice.h"
 #include "device/live/video_management.h"
@@ -431,6 +432,7 @@ void MainWindow::runLoginSequence() {
   // Over the window now shown: a window shown before it lies under it.
   showHeldNotices();
   showUnreadRowsNotice();
+  showRecordingsLeftNotice();
 }
 
 // The cloud answers that came before the pages existed.
@@ -460,6 +462,32 @@ void MainWindow::showUnreadRowsNotice() {
   box->setObjectName(QStringLiteral("unreadRowsNotice"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
+}
+
+// The run before ended while it recorded (killed, crashed, the power gone):
+// the previews its recordings asked for are removed, and their files, which
+// play up to that moment, are named once. The notice waits for nobody.
+void MainWindow::showRecordingsLeftNotice() {
+  const recjournal::Left left = recjournal::takeLeft();
+  if (left.previewsRemoved > 0)
+    qCInfo(lcMainWindow, "%d preview pictures of recordings of the last run removed", left.previewsRemoved);
+  if (left.files.isEmpty()) return;
+  QStringList shown;
+  for (const QString& f : left.files) shown << QDir::toNativeSeparators(f);
+  qCInfo(lcMainWindow, "recordings of the last run kept: %s", qUtf8Printable(shown.join(QStringLiteral(", "))));
+  constexpr int kNamed = 12;  // more are counted here and all named in the details
+  QString list = shown.mid(0, kNamed).join(QLatin1Char('\n'));
+  if (shown.size() > kNamed) list += QLatin1Char('\n') + tr("and %1 more (see the details)").arg(shown.size() - kNamed);
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Hint"),
+                              tr("The program ended while it recorded. These recordings are kept and play up to "
+                                 "that moment:\n%1")
+                                  .arg(list),
+                              QMessageBox::Ok, this);
+  if (shown.size() > kNamed) box->setDetailedText(shown.join(QLatin1Char('\n')));
+  box->setObjectName(QStringLiteral("recordingsLeftNotice"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 void MainWindow::initAfterLogin() {

@@ -349,7 +349,8 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
   if (root.tagName() != QLatin1String("RESPONSE_PARAM")) root = QDomElement();
   if (root.attribute(QStringLiteral("FolderGone")) == QLatin1String("1")) {
     // The file's folder was moved or removed while it was written: the
-    // file is where the folder went (the layer names it), or lost with it.
+    // file is where the folder went on its drive (the layer names it), or
+    // went with it to another drive or was removed.
     const QString kept = root.attribute(QStringLiteral("KeptPath"));
     if (!m_downloadFiles.isEmpty()) m_downloadFiles.removeLast();
     if (!kept.isEmpty()) m_downloadFiles.append(kept);
@@ -357,7 +358,8 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
     endDownload(DownloadEnd::Failed, QStringLiteral("folder moved or removed"));
     showHint(tr("prompt"),
              m_downloadPath.isEmpty()
-                 ? tr("Download failed: the folder of the file was removed while it was written, and the file with it.")
+                 ? tr("Download failed: the folder of the file was moved to another drive or removed while it was "
+                      "written, with the file.")
                  : tr("Download failed: the folder of the file was moved or removed. The file written so far is now "
                       "at %1.")
                        .arg(QDir::toNativeSeparators(m_downloadPath)));

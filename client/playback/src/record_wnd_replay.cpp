@@ -1118,7 +1118,8 @@ void RecordWnd::checkReplayRecordings() {
     ReplayRecording rec;
     endReplayRecording(d, &rec);
     // Its files go to the results: the parts before its cuts (moved with
-    // their folder, or lost with it), then the one it wrote last.
+    // their folder, or gone with it to another drive or removed), then the
+    // one it wrote last.
     const bool folderGone = stop.cause == VideoManagement::RecordStop::FolderGone;
     const QString movedTo = stop.fileKept && !stop.keptFile.isEmpty() ? QFileInfo(stop.keptFile).absolutePath() : QString();
     for (BatchPathInfo part : rec.parts) {
@@ -1127,7 +1128,9 @@ void RecordWnd::checkReplayRecordings() {
         if (!moved.isEmpty() && QFileInfo(moved).isFile()) {
           part.filePath = moved;
         } else {
-          part.errorText = tr("%1 was removed with its folder: it is lost.").arg(QDir::toNativeSeparators(part.filePath));
+          part.errorText = tr("%1 is no longer there: its folder was moved to another drive or removed while it was "
+                              "written.")
+                               .arg(QDir::toNativeSeparators(part.filePath));
           part.filePath.clear();
         }
       }

@@ -36,6 +36,7 @@
 #include "download_files.h"
 #include "quillmp4/mp4_reader.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/other_drive.h"
 #include "devicelist/device_tree.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/video_wnd.h"
@@ -1043,16 +1044,22 @@ TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomple
   }
 }
 
-// The folder a download writes into is moved away or removed while it runs:
-// the download ends as failed and says the folder went, naming where the file
-// written so far is now (marked incomplete there) or that it was lost. It
-// said the file "could not be written", and nothing named where it went.
+// The folder a download writes into is renamed, moved to another drive (mv:
+// a copy, then a removal) or removed while it runs: the download ends as
+// failed and says the folder went, naming where the file written so far is
+// now (marked incomplete there), or that it went to another drive or was
+// removed with its folder (the system does not say which). It said the file
+// "could not be written", and nothing named where it went; a move to another
+// drive was told as a removal.
 TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSaysWhereItsFileIs) {
   chooseMinute();
   ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  testenv::OtherDrive other(dir.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum How { Renamed, ToAnotherDrive, Removed };
   int n = 0;
-  for (const bool removed : {false, true}) {
-    SCOPED_TRACE(removed ? "removed" : "moved");
+  for (const How how : {Renamed, ToAnotherDrive, Removed}) {
+    SCOPED_TRACE(how == Renamed ? "renamed" : how == Removed ? "removed" : "to another drive");
     wnd->hideHint();
     wnd->onBtnStartDownloadClicked();
     ASSERT_TRUE(wnd->downloading());
@@ -1060,18 +1067,24 @@ TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSays
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
         << file.toStdString();
     const QString folder = QFileInfo(file).absolutePath();
-    const QString movedTo = folder + QString(".moved%1").arg(++n);
-    if (removed)
+    QString movedTo = folder + QString(".moved%1").arg(++n);
+    if (how == Removed)
       ASSERT_TRUE(QDir(folder).removeRecursively());
+    else if (how == ToAnotherDrive)
+      ASSERT_TRUE(other.moveHere(folder, &movedTo));
     else
       ASSERT_TRUE(QDir().rename(folder, movedTo));
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << "the download goes on into a folder that went";
     EXPECT_EQ(progress().toStdString(), "Download failed");
     EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "folder moved or removed");
-    if (removed) {
+    if (how != Renamed) {
       EXPECT_EQ(wnd->hintText().toStdString(),
-                "Download failed: the folder of the file was removed while it was written, and the file with it.");
+                "Download failed: the folder of the file was moved to another drive or removed while it was "
+                "written, with the file.");
       EXPECT_TRUE(wnd->downloadFiles().isEmpty() || wnd->downloadFiles().last().isEmpty());
+      if (how == ToAnotherDrive)
+        EXPECT_GT(QFileInfo(movedTo + "/" + QFileInfo(file).fileName()).size(), 2000)
+            << "the copy on the other drive holds what was written";
     } else {
       const QString now = movedTo + "/" + QFileInfo(file).completeBaseName() + "_incomplete.mp4";
       EXPECT_EQ(wnd->hintText().toStdString(), "Download failed: the folder of the file was moved or removed. The "
@@ -1303,11 +1316,15 @@ TEST_F(RecordWndDevsim, AReplayRecordingTheLayerStoppedOnAFullDiskEndsAndSaysWhy
   EXPECT_FALSE(wnd->isRecording(ch));
 }
 
-// The folder a replay recording writes into (its day folder) is moved away or
-// removed while it records: the layer stops the recording, REC goes off, and
-// the window says the folder went and where the file is now (it plays there),
-// or that the file was lost with it; the list shown names the moved file. It
-// said "the file could not be written", and the file was listed nowhere.
+// The folder a replay recording writes into (its day folder) is renamed,
+// moved to another drive (mv: a copy, then a removal) or removed while it
+// records: the layer stops the recording, REC goes off, and the window says
+// the folder went and where the file is now (it plays there), or, when no
+// name on its drive leads to the folder any more, that it went to another
+// drive or was removed with the file (the system does not say which); the
+// list shown names the moved file. It said "the file could not be written",
+// and the file was listed nowhere; a move to another drive was told as a
+// removal.
 TEST_F(RecordWndDevsim, AReplayRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsFileIs) {
   addNvr();
   wnd->timing().recordWatchMs = 100;
@@ -1328,27 +1345,41 @@ TEST_F(RecordWndDevsim, AReplayRecordingWhoseFolderIsMovedOrRemovedSaysWhereItsF
     }
     return found;
   };
+  testenv::OtherDrive other(dir.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum How { Renamed, ToAnotherDrive, Removed };
   int n = 0;
-  for (const bool removed : {false, true}) {
-    SCOPED_TRACE(removed ? "removed" : "moved");
+  for (const How how : {Renamed, ToAnotherDrive, Removed}) {
+    SCOPED_TRACE(how == Renamed ? "renamed" : how == Removed ? "removed" : "to another drive");
     wnd->hideHint();
     wnd->onBtnManualRecordClicked();
     ASSERT_TRUE(wnd->isRecording(ch));
     QString file;
     ASSERT_TRUE(waitUntil([&] { return !(file = newestFile()).isEmpty(); }, 15000)) << "nothing was written";
     const QString folder = QFileInfo(file).absolutePath();
-    const QString movedTo = folder + QString(".moved%1").arg(++n);
-    if (removed)
+    QString movedTo = folder + QString(".moved%1").arg(++n);
+    if (how == Removed)
       ASSERT_TRUE(QDir(folder).removeRecursively());
+    else if (how == ToAnotherDrive)
+      ASSERT_TRUE(other.moveHere(folder, &movedTo));
     else
       ASSERT_TRUE(QDir().rename(folder, movedTo));
     ASSERT_TRUE(waitUntil([&] { return !wnd->isRecording(ch); }, 15000))
         << "still recording into a folder that is not where it was";
     EXPECT_FALSE(vw->renderManualRecord(0));
     const std::string told = wnd->hintText().toStdString();
-    if (removed) {
+    if (how != Renamed) {
       EXPECT_EQ(told, "Recording of " + ch->name +
-                          " stopped: its folder was removed while it was written, and the file written so far with it.");
+                          " stopped: its folder was moved to another drive or removed while it was written, with the "
+                          "file written so far.");
+      if (how == ToAnotherDrive) {
+        const QString there = movedTo + "/" + QFileInfo(file).fileName();
+        OL_STREAM_VIDEO_DESC v{};
+        OL_STREAM_AUDIO_DESC a{};
+        const int fh = OL_Loc_OpenRecordFile(there.toUtf8().constData(), &v, &a);
+        EXPECT_GT(fh, 0) << there.toStdString() << ": the copy on the other drive does not play";
+        if (fh > 0) OL_Loc_CloseRecordFile(fh);
+      }
     } else {
       const QString now = movedTo + "/" + QFileInfo(file).fileName();
       EXPECT_EQ(told, "Recording of " + ch->name + " stopped: its folder was moved or removed. The file is now at " +

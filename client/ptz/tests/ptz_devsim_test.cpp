@@ -870,6 +870,10 @@ TEST_F(PtzDevsim, HumanoidTrackingShowsWhatTheCameraHolds) {
     ed->hintBox()->hide();
     if (std::string(c.kind) != "off") fault("SetLocus", c.kind);
     QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
+    // The switch saves as it is clicked: until the camera's word is in, it
+    // cannot be moved, and a second click changes nothing.
+    EXPECT_FALSE(ed->m_ckbTrack->isEnabled()) << "the switch stays active while its change waits";
+    QTest::mouseClick(ed->m_ckbTrack, Qt::LeftButton);
     ASSERT_TRUE(settled([&] { return ed->changePending(); }));
     EXPECT_EQ(ed->m_ckbTrack->isChecked(), c.onAfter);
     EXPECT_EQ(ed->hintBox()->isVisible(), *c.hint != 0);

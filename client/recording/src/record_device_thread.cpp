@@ -225,7 +225,7 @@ void RecordEngine::Private::checkChannelFolder(ORV_DEV_INFO *dev, DeviceRecordJo
   LiveStreamSession &ss = dev->stream[streamType];
   writeLog(0, "recordSchedule: the folder of the channel was %s while it recorded, open file closed, dev=%s, "
            "folder=%s, now=%s",
-           left.removed ? "removed" : "moved", devLabel(dev).c_str(), left.folder.toUtf8().constData(),
+           left.gone ? "moved to another drive or removed" : "moved", devLabel(dev).c_str(), left.folder.toUtf8().constData(),
            left.now.toUtf8().constData());
   if (ss.iRecordHandle != 0) OL_Loc_StopRecordStream(ss.iRecordHandle);
   ss.iRecordHandle = 0;
@@ -239,7 +239,7 @@ void RecordEngine::Private::checkChannelFolder(ORV_DEV_INFO *dev, DeviceRecordJo
   job->indexFolder.clear();
   job->dayIndex.clear();
   job->dayIndexStored = false;
-  emit q->recordFolderLeft(QString::fromUtf8(fieldBytes(s.schName)), left.folder, left.now, left.removed, true);
+  emit q->recordFolderLeft(QString::fromUtf8(fieldBytes(s.schName)), left.folder, left.now, left.gone, true);
 }
 
 void RecordEngine::Private::noteWriting(ORV_DEV_INFO *dev, DeviceRecordJob *job, bool online) {

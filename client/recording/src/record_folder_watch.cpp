@@ -4,11 +4,10 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include "os/open_place.h"
 
 namespace {
 
@@ -69,22 +68,13 @@ FolderWatch::Left FolderWatch::check() const {
   if (top < 0) return out;
   out.left = true;
   out.folder = m_levels[top].path;
-  struct stat st {};
-  if (::fstat(m_fd, &st) != 0) return out;
-  if (st.st_nlink == 0) {
-    out.removed = true;
+  const os::OpenPlace place = os::placeOfOpen(m_fd);
+  if (place.gone) {
+    out.gone = true;
     return out;
   }
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_fd);
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(link, buf, sizeof buf - 1);
-  if (n <= 0) return out;
-  QString now = QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
-  if (now.endsWith(QLatin1String(" (deleted)"))) {
-    out.removed = true;
-    return out;
-  }
+  if (place.path.empty()) return out;
+  QString now = QFile::decodeName(QByteArray::fromStdString(place.path));
   // The watched folder is now at 'now'; the level that moved is as many
   // levels above it as it was above the folder. Named only when it is that
   // folder indeed (a rename of a level between the two is not guessed at).

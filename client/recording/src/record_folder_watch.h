@@ -1,9 +1,12 @@
 #pragma once
 // A folder the engine records into, watched through a descriptor held open
-// on it: after the folder (or one above it) was renamed the descriptor still
-// names it where it is now, and after it was removed the system says so. The
-// engine tells the user either (the files recorded in it went along, or were
-// lost with it) before it writes into a folder of that name again.
+// on it: after the folder (or one above it) was renamed on its drive the
+// descriptor still names it where it is now; after it was removed, or moved
+// to another drive (a copy, then a removal), the system says only that no
+// name on its drive leads to it. The engine tells the user which it knows
+// (where the files recorded in it are now, or that they went with it to
+// another drive or were removed) before it writes into a folder of that name
+// again.
 #include <QString>
 
 #include <utility>
@@ -25,8 +28,11 @@ class FolderWatch {
   struct Left {
     bool left = false;     // a watched level is no longer the folder at its path
     QString folder;        // the highest level that left, by its old path
-    QString now;           // where that level is now; empty when removed or not found
-    bool removed = false;  // the watched folder was removed, with what was in it
+    QString now;           // where that level is now; empty when gone or not found
+    // No name on its drive leads to the watched folder any more: it was
+    // removed or moved to another drive, with what was in it (which of the
+    // two is not known).
+    bool gone = false;
   };
   // Looks now. A level counts as left when its path names no folder, or
   // another one than at the start.

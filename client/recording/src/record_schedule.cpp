@@ -814,15 +814,17 @@ void RecordSchedule::onStorageRootChanged(const QString &schName, const QString 
 }
 
 void RecordSchedule::onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo,
-                                        bool removed, bool goesOn) {
-  if (!goesOn && (removed || !movedTo.isEmpty())) m_rootLeftTold.insert(schName);
+                                        bool gone, bool goesOn) {
+  if (!goesOn && (gone || !movedTo.isEmpty())) m_rootLeftTold.insert(schName);
   if (!engine().isRecordScheduleRunning(schName)) return;
   const QString f = QDir::toNativeSeparators(folder), to = QDir::toNativeSeparators(movedTo);
+  // A folder no name on its drive leads to was moved to another drive or
+  // removed: the system does not say which, so neither is claimed.
   QString text;
   if (goesOn) {
-    if (removed)
-      text = tr("The folder %1 that the strategy \"%2\" records into was removed while it recorded, and the files "
-                "recorded in it with it. Recording goes on in %1.")
+    if (gone)
+      text = tr("The folder %1 that the strategy \"%2\" records into was moved to another drive or removed while it "
+                "recorded, with the files recorded in it. Recording goes on in %1.")
                  .arg(f, schName);
     else if (!movedTo.isEmpty())
       text = tr("The folder %1 that the strategy \"%2\" records into was moved to %3 while it recorded: the files "
@@ -832,9 +834,9 @@ void RecordSchedule::onRecordFolderLeft(const QString &schName, const QString &f
       text = tr("The folder %1 that the strategy \"%2\" records into was moved or removed while it recorded; where "
                 "the files recorded in it are now is not known. Recording goes on in %1.")
                  .arg(f, schName);
-  } else if (removed) {
-    text = tr("The video save path %1 of the strategy \"%2\" was removed while it recorded, and the files recorded "
-              "in it with it. Its recording stops until the path is back.")
+  } else if (gone) {
+    text = tr("The video save path %1 of the strategy \"%2\" was moved to another drive or removed while it "
+              "recorded, with the files recorded in it. Its recording stops until the path is back.")
                .arg(f, schName);
   } else if (!movedTo.isEmpty()) {
     text = tr("The video save path %1 of the strategy \"%2\" was moved to %3 while it recorded: the files recorded "

@@ -200,7 +200,7 @@ bool RecordEngine::Private::storageRootReady(ScheduleJob *job, const QString &pa
       left->left = true;  // not watched (or back in place meanwhile): moved or removed, where to not known
       left->folder = QDir::cleanPath(record);
       left->now.clear();
-      left->removed = false;
+      left->gone = false;
     }
     return false;
   }
@@ -505,23 +505,23 @@ int RecordEngine::Private::recordSchedule(const std::string &schName) {
         // goes on at once in the root's own record folder.
         writeLog(0, "recordSchedule, the record folder of the storage root was %s, open files closed, schName=%s, "
                  "path=%s, folder=%s, now=%s",
-                 left.removed ? "removed" : "moved or replaced", schName.c_str(), root.toUtf8().constData(),
+                 left.gone ? "moved to another drive or removed" : "moved or replaced", schName.c_str(), root.toUtf8().constData(),
                  left.folder.toUtf8().constData(), left.now.toUtf8().constData());
         doStopSchedule(s);
-        emit q->recordFolderLeft(name, left.folder, left.now, left.removed, true);
+        emit q->recordFolderLeft(name, left.folder, left.now, left.gone, true);
         job->rootMissing.store(false);
         continue;
       }
       if (!ready && count > 0) {
         if (!job->rootMissing.exchange(true)) {
-          writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s, folder=%s, now=%s, removed=%d",
+          writeLog(0, "recordSchedule, storage root not available, schName=%s, path=%s, folder=%s, now=%s, gone=%d",
                    schName.c_str(), root.toUtf8().constData(), left.folder.toUtf8().constData(),
-                   left.now.toUtf8().constData(), left.removed ? 1 : 0);
+                   left.now.toUtf8().constData(), left.gone ? 1 : 0);
           doStopSchedule(s);
           // The root moved or removed with the files in it is told so; a
           // drive that went away only as not available.
-          if (left.left && (left.removed || !left.now.isEmpty()))
-            emit q->recordFolderLeft(name, left.folder, left.now, left.removed, false);
+          if (left.left && (left.gone || !left.now.isEmpty()))
+            emit q->recordFolderLeft(name, left.folder, left.now, left.gone, false);
           emit q->storageRootChanged(name, root, false);
         }
         QMutexLocker w(&job->waitMutex);

@@ -21,6 +21,7 @@
 #include "recording/record_add_devices_dlg.h"
 #include "recording/record_advance_config_dlg.h"
 #include "record_schedule_test_support.h"
+#include "testenv/other_drive.h"
 
 using namespace rst;
 
@@ -136,12 +137,18 @@ TEST_F(ScheduleDevsim, APictureOfTheScheduleWithARecordingStrategy) {
 // What a strategy's channel has written into its day folder today.
 QStringList recordFiles(const QString &dayFolder) { return recfolder::recordFilesOfDay(dayFolder); }
 
-// The user's road of a record schedule whose record folder is moved away,
-// then removed, while a strategy records three channels: the page says each
-// time what happens (recording goes on, in the record folder made again) and
-// where the files recorded so far are now, or that they were lost; it never
-// says the recording stops until the path is back, which it does not.
-TEST_F(ScheduleDevsim, ARecordFolderMovedOrRemovedWhileRecordingIsToldWithWhereItsFilesAre) {
+// The user's road of a record schedule whose folders leave their place
+// while a strategy records three channels: the record folder, a channel's
+// device folder and its day folder, each renamed on its drive, moved to
+// another drive (mv: a copy there, then a removal here) and removed (rm -rf).
+// The page says each time what happens (recording goes on, in the folder
+// made again) and what is known of the files recorded so far: where they are
+// now after a rename; after a move to another drive or a removal, that the
+// folder went one of those two ways with them, since the system does not
+// say which. A move to another drive was told as a removal "and the files
+// recorded in it with it", while every file was whole at its new place. It
+// never says the recording stops until the path is back, which it does not.
+TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownOfItsFiles) {
   ASSERT_TRUE(channel(1) && channel(2));
   addScheme("Garage", {cam.get(), channel(1), channel(2)}, true);
   makePage();
@@ -153,8 +160,8 @@ TEST_F(ScheduleDevsim, ARecordFolderMovedOrRemovedWhileRecordingIsToldWithWhereI
   auto days = [&] {
     QStringList out;
     for (ORV_DEV_INFO *d : devs)
-      out << QString::fromStdString(
-          RecordEngine::dayFolderPath(root.toUtf8().constData(), d, QDateTime::currentDateTime()));
+      out << QDir::cleanPath(QString::fromStdString(
+          RecordEngine::dayFolderPath(root.toUtf8().constData(), d, QDateTime::currentDateTime())));
     return out;
   };
   auto allRecording = [&] {
@@ -163,46 +170,103 @@ TEST_F(ScheduleDevsim, ARecordFolderMovedOrRemovedWhileRecordingIsToldWithWhereI
     return true;
   };
   ASSERT_TRUE(waitUntil(allRecording, 30000)) << "each channel writes a file";
-  const QString record = QDir::cleanPath(root + "/record");
-  const QString moved = record + ".moved";
-  QStringList firstFiles;
-  for (const QString &day : days()) firstFiles << recordFiles(day).first();
+  testenv::OtherDrive other(root);
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
 
-  // Moved.
+  enum How { Renamed, ToAnotherDrive, Removed };
+  enum Which { RecordFolder, DeviceFolder, DayFolder };
+  const struct {
+    const char *name;
+    Which which;
+    How how;
+  } cases[] = {
+      {"record folder renamed", RecordFolder, Renamed},
+      {"record folder moved to another drive", RecordFolder, ToAnotherDrive},
+      {"record folder removed", RecordFolder, Removed},
+      {"device folder moved to another drive", DeviceFolder, ToAnotherDrive},
+      {"device folder removed", DeviceFolder, Removed},
+      {"day folder renamed", DayFolder, Renamed},
+      {"day folder moved to another drive", DayFolder, ToAnotherDrive},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ++n;
+    const QString record = QDir::cleanPath(root + "/record");
+    // The camera's folders: its device folder, its day folder.
+    const QString day = days()[0];
+    const QString folder = c.which == RecordFolder ? record : c.which == DeviceFolder ? QFileInfo(day).path() : day;
+    QStringList before;  // the camera's files so far, by their path below the folder
+    for (const QString &f : recordFiles(day)) before << QString(day + "/" + f).mid(folder.size() + 1);
+    ASSERT_FALSE(before.isEmpty());
+    QString movedTo;
+    {
+      ModalAnswerer answer;
+      if (c.how == Renamed) {
+        movedTo = folder + QString(".moved%1").arg(n);
+        ASSERT_TRUE(QDir().rename(folder, movedTo));
+      } else if (c.how == ToAnotherDrive) {
+        ASSERT_TRUE(other.moveHere(folder, &movedTo));
+      } else {
+        // As rm -rf, once more when a write of the engine's landed in it meanwhile.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        const ino_t ino = st.st_ino;
+        for (int i = 0; i < 50 && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_ino == ino; ++i)
+          QDir(folder).removeRecursively();
+      }
+      ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
+          << answer.texts.join('|').toStdString();
+      const QString told =
+          c.how == Renamed
+              ? QString("The folder %1 that the strategy \"Garage\" records into was moved to %2 while it recorded: "
+                        "the files recorded in it until then are there now. Recording goes on in %1.")
+                    .arg(folder, movedTo)
+              : QString("The folder %1 that the strategy \"Garage\" records into was moved to another drive or "
+                        "removed while it recorded, with the files recorded in it. Recording goes on in %1.")
+                    .arg(folder);
+      EXPECT_EQ(answer.texts.join('|').toStdString(), told.toStdString());
+    }
+    // What the notice said: the files are where it said (after a move to
+    // another drive, they are whole there), and recording goes on.
+    if (c.how != Removed) {
+      for (const QString &f : before) {
+        const QString there = movedTo + "/" + f;
+        OL_STREAM_VIDEO_DESC v{};
+        OL_STREAM_AUDIO_DESC a{};
+        const int fh = OL_Loc_OpenRecordFile(there.toUtf8().constData(), &v, &a);
+        EXPECT_GT(fh, 0) << there.toStdString() << " does not play where the notice says it is";
+        if (fh > 0) OL_Loc_CloseRecordFile(fh);
+      }
+    }
+    EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
+    EXPECT_EQ(page->onButton()->text(), "Stop");
+    const QString firstNow = day + "/" + recordFiles(day).first();
+    const qint64 size = QFileInfo(firstNow).size();
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(firstNow).size() > size; }, 20000))
+        << "recording does not go on in " << day.toStdString();
+  }
+
+  // The save path itself moved to another drive: told once as moved there
+  // or removed (not again as a drive that is not available), its recording
+  // stops until the path is back, and goes on when it is.
+  const QStringList camFiles = recordFiles(days()[0]);
   {
     ModalAnswerer answer;
-    ASSERT_TRUE(QDir().rename(record, moved));
-    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
-        << answer.texts.join('|').toStdString();
-    EXPECT_EQ(answer.texts,
-              QStringList{QString("The folder %1 that the strategy \"Garage\" records into was moved to %2 "
-                                  "while it recorded: the files recorded in it until then are there now. "
-                                  "Recording goes on in %1.")
-                              .arg(record, moved)});
-  }
-  for (int i = 0; i < devs.size(); ++i) {
-    const QString there = QString(days()[i]).replace(record + "/", moved + "/") + firstFiles[i];
-    EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString();
-  }
-  EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
-  EXPECT_EQ(page->onButton()->text(), "Stop");
-
-  // Removed, with what was recorded since.
-  {
-    ModalAnswerer answer;
-    // As rm -rf, once more when a write of the engine's landed in it meanwhile.
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(record).constData(), &st), 0);
-    const ino_t ino = st.st_ino;
-    for (int i = 0; i < 50 && ::stat(QFile::encodeName(record).constData(), &st) == 0 && st.st_ino == ino; ++i)
-      QDir(record).removeRecursively();
-    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
-        << answer.texts.join('|').toStdString();
-    EXPECT_EQ(answer.texts,
-              QStringList{QString("The folder %1 that the strategy \"Garage\" records into was removed "
-                                  "while it recorded, and the files recorded in it with it. Recording goes "
-                                  "on in %1.")
-                              .arg(record)});
+    QString movedTo;
+    ASSERT_TRUE(other.moveHere(root, &movedTo));
+    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty(); }, 30000));
+    EXPECT_EQ(answer.texts.join('|').toStdString(),
+              QString("The video save path %1 of the strategy \"Garage\" was moved to another drive or removed while it "
+                      "recorded, with the files recorded in it. Its recording stops until the path is back.")
+                  .arg(QDir::toNativeSeparators(root))
+                  .toStdString());
+    const QString there = QString(days()[0]).replace(root, movedTo) + "/" + camFiles.first();
+    EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString() << " is not where the save path went";
+    EXPECT_FALSE(QFileInfo::exists(root)) << "the save path was made again";
+    ASSERT_TRUE(QDir().mkpath(root));
+    EXPECT_TRUE(waitUntil(allRecording, 30000)) << "recording does not go on once the path is back";
+    EXPECT_EQ(answer.texts.size(), 1) << answer.texts.join('|').toStdString();
   }
   EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
 }

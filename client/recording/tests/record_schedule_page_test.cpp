@@ -627,11 +627,12 @@ TEST_F(SchedulePage, AVanishedSavePathIsTold) {
   }
 
   // A folder that left its place while recorded into: where its files are
-  // now, or that they were lost, and whether recording goes on. A root told
-  // as moved or removed is not told again as not available.
+  // now, or that they went to another drive or were removed, and whether
+  // recording goes on. A root told as moved or removed is not told again as
+  // not available.
   struct Left {
     const char *folder, *movedTo;
-    bool removed, goesOn;
+    bool gone, goesOn;
     QStringList texts;
   };
   const Left lefts[] = {
@@ -639,8 +640,8 @@ TEST_F(SchedulePage, AVanishedSavePathIsTold) {
        {"The folder /mnt/d/record that the strategy \"Night\" records into was moved to /mnt/d/record.old while it "
         "recorded: the files recorded in it until then are there now. Recording goes on in /mnt/d/record."}},
       {"/mnt/d/record/CAM1", "", true, true,
-       {"The folder /mnt/d/record/CAM1 that the strategy \"Night\" records into was removed while it recorded, and "
-        "the files recorded in it with it. Recording goes on in /mnt/d/record/CAM1."}},
+       {"The folder /mnt/d/record/CAM1 that the strategy \"Night\" records into was moved to another drive or "
+        "removed while it recorded, with the files recorded in it. Recording goes on in /mnt/d/record/CAM1."}},
       {"/mnt/d/record", "", false, true,
        {"The folder /mnt/d/record that the strategy \"Night\" records into was moved or removed while it recorded; "
         "where the files recorded in it are now is not known. Recording goes on in /mnt/d/record."}},
@@ -648,13 +649,13 @@ TEST_F(SchedulePage, AVanishedSavePathIsTold) {
        {"The video save path /mnt/d of the strategy \"Night\" was moved to /mnt/d.old while it recorded: the files "
         "recorded in it until then are there now. Its recording stops until the path is back."}},
       {"/mnt/d", "", true, false,
-       {"The video save path /mnt/d of the strategy \"Night\" was removed while it recorded, and the files recorded "
-        "in it with it. Its recording stops until the path is back."}},
+       {"The video save path /mnt/d of the strategy \"Night\" was moved to another drive or removed while it "
+        "recorded, with the files recorded in it. Its recording stops until the path is back."}},
   };
   for (const Left &c : lefts) {
     ModalAnswerer answer;
     std::thread scheduleThread([&] {
-      emit engine().recordFolderLeft("Night", c.folder, c.movedTo, c.removed, c.goesOn);
+      emit engine().recordFolderLeft("Night", c.folder, c.movedTo, c.gone, c.goesOn);
       if (!c.goesOn) emit engine().storageRootChanged("Night", "/mnt/d", false);
     });
     scheduleThread.join();

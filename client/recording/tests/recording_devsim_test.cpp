@@ -477,7 +477,7 @@ TEST_F(EngineDevsimTest, ARecordFolderMovedAwayIsLeftAndRecordingGoesOnInTheRoot
   EXPECT_EQ(told[0].schName, "M");
   EXPECT_EQ(told[0].folder, root + "/record");
   EXPECT_EQ(told[0].movedTo, root + "/record.away");
-  EXPECT_FALSE(told[0].removed);
+  EXPECT_FALSE(told[0].gone);
   EXPECT_TRUE(told[0].goesOn);
   EXPECT_EQ(mp4s(day), QStringList{"130800-av-0.mp4"});
   expectPlayable(day + "130800-av-0.mp4");
@@ -512,7 +512,7 @@ TEST_F(EngineDevsimTest, ARecordFolderRemovedIsToldLostAndRecordingGoesOn) {
   ASSERT_EQ(told.size(), 1u) << "one word for the record folder, none for each channel's";
   EXPECT_EQ(told[0].folder, root + "/record");
   EXPECT_TRUE(told[0].movedTo.isEmpty());
-  EXPECT_TRUE(told[0].removed);
+  EXPECT_TRUE(told[0].gone);
   EXPECT_TRUE(told[0].goesOn);
   EXPECT_EQ(gone, 0);
   EXPECT_EQ(mp4s(day), QStringList{"130800-av-0.mp4"});
@@ -547,7 +547,7 @@ TEST_F(EngineDevsimTest, AChannelsFolderMovedOrRemovedIsToldAndItsRecordingGoesO
   std::vector<rt::FolderLeft> told = left.all();
   EXPECT_EQ(told[0].folder, deviceClean);
   EXPECT_EQ(told[0].movedTo, deviceClean + ".away");
-  EXPECT_FALSE(told[0].removed);
+  EXPECT_FALSE(told[0].gone);
   EXPECT_TRUE(told[0].goesOn);
   const QString awayFile = deviceClean + ".away/" + QFileInfo(QDir::cleanPath(day)).fileName() + "/" + first;
   const qint64 awaySize = QFileInfo(awayFile).size();
@@ -562,7 +562,7 @@ TEST_F(EngineDevsimTest, AChannelsFolderMovedOrRemovedIsToldAndItsRecordingGoesO
   told = left.all();
   EXPECT_EQ(told[1].folder, QDir::cleanPath(day));
   EXPECT_TRUE(told[1].movedTo.isEmpty());
-  EXPECT_TRUE(told[1].removed);
+  EXPECT_TRUE(told[1].gone);
   EXPECT_TRUE(told[1].goesOn);
   EXPECT_NE(openFile(cam), second);
   EXPECT_EQ(openFile(ch2), other) << "the other channel's file goes on";
@@ -635,7 +635,7 @@ TEST_F(EngineDevsimTest, ARootMovedAwayIsToldWithItsNewPlaceAndNotMadeAgain) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].folder, root);
   EXPECT_EQ(told[0].movedTo, root + ".moved");
-  EXPECT_FALSE(told[0].removed);
+  EXPECT_FALSE(told[0].gone);
   EXPECT_FALSE(told[0].goesOn);
   QThread::msleep(300);  // a few more looks of the schedule thread
   EXPECT_FALSE(QFileInfo::exists(root)) << "the root was made again";

@@ -181,7 +181,7 @@ inline bool removeWhileWritten(const QString &folder) {
 // threads are stopped and the connection ended with the case, as RootReports.
 struct FolderLeft {
   QString schName, folder, movedTo;
-  bool removed = false, goesOn = false;
+  bool gone = false, goesOn = false;
 };
 class FolderReports {
  public:
@@ -189,9 +189,9 @@ class FolderReports {
       : engine_(engine),
         connection_(QObject::connect(
             &engine, &RecordEngine::recordFolderLeft, &engine,
-            [this](QString schName, QString folder, QString movedTo, bool removed, bool goesOn) {
+            [this](QString schName, QString folder, QString movedTo, bool gone, bool goesOn) {
               QMutexLocker l(&m_);
-              reports_.push_back({schName, folder, movedTo, removed, goesOn});
+              reports_.push_back({schName, folder, movedTo, gone, goesOn});
             },
             Qt::DirectConnection)) {}
   ~FolderReports() {

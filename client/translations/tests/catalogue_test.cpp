@@ -245,6 +245,10 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       {"SY_ClockTime_Widget", "The clock was set; the time settings were not saved."},
       {"SY_SystemMaintain_Widget",
        "The parameters were restored to the factory settings; the hardware defaults were not."},
+      // A save after another of the same settings, refused once the device
+      // took that one; a save that could not wait for another.
+      {"DeviceRequest", "The settings saved before are in force; the last change did not reach the device."},
+      {"DeviceRequest", "An earlier save still waits for the device's answer; this change was not sent."},
   };
   for (const char* qm : {"kalmora_zh.qm", "kalmora_turkey.qm", "kalmora_ru.qm"}) {
     QTranslator t;

@@ -37,4 +37,28 @@ TEST(RecordStopNotice, ReadsInTheUsersLanguage) {
   }
 }
 
+// A folder gone from its drive while it was written is told, in each
+// language, as moved to another drive or removed, never as lost.
+TEST(RecordStopNotice, AFolderGoneFromItsDriveReadsInTheUsersLanguage) {
+  initClientTranslations();
+  const struct {
+    const char* qm;
+    const char* shown;
+  } cases[] = {
+      {"kalmora_zh.qm", "Garage 的录像已停止：写入时其文件夹被移到另一个驱动器或被删除，已录制的文件也随之而去。"},
+      {"kalmora_ru.qm", "Запись Garage остановлена: во время записи её папка была перемещена на другой диск или удалена "
+                        "вместе с записанным файлом."},
+      {"kalmora_turkey.qm", "Garage kaydı durdu: klasörü yazılırken başka bir sürücüye taşındı ya da silindi; şimdiye "
+                            "kadar yazılan dosya da onunla birlikte."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qm);
+    QTranslator t;
+    ASSERT_TRUE(t.load(QStringLiteral(":/translations/") + QString::fromLatin1(c.qm)));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&t));
+    EXPECT_EQ(recordStopNotice(QStringLiteral("Garage"), kRecordFolderGone, false, QString()).toStdString(), c.shown);
+    QCoreApplication::removeTranslator(&t);
+  }
+}
+
 }  // namespace

@@ -221,7 +221,7 @@ public:
                 if (recorder_) parts_.push_back(Part{next, 0});
                 if (!recorder_) {
                     logf(0, "record to %s: %s", next.c_str(), error.c_str());
-                    recordFailure_ = error.empty() ? "the recording could not go on after the stream stopped" : error;
+                    note_.failure = error.empty() ? "the recording could not go on after the stream stopped" : error;
                 }
             }
         }
@@ -236,9 +236,7 @@ public:
     int startRecord(const std::string &path, int maxSeconds) {
         std::lock_guard<std::mutex> l(m_);
         if (recorder_) return OL_ERR_STATE;
-        recordFailure_.clear();
-        recordErrno_ = 0;
-        recordFolderGone_ = false;
+        note_ = RecordStopNote{};
         keptPath_.clear();
         parts_.clear();
         ++recording_;
@@ -261,9 +259,7 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
-            recordFailure_.clear();
-            recordErrno_ = 0;
-            recordFolderGone_ = false;
+            note_ = RecordStopNote{};
             recording = recording_;
         }
         if (!r) return OL_ERR_STATE;
@@ -279,8 +275,7 @@ public:
         // Stopped by itself while no frame came (its folder went during a
         // silence): told now, not at the next frame.
         if (recorder_ && recorder_->stoppedItself()) harvestStopped();
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !keptPath_.empty(), keptPath_, stop,
-                             recordFolderGone_);
+        return recordStateOf(recorder_ != nullptr, note_, !keptPath_.empty(), keptPath_, stop);
     }
     // The recording's files in the order begun (OL_Loc_GetRecordPart): their
     // number, and the index-th one's name and state.
@@ -297,12 +292,26 @@ private:
     // m_ held; the recording stopped by itself: why, and where its file is,
     // are kept for its owner.
     void harvestStopped() {
-        recorder_->close();
-        recordFailure_ = recorder_->failure();
-        recordErrno_ = recorder_->failureErrno();
-        recordFolderGone_ = recorder_->folderGone();
-        notePartKept(*recorder_);
+        note_ = RecordStopNote::harvest(*recorder_);
+        // A continuation that waited for pictures when its folder went began
+        // no file: it is none of the recording's files.
+        if (note_.folderGone && !note_.fileBegun && parts_.size() > 1 && parts_.back().state == 0)
+            parts_.pop_back();
+        else
+            notePartKept(*recorder_);
         recorder_.reset();
+        // The parts closed before went with the folder they are in (every
+        // part is beside the first): each is named where it is now; with a
+        // folder no name on its drive leads to any more, none is kept here.
+        if (note_.folderGone && !note_.folderNow.empty()) {
+            for (Part &p : parts_)
+                if (p.state == 1) p.path = note_.whereNow(p.path);
+            keptPath_ = note_.whereNow(keptPath_);
+        } else if (note_.folderGone && note_.folderOffItsDrive) {
+            for (Part &p : parts_)
+                if (p.state == 1) p.state = -1;
+            keptPath_.clear();
+        }
     }
 
     // m_ held; r is the current part, closed. The recording's first file on
@@ -343,9 +352,7 @@ private:
     OL_MEDIA_HEADER header_{};
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
-    std::string recordFailure_;  // why the last recording stopped by itself
-    int recordErrno_ = 0;        // its system error
-    bool recordFolderGone_ = false;  // its folder was moved or removed
+    RecordStopNote note_;        // why the last recording stopped by itself, and where it left its file
     std::string keptPath_;       // the recording's first part left on disk; empty: none (yet)
     // Every file of the recording in the order begun: the one it was started
     // in, then each one it went on in after a gap. state 0 while written, 1
@@ -408,11 +415,7 @@ public:
     int startRecord(const std::string &path) {
         std::lock_guard<std::mutex> l(recordMutex_);
         if (recorder_) return OL_ERR_STATE;
-        recordFailure_.clear();
-        recordErrno_ = 0;
-        recordFolderGone_ = false;
-        keptFile_ = false;
-        keptPath_.clear();
+        note_ = RecordStopNote{};
         std::string error;
         recorder_ = createMp4Recorder(path, haveHeader_ ? &header_ : nullptr, 0, error);
         if (!recorder_) {
@@ -426,8 +429,7 @@ public:
         {
             std::lock_guard<std::mutex> l(recordMutex_);
             r = std::move(recorder_);
-            recordFailure_.clear();
-            recordErrno_ = 0;
+            note_ = RecordStopNote{};
         }
         if (!r) return OL_ERR_STATE;
         return r->close();
@@ -437,19 +439,13 @@ public:
         // Stopped by itself while the replay sent nothing (paused, its folder
         // gone meanwhile): told now.
         if (recorder_ && recorder_->stoppedItself()) harvestStopped();
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, keptFile_, keptPath_, stop,
-                             recordFolderGone_);
+        return recordStateOf(recorder_ != nullptr, note_, note_.kept, note_.keptPath, stop);
     }
 
 private:
     // recordMutex_ held; the recording stopped by itself.
     void harvestStopped() {
-        recorder_->close();
-        recordFailure_ = recorder_->failure();
-        recordErrno_ = recorder_->failureErrno();
-        recordFolderGone_ = recorder_->folderGone();
-        keptFile_ = recorder_->keptFile();
-        keptPath_ = recorder_->keptPath();
+        note_ = RecordStopNote::harvest(*recorder_);
         recorder_.reset();
     }
 
@@ -460,11 +456,7 @@ private:
     OL_MEDIA_HEADER header_{};
     bool haveHeader_ = false;
     std::shared_ptr<StreamRecorder> recorder_;
-    std::string recordFailure_;  // why the last recording stopped by itself
-    int recordErrno_ = 0;        // its system error
-    bool recordFolderGone_ = false;  // its folder was moved or removed
-    bool keptFile_ = false;      // it left a file that plays up to where it stopped
-    std::string keptPath_;       // where, when it stopped by itself
+    RecordStopNote note_;        // why the last recording stopped by itself, and where it left its file
 };
 
 struct ReplayObj {

@@ -136,9 +136,7 @@ public:
         {
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
-            recordFailure_.clear();
-            recordErrno_ = 0;
-            recordFolderGone_ = false;
+            recordNote_ = RecordStopNote{};
             recording = recording_;
         }
         if (!r) return OL_ERR_STATE;
@@ -163,8 +161,7 @@ public:
         // A recording that stopped by itself while no frame came (its folder
         // went during a silence) is told now, not at the next frame.
         if (kind_ != kDownload && recorder_ && recorder_->stoppedItself()) harvestRecorder();
-        return recordStateOf(recorder_ != nullptr, recordFailure_, recordErrno_, !recordKeptPath_.empty(),
-                             recordKeptPath_, stop, recordFolderGone_);
+        return recordStateOf(recorder_ != nullptr, recordNote_, !recordKeptPath_.empty(), recordKeptPath_, stop);
     }
 
     // Download: the file and the range (ms of the day).
@@ -330,10 +327,7 @@ private:
     // m_ held; the recording stopped by itself: why, and where its file is,
     // are kept for its owner.
     void harvestRecorder() {
-        recorder_->close();
-        recordFailure_ = recorder_->failure();
-        recordErrno_ = recorder_->failureErrno();
-        recordFolderGone_ = recorder_->folderGone();
+        recordNote_ = RecordStopNote::harvest(*recorder_);
         noteRecordKept(*recorder_);
         recorder_.reset();
     }
@@ -353,9 +347,7 @@ private:
 
     // m_ held.
     void clearRecordNote() {
-        recordFailure_.clear();
-        recordErrno_ = 0;
-        recordFolderGone_ = false;
+        recordNote_ = RecordStopNote{};
         recordKeptPath_.clear();
     }
     // m_ held; r is the recording's recorder, closed.
@@ -471,9 +463,7 @@ private:
     // its file where it is now.
     bool recordUsed_ = false;
     uint64_t recording_ = 0;  // counts the recordings started
-    std::string recordFailure_;
-    int recordErrno_ = 0;
-    bool recordFolderGone_ = false;
+    RecordStopNote recordNote_;
     std::string recordKeptPath_;
 };
 

@@ -24,8 +24,14 @@ public:
     // The system error (errno) behind that failure, 0 when it was none.
     virtual int failureErrno() const = 0;
     // After close(): whether the recording left a file (one that never got
-    // a key frame, or was cut back to its header, is removed).
+    // a key frame, or was cut back to its header, is removed; one whose name
+    // went while it was written, removed or moved to another drive, is not
+    // kept here).
     virtual bool keptFile() const = 0;
+    // Whether a file was begun at all (the stream's header came and the
+    // file could be made); a recorder that waited for pictures until it
+    // ended began none.
+    virtual bool fileBegun() const = 0;
     // After close(): where the kept file is (its path, or where a rename of
     // its folder took it); empty when none was kept.
     virtual std::string keptPath() const = 0;
@@ -33,6 +39,17 @@ public:
     // moved or removed while it wrote (the folder at the file's path is no
     // longer the one it was opened in).
     virtual bool folderGone() const = 0;
+    // The folder of its file as it was given; and, once that folder went,
+    // where it is now when a rename on its drive took it (empty when no
+    // name on its drive leads to it: moved to another drive or removed).
+    // The folder is watched from the recorder's start, also while it waits
+    // for the stream's header.
+    virtual std::string folder() const = 0;
+    virtual std::string folderNow() const = 0;
+    // Once that folder went: no name on its drive leads to it any more (it
+    // was moved to another drive or removed, which the system does not say),
+    // and so to none of the files in it.
+    virtual bool folderOffItsDrive() const = 0;
     // True once the recorder stopped by itself (a write error, its folder
     // moved or removed), whether a frame or its own clock found it; failure()
     // says why, and its file is finished. The folder of an open file is
@@ -52,6 +69,27 @@ public:
 std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, const OL_MEDIA_HEADER *header,
                                                   int maxSeconds, std::string &error);
 
+// What a recorder that stopped by itself leaves its owner, kept until the
+// owner's next start or stop: why, and where its file and its folder are.
+struct RecordStopNote {
+    std::string failure;      // why; empty: it did not stop by itself
+    int err = 0;              // the system error behind it
+    bool folderGone = false;  // its folder was moved or removed
+    bool fileBegun = false;   // it began a file
+    bool kept = false;        // that file is on disk, at keptPath
+    std::string keptPath;
+    std::string folder;       // the folder of its file, where it was
+    std::string folderNow;    // where that folder is now (empty: not known)
+    bool folderOffItsDrive = false;  // no name on its drive leads to it any more
+
+    // Closes r, which stopped by itself, and takes what it left.
+    static RecordStopNote harvest(StreamRecorder &r);
+    // path, a file of the folder that went, where it is now: beside the
+    // file the move took along; path itself when it is not in that folder,
+    // or where the folder went is not known.
+    std::string whereNow(const std::string &path) const;
+};
+
 // The state of a manual recording as OL_Loc_GetRecordStop,
 // OL_Loc_GetReplayRecordStop and OL_GetRecordStop give it: 1 recording; 0
 // not; OL_ERR_IO when it stopped by itself on a write error (failure says
@@ -59,6 +97,13 @@ std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, c
 // keptPath is the recording's first file on disk where its owner knows it.
 int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,
                   OL_RECORD_STOP &stop, bool folderGone = false);
+// The same for the note a recording that stopped by itself left (none:
+// failure empty); keptFile and keptPath are the recording's first file
+// where its owner knows it.
+inline int recordStateOf(bool recording, const RecordStopNote &note, bool keptFile, const std::string &keptPath,
+                         OL_RECORD_STOP &stop) {
+    return recordStateOf(recording, note.failure, note.err, keptFile, keptPath, stop, note.folderGone);
+}
 // A system error that says the file may not grow: the disk is full, or a
 // quota or the file's size limit is reached (all a full disk to the user).
 bool isDiskFullError(int err);

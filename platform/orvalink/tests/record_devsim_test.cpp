@@ -338,6 +338,62 @@ TEST_F(RecordDevsimTest, AFolderMovedWhileTheStreamIsSilentStopsTheRecordingAtOn
     }
 }
 
+// A recording cut at a gap of its silent stream waits for pictures to go on
+// in a new file; its device folder is moved meanwhile (the file's own folder
+// with it). The waiting recording stops within moments, no picture coming,
+// and names its file where it is now; nothing is begun at the old place when
+// pictures come back. Nothing watched the folder of a recording that waited:
+// it was told only at the next picture, as a file lost with its folder.
+TEST_F(RecordDevsimTest, AFolderMovedWhileARecordingWaitsAfterAGapStopsItAndNamesItsFile) {
+    OL_SetSetting("stream.silence_ms", "800");
+    struct SilenceBack {
+        ~SilenceBack() { OL_SetSetting("stream.silence_ms", "5000"); }
+    } silenceBack;
+    const int sh = start("profile=baseline,main=256x144");
+    ASSERT_GT(sh, 0);
+    ASSERT_TRUE(waitFrames(5));
+    const std::string device = dir + "/127.0.0.1_1", moved = dir + "/elsewhere";
+    const std::string day = device + "/20260302";
+    ASSERT_EQ(mkdir(device.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(day.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(moved.c_str(), 0700), 0);
+    const std::string path = day + "/Record1.mp4";
+    ASSERT_EQ(OL_Loc_StartRecord(sh, path.c_str(), 0, 0), 0);
+    struct stat st {};
+    ASSERT_TRUE(waitUntil([&] { return ::stat(path.c_str(), &st) == 0 && st.st_size > 2000; }, 15000));
+    ASSERT_NE(sim.control("pause-stream CAM1 0 0").find("true"), std::string::npos);
+    int state = 0;
+    char part[4096];
+    ASSERT_TRUE(waitUntil([&] { return OL_Loc_GetRecordPart(sh, 0, nullptr, 0, nullptr) == 2; }, 15000))
+        << "the gap did not cut the file";
+    const int frames = counter().video;
+    ASSERT_EQ(rename(device.c_str(), (moved + "/127.0.0.1_1").c_str()), 0);
+    const std::string now = moved + "/127.0.0.1_1/20260302/Record1.mp4";
+    OL_RECORD_STOP stop{};
+    int r = 1;
+    ASSERT_TRUE(waitUntil([&] { return (r = OL_Loc_GetRecordStop(sh, &stop)) != 1; }, 5000))
+        << "a recording that waits for pictures in a folder that went is still recording";
+    EXPECT_EQ(counter().video, frames) << "told only once a picture came";
+    EXPECT_EQ(r, OL_ERR_IO);
+    EXPECT_EQ(stop.cause, OL_RECORD_STOP_FOLDER_GONE) << stop.reason;
+    EXPECT_EQ(stop.fileKept, 1);
+    EXPECT_EQ(std::string(stop.keptPath), now);
+    ASSERT_EQ(OL_Loc_GetRecordPart(sh, 0, part, sizeof part, &state), 1) << "the continuation began no file";
+    EXPECT_EQ(std::string(part), now);
+    EXPECT_EQ(state, 1);
+    ASSERT_NE(sim.control("resume-stream CAM1 0 0").find("true"), std::string::npos);
+    ASSERT_TRUE(waitFrames(20));
+    EXPECT_NE(::stat(device.c_str(), &st), 0) << "the folder was made again at its old place";
+    EXPECT_EQ(OL_Loc_GetRecordStop(sh, &stop), OL_ERR_IO);
+    quillmp4::Mp4Reader reader;
+    EXPECT_TRUE(reader.open(now)) << reader.lastError();
+    OL_Loc_StopRealPlay(sh);
+    if (!getenv("KEEP_RECORDINGS")) {
+        unlink(now.c_str());
+        for (const std::string &f : {moved + "/127.0.0.1_1/20260302", moved + "/127.0.0.1_1", moved}) rmdir(f.c_str());
+    }
+}
+
 // The disk fills up during a manual recording (the file size limit stands in
 // for it): the recording stops at once, the layer says so and why, and the
 // file plays to its end.

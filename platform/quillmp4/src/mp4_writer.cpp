@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "os/open_place.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/annexb.h"
 #include "vidaplay/g711.h"
@@ -149,26 +150,6 @@ int64_t seekFile(void* opaque, int64_t offset, int whence) {
   }
   off_t r = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
   return r < 0 ? AVERROR(errno) : static_cast<int64_t>(r);
-}
-
-// Where an open file is now, as the system names it: its path, or where a
-// rename of the file or of a folder above it took it; empty when it was
-// removed. Without /proc (or without the file open) the path it was opened
-// at stands.
-std::string locationOf(int fd, const std::string& opened) {
-  struct stat st {};
-  if (fd < 0) return opened;
-  if (::fstat(fd, &st) != 0 || st.st_nlink == 0) return std::string();
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(link, buf, sizeof buf - 1);
-  if (n <= 0) return opened;
-  std::string where(buf, static_cast<size_t>(n));
-  static const std::string kDeleted = " (deleted)";
-  if (where.size() > kDeleted.size() && where.compare(where.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
-    return std::string();
-  return where;
 }
 
 }  // namespace
@@ -849,11 +830,13 @@ struct Mp4Writer::Impl {
     }
     // Cut back to its header, a file holds no frame either.
     const bool empty = !headerWritten || (writeFailed && committed <= headerEnd);
-    // A file removed from outside while it was written is not kept either;
-    // one moved away (its folder renamed) is kept where it is now.
-    struct stat st {};
-    const bool removed = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0;
-    const std::string where = removed ? std::string() : locationOf(fd, path);
+    // A file whose name went while it was written (removed, or moved to
+    // another drive: a copy made there holds what was written until then)
+    // is not kept here; one moved on its drive (its folder renamed) is kept
+    // where it is now. Without /proc the path it was opened at stands.
+    const os::OpenPlace place = os::placeOfOpen(fd);
+    const bool removed = place.gone;
+    const std::string where = removed ? std::string() : place.path.empty() ? path : place.path;
     releaseAll();
     aac.close();
     held.clear();

@@ -10,15 +10,16 @@ enum RecordStopKind { kRecordWriteFailed = 0, kRecordDiskFull = 1, kRecordFolder
 QString recordStopCause(bool diskFull);
 // The words of a kind: those two, or "its folder was moved or removed".
 QString recordStopCauseOf(int kind);
-// The notice for deviceName's recording whose folder was removed while it
-// wrote, and the file written so far with it.
+// The notice for deviceName's recording whose folder was moved to another
+// drive or removed while it wrote (the system does not say which), with the
+// file written so far.
 QString recordLostMessage(const QString& deviceName);
 // The notice for deviceName's recording whose folder was moved or removed
 // while it wrote: its file is now at where and plays up to then.
 QString recordMovedMessage(const QString& deviceName, const QString& where);
 // The notice for deviceName's recording stopped by itself for kind (a
 // RecordStopKind): for a folder gone, where the file is now (keptFile) or
-// that it was lost with it; else recordStopMessage's.
+// that it went with it; else recordStopMessage's.
 QString recordStopNotice(const QString& deviceName, int kind, bool fileKept, const QString& keptFile);
 // The notice for deviceName's recording, stopped for cause: fileKept, it left
 // a file that plays up to then; else none was written ("could not start").

@@ -97,7 +97,17 @@ struct RequestOutcome {
   // A group's outcome that is not Taken: how many of its requests the device
   // had taken when this one ended it (a save of steps: the steps in force).
   int partsTaken = 0;
+  // A save not taken that followed another of the same settings which the
+  // device took (PageExchange): those settings are in force.
+  bool earlierTaken = false;
   bool taken() const { return kind == Taken; }
+  // The result of a save that was not sent because another of its page
+  // still waited for the device's answer (PageExchange::saveWith).
+  static constexpr int kWaitingForAnother = -20001;
+  bool waitingForAnother() const { return kind == Refused && !sent && result == kWaitingForAnother; }
+  // The reasons told for those two.
+  static QString earlierTakenText();
+  static QString waitingText();
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
   // The reason told for a request the device layer did not take, too many
@@ -296,13 +306,29 @@ class DeviceRequestGroup {
 // (setSavesNeedRead(false): a page whose fields are not read from the
 // device, or whose holder keeps that rule itself). onSaved runs exactly
 // once per save that save() started, also for one that could not leave
-// (o.sent false, before save() returns). A save while another of the
-// exchange still awaits its answer is not sent (Waiting): nothing leaves and
-// nothing is reported for it; the one waiting is reported when its answer
-// (or the deadline) comes. While a save waits the page says so:
-// onSaveWaiting(true) runs when a save starts to wait, onSaveWaiting(false)
-// when none waits any more, before its outcome is reported (so the page is
-// itself again when it tells the outcome).
+// (o.sent false, before save() returns). A save of requests the exchange
+// builds itself (save, saveSet, saveCommand) that comes while another of the
+// exchange still awaits its answer is remembered (Queued) and sent once the
+// one waiting was answered (or its deadline came): a page whose slider,
+// box or switch saves on every change thus sends its newest values, never
+// none. A page's save of one code carries the whole of what that code
+// holds, so a reported save remembered replaces the one of the same code
+// remembered before it (which is then never sent nor told), and the save
+// waiting for its answer is not told either when a newer one of its code
+// follows it: the page tells one outcome, the newest's, and tells a success
+// only when the device took the newest values; when the newest failed
+// after the device took one before it, the failure says that the settings
+// saved before are in force and the last change is not (earlierTaken).
+// Remembered saves of other codes, and unreported ones, are sent and told
+// each in turn. A save the page makes itself (saveWith: its requests are its
+// own calls, which cannot run later) is not sent while another waits, and
+// is told so as a failure (waitingText). While a save waits the page says
+// so: onSaveWaiting(true) runs when a save starts to wait,
+// onSaveWaiting(false) when none waits and none is remembered any more,
+// before its outcome is reported (so the page is itself again when it tells
+// the outcome). A save that leaves while the read back after an earlier one
+// still waits drops that read (its answer would show the values from before
+// this save); the read back follows this save instead.
 //
 // Dropping the exchange (the page goes) or reset() drops every request:
 // nothing runs, and a late answer is no other request's.
@@ -366,14 +392,16 @@ class PageExchange {
   void markRead() { m_read = true; }
 
   // --- Saving
-  // Waiting: another save of the exchange still awaits its answer; this one
-  // was not sent and is not reported.
-  enum class SaveStart { Sent, NotRead, NotSent, Waiting };
+  // Queued: another save of the exchange still awaits its answer; this one
+  // is sent once that one was answered, and reported then (see Saving).
+  enum class SaveStart { Sent, NotRead, NotSent, Queued };
   // done, when given, hears this save's outcome in place of onSaved.
   SaveStart save(ORV_DEV_INFO* dev, const Params& params, DeviceRequest::Done done = {});
   SaveStart save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done = {});
   // A save of requests the page makes itself (each one with the group's
-  // function, see DeviceRequestGroup::add).
+  // function, see DeviceRequestGroup::add). While another save waits it is
+  // not sent: done (or onSaved) hears at once that it was not (NotSent,
+  // the outcome's waitingForAnother()).
   SaveStart saveWith(const std::function<void(DeviceRequestGroup& group)>& fill, DeviceRequest::Done done = {});
   bool saving() const;
   // The answer codes the save still awaits, in sending order.
@@ -415,7 +443,8 @@ class PageExchange {
   // Sends SET code with text on channel (or the command code with arg and
   // text) and reports its outcome. 0 when it left; -1 when it did not, or
   // was not sent for want of a read: reported already, before the return;
-  // -1 too, with nothing reported, while another save waits (Waiting).
+  // 0 too while another save waits: this one is remembered and sent after
+  // it (Queued), and reported then.
   // parse, when given, judges the answer's text (Garbled when it fails).
   int saveSet(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text, const SaveTexts& texts,
               Parse parse = {});
@@ -428,10 +457,20 @@ class PageExchange {
   static bool isAnswerDocument(const QByteArray& text);
   // A reported save of requests the page makes itself (several, or sent
   // another way: DeviceRequest::sentBy), one outcome; code is what the
-  // presenter's saveReported hears.
+  // presenter's saveReported hears. While another save waits it is not sent
+  // and is reported as not sent, with waitingText() (-1).
   int saveWith(int code, const std::function<void(DeviceRequestGroup& group)>& fill, const SaveTexts& texts);
 
  private:
+  using Fill = std::function<void(DeviceRequestGroup& group)>;
+  // key: the code of a reported save (a later one of the key replaces it
+  // while remembered), 0 for others; rememberable: fill owns what it uses.
+  SaveStart startSave(Fill fill, DeviceRequest::Done done, int key, bool rememberable);
+  // Sends a save now (no other waits); earlier: the outcome of the save of
+  // its key that it follows, when there is one.
+  SaveStart sendSave(Fill fill, DeviceRequest::Done done, int key, const RequestOutcome* earlier);
+  // The save remembered first, sent now.
+  void sendRemembered();
   int readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
   void dropRead(int answerCode);
   void onReadOutcome(int code, const RequestOutcome& o);
@@ -464,8 +503,22 @@ class PageExchange {
   struct Save {
     std::shared_ptr<DeviceRequestGroup> group;
     DeviceRequest::Done done;
+    int key = 0;
+    bool followsEarlier = false;  // a save of its key went before it
+    RequestOutcome earlier;       // how that one ended
   };
   std::list<Save> m_saves;
+  struct Remembered {
+    Fill fill;
+    DeviceRequest::Done done;
+    int key = 0;
+  };
+  std::list<Remembered> m_remembered;
+  // Saves remembered at most (a reported save replaces its code's): one
+  // more is not sent, and told so.
+  static constexpr int kMaxRemembered = 16;
+  // The reads sent to read back after a save, still to be answered.
+  QList<int> m_reloadCodes;
   bool m_read = false;
   bool m_savesNeedRead = true;
   bool m_reloadAfterSave = false;

@@ -539,6 +539,8 @@ class MainWindow : public QMainWindow {
   bool m_closeRequested = false;
   bool m_loggedIn = false;
   void showUnreadRowsNotice();
+  // The recordings of the run before that ended with its process, named once.
+  void showRecordingsLeftNotice();
   bool m_versionAnswered = false;
   bool m_newVersionAvailable = false;
   TUpgradeInfo m_pendingUpgradeInfo;

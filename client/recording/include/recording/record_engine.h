@@ -22,8 +22,8 @@
 //    its device thread, once a second, whether frames come or not): one
 //    moved or removed while it is recorded into has its open files closed
 //    where they are now, recordFolderLeft tells the page where they went (or
-//    that they were lost), and recording goes on in a folder made again at
-//    its place.
+//    that they went with it to another drive or were removed), and recording
+//    goes on in a folder made again at its place.
 //  - A device thread waits while its device is offline, opens the live stream
 //    on the engine's behalf, starts the record writer (OL_Loc_StartRecordStream)
 //    in the channel's day folder once the stream's media header is there, and
@@ -223,11 +223,13 @@ class RecordEngine : public QObject, public RecordStreamSink {
   // folder of its name again. folder is the highest one that left (the
   // record folder, a channel's device or day folder, or the storage root
   // itself); movedTo is where it is now, with the files recorded in it until
-  // then; removed: it was removed, and those files with it (neither: where
-  // it went is not known). goesOn: recording goes on at once in a folder
-  // made again at its place; else the root went with it, and its channels
-  // stop until it is back (storageRootChanged follows).
-  void recordFolderLeft(QString schName, QString folder, QString movedTo, bool removed, bool goesOn);
+  // then; gone: no name on its drive leads to it any more, it was moved to
+  // another drive or removed, with those files (which of the two the
+  // system does not say); neither: where it went is not known. goesOn:
+  // recording goes on at once in a folder made again at its place; else the
+  // root went with it, and its channels stop until it is back
+  // (storageRootChanged follows).
+  void recordFolderLeft(QString schName, QString folder, QString movedTo, bool gone, bool goesOn);
 
  public:
   struct Private;

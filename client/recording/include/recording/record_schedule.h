@@ -149,9 +149,9 @@ class RecordSchedule : public QWidget, public RecordSchedulePageIf {
   void onStorageRootChanged(const QString &schName, const QString &root, bool available);
   // The engine's word that a folder a running strategy recorded into was
   // moved or removed while it recorded (RecordEngine::recordFolderLeft): a
-  // notice of where the files recorded in it are now, or that they were
-  // lost, and whether recording goes on.
-  void onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo, bool removed,
+  // notice of where the files recorded in it are now, or that they went
+  // with it to another drive or were removed, and whether recording goes on.
+  void onRecordFolderLeft(const QString &schName, const QString &folder, const QString &movedTo, bool gone,
                           bool goesOn);
   void onDelDevice(ORV_DEV_INFO *dev);
 

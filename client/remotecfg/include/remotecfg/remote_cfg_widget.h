@@ -126,9 +126,12 @@ class RemoteCfg_Widget : public QWidget, public ExchangePresenter {
   // does not ask for a read of its own. While a save awaits its answer the
   // page says so, for every page here once (the exchange's onSaveWaiting):
   // its push buttons are disabled and the button that started the save (the
-  // sender of the slot the save was sent from) reads "Saving…"; a second
-  // save is not sent meanwhile. The answer, or the deadline, gives the page
-  // back as it was, before its outcome is told.
+  // sender of the slot the save was sent from) reads "Saving…". A save that
+  // comes meanwhile from a control that saves on change (a slider released)
+  // is sent once the one waiting was answered, the newest values of its code
+  // only, and the page tells that one outcome (see PageExchange). The
+  // answer, or the deadline, gives the page back as it was, before its
+  // outcome is told.
   bool saving() const { return m_io.saving(); }
   // The answer codes the page's save still awaits (tests answer by them).
   QList<int> savingCodes() const { return m_io.savingCodes(); }

@@ -64,7 +64,7 @@ class VideoCapturePage : public ::testing::Test {
   }
   const MD_VideoCollect_Widget::Controls& c() const { return page->controls(); }
   // Save pressed once the save before was answered (one save waits at a
-  // time: a press while one waits sends nothing).
+  // time: a press while one waits leaves only after its answer).
   QString saved() {
     rcsave::answer(page.get());
     sent.clear();
@@ -382,6 +382,50 @@ TEST_F(VideoCapturePage, EachSliderReleaseSendsTheWholeSet) {
   emit c().strength->sliderReleased();
   rcsave::answerAll();  // the device takes the save
   EXPECT_EQ(messages.shown, QStringList({"Error|Configuration failure"}));
+}
+
+// Sliders released one after another while the camera has not answered the
+// first save yet: nothing more leaves before that answer; then the newest
+// set leaves (once, whatever was released meanwhile) and is the one told: a
+// success only when the camera took it; refused after the camera took the
+// first, the failure says that the settings saved before are in force.
+TEST_F(VideoCapturePage, SlidersReleasedWhileASaveWaitsSendTheNewestSetOnceItWasAnswered) {
+  for (const int newest : {0, -1}) {
+    SCOPED_TRACE(newest == 0 ? "the newest taken" : "the newest refused");
+    open(kAdvancedTokens);
+    sent.clear();
+    messages.shown.clear();
+    const int brightness = c().slider[0]->value() == 40 ? 41 : 40;
+    const struct {
+      QSlider* slider;
+      int value;
+    } releases[] = {{c().slider[0], brightness}, {c().slider[1], 60}, {c().slider[2], 70}};
+    for (const auto& r : releases) {
+      r.slider->setValue(r.value);
+      emit r.slider->sliderReleased();
+    }
+    ASSERT_EQ(sent.lines, QStringList({"set 524 ch3"})) << "a save left while the one before waited";
+    EXPECT_TRUE(sent.texts[0].contains(QString("Brightness=\"%1\"").arg(brightness)));
+    EXPECT_TRUE(page->saving());
+    rcsave::deliver(page->device(), 524, 0);  // the camera takes the first
+    EXPECT_TRUE(messages.shown.isEmpty()) << "told before the camera took the newest values";
+    ASSERT_EQ(sent.lines, QStringList({"set 524 ch3", "set 524 ch3"})) << "not sent once, or read back before it";
+    for (const QString& part : {QString("Brightness=\"%1\"").arg(brightness), QString("Contrast=\"60\""),
+                                QString("Saturation=\"70\"")})
+      EXPECT_TRUE(sent.texts[1].contains(part)) << part.toStdString();
+    EXPECT_TRUE(page->saving());
+    rcsave::deliver(page->device(), 524, newest);
+    EXPECT_FALSE(page->saving());
+    ASSERT_EQ(messages.shown.size(), 1) << messages.shown.join(" | ").toStdString();
+    if (newest == 0) {
+      EXPECT_EQ(messages.shown[0], "Success|Configuration success");
+    } else {
+      EXPECT_TRUE(messages.shown[0].startsWith("Error|Configuration failure")) << messages.shown[0].toStdString();
+      EXPECT_TRUE(messages.shown[0].contains(RequestOutcome::earlierTakenText())) << messages.shown[0].toStdString();
+    }
+    // Nothing more leaves after the newest was told, but its read back.
+    for (int i = 2; i < sent.lines.size(); ++i) EXPECT_TRUE(sent.lines[i].startsWith("get")) << sent.lines[i].toStdString();
+  }
 }
 
 TEST_F(VideoCapturePage, DefaultTextPerVariant) {

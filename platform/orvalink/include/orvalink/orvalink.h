@@ -397,8 +397,11 @@ int OL_IsDiskFullError(int err);
  * below that number it gets the file's name (left empty when it does not fit)
  * and *state (when given) 0 while the file is written, 1 once it is closed
  * and kept (it plays; path names where it is now: a rename of its folder
- * while it was written moved it), -1 once it is closed with nothing kept
- * (no picture came for it, or it was lost with its folder). */
+ * while it was written moved it, or one that stopped the recording while it
+ * waited for pictures after a gap), -1 once it is closed with nothing kept
+ * (no picture came for it, or its name went with its folder: moved to
+ * another drive or removed). A continuation that waited for pictures when
+ * its folder went began no file and is not counted. */
 int OL_Loc_GetRecordPart(int streamHandle, int index, char *path, int size, int *state);
 /* Asks the device for a key frame on (stream, 1-based channel). */
 int OL_Loc_RecordKeyFrame(int loginHandle, int stream, int channel1);

@@ -1,5 +1,7 @@
 // Recording a stream to MP4 and reading the PC's MP4 record files, on quillmp4.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "core.h"
+#include "os/open_place.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "recorder.h"
@@ -68,7 +71,15 @@ private:
 
 class Mp4Recorder : public StreamRecorder {
 public:
-    Mp4Recorder(std::string path, int maxSeconds) : path_(std::move(path)), maxMs_(int64_t(maxSeconds) * 1000) {}
+    // The folder of its file is watched from here on, also while the
+    // recorder waits for the stream's header (a recording that goes on
+    // after a gap waits so until pictures come back).
+    Mp4Recorder(std::string path, int maxSeconds) : path_(std::move(path)), maxMs_(int64_t(maxSeconds) * 1000) {
+        watchFolder();
+    }
+    ~Mp4Recorder() override {
+        if (folderFd_ >= 0) ::close(folderFd_);
+    }
 
     bool openWith(const OL_MEDIA_HEADER &h, std::string &error) {
         vidaplay::VideoParams v;
@@ -86,15 +97,41 @@ public:
             return false;
         }
         opened_ = true;
-        // The folder the file is in, by device and inode: a folder renamed
-        // away (or removed, or replaced by another of its name) is told
-        // apart from the one at its path.
+        if (!folderKnown_) watchFolder();  // made since the recorder began waiting
+        lastFolderCheck_ = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    // The folder the file is (or will be) in, by device and inode, and held
+    // open: a folder renamed away (or removed, or replaced by another of its
+    // name) is told apart from the one at its path, and where it went on
+    // its drive is known from the descriptor.
+    void watchFolder() {
+        const std::string folder = folderOf(path_);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat st {};
-        folderKnown_ = ::stat(folderOf(path_).c_str(), &st) == 0;
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        if (folderFd_ >= 0) ::close(folderFd_);
+        folderFd_ = fd;
+        folderKnown_ = true;
         folderDev_ = st.st_dev;
         folderIno_ = st.st_ino;
         lastFolderCheck_ = std::chrono::steady_clock::now();
-        return true;
+    }
+
+    // m_ held; the folder went: where it is now, when a rename on its drive
+    // took it (no name on its drive leads to one moved to another drive or
+    // removed, and neither is claimed).
+    void noteFolderPlace() {
+        if (folderFd_ < 0) return;
+        const os::OpenPlace place = os::placeOfOpen(folderFd_);
+        folderNow_ = place.gone ? std::string() : place.path;
+        folderOffItsDrive_ = place.gone;
+        ::close(folderFd_);
+        folderFd_ = -1;
     }
 
     static std::string folderOf(const std::string &path) {
@@ -121,6 +158,7 @@ public:
         failure_ = "the folder of " + path_ + " was moved or removed while it was written";
         failureErrno_ = 0;
         folderGone_ = true;
+        noteFolderPlace();
         logf(0, "record %s: %s; recording stopped", path_.c_str(), failure_.c_str());
         done_ = true;
         closedOk_ = writer_.close();
@@ -132,7 +170,9 @@ public:
         std::function<void()> handler;
         {
             std::lock_guard<std::mutex> l(m_);
-            if (done_ || !writer_.isOpen() || !folderMoved()) return;
+            // A recorder that waits for the stream's header is stopped too:
+            // its file would be begun where its owner no longer looks.
+            if (done_ || !folderMoved()) return;
             stopForFolder();
             handler = std::move(stopHandler_);
         }
@@ -154,6 +194,7 @@ public:
             // The file's folder is not there (it went while the recording
             // waited for the stream, or between two of its files).
             folderGone_ = failureErrno_ == ENOENT || failureErrno_ == ENOTDIR;
+            if (folderGone_) noteFolderPlace();
             done_ = true;
         }
     }
@@ -227,6 +268,19 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return folderGone_;
     }
+    std::string folder() const override { return folderOf(path_); }
+    std::string folderNow() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return folderNow_;
+    }
+    bool folderOffItsDrive() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return folderOffItsDrive_;
+    }
+    bool fileBegun() const override {
+        std::lock_guard<std::mutex> l(m_);
+        return opened_;
+    }
     bool stoppedItself() const override {
         std::lock_guard<std::mutex> l(m_);
         return done_ && !failure_.empty();
@@ -246,6 +300,9 @@ private:
     std::string failure_;
     int failureErrno_ = 0;
     bool folderKnown_ = false;
+    int folderFd_ = -1;       // the folder of the file, held while it is watched
+    std::string folderNow_;   // where that folder went on its drive, once it went
+    bool folderOffItsDrive_ = false;  // no name on its drive leads to it any more
     dev_t folderDev_ = 0;
     ino_t folderIno_ = 0;
     std::chrono::steady_clock::time_point lastFolderCheck_{};
@@ -302,6 +359,30 @@ std::shared_ptr<StreamRecorder> createMp4Recorder(const std::string &pathUtf8, c
     if (header && !r->openWith(*header, error)) return nullptr;
     FolderClock::instance().watch(r);
     return r;
+}
+
+RecordStopNote RecordStopNote::harvest(StreamRecorder &r) {
+    r.close();
+    RecordStopNote note;
+    note.failure = r.failure();
+    note.err = r.failureErrno();
+    note.folderGone = r.folderGone();
+    note.fileBegun = r.fileBegun();
+    note.kept = r.keptFile();
+    note.keptPath = note.kept ? r.keptPath() : std::string();
+    note.folder = r.folder();
+    note.folderNow = r.folderNow();
+    note.folderOffItsDrive = r.folderOffItsDrive();
+    return note;
+}
+
+std::string RecordStopNote::whereNow(const std::string &path) const {
+    if (!folderGone || folderNow.empty() || folder.empty()) return path;
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return path;
+    const std::string name = path.substr(prefix.size());
+    if (name.find('/') != std::string::npos) return path;
+    return folderNow + (folderNow.back() == '/' ? "" : "/") + name;
 }
 
 int recordStateOf(bool recording, const std::string &failure, int err, bool keptFile, const std::string &keptPath,

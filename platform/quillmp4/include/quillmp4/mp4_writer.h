@@ -109,8 +109,10 @@ class Mp4Writer {
   bool close();
   // True when the last file closed was left on disk: false while a file is
   // open, before any was, when close() removed it (it never got a key frame,
-  // or a write error cut it back to its header) and when it was removed from
-  // outside while it was written.
+  // or a write error cut it back to its header) and when its name went
+  // while it was written: removed from outside, or moved to another drive
+  // (which of the two the system does not say; a copy made there holds what
+  // was written until the move).
   bool keptFile() const;
   // Where that file was left, as the system named it at its close: the path
   // it was opened at, or where a rename of it or of a folder above it took

@@ -1,0 +1,201 @@
+// The client killed (kill -9) while it records, and started again: the demo
+// (scripts/run.sh: devsim, cloudsim and the client of the test build) on one
+// data root, driven through the program's own buttons (KALMORA_TEST_PRESS),
+// its message boxes read from its output (KALMORA_TEST_REPORT_NOTICES).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "os/process.h"
+#include "quillmp4/mp4_reader.h"
+#include "test_util.h"
+
+namespace {
+
+QStringList filesUnder(const QString& folder, const QString& pattern) {
+  QStringList out;
+  QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << it.next();
+  out.sort();
+  return out;
+}
+
+// The video frames a player reads from the file (0 when it does not open).
+int videoFrames(const QString& path) {
+  quillmp4::Mp4Reader reader;
+  if (!reader.open(path.toStdString())) return 0;
+  int n = 0;
+  quillmp4::Mp4Frame frame;
+  while (n < 1000 && reader.readFrame(&frame)) n += frame.isVideo ? 1 : 0;
+  return n;
+}
+
+class KilledRecording : public ::testing::Test {
+ protected:
+  void SetUp() override { ::chmod(locks.path().c_str(), 0700); }
+  void TearDown() override {
+    if (demo && demo->state() != QProcess::NotRunning) {
+      ::kill(static_cast<pid_t>(demo->processId()), SIGTERM);
+      demo->waitForFinished(20000);
+    }
+    for (const auto& p : processesOf(home.qpath())) os::killProcess(p.first, SIGKILL);
+  }
+
+  // A run of the demo on this data root that presses these buttons in turn.
+  void startDemo(const QString& presses) {
+    if (demo && demo->state() != QProcess::NotRunning) FAIL() << "the last run of the demo still runs";
+    demo = std::make_unique<QProcess>();
+    output.clear();
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("KALMORA_HOME", home.qpath());
+    e.insert("KALMORA_LOCK_DIR", locks.qpath());
+    e.insert("KALMORA_BUILD_DIR", KALMORA_BIN_DIR "/..");
+    e.insert("KALMORA_DEMO_SKIP_BUILD", "1");
+    e.insert("KALMORA_DEMO_CLIENT", "kalmora_test_hooks");
+    e.insert("KALMORA_TEST_PRESS", presses);
+    e.insert("KALMORA_TEST_REPORT_NOTICES", "1");
+    e.insert("KALMORA_LOG_PORT", "9");
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.remove("DISPLAY");
+    demo->setProcessEnvironment(e);
+    demo->setProcessChannelMode(QProcess::MergedChannels);
+    demo->setWorkingDirectory(KALMORA_SOURCE_DIR);
+    demo->start("bash", {QStringLiteral(KALMORA_SOURCE_DIR "/scripts/run.sh"), "--language", "en"});
+    ASSERT_TRUE(demo->waitForStarted(5000));
+  }
+
+  QString readOutput() { return QString::fromUtf8(output += demo->readAll()); }
+
+  // Until the demo's output holds the text, at most ms.
+  bool waitForOutput(const QString& text, int ms) {
+    return waitUntil([&] { return readOutput().contains(text) || demo->state() == QProcess::NotRunning; }, ms) &&
+           readOutput().contains(text);
+  }
+
+  pid_t clientPid() {
+    const QRegularExpressionMatch m = QRegularExpression(": running \\(pid (\\d+)").match(readOutput());
+    return m.hasMatch() ? static_cast<pid_t>(m.captured(1).toInt()) : 0;
+  }
+
+  // The user closes the client; the demo ends with it.
+  void endDemo() {
+    const pid_t client = clientPid();
+    if (client > 0) os::killProcess(client, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+        << "left running: " << describe(processesOf(home.qpath()));
+  }
+
+  QString pictures() const { return home.qpath() + "/picture"; }
+  QString videos() const { return home.qpath() + "/video"; }
+
+  TempDir home;
+  TempDir locks;
+  std::unique_ptr<QProcess> demo;
+  QByteArray output;
+};
+
+// One-click recording of every playing pane and a snapshot of each (the
+// user's own pictures), then kill -9: the next start removes the previews
+// the recordings left, keeps the user's snapshots, and names every file the
+// recordings wrote, which play; the start after it names nothing of them,
+// and a run closed by the user while it records is named the same way.
+TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFilesOnce) {
+  startDemo("m_LoginBtn,m_btnRecord,m_btnCapture");
+  ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
+  // Each recording pane: its recording's preview and the user's snapshot,
+  // and a file that holds pictures already.
+  QStringList recorded;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        recorded = filesUnder(videos(), "Record*.mp4");
+        if (recorded.isEmpty() || filesUnder(pictures(), "Capture*.jpg").size() != 2 * recorded.size()) return false;
+        for (const QString& f : recorded)
+          if (videoFrames(f) < 10) return false;
+        return true;
+      },
+      30000))
+      << "recordings: " << recorded.join(", ").toStdString()
+      << "\npictures: " << filesUnder(pictures(), "Capture*.jpg").join(", ").toStdString();
+  // In each folder the earlier picture is the recording's preview (asked
+  // for as it started), the later one the user's snapshot.
+  QStringList previews, snapshots;
+  QMap<QString, QStringList> byFolder;
+  for (const QString& p : filesUnder(pictures(), "Capture*.jpg")) byFolder[QFileInfo(p).path()] << p;
+  for (QStringList& inFolder : byFolder) {
+    ASSERT_EQ(inFolder.size(), 2) << inFolder.join(", ").toStdString();
+    std::sort(inFolder.begin(), inFolder.end(),
+              [](const QString& a, const QString& b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    previews << inFolder.at(0);
+    snapshots << inFolder.at(1);
+  }
+
+  const pid_t client = clientPid();
+  ASSERT_GT(client, 0) << readOutput().toStdString();
+  ASSERT_TRUE(os::killProcess(client, SIGKILL));
+  ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+      << "left running: " << describe(processesOf(home.qpath()));
+
+  // Started again. It records too (the button is pressed until it is
+  // checked, once its panes play): by then the notice has shown.
+  startDemo("m_LoginBtn,m_btnRecord");
+  ASSERT_TRUE(waitForOutput("pressed m_btnRecord", 90000)) << readOutput().toStdString();
+  for (const QString& p : previews) EXPECT_FALSE(QFileInfo::exists(p)) << "the preview " << p.toStdString() << " was left";
+  for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
+  ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 5000))
+      << "no notice names the recordings; the demo said:\n" << readOutput().toStdString();
+  const QString said = readOutput();
+  const QString notice = said.mid(said.indexOf("notice recordingsLeftNotice:")).section('\n', 0, 0);
+  for (const QString& f : recorded) {
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(f))) << f.toStdString() << " is not named in: " << notice.toStdString();
+    // What the notice says: the file is kept and plays.
+    EXPECT_GE(videoFrames(f), 10) << f.toStdString();
+  }
+  EXPECT_EQ(readOutput().count("notice recordingsLeftNotice:"), 1) << readOutput().toStdString();
+  // The user closes the program while this run records: its recordings end
+  // with it, and nothing lists them.
+  QStringList second;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        second.clear();
+        for (const QString& f : filesUnder(videos(), "Record*.mp4"))
+          if (!recorded.contains(f)) second << f;
+        if (second.isEmpty()) return false;
+        for (const QString& f : second)
+          if (videoFrames(f) < 10) return false;
+        return true;
+      },
+      30000))
+      << "recordings of the second run: " << second.join(", ").toStdString();
+  endDemo();
+  QStringList secondPreviews;
+  for (const QString& p : filesUnder(pictures(), "Capture*.jpg"))
+    if (!snapshots.contains(p)) secondPreviews << p;
+
+  // The third start names nothing of the first run: the files of the second
+  // are named, and the previews it left go.
+  startDemo("m_LoginBtn,m_btnRecord");
+  ASSERT_TRUE(waitForOutput("pressed m_btnRecord", 90000)) << readOutput().toStdString();
+  const QString third = readOutput();
+  for (const QString& f : recorded) EXPECT_FALSE(third.contains(f)) << third.toStdString();
+  for (const QString& f : second) EXPECT_TRUE(third.contains(f)) << f.toStdString() << " in " << third.toStdString();
+  for (const QString& p : secondPreviews) EXPECT_FALSE(QFileInfo::exists(p)) << "the preview " << p.toStdString() << " was left";
+  for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
+  endDemo();
+}
+
+}  // namespace

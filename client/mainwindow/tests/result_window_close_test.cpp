@@ -1,0 +1,191 @@
+// The results window of a one-click recording (or snapshot), closed each way
+// a user closes it (Esc, the title bar's close button) or left open: afterwards the Record
+// Schedule page's buttons open their dialogs. A main window with the
+// program's own pages against a devsim camera found by the LAN search.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/client_config.h"
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "devsim_process.h"
+#include "function/kalmora_client_function.h"
+#include "liveview/grid_pane.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/mainview_video_widget.h"
+#include "mainwindow/main_window.h"
+#include "orvalink/orvalink.h"
+#include "playback/batch_path_dlg.h"
+#include "testenv/wait_until.h"
+#include "widgets/tool_page.h"
+
+namespace {
+
+enum class Close { Escape, TitleBarButton, LeftOpen };
+enum class Results { Recording, Snapshot };
+
+struct CloseWay {
+  const char* name;
+  Close how;
+  Results of;
+};
+void PrintTo(const CloseWay& w, std::ostream* os) { *os << w.name; }
+
+class ResultWindowClose : public ::testing::TestWithParam<CloseWay> {
+ protected:
+  void SetUp() override {
+    MainWindow::clearFactories();
+    MainWindow::setBuiltInPagesEnabled(true);
+    MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
+    MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
+    ASSERT_TRUE(home_.isValid());
+    oldHome_ = g_appDirPath;
+    g_appDirPath = home_.path();
+    initClientConfig(home_.path().toStdString());
+    qunsetenv("KALMORA_CLOUD_LOGIN_USER");
+    const std::string pw = oltest::passwordFile("result-close-pass");
+    ASSERT_TRUE(sim_.start({"--device", "id=RCLOSE" + std::to_string(::getpid() % 10000) +
+                                            ",type=camera,main=176x144,sub=176x144,fps=10,password-file=" + pw}));
+    setDefaultDeviceCredentials("admin", "result-close-pass");
+    OL_SetSetting("search.targets", ("127.0.0.1:" + std::to_string(sim_.searchPort)).c_str());
+    OL_SetSetting("search.interval_ms", "100");
+    OL_SetSetting("search.duration_ms", "600000");
+    MainWindow::setSearchWait([](QWidget*) { return waitUntil([] { return OL_GetSearchCount() >= 1; }, 20000); });
+    MainWindow::setAutoModifyIP(
+        [](QWidget*, const QString&, const QList<MainWindow::SearchedAnswer>&, ORV_DEV_INFO*, int) {});
+  }
+  void TearDown() override {
+    modalWatch_.reset();
+    w_.reset();
+    delete g_clientFunction;
+    g_clientFunction = nullptr;
+    MainWindow::clearFactories();
+    g_isLocalLogin = g_isCloudLogin = false;
+    OL_SetSetting("search.targets", "");
+    setDefaultDeviceCredentials("admin", "907315");
+    g_appDirPath = oldHome_;
+    initClientConfig(oldHome_.toStdString());
+    sim_.stop();
+  }
+
+  QWidget* page(int id) const { return w_ ? w_->existingPage(id) : nullptr; }
+  MainviewVideoWidget* grid() const {
+    return page(PAGE_MAIN_VIEW) ? page(PAGE_MAIN_VIEW)->findChild<MainviewVideoWidget*>() : nullptr;
+  }
+  MainViewConsoleForm* console() const {
+    return page(PAGE_MAIN_VIEW) ? page(PAGE_MAIN_VIEW)->findChild<MainViewConsoleForm*>() : nullptr;
+  }
+  bool paneRenders() const {
+    GridPane* p = grid() ? grid()->existingPane(0) : nullptr;
+    return p && p->isRenderingFrames();
+  }
+  bool openPage(int id) {
+    QTest::mouseClick(w_->pageTile(id), Qt::LeftButton);
+    return waitUntil([&] { return w_->currentPage() == id && page(id) && page(id)->isVisible(); }, 10000);
+  }
+
+  // The class of the modal dialog the press opens (empty when none came
+  // within 5 s); the dialog is closed as its Cancel does.
+  QString modalOpenedBy(QAbstractButton* button) {
+    QString seen;
+    modalWatch_ = std::make_unique<QTimer>();
+    QObject::connect(modalWatch_.get(), &QTimer::timeout, [&seen] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dlg || !dlg->isVisible()) return;
+      seen = QString::fromLatin1(dlg->metaObject()->className());
+      dlg->reject();
+    });
+    modalWatch_->start(20);
+    QTest::mouseClick(button, Qt::LeftButton);
+    waitUntil([&] { return !seen.isEmpty(); }, 5000);
+    modalWatch_.reset();
+    return seen;
+  }
+
+  std::unique_ptr<MainWindow> w_;
+  std::unique_ptr<QTimer> modalWatch_;
+  QStringList boxes;
+  QTemporaryDir home_;
+  QString oldHome_;
+  oltest::Devsim sim_;
+};
+
+TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindow) {
+  w_ = std::make_unique<MainWindow>();
+  MainWindow::setLoginDialogFactory(nullptr);
+  w_->runLoginSequence();
+  w_->show();
+  ASSERT_TRUE(waitUntil([&] { return paneRenders(); }, 30000)) << "boxes: " << boxes.join("; ").toStdString();
+  ASSERT_NE(console(), nullptr);
+  grid()->setResultWindowMs(200);
+
+  if (GetParam().of == Results::Recording) {
+    // One-click recording for more than the ten seconds a stop asks for.
+    QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+    ASSERT_TRUE(console()->m_btnRecord->isChecked());
+    QElapsedTimer recording;
+    recording.start();
+    waitUntil([&] { return recording.elapsed() > 10500; }, 12000);
+    QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+  } else {
+    QTest::mouseClick(console()->m_btnCapture, Qt::LeftButton);
+  }
+  BatchPathDlg* dlg = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        dlg = grid()->findChild<BatchPathDlg*>(QString(), Qt::FindDirectChildrenOnly);
+        return dlg && dlg->isVisible() && dlg->windowTitle().endsWith(QStringLiteral("[1/1]"));
+      },
+      10000))
+      << (dlg ? dlg->windowTitle().toStdString() : std::string("no results window"));
+
+  switch (GetParam().how) {
+    case Close::Escape:
+      dlg->activateWindow();
+      QTest::keyClick(dlg, Qt::Key_Escape);
+      break;
+    case Close::TitleBarButton:
+      dlg->close();
+      break;
+    case Close::LeftOpen:
+      dlg->move(dlg->pos() + QPoint(300, 300));
+      break;
+  }
+  if (GetParam().how != Close::LeftOpen) ASSERT_TRUE(waitUntil([&] { return !dlg->isVisible(); }, 3000));
+
+  ASSERT_TRUE(openPage(PAGE_RECORD_SCHEDULE));
+  QWidget* schedule = page(PAGE_RECORD_SCHEDULE);
+  auto* add = schedule->findChild<QPushButton*>(QStringLiteral("m_btnAddDevices"));
+  auto* configuration = schedule->findChild<QPushButton*>(QStringLiteral("m_btnAdvance"));
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(configuration, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(modalOpenedBy(add), QStringLiteral("recordAddDevicesDlg")) << "Add, round " << round + 1;
+    EXPECT_EQ(modalOpenedBy(configuration), QStringLiteral("recordAdvanceConfigDlg"))
+        << "Configuration, round " << round + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ResultWindowClose,
+                         ::testing::Values(CloseWay{"RecordingEscape", Close::Escape, Results::Recording},
+                                           CloseWay{"RecordingTitleBarButton", Close::TitleBarButton,
+                                                    Results::Recording},
+                                           CloseWay{"RecordingLeftOpen", Close::LeftOpen, Results::Recording},
+                                           CloseWay{"SnapshotEscape", Close::Escape, Results::Snapshot},
+                                           CloseWay{"SnapshotTitleBarButton", Close::TitleBarButton,
+                                                    Results::Snapshot}),
+                         [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
+
+}  // namespace

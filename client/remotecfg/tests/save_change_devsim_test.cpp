@@ -1,0 +1,390 @@
+// The camera pages whose controls save without a Save button (a slider
+// released, a box or a list chosen, a switch ticked), against devsim holding
+// each answer back: every page the dialog files is walked and every control
+// on it changed as a user changes it, so that the controls that save are
+// found from the pages themselves; then each of them is changed twice while
+// the first save waits. The camera must hold the second values, and the page
+// tell one outcome, a success only once the camera took them.
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clienttesting/user_changes.h"
+#include "core/globals.h"
+#include "device/device_request.h"
+#include "devsim_process.h"  // platform/orvalink/tests
+#include "devsim_suite.h"
+#include "dialog_walk.h"
+#include "hub_fixture.h"  // client/mainwindow/tests
+#include "md_video_collect_widget.h"
+#include "remotecfg/remote_cfg_widget.h"
+#include "remotecfg/remote_config_setting.h"
+
+namespace {
+
+using clienttesting::changeableControls;
+using clienttesting::userChanges;
+
+class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
+ public:
+  static constexpr const char* kPassword = "pw-change";
+  static std::vector<std::string> devsimArgs(const std::string& pwFile) {
+    // Every capability a page is filed by (as the fault suite's cameras):
+    // the second camera has the IoT humanoid alarms, the third the
+    // algorithm service and a hardware board (factory mode), the fourth is
+    // a production model.
+    const std::string caps =
+        "FaceAnalysis/audio_support/gpio_input/RegionDetection/CrossBoundaryDetection/VehicleAnalysis/"
+        "HumanFormDet_V1/VehicleRegionDet/picture_capture/video_mask/log_support/LightBoard_DoublePWM_IPC/"
+        "p2p_function_config/SUPPORT_GB28181/ircut_setting/SoftRes_Delay_Time/video_rotation/video_defog/"
+        "BASE_STARLIGHT_ADD/wdr_setting";
+    return {"--device", "id=CAMS,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" + pwFile,
+            "--device", "id=CAMT,type=camera,remote-config=1,caps=" + caps + "/iot_humanoid_alarm,main=320x180,"
+            "sub=256x144,password-file=" + pwFile,
+            "--device", "id=CAMU,type=camera,remote-config=1,caps=" + caps + "/SupportAlgorithmService/HWCFG_INFO_IPC,"
+            "main=320x180,sub=256x144,password-file=" + pwFile,
+            // A production model: the video capture page's own sliders.
+            "--device", "id=CAMV,type=camera,remote-config=1,ipc-type=100,caps=" + caps +
+            ",main=320x180,sub=256x144,password-file=" + pwFile};
+  }
+  static constexpr bool kSkinDir = true;
+
+ protected:
+  void SetUp() override {
+    DevsimSuite::SetUp();
+    RemoteConfigSetting::setFactoryModeReader([] { return false; });
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) {
+      ASSERT_TRUE(sim->clearAnswerFaults(id));
+      ASSERT_NE(sim->control(std::string("delay ") + id + " 0").find("\"ok\":true"), std::string::npos);
+    }
+  }
+  void TearDown() override {
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV"}) sim->control(std::string("delay ") + id + " 0");
+    RemoteConfigSetting::setFactoryModeReader(nullptr);
+    DevsimSuite::TearDown();
+  }
+  DevInfoPtr camera(const char* id) {
+    auto it = cameras.find(id);
+    if (it != cameras.end()) return it->second;
+    const int h = rcwalk::loginCamera(*sim, id, kPassword);
+    handles.push_back(h);
+    DevInfoPtr d = addRecord(QString("127.0.0.1:%1").arg(sim->port(id)), DEV_KIND_LOCAL, h);
+    cameras[id] = d;
+    return d;
+  }
+  // devsim holds each of the camera's answers back for ms (0: at once); the
+  // command itself is carried out when it comes.
+  void holdAnswers(const char* id, int ms) {
+    ASSERT_NE(sim->control(std::string("delay ") + id + " " + std::to_string(ms)).find("\"ok\":true"),
+              std::string::npos);
+  }
+  std::map<std::string, DevInfoPtr> cameras;
+};
+
+// Any save of the page (or of a page within it) waiting for its answer.
+bool anySaving(QWidget* page) {
+  if (auto* p = qobject_cast<RemoteCfg_Widget*>(page); p && p->saving()) return true;
+  for (RemoteCfg_Widget* w : page->findChildren<RemoteCfg_Widget*>())
+    if (w->saving()) return true;
+  return false;
+}
+
+QList<int> savingCodes(QWidget* page) {
+  QList<int> codes;
+  if (auto* p = qobject_cast<RemoteCfg_Widget*>(page)) codes += p->savingCodes();
+  for (RemoteCfg_Widget* w : page->findChildren<RemoteCfg_Widget*>()) codes += w->savingCodes();
+  return codes;
+}
+
+// A control that saves on change, as the walk found it.
+struct Saver {
+  std::string camera;
+  bool factory = false;
+  int page = 0;
+  int index = 0;  // in changeableControls(page)
+  QString name;
+  QList<int> codes;
+};
+
+// Closes a window a page opens by itself while a control is changed (a
+// message box: its text kept), so that the walk goes on.
+struct BoxCloser {
+  QStringList seen;
+  QTimer timer;
+  BoxCloser() {
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || qobject_cast<RemoteConfigSetting*>(modal)) return;
+      if (auto* box = qobject_cast<QMessageBox*>(modal))
+        seen << box->text();
+      else
+        seen << QString::fromLatin1(modal->metaObject()->className()) + ": " + modal->windowTitle();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+    timer.start();
+  }
+};
+
+}  // namespace
+
+// The video capture page as the user meets it: brightness released, then,
+// while the camera has not answered that save yet, contrast released. The
+// camera takes the second set once it answered the first: it holds both
+// values and the page tells one success. A camera that refuses the second
+// set holds the first one's brightness only, and the page's failure says
+// that the settings saved before are in force and the last change is not.
+TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReachesTheCamera) {
+  const struct {
+    const char* name;
+    bool secondRefused;
+  } cases[] = {{"the camera takes both", false}, {"the camera refuses the second", true}};
+  DevInfoPtr cam = camera("CAMS");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    bool selected = false;
+    int phase = 0;
+    QElapsedTimer since;
+    QString brightness, contrast;
+    long long setsWhileWaiting = -1;
+    const std::string before = sim->param("CAMS", 501);
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+          if (phase == 0) {
+            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
+            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            const auto& c = page->controls();
+            holdAnswers("CAMS", 1200);
+            EXPECT_TRUE(sim->clearReceived("CAMS"));
+            brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
+            contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
+            c.slider[0]->setSliderDown(true);
+            c.slider[0]->setValue(brightness.toInt());
+            c.slider[0]->setSliderDown(false);
+            since.start();
+            phase = 1;
+            return false;
+          }
+          if (phase == 1) {
+            // The first save left and waits for its answer.
+            if (since.elapsed() < 300) return false;
+            EXPECT_TRUE(page->saving());
+            EXPECT_TRUE(rcwalk::outcomes().isEmpty());
+            EXPECT_EQ(sim->received("CAMS", "set", 524), 1);
+            // The camera carried the first out; it refuses what comes next.
+            if (k.secondRefused) EXPECT_TRUE(sim->failAnswer("CAMS", "set", 524, oltest::Devsim::Answer::Refuse));
+            const auto& c = page->controls();
+            c.slider[1]->setSliderDown(true);
+            c.slider[1]->setValue(contrast.toInt());
+            c.slider[1]->setSliderDown(false);
+            setsWhileWaiting = sim->received("CAMS", "set", 524);
+            phase = 2;
+            return false;
+          }
+          // Told once no save waits any more.
+          if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
+          if (phase == 2) {
+            since.start();
+            phase = 3;
+          }
+          // The read back shows what the camera holds; nothing more is told.
+          return since.elapsed() > 2000 && page->readingCodes().isEmpty();
+        },
+        20000);
+    holdAnswers("CAMS", 0);
+    EXPECT_TRUE(ok) << "phase " << phase;
+    EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the camera answered the first";
+    EXPECT_EQ(sim->received("CAMS", "set", 524), 2) << "the second release never reached the camera";
+    const std::string stored = sim->param("CAMS", 501);
+    const std::string contrastAttr = "Contrast=\"" + contrast.toStdString() + "\"";
+    EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
+    ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+    const QString told = rcwalk::outcomes()[0];
+    if (!k.secondRefused) {
+      EXPECT_NE(stored.find(contrastAttr), std::string::npos) << "the camera does not hold the second slider's value: " << stored;
+      EXPECT_EQ(told, "Success|Configuration success");
+    } else {
+      EXPECT_EQ(stored.find(contrastAttr), std::string::npos) << "a refused set was stored: " << stored;
+      EXPECT_TRUE(told.startsWith("Error|Configuration failure")) << told.toStdString();
+      EXPECT_TRUE(told.contains(RequestOutcome::earlierTakenText())) << "what is in force is not told: " << told.toStdString();
+    }
+    // The next case starts from the camera's first settings.
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMS"));
+    ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
+    ASSERT_NE(sim->control("set-param CAMS 501 " + before).find("\"ok\":true"), std::string::npos);
+    ASSERT_EQ(sim->param("CAMS", 501), before);
+  }
+}
+
+// Every control of every page the dialog files, for each camera, changed as
+// a user changes it: those that send a save are the family. Each of them is
+// then changed twice while devsim holds the first answer back: the second
+// change leaves once the first was answered, one outcome is told, a
+// success, and the camera holds what the page sends for its values now.
+TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenChangedTwice) {
+  const struct {
+    const char* camera;
+    bool factory;
+  } cams[] = {{"CAMS", false}, {"CAMT", false}, {"CAMU", true}, {"CAMV", false}};
+  std::vector<Saver> savers;
+  QStringList boxes;
+  for (const auto& k : cams) {
+    SCOPED_TRACE(k.camera);
+    DevInfoPtr cam = camera(k.camera);
+    RemoteConfigSetting::setFactoryModeReader([f = k.factory] { return f; });
+    QList<int> pages;
+    int at = -1, control = 0;
+    bool selected = false, waiting = false;
+    QElapsedTimer shownAt;
+    BoxCloser closer;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          if (at < 0) {
+            if (!dlg->isFiled(105)) return false;
+            pages = dlg->filedPages();
+            at = 0;
+          }
+          while (at < pages.size()) {
+            const int id = pages[at];
+            if (!selected) {
+              if (!dlg->selectPage(id)) {
+                ++at;
+                continue;
+              }
+              selected = true;
+              control = 0;
+              shownAt.start();
+              return false;
+            }
+            RemoteCfg_Widget* page = dlg->page(id);
+            if (!page || dlg->shownPage() != page) {
+              if (shownAt.elapsed() < 5000) return false;
+              ++at;  // not read: the fault suite's concern
+              selected = false;
+              continue;
+            }
+            if (waiting) {
+              if (anySaving(page)) return false;
+              waiting = false;
+            }
+            const QList<QWidget*> controls = changeableControls(page);
+            while (control < controls.size()) {
+              QWidget* w = controls[control];
+              const QString name = clienttesting::controlName(page, w);
+              const int index = control++;
+              if (!userChanges(page, w, 1)) continue;
+              if (!anySaving(page)) continue;
+              savers.push_back(Saver{k.camera, k.factory, id, index, name, savingCodes(page)});
+              waiting = true;
+              return false;
+            }
+            ++at;
+            selected = false;
+          }
+          for (int later : dlg->filedPages())
+            if (!pages.contains(later)) pages.append(later);
+          return at == pages.size();
+        },
+        240000);
+    EXPECT_TRUE(ok) << "walked " << at << " of " << pages.size() << " pages";
+    boxes << closer.seen;
+  }
+  // The family: the video capture sliders at least.
+  std::set<int> pagesFound;
+  for (const Saver& s : savers) pagesFound.insert(s.page);
+  for (const Saver& s : savers)
+    std::printf("saves on change: %s page %d %s codes %s\n", s.camera.c_str(), s.page, qPrintable(s.name),
+                qPrintable([&] {
+                  QStringList l;
+                  for (int c : s.codes) l << QString::number(c);
+                  return l.join(',');
+                }()));
+  EXPECT_TRUE(pagesFound.count(300)) << "the video capture sliders were not found to save";
+  EXPECT_TRUE(std::any_of(savers.begin(), savers.end(), [](const Saver& s) { return s.camera == "CAMV"; }))
+      << "the production model's sliders were not found to save";
+  if (!boxes.isEmpty()) std::printf("boxes the pages opened: %s\n", qPrintable(boxes.join(" | ")));
+
+  // Each control that saves, changed twice quickly (on the first camera
+  // that showed it: the others file the same page).
+  std::set<std::pair<int, QString>> driven;
+  for (const Saver& s : savers) {
+    if (!driven.insert({s.page, s.name + (s.camera == "CAMV" ? " production" : "")}).second) continue;
+    SCOPED_TRACE(s.camera + " page " + std::to_string(s.page) + " " + s.name.toStdString());
+    DevInfoPtr cam = camera(s.camera.c_str());
+    RemoteConfigSetting::setFactoryModeReader([f = s.factory] { return f; });
+    ASSERT_TRUE(sim->clearReceived(s.camera));
+    bool selected = false;
+    int phase = 0;
+    QElapsedTimer since;
+    long long sentWhileWaiting = -1;
+    QByteArray pageText;
+    const int code = s.codes.value(0);
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          RemoteCfg_Widget* page = dlg->page(s.page);
+          if (phase == 0) {
+            if (!rcwalk::selectOnce(dlg, s.page, &selected)) return false;
+            if (!page || dlg->shownPage() != page) return false;
+            QWidget* w = changeableControls(page).value(s.index);
+            if (!w) return false;
+            holdAnswers(s.camera.c_str(), 1000);
+            EXPECT_TRUE(sim->clearReceived(s.camera));
+            EXPECT_TRUE(userChanges(page, w, 1));
+            EXPECT_TRUE(anySaving(page));
+            since.start();
+            phase = 1;
+            return false;
+          }
+          if (phase == 1) {
+            if (since.elapsed() < 250) return false;
+            QWidget* w = changeableControls(page).value(s.index);
+            EXPECT_TRUE(userChanges(page, w, 2));
+            sentWhileWaiting = sim->received(s.camera, "set", code);
+            if (auto* capture = qobject_cast<MD_VideoCollect_Widget*>(page)) pageText = capture->captureText();
+            phase = 2;
+            return false;
+          }
+          if (rcwalk::outcomes().isEmpty() || anySaving(page)) return false;
+          if (phase == 2) {
+            since.start();
+            phase = 3;
+          }
+          return since.elapsed() > 1500;
+        },
+        20000);
+    holdAnswers(s.camera.c_str(), 0);
+    EXPECT_TRUE(ok) << "phase " << phase;
+    EXPECT_EQ(sentWhileWaiting, 1) << "a save left before the camera answered the one before";
+    EXPECT_EQ(sim->received(s.camera, "set", code), 2) << "the second change never reached the camera";
+    if (!pageText.isEmpty())
+      EXPECT_EQ(sim->param(s.camera, code), pageText.toStdString()) << "the camera holds other values than the page's";
+    EXPECT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+    EXPECT_TRUE(rcwalk::outcomes().value(0).startsWith("Success|")) << rcwalk::outcomes().join(" | ").toStdString();
+  }
+}
