@@ -42,6 +42,7 @@
 #include "device/playback/global.h"
 #include "device/playback/player_device.h"
 #include "function/kalmora_client_function.h"
+#include "orvalink/orvalink.h"
 #include "liveview/combo_remind_widget.h"
 #include "liveview/drive_away_manager.h"
 #include "liveview/pane_pictures.h"
@@ -1455,7 +1456,8 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       if (!makeDir(folder.toUtf8().constData())) {
         // A one-click start fails on every pane the folder serves: the grid
         // tells them in one message, not a box per pane.
-        const bool diskFull = errno == ENOSPC;
+        // The device layer's one rule: a quota reached is a full disk too.
+        const bool diskFull = OL_IsDiskFullError(errno) != 0;
         if (!hint && m_grid &&
             m_grid->tellRecordingStopped(m_viewIndex, fieldText(d->devName), diskFull ? kRecordDiskFull : kRecordWriteFailed,
                                          false))

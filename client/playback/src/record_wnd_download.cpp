@@ -1,6 +1,6 @@
 // RecordWnd: download of a time range of the selected device into an MP4
-// file on the PC, its progress, the stall watch of downloads by address and
-// the no-progress watchdog of cloud downloads.
+// file on the PC, its progress, the stall watch of every download (by
+// address and cloud alike) and the no-progress watchdog of cloud downloads.
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDomDocument>
@@ -34,6 +34,18 @@ qint64 timeOf(const QString &text) {
 const char *kUserCancelled = "用户取消下载";
 // A download whose last picture is within this of where the recordings end has reached it.
 constexpr qint64 kDownloadEndSlackMs = 1000;
+
+// Where the last of these recordings that overlap [from, to) ends (past to
+// when it records on: the download then ends at the range's end, never
+// early); 0 when none does.
+qint64 recordsEndIn(const std::vector<ArchiveRecordPtr> &records, qint64 from, qint64 to) {
+  qint64 end = 0;
+  for (const ArchiveRecordPtr &r : records) {
+    if (!r || r->startTime >= to || r->startTime + r->duration <= from) continue;
+    end = std::max<qint64>(end, r->startTime + r->duration);
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -90,12 +102,13 @@ bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTim
   return true;
 }
 
-qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &day) const {
+qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const {
   const std::vector<ArchiveRecordPtr> &records = m_timeLine->records();
-  if (!dev || records.empty() || QDateTime::fromMSecsSinceEpoch(m_timeLine->dayStart()).date() != day) return 0;
+  if (!dev || records.empty() || QDateTime::fromMSecsSinceEpoch(m_timeLine->dayStart()).date() != start.date())
+    return 0;
   for (const ArchiveRecordPtr &r : records)
     if (r && r->deviceId != dev->id) return 0;
-  return m_timeLine->lastRecordEnd();
+  return recordsEndIn(records, start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
 }
 
 void RecordWnd::onBtnStartDownloadClicked(bool) {
@@ -136,11 +149,16 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("There is no video in this time period."));
     return;
   }
-  // Where the device's recordings of that day end, read off the time line
+  // Where the device's recordings in the range end, read off the time line
   // while it still shows them (the stop below empties it): a device that
   // sends no end after its last recording is done there. The device's own
-  // list, asked for once the download runs, replaces it.
-  const qint64 recordsEnd = timeLineRecordsEnd(dev, start.date());
+  // list, asked for once a download by address runs, replaces it.
+  qint64 recordsEnd = timeLineRecordsEnd(dev, start, end);
+  // A cloud download asks no list of its own: the entry's own list of that
+  // day, when the user looked at that day before, tells it as well.
+  if (recordsEnd == 0 && isCloudKind(dev->type))
+    recordsEnd = recordsEndIn(dev->getDayRecords(start.date().toString("yyyyMMdd").toUtf8().constData()),
+                              start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
     stopDeviceReplay(dev);
@@ -205,14 +223,13 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
   const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
   const int r = m_sdk.startDownload ? m_sdk.startDownload(dl, s.constData(), e.constData(), p.constData()) : -1;
-  if (cloud) {
-    if (r == 0) {
-      ensureCloudWatchdog();
-      m_cloudDownloadTimer->start(m_timing.cloudWatchdogMs);
-    }
-  } else {
-    m_downloadStartTimer->start(m_timing.stallCheckMs);
+  if (cloud && r == 0) {
+    ensureCloudWatchdog();
+    m_cloudDownloadTimer->start(m_timing.cloudWatchdogMs);
   }
+  // Both roads are watched for stalls by one rule: a device that sends no
+  // end after its last recording stalls there, by address or by cloud ID.
+  m_downloadStartTimer->start(m_timing.stallCheckMs);
   m_downloadPath = path;
   if (r == 0) {
     m_lblDownloadProgress->setText(tr("Start download"));
@@ -250,13 +267,7 @@ void RecordWnd::onDownloadRecordsAnswer(bool read) {
     qCWarning(lcPlayback) << "the record list of the download's day could not be read";
     return;
   }
-  // Where the last recording of the range ends (past the range's end when
-  // it records on: then the download ends at the range's end, never early).
-  qint64 end = 0;
-  for (const ArchiveRecordPtr &r : m_downloadDevice->getDayRecords()) {
-    if (!r || r->startTime >= m_downloadEndMs || r->startTime + r->duration <= m_downloadStartMs) continue;
-    end = std::max<qint64>(end, r->startTime + r->duration);
-  }
+  const qint64 end = recordsEndIn(m_downloadDevice->getDayRecords(), m_downloadStartMs, m_downloadEndMs);
   if (end > 0) m_downloadRecordsEndMs = end;
 }
 
@@ -304,7 +315,7 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
     if (m_cloudDownload) setBackupLabel(nullptr);
     // A part the device ended as complete holds the range's end, which the
     // parts before it (stalled short of it) lack.
-    else if (why != DownloadEnd::Completed) dropCopyPart();
+    if (why != DownloadEnd::Completed) dropCopyPart();
   }
   switch (why) {
     case DownloadEnd::Completed:
@@ -446,11 +457,10 @@ void RecordWnd::onDownloadProgress(const QString &text) {
     tellDownloadSuccess();
     return;
   }
-  // The Timestamp is the position of a download by address within the range
-  // set for it; a cloud download's answers are read by their DownloadPos
-  // alone (its Timestamp is not measured against that range).
-  if (!m_cloudDownload && root.hasAttribute("Timestamp") && m_downloadRangeSet &&
-      m_downloadEndMs > m_downloadStartMs) {
+  // The Timestamp (ms of the day of the last picture written, on both
+  // roads) is the download's position within the range set for it; an
+  // answer while no range is set is read by its DownloadPos alone.
+  if (root.hasAttribute("Timestamp") && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
     const qint64 t = root.attribute("Timestamp").toLongLong();
     const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).date();
     m_downloadPosMs = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() + t;
@@ -482,7 +492,7 @@ void RecordWnd::onDownloadProgress(const QString &text) {
 
 void RecordWnd::onStartDownloadTimeout() {
   m_downloadStartTimer->stop();
-  if (!m_downloadDevice || m_cloudDownload) return;
+  if (!m_downloadDevice) return;
   if (m_downloadPosMs != m_downloadSeenPosMs) {
     m_downloadSeenPosMs = m_downloadPosMs;
     m_downloadStartTimer->start(m_timing.stallCheckMs);

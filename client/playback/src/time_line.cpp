@@ -84,13 +84,6 @@ ArchiveRecordPtr TimeLine::prevRecord(int index) const {
   return pos < m_records.size() ? m_records[pos] : nullptr;
 }
 
-qint64 TimeLine::lastRecordEnd() const {
-  qint64 end = 0;
-  for (const ArchiveRecordPtr &r : m_records)
-    if (r) end = std::max<qint64>(end, r->getStartTime() + r->getDuration());
-  return end;
-}
-
 int TimeLine::findRecord(qint64 t) const {
   for (size_t i = 0; i < m_records.size(); ++i)
     if (m_records[i] && m_records[i]->contains(t)) return static_cast<int>(i);

@@ -4,6 +4,7 @@
 // release delay.
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
+#include "download_files.h"
 #include "devicelist/device_tree.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
@@ -23,6 +24,7 @@
 #include "render/render_switches.h"
 
 using namespace dt;
+using namespace downloadfiles;
 
 namespace {
 
@@ -361,4 +363,128 @@ TEST_F(RecordWndCloud, ADownloadWhoseFolderIsMovedFailsAndSaysWhereItsFileIs) {
   EXPECT_GT(QFileInfo(now).size(), 2000);
   EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
   sim.control("download-rate BAT1 16");
+}
+
+// ---------------------------------------------------------------------------
+// Downloads of the cloud camera (BAT1 awake; its recordings end at 01:30,
+// the next begin at 08:00) from a camera that sends no end after the last
+// recording of the range
+
+namespace {
+
+class RecordWndCloudDownload : public RecordWndCloud {
+ protected:
+  // The camera chosen and replayed (its day on the time line; then
+  // yesterday chosen in the calendar when yesterdayShown), then the range
+  // typed in and Start Download clicked, as the user does.
+  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false) {
+    wnd->setConfirmHandler([](const QString &) { return true; });
+    wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+    g->addDevice(rec.get());
+    PlayerDevicePtr d = g->findDevice("1001");
+    EXPECT_TRUE(d);
+    if (!d) return d;
+    d->isBinder = 1;
+    EXPECT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+    EXPECT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+    d->online = true;
+    wnd->clickDevice(d);
+    EXPECT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 20000))
+        << "the camera's day did not play";
+    if (yesterdayShown) {
+      const QDate yesterday = QDate::currentDate().addDays(-1);
+      wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
+      wnd->onCalendarClicked(yesterday);
+      // The camera records only today: yesterday's search says there is none.
+      EXPECT_TRUE(waitUntil([&] { return wnd->hintText() == "No record!"; }, 20000))
+          << "hint '" << wnd->hintText().toStdString() << "'";
+      EXPECT_TRUE(wnd->timeLine()->records().empty());
+      wnd->hideHint();
+    }
+    d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
+    if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
+    wnd->onBtnStartDownloadClicked();
+    EXPECT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    return d;
+  }
+  // How many downloads the camera was asked for, and how many it holds open, from its own count.
+  int downloadCount(const char *what) {
+    const std::string state = sim.control("download-state BAT1");
+    const std::string key = std::string("\"") + what + "\":";
+    const size_t at = state.find(key);
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
+  }
+  QString progress() const { return wnd->downloadProgressLabel()->text(); }
+};
+
+}  // namespace
+
+// 01:28 to 01:40: the download stalls where the recordings end (01:30) and
+// is finished there within seconds, in one file that holds the two minutes,
+// each picture once, told "Download success!"; the camera is asked for no
+// more, and its download is let go. It waited for the 180 s no-progress
+// watchdog, said "Failed to download the video file!" and renamed the whole
+// file "_incomplete".
+// Also while the time line shows another day (the user looked at yesterday
+// after today): the camera's own list of today, kept, tells where its
+// recordings end.
+class RecordWndCloudDownloadPastTheEnd : public RecordWndCloudDownload, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordWndCloudDownloadPastTheEnd, ItEndsThereInOneFile) {
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40), GetParam()));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString file = wnd->downloadFiles().front();
+  EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+  EXPECT_TRUE(file.contains("/1001/CH_00/")) << file.toStdString();
+  EXPECT_EQ(pictureTimes(file).size(), 3000u) << "two minutes at 25 fps";
+  EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+  // What happens next: the camera was asked once, its download is let go,
+  // and the folder holds that file alone.
+  EXPECT_EQ(downloadCount("started"), 1);
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+            QStringList{QFileInfo(file).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLine, RecordWndCloudDownloadPastTheEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return i.param ? std::string("ShowingYesterday") : std::string("ShowingTheDay");
+                         });
+
+// The same download from a camera that stops sending for good 30 s before
+// its recordings end (01:29:30): restarted from where the file ends, it gets
+// no further (the restarts' files, holding nothing new, go), and it is told
+// as stalled with up to when the file holds the video and what is missing,
+// its file marked incomplete. It waited 180 s and said "Failed to download
+// the video file!" alone.
+TEST_F(RecordWndCloudDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissing) {
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at BAT1 012930"), "{\"ok\":true}");
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40)));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:29:29. The recording from "
+            "01:29:29 to 01:30:00 is missing.");
+  EXPECT_EQ(progress().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(downloadCount("started"), 4);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(wnd->downloadPath(), kept) << "Open Download shows another file";
+  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 29, 30)), "");
+  EXPECT_EQ(QDir(QFileInfo(kept).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+            QStringList{QFileInfo(kept).fileName()})
+      << "the restarts left their files";
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
 }

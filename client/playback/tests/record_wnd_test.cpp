@@ -962,11 +962,12 @@ TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevic
   EXPECT_EQ(cloudIds.front(), "CLOUD1");
   const QString file = QString::fromStdString(starts.front().path);
 
-  // A cloud answer with a Timestamp far before the range: read by its
-  // DownloadPos, never "nan%", and the file stays.
+  // A cloud answer's Timestamp (ms of the day of its last picture, 10:03:42)
+  // is read against the range set for this download: never "nan%", and the
+  // file stays.
   post(QOrvalinkEvent::kCloudResponse, 0, 8237,
-       cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"37\" Timestamp=\"1000\"/>"));
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+       cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"36\" Timestamp=\"36222000\"/>"));
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37.000%");
   EXPECT_TRUE(wnd->downloading());
   EXPECT_TRUE(QFile::exists(file));
   // Answers of another device change nothing.
@@ -974,7 +975,7 @@ TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevic
   post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("CLOUD2", -9));
   post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("", -9));
   EXPECT_TRUE(wnd->downloading());
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37%");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37.000%");
   // Its own end answer ends it.
   post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("CLOUD1", -10));
   EXPECT_FALSE(wnd->downloading());

@@ -448,7 +448,6 @@ TEST_F(TimeLineTest, LookupsTable) {
     EXPECT_EQ(tl.prevRecord(c.index), c.prev) << c.index;
   }
   EXPECT_EQ(tl.firstRecord(), recs[0]);
-  EXPECT_EQ(tl.lastRecordEnd(), at(11, 0));
 
   QSignalSpy notFound(&tl, &TimeLine::recordNotFound);
   picked.clear();
@@ -461,7 +460,6 @@ TEST_F(TimeLineTest, LookupsTable) {
 
   tl.clear();
   EXPECT_EQ(tl.currentTime(), 0);
-  EXPECT_EQ(tl.lastRecordEnd(), 0);
   EXPECT_EQ(tl.firstRecord(), nullptr);
 }
 

@@ -229,7 +229,7 @@ public:
                 finishDownload(true, OL_ERR_IO, why);
                 return;
             }
-            reportProgress();
+            reportProgress(false);
             return;
         }
         {
@@ -273,6 +273,19 @@ public:
             return;
         }
         logf(2, "cloud %s of %s ended (%d)", kind_ == kReplay ? "replay" : "stream", target_.key.c_str(), status);
+    }
+
+    // A download's position held back by the spacing of the reports is
+    // reported once no frame has come for that long: the last report of a
+    // device that stops sending names the last frame written (the client
+    // ends the download there, or resumes it from there).
+    int quietWaitMs() override {
+        if (kind_ != kDownload) return -1;
+        std::lock_guard<std::mutex> l(m_);
+        return !done_ && unreported_ ? kReportSpacingMs : -1;
+    }
+    void onQuiet() override {
+        if (kind_ == kDownload) reportProgress(true);
     }
 
     bool finished() const { return done_.load(); }
@@ -363,13 +376,22 @@ private:
         gateOwner_ = std::thread::id();
     }
 
-    void reportProgress() {
+    static constexpr int kReportSpacingMs = 250;
+
+    // At most one report per kReportSpacingMs while frames come; held back,
+    // the position is reported when no frame comes (quiet).
+    void reportProgress(bool quiet) {
         const auto now = std::chrono::steady_clock::now();
         long long pos;
         {
             std::lock_guard<std::mutex> l(m_);
-            if (now - lastReport_ < std::chrono::milliseconds(250)) return;
+            if (done_ || (quiet && !unreported_)) return;
+            if (!quiet && now - lastReport_ < std::chrono::milliseconds(kReportSpacingMs)) {
+                unreported_ = true;
+                return;
+            }
             lastReport_ = now;
+            unreported_ = false;
             pos = lastMs_;
         }
         const long long span = endMs_ - startMs_;
@@ -434,6 +456,7 @@ private:
     std::string endText_;
     long long startMs_ = 0, endMs_ = 0, lastMs_ = 0;
     int frames_ = 0;
+    bool unreported_ = false;  // a download's frame came since its last progress report
     std::chrono::steady_clock::time_point lastReport_{};
     std::atomic<bool> done_{false};
     // The manual recording's note (m_ held): why it stopped by itself, and

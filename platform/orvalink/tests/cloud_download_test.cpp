@@ -170,7 +170,13 @@ TEST_F(CloudDownloadTest, AStallSendsNoResultUntilStopped) {
         [&] { return sim.control("download-state CAM7").find("\"stalled\":1") != std::string::npos; }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // keep-alives pass meanwhile
     EXPECT_EQ(result(), 1) << "no result while the device holds the download";
-    EXPECT_FALSE(AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001").empty());
+    // The last report names the last picture sent (2 s at 25 fps from
+    // 00:00:10), though the reports are spaced while the pictures come: the
+    // client finishes a stalled download, or resumes it, from there.
+    const auto p = AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001");
+    ASSERT_FALSE(p.empty());
+    const std::string last = p.back().data.size() > 36 ? std::string(p.back().data.data() + 36) : std::string();
+    EXPECT_NE(last.find("Timestamp=\"11960\""), std::string::npos) << last;
     EXPECT_EQ(OL_StopDownload("1001"), 0);
     EXPECT_TRUE(waitUntil(
         [&] { return sim.control("download-state CAM7").find("\"active\":0") != std::string::npos; }, 5000));

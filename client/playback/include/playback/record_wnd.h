@@ -20,10 +20,11 @@
 //  - a download ends through one path that names its reason: only the user's
 //    End Download is reported as cancelled; failures report what failed, and
 //    every end finishes the measurement;
-//  - the progress of a cloud download reads its position only against a range
+//  - the progress of a download reads its position only against a range
 //    that was set for that download ("nan%" and a deleted file are impossible);
-//  - a download by address that stalls where the device's recordings in
-//    its range end (or at the range's end) is finished there, never
+//  - a download (by address or by cloud ID: one stall watch for both) that
+//    stalls where the device's recordings in its range end (or at the
+//    range's end) is finished there, never
 //    restarted; one that stalls before is restarted at the second of the
 //    last picture its files hold (not ten seconds before it), at most
 //    Timing::maxStallRestarts times without getting further, then ended with
@@ -466,9 +467,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void endDownload(DownloadEnd why, const QString &reason = QString());
   void beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud, quint64 generation);
   void restartStalledDownload(quint64 generation);
-  // The end of the latest recording the time line shows when it shows dev's
-  // recordings of that day; 0 otherwise.
-  qint64 timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDate &day) const;
+  // Where the last recording the time line shows in [start, end) ends when
+  // it shows dev's recordings of that day; 0 otherwise.
+  qint64 timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const;
   // The download's day list asked of the device on the download's own login;
   // its answer (read: the layer filled the copy's list) sets where the
   // recordings in the range end.

@@ -73,7 +73,6 @@ class TimeLine : public QWidget {
   ArchiveRecordPtr firstRecord() const;
   ArchiveRecordPtr nextRecord(int index) const;
   ArchiveRecordPtr prevRecord(int index) const;
-  qint64 lastRecordEnd() const;
   // The record holding t -> recordSelected(record, index, t); else recordNotFound.
   void selectTime(qint64 t);
   // The playing time: in a gap the next record is picked (its start); past

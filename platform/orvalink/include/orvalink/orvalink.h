@@ -384,6 +384,11 @@ typedef struct OL_RECORD_STOP {
  * keptPath on any result from the recording's first kept file on (also after
  * OL_Loc_StopRecord) until the next OL_Loc_StartRecord. */
 int OL_Loc_GetRecordStop(int streamHandle, OL_RECORD_STOP *stop);
+/* 1 when the system error err (errno) says a file or folder may not grow or
+ * be made for want of room: the disk is full, or a quota or the file's size
+ * limit is reached (all OL_RECORD_STOP_DISK_FULL to the user); else 0. The
+ * one rule of the recordings, downloads and their callers' own folders. */
+int OL_IsDiskFullError(int err);
 /* The files of the stream's manual recording (the one running, or the last
  * one until the next OL_Loc_StartRecord), in the order begun: the file it was
  * started in, then each "<name>_<n>.mp4" it went on in after a gap of the

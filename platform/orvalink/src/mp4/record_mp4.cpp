@@ -441,6 +441,8 @@ void recordFilesShutdown() {
 
 extern "C" {
 
+int OL_IsDiskFullError(int err) { return isDiskFullError(err) ? 1 : 0; }
+
 int OL_Loc_OpenRecordFile(const char *path, OL_STREAM_VIDEO_DESC *video, OL_STREAM_AUDIO_DESC *audio) {
     if (!path || !*path) return 0;
     auto f = std::make_shared<RecordFile>();

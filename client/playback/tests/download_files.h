@@ -1,0 +1,92 @@
+#pragma once
+// The pictures of a download's files as the project's MP4 reader gives them,
+// for the page's download tests against devsim (by address and by cloud ID).
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "media.h"  // devsim's pictures (tools/devsim)
+#include "quillmp4/mp4_reader.h"
+#include "vidaplay/media_params.h"
+
+namespace downloadfiles {
+
+// The pictures of a downloaded file as the project's MP4 reader gives them:
+// the time of the day devsim drew on each (ms), in file order; -1 for a
+// picture without a readable stamp. Empty when the file cannot be read.
+inline std::vector<int64_t> pictureTimes(const QString &path) {
+  std::vector<int64_t> out;
+  quillmp4::Mp4Reader reader;
+  if (!reader.open(path.toStdString())) return out;
+  devsim::FrameNumberDecoder decoder(vidaplay::videoCodecName(reader.video().codec));
+  if (!decoder.ok()) return out;
+  std::vector<devsim::PictureStamp> stamps;
+  quillmp4::Mp4Frame f;
+  while (reader.readFrame(&f))
+    if (f.isVideo) decoder.decodeStamps(f.data.data(), f.data.size(), stamps);
+  decoder.decodeStamps(nullptr, 0, stamps);
+  for (const devsim::PictureStamp &st : stamps) out.push_back(st.frame < 0 ? -1 : st.timeMs);
+  return out;
+}
+
+inline int64_t msOfDay(int h, int m, int sec = 0) { return ((h * 60LL + m) * 60 + sec) * 1000; }
+
+// The pictures of a download's files together: every picture of a span at
+// 25 fps once, save the pictures a restart asked for again (the device is
+// asked from a whole second on, so those are within the second of the
+// picture the part before ended with). Empty when so, else what is wrong.
+inline std::string checkParts(const QStringList &files, int64_t from, int64_t to) {
+  std::ostringstream out;
+  std::set<int64_t> seen;
+  int64_t prevLast = -1;
+  for (const QString &f : files) {
+    const std::vector<int64_t> t = pictureTimes(f);
+    if (t.empty()) {
+      out << QFileInfo(f).fileName().toStdString() << " holds no picture; ";
+      continue;
+    }
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] < 0) {
+        out << "an unreadable picture; ";
+        break;
+      }
+      if (i > 0 && t[i] <= t[i - 1]) {
+        out << "pictures out of order or repeated within " << QFileInfo(f).fileName().toStdString() << " at "
+            << t[i] << "; ";
+        break;
+      }
+      if (seen.count(t[i]) && (prevLast < 0 || t[i] < prevLast / 1000 * 1000 || t[i] > prevLast)) {
+        out << "picture " << t[i] << " of " << QFileInfo(f).fileName().toStdString()
+            << " repeats one of an earlier file beyond the second it resumed from; ";
+        break;
+      }
+      seen.insert(t[i]);
+    }
+    prevLast = t.back();
+  }
+  for (int64_t at = from; at < to; at += 40)
+    if (!seen.count(at)) {
+      out << "the picture of " << at << " is in no file; ";
+      break;
+    }
+  if (!seen.empty() && (*seen.begin() < from || *seen.rbegin() >= to))
+    out << "pictures from " << *seen.begin() << " to " << *seen.rbegin() << " outside the span; ";
+  if (out.tellp() > 0) {
+    out << "the files:";
+    for (const QString &f : files) {
+      const std::vector<int64_t> t = pictureTimes(f);
+      out << " " << QFileInfo(f).fileName().toStdString() << " " << t.size() << " pictures";
+      if (!t.empty()) out << " " << t.front() << "-" << t.back();
+    }
+  }
+  return out.str();
+}
+
+}  // namespace downloadfiles
