@@ -2,6 +2,7 @@
 // The pictures of a download's files as the project's MP4 reader gives them,
 // for the page's download tests against devsim (by address and by cloud ID).
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "media.h"  // devsim's pictures (tools/devsim)
+#include "playback/record_wnd.h"
 #include "quillmp4/mp4_reader.h"
 #include "vidaplay/media_params.h"
 
@@ -87,6 +91,30 @@ inline std::string checkParts(const QStringList &files, int64_t from, int64_t to
     }
   }
   return out.str();
+}
+
+// A download given up after its device stalled at 01:29:30 of a range whose
+// recordings end at 01:30, as the page tells it on either road: the missing
+// span told, three restarts after the first start (started: the starts the
+// device saw), and one file kept, the _incomplete one that Open Download
+// shows, holding every picture from 01:28 to 01:29:30; the restarts' files
+// are gone.
+inline void expectGivenUpAtTheStall(RecordWnd *wnd, int started) {
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:29:29. The recording from "
+            "01:29:29 to 01:30:00 is missing.");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(started, 4);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(wnd->downloadPath(), kept) << "Open Download shows another file";
+  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 29, 30)), "");
+  EXPECT_EQ(QDir(QFileInfo(kept).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+            QStringList{QFileInfo(kept).fileName()})
+      << "the restarts left their files";
 }
 
 }  // namespace downloadfiles

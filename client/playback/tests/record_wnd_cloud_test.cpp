@@ -471,20 +471,6 @@ TEST_F(RecordWndCloudDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissin
   ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40)));
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-  EXPECT_EQ(wnd->hintText().toStdString(),
-            "The download stalled and was stopped. The file holds the video up to 01:29:29. The recording from "
-            "01:29:29 to 01:30:00 is missing.");
-  EXPECT_EQ(progress().toStdString(), "Download failed");
-  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
-  EXPECT_EQ(wnd->stallRestarts(), 3);
-  EXPECT_EQ(downloadCount("started"), 4);
-  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-  const QString kept = wnd->downloadFiles().front();
-  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
-  EXPECT_EQ(wnd->downloadPath(), kept) << "Open Download shows another file";
-  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 29, 30)), "");
-  EXPECT_EQ(QDir(QFileInfo(kept).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-            QStringList{QFileInfo(kept).fileName()})
-      << "the restarts left their files";
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadCount("started")));
   EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
 }

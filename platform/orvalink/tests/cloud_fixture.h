@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -171,6 +172,26 @@ private:
     std::vector<Frame> frames;
     long seq = 0;
 };
+
+// The text an AUX answer carries (up to its first NUL).
+inline std::string auxText(const AuxLog::Entry &e) { return std::string(e.data.data(), strnlen(e.data.data(), e.data.size())); }
+
+// The devices' online changes handed over, in order: "+id" online, "-id" offline.
+inline std::vector<std::string> onlineChanges() {
+    std::vector<std::pair<long, std::string>> all;
+    for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_ONLINE)) all.push_back({e.seq, "+" + auxText(e)});
+    for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_OFFLINE)) all.push_back({e.seq, "-" + auxText(e)});
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> out;
+    for (auto &p : all) out.push_back(p.second);
+    return out;
+}
+
+inline std::string joinedWords(const std::vector<std::string> &v) {
+    std::string s;
+    for (auto &x : v) s += x + " ";
+    return s;
+}
 
 // One request through the layer; the answer text ("" when none) and the result.
 struct Answer {

@@ -43,8 +43,6 @@ Received receivedOn(cloudsim_testing::CloudSimProcess &cloud, const std::string 
     return r;
 }
 
-std::string auxText(const AuxLog::Entry &e) { return std::string(e.data.data(), strnlen(e.data.data(), e.data.size())); }
-
 std::vector<std::string> pollOutcomes() {
     std::vector<std::string> out;
     for (auto &e : AuxLog::instance().ofType(OL_AUX_CLOUD_POLL)) out.push_back(auxText(e));
@@ -186,20 +184,8 @@ protected:
                   200);
     }
     // The changes handed over, in order: "+id" online, "-id" offline.
-    std::vector<std::string> changes() {
-        std::vector<std::pair<long, std::string>> all;
-        for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_ONLINE)) all.push_back({e.seq, "+" + auxText(e)});
-        for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_OFFLINE)) all.push_back({e.seq, "-" + auxText(e)});
-        std::sort(all.begin(), all.end());
-        std::vector<std::string> out;
-        for (auto &p : all) out.push_back(p.second);
-        return out;
-    }
-    static std::string joined(const std::vector<std::string> &v) {
-        std::string s;
-        for (auto &x : v) s += x + " ";
-        return s;
-    }
+    std::vector<std::string> changes() { return onlineChanges(); }
+    static std::string joined(const std::vector<std::string> &v) { return joinedWords(v); }
 };
 
 // Each poll used to open a connection of its own; now they go out on one.

@@ -45,22 +45,8 @@ protected:
         ASSERT_EQ(r.status, 200) << r.body;
     }
     // The changes handed over, in order: "+id" online, "-id" offline.
-    std::vector<std::string> changes() {
-        std::vector<std::pair<long, std::string>> all;
-        for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_ONLINE))
-            all.push_back({e.seq, "+" + std::string(e.data.data(), strnlen(e.data.data(), e.data.size()))});
-        for (auto &e : AuxLog::instance().ofType(OL_AUX_DEVICE_OFFLINE))
-            all.push_back({e.seq, "-" + std::string(e.data.data(), strnlen(e.data.data(), e.data.size()))});
-        std::sort(all.begin(), all.end());
-        std::vector<std::string> out;
-        for (auto &p : all) out.push_back(p.second);
-        return out;
-    }
-    static std::string joined(const std::vector<std::string> &v) {
-        std::string s;
-        for (auto &x : v) s += x + " ";
-        return s;
-    }
+    std::vector<std::string> changes() { return onlineChanges(); }
+    static std::string joined(const std::vector<std::string> &v) { return joinedWords(v); }
 };
 
 TEST_F(CloudPresenceTest, EachChangeOfAnAccountDeviceIsHandedOverInOrder) {
