@@ -93,6 +93,18 @@ inline std::string checkParts(const QStringList &files, int64_t from, int64_t to
   return out.str();
 }
 
+// A download that ended where the recordings of its range end, as the page
+// tells it on either road: finished, "Download success!" alone, and one file,
+// the one Open Download shows (given in file).
+inline void expectFinishedInOneFile(RecordWnd *wnd, QString *file) {
+  EXPECT_EQ(wnd->downloadProgressLabel()->text().toStdString(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  *file = wnd->downloadFiles().front();
+  EXPECT_EQ(*file, wnd->downloadPath()) << "Open Download shows another file";
+}
+
 // A download given up after its device stalled at 01:29:30 of a range whose
 // recordings end at 01:30, as the page tells it on either road: the missing
 // span told, three restarts after the first start (started: the starts the

@@ -437,12 +437,8 @@ TEST_P(RecordWndCloudDownloadPastTheEnd, ItEndsThereInOneFile) {
   ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 40), GetParam()));
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-  EXPECT_EQ(progress().toStdString(), "Download finished...100%");
-  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
-  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
-  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-  const QString file = wnd->downloadFiles().front();
-  EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
   EXPECT_TRUE(file.contains("/1001/CH_00/")) << file.toStdString();
   EXPECT_EQ(pictureTimes(file).size(), 3000u) << "two minutes at 25 fps";
   EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
