@@ -384,7 +384,7 @@ void MainWindow::runLoginSequence() {
       loadClientSettings();
     }
     if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
-      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(clientBuildTag().mid(8)));
+      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(buildTagShortVersion(clientBuildTag())));
       ui->m_lbFactorymodetips->show();
     } else {
       g_runMode = 0;
