@@ -281,6 +281,23 @@ TEST_F(RecordingsLeft, AnEarlierVersionsJournalRemovesNothingAndNamesItsRecordin
   EXPECT_FALSE(QFileInfo::exists(recjournal::journalPath(root)));
 }
 
+// A recording root that is a link (a folder on another drive, linked where
+// the program expects it): its recordings are named by the names the panes
+// wrote them under.
+TEST_F(RecordingsLeft, TheRecordingsOfARootThatIsALinkAreNamed) {
+  ASSERT_TRUE(QDir().mkpath(folder + "/drive-d/video"));
+  ASSERT_TRUE(QFile::link(folder + "/drive-d/video", folder + "/linked-video"));
+  ClientConfigPaths mine = paths;
+  std::snprintf(mine.videoPath, sizeof mine.videoPath, "%s", (folder + "/linked-video").toUtf8().constData());
+  ASSERT_EQ(ClientConfig::getInstance()->setPathsConfig(&mine, false), 0);
+  const QString file = recording("linked-video/127.0.0.1_5000/20261230/Record1_20261230120000.mp4");
+  writeJournal({startedFile(file)}, {});
+
+  openWindow();
+  const QString shown = noticeShown();
+  EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
+}
+
 // A journal that cannot be read (torn by hand, or not the program's) names
 // nothing, removes nothing and goes.
 TEST_F(RecordingsLeft, AJournalThatCannotBeReadNamesNothingAndGoes) {
