@@ -30,7 +30,9 @@
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
 #include "os/data_root.h"
+#include "quillmp4/mp4_writer.h"
 #include "testenv/wait_until.h"
+#include "vidaplay/test_source.h"
 
 namespace {
 
@@ -47,6 +49,22 @@ QByteArray recorderBytes() {
   return box("ftyp", QByteArray("iso5\0\0\x02\0iso5iso6mp41", 20)) +
          box("moov", box("mvhd", QByteArray(100, '\0')) + box("mvex", box("trex", QByteArray(24, '\0')))) +
          box("moof", box("mfhd", QByteArray(8, '\0'))) + box("mdat", QByteArray(512, '\x11'));
+}
+
+// A file the recorder's MP4 writer wrote: a second of pictures.
+void writeAsTheRecorder(const QString& path) {
+  vidaplay::testsrc::TestVideoEncoder encoder(vidaplay::VideoCodec::H264, 160, 96, 25, 25);
+  ASSERT_TRUE(encoder.ok()) << encoder.error();
+  vidaplay::VideoParams video;
+  video.codec = vidaplay::VideoCodec::H264;
+  video.width = 160;
+  video.height = 96;
+  video.frameRate = 25;
+  quillmp4::Mp4Writer writer;
+  ASSERT_TRUE(writer.open(QFile::encodeName(path).toStdString(), video, vidaplay::AudioParams())) << writer.lastError();
+  for (const vidaplay::testsrc::EncodedFrame& f : encoder.encode(30))
+    ASSERT_EQ(writer.writeVideo(f.data.data(), f.data.size(), f.ptsMs, f.key), quillmp4::WriteResult::Written);
+  ASSERT_TRUE(writer.close()) << writer.lastError();
 }
 
 // A plain MP4 as another program writes it: its index at the end, no fragments.
@@ -149,7 +167,9 @@ TEST_F(RecordingsLeft, PreviewsWrittenGoRecordingsAreNamedOnceAndNothingElseIsTo
   const QString preview = make("picture/127.0.0.1_5000/20261230/Capture1_20261230120000100.jpg");
   const QString snapshot = make("picture/127.0.0.1_5000/20261230/Capture1_20261230120005200.jpg");  // not named
   const QString dev = "video/127.0.0.1_5000/20261230/";
-  const QString file = recording(dev + "Record1_20261230120000.mp4");
+  const QString file = folder + "/" + dev + "Record1_20261230120000.mp4";
+  ASSERT_TRUE(QDir().mkpath(folder + "/" + dev));
+  writeAsTheRecorder(file);
   const QString part = recording(dev + "Record1_20261230120000_1.mp4");
   const QString tenth = recording(dev + "Record1_20261230120000_10.mp4");
   const QString other = recording(dev + "Record1_20261230120000_copy.mp4");  // not a part
