@@ -27,6 +27,9 @@ struct RelayNode {
   // The address a peer gave for a host name (its "domain" hint): dialled for
   // this node only, never put into the shared DNS cache.
   std::string address;
+  // Named by the peer (its offer, TURN message or relay change), not given by
+  // the host: dialled only where a P2P check may go.
+  bool peerNamed = false;
   bool operator==(const RelayNode& o) const {
     return host == o.host && port == o.port && network == o.network;
   }
