@@ -526,7 +526,7 @@ int RtcConnectionManager::RtcConnectionUpdate(RtcConnection* c, const std::strin
   if (!signaling_) return -1;
   if (signaling_->SendTURN(c->GetPeerId(), c->GetUsrRouting(), c->GetRemoteNetworkOperator(), &nodes, token, keyIndex) != 0)
     return -1;
-  return c->UpdateRelayServers(&nodes, token, keyIndex, RtcConnection::RelayOrigin::kOwn);
+  return c->UpdateRelayServers(&nodes, token, keyIndex);
 }
 
 void RtcConnectionManager::AsynUpdateFeature() {
@@ -669,9 +669,7 @@ int RtcConnectionManager::UpdateTURN(const std::string& userId, const std::strin
       }
   }
   // The TURN message comes from the peer: the relays it names are its own.
-  return c && relays
-             ? c->UpdateRelayServers(relays, token, keyIndex, RtcConnection::RelayOrigin::kPeer)
-             : -1;
+  return c && relays ? c->UpdateRelayServersFromPeer(relays, token, keyIndex) : -1;
 }
 
 }  // namespace zelrtc

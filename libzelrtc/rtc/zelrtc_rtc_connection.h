@@ -189,6 +189,16 @@ class RtcConnection : public RtpStream::StreamChannel,
   int ChangeRelayConnection(unsigned char toBgp);
   int ChangeRelayConnection(const std::string& host, unsigned short port, int network,
                             const std::string& token, int keyIndex);
+  // The relays the host gives (ZELRTC_UpdateRelayServers) and those of the
+  // peer's TURN message: a call on P2P without a relay is redirected to
+  // them, one with relays takes the token for the ones it holds.
+  int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex) {
+    return UpdateRelayServers(nodes, token, keyIndex, RelayOrigin::kOwn);
+  }
+  int UpdateRelayServersFromPeer(std::vector<RelayNode>* nodes, const std::string& token,
+                                 int keyIndex) {
+    return UpdateRelayServers(nodes, token, keyIndex, RelayOrigin::kPeer);
+  }
   int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex,
                          RelayOrigin origin);
   void CloseRelayConnections();
