@@ -76,7 +76,6 @@ class RelayConnection : public TcpClient, public RtpFeed {
   // its TCP link and UDP leg go only where MayDial lets them. Before the
   // first connect.
   void SetPeerNamed() { peerNamed_ = true; }
-  bool PeerNamed() const { return peerNamed_; }
 
   // Transport state machine.
   static void InitState(unsigned int event, void* self);
