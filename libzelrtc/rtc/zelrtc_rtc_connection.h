@@ -178,7 +178,8 @@ class RtcConnection : public RtpStream::StreamChannel,
   size_t RelayConnectionCount() const { return relays_.size(); }
   void SetOfferedRelaysForTests(const std::vector<RelayNode>& nodes) { offeredRelays_ = nodes; }
   // Both connect unless the address the link would dial is known already and
-  // may not be dialled (a relay the peer named): false / null then.
+  // may not be dialled (a relay the peer named): false / null then, and the
+  // host is told as of any connect that failed (CONNECT_FAILED, EACCES).
   bool ConnectToRelay(const RelayNode& node);
   RelayConnection* ConnectToRelay(const std::string& host, unsigned short port, int network,
                                   const std::string& token, int keyIndex, bool peerNamed);

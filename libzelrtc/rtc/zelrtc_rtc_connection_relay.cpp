@@ -1,6 +1,7 @@
 // Peer connection: which relays are connected, which one is active, relay
 // changes, relay updates from the signalling server, the relay watchdog and
 // the TCP/UDP choice of relay media.
+#include <cerrno>
 #include <cstring>
 
 #include "dbg.h"
@@ -104,6 +105,7 @@ bool RtcConnection::ConnectToRelay(const RelayNode& node) {
   if (!node.address.empty()) r->UseAddressHint(node.address);
   if (node.peerNamed) r->SetPeerNamed();
   if (r->DialRefused()) {
+    OnConnectFailed(r->GetIp(), r->GetPortNumber(), EACCES);
     delete r;
     return false;
   }
@@ -125,6 +127,7 @@ RelayConnection* RtcConnection::ConnectToRelay(const std::string& host, unsigned
   RelayConnection* r = new RelayConnection(this, host, port, network, token, keyIndex, true);
   if (peerNamed) r->SetPeerNamed();
   if (r->DialRefused()) {
+    OnConnectFailed(r->GetIp(), r->GetPortNumber(), EACCES);
     delete r;
     return nullptr;
   }

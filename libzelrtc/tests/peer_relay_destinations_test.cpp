@@ -135,9 +135,25 @@ const char* Name(Road r) {
   return r == Road::kOffer ? "offer" : r == Road::kTurn ? "TURN message" : "relay change";
 }
 
-std::map<std::string, int> Drive(Road road, const std::string& ip, uint16_t port) {
+// What the host is told of refused relays: "host:port" of each
+// CONNECT_FAILED with EACCES.
+struct Refusals {
+  static void On(void*, int event, int code, const unsigned char* data, unsigned length, void* user) {
+    if (event == ZELRTC_EVENT_CONNECT_FAILED && code == (0x30000 | EACCES))
+      static_cast<Refusals*>(user)->told.emplace_back(reinterpret_cast<const char*>(data), length);
+  }
+  std::vector<std::string> told;
+};
+
+struct Outcome {
+  std::map<std::string, int> dialled;
+  std::vector<std::string> told;
+};
+
+Outcome Drive(Road road, const std::string& ip, uint16_t port) {
   ConnectTap tap;
-  RtcConnection rtc(21, nullptr, nullptr, nullptr, nullptr, 0);
+  Refusals refusals;
+  RtcConnection rtc(21, &Refusals::On, nullptr, &refusals, nullptr, 0);
   OneCall call(rtc);
   SignalingExchange ex(&call);
   const std::string list = RelayEntry(ip, port) + "," + RelayEntry(kOutside, kOutsidePort);
@@ -163,7 +179,7 @@ std::map<std::string, int> Drive(Road road, const std::string& ip, uint16_t port
                                         reinterpret_cast<const unsigned char*>(change.data()),
                                         unsigned(change.size()));
   }
-  return tap.dialled;
+  return Outcome{tap.dialled, refusals.told};
 }
 
 std::string Listed(const std::map<std::string, int>& dialled) {
@@ -231,13 +247,17 @@ TEST_F(PeerRelayDestinations, APeersRelayIsDialledOnlyWhereAP2PCheckMayGo) {
         if (allow) ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
         Config::Instance().SetNicList({Nic("192.0.2.10")});
         ++port;
-        const std::map<std::string, int> seen = Drive(road, c.ip, port);
+        const Outcome out = Drive(road, c.ip, port);
+        const std::map<std::string, int>& seen = out.dialled;
         auto count = [&](const std::string& target) {
           auto it = seen.find(target);
           return it == seen.end() ? 0 : it->second;
         };
         const bool dialled = !c.neverNamed && (!c.thisHost || allow);
         EXPECT_EQ(count(c.ip + ":" + std::to_string(port)), dialled ? 1 : 0) << "dialled:" << Listed(seen);
+        // A refused relay is reported to the host, with its address.
+        EXPECT_EQ(out.told, dialled ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.ip + ":" + std::to_string(port)});
         if (road != Road::kRelayChange)
           EXPECT_EQ(count(std::string(kOutside) + ":" + std::to_string(kOutsidePort)), 1)
               << "the outside relay beside it; dialled:" << Listed(seen);
