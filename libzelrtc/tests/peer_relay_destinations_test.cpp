@@ -244,7 +244,9 @@ TEST_F(PeerRelayDestinations, APeersRelayIsDialledOnlyWhereAP2PCheckMayGo) {
                      (allow ? ", allow-loopback-peers on" : ", allow-loopback-peers off"));
         Config::Instance().ResetForTests();
         Config::Instance().SetUserId("me");
-        if (allow) ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+        if (allow) {
+          ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+        }
         Config::Instance().SetNicList({Nic("192.0.2.10")});
         ++port;
         const Outcome out = Drive(road, c.ip, port);
@@ -258,9 +260,10 @@ TEST_F(PeerRelayDestinations, APeersRelayIsDialledOnlyWhereAP2PCheckMayGo) {
         // A refused relay is reported to the host, with its address.
         EXPECT_EQ(out.told, dialled ? std::vector<std::string>{}
                                     : std::vector<std::string>{c.ip + ":" + std::to_string(port)});
-        if (road != Road::kRelayChange)
+        if (road != Road::kRelayChange) {
           EXPECT_EQ(count(std::string(kOutside) + ":" + std::to_string(kOutsidePort)), 1)
               << "the outside relay beside it; dialled:" << Listed(seen);
+        }
         size_t others = 0;
         for (const auto& e : seen)
           if (e.first != c.ip + ":" + std::to_string(port) &&
