@@ -334,6 +334,22 @@ TEST_F(PeerRelayDestinations, TheAddressDialledIsTheOneChecked) {
     std::vector<RelayNode> answer = {nodes[0]};
     EXPECT_EQ(caller.IncomingCall("answer", "", &answer), 0);
     EXPECT_EQ(tap.To("127.0.0.1:7105"), 2);
+    // The host's multi-line relay, listed but not dialled while another
+    // relay serves: the peer's change to it goes there (a relay of the
+    // call's own list), and so does the watchdog's switch to BGP.
+    RtcConnection listed(28, nullptr, nullptr, nullptr, nullptr, 0);
+    listed.SetRelayAuthInfo("our-token", 1);
+    std::vector<RelayNode> own(2);
+    own[0].host = "203.0.113.43";
+    own[0].port = 7107;
+    own[1].host = "127.0.0.1";
+    own[1].port = 7108;
+    own[1].network = 4;
+    listed.CreateRelayConnections(&own, RtcConnection::RelayOrigin::kOwn);
+    EXPECT_EQ(tap.To("127.0.0.1:7108"), 0);
+    // (The change reports -1: the tap refuses the connect it sees.)
+    listed.ChangeRelayConnection("127.0.0.1", 7108, 4, "peer-token", 2);
+    EXPECT_EQ(tap.To("127.0.0.1:7108"), 1);
   }
 }
 
