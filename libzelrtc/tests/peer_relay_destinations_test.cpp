@@ -28,6 +28,7 @@
 #include "engine_clock_test.h"
 #include "main.h"
 #include "tmr.h"
+#include "namespace_child.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_engine_impl.h"
@@ -376,20 +377,14 @@ TEST_F(PeerRelayDestinations, LaterRoadsToThePeersRelaysMeetTheSameRule) {
 
 namespace laterns {
 
-int Sh(const std::string& command) {
-  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
-  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-}
+using nschild::Sh;
 
 // In a network namespace of its own: the engine starts with 10.77.0.1 on
 // zr0, then 10.77.0.9 (allow off) or 10.77.0.10 (allow on) is added to zr0
 // and a peer names it, as a P2P candidate and as a relay of its offer. One
 // line per setting: "run ALLOW DATAGRAMS CONNECTS OUTSIDE", or "skip REASON".
 void Child(int out) {
-  auto say = [out](const std::string& line) {
-    const std::string l = line + "\n";
-    if (write(out, l.data(), l.size()) < 0) _exit(3);
-  };
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
   if (unshare(CLONE_NEWNET) != 0) {
     say(std::string("skip no network namespace of its own: ") + strerror(errno));
     return;
@@ -450,40 +445,9 @@ void Child(int out) {
 TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
   if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
   if (laterns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    laterns::Child(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
-  // The child's end closes as it exits: read until then or the deadline.
-  std::string text;
-  bool ended = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
-    if (!p.revents) continue;
-    char buf[512];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended = n == 0;
-      break;
-    }
-    text.append(buf, size_t(n));
-  }
-  close(fds[0]);
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const nschild::Report report = nschild::Run(laterns::Child, std::chrono::seconds(60));
+  const std::string& text = report.text;
+  const bool ended = report.ended;
   ASSERT_TRUE(ended) << "the namespace's child did not end in 60 s; it said: " << text;
   std::istringstream lines(text);
   std::string line;
@@ -507,7 +471,7 @@ TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
     EXPECT_EQ(outside, 1) << "the outside relay beside it";
   }
   EXPECT_EQ(runs, 2) << text;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_TRUE(report.exitedCleanly()) << text;
 }
 
 }  // namespace
