@@ -196,6 +196,27 @@ void rtp(const std::vector<Bytes> &aacFrames) {
 }
 
 // --- libzelrtc and IoT ----------------------------------------------------
+
+// A signalling sink that takes every message and does nothing with it: the
+// writers here only want what the exchange sends.
+struct QuietSink : zelrtc::SignalingSink {
+  int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
+                        const std::string &, const std::string &, const std::string &, int, int, int, int, int, int,
+                        std::vector<zelrtc::RelayNode> *, const std::string &, int, ZELRTC_MediaMetadata *,
+                        int) override {
+    return 0;
+  }
+  int SetEndpointInfo(unsigned int, const std::string &, const std::string &) override { return 0; }
+  int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
+    return 0;
+  }
+  int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<zelrtc::RelayNode> *,
+                 const std::string &, int) override {
+    return 0;
+  }
+  void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
+};
+
 void peers() {
   using namespace zelrtc;
   unsigned char buf[2048];
@@ -255,19 +276,7 @@ void peers() {
 
   // Signalling texts as this side sends them.
   static std::vector<std::pair<int, std::string>> sent;
-  struct Quiet : SignalingSink {
-    int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
-                          const std::string &, const std::string &, const std::string &, int, int, int, int, int,
-                          int, std::vector<RelayNode> *, const std::string &, int, ZELRTC_MediaMetadata *,
-                          int) override { return 0; }
-    int SetEndpointInfo(unsigned int, const std::string &, const std::string &) override { return 0; }
-    int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
-      return 0;
-    }
-    int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<RelayNode> *,
-                   const std::string &, int) override { return 0; }
-    void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
-  } sink;
+  QuietSink sink;
   SignalingExchange x(&sink);
   x.SetExternalSender(
       [](unsigned char type, const char *t, unsigned int n, const char *, const char *, void *) {
@@ -855,19 +864,7 @@ void remoteConfig() {
 void peerRelays() {
   using namespace zelrtc;
   static std::vector<std::string> sent;
-  struct Quiet : SignalingSink {
-    int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
-                          const std::string &, const std::string &, const std::string &, int, int, int, int, int,
-                          int, std::vector<RelayNode> *, const std::string &, int, ZELRTC_MediaMetadata *,
-                          int) override { return 0; }
-    int SetEndpointInfo(unsigned int, const std::string &, const std::string &) override { return 0; }
-    int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
-      return 0;
-    }
-    int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<RelayNode> *,
-                   const std::string &, int) override { return 0; }
-    void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
-  } sink;
+  QuietSink sink;
   SignalingExchange x(&sink);
   x.SetExternalSender([](unsigned char, const char *t, unsigned int n, const char *, const char *,
                          void *) { sent.emplace_back(t, n); },
