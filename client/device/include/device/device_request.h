@@ -365,7 +365,8 @@ class DeviceRequestGroup {
 // after that one. A remembered save holds its device by DeviceHold: when the
 // device was removed meanwhile, nothing is sent and the save is told so
 // (RequestOutcome::deviceGone); so are retry() and the read back after a
-// save. A save the page makes itself (saveWith: its requests are its
+// save. A save for a record the registry does not hold cannot be held: it
+// is not remembered but told at once that it was not sent (waitingText). A save the page makes itself (saveWith: its requests are its
 // own calls, which cannot run later) is not sent while another waits, and
 // is told so as a failure (waitingText). While a save waits the page says
 // so: onSaveWaiting(true) runs when a save starts to wait,
