@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/dev_info.h"
+#include "core/dev_info_life.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
 #include "device/remote_cfg_request.h"
@@ -270,10 +271,7 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
   return r;
 }
 
-DeviceHold::DeviceHold(const ORV_DEV_INFO* dev) {
-  if (!dev) return;
-  if (DeviceRegistry* reg = DeviceHost::instance().registry()) m_record = reg->weakDevInfo(dev);
-}
+DeviceHold::DeviceHold(const ORV_DEV_INFO* dev) : m_record(devInfoLife(dev)) {}
 
 std::unique_ptr<DeviceRequest> DeviceRequest::deviceGone(Done done) {
   std::unique_ptr<DeviceRequest> r(new DeviceRequest(QString(), 0, -1, std::move(done), Parse()));
@@ -630,8 +628,8 @@ PageExchange::SaveStart PageExchange::startSave(ORV_DEV_INFO* dev, Fill fill, De
   auto same = std::find_if(m_remembered.begin(), m_remembered.end(),
                            [key](const Remembered& r) { return key != 0 && r.key == key; });
   const bool replaces = same != m_remembered.end();
-  // The device is held past this call by the registry's own reference: a
-  // record the registry does not hold could go unseen, so it is not kept.
+  // The device is held past this call by its record's life: a record that
+  // has none could go unseen, so it is not kept.
   DeviceHold held(dev);
   const bool holdable = !dev || !held.gone();
   if (!rememberable || !holdable || (!replaces && static_cast<int>(m_remembered.size()) >= kMaxRemembered)) {
@@ -697,8 +695,8 @@ void PageExchange::sendRemembered() {
   if (m_remembered.empty()) return;
   Remembered next = std::move(m_remembered.front());
   m_remembered.pop_front();
-  // The device as the registry holds it now: kept alive while the save is
-  // filled; a device removed meanwhile gets nothing, and the save says so.
+  // The device as it is now: kept alive while the save is filled; a device
+  // removed meanwhile gets nothing, and the save says so.
   const DevInfoPtr dev = next.dev.lock();
   Fill fill = std::move(next.fill);
   if (!dev && next.named)

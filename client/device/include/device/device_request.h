@@ -128,11 +128,12 @@ struct RequestOutcome {
 
 // A device named now and reached later: a save remembered until the one
 // before it was answered, a step sent once the one before it was taken, a
-// read kept for Retry. The device layer's record is held by weak reference
-// (DeviceRegistry::weakDevInfo), never by its address: a record removed
-// meanwhile (the device deleted, its address changed) is known gone, and
-// nothing reaches it or a later record at the same address. A record the
-// registry does not hold is not held either (it is gone at once).
+// read kept for Retry. The record is held by weak reference (devInfoLife,
+// core/dev_info_life.h), never by its address: a record whose last owner let
+// go meanwhile (the device deleted, its address changed, its dialog closed)
+// is known gone, and nothing reaches it or a later record at the same
+// address. A record not made by makeDevInfo() has no life to hold (it is
+// gone at once).
 class DeviceHold {
  public:
   DeviceHold() = default;
@@ -365,7 +366,7 @@ class DeviceRequestGroup {
 // after that one. A remembered save holds its device by DeviceHold: when the
 // device was removed meanwhile, nothing is sent and the save is told so
 // (RequestOutcome::deviceGone); so are retry() and the read back after a
-// save. A save for a record the registry does not hold cannot be held: it
+// save. A save for a record that cannot be held (not made by makeDevInfo)
 // is not remembered but told at once that it was not sent (waitingText). A save the page makes itself (saveWith: its requests are its
 // own calls, which cannot run later) is not sent while another waits, and
 // is told so as a failure (waitingText). While a save waits the page says
