@@ -12718,6 +12718,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
         <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
     </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>Устройство удалено из списка устройств; ему больше ничего не отправлено.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>

@@ -12718,6 +12718,10 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
         <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
     </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>Cihaz cihaz listesinden kaldırıldı; ona başka bir şey gönderilmedi.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>

@@ -12729,6 +12729,10 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
         <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
     </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>该设备已从设备列表中移除；不再向其发送任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceRegistry</name>

@@ -1,4 +1,5 @@
 #include "core/dev_info.h"
+#include "core/dev_info_life.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -164,12 +165,47 @@ struct ArenaAllocator {
 #endif
 #endif
 
+namespace {
+
+// The life of every record made, by its address: the newest record made at
+// an address replaces an older one's entry (which expired with it). Expired
+// entries are swept once the table doubled since the last sweep. Never
+// destroyed: records may still go while the process exits.
+struct LifeTable {
+  std::mutex mutex;
+  std::unordered_map<const ORV_DEV_INFO*, std::weak_ptr<ORV_DEV_INFO>> lives;
+  size_t afterSweep = 0;
+};
+
+LifeTable& lifeTable() {
+  static LifeTable* table = new LifeTable;
+  return *table;
+}
+
+}  // namespace
+
 DevInfoPtr makeDevInfo() {
 #if defined(KALMORA_DEV_INFO_PLAIN_ALLOC)
-  return std::make_shared<ORV_DEV_INFO>();  // keep the sanitizer's view of every record
+  DevInfoPtr d = std::make_shared<ORV_DEV_INFO>();  // keep the sanitizer's view of every record
 #else
-  return std::allocate_shared<ORV_DEV_INFO>(ArenaAllocator<ORV_DEV_INFO>());
+  DevInfoPtr d = std::allocate_shared<ORV_DEV_INFO>(ArenaAllocator<ORV_DEV_INFO>());
 #endif
+  LifeTable& t = lifeTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (t.lives.size() >= 2 * t.afterSweep + 64) {
+    for (auto it = t.lives.begin(); it != t.lives.end();) it = it->second.expired() ? t.lives.erase(it) : std::next(it);
+    t.afterSweep = t.lives.size();
+  }
+  t.lives[d.get()] = d;
+  return d;
+}
+
+std::weak_ptr<ORV_DEV_INFO> devInfoLife(const ORV_DEV_INFO* dev) {
+  if (!dev) return {};
+  LifeTable& t = lifeTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  const auto it = t.lives.find(dev);
+  return it == t.lives.end() ? std::weak_ptr<ORV_DEV_INFO>() : it->second;
 }
 
 int resetDevInfo(ORV_DEV_INFO* d) {

@@ -1,4 +1,5 @@
 #include "core/dev_info.h"
+#include "core/dev_info_life.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,29 @@ TEST(DevInfo, MadeRecordsAreDistinctFreshAndReusable) {
     records.push_back(makeDevInfo());
     EXPECT_EQ(records.back()->channelCount, 0);
   }
+}
+
+
+// A record's life, asked by its address, ends with its last owner, and a
+// record made later at the same address (the records' arena hands freed
+// places out again) is another record: the older life stays ended. A record
+// not made by makeDevInfo has none.
+TEST(DevInfo, ARecordsLifeEndsWithItAndIsNoLaterRecordsAtItsAddress) {
+  DevInfoPtr first = makeDevInfo();
+  const ORV_DEV_INFO* place = first.get();
+  const std::weak_ptr<ORV_DEV_INFO> life = devInfoLife(place);
+  EXPECT_EQ(life.lock(), first);
+  first.reset();
+  EXPECT_TRUE(life.expired());
+  EXPECT_TRUE(devInfoLife(place).expired()) << "a freed record still has a life";
+  // Records made until one takes the freed place (or a good many did not).
+  std::vector<DevInfoPtr> later;
+  for (int i = 0; i < 256 && (later.empty() || later.back().get() != place); ++i) later.push_back(makeDevInfo());
+  EXPECT_TRUE(life.expired());
+  for (const DevInfoPtr& d : later) EXPECT_EQ(devInfoLife(d.get()).lock(), d);
+  ORV_DEV_INFO plain;
+  EXPECT_TRUE(devInfoLife(&plain).expired());
+  EXPECT_TRUE(devInfoLife(nullptr).expired());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/dev_info.h"
+#include "core/dev_info_life.h"
 #include "core/device_registry.h"
 #include "device/device_host.h"
 #include "device/remote_cfg_request.h"
@@ -270,6 +271,22 @@ std::unique_ptr<DeviceRequest> DeviceRequest::send(ORV_DEV_INFO* dev, const Para
   return r;
 }
 
+DeviceHold::DeviceHold(const ORV_DEV_INFO* dev) : m_record(devInfoLife(dev)) {}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::deviceGone(Done done) {
+  std::unique_ptr<DeviceRequest> r(new DeviceRequest(QString(), 0, -1, std::move(done), Parse()));
+  r->endNotSent(RequestOutcome::kDeviceGone);
+  return r;
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::send(const DeviceHold& dev, const Params& params, Done done,
+                                                   Parse parse) {
+  // Kept alive until the send returned; a record removed before is not reached.
+  const DevInfoPtr record = dev.lock();
+  if (!record) return deviceGone(std::move(done));
+  return send(record.get(), params, std::move(done), std::move(parse));
+}
+
 namespace {
 DeviceRequest::Params paramsOf(DeviceRequest::Kind kind, int code, int channel, const QByteArray& text) {
   DeviceRequest::Params s;
@@ -295,6 +312,19 @@ std::unique_ptr<DeviceRequest> DeviceRequest::set(ORV_DEV_INFO* dev, int code, i
 }
 
 std::unique_ptr<DeviceRequest> DeviceRequest::command(ORV_DEV_INFO* dev, int code, int channel,
+                                                      const QByteArray& text, Done done, int arg) {
+  Params s = paramsOf(Kind::Command, code, channel, text);
+  s.commandArg = arg;
+  return send(dev, s, std::move(done));
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::set(const DeviceHold& dev, int code, int channel,
+                                                  const QByteArray& text, Done done, Parse parse) {
+  if (!parse) parse = PageExchange::isAnswerDocument;
+  return send(dev, paramsOf(Kind::Set, code, channel, text), std::move(done), std::move(parse));
+}
+
+std::unique_ptr<DeviceRequest> DeviceRequest::command(const DeviceHold& dev, int code, int channel,
                                                       const QByteArray& text, Done done, int arg) {
   Params s = paramsOf(Kind::Command, code, channel, text);
   s.commandArg = arg;
@@ -445,6 +475,7 @@ PageExchange::~PageExchange() {
   m_reads.clear();
   m_saves.clear();
   m_remembered.clear();
+  m_tells.clear();
 }
 
 int PageExchange::readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make) {
@@ -472,18 +503,26 @@ void PageExchange::dropRead(int answerCode) {
 }
 
 int PageExchange::read(ORV_DEV_INFO* dev, const Params& params, Parse parse) {
+  return sendRead(DeviceHold(dev), dev, params, std::move(parse));
+}
+
+int PageExchange::sendRead(const DeviceHold& held, ORV_DEV_INFO* now, const Params& params, Parse parse) {
   const int code = params.answerCode ? params.answerCode : params.code;
   // A read the page asks for itself is no read back of a save.
   m_reloadCodes.removeAll(code);
+  // Kept for retry() by its hold, never by the record's address.
   bool known = false;
   for (Last& l : m_last)
     if (l.code == code) {
-      l = Last{code, dev, params, parse};
+      l = Last{code, held, params, parse};
       known = true;
     }
-  if (!known) m_last.push_back(Last{code, dev, params, parse});
-  return readWith(code, [dev, params, parse](DeviceRequest::Done done) {
-    return DeviceRequest::send(dev, params, std::move(done), parse);
+  if (!known) m_last.push_back(Last{code, held, params, parse});
+  // now: the device the page names in this call, alive while it runs;
+  // else the held one, if it is still there.
+  return readWith(code, [now, held, params, parse](DeviceRequest::Done done) {
+    return now ? DeviceRequest::send(now, params, std::move(done), parse)
+               : DeviceRequest::send(held, params, std::move(done), parse);
   });
 }
 
@@ -495,12 +534,13 @@ int PageExchange::readSentBy(ORV_DEV_INFO* dev, int answerCode, int channel, int
 
 bool PageExchange::retry() {
   if (m_last.empty()) return false;
-  // The reads may be sent again from a function they run.
+  // The reads may be sent again from a function they run. Each goes to its
+  // device as the exchange holds it: one removed since is not reached.
   const std::vector<Last> last = m_last;
   std::shared_ptr<bool> alive = m_alive;
   for (const Last& l : last) {
     if (!*alive) break;
-    read(l.dev, l.params, l.parse);
+    sendRead(l.dev, nullptr, l.params, l.parse);
   }
   return true;
 }
@@ -547,11 +587,13 @@ PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const Params& para
 }
 
 PageExchange::SaveStart PageExchange::save(ORV_DEV_INFO* dev, const QList<Params>& params, DeviceRequest::Done done) {
-  // Its own copies: the save may leave after this call returned.
+  // Its own copies: the save may leave after this call returned (the device
+  // is handed to it then).
   return startSave(
-      [dev, params](DeviceRequestGroup& g) {
+      dev,
+      [params](DeviceRequestGroup& g, ORV_DEV_INFO* to) {
         for (const Params& p : params)
-          if (!g.add([dev, p](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d)); })) break;
+          if (!g.add([to, p](DeviceRequest::Done d) { return DeviceRequest::send(to, p, std::move(d)); })) break;
       },
       std::move(done), 0, true);
 }
@@ -574,38 +616,49 @@ RequestOutcome PageExchange::judgedSave(const RequestOutcome& o) {
 
 PageExchange::SaveStart PageExchange::saveWith(const std::function<void(DeviceRequestGroup&)>& fill,
                                                DeviceRequest::Done done) {
-  return startSave(fill, std::move(done), 0, false);
+  // Sent at once or never: fill names its own devices.
+  return startSave(nullptr, [&fill](DeviceRequestGroup& g, ORV_DEV_INFO*) { fill(g); }, std::move(done), 0, false);
 }
 
-PageExchange::SaveStart PageExchange::startSave(Fill fill, DeviceRequest::Done done, int key, bool rememberable) {
+PageExchange::SaveStart PageExchange::startSave(ORV_DEV_INFO* dev, Fill fill, DeviceRequest::Done done, int key,
+                                                bool rememberable) {
   if (m_savesNeedRead && !m_read) return SaveStart::NotRead;
-  if (!saving()) return sendSave(std::move(fill), std::move(done), key, nullptr);
+  if (!saving()) return sendSave(dev, std::move(fill), std::move(done), key, nullptr);
   // Another save waits for its answer.
-  const bool replaces = key != 0 && std::any_of(m_remembered.begin(), m_remembered.end(),
-                                                [key](const Remembered& r) { return r.key == key; });
-  if (!rememberable || (!replaces && static_cast<int>(m_remembered.size()) >= kMaxRemembered)) {
+  auto same = std::find_if(m_remembered.begin(), m_remembered.end(),
+                           [key](const Remembered& r) { return key != 0 && r.key == key; });
+  const bool replaces = same != m_remembered.end();
+  // The device is held past this call by its record's life: a record that
+  // has none could go unseen, so it is not kept.
+  DeviceHold held(dev);
+  const bool holdable = !dev || !held.gone();
+  if (!rememberable || !holdable || (!replaces && static_cast<int>(m_remembered.size()) >= kMaxRemembered)) {
     // Not sent, and told so: the page's values did not reach the device.
     RequestOutcome o;
     o.kind = RequestOutcome::Refused;
     o.result = RequestOutcome::kWaitingForAnother;
     o.sent = false;
-    std::shared_ptr<bool> alive = m_alive;
     if (done)
       done(o);
     else if (onSaved)
       onSaved(o);
-    (void)alive;
     return SaveStart::NotSent;
   }
-  // The newest values of the key replace those remembered before them:
-  // that save is never sent nor told (this one carries what it held).
-  if (replaces)
-    m_remembered.remove_if([key](const Remembered& r) { return r.key == key; });
-  m_remembered.push_back(Remembered{std::move(fill), std::move(done), key});
+  if (replaces) {
+    // The newest values of the key take the place of those remembered
+    // before them: that save is never sent nor told (this one carries what
+    // it held, and follows what it followed).
+    same->dev = held;
+    same->named = dev != nullptr;
+    same->fill = std::move(fill);
+    same->done = std::move(done);
+    return SaveStart::Queued;
+  }
+  m_remembered.push_back(Remembered{held, dev != nullptr, std::move(fill), std::move(done), key, false, RequestOutcome()});
   return SaveStart::Queued;
 }
 
-PageExchange::SaveStart PageExchange::sendSave(Fill fill, DeviceRequest::Done done, int key,
+PageExchange::SaveStart PageExchange::sendSave(ORV_DEV_INFO* dev, Fill fill, DeviceRequest::Done done, int key,
                                                const RequestOutcome* earlier) {
   std::shared_ptr<bool> alive = m_alive;
   // A read back of an earlier save still waiting would show the values from
@@ -630,7 +683,7 @@ PageExchange::SaveStart PageExchange::sendSave(Fill fill, DeviceRequest::Done do
   // The group may end while it is filled (a request that could not leave,
   // an answer handed over at once), and its holder may go then: it is kept
   // until fill returns, since it is inside its own add().
-  fill(*group);
+  fill(*group, dev);
   group->close();
   *filling = false;
   // A save still awaiting its answer: the page says so from now on.
@@ -642,7 +695,15 @@ void PageExchange::sendRemembered() {
   if (m_remembered.empty()) return;
   Remembered next = std::move(m_remembered.front());
   m_remembered.pop_front();
-  sendSave(std::move(next.fill), std::move(next.done), next.key, nullptr);
+  // The device as it is now: kept alive while the save is filled; a device
+  // removed meanwhile gets nothing, and the save says so.
+  const DevInfoPtr dev = next.dev.lock();
+  Fill fill = std::move(next.fill);
+  if (!dev && next.named)
+    fill = [](DeviceRequestGroup& g, ORV_DEV_INFO*) {
+      g.add([](DeviceRequest::Done d) { return DeviceRequest::deviceGone(std::move(d)); });
+    };
+  sendSave(dev.get(), std::move(fill), std::move(next.done), next.key, next.followsEarlier ? &next.earlier : nullptr);
 }
 
 void PageExchange::noteSaveWaiting() {
@@ -689,31 +750,49 @@ void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome
     else
       told.partsTaken = std::max(told.partsTaken, ended.earlier.partsTaken);
   }
-  // A newer save of its settings was remembered meanwhile: it leaves now and
-  // its outcome is the one told (it holds this one's values and newer).
-  if (ended.key != 0) {
-    for (auto it = m_remembered.begin(); it != m_remembered.end(); ++it)
-      if (it->key == ended.key) {
-        Remembered newer = std::move(*it);
-        m_remembered.erase(it);
-        sendSave(std::move(newer.fill), std::move(newer.done), newer.key, &told);
-        return;
-      }
+  // A newer save of its settings is remembered: this one is not told; the
+  // newer one's outcome will be (it holds this one's values and newer), in
+  // its turn behind the saves remembered before it.
+  auto newer = std::find_if(m_remembered.begin(), m_remembered.end(),
+                            [&ended](const Remembered& r) { return ended.key != 0 && r.key == ended.key; });
+  if (newer != m_remembered.end()) {
+    newer->followsEarlier = true;
+    newer->earlier = told;
+  } else {
+    m_tells.push_back(Tell{std::move(ended.done), told});
   }
   // The next save remembered leaves before this one is told (the message
-  // may wait for the user).
+  // may wait for the user); one that ends at once is told after it.
+  ++m_sendingNext;
   sendRemembered();
   if (!*alive) return;
-  // The page is itself again before it tells the outcome, unless another
-  // save waits.
-  noteSaveWaiting();
-  if (!*alive) return;
-  if (ended.done)
-    ended.done(told);
-  else if (onSaved)
-    onSaved(told);
+  --m_sendingNext;
+  if (m_sendingNext == 0) tellOutcomes();
+}
+
+void PageExchange::tellOutcomes() {
+  // A call up the stack tells what ended since, after the one it tells now.
+  if (m_tellingNow) return;
+  m_tellingNow = true;
+  std::shared_ptr<bool> alive = m_alive;
+  bool takenTold = false;
+  while (!m_tells.empty()) {
+    Tell next = std::move(m_tells.front());
+    m_tells.pop_front();
+    // The page is itself again before it tells the outcome, unless another
+    // save waits.
+    noteSaveWaiting();
+    if (!*alive) return;
+    if (next.done)
+      next.done(next.outcome);
+    else if (onSaved)
+      onSaved(next.outcome);
+    if (!*alive) return;
+    takenTold = takenTold || next.outcome.taken();
+  }
+  m_tellingNow = false;
   // The read back once no save waits: it shows what the device holds now.
-  if (*alive && told.taken() && m_reloadAfterSave && !reading() && !saving()) {
+  if (takenTold && m_reloadAfterSave && !reading() && !saving()) {
     retry();
     if (*alive) m_reloadCodes = readingCodes();
   }
@@ -725,6 +804,7 @@ void PageExchange::reset() {
   m_reads.clear();
   m_saves.clear();
   m_remembered.clear();
+  m_tells.clear();
   m_reloadCodes.clear();
   m_last.clear();
   noteSaveWaiting();
@@ -735,6 +815,7 @@ QString PageExchange::reasonOf(const RequestOutcome& o, const Reasons& reasons) 
     case RequestOutcome::Taken: return QString();
     case RequestOutcome::Refused:
       if (o.queueFull()) return RequestOutcome::queueFullText();
+      if (o.deviceGone()) return RequestOutcome::deviceGoneText();
       if (o.waitingForAnother()) return RequestOutcome::waitingText();
       if (!o.sent && !reasons.notSent.isEmpty()) return reasons.notSent;
       return reasons.refused.contains(QLatin1String("%1")) ? reasons.refused.arg(o.result) : reasons.refused;
@@ -756,6 +837,11 @@ QString RequestOutcome::earlierTakenText() {
 QString RequestOutcome::waitingText() {
   return QCoreApplication::translate("DeviceRequest",
                                      "An earlier save still waits for the device's answer; this change was not sent.");
+}
+
+QString RequestOutcome::deviceGoneText() {
+  return QCoreApplication::translate("DeviceRequest",
+                                     "The device was removed from the device list; nothing more was sent to it.");
 }
 
 bool RequestOutcome::queueFull() const { return kind == Refused && !sent && result == OL_ERR_QUEUE_FULL; }
@@ -791,11 +877,13 @@ int PageExchange::saveCommand(ORV_DEV_INFO* dev, int code, int channel, const Sa
 }
 
 int PageExchange::reportedSave(ORV_DEV_INFO* dev, const Params& p, const SaveTexts& texts, Parse parse) {
-  // Its own copies: the save may be remembered and leave later.
+  // Its own copies: the save may be remembered and leave later (the device
+  // is handed to it then).
   return reported(p.code, texts,
                   startSave(
-                      [dev, p, parse](DeviceRequestGroup& g) {
-                        g.add([dev, p, parse](DeviceRequest::Done d) { return DeviceRequest::send(dev, p, std::move(d), parse); });
+                      dev,
+                      [p, parse](DeviceRequestGroup& g, ORV_DEV_INFO* to) {
+                        g.add([to, p, parse](DeviceRequest::Done d) { return DeviceRequest::send(to, p, std::move(d), parse); });
                       },
                       reporter(p.code, texts), p.code, true));
 }
@@ -829,7 +917,10 @@ bool PageExchange::isAnswerDocument(const QByteArray& text) {
 }
 
 int PageExchange::saveWith(int code, const std::function<void(DeviceRequestGroup&)>& fill, const SaveTexts& texts) {
-  return reported(code, texts, startSave(fill, reporter(code, texts), code, false));
+  // Sent at once or never: fill names its own devices.
+  return reported(code, texts,
+                  startSave(nullptr, [&fill](DeviceRequestGroup& g, ORV_DEV_INFO*) { fill(g); }, reporter(code, texts),
+                            code, false));
 }
 
 DeviceRequest::Done PageExchange::reporter(int code, const SaveTexts& texts) {
@@ -863,7 +954,8 @@ void PageExchange::report(int code, const SaveTexts& texts, const RequestOutcome
     if (!texts.succeeded.isEmpty()) presenter->showSaveMessage(texts.successTitle, texts.succeeded);
   } else {
     const QString why =
-        o.sent || o.queueFull() || o.waitingForAnother() ? reasonOf(o, m_saveReasons) : m_saveReasons.notSent;
+        o.sent || o.queueFull() || o.waitingForAnother() || o.deviceGone() ? reasonOf(o, m_saveReasons)
+                                                                           : m_saveReasons.notSent;
     QString text = texts.failed;
     // The device took the settings of a save before this one.
     if (o.earlierTaken) text += QLatin1Char('\n') + RequestOutcome::earlierTakenText();

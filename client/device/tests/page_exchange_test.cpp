@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "answer_test_support.h"
@@ -604,6 +605,165 @@ TEST_F(PageExchangeTest, APageThatGoesOrChangesDeviceHearsNothingMore) {
     EXPECT_EQ(page->io.save(camera_.get(), QList<PageExchange::Params>{set(222, "<S/>"), set(223, "<U/>")}),
               PageExchange::SaveStart::NotSent);
     EXPECT_FALSE(page);
+  }
+}
+
+
+// Saves remembered while another waits leave one after the other in the
+// order the page made them, and their outcomes are told in that order: a
+// newer save of a code remembered takes the older one's place; one of the
+// code of the save in flight waits behind the saves remembered before it;
+// one that cannot leave is told after the save it waited for.
+TEST_F(PageExchangeTest, RememberedSavesLeaveAndAreToldInThePagesOrder) {
+  // The page's steps: "S<code> <v>" a reported save of that code, "answer
+  // <code> <result>" the camera's answer, "refuse" the layer refuses every
+  // send from then on (the login went).
+  struct Case {
+    const char* name;
+    QStringList steps;
+    QStringList sent;   // what reached the layer, after the first save
+    QStringList shown;  // what the page was asked to show and report
+  } cases[] = {
+      {"a newer save of a remembered code takes its place",
+       {"S224 1", "S1046 1", "S225 1", "S1046 2", "answer 224 0", "answer 1046 0", "answer 225 0"},
+       {"command 11 1046 2 <c v=\"2\"/> -1", "set 11 225 <L v=\"1\"/> -1"},
+       {"Done: Saved", "reported 224 taken", "Done: Saved", "reported 1046 taken", "Done: Saved", "reported 225 taken"}},
+      {"a newer save of the code in flight waits behind the saves remembered before it",
+       {"S224 1", "S225 1", "S224 2", "answer 224 0", "answer 225 0", "answer 224 0"},
+       {"set 11 225 <L v=\"1\"/> -1", "set 11 224 <L v=\"2\"/> -1"},
+       {"Done: Saved", "reported 225 taken", "Done: Saved", "reported 224 taken"}},
+      {"the newer one refused after the one in flight was taken says what is in force",
+       {"S224 1", "S225 1", "S224 2", "answer 224 0", "answer 225 0", "answer 224 -3"},
+       {"set 11 225 <L v=\"1\"/> -1", "set 11 224 <L v=\"2\"/> -1"},
+       {"Done: Saved", "reported 225 taken", "Error: Failed\n" + RequestOutcome::earlierTakenText() + "\nrefused -3",
+        "reported 224 not taken"}},
+      {"a remembered save that cannot leave is told after the one it waited for",
+       {"S224 1", "S225 1", "refuse", "answer 224 -3"},
+       {"set 11 225 <L v=\"1\"/> -1"},
+       {"Error: Failed\nrefused -3", "reported 224 not taken", "Error: Failed", "reported 225 not taken"}},
+      {"several that cannot leave are told in their order",
+       {"S224 1", "S225 1", "S1046 1", "refuse", "answer 224 0"},
+       {"set 11 225 <L v=\"1\"/> -1", "command 11 1046 1 <c v=\"1\"/> -1"},
+       {"Done: Saved", "reported 224 taken", "Error: Failed", "reported 225 not taken", "Error: Failed",
+        "reported 1046 not taken"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportingPage page;
+    sendResult = 0;
+    sent.clear();
+    for (const QString& step : c.steps) {
+      const bool first = &step == &c.steps.first();
+      const QStringList w = step.split(' ');
+      if (w[0] == "refuse") {
+        sendResult = -1;
+      } else if (w[0] == "answer") {
+        answer(11, w[1].toInt(), w[2].toInt(), {});
+      } else {
+        const int code = w[0].mid(1).toInt();
+        if (code == 1046) {
+          EXPECT_EQ(page.io.saveCommand(camera_.get(), code, -1, kSaveTexts, w[1].toInt(), "<c v=\"" + w[1].toUtf8() + "\"/>"), 0);
+        } else {
+          EXPECT_EQ(page.io.saveSet(camera_.get(), code, -1, "<L v=\"" + w[1].toUtf8() + "\"/>", kSaveTexts), 0);
+        }
+      }
+      if (first) {
+        EXPECT_EQ(sent.size(), 1);
+        sent.clear();  // the first save, sent at once
+      }
+    }
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(page.shown, c.shown);
+    EXPECT_FALSE(page.io.saving());
+  }
+}
+
+// A save told while the page's message waits for the user (its box runs an
+// event loop) holds back the next outcome until that message was answered:
+// the boxes come one after the other, in the saves' order.
+TEST_F(PageExchangeTest, AnOutcomeThatEndsWhileAnotherIsToldIsToldAfterIt) {
+  ReportingPage page;
+  int depth = 0, deepest = 0;
+  bool answered = false;
+  page.onMessage = [&] {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    // The message of the first save: the answer to the second comes while
+    // it is shown.
+    if (!answered) {
+      answered = true;
+      answer(11, 225, 0, {});
+    }
+    --depth;
+  };
+  page.io.saveSet(camera_.get(), 224, -1, "<L/>", kSaveTexts);
+  page.io.saveSet(camera_.get(), 225, -1, "<M/>", kSaveTexts);
+  answer(11, 224, 0, {});
+  EXPECT_EQ(deepest, 1) << "a message was shown inside another";
+  EXPECT_EQ(page.shown, QStringList({"Done: Saved", "reported 224 taken", "Done: Saved", "reported 225 taken"}));
+  EXPECT_FALSE(page.io.saving());
+}
+
+// Every road on which the exchange reaches a device after the call that
+// named it (a save remembered while another waits, a read sent again by
+// Retry, a save's step sent once the step before was taken): the device
+// removed meanwhile (its record freed) is not reached, nothing is sent, and
+// the page is told so.
+TEST_F(PageExchangeTest, ADeviceRemovedWhileTheExchangeHoldsItIsNotReached) {
+  setDeviceAnswerDeadlineMs(100);
+  // A record only the registry holds: removed, it is freed at once.
+  auto addGone = [this] {
+    ORV_DEV_INFO* raw = add("127.0.0.1:7003", 13).get();
+    return raw;
+  };
+  auto remove = [this] { registry_.delDevInfo(QStringLiteral("127.0.0.1:7003")); };
+  {
+    SCOPED_TRACE("a save remembered");
+    ReportingPage page;
+    ORV_DEV_INFO* dev = addGone();
+    EXPECT_EQ(page.io.saveSet(dev, 224, -1, "<L/>", kSaveTexts), 0);
+    EXPECT_EQ(page.io.saveSet(dev, 225, -1, "<M/>", kSaveTexts), 0);
+    sent.clear();
+    remove();
+    // The first one ends unanswered at its deadline; the one remembered
+    // would leave then.
+    EXPECT_TRUE(waitUntil([&] { return !page.io.saving(); }, 5000)) << page.shown.join(" | ").toStdString();
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(" | ").toStdString();
+    EXPECT_EQ(page.shown, QStringList({"Error: Failed\nno answer", "reported 224 not taken",
+                                       "Error: Failed\n" + RequestOutcome::deviceGoneText(), "reported 225 not taken"}));
+  }
+  {
+    SCOPED_TRACE("a read sent again");
+    Page page;
+    ORV_DEV_INFO* dev = addGone();
+    page.io.read(dev, get(202));
+    answer(13, 202, -1, {});
+    remove();
+    sent.clear();
+    page.heard.clear();
+    EXPECT_TRUE(page.io.retry());
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(" | ").toStdString();
+    EXPECT_EQ(page.heard, QStringList("read failed: " + RequestOutcome::deviceGoneText()));
+  }
+  {
+    SCOPED_TRACE("a step sent once the one before was taken");
+    ReportingPage page;
+    ORV_DEV_INFO* dev = addGone();
+    sent.clear();
+    EXPECT_EQ(page.io.saveWith(1100, [&](DeviceRequestGroup& g) {
+      g.add([&](DeviceRequest::Done d) { return DeviceRequest::command(dev, 1002, -1, "", std::move(d)); });
+      g.then([held = DeviceHold(dev)](DeviceRequest::Done d) {
+        return DeviceRequest::command(held, 1100, -1, "", std::move(d));
+      });
+    }, kSaveTexts), 0);
+    EXPECT_EQ(sent, QStringList("command 13 1002 0  -1"));
+    // The device is removed; its answer to the first step, handed on by
+    // its key, comes after that: the second step has no device to go to.
+    remove();
+    AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("127.0.0.1:7003"), 13, packedAnswer(1002, 0), {});
+    EXPECT_FALSE(page.io.saving());
+    EXPECT_EQ(sent, QStringList("command 13 1002 0  -1"));
+    EXPECT_EQ(page.shown, QStringList({"Error: Failed\n" + RequestOutcome::deviceGoneText(), "reported 1100 not taken"}));
   }
 }
 

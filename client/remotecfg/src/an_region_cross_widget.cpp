@@ -12,6 +12,7 @@
 #include "al_item_widget_factory.h"
 #include "al_page_shared.h"
 #include "an_common.h"
+#include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
@@ -226,9 +227,12 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
         }))
       return;
     if (!saved) return;
-    g.then([dev, channel, iot](DeviceRequest::Done done) {
-      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(dev, 1523, 0, iot.constData(), channel);
-      return DeviceRequest::sentBy(dev, 1523, channel, sent, std::move(done));
+    // The step leaves later: the device is held, not its record's address.
+    g.then([held = DeviceHold(dev), channel, iot](DeviceRequest::Done done) {
+      const DevInfoPtr to = held.lock();
+      if (!to) return DeviceRequest::deviceGone(std::move(done));
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(to.get(), 1523, 0, iot.constData(), channel);
+      return DeviceRequest::sentBy(to.get(), 1523, channel, sent, std::move(done));
     });
   }, texts);
 }

@@ -11,6 +11,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
@@ -300,9 +301,12 @@ void MD_FillLight_Widget::onSaveBtnClicked() {
         }))
       return;
     if (!iot) return;
-    g.then([dev, channel, iotText](DeviceRequest::Done done) {
-      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(dev, 1521, 0, iotText.constData(), channel);
-      return DeviceRequest::sentBy(dev, 1521, channel, sent, std::move(done));
+    // The step leaves later: the device is held, not its record's address.
+    g.then([held = DeviceHold(dev), channel, iotText](DeviceRequest::Done done) {
+      const DevInfoPtr to = held.lock();
+      if (!to) return DeviceRequest::deviceGone(std::move(done));
+      const int sent = RemoteCfgRequest::getInstance()->sendIotCommand(to.get(), 1521, 0, iotText.constData(), channel);
+      return DeviceRequest::sentBy(to.get(), 1521, channel, sent, std::move(done));
     });
   }, texts);
   if (iot) m_defaultsPending = false;

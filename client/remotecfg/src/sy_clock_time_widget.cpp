@@ -357,8 +357,9 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
           return DeviceRequest::command(dev, 1005, channel, clockText, std::move(done));
         }))
       return;
-    g.then([dev, channel, group](DeviceRequest::Done done) {
-      return DeviceRequest::set(dev, 222, channel, group, std::move(done));
+    // The step leaves later: the device is held, not its record's address.
+    g.then([held = DeviceHold(dev), channel, group](DeviceRequest::Done done) {
+      return DeviceRequest::set(held, 222, channel, group, std::move(done));
     });
   }, stepTexts);
 }

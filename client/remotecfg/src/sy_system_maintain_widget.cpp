@@ -248,8 +248,9 @@ void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
           return DeviceRequest::command(dev, 1002, channel, QByteArray(""), std::move(done));
         }))
       return;
-    g.then([dev, channel](DeviceRequest::Done done) {
-      return DeviceRequest::command(dev, 1100, channel, QByteArray(""), std::move(done));
+    // The step leaves later: the device is held, not its record's address.
+    g.then([held = DeviceHold(dev), channel](DeviceRequest::Done done) {
+      return DeviceRequest::command(held, 1100, channel, QByteArray(""), std::move(done));
     });
   }, {tr("Error"), tr("Configuration failure"), QString(), QString(),
       tr("The parameters were restored to the factory settings; the hardware defaults were not.")});

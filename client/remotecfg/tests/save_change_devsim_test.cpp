@@ -32,9 +32,11 @@
 #include "device/device_request.h"
 #include "devsim_process.h"  // platform/orvalink/tests
 #include "devsim_suite.h"
+#include "testenv/wait_until.h"
 #include "dialog_walk.h"
 #include "hub_fixture.h"  // client/mainwindow/tests
 #include "md_video_collect_widget.h"
+#include "orvalink/orvalink.h"
 #include "remotecfg/remote_cfg_widget.h"
 #include "remotecfg/remote_config_setting.h"
 
@@ -67,6 +69,11 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
             // The slider case's own camera: the walk over every control
             // leaves the cameras it walks as it changed them, in any order.
             "--device", "id=CAMW,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
+                pwFile,
+            // The order cases' own cameras (one of them loses its login).
+            "--device", "id=CAMX,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
+                pwFile,
+            "--device", "id=CAMY,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
                 pwFile};
   }
   static constexpr bool kSkinDir = true;
@@ -75,14 +82,15 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW"}) {
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY"}) {
       ASSERT_TRUE(sim->clearAnswerFaults(id));
       ASSERT_NE(sim->control(std::string("delay ") + id + " 0").find("\"ok\":true"), std::string::npos);
     }
   }
   void TearDown() override {
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW"}) sim->control(std::string("delay ") + id + " 0");
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY"}) sim->control(std::string("delay ") + id + " 0");
     RemoteConfigSetting::setFactoryModeReader(nullptr);
+    setDeviceAnswerDeadlineMs(0);
     DevsimSuite::TearDown();
   }
   DevInfoPtr camera(const char* id) {
@@ -241,6 +249,101 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
     ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
     ASSERT_NE(sim->control("set-param CAMW 501 " + before).find("\"ok\":true"), std::string::npos);
     ASSERT_EQ(sim->param("CAMW", 501), before);
+  }
+}
+
+// The video capture page's saves made while its first one waits for the
+// camera (devsim holds each answer back): a slider released, then the Day
+// mode switch, then another slider released. The second capture save waits
+// behind the day mode save made before it, and the outcomes are told in the
+// order the saves left. When the camera's login goes while the first one
+// waits, the day mode save cannot leave: it is told after the first, which
+// ends unanswered. (The page's buttons wait with its save, so the day mode
+// save is asked of the page as its button asks it.)
+TEST_F(SaveOnChangeDevsim, SavesMadeWhileOneWaitsLeaveAndAreToldInTheOrderMade) {
+  const struct {
+    const char* name;
+    const char* camera;
+    bool loginGoes;                // the camera's login ends while the first save waits
+    QList<int> secondArrives;      // what the camera receives after the first save
+    QList<int> toldCodes;          // the outcomes' codes, in the order told
+  } cases[] = {
+      {"a newer capture save waits behind the day mode save", "CAMX", false, {1046, 524}, {1046, 524}},
+      {"a day mode save that cannot leave is told after the save it waited for", "CAMY", true, {}, {524, 1046}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    DevInfoPtr cam = camera(k.camera);
+    const int login = cam->loginHandle;
+    bool selected = false;
+    int phase = 0;
+    QElapsedTimer since;
+    QList<int> arrived, told;
+    long long sets = 0, commands = 0;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+          if (phase == 0) {
+            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
+            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            const auto prior = page->onSaveOutcome;
+            page->onSaveOutcome = [&told, prior](int code, bool taken) {
+              told << code;
+              if (prior) prior(code, taken);
+            };
+            holdAnswers(k.camera, k.loginGoes ? 60000 : 1200);
+            if (k.loginGoes) setDeviceAnswerDeadlineMs(2500);
+            EXPECT_TRUE(sim->clearReceived(k.camera));
+            const auto& c = page->controls();
+            c.slider[0]->setSliderDown(true);
+            c.slider[0]->setValue(c.slider[0]->value() == 40 ? 41 : 40);
+            c.slider[0]->setSliderDown(false);
+            EXPECT_TRUE(page->saving());
+            EXPECT_TRUE(QMetaObject::invokeMethod(page, "onBtnDayModelClicked"));
+            if (!k.loginGoes) {
+              c.slider[1]->setSliderDown(true);
+              c.slider[1]->setValue(c.slider[1]->value() == 60 ? 61 : 60);
+              c.slider[1]->setSliderDown(false);
+            }
+            EXPECT_TRUE(waitUntil([&] { return sim->received(k.camera, "set", 524) == 1; }, 5000))
+                << "the camera received " << sim->received(k.camera, "set", 524) << " capture saves";
+            EXPECT_EQ(sim->received(k.camera, "cmd", 1046), 0) << "a save left before the camera answered the first";
+            if (k.loginGoes) OL_Loc_Logout(login);
+            sets = 1;
+            phase = 1;
+            return false;
+          }
+          // What reaches the camera after the first save, in its order (each
+          // answer is held back long enough to see one at a time).
+          const long long s = sim->received(k.camera, "set", 524), m = sim->received(k.camera, "cmd", 1046);
+          for (; sets < s; ++sets) arrived << 524;
+          for (; commands < m; ++commands) arrived << 1046;
+          if (page && page->saving()) return false;
+          if (phase == 1) {
+            since.start();
+            phase = 2;
+          }
+          // Nothing more is told after the last.
+          return since.elapsed() > 1000;
+        },
+        30000);
+    holdAnswers(k.camera, 0);
+    setDeviceAnswerDeadlineMs(0);
+    EXPECT_TRUE(ok) << "phase " << phase;
+    std::printf("%s: told %s\n", k.name, qPrintable(rcwalk::outcomes().join(" | ").replace('\n', ' ')));
+    EXPECT_EQ(arrived, k.secondArrives) << "the camera received the saves in another order";
+    EXPECT_EQ(told, k.toldCodes) << rcwalk::outcomes().join(" | ").toStdString();
+    ASSERT_EQ(rcwalk::outcomes().size(), k.toldCodes.size()) << rcwalk::outcomes().join(" | ").toStdString();
+    for (const QString& o : rcwalk::outcomes())
+      EXPECT_EQ(o.startsWith("Success|"), !k.loginGoes) << o.toStdString();
+    if (k.loginGoes) {
+      // The first one ended unanswered, the second one was never sent.
+      EXPECT_NE(rcwalk::outcomes()[0], rcwalk::outcomes()[1]);
+      EXPECT_EQ(rcwalk::outcomes()[1], "Error|Configuration failure") << rcwalk::outcomes()[1].toStdString();
+      handles.erase(std::remove(handles.begin(), handles.end(), login), handles.end());
+      cameras.erase(k.camera);
+    }
   }
 }
 

@@ -110,6 +110,11 @@ struct RequestOutcome {
   static QString waitingText();
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
+  // The result of a request that was not sent because the device it was
+  // kept for was removed meanwhile (DeviceHold).
+  static constexpr int kDeviceGone = -20002;
+  bool deviceGone() const { return kind == Refused && !sent && result == kDeviceGone; }
+  static QString deviceGoneText();
   // The reason told for a request the device layer did not take, too many
   // waiting to be sent already (result OL_ERR_QUEUE_FULL, not sent).
   static QString queueFullText();
@@ -119,6 +124,27 @@ struct RequestOutcome {
   QString unansweredText(const QString& noAnswer) const {
     return connectionLost ? connectionLostText() : noAnswer;
   }
+};
+
+// A device named now and reached later: a save remembered until the one
+// before it was answered, a step sent once the one before it was taken, a
+// read kept for Retry. The record is held by weak reference (devInfoLife,
+// core/dev_info_life.h), never by its address: a record whose last owner let
+// go meanwhile (the device deleted, its address changed, its dialog closed)
+// is known gone, and nothing reaches it or a later record at the same
+// address. A record not made by makeDevInfo() has no life to hold (it is
+// gone at once).
+class DeviceHold {
+ public:
+  DeviceHold() = default;
+  explicit DeviceHold(const ORV_DEV_INFO* dev);
+  // The record, kept alive while the caller holds the result; null once it
+  // was removed.
+  std::shared_ptr<ORV_DEV_INFO> lock() const { return m_record.lock(); }
+  bool gone() const { return m_record.expired(); }
+
+ private:
+  std::weak_ptr<ORV_DEV_INFO> m_record;
 };
 
 class DeviceRequest {
@@ -147,6 +173,18 @@ class DeviceRequest {
                                             Done done, Parse parse = {});
   static std::unique_ptr<DeviceRequest> command(ORV_DEV_INFO* dev, int code, int channel, const QByteArray& text,
                                                 Done done, int arg = 0);
+  // The same for a device held past the call that named it: a record gone
+  // meanwhile is not reached; the outcome is Refused, not sent, with
+  // RequestOutcome::kDeviceGone, at once.
+  static std::unique_ptr<DeviceRequest> send(const DeviceHold& dev, const Params& params, Done done, Parse parse = {});
+  static std::unique_ptr<DeviceRequest> set(const DeviceHold& dev, int code, int channel, const QByteArray& text,
+                                            Done done, Parse parse = {});
+  static std::unique_ptr<DeviceRequest> command(const DeviceHold& dev, int code, int channel, const QByteArray& text,
+                                                Done done, int arg = 0);
+  // A request for a held device found gone by its caller (one that must
+  // reach the record itself before the request is made): ends at once as
+  // above.
+  static std::unique_ptr<DeviceRequest> deviceGone(Done done);
   // For a request that left by another call (sent: that call's result, a
   // negative one ends the request as not sent): awaits the answer answerCode.
   // A cloud request that call sent through RemoteCfgRequest with the code
@@ -309,18 +347,27 @@ class DeviceRequestGroup {
 // (o.sent false, before save() returns). A save of requests the exchange
 // builds itself (save, saveSet, saveCommand) that comes while another of the
 // exchange still awaits its answer is remembered (Queued) and sent once the
-// one waiting was answered (or its deadline came): a page whose slider,
-// box or switch saves on every change thus sends its newest values, never
-// none. A page's save of one code carries the whole of what that code
-// holds, so a reported save remembered replaces the one of the same code
-// remembered before it (which is then never sent nor told), and the save
-// waiting for its answer is not told either when a newer one of its code
-// follows it: the page tells one outcome, the newest's, and tells a success
-// only when the device took the newest values; when the newest failed
-// after the device took one before it, the failure says that the settings
-// saved before are in force and the last change is not (earlierTaken).
-// Remembered saves of other codes, and unreported ones, are sent and told
-// each in turn. A save the page makes itself (saveWith: its requests are its
+// one waiting was answered (or its deadline came), one after the other in
+// the order the page made them: a page whose slider, box or switch saves on
+// every change thus sends its newest values, never none. A page's save of
+// one code carries the whole of what that code holds, so a reported save
+// remembered replaces the one of the same code remembered before it, in its
+// place (that one is then never sent nor told); one of the code of the save
+// waiting for its answer waits behind the saves remembered before it, and
+// the save waiting is not told when a newer one of its code follows it: the
+// page tells one outcome, the newest's, and tells a success only when the
+// device took the newest values; when the newest failed after the device
+// took one before it, the failure says that the settings saved before are
+// in force and the last change is not (earlierTaken). Remembered saves of
+// other codes, and unreported ones, are sent and told each in turn: the
+// outcomes are told in the order the saves left, so a remembered save that
+// could not leave is told after the one it waited for, and one that ends
+// while the page tells another (its message waits for the user) is told
+// after that one. A remembered save holds its device by DeviceHold: when the
+// device was removed meanwhile, nothing is sent and the save is told so
+// (RequestOutcome::deviceGone); so are retry() and the read back after a
+// save. A save for a record that cannot be held (not made by makeDevInfo)
+// is not remembered but told at once that it was not sent (waitingText). A save the page makes itself (saveWith: its requests are its
 // own calls, which cannot run later) is not sent while another waits, and
 // is told so as a failure (waitingText). While a save waits the page says
 // so: onSaveWaiting(true) runs when a save starts to wait,
@@ -462,15 +509,23 @@ class PageExchange {
   int saveWith(int code, const std::function<void(DeviceRequestGroup& group)>& fill, const SaveTexts& texts);
 
  private:
-  using Fill = std::function<void(DeviceRequestGroup& group)>;
+  // Fills a save's group with its requests to dev (the device the save was
+  // made for, alive while fill runs).
+  using Fill = std::function<void(DeviceRequestGroup& group, ORV_DEV_INFO* dev)>;
   // key: the code of a reported save (a later one of the key replaces it
-  // while remembered), 0 for others; rememberable: fill owns what it uses.
-  SaveStart startSave(Fill fill, DeviceRequest::Done done, int key, bool rememberable);
-  // Sends a save now (no other waits); earlier: the outcome of the save of
-  // its key that it follows, when there is one.
-  SaveStart sendSave(Fill fill, DeviceRequest::Done done, int key, const RequestOutcome* earlier);
+  // while remembered), 0 for others; rememberable: fill owns what it uses
+  // but the device, which it is given when it runs.
+  SaveStart startSave(ORV_DEV_INFO* dev, Fill fill, DeviceRequest::Done done, int key, bool rememberable);
+  // Sends a save now (no other waits) to dev (null: its device is gone, the
+  // save ends as not sent); earlier: the outcome of the save of its key
+  // that it follows, when there is one.
+  SaveStart sendSave(ORV_DEV_INFO* dev, Fill fill, DeviceRequest::Done done, int key, const RequestOutcome* earlier);
   // The save remembered first, sent now.
   void sendRemembered();
+  // Tells the outcomes ended, in the order they ended, unless a call up the
+  // stack tells them (or is about to).
+  void tellOutcomes();
+  int sendRead(const DeviceHold& held, ORV_DEV_INFO* now, const Params& params, Parse parse);
   int readWith(int answerCode, std::function<std::unique_ptr<DeviceRequest>(DeviceRequest::Done)> make);
   void dropRead(int answerCode);
   void onReadOutcome(int code, const RequestOutcome& o);
@@ -494,7 +549,7 @@ class PageExchange {
   // reload after a save.
   struct Last {
     int code = 0;
-    ORV_DEV_INFO* dev = nullptr;
+    DeviceHold dev;
     Params params;
     Parse parse;
   };
@@ -509,11 +564,23 @@ class PageExchange {
   };
   std::list<Save> m_saves;
   struct Remembered {
+    DeviceHold dev;
+    bool named = false;  // a device was named (a null one is sent as null)
     Fill fill;
     DeviceRequest::Done done;
     int key = 0;
+    bool followsEarlier = false;  // the save of its key before it ended untold
+    RequestOutcome earlier;       // how that one ended
   };
   std::list<Remembered> m_remembered;
+  // Outcomes ended and not told yet, in the order they ended.
+  struct Tell {
+    DeviceRequest::Done done;
+    RequestOutcome outcome;
+  };
+  std::list<Tell> m_tells;
+  int m_sendingNext = 0;     // onSaveOutcome sends the next save remembered
+  bool m_tellingNow = false; // tellOutcomes runs (a message may wait for the user)
   // Saves remembered at most (a reported save replaces its code's): one
   // more is not sent, and told so.
   static constexpr int kMaxRemembered = 16;
