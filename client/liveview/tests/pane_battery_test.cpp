@@ -187,3 +187,21 @@ TEST_F(PaneBatteryTest, ACameraThatDoesNotWakeIsToldWithinTheBoundAndOpensAgainL
   EXPECT_EQ(outcome(34000), "plays");
   EXPECT_TRUE(pane->monitorMessageLabel()->isHidden());
 }
+
+// A pane that is not drawn (another page of the grid shown) when the camera
+// answers asleep wakes nothing and asks nothing more while it is not seen;
+// shown, it wakes the camera and plays.
+TEST_F(PaneBatteryTest, APaneNotDrawnWakesTheCameraOnceShown) {
+  pane->hide();
+  ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
+  ASSERT_TRUE(waitUntil([&] { return bat->stream[0].iRealPlayResult == -304; }, 10000))
+      << "stream result " << bat->stream[0].iRealPlayResult;
+  const int asked = directoryAsks();
+  QTest::qWait(2500);
+  EXPECT_EQ(wakesAsked(), 0);
+  EXPECT_EQ(directoryAsks(), asked);
+  EXPECT_EQ(power(), "asleep");
+  pane->show();
+  EXPECT_EQ(outcome(34000), "plays");
+  EXPECT_EQ(power(), "awake");
+}
