@@ -98,6 +98,9 @@ bool answeredAsleep(const ORV_DEV_INFO* d, int result) {
   return isCloudDevice(d) && isLowPowerDevice(d) &&
          (result == kAsleepStatus || result == OL_ERR_UNREACHABLE || result == OL_ERR_TIMEOUT);
 }
+// Restarts of the replay timer (10 s each) after which a cloud camera's pane
+// that still has no picture says that none comes: the renderer's own wait.
+constexpr int kNoPictureTellRestarts = 2;
 // Polls of the wake (300 ms each) between two requests of the stream while
 // a camera that answered asleep is woken.
 constexpr int kAskAgainPolls = 7;
@@ -497,6 +500,7 @@ int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
   m_wakeOnAnswer = false;
+  m_noPictureRestarts = 0;
   m_device = device;
   renderSetDevice(device);
   device->stream[stream].bPreviewing = true;
@@ -685,8 +689,15 @@ void LivePane::replayTimeout() {
   if (renderHasFrame() || !m_device) return;
   ORV_DEV_INFO* dev = m_device;
   const int stream = m_streamIndex;
+  const int restarts = m_noPictureRestarts + 1;
   stopRealPlay(0);
   startRealPlay(dev, stream);
+  m_noPictureRestarts = restarts;
+  // A cloud camera that never gives a picture is said to, as the renderer's
+  // wait says it after 20 s, while the pane goes on asking: each restart
+  // began that wait anew, and the pane spun without a word for as long as it
+  // asked.
+  if (isCloudDevice(dev) && m_realPlay && restarts >= kNoPictureTellRestarts) renderShowNoPictures();
 }
 
 int LivePane::setDevice(ORV_DEV_INFO* device) {

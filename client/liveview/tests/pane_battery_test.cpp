@@ -2,7 +2,9 @@
 // directory points the camera's cloud ID at a sleeping devsim battery
 // camera, and cloudsim's wake calls reach it. The cloud calls the camera
 // online (its word lags the camera's), so the pane asks for the stream and
-// the camera answers that it sleeps.
+// the camera answers that it sleeps. The same camera taken for one on mains
+// power, with the directory pointing where nothing answers, is a cloud
+// camera that is not reached.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -204,4 +206,29 @@ TEST_F(PaneBatteryTest, APaneNotDrawnWakesTheCameraOnceShown) {
   pane->show();
   EXPECT_EQ(outcome(34000), "plays");
   EXPECT_EQ(power(), "awake");
+}
+
+// A cloud camera on mains power that the cloud calls online but that is not
+// reached: the pane goes on asking for it every 10 s and says, as the
+// renderer's wait does after 20 s, "Play failed, the current network is not
+// strong"; reached again, it plays and the message goes. Each new ask began
+// the wait anew: the pane spun without a word for as long as it asked.
+TEST_F(PaneBatteryTest, ACloudCameraThatIsNotReachedIsToldWhileThePaneAsksAgain) {
+  bat->feature = 0;  // not a battery camera: nothing to wake
+  ASSERT_EQ(cloud.Post("/_control/directory", R"({"1001":{"host":"127.0.0.1","port":1}})").status, 200);
+  ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
+  const QString text = "Play failed, the current network is not strong";
+  EXPECT_TRUE(waitUntil([&] { return pane->messageLabel->isVisible() && pane->messageLabel->text() == text; }, 26000))
+      << "the pane says '" << pane->messageLabel->text().toStdString() << "' after " << directoryAsks()
+      << " directory requests, stream result " << bat->stream[0].iRealPlayResult;
+  EXPECT_TRUE(pane->isRealPlay()) << "the pane goes on asking";
+  EXPECT_EQ(wakesAsked(), 0);
+
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  const std::string directory = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) + "}}";
+  ASSERT_EQ(cloud.Post("/_control/directory", directory).status, 200);
+  EXPECT_EQ(outcome(25000), "plays");
+  EXPECT_TRUE(waitUntil([&] { return pane->messageLabel->isHidden(); }, 3000))
+      << "the pane plays under '" << pane->messageLabel->text().toStdString() << "'";
 }

@@ -390,6 +390,10 @@ class LivePane : public VideoSink {
   int m_wakeCount = 0;
   bool m_wakeOnAnswer = false;  // the running sequence was started by the camera's answer
   int m_wakeAskTicks = 0;       // polls since the stream was last asked for in it
+  // Restarts of the replay timer since the pane asked for the stream it
+  // still waits for (each restart begins the renderer's wait, and its
+  // message, anew).
+  int m_noPictureRestarts = 0;
   QString m_devIdText;
   bool m_streamJobQueued = false;
   std::function<void()> m_streamJob;
