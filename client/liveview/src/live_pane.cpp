@@ -90,6 +90,21 @@ bool lowBattery(const ORV_DEV_INFO* d) { return (d->feature & DEV_FEATURE_SUPER_
 
 bool previewLimit(int r) { return r == -101 || r == -14 || r == -8 || r == -7; }
 
+// A battery camera's answer to the stream request that says it sleeps (its
+// low-power state) or that it was not reached: a sleeping camera answers so
+// while the cloud, whose word lags it, may still call it online.
+constexpr int kAsleepStatus = -304;
+bool answeredAsleep(const ORV_DEV_INFO* d, int result) {
+  return isCloudDevice(d) && isLowPowerDevice(d) &&
+         (result == kAsleepStatus || result == OL_ERR_UNREACHABLE || result == OL_ERR_TIMEOUT);
+}
+// Restarts of the replay timer (10 s each) after which a cloud camera's pane
+// that still has no picture says that none comes: the renderer's own wait.
+constexpr int kNoPictureTellRestarts = 2;
+// Polls of the wake (300 ms each) between two requests of the stream while
+// a camera that answered asleep is woken.
+constexpr int kAskAgainPolls = 7;
+
 // The pane's texts, translated in the context of the pane's class (VideoForm
 // or VideoForm_D3D); listed here for the translation tools.
 [[maybe_unused]] const char* const kPaneTexts[] = {
@@ -484,6 +499,8 @@ int LivePane::startRealPlay(ORV_DEV_INFO* device, int stream) {
   hideLogoLabel();
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_wakeOnAnswer = false;
+  m_noPictureRestarts = 0;
   m_device = device;
   renderSetDevice(device);
   device->stream[stream].bPreviewing = true;
@@ -537,6 +554,7 @@ int LivePane::stopRealPlay(int flag) {
   m_replayTimer->stop();
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_wakeOnAnswer = false;
   VideoManagement* vm = videoManager();
   // A manual recording ends with the pane's play: its file (and the parts it
   // left before an outage) go to the results, never left unlisted.
@@ -671,13 +689,21 @@ void LivePane::replayTimeout() {
   if (renderHasFrame() || !m_device) return;
   ORV_DEV_INFO* dev = m_device;
   const int stream = m_streamIndex;
+  const int restarts = m_noPictureRestarts + 1;
   stopRealPlay(0);
   startRealPlay(dev, stream);
+  m_noPictureRestarts = restarts;
+  // A cloud camera that never gives a picture is said to, as the renderer's
+  // wait says it after 20 s, while the pane goes on asking: each restart
+  // began that wait anew, and the pane spun without a word for as long as it
+  // asked.
+  if (isCloudDevice(dev) && m_realPlay && restarts >= kNoPictureTellRestarts) renderShowNoPictures();
 }
 
 int LivePane::setDevice(ORV_DEV_INFO* device) {
   if (m_wakeTimer) m_wakeTimer->stop();
   if (m_waitWakeTimer) m_waitWakeTimer->stop();
+  m_wakeOnAnswer = false;
   m_device = device;
   renderSetDevice(device);
   return 0;
@@ -786,6 +812,7 @@ int LivePane::checkPlayState() {
     if (d->devIsOnline == 0 && d->onlineStatus4g == 0) return -302;
     if (lowBattery(d)) return -304;
   } else {
+    if (wakeOnAnswer(d)) return 0;
     if (d->eWatchError != 0) return d->eWatchError;
     if (d->stream[m_streamIndex].iRealPlayResult == 0 && renderIsStopped()) {
       startRealPlay(d, m_streamIndex);
@@ -885,6 +912,8 @@ LivePane::PaintDecision LivePane::paintChecks() {
       else if (lowBattery(d)) out.playCode = -304;
       else if (previewLimit(r)) out.playCode = r;
       act = !renderIsStopped() || out.playCode == 0;
+    } else if (m_wakeOnAnswer || answeredAsleep(d, r)) {
+      act = !m_wakeOnAnswer;  // the checks start the wake
     } else if (d->eWatchError != 0) {
       out.playCode = d->eWatchError;
     } else {
@@ -967,7 +996,9 @@ bool LivePane::startWakeLowPower() {
 void LivePane::wakeLowPowerTimeOut() {
   ORV_DEV_INFO* d = m_device;
   if (!d) return;
-  if (d->devIsOnline == 1) {
+  // A camera that answered asleep is awake once it opens the stream (the
+  // poll sees it), whatever the cloud says.
+  if (d->devIsOnline == 1 && !m_wakeOnAnswer) {
     d->wakeState = 2;
     return;
   }
@@ -1000,6 +1031,10 @@ void LivePane::wakeLowPowerTimeOut() {
 void LivePane::waitWakeUpTimeOut() {
   ORV_DEV_INFO* d = m_device;
   if (!d) return;
+  if (m_wakeOnAnswer) {
+    waitAnswerWake(d);
+    return;
+  }
   if (d->devIsOnline == 0) {
     m_waitWakeTimer->start(300);
     return;
@@ -1007,6 +1042,52 @@ void LivePane::waitWakeUpTimeOut() {
   if (m_wakeTimer) m_wakeTimer->stop();
   setShownForDecoding(widget() && widget()->isVisible());
   if (VideoManagement* vm = videoManager()) vm->startVideo(d, streamWindow(), m_streamIndex);
+}
+
+bool LivePane::wakeOnAnswer(ORV_DEV_INFO* d) {
+  if (m_wakeOnAnswer) return true;
+  if (!m_realPlay || !answeredAsleep(d, d->stream[m_streamIndex].iRealPlayResult)) return false;
+  qCInfo(lcLiveView, "%s: %s answered the stream asleep (%d); it is woken", debugName(), d->key,
+         d->stream[m_streamIndex].iRealPlayResult);
+  // Asked again by the wake, not every 10 s without end.
+  m_replayTimer->stop();
+  m_wakeOnAnswer = true;
+  m_wakeAskTicks = 0;
+  if (m_wakeTimer) m_wakeTimer->stop();  // a sequence the cloud's word ended: a new one
+  startWakeLowPower();
+  return true;
+}
+
+void LivePane::waitAnswerWake(ORV_DEV_INFO* d) {
+  LiveStreamSession& s = d->stream[m_streamIndex];
+  const int r = s.iRealPlayResult;
+  if (r == 0 && s.bPortStarted) {
+    // The stream opened: awake.
+    if (m_wakeTimer) m_wakeTimer->stop();
+    d->wakeState = 2;
+    m_wakeOnAnswer = false;
+    return;
+  }
+  if (r != 0 && !answeredAsleep(d, r)) {
+    // Refused for another reason (a password, no stream free): told as any
+    // refusal, by the checks of the next paint.
+    if (m_wakeTimer) m_wakeTimer->stop();
+    d->wakeState = 0;
+    m_wakeOnAnswer = false;
+    widget()->update();
+    return;
+  }
+  if (r != 0 && ++m_wakeAskTicks >= kAskAgainPolls) {
+    m_wakeAskTicks = 0;
+    if (VideoManagement* vm = videoManager()) {
+      // Not released: the camera is being woken for this stream.
+      vm->stopVideo(d, streamWindow(), m_streamIndex, false);
+      s.iRealPlayResult = 0;
+      setShownForDecoding((widget() && widget()->isVisible()) || m_recordResumes.load());
+      vm->startVideo(d, streamWindow(), m_streamIndex);
+    }
+  }
+  m_waitWakeTimer->start(300);
 }
 
 void LivePane::lowPowerDeviceSleep(const QString& devId) {

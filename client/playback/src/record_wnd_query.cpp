@@ -1044,7 +1044,16 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       // The answer names its device; it is applied to that device only, and
       // only when it answers the day the device shows (the search of that
       // day waits on otherwise).
-      if (d && static_cast<int>(ev->result) != OrvalinkTask::kAnswerForAnotherDay) onDayRecordsReady(d);
+      if (!d || static_cast<int>(ev->result) == OrvalinkTask::kAnswerForAnotherDay) break;
+      if (static_cast<int>(ev->result) == OrvalinkTask::kDaySearchRefused) {
+        // Refused (a battery camera asleep while the cloud still calls it
+        // online refuses every login), not a day without recordings: told as
+        // a search that failed, with Retry. A battery camera is woken for it.
+        if (isLowPowerPlayerDevice(d) && m_sdk.wakeLowPower) m_sdk.wakeLowPower(d->id.c_str());
+        searchFailed(d);
+        break;
+      }
+      onDayRecordsReady(d);
       break;
     }
     case 8227: {

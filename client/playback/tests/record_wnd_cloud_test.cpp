@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -469,4 +470,41 @@ TEST_F(RecordWndCloudDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissin
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadCount("started")));
   EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+// A battery camera asleep while the cloud still calls it online refuses the
+// day search: the window says "The recordings could not be read" with Retry
+// and wakes the camera, and Retry plays the day. The refusal was taken for a
+// day without recordings ("No record!"), and nothing woke the camera.
+TEST_F(RecordWndCloud, ASearchRefusedByACameraAsleepThatTheCloudCallsOnlineIsToldAndRetryPlays) {
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->feature |= 2u;  // battery
+  d->online = true;  // the cloud's word
+  d->online4g = true;
+  d->isBinder = 1;
+  ASSERT_EQ(power(), "asleep");
+  int wakes = 0;
+  wnd->sdk().wakeLowPower = [&wakes](const char *id) {
+    ++wakes;
+    return OL_WakeLowPowerDevice(id);
+  };
+  auto failBox = [&]() -> QMessageBox * {
+    for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_search_failed"))
+      if (box->isVisible()) return box;
+    return static_cast<QMessageBox *>(nullptr);
+  };
+  wnd->clickDevice(d);
+  ASSERT_TRUE(waitUntil([&] { return failBox() != nullptr; }, 15000))
+      << "no word; hint '" << wnd->hintText().toStdString() << "', records " << wnd->timeLine()->records().size()
+      << ", status '" << d->statusText.toStdString() << "'";
+  EXPECT_EQ(failBox()->text(), "The recordings could not be read");
+  EXPECT_FALSE(wnd->hintText().contains("No record")) << wnd->hintText().toStdString();
+  EXPECT_GE(wakes, 1);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000)) << "the camera was not woken";
+  failBox()->button(QMessageBox::Retry)->click();
+  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000))
+      << "play state " << d->playState.load();
+  EXPECT_GE(wnd->timeLine()->records().size(), 2u);
 }

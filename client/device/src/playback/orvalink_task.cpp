@@ -547,6 +547,14 @@ int OrvalinkTask::parseDaySlices(int loginHandle, const char *xml) {
   return applySlices(e, attrs.value("Time"), attrs.value("TimeSliceInfo"));
 }
 
+// The device's result in a cloud day answer: negative when the search was
+// refused or dropped (the layer's and the devices' failure codes).
+static int32_t answerStatus(const char *record) {
+  int32_t v = 0;
+  std::memcpy(&v, record + 32, sizeof v);
+  return v;
+}
+
 // A cloud day answer is for the oldest day search noted on its entry (a
 // search asked before the day was changed answers first); one for another
 // day leaves the entry's list alone. Without a noted search it is taken for
@@ -563,6 +571,7 @@ int OrvalinkTask::parseCloudDayMinuteMap(const char *record, int length) {
   PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
   if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
+  if (answerStatus(record) < 0) return kDaySearchRefused;
   const QByteArray map(record + 36, static_cast<int>(strnlen(record + 36, static_cast<size_t>(length - 36))));
   if (map.size() < 1440) return -2;
   return applyMinuteMap(e, map, dayStartMs(QString::fromStdString(e->currentDay)));
@@ -575,6 +584,7 @@ int OrvalinkTask::parseCloudDaySlices(const char *record, int length) {
   PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
   if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
+  if (answerStatus(record) < 0) return kDaySearchRefused;
   const QString text = length > 296 ? boundedText(record + 296, length - 296) : QString();
   return applySlices(e, QString::fromStdString(e->currentDay), text);
 }

@@ -334,6 +334,14 @@ class LivePane : public VideoSink {
   void lowPowerDeviceSleep(const QString& devId);
   void waitWakeUpTimeOut();
   void wakeLowPowerTimeOut();
+  // A battery camera the cloud calls online but whose answer to the stream
+  // says it sleeps (or that it was not reached): the wake sequence runs all
+  // the same (once; true while it runs). The cloud's online word cannot tell
+  // when it is awake, the camera's answer can: waitAnswerWake asks for the
+  // stream again until it opens, the camera refuses it for another reason,
+  // or the attempts run out ("Device wake up failure").
+  bool wakeOnAnswer(ORV_DEV_INFO* d);
+  void waitAnswerWake(ORV_DEV_INFO* d);
   void replayTimeout();
   void talkTimeout();
   void releaseTalk();
@@ -380,6 +388,12 @@ class LivePane : public VideoSink {
   QTimer* m_wakeTimer = nullptr;
   QTimer* m_waitWakeTimer = nullptr;
   int m_wakeCount = 0;
+  bool m_wakeOnAnswer = false;  // the running sequence was started by the camera's answer
+  int m_wakeAskTicks = 0;       // polls since the stream was last asked for in it
+  // Restarts of the replay timer since the pane asked for the stream it
+  // still waits for (each restart begins the renderer's wait, and its
+  // message, anew).
+  int m_noPictureRestarts = 0;
   QString m_devIdText;
   bool m_streamJobQueued = false;
   std::function<void()> m_streamJob;

@@ -61,6 +61,10 @@ class OrvalinkTask : public QObject {
   // The result of a day answer that is for another day than the entry shows
   // (a search asked before the day was changed): nothing was stored.
   static constexpr int kAnswerForAnotherDay = -3;
+  // The result of a day answer that carries the device's refusal (or a
+  // request the layer gave up: not reached, no answer in time): the search
+  // failed, nothing was stored. It is not a day without recordings.
+  static constexpr int kDaySearchRefused = -4;
   enum ConfigKind { SystemConfig, Capability };
 
   OrvalinkTask();
