@@ -5,7 +5,13 @@
 // with its OK, and then the Record Schedule page's "Add" and "Configuration"
 // open their windows, twice each, where the user sees them (mapped by the X
 // server and drawn on the screen), with openbox and without a window manager.
-// Everything goes through the real keyboard and pointer (xdotool).
+// Everything goes through the real keyboard and pointer (xdotool, whose
+// presses and releases both go through the X server's test extension: a key
+// is sent only to the window that has the focus). A key a tool pressed and
+// never released stays down on the X server, and its repeats close every
+// dialog that takes the focus at once (QDialog takes Esc as Cancel): the
+// journey checks after its key that none is left down, so such a run is told
+// as what it is, not as a dialog that does not open.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -213,6 +219,8 @@ void MovedFolderJourney::recordAndMoveTheDeviceFolder() {
       << ")";
   ASSERT_TRUE(xdotool({"key", "Escape"}));
   ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }, 5000)) << "Esc closed the results window";
+  ASSERT_TRUE(waitUntil([] { return keysHeldDown().isEmpty(); }, 3000))
+      << "keys left down on the X server after the Esc key: " << keysHeldDown().join(", ").toStdString();
 
   // The notice's OK, with the pointer.
   ASSERT_TRUE(waitUntil([&] { return mapState(notice) == QLatin1String("IsViewable"); }, 5000))
