@@ -2,9 +2,10 @@
 // (<data root>/video/127.0.0.1_<port>) is moved to another file system while
 // it records: the notice that the recording stopped and the results window
 // show; the results window is closed with the Esc key, the notice answered
-// with its OK, and then the Record Schedule page's "Add" and "Configuration"
-// open their windows, twice each, where the user sees them (mapped by the X
-// server and drawn on the screen), with openbox and without a window manager.
+// with its OK, and then each window of the Record Schedule page ("Add
+// Strategy", "Add", "Delete", "Configuration", "Start") opens, twice each,
+// where the user sees it (mapped by the X server and drawn on the screen),
+// with openbox and without a window manager.
 // Everything goes through the real keyboard and pointer (xdotool, whose
 // presses and releases both go through the X server's test extension: a key
 // is sent only to the window that has the focus). A key a tool pressed and
@@ -115,6 +116,26 @@ class OtherFileSystem {
   QString reason_;
 };
 
+// A button of the Record Schedule page and the window it opens with the
+// Default Strategy selected and no channel in it: the dialog's class and the
+// button that ends it (a child's name, or a message box's standard button).
+struct ScheduleDialog {
+  const char* button;
+  const char* className;
+  const char* closeButton;
+  QMessageBox::StandardButton closeStandard;
+};
+
+const ScheduleDialog kScheduleDialogs[] = {
+    {"m_btnAddSchedule", "AddstrategyDlg", "m_btnCancle", QMessageBox::NoButton},
+    {"m_btnAddDevices", "recordAddDevicesDlg", "m_btnCancle", QMessageBox::NoButton},
+    // "Please select the device you want to delete!"
+    {"m_btnDelDevices", "QMessageBox", nullptr, QMessageBox::Cancel},
+    {"m_btnAdvance", "recordAdvanceConfigDlg", "m_btnCancle", QMessageBox::NoButton},
+    // "Please add at least one device"
+    {"m_btnOn", "QMessageBox", nullptr, QMessageBox::Ok},
+};
+
 }  // namespace
 
 class MovedFolderJourney : public FirstHourJourney {
@@ -138,7 +159,7 @@ class MovedFolderJourney : public FirstHourJourney {
   // closed and answered as the user does.
   void recordAndMoveTheDeviceFolder();
   // The dialog the button opens is mapped and drawn; its Cancel ends it.
-  void expectDialogOpens(QPushButton* button, const char* className, const char* cancelName, int round);
+  void expectDialogOpens(QWidget* page, const ScheduleDialog& row, int round);
 
   GridPane* cameraPane = nullptr;
   int cameraIndex = -1;
@@ -239,9 +260,11 @@ void MovedFolderJourney::recordAndMoveTheDeviceFolder() {
   ASSERT_FALSE(QFileInfo::exists(deviceFolder));
 }
 
-void MovedFolderJourney::expectDialogOpens(QPushButton* button, const char* className, const char* cancelName,
-                                           int round) {
-  SCOPED_TRACE(std::string(className) + ", round " + std::to_string(round));
+void MovedFolderJourney::expectDialogOpens(QWidget* page, const ScheduleDialog& row, int round) {
+  const char* className = row.className;
+  SCOPED_TRACE(std::string(row.button) + " (" + className + "), round " + std::to_string(round));
+  auto* button = page->findChild<QPushButton*>(QLatin1String(row.button));
+  ASSERT_NE(button, nullptr);
   bool seen = false;
   whenModal(className, [&](QWidget* dlg) {
     seen = true;
@@ -249,11 +272,15 @@ void MovedFolderJourney::expectDialogOpens(QPushButton* button, const char* clas
     const bool mapped = waitUntil([&] { return mapState(dlg) == QLatin1String("IsViewable"); }, 5000);
     EXPECT_TRUE(mapped) << className << " is " << mapState(dlg).toStdString() << " on the X server";
     QString why;
-    const QImage img = shot(QStringLiteral("%1-%2").arg(QLatin1String(className)).arg(round));
+    const QImage img = shot(QStringLiteral("%1-%2").arg(QLatin1String(row.button)).arg(round));
     EXPECT_TRUE(looksDrawn(img, dlg, &why)) << className << ": " << why.toStdString();
-    auto* cancel = dlg->findChild<QPushButton*>(QLatin1String(cancelName));
-    ASSERT_NE(cancel, nullptr) << cancelName;
-    if (mapped) ASSERT_TRUE(clickOn(cancel));
+    QAbstractButton* close = nullptr;
+    if (row.closeButton)
+      close = dlg->findChild<QPushButton*>(QLatin1String(row.closeButton));
+    else if (auto* box = qobject_cast<QMessageBox*>(dlg))
+      close = box->button(row.closeStandard);
+    ASSERT_NE(close, nullptr) << (row.closeButton ? row.closeButton : "the message box's button");
+    if (mapped) ASSERT_TRUE(clickOn(close));
     if (!waitUntil([&] { return !dlg->isVisible(); }, 3000)) qobject_cast<QDialog*>(dlg)->reject();
   });
   ASSERT_TRUE(clickOn(button));
@@ -281,14 +308,8 @@ TEST_P(MovedFolderJourney, ScheduleDialogsOpenAfterTheNoticeAndResultsOfAMovedFo
   ASSERT_NE(tree, nullptr);
   EXPECT_TRUE(tree->currentIndex().isValid() && tree->currentIndex().parent().isValid())
       << "a strategy (the Default Strategy) is selected";
-  auto* add = schedule->findChild<QPushButton*>(QStringLiteral("m_btnAddDevices"));
-  auto* configuration = schedule->findChild<QPushButton*>(QStringLiteral("m_btnAdvance"));
-  ASSERT_NE(add, nullptr);
-  ASSERT_NE(configuration, nullptr);
-  for (int round = 1; round <= 2; ++round) {
-    ASSERT_NO_FATAL_FAILURE(expectDialogOpens(add, "recordAddDevicesDlg", "m_btnCancle", round));
-    ASSERT_NO_FATAL_FAILURE(expectDialogOpens(configuration, "recordAdvanceConfigDlg", "m_btnCancle", round));
-  }
+  for (int round = 1; round <= 2; ++round)
+    for (const ScheduleDialog& row : kScheduleDialogs) ASSERT_NO_FATAL_FAILURE(expectDialogOpens(schedule, row, round));
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
