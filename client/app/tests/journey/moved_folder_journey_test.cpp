@@ -157,7 +157,7 @@ class MovedFolderJourney : public FirstHourJourney {
   void showTheCameraPaneAlone();
   // The one-click recording, the move, the notice and the results window,
   // closed and answered as the user does.
-  void recordAndMoveTheDeviceFolder();
+  void recordAndMoveTheDeviceFolder(OtherFileSystem& other);
   // The dialog the button opens is mapped and drawn; its Cancel ends it.
   void expectDialogOpens(QWidget* page, const ScheduleDialog& row, int round);
 
@@ -192,9 +192,7 @@ void MovedFolderJourney::showTheCameraPaneAlone() {
   shot(QStringLiteral("camera-pane-alone"));
 }
 
-void MovedFolderJourney::recordAndMoveTheDeviceFolder() {
-  OtherFileSystem other(home.path());
-  ASSERT_TRUE(other.ok()) << other.reason().toStdString();
+void MovedFolderJourney::recordAndMoveTheDeviceFolder(OtherFileSystem& other) {
   std::printf("[ journey ] the device folder goes to %s\n", other.what().toUtf8().constData());
   ASSERT_TRUE(clickOn(console()->m_btnRecord));
   ASSERT_TRUE(waitUntil([&] { return console()->m_btnRecord->isChecked(); }, 5000)) << "the recording started";
@@ -291,11 +289,13 @@ void MovedFolderJourney::expectDialogOpens(QWidget* page, const ScheduleDialog& 
 }
 
 TEST_P(MovedFolderJourney, ScheduleDialogsOpenAfterTheNoticeAndResultsOfAMovedFolder) {
+  OtherFileSystem other(home.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
   ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
   ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
   ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
   ASSERT_NO_FATAL_FAILURE(showTheCameraPaneAlone());
-  ASSERT_NO_FATAL_FAILURE(recordAndMoveTheDeviceFolder());
+  ASSERT_NO_FATAL_FAILURE(recordAndMoveTheDeviceFolder(other));
 
   QWidget* tile = window->pageTile(PAGE_RECORD_SCHEDULE);
   ASSERT_NE(tile, nullptr);
