@@ -27,6 +27,7 @@
 #include "engine_clock_test.h"
 #include "main.h"
 #include "tmr.h"
+#include "namespace_child.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_engine_impl.h"
@@ -291,6 +292,8 @@ TEST_F(PeerLimits, AnAnswerOpensAtMostTheBoundOfRelaysAndOnlyOnce) {
 // own) open at most the bound of relay connections; the ones past it are
 // refused before a connect, and a change to a relay held opens none.
 TEST_F(PeerLimits, RelayChangesFromThePeerOpenAtMostTheBoundOfRelays) {
+  // The peer's relays run on this host (127.0.0.1): allowed.
+  ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
   Listeners named(int(limits::kMaxRelayConnections) + 4);
   ASSERT_EQ(named.nodes.size(), limits::kMaxRelayConnections + 4);
   RtcConnection rtc(8, nullptr, nullptr, nullptr, nullptr, 0);
@@ -369,13 +372,15 @@ TEST_F(PeerLimits, ARelayNetworkOutsideSixteenBitsDropsItsEntry) {
 
 // The relays of one offer: the first ones of the list only, none twice.
 TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
+  // The peer's relays run on this host (127.0.0.1): allowed.
+  ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
   Listeners given(int(limits::kMaxAnswerRelays) + 4);
   RtcConnection rtc(7, nullptr, nullptr, nullptr, nullptr, 0);
   std::vector<RelayNode> list = given.nodes;
   list.insert(list.begin(), given.nodes[1]);
-  rtc.CreateRelayConnections(&list);
+  rtc.CreateRelayConnections(&list, RtcConnection::RelayOrigin::kPeer);
   EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
-  rtc.CreateRelayConnections(&list);  // again: nothing new
+  rtc.CreateRelayConnections(&list, RtcConnection::RelayOrigin::kPeer);  // again: nothing new
   EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
 }
 
@@ -789,10 +794,7 @@ namespace hostns {
 
 const char* const kAddresses[] = {"203.0.113.71", "203.0.113.72"};
 
-int Sh(const std::string& command) {
-  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
-  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-}
+using nschild::Sh;
 
 // The packets of each counter of the table, in its rules' order.
 std::vector<long> Counters() {
@@ -811,10 +813,7 @@ std::vector<long> Counters() {
 // What the child reports, one line: "skip REASON" or
 // "sent ALLOW A B LOOPBACK ANY PACED" per setting.
 void Child(int out) {
-  auto say = [out](const std::string& line) {
-    const std::string l = line + "\n";
-    if (write(out, l.data(), l.size()) < 0) _exit(3);
-  };
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
   if (unshare(CLONE_NEWNET) != 0) {
     say(std::string("skip no network namespace of its own: ") + strerror(errno));
     return;
@@ -894,41 +893,9 @@ TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnless
   if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
   if (hostns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
   if (hostns::Sh("nft --version") != 0) GTEST_SKIP() << "nft(8) (nftables) is not installed";
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(fds[0]);
-    hostns::Child(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
-  // The child's end of the pipe closes as it exits (nothing it started
-  // outlives it): read until then, or give up at the deadline.
-  std::string text;
-  bool ended = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
-    if (!p.revents) continue;
-    char buf[512];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended = n == 0;
-      break;
-    }
-    text.append(buf, size_t(n));
-  }
-  close(fds[0]);
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const nschild::Report report = nschild::Run(hostns::Child, std::chrono::seconds(120));
+  const std::string& text = report.text;
+  const bool ended = report.ended;
   ASSERT_TRUE(ended) << "the namespace's child did not end in 120 s; it said: " << text;
   if (text.rfind("skip ", 0) == 0) GTEST_SKIP() << text.substr(5);
   std::istringstream lines(text);
@@ -958,7 +925,7 @@ TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnless
     }
   }
   EXPECT_EQ(runs, 2) << text;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_TRUE(report.exitedCleanly()) << text;
 }
 
 // A request from an address of this host (one of its interfaces, or

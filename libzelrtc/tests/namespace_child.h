@@ -1,0 +1,84 @@
+// A test's network namespace of its own: its work runs in a forked child
+// that unshares the network, and reports one line per result through a pipe.
+// The parent reads until the child's end closes (nothing the child started
+// outlives it) or a deadline passes, then reaps it.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace nschild {
+
+// Runs a shell command with its output dropped; its exit status, or -1.
+inline int Sh(const std::string& command) {
+  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
+  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+}
+
+// Writes one line of the child's report; a pipe that cannot take it ends the child.
+inline void Say(int out, const std::string& line) {
+  const std::string l = line + "\n";
+  if (write(out, l.data(), l.size()) < 0) _exit(3);
+}
+
+struct Report {
+  bool ended = false;  // the child closed its end before the deadline
+  std::string text;    // what it wrote
+  int status = 0;      // its wait status
+  bool exitedCleanly() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+// Forks, runs child(out) in the child and reads what it writes to out.
+// A child still running at the deadline is killed.
+template <typename ChildFn>
+Report Run(ChildFn child, std::chrono::seconds limit) {
+  Report r;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    r.text = "pipe failed";
+    return r;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    r.text = "fork failed";
+    return r;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    child(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
+    if (!p.revents) continue;
+    char buf[512];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      r.ended = n == 0;
+      break;
+    }
+    r.text.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  if (!r.ended) kill(pid, SIGKILL);
+  waitpid(pid, &r.status, 0);
+  return r;
+}
+
+}  // namespace nschild
