@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -28,13 +31,17 @@
 #include "mainwindow/main_window.h"
 #include "orvalink/orvalink.h"
 #include "playback/batch_path_dlg.h"
+#include "testenv/other_drive.h"
 #include "testenv/wait_until.h"
 #include "widgets/tool_page.h"
 
 namespace {
 
 enum class Close { Escape, TitleBarButton, LeftOpen };
-enum class Results { Recording, Snapshot };
+// A recording stopped by the user, one whose device folder was moved to
+// another drive while it recorded (the recording stops by itself, a notice
+// says so beside the results), or a snapshot.
+enum class Results { Recording, RecordingFolderMoved, Snapshot };
 
 struct CloseWay {
   const char* name;
@@ -117,6 +124,7 @@ class ResultWindowClose : public ::testing::TestWithParam<CloseWay> {
   std::unique_ptr<MainWindow> w_;
   std::unique_ptr<QTimer> modalWatch_;
   QStringList boxes;
+  QPointer<QMessageBox> noticeToAnswer;
   QTemporaryDir home_;
   QString oldHome_;
   oltest::Devsim sim_;
@@ -139,6 +147,36 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
     recording.start();
     waitUntil([&] { return recording.elapsed() > 10500; }, 12000);
     QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+  } else if (GetParam().of == Results::RecordingFolderMoved) {
+    // The device folder goes to another drive while the recording writes:
+    // mv copies it there and removes it here.
+    testenv::OtherDrive other(home_.path());
+    if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+    QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
+    ASSERT_TRUE(console()->m_btnRecord->isChecked());
+    QString file;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          QDirIterator it(home_.path() + "/video", {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+          while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).size() > 0) file = f;
+          }
+          return !file.isEmpty();
+        },
+        20000))
+        << "no recording grew under " << home_.path().toStdString() << "/video";
+    // <data root>/video/<device>/<day>/<file>
+    const QString deviceFolder = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+    ASSERT_TRUE(other.moveHere(deviceFolder)) << deviceFolder.toStdString();
+    QMessageBox* notice = grid()->messageBox();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 20000))
+        << "no notice; boxes: " << boxes.join("; ").toStdString();
+    EXPECT_TRUE(notice->text().startsWith("Recording stopped (")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("its folder was moved to another drive or removed"))
+        << notice->text().toStdString();
+    noticeToAnswer = notice;
   } else {
     QTest::mouseClick(console()->m_btnCapture, Qt::LeftButton);
   }
@@ -164,6 +202,13 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
       break;
   }
   if (GetParam().how != Close::LeftOpen) ASSERT_TRUE(waitUntil([&] { return !dlg->isVisible(); }, 3000));
+  if (noticeToAnswer) {
+    // The notice is answered with its OK.
+    QAbstractButton* ok = noticeToAnswer->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr) << noticeToAnswer->text().toStdString();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !noticeToAnswer->isVisible(); }, 3000));
+  }
 
   ASSERT_TRUE(openPage(PAGE_RECORD_SCHEDULE));
   QWidget* schedule = page(PAGE_RECORD_SCHEDULE);
@@ -183,6 +228,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, ResultWindowClose,
                                            CloseWay{"RecordingTitleBarButton", Close::TitleBarButton,
                                                     Results::Recording},
                                            CloseWay{"RecordingLeftOpen", Close::LeftOpen, Results::Recording},
+                                           CloseWay{"FolderMovedEscape", Close::Escape, Results::RecordingFolderMoved},
+                                           CloseWay{"FolderMovedTitleBarButton", Close::TitleBarButton,
+                                                    Results::RecordingFolderMoved},
+                                           CloseWay{"FolderMovedLeftOpen", Close::LeftOpen,
+                                                    Results::RecordingFolderMoved},
                                            CloseWay{"SnapshotEscape", Close::Escape, Results::Snapshot},
                                            CloseWay{"SnapshotTitleBarButton", Close::TitleBarButton,
                                                     Results::Snapshot}),

@@ -255,6 +255,10 @@ void FirstHourJourney::SetUp() {
 }
 
 void FirstHourJourney::TearDown() {
+  // A key the journey's tools pressed and never released stays down on the X
+  // server; its repeats would close the next journey's windows as they open.
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    EXPECT_EQ(keysHeldDown(), QStringList()) << "keys left down on the X server by the journey";
   const bool checked = !qEnvironmentVariableIsEmpty("KALMORA_JOURNEY_LOG_DIR") && !IsSkipped();
   const QStringList secrets = checked ? secretsOfTheRun() : QStringList();
   if (window) closeClient();

@@ -25,6 +25,11 @@ QImage grabScreen(const QString& dir, const QString& name);
 // Qt's idea when the server cannot be asked.
 QPoint screenPos(const QWidget* w, QPoint local = QPoint(0, 0));
 
+// The keys the X server holds down now, by name ("Escape"), asked on a
+// connection of its own: a key a tool pressed and never released stays down,
+// and its repeats go to every window that takes the focus.
+QStringList keysHeldDown();
+
 // The widget's area in screen coordinates (empty when hidden).
 QRect screenRect(const QWidget* w);
 
