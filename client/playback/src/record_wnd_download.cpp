@@ -31,6 +31,13 @@ QString timeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString
 qint64 timeOf(const QString &text) {
   return QDateTime::fromString(text, "yyyyMMddHHmmss").toMSecsSinceEpoch();
 }
+// A time of the day given in ms since its start; invalid when it is none.
+QTime timeOfDay(const QString &ms) {
+  bool ok = false;
+  const qint64 t = ms.toLongLong(&ok);
+  if (!ok || t < 0 || t >= 24LL * 3600 * 1000) return QTime();
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t));
+}
 const char *kUserCancelled = "用户取消下载";
 // A download whose last picture is within this of where the recordings end has reached it.
 constexpr qint64 kDownloadEndSlackMs = 1000;
@@ -457,13 +464,16 @@ void RecordWnd::onDownloadProgress(const QString &text) {
     tellDownloadSuccess();
     return;
   }
-  // The Timestamp (ms of the day of the last picture written, on both
-  // roads) is the download's position within the range set for it; an
-  // answer while no range is set is read by its DownloadPos alone.
-  if (root.hasAttribute("Timestamp") && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
-    const qint64 t = root.attribute("Timestamp").toLongLong();
-    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).date();
-    m_downloadPosMs = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() + t;
+  // The Timestamp (the device's clock time of the last picture written, in
+  // ms of the day, on both roads) is the download's position within the
+  // range set for it; an answer while no range is set, or with a time that
+  // is none of a day, is read by its DownloadPos alone.
+  const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
+  if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
+    // That time of the range's day: on the days the clocks change, midnight
+    // plus the time of day is an hour off the picture once they have.
+    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
+    m_downloadPosMs = QDateTime(day, shown).toMSecsSinceEpoch();
     // The position is that of the latest picture written (the layer
     // reports the last one once the device sends no more).
     if (m_downloadDevice && m_downloadPosMs >= m_downloadStartMs)

@@ -43,6 +43,7 @@
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
 #include "record_wnd_test_support.h"
+#include "zone_scope.h"
 #include "clienttesting/device_records.h"
 
 using namespace rwtest;
@@ -954,6 +955,97 @@ TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineSho
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
   EXPECT_EQ(progress(), "Download failed");
+}
+
+// Downloads on the days the clocks change (Europe/Berlin), from channel 1
+// of the NVR and from the camera, both by address, the day chosen for its
+// recordings in the range typed in as the user does: the position the device
+// reports (its clock time of the day) is that time of that day.
+// - 29 March, after the clocks went forward at 02:00: a device that stops for
+//   good at 03:31 of a range to 03:35 is given up as stalled and the missing
+//   minutes are told. Midnight plus the time of day put the position an hour
+//   ahead, past the range's end: "Download success!" with four minutes missing.
+// - 25 October, after the clocks went back at 03:00: the two minutes from
+//   04:00 are downloaded whole. Midnight plus the time of day put the
+//   position an hour before the range: "There is no video in this time
+//   period." and the file written was deleted.
+class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    const std::string days = "days=20260329/20261025,schedule=000000-240000-D,";
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw,
+            "--device", "id=CAM1,type=camera,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
+  pbtest::ZoneScope zone("Europe/Berlin");
+  struct Case {
+    const char *what;
+    QDate day;
+    QTime from, to;
+    const char *stallAt;  // "0": none
+    const char *hint;
+  };
+  const Case cases[] = {
+      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
+       "to 03:35:00 is missing."},
+      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+  };
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  addNvr();
+  PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(waitUntil([&] { return cam->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+      << "the camera's capabilities: '" << cam->capabilityText() << "'";
+  cam->setCapabilityText(cam->capabilityText() + ",iot_support_replay_down");
+  for (const Case &c : cases)
+    for (const bool camera : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (camera ? ", CAM1" : ", NVR1 channel 1"));
+      const char *device = camera ? "CAM1" : "NVR1";
+      ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+      ASSERT_EQ(sim.control(std::string("download-stall-at ") + device + " " + c.stallAt), "{\"ok\":true}");
+      const int startedBefore = downloadsStarted(device);
+      PlayerDevicePtr d = camera ? cam : g->findDevice("NVR1-CH-1");
+      ASSERT_TRUE(d);
+      wnd->hideHint();
+      wnd->clickDevice(d);
+      auto *calendar = wnd->findChild<MyCalendar *>();
+      ASSERT_TRUE(calendar);
+      calendar->setSelectedDate(c.day);
+      wnd->onCalendarClicked(c.day);
+      ASSERT_TRUE(waitUntil([&] {
+        return d->currentDay == c.day.toString("yyyyMMdd").toStdString() && !wnd->timeLine()->records().empty() &&
+               wnd->timeLine()->records().front()->deviceId == d->id;
+      }, 15000)) << "the day was searched: hint '" << wnd->hintText().toStdString() << "'";
+      wnd->downloadStartEdit()->setDateTime(QDateTime(c.day, c.from));
+      wnd->downloadEndEdit()->setDateTime(QDateTime(c.day, c.to));
+      wnd->hideHint();
+      wnd->onBtnStartDownloadClicked();
+      ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+      ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+          << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+      EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+      ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+      const QString file = wnd->downloadFiles().front();
+      EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+      const int64_t from = c.from.msecsSinceStartOfDay();
+      if (std::string(c.stallAt) == "0") {
+        EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+        EXPECT_EQ(downloadsStarted(device) - startedBefore, 1);
+        EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+      } else {
+        EXPECT_EQ(progress().toStdString(), "Download failed");
+        EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+        EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
+        EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+      }
+      // What happens next: the folder holds that file alone.
+      EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+                QStringList{QFileInfo(file).fileName()});
+      ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    }
 }
 
 TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
