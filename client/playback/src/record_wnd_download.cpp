@@ -109,15 +109,6 @@ bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTim
   return true;
 }
 
-qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const {
-  const std::vector<ArchiveRecordPtr> &records = m_timeLine->records();
-  if (!dev || records.empty() || QDateTime::fromMSecsSinceEpoch(m_timeLine->dayStart()).date() != start.date())
-    return 0;
-  for (const ArchiveRecordPtr &r : records)
-    if (r && r->deviceId != dev->id) return 0;
-  return recordsEndIn(records, start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
-}
-
 void RecordWnd::onBtnStartDownloadClicked(bool) {
   if (m_curDevId.empty()) {
     showHint(tr("prompt"), tr("Please select the device to operate"));
@@ -156,21 +147,15 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("There is no video in this time period."));
     return;
   }
-  // Where the device's recordings in the range end, read off the time line
-  // while it still shows them (the stop below empties it): a device that
-  // sends no end after its last recording is done there. The device's own
-  // list, asked for once a download by address runs, replaces it.
-  qint64 recordsEnd = timeLineRecordsEnd(dev, start, end);
-  // A cloud download asks no list of its own: the entry's own list of that
-  // day, when the user looked at that day before, tells it as well.
-  if (recordsEnd == 0 && isCloudKind(dev->type))
-    recordsEnd = recordsEndIn(dev->getDayRecords(start.date().toString("yyyyMMdd").toUtf8().constData()),
-                              start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
     stopDeviceReplay(dev);
   }
-  m_downloadRecordsEndMs = recordsEnd;
+  // Where the device's recordings in the range end is known only from the
+  // list the download asks for as it starts: the time line and the entry's
+  // lists are as they were loaded, and a device that records on has more
+  // since (a stall there is no end).
+  m_downloadRecordsEndMs = 0;
   PlayerDevicePtr dl = PlayerDevice::create();
   dl->id = dev->id;
   dl->name = dev->name;
@@ -186,8 +171,9 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   dl->sharePermission = dev->sharePermission;
   dl->setCapabilityText(dev->capabilityText());
   dl->setSystemConfigText(dev->systemConfigText());
-  // Its record list is asked for on its own login (and is its own).
-  dl->ownLoginSearches.store(!isCloudKind(dl->type));
+  // Its record list is its own: asked for on its own login, or by cloud ID
+  // with its answer read into it.
+  dl->ownLoginSearches.store(true);
   m_downloadDevice = dl;
   if (!dl->isOnline() && OrvalinkImpl::getInstance()->login(dl) <= 0) {
     m_downloadDevice.reset();
@@ -224,6 +210,8 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadHeldMs = m_partFromHeldMs = 0;
   m_downloadRangeSet = true;
   m_downloadRecordsAsk = RecordsAsk::None;
+  m_downloadPictureSeen = false;
+  m_downloadBegun.start();
   m_stallRestarts = 0;
   m_downloadFiles = QStringList{path};
   m_downloadStats = DownloadStatistics();
@@ -240,7 +228,7 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadPath = path;
   if (r == 0) {
     m_lblDownloadProgress->setText(tr("Start download"));
-    if (!cloud) askDownloadRecords(dl);
+    askDownloadRecords(dl);
     return;
   }
   endDownload(DownloadEnd::Failed, QString("start failed %1").arg(r));
@@ -248,10 +236,12 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
 }
 
 void RecordWnd::askDownloadRecords(const PlayerDevicePtr &dl) {
-  // The device's own list of the download's day, on the download's login, as
-  // the page asks a day's list: where its recordings in the range end is
-  // known then whatever the time line shows (another device or day, a type
-  // filter, nothing yet). Unanswered, the time line's end (or none) stays.
+  // The device's own list of the download's day, as the download starts,
+  // on the download's login or by its cloud ID, as the page asks a day's
+  // list: where its recordings in the range end is known then whatever the
+  // time line shows (another device or day, a type filter, a list loaded
+  // before the device recorded more, nothing yet). Unanswered, no end is
+  // known: the download is complete only at the range's end.
   if (!dl) return;
   const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
   dl->currentDay = day.toString("yyyyMMdd").toStdString();
@@ -470,6 +460,7 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   // is none of a day, is read by its DownloadPos alone.
   const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
   if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
+    m_downloadPictureSeen = true;
     // That time of the range's day: on the days the clocks change, midnight
     // plus the time of day is an hour off the picture once they have.
     const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
@@ -507,6 +498,15 @@ void RecordWnd::onStartDownloadTimeout() {
     m_downloadSeenPosMs = m_downloadPosMs;
     m_downloadStartTimer->start(m_timing.stallCheckMs);
     return;
+  }
+  // A cloud camera may wake before it sends the download's first picture:
+  // that wait is the wake's, up to its limit, and no stall.
+  if (m_cloudDownload && !m_downloadPictureSeen && m_downloadBegun.isValid()) {
+    const qint64 left = m_timing.firstPictureWaitMs - m_downloadBegun.elapsed();
+    if (left > 0) {
+      m_downloadStartTimer->start(static_cast<int>(std::min<qint64>(left, m_timing.stallCheckMs)));
+      return;
+    }
   }
   // Stalled: the part's file is closed, and holds what was reported.
   if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);

@@ -1040,11 +1040,19 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     case 8217:
     case 8249: {
       const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);
+      const int result = static_cast<int>(ev->result);
+      // The list the download asked for is its own (read into its copy):
+      // it ends that ask, and no entry is answered by it.
+      if (result == OrvalinkTask::kAnswerForCopy || result == OrvalinkTask::kCopyAnswerUnread) {
+        if (m_downloadDevice && m_cloudDownload && id.toStdString() == m_downloadDevId)
+          onDownloadRecordsAnswer(result == OrvalinkTask::kAnswerForCopy);
+        break;
+      }
       PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
       // The answer names its device; it is applied to that device only, and
       // only when it answers the day the device shows (the search of that
       // day waits on otherwise).
-      if (d && static_cast<int>(ev->result) != OrvalinkTask::kAnswerForAnotherDay) onDayRecordsReady(d);
+      if (d && result != OrvalinkTask::kAnswerForAnotherDay) onDayRecordsReady(d);
       break;
     }
     case 8227: {

@@ -61,6 +61,11 @@ class OrvalinkTask : public QObject {
   // The result of a day answer that is for another day than the entry shows
   // (a search asked before the day was changed): nothing was stored.
   static constexpr int kAnswerForAnotherDay = -3;
+  // The results of a cloud day answer for a copy with a list of its own (a
+  // download's): read into the copy's list, or not readable; the entry's
+  // list is left alone either way.
+  static constexpr int kAnswerForCopy = -4;
+  static constexpr int kCopyAnswerUnread = -5;
   enum ConfigKind { SystemConfig, Capability };
 
   OrvalinkTask();
