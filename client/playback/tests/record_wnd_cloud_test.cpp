@@ -377,7 +377,9 @@ class RecordWndCloudDownload : public RecordWndCloud {
   // The camera chosen and replayed (its day on the time line; then
   // yesterday chosen in the calendar when yesterdayShown), then the range
   // typed in and Start Download clicked, as the user does.
-  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false) {
+  // beforeStart runs just before the click.
+  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false,
+                                const std::function<void()> &beforeStart = nullptr) {
     wnd->setConfirmHandler([](const QString &) { return true; });
     wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
     g->addDevice(rec.get());
@@ -405,6 +407,7 @@ class RecordWndCloudDownload : public RecordWndCloud {
     if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
     wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
     wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
+    if (beforeStart) beforeStart();
     wnd->onBtnStartDownloadClicked();
     EXPECT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     return d;
@@ -468,5 +471,85 @@ TEST_F(RecordWndCloudDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissin
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadCount("started")));
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+// The camera's day was loaded while it recorded until 01:30 (the time line,
+// or the entry's list of the day while the time line shows yesterday); it
+// recorded on to 01:40 before the download of 01:28 to 01:40 starts, and it
+// stops sending for good at 01:30:30. The download asks the camera for its
+// recordings of the range as it starts: it is given up as stalled, and the
+// ten minutes missing are told. The end of the list as it was loaded was
+// taken for where the recordings end: "Download success!" with the ten
+// minutes missing.
+class RecordWndCloudDownloadOnAnOldList : public RecordWndCloudDownload,
+                                          public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordWndCloudDownloadOnAnOldList, AStallBeforeWhereTheCameraRecordsToNowIsNoEnd) {
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at BAT1 013030"), "{\"ok\":true}");
+  // Loaded as the camera recorded until 01:30; then it recorded on.
+  PlayerDevicePtr d = startDownload(QTime(1, 28), QTime(1, 40), GetParam(), [this] {
+    EXPECT_EQ(sim.control("record-schedule BAT1 000000-014000-A,080000-240000-D"), "{\"ok\":true}");
+  });
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:30:29. The recording from "
+            "01:30:29 to 01:40:00 is missing.");
+  EXPECT_EQ(progress().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 30, 30)), "");
+  // The list the download asked for is its own: the entry's lists are as they were.
+  const std::vector<ArchiveRecordPtr> today = d->getDayRecords(QDate::currentDate().toString("yyyyMMdd").toUtf8().constData());
+  ASSERT_FALSE(today.empty());
+  EXPECT_EQ(today.front()->startTime + today.front()->duration,
+            QDateTime(QDate::currentDate(), QTime(1, 30)).toMSecsSinceEpoch());
+  EXPECT_NE(d->playState.load(), 0) << "the download's list started the camera's replay";
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLine, RecordWndCloudDownloadOnAnOldList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return i.param ? std::string("ShowingYesterday") : std::string("ShowingTheDay");
+                         });
+
+// A cloud camera that sends its download's first picture 5 s after the open
+// (it wakes first), with the stall watch at 1.2 s: the wait is the wake's,
+// and the two minutes come whole in one file, "Download success!". It was
+// taken for a stall, restarted three times and given up as stalled. A camera
+// whose first picture does not come within the wake's limit is watched for
+// stalls from then on, and given up.
+TEST_F(RecordWndCloudDownload, TheWaitForAWakingCamerasFirstPictureIsNoStall) {
+  ASSERT_EQ(sim.control("download-first-after BAT1 5000"), "{\"ok\":true}");
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 30)));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+  EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+  EXPECT_EQ(wnd->stallRestarts(), 0);
+  EXPECT_EQ(downloadCount("started"), 1);
+
+  // Past the wake's limit.
+  wnd->hideHint();
+  wnd->timing().firstPictureWaitMs = 2500;
+  ASSERT_EQ(sim.control("download-first-after BAT1 600000"), "{\"ok\":true}");
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(1, 28)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(1, 30)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:28:00. The recording from "
+            "01:28:00 to 01:30:00 is missing.");
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  EXPECT_EQ(downloadCount("started"), 1 + 4);
   EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
 }

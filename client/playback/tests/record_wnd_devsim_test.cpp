@@ -845,6 +845,44 @@ TEST_F(RecordWndDevsimDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissi
   ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadsStarted()));
 }
 
+// The day of NVR channel 1 (and of the camera, by address too) was loaded
+// while the device recorded until 01:30; it recorded on to 01:40 before the
+// download of 01:28 to 01:40 starts, stops sending for good at 01:30:30, and
+// leaves the list the download asks for unanswered (a slow device): no end
+// is known but the range's, and the download is given up as stalled. The
+// time line's end as it was loaded was taken for where the recordings end
+// until the answer came: "Download success!" with ten minutes missing.
+TEST_F(RecordWndDevsimDownload, AStallBeforeWhereTheDeviceRecordsToNowIsNoEndWhileItsListIsOut) {
+  wnd->timing().stallCheckMs = 1200;
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const std::string device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control("download-no-end " + device + " 1"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("download-stall-at " + device + " 013030"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    ASSERT_EQ(sim.control("record-schedule " + device + " 000000-014000-A,080000-240000-D"), "{\"ok\":true}");
+    for (const char *code : {"3001", "3017"})
+      ASSERT_EQ(sim.control("answer-fail " + device + " search " + code + " silent"), "{\"ok\":true}");
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(wnd->hintText().toStdString(),
+              "The download stalled and was stopped. The file holds the video up to 01:30:29.");
+    EXPECT_EQ(progress().toStdString(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    EXPECT_TRUE(wnd->downloadFiles().front().endsWith("_incomplete.mp4")) << wnd->downloadFiles().front().toStdString();
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 28), msOfDay(1, 30, 30)), "");
+    ASSERT_EQ(sim.control("answer-fail " + device + " clear"), "{\"ok\":true}");
+  }
+}
+
 // A download whose range runs past the day's last recording (the NVR records
 // until 10:00:30 here), from an NVR that sends no end after it: it stalls
 // where the recordings end and has all there is: it ends as finished, in
