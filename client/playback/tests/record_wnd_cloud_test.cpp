@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
 #include "download_files.h"
+#include "zone_scope.h"
 #include "devicelist/device_tree.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
@@ -47,7 +48,7 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     fastOrvalink();
     pw = oltest::passwordFile("pw-cloud");
     ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
-                                           ",main=320x180,sub=320x180,audio=none,record-days=1"}));
+                                           ",main=320x180,sub=320x180,audio=none," + recordDays()}));
     sim.control("sleep BAT1");
     startCloud();
     const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
@@ -92,6 +93,8 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     CloudFixture::TearDown();
     sim.stop();
   }
+  // The days the camera recorded (devsim's keys).
+  virtual std::string recordDays() const { return "record-days=1"; }
   std::string power() {
     const std::string s = sim.control("power BAT1");
     return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
@@ -552,4 +555,84 @@ TEST_F(RecordWndCloudDownload, TheWaitForAWakingCamerasFirstPictureIsNoStall) {
   EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
   EXPECT_EQ(downloadCount("started"), 1 + 4);
   EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+// Cloud downloads on the days the clocks change (Europe/Berlin), the day
+// chosen for its recordings and the range typed in as the user does: the
+// position the camera reports (its clock time of the day) is that time of
+// that day. After the clocks went forward on 29 March, a camera that stops
+// for good at 03:31 of a range to 03:35 is given up as stalled; midnight plus
+// the time of day put it an hour ahead: "Download success!". After they went
+// back on 25 October, the two minutes from 04:00 come whole; midnight plus
+// the time of day put them an hour before the range: "There is no video in
+// this time period." and the file was deleted.
+class RecordWndCloudDownloadOnClockChangeDays : public RecordWndCloudDownload {
+ protected:
+  std::string recordDays() const override { return "days=20260329/20261025,schedule=000000-240000-D"; }
+};
+
+TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
+  pbtest::ZoneScope zone("Europe/Berlin");
+  struct Case {
+    const char *what;
+    QDate day;
+    QTime from, to;
+    const char *stallAt;  // "0": none
+    const char *hint;
+  };
+  const Case cases[] = {
+      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
+       "to 03:35:00 is missing."},
+      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+  };
+  wnd->setConfirmHandler([](const QString &) { return true; });
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  d->online = true;
+  d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  wnd->clickDevice(d);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control(std::string("download-stall-at BAT1 ") + c.stallAt), "{\"ok\":true}");
+    const int startedBefore = downloadCount("started");
+    wnd->hideHint();
+    wnd->findChild<MyCalendar *>()->setSelectedDate(c.day);
+    wnd->onCalendarClicked(c.day);
+    ASSERT_TRUE(waitUntil([&] {
+      return d->currentDay == c.day.toString("yyyyMMdd").toStdString() && !wnd->timeLine()->records().empty();
+    }, 20000)) << "the day was searched: hint '" << wnd->hintText().toStdString() << "'";
+    if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
+    wnd->downloadStartEdit()->setDateTime(QDateTime(c.day, c.from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(c.day, c.to));
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    const QString file = wnd->downloadFiles().front();
+    EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+    const int64_t from = c.from.msecsSinceStartOfDay();
+    if (std::string(c.stallAt) == "0") {
+      EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+      EXPECT_EQ(downloadCount("started") - startedBefore, 1);
+      EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+    } else {
+      EXPECT_EQ(progress().toStdString(), "Download failed");
+      EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
+      EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+    }
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+    ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+  }
 }
