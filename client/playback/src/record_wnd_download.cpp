@@ -104,8 +104,15 @@ bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTim
   const std::vector<ArchiveRecordPtr> records = dev->getDayRecords();
   if (records.empty()) return false;
   const qint64 s = start.toMSecsSinceEpoch(), e = end.toMSecsSinceEpoch();
-  for (const ArchiveRecordPtr &r : records)
-    if (r && r->startTime < e && s < r->startTime + r->duration) return false;
+  qint64 lastEnd = 0;
+  for (const ArchiveRecordPtr &r : records) {
+    if (!r) continue;
+    if (r->startTime < e && s < r->startTime + r->duration) return false;
+    lastEnd = std::max<qint64>(lastEnd, r->startTime + r->duration);
+  }
+  // Today's list is as it was searched: past its last recording the device
+  // may have recorded since.
+  if (e > lastEnd && start.date() >= QDate::currentDate()) return false;
   return true;
 }
 

@@ -915,6 +915,26 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEn
   EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
 }
 
+// The channel's day was searched while the NVR recorded until 10:00:30; it
+// recorded on to 10:30 before the user asks for 10:10 to 10:11: the minute
+// is downloaded whole, "Download success!". The list as it was searched
+// refused it at once: "There is no video in this time period."
+TEST_F(RecordWndDownloadPastTheLastRecording, ARangeRecordedSinceTheDayWasSearchedIsDownloaded) {
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  ASSERT_EQ(sim.control("record-schedule NVR1 080000-103000-D"), "{\"ok\":true}");
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 11)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+  EXPECT_EQ(checkParts({file}, msOfDay(10, 10), msOfDay(10, 11)), "");
+  EXPECT_EQ(downloadsStarted(), 1);
+}
+
 // The same download while the time line shows another day (the user looked
 // at yesterday's recordings first), so the page knows nothing of where
 // today's recordings end: the download asks the NVR for the day's list on its
