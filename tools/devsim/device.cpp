@@ -329,7 +329,16 @@ bool Device::isRecordDay(const std::string &day) const {
     return false;
 }
 
+void Device::setSchedule(const std::string &text) {
+    std::lock_guard<std::mutex> l(scheduleM_);
+    scheduleNow_ = text;
+}
+
 std::vector<Slice> Device::slices(int channel) const {
+    {
+        std::lock_guard<std::mutex> l(scheduleM_);
+        if (!scheduleNow_.empty()) return parseSchedule(scheduleNow_);
+    }
     if (channel >= 0 && static_cast<size_t>(channel) < cfg_.channelSchedules.size() &&
         !cfg_.channelSchedules[static_cast<size_t>(channel)].empty())
         return parseSchedule(cfg_.channelSchedules[static_cast<size_t>(channel)]);

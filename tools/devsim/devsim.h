@@ -213,6 +213,9 @@ public:
     // Records.
     bool isRecordDay(const std::string &day) const;
     std::vector<Slice> slices(int channel) const;
+    // The recordings from now on, for every channel (a device that records on
+    // after its list was asked for): the control's record-schedule.
+    void setSchedule(const std::string &text);
     bool noPermission(int channel) const { return cfg_.noPermission.count(channel) != 0; }
 
     // Parameter store.
@@ -259,6 +262,8 @@ private:
     bool proveChange(const orvalink::wire::Json &req, const std::string &what);
 
     DeviceConfig cfg_;
+    mutable std::mutex scheduleM_;
+    std::string scheduleNow_;  // scheduleM_; empty: the configured schedules
     int listenFd_ = -1;
     int port_ = 0;
     std::thread acceptThread_;

@@ -171,6 +171,12 @@ private:
                                       .set("answer", "<RESPONSE_PARAM ChannelId=\"" + std::to_string(channel_) +
                                                          "\" Result=\"0\"/>")
                                       .dump());
+        // A camera that wakes first: the open is answered, the pictures come later.
+        const auto firstAt = Clock::now() + std::chrono::milliseconds(m.firstPictureAfterMs.load());
+        for (auto now = Clock::now(); now < firstAt; now = Clock::now())
+            if (!serveClient(static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(firstAt - now).count() + 1)))
+                return false;
         const double period = 1000.0 / std::max(1, cfg_.fps);
         const int gop = std::max(1, dev_.media.gop);
         const auto t0 = Clock::now();
@@ -301,6 +307,19 @@ bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &ar
             return err("usage: download-fail DEV STATUS [MS] (STATUS negative, 0 off)");
         m.failAfterMs = after;
         m.failStatus = static_cast<int>(n);
+        return ok();
+    }
+    if (cmd == "download-first-after") {
+        args >> a;
+        if (!parseNumber(a, 0, 600000, n)) return err("usage: download-first-after DEV MS (0 off)");
+        m.firstPictureAfterMs = static_cast<int>(n);
+        return ok();
+    }
+    if (cmd == "record-schedule") {
+        args >> a;
+        if (a.empty() || parseSchedule(a).empty())
+            return err("usage: record-schedule DEV HHMMSS-HHMMSS-T[,...] (every channel from now on)");
+        dev.setSchedule(a);
         return ok();
     }
     if (cmd == "download-state") {

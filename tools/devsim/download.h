@@ -11,6 +11,8 @@
 //                                 and the connection stays, as on devices that send no end code
 //   download-fail DEV STATUS [MS] refuse the open with STATUS (MS 0 or absent), or end with
 //                                 STATUS after MS ms of media (STATUS 0 off)
+//   download-first-after DEV MS  the first picture comes MS ms after the open, as from a camera
+//                                 that wakes before it sends (0 off)
 //   download-state DEV           {"started","finished","stalled","failed","active"}
 // A range without recordings is refused with -15; more than the device's
 // download channels at once (4) with -14.
@@ -34,6 +36,7 @@ struct DownloadModel {
     std::atomic<bool> noEnd{false};
     std::atomic<int> failStatus{0};
     std::atomic<long long> failAfterMs{0};
+    std::atomic<int> firstPictureAfterMs{0};
     std::atomic<int> maxActive{4};
     std::atomic<long long> started{0}, finished{0}, stalled{0}, failed{0};
     std::atomic<int> active{0};

@@ -195,7 +195,10 @@ Control port (one command a line, one JSON line back):
   sending where the recordings reach that time, its connection kept; 0 off) |
   download-no-end DEV 1|0 (after the range's last
   recording no end code comes, the connection kept) | download-fail DEV STATUS [MS] (refused at its
-  start, or ended with STATUS after MS of media; 0 off) | download-state DEV |
+  start, or ended with STATUS after MS of media; 0 off) | download-first-after
+  DEV MS (a download's first picture comes MS after its open; 0 off) |
+  record-schedule DEV HHMMSS-HHMMSS-T[,...] (the recordings of every channel
+  from now on, as a device that recorded on) | download-state DEV |
   disks DEV N (the hard disks the disk check reports) | answer-fail DEV
   FAMILY CODE refuse|garble|silent|off (FAMILY get, set, iot, hw or cmd, or
   search for the day searches 3001/3017 and the month search 3016: that

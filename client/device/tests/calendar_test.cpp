@@ -1,5 +1,7 @@
 // The record-file query, the answer parsers of the record calendar, the
 // queued requests and the device-event rules, fed with answer texts.
+#include <cstring>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -293,6 +295,62 @@ TEST_F(CalendarTest, CloudRecordsAreCheckedAgainstTheirLength) {
   ASSERT_TRUE(waitUntil([&] { return page.countAnswers(2105, 3500) == 1; }));
   EXPECT_EQ(page.answers.back().text, "hello");
   EXPECT_EQ(page.answers.back().result, -1);
+}
+
+// The cloud answers a device's day searches in the order they were asked,
+// naming neither the day nor who asked: a download's copy of the entry (a
+// list of its own) asks for today while the entry's search of yesterday is
+// out. Yesterday's answer fills the entry's yesterday, today's the copy's
+// today, and the entry's today is left as it was; an answer for a copy that
+// is gone fills nothing.
+TEST_F(CalendarTest, CloudDayAnswersGoToWhoAskedInTheirOrder) {
+  OrvalinkCalls calls{};
+  calls.locSendCommand = fSend;
+  calls.searchDayRecords = [](const char *, const char *) { return 0; };
+  setOrvalinkCalls(calls);
+  DevInfoPtr rec = makeRecord("C1", DEV_KIND_CLOUD, 0, "pw");
+  g->addDevice(rec.get());
+  PlayerDevicePtr entry = g->findDevice("C1", true);
+  ASSERT_TRUE(entry);
+  auto slicesAnswer = [](const char *slices) {
+    std::vector<char> r(296 + std::strlen(slices) + 1, 0);
+    std::memcpy(r.data(), "C1", 2);
+    std::memcpy(r.data() + 296, slices, std::strlen(slices));
+    return r;
+  };
+  const std::vector<char> kept = slicesAnswer("000000-013000-A");
+  entry->currentDay = "20240105";  // today, as loaded before
+  ASSERT_EQ(task()->parseCloudDaySlices(kept.data(), static_cast<int>(kept.size())), 0);
+  entry->currentDay = "20240104";  // then yesterday shown
+  ASSERT_EQ(entry->searchRemoteDayRecords(), 0);
+  PlayerDevicePtr copy = PlayerDevice::create();
+  copy->id = "C1";
+  copy->type = 2;
+  copy->ownLoginSearches.store(true);
+  copy->currentDay = "20240105";
+  ASSERT_EQ(copy->searchRemoteDayRecords(), 0);
+
+  const std::vector<char> yesterday = slicesAnswer("080000-090000-B"), today = slicesAnswer("000000-014000-A");
+  EXPECT_EQ(task()->parseCloudDaySlices(yesterday.data(), static_cast<int>(yesterday.size())), 0);
+  EXPECT_EQ(task()->parseCloudDaySlices(today.data(), static_cast<int>(today.size())), OrvalinkTask::kAnswerForCopy);
+  auto span = [](const std::vector<ArchiveRecordPtr> &l) {
+    return l.size() == 1 ? l[0]->startTime + l[0]->duration : -1;
+  };
+  EXPECT_EQ(span(entry->getDayRecords("20240104")), at("20240104", 9, 0));
+  EXPECT_EQ(span(copy->getDayRecords("20240105")), at("20240105", 1, 40));
+  EXPECT_EQ(span(entry->getDayRecords("20240105")), at("20240105", 1, 30)) << "the copy's answer filled the entry";
+
+  // A copy gone before its answer: nothing is filled, and the entry's day is not taken for it.
+  PlayerDevicePtr gone = PlayerDevice::create();
+  gone->id = "C1";
+  gone->type = 2;
+  gone->ownLoginSearches.store(true);
+  gone->currentDay = "20240104";
+  ASSERT_EQ(gone->searchRemoteDayRecords(), 0);
+  gone.reset();
+  EXPECT_EQ(task()->parseCloudDaySlices(today.data(), static_cast<int>(today.size())),
+            OrvalinkTask::kAnswerForAnotherDay);
+  EXPECT_EQ(span(entry->getDayRecords("20240104")), at("20240104", 9, 0));
 }
 
 TEST_F(CalendarTest, RecordFileAnswersAddSlicesOnTheSearchDay) {

@@ -31,6 +31,13 @@ QString timeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString
 qint64 timeOf(const QString &text) {
   return QDateTime::fromString(text, "yyyyMMddHHmmss").toMSecsSinceEpoch();
 }
+// A time of the day given in ms since its start; invalid when it is none.
+QTime timeOfDay(const QString &ms) {
+  bool ok = false;
+  const qint64 t = ms.toLongLong(&ok);
+  if (!ok || t < 0 || t >= 24LL * 3600 * 1000) return QTime();
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t));
+}
 const char *kUserCancelled = "用户取消下载";
 // A download whose last picture is within this of where the recordings end has reached it.
 constexpr qint64 kDownloadEndSlackMs = 1000;
@@ -97,18 +104,16 @@ bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTim
   const std::vector<ArchiveRecordPtr> records = dev->getDayRecords();
   if (records.empty()) return false;
   const qint64 s = start.toMSecsSinceEpoch(), e = end.toMSecsSinceEpoch();
-  for (const ArchiveRecordPtr &r : records)
-    if (r && r->startTime < e && s < r->startTime + r->duration) return false;
+  qint64 lastEnd = 0;
+  for (const ArchiveRecordPtr &r : records) {
+    if (!r) continue;
+    if (r->startTime < e && s < r->startTime + r->duration) return false;
+    lastEnd = std::max<qint64>(lastEnd, r->startTime + r->duration);
+  }
+  // Today's list is as it was searched: past its last recording the device
+  // may have recorded since.
+  if (e > lastEnd && start.date() >= QDate::currentDate()) return false;
   return true;
-}
-
-qint64 RecordWnd::timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const {
-  const std::vector<ArchiveRecordPtr> &records = m_timeLine->records();
-  if (!dev || records.empty() || QDateTime::fromMSecsSinceEpoch(m_timeLine->dayStart()).date() != start.date())
-    return 0;
-  for (const ArchiveRecordPtr &r : records)
-    if (r && r->deviceId != dev->id) return 0;
-  return recordsEndIn(records, start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
 }
 
 void RecordWnd::onBtnStartDownloadClicked(bool) {
@@ -149,21 +154,15 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     showHint(tr("Hint"), tr("There is no video in this time period."));
     return;
   }
-  // Where the device's recordings in the range end, read off the time line
-  // while it still shows them (the stop below empties it): a device that
-  // sends no end after its last recording is done there. The device's own
-  // list, asked for once a download by address runs, replaces it.
-  qint64 recordsEnd = timeLineRecordsEnd(dev, start, end);
-  // A cloud download asks no list of its own: the entry's own list of that
-  // day, when the user looked at that day before, tells it as well.
-  if (recordsEnd == 0 && isCloudKind(dev->type))
-    recordsEnd = recordsEndIn(dev->getDayRecords(start.date().toString("yyyyMMdd").toUtf8().constData()),
-                              start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch());
   if (dev->playState.load() != 7) {
     if (!m_confirm || !m_confirm(tr("Stop playback and start downloading videos?"))) return;
     stopDeviceReplay(dev);
   }
-  m_downloadRecordsEndMs = recordsEnd;
+  // Where the device's recordings in the range end is known only from the
+  // list the download asks for as it starts: the time line and the entry's
+  // lists are as they were loaded, and a device that records on has more
+  // since (a stall there is no end).
+  m_downloadRecordsEndMs = 0;
   PlayerDevicePtr dl = PlayerDevice::create();
   dl->id = dev->id;
   dl->name = dev->name;
@@ -179,8 +178,9 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   dl->sharePermission = dev->sharePermission;
   dl->setCapabilityText(dev->capabilityText());
   dl->setSystemConfigText(dev->systemConfigText());
-  // Its record list is asked for on its own login (and is its own).
-  dl->ownLoginSearches.store(!isCloudKind(dl->type));
+  // Its record list is its own: asked for on its own login, or by cloud ID
+  // with its answer read into it.
+  dl->ownLoginSearches.store(true);
   m_downloadDevice = dl;
   if (!dl->isOnline() && OrvalinkImpl::getInstance()->login(dl) <= 0) {
     m_downloadDevice.reset();
@@ -217,6 +217,8 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadHeldMs = m_partFromHeldMs = 0;
   m_downloadRangeSet = true;
   m_downloadRecordsAsk = RecordsAsk::None;
+  m_downloadPictureSeen = false;
+  m_downloadBegun.start();
   m_stallRestarts = 0;
   m_downloadFiles = QStringList{path};
   m_downloadStats = DownloadStatistics();
@@ -233,7 +235,7 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadPath = path;
   if (r == 0) {
     m_lblDownloadProgress->setText(tr("Start download"));
-    if (!cloud) askDownloadRecords(dl);
+    askDownloadRecords(dl);
     return;
   }
   endDownload(DownloadEnd::Failed, QString("start failed %1").arg(r));
@@ -241,10 +243,12 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
 }
 
 void RecordWnd::askDownloadRecords(const PlayerDevicePtr &dl) {
-  // The device's own list of the download's day, on the download's login, as
-  // the page asks a day's list: where its recordings in the range end is
-  // known then whatever the time line shows (another device or day, a type
-  // filter, nothing yet). Unanswered, the time line's end (or none) stays.
+  // The device's own list of the download's day, as the download starts,
+  // on the download's login or by its cloud ID, as the page asks a day's
+  // list: where its recordings in the range end is known then whatever the
+  // time line shows (another device or day, a type filter, a list loaded
+  // before the device recorded more, nothing yet). Unanswered, no end is
+  // known: the download is complete only at the range's end.
   if (!dl) return;
   const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
   dl->currentDay = day.toString("yyyyMMdd").toStdString();
@@ -457,13 +461,17 @@ void RecordWnd::onDownloadProgress(const QString &text) {
     tellDownloadSuccess();
     return;
   }
-  // The Timestamp (ms of the day of the last picture written, on both
-  // roads) is the download's position within the range set for it; an
-  // answer while no range is set is read by its DownloadPos alone.
-  if (root.hasAttribute("Timestamp") && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
-    const qint64 t = root.attribute("Timestamp").toLongLong();
-    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadPosMs).date();
-    m_downloadPosMs = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch() + t;
+  // The Timestamp (the device's clock time of the last picture written, in
+  // ms of the day, on both roads) is the download's position within the
+  // range set for it; an answer while no range is set, or with a time that
+  // is none of a day, is read by its DownloadPos alone.
+  const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
+  if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
+    m_downloadPictureSeen = true;
+    // That time of the range's day: on the days the clocks change, midnight
+    // plus the time of day is an hour off the picture once they have.
+    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
+    m_downloadPosMs = QDateTime(day, shown).toMSecsSinceEpoch();
     // The position is that of the latest picture written (the layer
     // reports the last one once the device sends no more).
     if (m_downloadDevice && m_downloadPosMs >= m_downloadStartMs)
@@ -497,6 +505,15 @@ void RecordWnd::onStartDownloadTimeout() {
     m_downloadSeenPosMs = m_downloadPosMs;
     m_downloadStartTimer->start(m_timing.stallCheckMs);
     return;
+  }
+  // A cloud camera may wake before it sends the download's first picture:
+  // that wait is the wake's, up to its limit, and no stall.
+  if (m_cloudDownload && !m_downloadPictureSeen && m_downloadBegun.isValid()) {
+    const qint64 left = m_timing.firstPictureWaitMs - m_downloadBegun.elapsed();
+    if (left > 0) {
+      m_downloadStartTimer->start(static_cast<int>(std::min<qint64>(left, m_timing.stallCheckMs)));
+      return;
+    }
   }
   // Stalled: the part's file is closed, and holds what was reported.
   if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);

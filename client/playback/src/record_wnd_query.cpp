@@ -1040,12 +1040,20 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
     case 8217:
     case 8249: {
       const QString id = code == 8249 ? ev->data2.toString() : idOf(bytes);
+      const int result = static_cast<int>(ev->result);
+      // The list the download asked for is its own (read into its copy):
+      // it ends that ask, and no entry is answered by it.
+      if (result == OrvalinkTask::kAnswerForCopy || result == OrvalinkTask::kCopyAnswerUnread) {
+        if (m_downloadDevice && m_cloudDownload && id.toStdString() == m_downloadDevId)
+          onDownloadRecordsAnswer(result == OrvalinkTask::kAnswerForCopy);
+        break;
+      }
       PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
       // The answer names its device; it is applied to that device only, and
       // only when it answers the day the device shows (the search of that
       // day waits on otherwise).
-      if (!d || static_cast<int>(ev->result) == OrvalinkTask::kAnswerForAnotherDay) break;
-      if (static_cast<int>(ev->result) == OrvalinkTask::kDaySearchRefused) {
+      if (!d || result == OrvalinkTask::kAnswerForAnotherDay) break;
+      if (result == OrvalinkTask::kDaySearchRefused) {
         // Refused (a battery camera asleep while the cloud still calls it
         // online refuses every login), not a day without recordings: told as
         // a search that failed, with Retry. A battery camera is woken for it.

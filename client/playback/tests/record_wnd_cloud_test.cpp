@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
 #include "download_files.h"
+#include "zone_scope.h"
 #include "devicelist/device_tree.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
@@ -48,7 +49,7 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     fastOrvalink();
     pw = oltest::passwordFile("pw-cloud");
     ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
-                                           ",main=320x180,sub=320x180,audio=none,record-days=1"}));
+                                           ",main=320x180,sub=320x180,audio=none," + recordDays()}));
     sim.control("sleep BAT1");
     startCloud();
     const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
@@ -93,6 +94,8 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     CloudFixture::TearDown();
     sim.stop();
   }
+  // The days the camera recorded (devsim's keys).
+  virtual std::string recordDays() const { return "record-days=1"; }
   std::string power() {
     const std::string s = sim.control("power BAT1");
     return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
@@ -378,7 +381,9 @@ class RecordWndCloudDownload : public RecordWndCloud {
   // The camera chosen and replayed (its day on the time line; then
   // yesterday chosen in the calendar when yesterdayShown), then the range
   // typed in and Start Download clicked, as the user does.
-  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false) {
+  // beforeStart runs just before the click.
+  PlayerDevicePtr startDownload(QTime from, QTime to, bool yesterdayShown = false,
+                                const std::function<void()> &beforeStart = nullptr) {
     wnd->setConfirmHandler([](const QString &) { return true; });
     wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
     g->addDevice(rec.get());
@@ -406,6 +411,7 @@ class RecordWndCloudDownload : public RecordWndCloud {
     if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
     wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
     wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
+    if (beforeStart) beforeStart();
     wnd->onBtnStartDownloadClicked();
     EXPECT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     return d;
@@ -507,4 +513,164 @@ TEST_F(RecordWndCloud, ASearchRefusedByACameraAsleepThatTheCloudCallsOnlineIsTol
   ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000))
       << "play state " << d->playState.load();
   EXPECT_GE(wnd->timeLine()->records().size(), 2u);
+}
+
+// The camera's day was loaded while it recorded until 01:30 (the time line,
+// or the entry's list of the day while the time line shows yesterday); it
+// recorded on to 01:40 before the download of 01:28 to 01:40 starts, and it
+// stops sending for good at 01:30:30. The download asks the camera for its
+// recordings of the range as it starts: it is given up as stalled, and the
+// ten minutes missing are told. The end of the list as it was loaded was
+// taken for where the recordings end: "Download success!" with the ten
+// minutes missing.
+class RecordWndCloudDownloadOnAnOldList : public RecordWndCloudDownload,
+                                          public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordWndCloudDownloadOnAnOldList, AStallBeforeWhereTheCameraRecordsToNowIsNoEnd) {
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at BAT1 013030"), "{\"ok\":true}");
+  // Loaded as the camera recorded until 01:30; then it recorded on.
+  PlayerDevicePtr d = startDownload(QTime(1, 28), QTime(1, 40), GetParam(), [this] {
+    EXPECT_EQ(sim.control("record-schedule BAT1 000000-014000-A,080000-240000-D"), "{\"ok\":true}");
+  });
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:30:29. The recording from "
+            "01:30:29 to 01:40:00 is missing.");
+  EXPECT_EQ(progress().toStdString(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(checkParts({kept}, msOfDay(1, 28), msOfDay(1, 30, 30)), "");
+  // The list the download asked for is its own: the entry's lists are as they were.
+  const std::vector<ArchiveRecordPtr> today = d->getDayRecords(QDate::currentDate().toString("yyyyMMdd").toUtf8().constData());
+  ASSERT_FALSE(today.empty());
+  EXPECT_EQ(today.front()->startTime + today.front()->duration,
+            QDateTime(QDate::currentDate(), QTime(1, 30)).toMSecsSinceEpoch());
+  EXPECT_NE(d->playState.load(), 0) << "the download's list started the camera's replay";
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLine, RecordWndCloudDownloadOnAnOldList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return i.param ? std::string("ShowingYesterday") : std::string("ShowingTheDay");
+                         });
+
+// A cloud camera that sends its download's first picture 5 s after the open
+// (it wakes first), with the stall watch at 1.2 s: the wait is the wake's,
+// and the two minutes come whole in one file, "Download success!". It was
+// taken for a stall, restarted three times and given up as stalled. A camera
+// whose first picture does not come within the wake's limit is watched for
+// stalls from then on, and given up.
+TEST_F(RecordWndCloudDownload, TheWaitForAWakingCamerasFirstPictureIsNoStall) {
+  ASSERT_EQ(sim.control("download-first-after BAT1 5000"), "{\"ok\":true}");
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 30)));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+  EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+  EXPECT_EQ(wnd->stallRestarts(), 0);
+  EXPECT_EQ(downloadCount("started"), 1);
+
+  // Past the wake's limit.
+  wnd->hideHint();
+  wnd->timing().firstPictureWaitMs = 2500;
+  ASSERT_EQ(sim.control("download-first-after BAT1 600000"), "{\"ok\":true}");
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(1, 28)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(1, 30)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "The download stalled and was stopped. The file holds the video up to 01:28:00. The recording from "
+            "01:28:00 to 01:30:00 is missing.");
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+  EXPECT_EQ(downloadCount("started"), 1 + 4);
+  EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+// Cloud downloads on the days the clocks change (Europe/Berlin), the day
+// chosen for its recordings and the range typed in as the user does: the
+// position the camera reports (its clock time of the day) is that time of
+// that day. After the clocks went forward on 29 March, a camera that stops
+// for good at 03:31 of a range to 03:35 is given up as stalled; midnight plus
+// the time of day put it an hour ahead: "Download success!". After they went
+// back on 25 October, the two minutes from 04:00 come whole; midnight plus
+// the time of day put them an hour before the range: "There is no video in
+// this time period." and the file was deleted.
+class RecordWndCloudDownloadOnClockChangeDays : public RecordWndCloudDownload {
+ protected:
+  std::string recordDays() const override { return "days=20260329/20261025,schedule=000000-240000-D"; }
+};
+
+TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
+  pbtest::ZoneScope zone("Europe/Berlin");
+  struct Case {
+    const char *what;
+    QDate day;
+    QTime from, to;
+    const char *stallAt;  // "0": none
+    const char *hint;
+  };
+  const Case cases[] = {
+      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
+       "to 03:35:00 is missing."},
+      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+  };
+  wnd->setConfirmHandler([](const QString &) { return true; });
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  g->addDevice(rec.get());
+  PlayerDevicePtr d = g->findDevice("1001");
+  ASSERT_TRUE(d);
+  d->isBinder = 1;
+  ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+  d->online = true;
+  d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
+  ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
+  wnd->clickDevice(d);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control(std::string("download-stall-at BAT1 ") + c.stallAt), "{\"ok\":true}");
+    const int startedBefore = downloadCount("started");
+    wnd->hideHint();
+    wnd->findChild<MyCalendar *>()->setSelectedDate(c.day);
+    wnd->onCalendarClicked(c.day);
+    ASSERT_TRUE(waitUntil([&] {
+      return d->currentDay == c.day.toString("yyyyMMdd").toStdString() && !wnd->timeLine()->records().empty();
+    }, 20000)) << "the day was searched: hint '" << wnd->hintText().toStdString() << "'";
+    if (PlayerDevicePtr entry = wnd->viewDevice(0)) entry->setCapabilityText("iot_support_replay_down");
+    wnd->downloadStartEdit()->setDateTime(QDateTime(c.day, c.from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(c.day, c.to));
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    const QString file = wnd->downloadFiles().front();
+    EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+    const int64_t from = c.from.msecsSinceStartOfDay();
+    if (std::string(c.stallAt) == "0") {
+      EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+      EXPECT_EQ(downloadCount("started") - startedBefore, 1);
+      EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+    } else {
+      EXPECT_EQ(progress().toStdString(), "Download failed");
+      EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
+      EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+    }
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+    ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+  }
 }

@@ -43,6 +43,7 @@
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
 #include "record_wnd_test_support.h"
+#include "zone_scope.h"
 #include "clienttesting/device_records.h"
 
 using namespace rwtest;
@@ -844,6 +845,44 @@ TEST_F(RecordWndDevsimDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissi
   ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadsStarted()));
 }
 
+// The day of NVR channel 1 (and of the camera, by address too) was loaded
+// while the device recorded until 01:30; it recorded on to 01:40 before the
+// download of 01:28 to 01:40 starts, stops sending for good at 01:30:30, and
+// leaves the list the download asks for unanswered (a slow device): no end
+// is known but the range's, and the download is given up as stalled. The
+// time line's end as it was loaded was taken for where the recordings end
+// until the answer came: "Download success!" with ten minutes missing.
+TEST_F(RecordWndDevsimDownload, AStallBeforeWhereTheDeviceRecordsToNowIsNoEndWhileItsListIsOut) {
+  wnd->timing().stallCheckMs = 1200;
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const std::string device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control("download-no-end " + device + " 1"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("download-stall-at " + device + " 013030"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    ASSERT_EQ(sim.control("record-schedule " + device + " 000000-014000-A,080000-240000-D"), "{\"ok\":true}");
+    for (const char *code : {"3001", "3017"})
+      ASSERT_EQ(sim.control("answer-fail " + device + " search " + code + " silent"), "{\"ok\":true}");
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(wnd->hintText().toStdString(),
+              "The download stalled and was stopped. The file holds the video up to 01:30:29.");
+    EXPECT_EQ(progress().toStdString(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    EXPECT_TRUE(wnd->downloadFiles().front().endsWith("_incomplete.mp4")) << wnd->downloadFiles().front().toStdString();
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 28), msOfDay(1, 30, 30)), "");
+    ASSERT_EQ(sim.control("answer-fail " + device + " clear"), "{\"ok\":true}");
+  }
+}
+
 // A download whose range runs past the day's last recording (the NVR records
 // until 10:00:30 here), from an NVR that sends no end after it: it stalls
 // where the recordings end and has all there is: it ends as finished, in
@@ -874,6 +913,26 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEn
   // Told as a download ended by the device is (nothing was said).
   EXPECT_EQ(wnd->hintText(), "Download success!");
   EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
+}
+
+// The channel's day was searched while the NVR recorded until 10:00:30; it
+// recorded on to 10:30 before the user asks for 10:10 to 10:11: the minute
+// is downloaded whole, "Download success!". The list as it was searched
+// refused it at once: "There is no video in this time period."
+TEST_F(RecordWndDownloadPastTheLastRecording, ARangeRecordedSinceTheDayWasSearchedIsDownloaded) {
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  ASSERT_EQ(sim.control("record-schedule NVR1 080000-103000-D"), "{\"ok\":true}");
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 11)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+  EXPECT_EQ(checkParts({file}, msOfDay(10, 10), msOfDay(10, 11)), "");
+  EXPECT_EQ(downloadsStarted(), 1);
 }
 
 // The same download while the time line shows another day (the user looked
@@ -954,6 +1013,97 @@ TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineSho
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
   EXPECT_EQ(progress(), "Download failed");
+}
+
+// Downloads on the days the clocks change (Europe/Berlin), from channel 1
+// of the NVR and from the camera, both by address, the day chosen for its
+// recordings in the range typed in as the user does: the position the device
+// reports (its clock time of the day) is that time of that day.
+// - 29 March, after the clocks went forward at 02:00: a device that stops for
+//   good at 03:31 of a range to 03:35 is given up as stalled and the missing
+//   minutes are told. Midnight plus the time of day put the position an hour
+//   ahead, past the range's end: "Download success!" with four minutes missing.
+// - 25 October, after the clocks went back at 03:00: the two minutes from
+//   04:00 are downloaded whole. Midnight plus the time of day put the
+//   position an hour before the range: "There is no video in this time
+//   period." and the file written was deleted.
+class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    const std::string days = "days=20260329/20261025,schedule=000000-240000-D,";
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw,
+            "--device", "id=CAM1,type=camera,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
+  pbtest::ZoneScope zone("Europe/Berlin");
+  struct Case {
+    const char *what;
+    QDate day;
+    QTime from, to;
+    const char *stallAt;  // "0": none
+    const char *hint;
+  };
+  const Case cases[] = {
+      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
+       "to 03:35:00 is missing."},
+      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+  };
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  addNvr();
+  PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(waitUntil([&] { return cam->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+      << "the camera's capabilities: '" << cam->capabilityText() << "'";
+  cam->setCapabilityText(cam->capabilityText() + ",iot_support_replay_down");
+  for (const Case &c : cases)
+    for (const bool camera : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (camera ? ", CAM1" : ", NVR1 channel 1"));
+      const char *device = camera ? "CAM1" : "NVR1";
+      ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+      ASSERT_EQ(sim.control(std::string("download-stall-at ") + device + " " + c.stallAt), "{\"ok\":true}");
+      const int startedBefore = downloadsStarted(device);
+      PlayerDevicePtr d = camera ? cam : g->findDevice("NVR1-CH-1");
+      ASSERT_TRUE(d);
+      wnd->hideHint();
+      wnd->clickDevice(d);
+      auto *calendar = wnd->findChild<MyCalendar *>();
+      ASSERT_TRUE(calendar);
+      calendar->setSelectedDate(c.day);
+      wnd->onCalendarClicked(c.day);
+      ASSERT_TRUE(waitUntil([&] {
+        return d->currentDay == c.day.toString("yyyyMMdd").toStdString() && !wnd->timeLine()->records().empty() &&
+               wnd->timeLine()->records().front()->deviceId == d->id;
+      }, 15000)) << "the day was searched: hint '" << wnd->hintText().toStdString() << "'";
+      wnd->downloadStartEdit()->setDateTime(QDateTime(c.day, c.from));
+      wnd->downloadEndEdit()->setDateTime(QDateTime(c.day, c.to));
+      wnd->hideHint();
+      wnd->onBtnStartDownloadClicked();
+      ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+      ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+          << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+      EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+      ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+      const QString file = wnd->downloadFiles().front();
+      EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+      const int64_t from = c.from.msecsSinceStartOfDay();
+      if (std::string(c.stallAt) == "0") {
+        EXPECT_EQ(progress().toStdString(), "Download finished...100%");
+        EXPECT_EQ(downloadsStarted(device) - startedBefore, 1);
+        EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+      } else {
+        EXPECT_EQ(progress().toStdString(), "Download failed");
+        EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+        EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
+        EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+      }
+      // What happens next: the folder holds that file alone.
+      EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+                QStringList{QFileInfo(file).fileName()});
+      ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    }
 }
 
 TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {

@@ -389,6 +389,8 @@ int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
   const char *day = dev->currentDay.c_str();
   const PlayerDevicePtr parent = dev->parentDevice.lock();  // held while it is read
   if (dev->type == 2 || dev->type == 3) {
+    // A copy's answer can reach it only through the registry's entry of its ID.
+    if (dev->ownLoginSearches.load() && !Global::getInstance()->findDevice(dev->id.c_str(), true)) return -1;
     const PlayerDevice *cfg = dev.get();
     if (dev->type == 3) {
       if (!parent) return -1;
@@ -398,9 +400,17 @@ int OrvalinkImpl::searchDayRecords(PlayerDevicePtr dev) {
     const int r = cfg->systemConfigText().find("replay_support_sec") != std::string::npos
                       ? ol().searchDayRecordsSec(dev->id.c_str(), day)
                       : ol().searchDayRecords(dev->id.c_str(), day);
-    // Its answer, which names no day, is read for this day (GUI thread,
-    // before the answer's event is handled).
-    if (r == 0) dev->noteCloudDaySearch(asked);
+    // Its answer, which names no day and comes to the ID, is read for this
+    // day (GUI thread, before the answer's event is handled). A copy with a
+    // list of its own (a download's) notes its search with the registry's
+    // entry of its ID, where the cloud's answers arrive in the order asked.
+    if (r == 0) {
+      if (!dev->ownLoginSearches.load()) {
+        dev->noteCloudDaySearch(asked);
+      } else if (PlayerDevicePtr entry = Global::getInstance()->findDevice(dev->id.c_str(), true)) {
+        entry->noteCloudDaySearch(asked, dev);
+      }
+    }
     return r;
   }
   // Devices reached by address: the second-precision search when the

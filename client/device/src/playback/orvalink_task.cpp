@@ -556,12 +556,23 @@ static int32_t answerStatus(const char *record) {
 }
 
 // A cloud day answer is for the oldest day search noted on its entry (a
-// search asked before the day was changed answers first); one for another
-// day leaves the entry's list alone. Without a noted search it is taken for
-// the day shown.
-static bool answersCurrentCloudDay(PlayerDevice &e) {
-  const std::string asked = e.takeCloudDaySearch();
-  return asked.empty() || asked == e.currentDay;
+// search asked before the day was changed answers first): the entry's, read
+// for the day it shows (one for another day leaves its list alone; without a
+// noted search it is taken for the day shown), or a copy's with a list of
+// its own (a download's), read into that copy for its day, and the entry's
+// list is left alone. list is where the answer is read into (null: nowhere);
+// the result is what the answer is then.
+static int cloudDayTarget(PlayerDevice &e, PlayerDevicePtr *list) {
+  const PlayerDevice::CloudDaySearch asked = e.takeCloudDaySearch();
+  list->reset();
+  if (asked.forCopy) {
+    PlayerDevicePtr copy = asked.copy.lock();
+    if (!copy || asked.day != copy->currentDay) return OrvalinkTask::kAnswerForAnotherDay;
+    *list = copy;
+    return OrvalinkTask::kAnswerForCopy;
+  }
+  if (!asked.day.empty() && asked.day != e.currentDay) return OrvalinkTask::kAnswerForAnotherDay;
+  return 0;
 }
 
 int OrvalinkTask::parseCloudDayMinuteMap(const char *record, int length) {
@@ -570,11 +581,15 @@ int OrvalinkTask::parseCloudDayMinuteMap(const char *record, int length) {
   std::memcpy(id, record, strnlen(record, 32));
   PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
-  if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
-  if (answerStatus(record) < 0) return kDaySearchRefused;
+  PlayerDevicePtr copy;
+  const int target = cloudDayTarget(*e, &copy);
+  if (target == kAnswerForAnotherDay) return target;
+  if (answerStatus(record) < 0) return copy ? kCopyAnswerUnread : kDaySearchRefused;
+  PlayerDevicePtr into = copy ? copy : e;
   const QByteArray map(record + 36, static_cast<int>(strnlen(record + 36, static_cast<size_t>(length - 36))));
-  if (map.size() < 1440) return -2;
-  return applyMinuteMap(e, map, dayStartMs(QString::fromStdString(e->currentDay)));
+  if (map.size() < 1440) return copy ? kCopyAnswerUnread : -2;
+  const int r = applyMinuteMap(into, map, dayStartMs(QString::fromStdString(into->currentDay)));
+  return copy ? (r == 0 ? kAnswerForCopy : kCopyAnswerUnread) : r;
 }
 
 int OrvalinkTask::parseCloudDaySlices(const char *record, int length) {
@@ -583,10 +598,14 @@ int OrvalinkTask::parseCloudDaySlices(const char *record, int length) {
   std::memcpy(id, record, strnlen(record, 32));
   PlayerDevicePtr e = Global::getInstance()->findDevice(id, true);
   if (!e) return -1;
-  if (!answersCurrentCloudDay(*e)) return kAnswerForAnotherDay;
-  if (answerStatus(record) < 0) return kDaySearchRefused;
+  PlayerDevicePtr copy;
+  const int target = cloudDayTarget(*e, &copy);
+  if (target == kAnswerForAnotherDay) return target;
+  if (answerStatus(record) < 0) return copy ? kCopyAnswerUnread : kDaySearchRefused;
+  PlayerDevicePtr into = copy ? copy : e;
   const QString text = length > 296 ? boundedText(record + 296, length - 296) : QString();
-  return applySlices(e, QString::fromStdString(e->currentDay), text);
+  const int r = applySlices(into, QString::fromStdString(into->currentDay), text);
+  return copy ? (r == 0 ? kAnswerForCopy : kCopyAnswerUnread) : r;
 }
 
 int OrvalinkTask::handleCloudResponse(int responseType, const char *data, int length) {

@@ -551,18 +551,22 @@ bool PlayerDevice::playNextRecord() {
 
 std::vector<ArchiveRecordPtr> &PlayerDevice::dayListLocked(const std::string &day) { return m_dayRecords[day]; }
 
-void PlayerDevice::noteCloudDaySearch(const std::string &day) {
+void PlayerDevice::noteCloudDaySearch(const std::string &day, const PlayerDevicePtr &copy) {
+  CloudDaySearch ask;
+  ask.day = day;
+  ask.forCopy = copy != nullptr;
+  ask.copy = copy;
   std::lock_guard<std::mutex> l(recordsMutex);
-  m_cloudDaysAsked.push_back(day);
+  m_cloudDaysAsked.push_back(std::move(ask));
   while (m_cloudDaysAsked.size() > kMaxCloudDaySearches) m_cloudDaysAsked.pop_front();
 }
 
-std::string PlayerDevice::takeCloudDaySearch() {
+PlayerDevice::CloudDaySearch PlayerDevice::takeCloudDaySearch() {
   std::lock_guard<std::mutex> l(recordsMutex);
-  if (m_cloudDaysAsked.empty()) return std::string();
-  std::string day = std::move(m_cloudDaysAsked.front());
+  if (m_cloudDaysAsked.empty()) return CloudDaySearch();
+  CloudDaySearch ask = std::move(m_cloudDaysAsked.front());
   m_cloudDaysAsked.pop_front();
-  return day;
+  return ask;
 }
 
 void PlayerDevice::addDayRecord(ArchiveRecordPtr rec, const char *day) {

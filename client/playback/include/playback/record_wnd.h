@@ -39,6 +39,7 @@
 //    the disk count, and it releases the waiting queries of exactly that
 //    NVR's channels ("<nvr>-CH-").
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -135,6 +136,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int releaseDelayMs = 300000;
     int seekFollowMs = 5000;
     int maxStallRestarts = 3;
+    int firstPictureWaitMs = 30000;  // how long a cloud camera may take to wake and send its download's first picture
     int searchAnswerMs = 15000;  // a record search (disk check, day) unanswered by then has failed
     int recordWatchMs = 1000;    // how often a running replay recording is checked for a stop by the layer
   };
@@ -467,9 +469,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void endDownload(DownloadEnd why, const QString &reason = QString());
   void beginDownload(PlayerDevicePtr dl, QString start, QString end, QString path, bool cloud, quint64 generation);
   void restartStalledDownload(quint64 generation);
-  // Where the last recording the time line shows in [start, end) ends when
-  // it shows dev's recordings of that day; 0 otherwise.
-  qint64 timeLineRecordsEnd(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const;
   // The download's day list asked of the device on the download's own login;
   // its answer (read: the layer filled the copy's list) sets where the
   // recordings in the range end.
@@ -604,7 +603,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // the parts before the running one (a part that gets no further holds
   // nothing they do not: a copy).
   qint64 m_downloadHeldMs = 0, m_partFromHeldMs = 0;
-  qint64 m_downloadRecordsEndMs = 0;  // the last recording in the download's range ends there (0: not known)
+  // The last recording in the download's range ends there, as the device's
+  // list asked for by the download tells it (0: not known).
+  qint64 m_downloadRecordsEndMs = 0;
+  // A cloud download waits for its first picture (a camera may wake first)
+  // up to the wake's limit from its start; the stall watch counts after it.
+  bool m_downloadPictureSeen = false;
+  QElapsedTimer m_downloadBegun;
   // The device's list of the range's day: not asked (or answered), to be
   // asked once the download's login is up, or asked.
   enum class RecordsAsk { None, AtLogin, Sent };

@@ -65,6 +65,11 @@ class OrvalinkTask : public QObject {
   // request the layer gave up: not reached, no answer in time): the search
   // failed, nothing was stored. It is not a day without recordings.
   static constexpr int kDaySearchRefused = -4;
+  // The results of a cloud day answer for a copy with a list of its own (a
+  // download's): read into the copy's list, or not readable; the entry's
+  // list is left alone either way.
+  static constexpr int kAnswerForCopy = -5;
+  static constexpr int kCopyAnswerUnread = -6;
   enum ConfigKind { SystemConfig, Capability };
 
   OrvalinkTask();

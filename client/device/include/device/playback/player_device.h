@@ -205,13 +205,20 @@ class PlayerDevice : public QThread,
   std::string getMonthRecordFlags(const char *month) const;
   void setCurrentRecord(ArchiveRecordPtr rec, int index);
   ArchiveRecordPtr getCurrentRecord();
-  // The cloud's day answers name no day: they come in the order of the
-  // searches, so each search out notes the day it asked for, and an answer
-  // takes the oldest noted day ("" when none is noted). At most
+  // The cloud's day answers name no day and come to the device's ID: they
+  // come in the order of the searches, so each search out under this
+  // entry's ID notes the day it asked for and whose list it is (the entry's,
+  // or a copy's with a list of its own: a download's), and an answer takes
+  // the oldest noted search (an empty day when none is noted). At most
   // kMaxCloudDaySearches are kept (the oldest goes first).
+  struct CloudDaySearch {
+    std::string day;
+    bool forCopy = false;                // asked for copy, not for this entry
+    std::weak_ptr<PlayerDevice> copy;    // gone when the copy is
+  };
   static constexpr size_t kMaxCloudDaySearches = 16;
-  void noteCloudDaySearch(const std::string &day);
-  std::string takeCloudDaySearch();
+  void noteCloudDaySearch(const std::string &day, const PlayerDevicePtr &copy = nullptr);
+  CloudDaySearch takeCloudDaySearch();
 
   // The view of the render family in force (null when none).
   PlaybackView *view() const;
@@ -355,7 +362,7 @@ class PlayerDevice : public QThread,
 
   std::vector<std::pair<std::string, PlayerDevicePtr>> m_channels;
   std::map<std::string, std::vector<ArchiveRecordPtr>> m_dayRecords;
-  std::deque<std::string> m_cloudDaysAsked;  // recordsMutex
+  std::deque<CloudDaySearch> m_cloudDaysAsked;  // recordsMutex
   std::map<std::string, std::string> m_monthFlags;
   ArchiveRecordPtr m_currentRecord;
   int m_currentRecordIndex = -1;
