@@ -5,16 +5,11 @@
 // signed-in session holds one connection to the cloud, none half-closed.
 // The cloud is reached over TLS, as a real one is, and closes idle
 // kept-alive connections after one second.
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "cloud_fixture.h"
+#include "process_connections.h"
 
 using namespace cloudtest;
 
@@ -22,55 +17,6 @@ namespace {
 
 const char *kEvents = "/kalmora-member-device/device/online/events";
 const char *kGroups = "/kalmora-member-device/device/group/list";
-
-// This process's TCP connections to one port of this machine, by state.
-struct Connections {
-    int established = 0;
-    int closeWait = 0;  // closed by the peer, not yet by us
-    int open() const { return established + closeWait; }
-    std::string text() const {
-        return std::to_string(established) + " established, " + std::to_string(closeWait) + " half-closed";
-    }
-};
-
-std::set<unsigned long> ownSocketInodes() {
-    std::set<unsigned long> out;
-    DIR *d = opendir("/proc/self/fd");
-    if (!d) return out;
-    while (dirent *e = readdir(d)) {
-        char link[128];
-        const std::string path = std::string("/proc/self/fd/") + e->d_name;
-        const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-        if (n <= 0) continue;
-        link[n] = 0;
-        unsigned long inode = 0;
-        if (std::sscanf(link, "socket:[%lu]", &inode) == 1) out.insert(inode);
-    }
-    closedir(d);
-    return out;
-}
-
-Connections connectionsTo(int port) {
-    const std::set<unsigned long> own = ownSocketInodes();
-    Connections c;
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::ifstream f(table);
-        std::string line;
-        std::getline(f, line);  // the heading
-        while (std::getline(f, line)) {
-            std::istringstream in(line);
-            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
-            unsigned long inode = 0;
-            in >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-            if (!in || !own.count(inode)) continue;
-            const size_t colon = remote.rfind(':');
-            if (colon == std::string::npos || std::strtol(remote.c_str() + colon + 1, nullptr, 16) != port) continue;
-            if (state == "01") ++c.established;
-            if (state == "08") ++c.closeWait;
-        }
-    }
-    return c;
-}
 
 // The connections (peers) the requests on path came on.
 std::set<std::string> peersOf(cloudsim_testing::CloudSimProcess &cloud, const std::string &path) {
