@@ -3,14 +3,18 @@
 // stop-P2P and reports, handed to a relay connection of a peer connection
 // with a pulling and a pushing video channel, the handshake answer first when
 // the input starts with one (the library is set to TCP only, so the UDP leg
-// it offers is not opened). The relay change is left out: its handler
-// connects to the new relay (fuzz_zelrtc_answers reads it).
+// it offers is not opened). A relay change goes to its handler too, which
+// may connect to the relay it names: every connect is refused at the
+// engine's call, and one to this host while allow-loopback-peers is off
+// aborts (fuzz_destinations.h).
 #include <cstring>
 
 #include "dbg.h"
+#include "fuzz_destinations.h"
 #include "fuzz_input.h"
 #include "tmr.h"
 #include "zelrtc_config.h"
+#include "zelrtc_link_answers.h"
 #include "zelrtc_relay_connection.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_utils.h"
@@ -40,12 +44,20 @@ ZELRTC_MediaMetadata video(const char *id, int direction) {
   return m;
 }
 
+// A relay change whose host is an address (a name would go to the system's
+// resolver): handed to the relay's handler.
+bool HostIsAddress(const unsigned char *payload, unsigned length) {
+  RelayChange c;
+  return ParseRelayChange(payload, length, c) && zelrtc_engine_sa_family(c.host.c_str()) != EINVAL;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   dbg_handler_set(quiet, nullptr);
   test_clock_enable(1000000);
   Config::Instance().SetProperty(46, "1");  // TCP only: no UDP leg is opened
+  fuzz::guardDestinations();
   return 0;
 }
 
@@ -60,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     while (pos < size) {
       FrameView f;
       if (ParseFrame(data + pos, size - pos, f) != 1) break;
-      if (f.type != 10)
+      if (f.type != 10 || HostIsAddress(f.payload, f.payloadLength))
         relay.OnTcpConnectionPacketReceived(uint16_t(f.type), f.ext, f.extLength, f.payload, f.payloadLength);
       if (f.totalSize == 0 || f.totalSize > size - pos) break;
       pos += size_t(f.totalSize);

@@ -847,6 +847,82 @@ void remoteConfig() {
 
 }  // namespace
 
+// The relays a peer names, as this side's writers list them: an offer and a
+// TURN message with relays on loopback, on the engine's interface list
+// (192.0.2.10, which the harness gives it), outside, a multi-line one and a
+// domain hint, and relay changes; each with allow-loopback-peers off and on,
+// and the ISP mapping's addresses (198.51.100.50 and .51 in the harness).
+void peerRelays() {
+  using namespace zelrtc;
+  static std::vector<std::string> sent;
+  struct Quiet : SignalingSink {
+    int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
+                          const std::string &, const std::string &, const std::string &, int, int, int, int, int,
+                          int, std::vector<RelayNode> *, const std::string &, int, ZELRTC_MediaMetadata *,
+                          int) override { return 0; }
+    int SetEndpointInfo(unsigned int, const std::string &, const std::string &) override { return 0; }
+    int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
+      return 0;
+    }
+    int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<RelayNode> *,
+                   const std::string &, int) override { return 0; }
+    void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
+  } sink;
+  SignalingExchange x(&sink);
+  x.SetExternalSender([](unsigned char, const char *t, unsigned int n, const char *, const char *,
+                         void *) { sent.emplace_back(t, n); },
+                      nullptr, nullptr, nullptr);
+  auto node = [](const char *host, uint16_t port, uint16_t network, const char *address) {
+    RelayNode n;
+    n.host = host;
+    n.port = port;
+    n.network = network;
+    n.address = address;
+    return n;
+  };
+  const std::vector<RelayNode> relays = {node("127.0.0.1", 7001, 1, ""), node("192.0.2.10", 7002, 1, ""),
+                                         node("203.0.113.5", 7003, 1, ""), node("127.0.0.2", 7004, 4, ""),
+                                         node("relay.example", 7005, 1, "127.0.0.1")};
+  const std::vector<RelayNode> mapped = {node("198.51.100.50", 7006, 1, ""), node("198.51.100.51", 7007, 4, "")};
+  x.SendOffer(9, "me", "route", "relay-a", "relay-b", "", 1, &relays, "caller-token", 1, nullptr, 0, false, false,
+              nullptr);
+  x.SendOffer(9, "me", "route", "relay-a", "relay-b", "", 1, &mapped, "caller-token", 1, nullptr, 0, false, false,
+              nullptr);
+  std::vector<RelayNode> turn = relays;
+  x.SendTURN("me", "route", 1, &turn, "peer-token", 2);
+  if (sent.size() != 3) return;
+  // The texts go out addressed to the peer; the peer's copies, as this side
+  // reads them, carry our id.
+  for (std::string &t : sent) {
+    cJSON *o = cJSON_Parse(t.c_str());
+    if (!o) continue;
+    cJSON_DeleteItemFromObjectCaseSensitive(o, "id");
+    cJSON_DeleteItemFromObjectCaseSensitive(o, "peer");
+    cJSON_AddStringToObject(o, "id", "me");
+    cJSON_AddStringToObject(o, "peer", "you");
+    char *p = cJSON_PrintUnformatted(o);
+    if (p) t = p;
+    cJSON_free(p);
+    cJSON_Delete(o);
+  }
+  const std::string change = R"({"host":"127.0.0.1","port":7008,"network":1,"token":"peer-token","key":2})";
+  const std::string outside = R"({"host":"203.0.113.7","port":7009,"network":4,"token":"peer-token","key":2})";
+  for (const uint8_t allow : {uint8_t(0), uint8_t(8)}) {
+    const std::string a = allow ? "_allowed" : "";
+    save("zelrtc_peer_relays", "offer" + a, withMode(uint8_t(0 | allow), text(sent[0])));
+    save("zelrtc_peer_relays", "offer_hints" + a, withMode(uint8_t(0 | 4 | allow), text(sent[0])));
+    save("zelrtc_peer_relays", "offer_mapped" + a, withMode(uint8_t(0 | 16 | allow), text(sent[1])));
+    save("zelrtc_peer_relays", "turn" + a, withMode(uint8_t(1 | allow), text(sent[2])));
+    save("zelrtc_peer_relays", "change" + a, withMode(uint8_t(2 | allow), text(change)));
+    save("zelrtc_peer_relays", "change_outside" + a, withMode(uint8_t(2 | allow), text(outside)));
+    Bytes all{uint8_t(3 | 4 | allow)};
+    chunk(all, text(sent[0]));
+    chunk(all, text(sent[2]));
+    chunk(all, text(change));
+    save("zelrtc_peer_relays", "all" + a, all);
+  }
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus dir>\n", argv[0]);
@@ -866,6 +942,7 @@ int main(int argc, char **argv) {
   recordCard(tmp);
   firmware();
   answers();
+  peerRelays();
   analyticsStaging(tmp);
   remoteConfig();
   rmdir(tmp);

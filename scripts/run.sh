@@ -182,7 +182,7 @@ cat > "$DEMO/cloud-seed.json" <<EOF
      "devChannelCount": 1, "devIsOnline": 1, "isCorrectPassword": 1, "groupId": 2, "groupName": "Garden", "supportPlatform": 1, "feature": 2,
      "NetWorkMode": 2, "isLowPower": 1, "onlineStatus4g": 1, "isBinder": 1, "isBindVersion": 1, "ownerId": "10001"}],
   "sharePermissions": [],
-  "vaServices": {"SN1003": {"comboType": 1, "remind": 0, "isTstCard": 0, "isLifeFree": false}},
+  "vaServices": {"SN1003": {"comboType": 0, "remind": 0, "isTstCard": 0, "isLifeFree": false}},
   "channelNames": {"1002": [{"devId": "1002-CH-1", "devChName": "Gate"}, {"devId": "1002-CH-2", "devChName": "Drive"},
                             {"devId": "1002-CH-3", "devChName": "Garage"}, {"devId": "1002-CH-4", "devChName": "Back"}]},
   "directory": {
@@ -252,6 +252,11 @@ unset ORVALINK_CLOUD_PUSH_PLAIN_WS
 export ORVALINK_SEARCH_TARGETS="127.0.0.1:$SEARCH_PORT"
 export KALMORA_DEFAULT_DEVICE_PASSWORD="$DEVICE_PASSWORD"
 
+# The local account's password, which the first login dialog fills in (as
+# dots) and the lock screen asks for: the ini's setting, else the built-in one.
+LOCAL_PASSWORD=$(sed -n 's/^AdminInitialPassword=//p' "$INI" | sed -n 1p)
+LOCAL_PASSWORD=${LOCAL_PASSWORD:-907315}
+
 cat <<EOF
 Kalmora demo
   data root:      $KALMORA_HOME
@@ -260,7 +265,8 @@ Kalmora demo
   devices:        camera CAM1 (port $CAM_PORT), NVR NVR1 with 4 channels (port $NVR_PORT),
                   battery camera BAT1 (port $BAT_PORT); user admin, password in $DEMO/device.pass
   cloud account:  $ACCOUNT / $ACCOUNT_PASSWORD
-  local account:  admin, with the password the first login dialog fills in
+  local account:  admin / $LOCAL_PASSWORD (filled in by the first login dialog; the lock screen
+                  asks for it; a password changed in the menu replaces it)
   QR-code login:  the phone's scan and confirmation, from another terminal:
                     curl -X POST -d '{"status":2}' $CLOUD_PLAIN/_control/scan
                     curl -X POST -d '{"status":3}' $CLOUD_PLAIN/_control/scan

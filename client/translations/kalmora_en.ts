@@ -352,4 +352,18 @@
         <translation>watch position</translation>
     </message>
 </context>
+<context>
+    <name>RecordWnd</name>
+    <message>
+        <source>prompt</source>
+        <translation>Prompt</translation>
+    </message>
+</context>
+<context>
+    <name>LocalVideoReplayWnd</name>
+    <message>
+        <source>prompt</source>
+        <translation>Prompt</translation>
+    </message>
+</context>
 </TS>

@@ -1334,6 +1334,10 @@ corners of the target area in the line drawing area</source>
         <source>The device did not send its configuration file</source>
         <translation>Устройство не прислало файл конфигурации</translation>
     </message>
+    <message>
+        <source>Reset success</source>
+        <translation>Восстановление выполнено</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
@@ -2850,6 +2854,10 @@ one chinese character is two bytes.</source>
     <message>
         <source>No record!</source>
         <translation>Нет записей!</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
@@ -10145,6 +10153,10 @@ get the device ID</source>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
         <translation>%1 больше нет на месте: во время записи его папка была перемещена на другой диск или удалена.</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>

@@ -1334,6 +1334,10 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>The device did not send its configuration file</source>
         <translation>Cihaz yapılandırma dosyasını göndermedi</translation>
     </message>
+    <message>
+        <source>Reset success</source>
+        <translation>Geri yükleme başarılı</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
@@ -2850,6 +2854,10 @@ bir Çince karakter iki bayttır.</translation>
     <message>
         <source>No record!</source>
         <translation>Kayıt yok!</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>
@@ -10145,6 +10153,10 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
         <translation>%1 artık orada değil: klasörü yazılırken başka bir sürücüye taşındı ya da silindi.</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>İpucu</translation>
     </message>
 </context>
 <context>

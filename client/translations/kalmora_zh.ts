@@ -1334,6 +1334,10 @@ corners of the target area in the line drawing area</source>
         <source>The device did not send its configuration file</source>
         <translation>设备未发送其配置文件</translation>
     </message>
+    <message>
+        <source>Reset success</source>
+        <translation>恢复成功</translation>
+    </message>
 </context>
 <context>
     <name>BatchPathDlg</name>
@@ -2850,6 +2854,10 @@ one chinese character is two bytes.</source>
     <message>
         <source>No record!</source>
         <translation>没有录像！</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -10156,6 +10164,10 @@ get the device ID</source>
     <message>
         <source>%1 is no longer there: its folder was moved to another drive or removed while it was written.</source>
         <translation>%1 已不在原处：写入时其文件夹被移到另一个驱动器或被删除。</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,9 @@ struct RelayNode {
   // The address a peer gave for a host name (its "domain" hint): dialled for
   // this node only, never put into the shared DNS cache.
   std::string address;
+  // Named by the peer (its offer, TURN message or relay change), not given by
+  // the host: dialled only where a P2P check may go.
+  bool peerNamed = false;
   bool operator==(const RelayNode& o) const {
     return host == o.host && port == o.port && network == o.network;
   }
@@ -95,12 +98,15 @@ class Config {
   std::string GetSecondWanIP() const;
   // Property 56, allow-loopback-peers (off by default): the peers of this
   // endpoint may run on this host, so an address of this host that a peer
-  // names as a candidate is checked: a loopback one (127.0.0.0/8) or one of
-  // the interface list (GetNicList). Off, no hole-punch check,
-  // port-prediction probe or answer to a request ever goes to one, whatever
-  // the peer's description says (as ICE leaves loopback out of its
-  // candidates, RFC 8445 5.1.1.1): it would reach this host's own services.
-  // For tests and demos whose peers all run on one host.
+  // names as a candidate is checked, and a relay it names there is dialled:
+  // a loopback one (127.0.0.0/8), one this host's interfaces hold at the
+  // question (HostAddresses) or one of the interface list (GetNicList). Off,
+  // no hole-punch check, port-prediction probe, answer to a request or
+  // connect to a relay the peer named ever goes to one, whatever the peer's
+  // messages say (as ICE leaves loopback out of its candidates, RFC 8445
+  // 5.1.1.1): it would reach this host's own services. The host's own relays
+  // are dialled as they are. For tests and demos whose peers all run on one
+  // host.
   bool AllowLoopbackPeers() const { return loopbackPeers_.load(); }
 
   // Network, relays.

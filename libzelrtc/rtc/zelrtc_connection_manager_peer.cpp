@@ -668,7 +668,8 @@ int RtcConnectionManager::UpdateTURN(const std::string& userId, const std::strin
         break;
       }
   }
-  return c && relays ? c->UpdateRelayServers(relays, token, keyIndex) : -1;
+  // The TURN message comes from the peer: the relays it names are its own.
+  return c && relays ? c->UpdateRelayServersFromPeer(relays, token, keyIndex) : -1;
 }
 
 }  // namespace zelrtc

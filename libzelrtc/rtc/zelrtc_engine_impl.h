@@ -38,6 +38,12 @@ struct EngineTcp {
 
 int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, bool noDelay,
                               int sendQueueCapacity, int receiveSize);
+// Sees every connect at the call, its destination resolved (tests and
+// fuzzing count where a connection dials, and keep it on this host): a
+// filter returning false refuses the connect (ECONNREFUSED) before any
+// socket is made. Null removes the filter. Set while no engine thread dials.
+typedef bool (*EngineTcpConnectFilter)(const struct sa* to, void* arg);
+void zelrtc_engine_tcp_set_connect_filter(EngineTcpConnectFilter filter, void* arg);
 // The send result (0 or errno). Never sends part of a buffer: when the
 // connection's send queue has no room for all of it, nothing is sent and
 // ENOSPC is returned with unsent = length. A buffer larger than the queue

@@ -3,6 +3,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "dbg.h"
@@ -30,7 +31,15 @@ void close_handler(int err, void* arg) {
   if (r->close) r->close(err, r->arg);
 }
 
+std::atomic<EngineTcpConnectFilter> g_connectFilter{nullptr};
+std::atomic<void*> g_connectFilterArg{nullptr};
+
 }  // namespace
+
+void zelrtc_engine_tcp_set_connect_filter(EngineTcpConnectFilter filter, void* arg) {
+  g_connectFilterArg.store(arg, std::memory_order_relaxed);
+  g_connectFilter.store(filter, std::memory_order_release);
+}
 
 int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, bool noDelay,
                               int sendQueueCapacity, int receiveSize) {
@@ -46,6 +55,12 @@ int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, boo
     dbg_printf(DBG_LV_ERROR, "zelrtc-tcp: sa_set_str failed %s:%u, error:%d", host ? host : "",
                unsigned(port), err);
     goto fail;
+  }
+  if (EngineTcpConnectFilter f = g_connectFilter.load(std::memory_order_acquire)) {
+    if (!f(&r->remote, g_connectFilterArg.load(std::memory_order_relaxed))) {
+      err = ECONNREFUSED;
+      goto fail;
+    }
   }
   err = tcp_connect(&r->conn, &r->remote, estab_handler, recv_handler, close_handler, r);
   if (err) {

@@ -96,6 +96,17 @@ bool RelayConnection::UseIpMapping() {
   return connection_ ? connection_->UseIspMappingRelay() : false;
 }
 
+bool RelayConnection::MayDial(const std::string& ip) {
+  if (!peerNamed_ || P2PConnection::MayCheck(ip)) return true;
+  dbg_printf(DBG_LV_WARNING,
+             "TcpRelay: [%u] Relay %s:%u named by the peer refused: %s", GetConnID(), ip.c_str(),
+             unsigned(port_),
+             P2PConnection::IsRefusedTarget(ip)
+                 ? "not an address a peer may name"
+                 : "an address of this host (allow-loopback-peers is off)");
+  return false;
+}
+
 int RelayConnection::ConnectNow() {
   if (PreConnect() != 0) {
     dbg_printf(DBG_LV_WARNING, "TcpRelay: [%u] No relay token yet, connect later", GetConnID());
@@ -594,6 +605,8 @@ int RelayConnection::CrateUdpTransport() {
   if (connection_->EnableAlwaysUseTcpRelay() || Config::Instance().EnableAlwaysUseTcpTransport())
     return -1;
   if (udpHost_.empty() || !udpPort_) return -1;
+  // The leg goes to the address the TCP link dialled: held to the same rule.
+  if (!MayDial(udpHost_)) return -1;
   dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] Create relay UDP transport", GetConnID());
   transport_ = new UdpRelay(connection_, this, sessionId_);
   return transport_->Connect("0.0.0.0", 0, udpHost_, udpPort_);

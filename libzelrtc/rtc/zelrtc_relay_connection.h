@@ -47,6 +47,9 @@ class RelayConnection : public TcpClient, public RtpFeed {
   int PreConnect() override;
   unsigned int GetConnID() override;
   bool UseIpMapping() override;
+  // A relay the peer named may be dialled only where a P2P check may go
+  // (P2PConnection::MayCheck); the host's relays anywhere.
+  bool MayDial(const std::string& ip) override;
   void OnTcpConnectionEstablished() override;
   void OnTcpConnectionClosed() override;
   void OnTcpSendHeartbeat(unsigned char forced) override;
@@ -69,6 +72,10 @@ class RelayConnection : public TcpClient, public RtpFeed {
   void NotifyTimeout();
   int ChangeConnection(const std::string& host, unsigned short port, int network);
   void Inactive() { takeOver_ = false; }
+  // The relay comes from the peer (its offer, TURN message or relay change):
+  // its TCP link and UDP leg go only where MayDial lets them. Before the
+  // first connect.
+  void SetPeerNamed() { peerNamed_ = true; }
 
   // Transport state machine.
   static void InitState(unsigned int event, void* self);
@@ -150,6 +157,7 @@ class RelayConnection : public TcpClient, public RtpFeed {
   int network_;
   int switchCount_ = 0;
   bool takeOver_;
+  bool peerNamed_ = false;
   bool bgp_ = false;
   bool serverTransportTcp_ = false;
   bool stoppingP2P_ = false;

@@ -437,7 +437,7 @@ int RtcConnection::SendOfferWithSDP(SignalingExchange* ex, const std::string& sd
                               meta, meta ? count : 0, p2pRetryStopped_, alwaysTcpRelay_,
                               connectRelaysWithOffer_ ? &out : nullptr);
   delete[] meta;
-  if (r == 0 && !out.empty()) CreateRelayConnections(&out);
+  if (r == 0 && !out.empty()) CreateRelayConnections(&out, RelayOrigin::kOwn);
   return r;
 }
 
@@ -461,7 +461,7 @@ int RtcConnection::ConnectPeerWithoutSDP() {
                               meta ? count : 0, p2pRetryStopped_, alwaysTcpRelay_,
                               connectRelaysWithOffer_ ? &out : nullptr);
   delete[] meta;
-  if (r == 0 && !out.empty()) CreateRelayConnections(&out);
+  if (r == 0 && !out.empty()) CreateRelayConnections(&out, RelayOrigin::kOwn);
   return r;
 }
 
@@ -503,12 +503,12 @@ int RtcConnection::IncomingCall(const std::string& type, const std::string& sdp,
     answered_ = true;
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received answer message from %s", id_,
                peerId_.c_str());
-    if (!connectRelaysWithOffer_) CreateRelayConnections(relays, true);
+    if (!connectRelaysWithOffer_) CreateRelayConnections(relays, RelayOrigin::kAnswer);
   } else if (type == "offer") {
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Received offer message from %s", id_,
                peerId_.c_str());
     if (relays && !relays->empty()) {
-      CreateRelayConnections(relays);
+      CreateRelayConnections(relays, RelayOrigin::kPeer);
     } else if (networkMode_ == 2) {
       dbg_printf(DBG_LV_ERROR,
                  "RtcConnection: [%u] No relay and P2P disabled, unable to establish connection",

@@ -160,19 +160,29 @@ class RtcConnection : public RtpStream::StreamChannel,
   bool GetActiveRelay(std::string& host, unsigned short& port, int& network) const;
 
   // ---- relays --------------------------------------------------------------
-  // Connects the relays of a peer's list (at most the limit's first nodes,
-  // none already known or connected; from an answer, only relays this side
-  // offered).
-  void CreateRelayConnections(std::vector<RelayNode>* nodes, bool fromAnswer = false);
+  // Where a relay list comes from. The host's own relays (the ZELRTC_ConnectPeer
+  // list, property 4, ZELRTC_UpdateRelayServers, the signalling service's
+  // configuration) are dialled as they are; an answer's are held to the
+  // relays this side offered (they are ours); a relay the peer names (its
+  // offer, its TURN message, a relay change of its own) is dialled only where
+  // a P2P check may go (P2PConnection::MayCheck, at the address dialled).
+  enum class RelayOrigin { kOwn, kAnswer, kPeer };
+  // Connects the relays of a list (at most the limit's first nodes, none
+  // already known or connected; from an answer, only relays this side
+  // offered; from the peer, none this host may not dial).
+  void CreateRelayConnections(std::vector<RelayNode>* nodes, RelayOrigin origin);
   bool WasOffered(const RelayNode& node) const;
   // The first answer is taken (IncomingCall); a repeated one changes nothing.
   bool Answered() const { return answered_; }
   // Relay connections held (tests).
   size_t RelayConnectionCount() const { return relays_.size(); }
   void SetOfferedRelaysForTests(const std::vector<RelayNode>& nodes) { offeredRelays_ = nodes; }
-  void ConnectToRelay(const RelayNode& node);
+  // Both connect unless the address the link would dial is known already and
+  // may not be dialled (a relay the peer named): false / null then, and the
+  // host is told as of any connect that failed (CONNECT_FAILED, EACCES).
+  bool ConnectToRelay(const RelayNode& node);
   RelayConnection* ConnectToRelay(const std::string& host, unsigned short port, int network,
-                                  const std::string& token, int keyIndex);
+                                  const std::string& token, int keyIndex, bool peerNamed);
   RelayConnection* SetActiveRelayConnection();
   void SetActiveRelayConnection(RelayConnection* relay);
   RelayConnection* GetActiveRelayConnection();
@@ -180,7 +190,18 @@ class RtcConnection : public RtpStream::StreamChannel,
   int ChangeRelayConnection(unsigned char toBgp);
   int ChangeRelayConnection(const std::string& host, unsigned short port, int network,
                             const std::string& token, int keyIndex);
-  int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex);
+  // The relays the host gives (ZELRTC_UpdateRelayServers) and those of the
+  // peer's TURN message: a call on P2P without a relay is redirected to
+  // them, one with relays takes the token for the ones it holds.
+  int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex) {
+    return UpdateRelayServers(nodes, token, keyIndex, RelayOrigin::kOwn);
+  }
+  int UpdateRelayServersFromPeer(std::vector<RelayNode>* nodes, const std::string& token,
+                                 int keyIndex) {
+    return UpdateRelayServers(nodes, token, keyIndex, RelayOrigin::kPeer);
+  }
+  int UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token, int keyIndex,
+                         RelayOrigin origin);
   void CloseRelayConnections();
   void SetRelayDisabled();
   bool IsChangedToBGP() const;

@@ -1,6 +1,7 @@
 // Peer connection: which relays are connected, which one is active, relay
 // changes, relay updates from the signalling server, the relay watchdog and
 // the TCP/UDP choice of relay media.
+#include <cerrno>
 #include <cstring>
 
 #include "dbg.h"
@@ -50,7 +51,7 @@ bool RtcConnection::WasOffered(const RelayNode& n) const {
   return false;
 }
 
-void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes, bool fromAnswer) {
+void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes, RelayOrigin origin) {
   if (networkMode_ == 1) {
     dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Pure P2P transmission", id_);
     return;
@@ -59,9 +60,13 @@ void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes, bool f
   const RelayNode* bgp = nullptr;
   RelayNode bgpCopy;
   size_t read = 0;
-  for (const RelayNode& n : *nodes) {
-    // The list comes from the peer: only its first nodes, none twice, and
-    // from an answer only relays this side offered (they get our token).
+  for (const RelayNode& given : *nodes) {
+    // A list that came over the signalling: only its first nodes, none
+    // twice; from an answer only relays this side offered (they get our
+    // token), from the peer's offer or TURN message none this host may not
+    // dial.
+    RelayNode n = given;
+    n.peerNamed = origin == RelayOrigin::kPeer;
     if (++read > limits::kMaxAnswerRelays) {
       dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Relay nodes beyond the first %u ignored",
                  id_, unsigned(limits::kMaxAnswerRelays));
@@ -73,30 +78,37 @@ void RtcConnection::CreateRelayConnections(std::vector<RelayNode>* nodes, bool f
     for (const RelayConnection* r : relays_)
       if (r->Matches(n.host, n.port)) known = true;
     if (known) continue;
-    if (fromAnswer && !WasOffered(n)) {
+    if (origin == RelayOrigin::kAnswer && !WasOffered(n)) {
       dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Answer names relay %s:%u not offered, refused",
                  id_, n.host.c_str(), unsigned(n.port));
       continue;
     }
     if (relayNodes_.size() >= limits::kMaxRelayConnections) break;
-    relayNodes_.push_back(n);
     if (n.network == 4) {
+      // Dialled later, if at all (ConnectToRelay holds it to the rule then).
+      relayNodes_.push_back(n);
       hasBgpRelay_ = true;
       bgpCopy = n;
       bgp = &bgpCopy;
-    } else {
-      ConnectToRelay(n);
+    } else if (ConnectToRelay(n)) {
+      relayNodes_.push_back(n);
     }
   }
   if (relays_.empty() && bgp) ConnectToRelay(*bgp);
 }
 
-void RtcConnection::ConnectToRelay(const RelayNode& node) {
+bool RtcConnection::ConnectToRelay(const RelayNode& node) {
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Connect to relay server: %s:%u", id_,
              node.host.c_str(), unsigned(node.port));
   RelayConnection* r =
       new RelayConnection(this, node.host, node.port, node.network, relayToken_, keyIndex_, false);
   if (!node.address.empty()) r->UseAddressHint(node.address);
+  if (node.peerNamed) r->SetPeerNamed();
+  if (r->DialRefused()) {
+    OnConnectFailed(r->GetIp(), r->GetPortNumber(), EACCES);
+    delete r;
+    return false;
+  }
   relays_.push_back(r);
   NotifyEvent(ZELRTC_EVENT_RELAY_CONNECTING, 0, nullptr, 0);
   r->ConnectNow();
@@ -104,14 +116,21 @@ void RtcConnection::ConnectToRelay(const RelayNode& node) {
     activeRelay_ = r;
     UpdateRelaySnapshot();
   }
+  return true;
 }
 
 RelayConnection* RtcConnection::ConnectToRelay(const std::string& host, unsigned short port,
                                                int network, const std::string& token,
-                                               int keyIndex) {
+                                               int keyIndex, bool peerNamed) {
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Connect to relay server: %s:%u", id_, host.c_str(),
              unsigned(port));
   RelayConnection* r = new RelayConnection(this, host, port, network, token, keyIndex, true);
+  if (peerNamed) r->SetPeerNamed();
+  if (r->DialRefused()) {
+    OnConnectFailed(r->GetIp(), r->GetPortNumber(), EACCES);
+    delete r;
+    return nullptr;
+  }
   relays_.push_back(r);
   NotifyEvent(ZELRTC_EVENT_RELAY_CONNECTING, 0, nullptr, 0);
   if (r->ConnectNow() != 0) {
@@ -222,7 +241,7 @@ int RtcConnection::ChangeRelayConnection(unsigned char toBgp) {
     for (RelayConnection* r : relays_)
       if (r->Matches(node->host, node->port)) return -1;
     const RelayNode copy = *node;
-    target = ConnectToRelay(copy.host, copy.port, 4, relayToken_, keyIndex_);
+    target = ConnectToRelay(copy.host, copy.port, 4, relayToken_, keyIndex_, copy.peerNamed);
     if (!target) return -1;
   }
   if (target == activeRelay_) return -1;
@@ -263,14 +282,17 @@ int RtcConnection::ChangeRelayConnection(const std::string& host, unsigned short
     seen = true;
   }
   if (seen) return -1;
-  // A change without a token of its own is followed with ours, and only to a
-  // relay we were given: the change comes from the peer, and a host it names
-  // would otherwise collect our token.
+  // The change comes from the peer. A relay of the call's own list is dialled
+  // as that list's relays are (the host's relays as they are, the peer's
+  // held to the rule); any other only where a P2P check may go. A change
+  // without a token of its own is followed with ours, and only to a relay of
+  // the list: a host the peer names would otherwise collect our token.
+  const RelayNode* listed = nullptr;
+  for (const RelayNode& n : relayNodes_)
+    if (n.host == host && n.port == port) listed = &n;
+  const bool peerNamed = !listed || listed->peerNamed;
   if (token.empty()) {
-    bool known = false;
-    for (const RelayNode& n : relayNodes_)
-      if (n.host == host && n.port == port) known = true;
-    if (!known) {
+    if (!listed) {
       dbg_printf(DBG_LV_WARNING, "RtcConnection: [%u] Relay change to unknown relay %s:%u refused", id_,
                  host.c_str(), unsigned(port));
       return -1;
@@ -287,11 +309,11 @@ int RtcConnection::ChangeRelayConnection(const std::string& host, unsigned short
                host.c_str(), unsigned(port), unsigned(relays_.size()));
     return -1;
   }
-  return ConnectToRelay(host, port, network, t, k) ? 0 : -1;
+  return ConnectToRelay(host, port, network, t, k, peerNamed) ? 0 : -1;
 }
 
 int RtcConnection::UpdateRelayServers(std::vector<RelayNode>* nodes, const std::string& token,
-                                      int keyIndex) {
+                                      int keyIndex, RelayOrigin origin) {
   if (networkMode_ == 1) return -1;
   if (IsUsingP2P() && !activeRelay_ && (relays_.empty() || !SetActiveRelayConnection())) {
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Redirect all relay connections", id_);
@@ -302,7 +324,7 @@ int RtcConnection::UpdateRelayServers(std::vector<RelayNode>* nodes, const std::
     dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Relay token set up, key index %d", id_,
                keyIndex);
     connectedReported_ = closedReported_ = lostReported_ = false;
-    CreateRelayConnections(nodes);
+    CreateRelayConnections(nodes, origin);
     return 0;
   }
   dbg_printf(DBG_LV_INFO, "RtcConnection: [%u] Update relay connections", id_);

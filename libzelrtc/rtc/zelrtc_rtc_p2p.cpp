@@ -13,6 +13,7 @@
 #include "dbg.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
+#include "zelrtc_host_addresses.h"
 #include "zelrtc_media_metadata.h"
 #include "zelrtc_p2p_transport.h"
 #include "zelrtc_peer_limits.h"
@@ -413,6 +414,9 @@ bool P2PConnection::IsThisHost(const std::string& ip) {
   if (IsLoopback(ip)) return true;
   struct sa a;
   if (sa_set_str(&a, ip.c_str(), 0) != 0) return false;
+  // The interfaces as they are now: the list gathered at the start misses an
+  // address that came later (a VPN, a new lease, a second interface).
+  if (HostAddresses::Holds(ip)) return true;
   for (const LocalNIC& n : Config::Instance().GetNicList()) {
     struct sa b;
     if (sa_set_str(&b, n.address.c_str(), 0) == 0 && sa_cmp(&a, &b, SA_ADDR)) return true;

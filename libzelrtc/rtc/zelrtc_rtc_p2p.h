@@ -169,8 +169,9 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // 127.0.0.0/8, and in a build with HAVE_INET6 also ::1 and the
   // IPv4-mapped form of 127.0.0.0/8.
   static bool IsLoopback(const std::string& ip);
-  // An address of this host: a loopback one, or one of the engine's
-  // interface list (Config::GetNicList), compared as addresses.
+  // An address of this host: a loopback one, one of this host's interfaces
+  // as the system holds them at the question (HostAddresses), or one of the
+  // engine's interface list (Config::GetNicList), compared as addresses.
   static bool IsThisHost(const std::string& ip);
   // A check may go to ip: an allowed address, and one of this host only
   // where Config::AllowLoopbackPeers (property 56) says the peers may run on
@@ -180,6 +181,8 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // the symmetric NAT's sockets) in QueueCheck, the answer to a peer's
   // request and its probe of the sender in P2PTransport::HandleMessage; a
   // tunnel (and its echoes) stands only at an address one of them reached.
+  // A relay a peer names is held to the same rule, at the address its TCP
+  // link dials (RelayConnection::MayDial).
   static bool MayCheck(const std::string& ip);
   // A peer address learnt from an authenticated request: kept when it is
   // new, allowed and the list has room. True when it was known already.

@@ -218,6 +218,13 @@ int TcpClient::DoConnect() {
     if (impl_) impl_->OnReconnectThreshold(6);
     return -1;
   }
+  if (!MayDial(ip_)) {
+    tmr_cancel(&connectTimer_);
+    state_ = Idle;
+    reconnectEnabled_ = false;
+    if (impl_) impl_->OnConnectFailed(ip_, port_, EACCES);
+    return -1;
+  }
   tcp_.af = af;
   tcp_.estab = &TcpClient::EstablishedHandler;
   tcp_.recv = &TcpClient::ReceiveHandler;

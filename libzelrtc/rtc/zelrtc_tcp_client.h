@@ -77,6 +77,13 @@ class TcpClient {
   virtual int PreConnect() { return 0; }
   virtual unsigned int GetConnID() { return 0; }
   virtual bool UseIpMapping() { return false; }
+  // Whether the link may dial ip, the address it is about to connect to (a
+  // name resolved, a hint or mapping applied). Asked at every connect; a
+  // refused address is not dialled, reported to the owner
+  // (OnConnectFailed, EACCES) and not tried again.
+  virtual bool MayDial(const std::string& ip) { return true; }
+  // The address the link dials is known (a literal, a hint) and refused.
+  bool DialRefused() { return !needResolve_ && !MayDial(ip_); }
   virtual void OnTcpConnectionEstablished() = 0;
   virtual void OnTcpConnectionClosed() = 0;
   virtual void OnTcpSendHeartbeat(unsigned char forced) = 0;

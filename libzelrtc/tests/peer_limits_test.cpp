@@ -291,6 +291,8 @@ TEST_F(PeerLimits, AnAnswerOpensAtMostTheBoundOfRelaysAndOnlyOnce) {
 // own) open at most the bound of relay connections; the ones past it are
 // refused before a connect, and a change to a relay held opens none.
 TEST_F(PeerLimits, RelayChangesFromThePeerOpenAtMostTheBoundOfRelays) {
+  // The peer's relays run on this host (127.0.0.1): allowed.
+  ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
   Listeners named(int(limits::kMaxRelayConnections) + 4);
   ASSERT_EQ(named.nodes.size(), limits::kMaxRelayConnections + 4);
   RtcConnection rtc(8, nullptr, nullptr, nullptr, nullptr, 0);
@@ -369,13 +371,15 @@ TEST_F(PeerLimits, ARelayNetworkOutsideSixteenBitsDropsItsEntry) {
 
 // The relays of one offer: the first ones of the list only, none twice.
 TEST_F(PeerLimits, AnOffersRelayListIsBoundedAndDeduplicated) {
+  // The peer's relays run on this host (127.0.0.1): allowed.
+  ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
   Listeners given(int(limits::kMaxAnswerRelays) + 4);
   RtcConnection rtc(7, nullptr, nullptr, nullptr, nullptr, 0);
   std::vector<RelayNode> list = given.nodes;
   list.insert(list.begin(), given.nodes[1]);
-  rtc.CreateRelayConnections(&list);
+  rtc.CreateRelayConnections(&list, RtcConnection::RelayOrigin::kPeer);
   EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
-  rtc.CreateRelayConnections(&list);  // again: nothing new
+  rtc.CreateRelayConnections(&list, RtcConnection::RelayOrigin::kPeer);  // again: nothing new
   EXPECT_EQ(rtc.RelayConnectionCount(), limits::kMaxAnswerRelays - 1);
 }
 

@@ -510,3 +510,80 @@ TEST(TcpClientSocket, FramesLargerThanTheSocketQueueGoWholeAndInOrder) {
   loop.Run([&] { queued = r->RetransmissionQueueSize(); });
   EXPECT_EQ(queued, 0u);
 }
+
+#include "zelrtc.h"
+#include "zelrtc_rtc_connection.h"
+
+namespace {
+
+// The events of one peer connection, from the loop thread.
+struct EventLog {
+  static void On(void*, int event, int code, const unsigned char* data, unsigned length,
+                 void* user) {
+    EventLog* self = static_cast<EventLog*>(user);
+    std::lock_guard<std::mutex> g(self->lock);
+    self->events.push_back({event, code, data ? std::string((const char*)data, length) : ""});
+  }
+  bool Has(int event, int code) {
+    std::lock_guard<std::mutex> g(lock);
+    for (const auto& e : events)
+      if (e.event == event && e.code == code) return true;
+    return false;
+  }
+  std::string Dump() {
+    std::lock_guard<std::mutex> g(lock);
+    std::string s;
+    for (const auto& e : events)
+      s += " " + std::to_string(e.event) + "/" + std::to_string(e.code) + "/" + e.text;
+    return s;
+  }
+  struct Event {
+    int event, code;
+    std::string text;
+  };
+  std::mutex lock;
+  std::vector<Event> events;
+};
+
+// A relay the peer names by a host name is checked at the address the name
+// resolves to: "localhost" reaches a listener on 127.0.0.1 only with
+// allow-loopback-peers on; off, the connect is refused before a socket is
+// made and the host is told (CONNECT_FAILED, EACCES, "127.0.0.1:port").
+TEST(TcpClientSocket, APeersRelayNamedByAHostNameIsCheckedAtTheAddressItResolvesTo) {
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off");
+    zelrtc::Config::Instance().ResetForTests();
+    if (allow) {
+      ASSERT_EQ(zelrtc::Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+    }
+    Server srv;
+    EventLog log;
+    LoopThread loop;
+    zelrtc::RtcConnection* rtc = nullptr;
+    loop.Run([&] {
+      rtc = new zelrtc::RtcConnection(41, &EventLog::On, nullptr, &log, nullptr, 0);
+      rtc->SetRelayAuthInfo("caller-token", 1);
+      std::vector<zelrtc::RelayNode> nodes(1);
+      nodes[0].host = "localhost";
+      nodes[0].port = srv.port;
+      rtc->CreateRelayConnections(&nodes, zelrtc::RtcConnection::RelayOrigin::kPeer);
+    });
+    if (allow) {
+      const int fd = srv.Accept(10000);
+      EXPECT_GE(fd, 0) << "no connect to the relay; events:" << log.Dump();
+      if (fd >= 0) close(fd);
+    } else {
+      const int refused = 0x30000 | EACCES;
+      EXPECT_TRUE(WaitFor([&] { return log.Has(ZELRTC_EVENT_CONNECT_FAILED, refused); }, 10000))
+          << "events:" << log.Dump();
+      const int fd = srv.Accept(1);
+      EXPECT_LT(fd, 0) << "a connect reached the listener";
+      if (fd >= 0) close(fd);
+      EXPECT_NE(log.Dump().find("127.0.0.1:" + std::to_string(srv.port)), std::string::npos)
+          << log.Dump();
+    }
+    loop.Run([&] { delete rtc; });
+  }
+}
+
+}  // namespace

@@ -831,8 +831,9 @@ int main(int argc, char** argv) {
   ZELRTC_SetProperties(0, user.c_str());
   // allow-loopback-peers on: the peers of the tests, benchmarks and demos
   // run on this host (127.0.0.1), so a loopback address a peer names may be
-  // checked. The library's default is off; --prop 56=0 gives it back (the
-  // NAT lab's peers, behind NATs of their own).
+  // checked and a relay it names there dialled. The library's default is
+  // off; --prop 56=0 gives it back (the NAT lab's peers, behind NATs of
+  // their own).
   ZELRTC_SetProperties(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
   for (const auto& p : props) {
     const int r = ZELRTC_SetProperties(p.first, p.second.c_str());

@@ -429,7 +429,7 @@ void Device::restoreFactory() {
 }
 
 bool Device::restoreSearched(const Json &req) {
-    if (!proveChange(req, restoreText(cfg_.id))) return false;
+    if (!proveChange(req, restoreText(cfg_.searchName()))) return false;
     restoreFactory();
     return true;
 }

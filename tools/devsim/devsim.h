@@ -50,6 +50,11 @@ struct DeviceConfig {
     std::string password;  // required; never built in
     int port = 0;
     std::string serial;
+    // What the device calls itself in LAN search answers and network
+    // changes: its serial, as a camera's search answer gives it; a search ID
+    // of its own (search-id=) makes the two differ.
+    std::string searchId;
+    const std::string &searchName() const { return !searchId.empty() ? searchId : !serial.empty() ? serial : id; }
     std::string model;
     std::string codec = "H264";
     std::string profile = "baseline";  // H.264: baseline, main, high

@@ -123,7 +123,8 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   remote-config=1 (answers for a remote configuration: network, cloud host,
   media, light, hardware), caps=TOKEN/TOKEN (more capability tokens),
   id=CAM1,type=camera|nvr|multi,channels=N,user=admin,password-file=PATH
-  (or password=TEXT), port=N, serial=..., model=..., codec=H264|H265,
+  (or password=TEXT), port=N, serial=... (also the ID the LAN search answers
+  with, unless search-id=... names another), model=..., codec=H264|H265,
   profile=baseline|main|high (H.264), bframes=0..4 (default by profile:
   baseline 0, main 2, high 3; H.265 0, so bframes=3 gives reordering),
   audio=g711a|none, main=WxH, sub=WxH, fps=25, battery=1, 4g=1, ptz=0|1,
@@ -263,6 +264,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.port = std::atoi(v.c_str());
     else if (k == "serial")
         d.serial = v;
+    else if (k == "search-id")
+        d.searchId = v;
     else if (k == "model")
         d.model = v;
     else if (k == "codec")
@@ -419,6 +422,13 @@ void writeLine(int fd, const std::string &s) {
 Device *findDevice(const std::string &id) {
     for (auto &d : g_devices)
         if (d->config().id == id) return d.get();
+    return nullptr;
+}
+
+// The device a LAN search request names by the ID its search answer gave.
+Device *findSearchedDevice(const std::string &searchId) {
+    for (auto &d : g_devices)
+        if (d->config().searchName() == searchId) return d.get();
     return nullptr;
 }
 
@@ -866,7 +876,7 @@ void searchResponder(int fd) {
         }
         Json j = Json::parse(buf.data() + kHeaderSize, h.bodyLength);
         if (!j.valid()) continue;
-        Device *d = findDevice(j.getString("deviceId"));
+        Device *d = findSearchedDevice(j.getString("deviceId"));
         if (h.type == MODIFY_NET) {
             const bool done = d && d->modifyNet(j);
             // The next change's token goes to the one who proved the password.

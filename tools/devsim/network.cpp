@@ -51,7 +51,7 @@ Json Device::netJson() {
     std::lock_guard<std::mutex> l(m_);
     std::string model = cfg_.model;
     if (model.empty()) model = isNvr() ? "NVR-SIM" : (cfg_.type == "multi" ? "IPC-SIM-2CH" : "IPC-SIM");
-    j.set("deviceId", cfg_.id)
+    j.set("deviceId", cfg_.searchName())
         .set("model", model)
         .set("ip", net_.ip)
         .set("mask", net_.mask)
@@ -82,7 +82,7 @@ bool Device::modifyNet(const Json &req) {
         if (fullNetcom >= 0 && !net_.fullNetcomSupport) return false;
     }
     const std::string what =
-        orvalink::wire::netChangeText(cfg_.id, req.getBool("dhcp"), req.getString("ip"), req.getString("mask"),
+        orvalink::wire::netChangeText(cfg_.searchName(), req.getBool("dhcp"), req.getString("ip"), req.getString("mask"),
                                       req.getString("gateway"), req.getString("dns1"), req.getString("dns2"),
                                       fullNetcom);
     if (!proveChange(req, what)) return false;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "core/error_texts.h"
 #include "os/process.h"
 #include "test_util.h"
 
@@ -100,6 +103,35 @@ TEST_F(DemoScript, StoppingTheDemoEndsTheRestartedClient) {
       90000))
       << readOutput().toStdString();
   ASSERT_EQ(demo.state(), QProcess::Running) << readOutput().toStdString();
+  ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+  ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+      << "left running: " << describe(processesOf(home.qpath()));
+}
+
+// What a newcomer needs of the demo's output and its cloud: the local
+// account's password (the lock screen asks for it, and the login dialog only
+// shows it as dots) is printed as the data root's ini sets it, and every data
+// plan the demo's cloud gives lets the client play the camera's video.
+TEST_F(DemoScript, PrintsTheLocalPasswordAndGivesEveryCameraAPlanThatPlays) {
+  ASSERT_TRUE(writeFileBytes(home.qpath() + "/kalmora.ini", "[UI_CONFIG]\nAdminInitialPassword=demo-local-7\n"));
+  startDemo();
+  ASSERT_TRUE(waitUntil(
+      [&] { return readOutput().contains("logs:") || demo.state() == QProcess::NotRunning; }, 90000))
+      << readOutput().toStdString();
+  EXPECT_TRUE(readOutput().contains("local account:  admin / demo-local-7 ")) << readOutput().toStdString();
+  QFile seed(home.qpath() + "/demo/cloud-seed.json");
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << seed.fileName().toStdString();
+  const QJsonObject plans = QJsonDocument::fromJson(seed.readAll()).object().value("vaServices").toObject();
+  EXPECT_FALSE(plans.isEmpty());
+  for (auto it = plans.begin(); it != plans.end(); ++it) {
+    const QJsonObject p = it.value().toObject();
+    EXPECT_EQ(getDataPlanStatusText(p.value("remind").toInt(), 1, p.value("comboType").toInt(),
+                                    p.value("isLifeFree").toBool())
+                  .toStdString(),
+              "")
+        << it.key().toStdString();
+  }
   ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
   ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))

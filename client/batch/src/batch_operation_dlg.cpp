@@ -593,6 +593,9 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
     case 2:
     case 3:
     case 5:
+      // A device that restarts as it was told goes away first: only its
+      // return after that tells the restart, reset or upgrade done.
+      if (m_awaitingReturn.contains(keyOf(device))) m_goneSinceCommand.insert(keyOf(device));
       removeDevRow(device);
       restarting = false;
       break;
@@ -606,9 +609,10 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       }
       addDevRow(device);
       restarting = false;
-      const int awaited = m_awaitingReturn.take(keyOf(device));
-      if (awaited == 1) setRowStatus(h, tr("Restart success"));
-      if (awaited == 2) setRowStatus(h, tr("Upgrade success"));
+      const int awaited = m_goneSinceCommand.remove(keyOf(device)) ? m_awaitingReturn.take(keyOf(device)) : 0;
+      if (awaited == kAwaitRestart) setRowStatus(h, tr("Restart success"));
+      if (awaited == kAwaitUpgrade) setRowStatus(h, tr("Upgrade success"));
+      if (awaited == kAwaitReset) setRowStatus(h, tr("Reset success"));
       break;
     }
     case 14:
@@ -749,7 +753,11 @@ void BatchOperationDlg::setStatusOfKey(const QString &key, const QString &text) 
 }
 
 void BatchOperationDlg::maintenanceFailed(const QString &key, const QString &status) {
-  if (m_awaitingReturn.value(key) == 1) m_awaitingReturn.remove(key);
+  const int awaited = m_awaitingReturn.value(key);
+  if (awaited == kAwaitRestart || awaited == kAwaitReset) {
+    m_awaitingReturn.remove(key);
+    m_goneSinceCommand.remove(key);
+  }
   setStatusOfKey(key, status);
   // No device restarts any more: the dialog takes the next operation.
   if (m_awaitingReturn.isEmpty()) restarting = false;
@@ -783,7 +791,8 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
         continue;
       }
       setRowStatus(h, tr("Device restart..."));
-      m_awaitingReturn[key] = 1;
+      m_awaitingReturn[key] = kAwaitRestart;
+      m_goneSinceCommand.remove(key);
       restarting = true;
       continue;
     }
@@ -815,7 +824,8 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
       continue;
     }
     setRowStatus(h, tr("Device reset.."));
-    m_awaitingReturn[key] = 1;
+    m_awaitingReturn[key] = kAwaitReset;
+    m_goneSinceCommand.remove(key);
     restarting = true;
   }
 }
@@ -1019,7 +1029,8 @@ int BatchOperationDlg::onDeviceAuxResponse(const TDevMessageInfo *answer) {
       break;
     case 1009:
       setRowStatus(h, tr("Rebooting devices......"));
-      m_awaitingReturn[keyOf(device)] = 2;
+      m_awaitingReturn[keyOf(device)] = kAwaitUpgrade;
+      m_goneSinceCommand.remove(keyOf(device));
       if (UpgradeStateInfo *e = checking()) {
         e->state = UPGRADE_REBOOTING;
         e->tick = 0;

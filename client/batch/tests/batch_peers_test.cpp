@@ -369,6 +369,25 @@ TEST_F(BatchPeersTest, MaintenanceCommandsReportTheDevicesOwnAnswers) {
   EXPECT_FALSE(dlg->isRestarting());
 }
 
+// A reset to the recovery settings is told as a reset once the camera is
+// back from the restart that follows it, never as a plain restart; a camera
+// that refuses the recovery keeps running and is told it failed.
+TEST_F(BatchPeersTest, AResetIsToldAsAResetAndARefusedOneAsFailed) {
+  setDeviceAnswerDeadlineMs(3000);
+  ASSERT_NE(sim.control("command-fail CAM2 1096 -3").find("true"), std::string::npos);
+  auto statusOf = [&](const char *id) { return dlg->rowText(dlg->rowOfKey(keys[id]), 6); };
+  for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, false);
+  for (const char *id : {"CAM1", "CAM2"}) dlg->setRowChecked(dlg->rowOfKey(keys[id]), true);
+  QMetaObject::invokeMethod(dlg.get(), "OnbtnResetClicked");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return statusOf("CAM1") == "Reset success" && statusOf("CAM2") == "Device reset failed"; },
+                              15000))
+      << statusOf("CAM1").toStdString() << " | " << statusOf("CAM2").toStdString();
+  EXPECT_EQ(seen[keys["CAM1"]].first(), QString("Device reset..")) << seen[keys["CAM1"]].join(" | ").toStdString();
+  EXPECT_FALSE(seen[keys["CAM1"]].contains("Restart success")) << seen[keys["CAM1"]].join(" | ").toStdString();
+  EXPECT_EQ(seen[keys["CAM2"]], (QStringList{"Device reset..", "Device reset failed"}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->isRestarting(); }, 5000));
+}
+
 TEST_F(BatchPeersTest, CloudCheckDownloadWithResumeAndMd5) {
   const QByteArray fw = zelPackage("IPC_A1_Z", "V9.5.0", 1 << 20);
   QJsonObject seed{{"firmware", QJsonArray{QJsonObject{{"deviceIdentify", "DEVID-A"},

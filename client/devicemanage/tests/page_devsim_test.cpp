@@ -192,6 +192,29 @@ TEST_F(PageDevsim, NetworkChangesReachDevsimAndComeBackInItsAnswers) {
   }, 5000));
 }
 
+// A camera's search answer names it by the serial it logs in with: the
+// search list and the added list show the same "Device SN", and a network
+// change addressed by that ID reaches the camera.
+TEST_F(PageDevsim, TheSearchNamesACameraByTheSerialItLogsInWith) {
+  DevGroupInfo g{};
+  std::strcpy(g.name, "Default");
+  registry->addGroup(g, false);
+  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM7,serial=" + p + "SN7,ip=" + net + "27,dhcp=1,password-file=" + pw}));
+  OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());
+  makePage();
+  page->onSearchDevBtnClicked();
+  ASSERT_TRUE(waitUntil([&] { return allSix() && searchRow("SN7") >= 0; }, 15000)) << searchSeen(page.get());
+  EXPECT_LT(searchRow("CAM7"), 0) << "the search list names the camera by its serial";
+  check("SN7");
+  page->slotCloseDHCPBtnClicked();
+  EXPECT_TRUE(waitUntil([&] { return c.stat(p + "CAM7", "dhcp") == 0; }, 5000));
+  EXPECT_EQ(cellOf("SN7", 5), "Close");
+  page->SearchDevTableViewDoubleClicked(page->searchModel()->index(searchRow("SN7"), 1));
+  const int added = rowOf(page->addedModel(), 2, id("SN7"));
+  ASSERT_GE(added, 0) << "the added list names the camera as the search did";
+  EXPECT_TRUE(page->addedModel()->item(added, 1)->text().startsWith(ip(27)));
+}
+
 TEST_F(PageDevsim, AddEditDeleteAndRestoreWithConfirmations) {
   DevGroupInfo g{};
   std::strcpy(g.name, "Default");
@@ -316,8 +339,8 @@ TEST_F(PageDevsim, PageFormWithSixDevicesAndTheAddedTable) {
   w->onSearchDevBtnClicked();
 }
 
-// The client holds a camera under its serial while the search names it by its
-// camera ID: the two differ, as on real cameras, and the main window rewrites
+// The client holds a camera under its serial while the search names it by a
+// camera ID of its own: where the two differ, the main window rewrites
 // the stored ID to the serial the camera reports once it is logged in. The
 // camera has the factory password, so a network change sent to it would be
 // taken. Ticking it in the search and adding finds the device the client has
@@ -328,7 +351,7 @@ TEST_F(PageDevsim, AStoredCameraKnownByItsSerialIsNeitherAddedAgainNorReaddresse
   std::strcpy(g.name, "Default");
   registry->addGroup(g, false);
   const std::string serial = p + "SN-CAM9";
-  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM9,serial=" + serial + ",cloud-id=" +
+  ASSERT_TRUE(c.start({"--device", "id=" + p + "CAM9,serial=" + serial + ",search-id=" + p + "CAM9,cloud-id=" +
                                        std::to_string(700000 + ::getpid() % 100000) + ",ip=" + net +
                                        "29,password=" + defaultDevicePassword()}));
   OL_SetSetting("search.targets", (targets + ",127.0.0.1:" + std::to_string(c.searchPort)).c_str());

@@ -381,6 +381,8 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   const QString before = m_recordSnapshots.value(viewIndex);
   if (!before.isEmpty() && before != path) removePreview(before);
   m_recordSnapshots.insert(viewIndex, path);
+  // What the picture is now, so that a next start removes only this one.
+  recjournal::notePreviewWritten(path);
 }
 
 namespace {

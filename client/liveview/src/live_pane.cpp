@@ -1447,8 +1447,10 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
   LiveStreamSession& slot = d->stream[m_streamIndex];
   if (start) {
     if (!slot.bManualRecord) {
-      // The preview is in the journal before it is written: a process that
-      // ends while it records leaves no picture the next start does not know.
+      // The preview is in the journal before it is written, and what it is
+      // once it is (the grid notes that): the next start after a process
+      // that ended while it recorded removes that very picture, and leaves
+      // one it did not see written.
       QString preview;
       snapShot(false, &preview);
       recjournal::notePreview(preview);

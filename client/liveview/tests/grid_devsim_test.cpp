@@ -11,7 +11,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -22,6 +28,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/kalmora_event.h"
+#include "core/recording_journal.h"
 #include "function/client_types.h"
 #include "device/device_host.h"
 #include "device/live/video_management.h"
@@ -33,6 +40,7 @@
 #include "liveview/video_form_d3d.h"
 #include "liveview/video_record_status.h"
 #include "orvalink/orvalink.h"
+#include "os/data_root.h"
 #include "render/render_switches.h"
 #include "widgets/message_box.h"
 #include "grid_test_support.h"
@@ -457,6 +465,68 @@ TEST_F(PageRecordDevsim, AFullDiskThatStopsEveryOneClickRecordingTurnsTheButtonO
     EXPECT_FALSE(bar->m_btnRecord->isChecked()) << "the button shows a recording nothing writes";
     EXPECT_EQ(bar->m_btnRecord->toolTip().toStdString(), "One click start recording");
   }
+}
+
+// What a one-click recording keeps in the journal of running recordings
+// while it runs (what a kill leaves for the next start): each pane's file,
+// with when its recording began, and each pane's preview as the picture
+// written, which is what the next start holds the file at its name to. The
+// stop takes them out again.
+TEST_F(PageRecordDevsim, AOneClickRecordingKeepsEachFileAndItsWrittenPreviewInTheJournal) {
+  MainViewConsoleForm* bar = view->m_consoleForm;
+  constexpr int kPanes = 2;
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(kPanes, 4, &panes));
+  const QString root = QString::fromStdString(os::dataRoot());
+  ASSERT_FALSE(root.isEmpty());
+  const QString videos = home.path() + "/Video";
+  const auto journalText = [&] {
+    QFile j(recjournal::journalPath(root));
+    return j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
+  };
+  // This case's entries: those of files under its folder.
+  const auto entries = [&](const char* key) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(journalText()).object().value(key).toArray())
+      if (v.toObject().value("path").toString().startsWith(home.path() + "/")) out << v.toObject();
+    return out;
+  };
+  const qint64 started = QDateTime::currentMSecsSinceEpoch();
+  ASSERT_NO_FATAL_FAILURE(recordEveryPane(true, panes, videos));
+  const qint64 grown = QDateTime::currentMSecsSinceEpoch();
+  ASSERT_TRUE(waitUntil([&] {
+    const QList<QJsonObject> p = entries("previews");
+    return p.size() == kPanes && std::all_of(p.begin(), p.end(), [](const QJsonObject& o) { return o.contains("sha256"); });
+  }, 10000)) << "the journal does not keep each preview written: " << journalText().toStdString();
+
+  for (const QJsonObject& o : entries("previews")) {
+    const QString path = o.value("path").toString();
+    SCOPED_TRACE(path.toStdString());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(o.value("size").toDouble(), static_cast<double>(st.st_size));
+    EXPECT_EQ(o.value("ino").toString(), QString::number(static_cast<quint64>(st.st_ino)));
+    EXPECT_EQ(o.value("mtime").toString(),
+              QString::number(static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec));
+    EXPECT_EQ(o.value("sha256").toString(),
+              QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()));
+  }
+  QStringList named;
+  for (const QJsonObject& o : entries("files")) {
+    named << QFileInfo(o.value("path").toString()).absoluteFilePath();
+    const double since = o.value("since").toDouble();
+    EXPECT_TRUE(since >= started && since <= grown) << o.value("path").toString().toStdString() << " since " << since;
+  }
+  named.sort();
+  EXPECT_EQ(named, recordingsUnder(videos)) << journalText().toStdString();
+
+  now += 11000;
+  bar->m_btnRecord->click();
+  ASSERT_TRUE(waitUntil([&] { return services->dialogs.size() == 1; }, 5000)) << services->dialogs.size();
+  EXPECT_TRUE(waitUntil([&] { return entries("files").isEmpty() && entries("previews").isEmpty(); }, 5000))
+      << "named to the user and still in the journal: " << journalText().toStdString();
 }
 
 // One-click recording of six panes whose device goes away (devsim ends at

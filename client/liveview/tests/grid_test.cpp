@@ -4,6 +4,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -16,12 +20,14 @@
 
 #include "core/device_registry.h"
 #include "core/kalmora_event.h"
+#include "core/recording_journal.h"
 #include "device/device_host.h"
 #include "liveview/grid_events.h"
 #include "render/frame_slot.h"
 #include "liveview/mouse_monitor.h"
 #include "nvrconfig/nvr_config.h"
 #include "grid_test_support.h"
+#include "os/data_root.h"
 #include "testenv/wait_until.h"
 
 namespace {
@@ -425,6 +431,41 @@ TEST(Grid, RecordSnapshotsSwap) {
   f.grid->swapRecordSnapshots(3, 7);
   EXPECT_EQ(f.grid->recordSnapshots().value(7), "/tmp/p3.jpg");
   EXPECT_FALSE(f.grid->recordSnapshots().contains(3));
+}
+
+// A recording's preview, once its picture is written, is in the journal of
+// running recordings as what it is: a next start after a kill removes that
+// picture and no other put under its name.
+TEST(Grid, ARecordingsPreviewWrittenIsInTheJournalAsWhatItIs) {
+  const QString root = QString::fromStdString(os::dataRoot());
+  ASSERT_FALSE(root.isEmpty());
+  QTemporaryDir dir;
+  const QString preview = dir.filePath("Capture3_20261230120000100.jpg");
+  const auto entry = [&] {
+    QFile j(recjournal::journalPath(root));
+    if (!j.open(QIODevice::ReadOnly)) return QJsonObject();
+    for (const QJsonValue& v : QJsonDocument::fromJson(j.readAll()).object().value("previews").toArray())
+      if (v.toObject().value("path").toString() == preview) return v.toObject();
+    return QJsonObject();
+  };
+  recjournal::notePreview(preview);  // as the pane does before it asks for the picture
+  ASSERT_TRUE(waitUntil([&] { return !entry().isEmpty(); }, 5000)) << "the journal does not name the preview";
+  EXPECT_FALSE(entry().contains("sha256")) << "known before it was written";
+  const QByteArray picture("the preview's picture");
+  {
+    QFile p(preview);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly) && p.write(picture) == picture.size());
+  }
+  GridFixture f;
+  f.previewAnswered(3, preview);
+  ASSERT_TRUE(waitUntil([&] { return entry().contains("sha256"); }, 5000))
+      << "the journal keeps nothing of the picture written: "
+      << QJsonDocument(entry()).toJson(QJsonDocument::Compact).toStdString();
+  EXPECT_EQ(entry().value("size").toDouble(), picture.size());
+  EXPECT_EQ(entry().value("sha256").toString(),
+            QString::fromLatin1(QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex()));
+  recjournal::forgetPreview(preview);
+  EXPECT_TRUE(waitUntil([&] { return entry().isEmpty(); }, 5000)) << "a preview forgotten stays in the journal";
 }
 
 // ---- patrol ----

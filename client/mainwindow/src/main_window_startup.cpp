@@ -384,7 +384,7 @@ void MainWindow::runLoginSequence() {
       loadClientSettings();
     }
     if (m_loginConfig.runModeFlags & kRunModeFactoryMask) {
-      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(clientBuildTag().mid(8)));
+      ui->m_lbFactorymodetips->setText(tr("RepairMode\n%1").arg(buildTagShortVersion(clientBuildTag())));
       ui->m_lbFactorymodetips->show();
     } else {
       g_runMode = 0;
@@ -465,12 +465,16 @@ void MainWindow::showUnreadRowsNotice() {
 }
 
 // The run before ended while it recorded (killed, crashed, the power gone):
-// the previews its recordings asked for are removed, and their files, which
-// play up to that moment, are named once. The notice waits for nobody.
+// the previews its recordings wrote are removed, and their files, which play
+// up to that moment, are named once; what the journal names that is not one
+// of them is left and not named. The notice waits for nobody.
 void MainWindow::showRecordingsLeftNotice() {
   const recjournal::Left left = recjournal::takeLeft();
   if (left.previewsRemoved > 0)
     qCInfo(lcMainWindow, "%d preview pictures of recordings of the last run removed", left.previewsRemoved);
+  if (left.previewsLeft > 0)
+    qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left: not the pictures written as them",
+           left.previewsLeft);
   if (left.files.isEmpty()) return;
   QStringList shown;
   for (const QString& f : left.files) shown << QDir::toNativeSeparators(f);

@@ -5,15 +5,66 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/sys_utils.h"
 #include "widgets/skin.h"
+
+namespace {
+// A label that wraps a path, which has no spaces to wrap at, between any two
+// characters where a line has no word boundary left, so that the whole path
+// shows. Its text stays the path as it is: what a screen reader reads and
+// what a copy takes is the path.
+class PathLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const QMargins m = contentsMargins();
+    return linesHeight(width - m.left() - m.right()) + m.top() + m.bottom();
+  }
+  QSize sizeHint() const override {
+    const int width = std::min(fontMetrics().horizontalAdvance(text()) + 1, 400);
+    return {width, heightForWidth(width)};
+  }
+  QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 8, fontMetrics().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    painter.drawText(QRectF(r), text(), wrapOption());
+  }
+
+ private:
+  static QTextOption wrapOption() {
+    QTextOption o(Qt::AlignLeft | Qt::AlignVCenter);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+  }
+  int linesHeight(int width) const {
+    QTextLayout layout(text(), font());
+    layout.setTextOption(wrapOption());
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(width, 1));
+      height += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(height));
+  }
+};
+}  // namespace
 
 QString BatchPathDlg::noImagePicture() {
   return skin::file(QCoreApplication::applicationDirPath(), skin::kMainWindow, QStringLiteral("no_image.png"));
@@ -28,7 +79,7 @@ BatchPathDlg::BatchPathDlg(QWidget *parent) : QDialog(parent) {
   v->setObjectName("verticalLayout");
   v->setSpacing(6);
   v->setContentsMargins(11, 11, 11, 11);
-  m_label = new QLabel("TextLabel", this);
+  m_label = new PathLabel("TextLabel", this);
   m_label->setObjectName("label");
   m_label->setWordWrap(true);
   v->addWidget(m_label);
@@ -83,19 +134,8 @@ void BatchPathDlg::setPathList(int kind, const QList<BatchPathInfo> &list) {
   m_firstTimer->start(50);
 }
 
-namespace {
-// A path has no spaces to wrap at: a zero-width space after each separator
-// lets the label break it there, so that the whole path shows.
-constexpr QChar kBreak(0x200B);
-QString breakable(QString text) {
-  for (int i = text.size() - 1; i >= 0; --i)
-    if (text[i] == QLatin1Char('/') || text[i] == QLatin1Char('\\') || text[i] == QLatin1Char('_'))
-      text.insert(i + 1, kBreak);
-  return text;
-}
-}  // namespace
 
-QString BatchPathDlg::labelText() const { return QString(m_label->text()).remove(kBreak); }
+QString BatchPathDlg::labelText() const { return m_label->text(); }
 bool BatchPathDlg::openEnabled() const { return m_open->isEnabled(); }
 QString BatchPathDlg::currentFile() const {
   return validIndex() && m_list.at(m_index).errorText.isEmpty() ? m_list.at(m_index).filePath : QString();
@@ -112,7 +152,7 @@ void BatchPathDlg::showEntry() {
     m_open->setEnabled(false);
     return;
   }
-  m_label->setText(breakable(tr("Save Path:%1").arg(e.filePath)));
+  m_label->setText(tr("Save Path:%1").arg(e.filePath));
   m_image->setPixmap(m_kind != 0 ? e.preview : QPixmap(e.filePath));
   m_open->setEnabled(true);
 }

@@ -185,10 +185,13 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
   EXPECT_EQ(dlg->labelText(), "Save Path:" + info.filePath);
   auto *label = dlg->findChild<QLabel *>("label");
   ASSERT_NE(label, nullptr);
+  // What a screen reader reads and a copy takes is the path itself: no
+  // invisible character is put between its parts.
+  EXPECT_EQ(label->text(), "Save Path:" + info.filePath);
   // Every line of the wrapped path fits the label's width.
   QTextLayout layout(label->text(), label->font());
   QTextOption wrap;
-  wrap.setWrapMode(QTextOption::WordWrap);
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(wrap);
   layout.beginLayout();
   int lines = 0;

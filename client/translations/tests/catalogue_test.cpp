@@ -193,6 +193,19 @@ TEST(CompiledCatalogues, ShowTheMainScreensInTurkishAndRussian) {
   });
 }
 
+// The playback windows title their boxes (a download's outcome, "No record!")
+// with the word the other boxes of a translated window show.
+TEST(CompiledCatalogues, TitleThePlaybackWindowsBoxesAsTheOthers) {
+  initClientTranslations();
+  expectCatalogueTexts({
+      {"kalmora_zh.qm", "RecordWnd", "prompt", "提示"},
+      {"kalmora_zh.qm", "LocalVideoReplayWnd", "prompt", "提示"},
+      {"kalmora_en.qm", "RecordWnd", "prompt", "Prompt"},
+      {"kalmora_ru.qm", "RecordWnd", "prompt", "Подсказка"},
+      {"kalmora_turkey.qm", "LocalVideoReplayWnd", "prompt", "İpucu"},
+  });
+}
+
 // A button's text names what it does: the Network Status page's "Enable"
 // turns the camera's cloud login on, and reads as that action, not as the
 // state "enabled" the combo boxes of the configuration pages show.

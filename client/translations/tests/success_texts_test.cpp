@@ -53,6 +53,8 @@ const SuccessText kTexts[] = {
      "client/liveview/tests/patrol_config_dlg_test.cpp", "PatrolDialog, AddAndDeleteDevices"},
     {"Repaired successfully", "an NVR disk's state as the NVR reports it", "(a state the NVR names, not an action)",
      "client/nvrconfig/src/sys_peripheral_setting.cpp", ""},
+    {"Reset success", "batch reset to the recovery settings", "a device refusing the recovery",
+     "client/batch/tests/batch_peers_test.cpp", "BatchPeersTest, AResetIsToldAsAResetAndARefusedOneAsFailed"},
     {"Restart success", "batch restart", "a device refusing the restart",
      "client/batch/tests/batch_peers_test.cpp", "BatchPeersTest, MaintenanceCommandsReportTheDevicesOwnAnswers"},
     {"Restore success", "restoring deleted devices", "a database write error",

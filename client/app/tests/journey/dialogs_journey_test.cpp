@@ -208,7 +208,7 @@ void DialogsJourney::seeTheShownDayInTheDevicePlaybackCalendar() {
   }
   // The page lists the NVR's channels once the device layer handed them over.
   ASSERT_TRUE(openPage(PAGE_DEVICE_PLAYBACK, [&] { return page->isVisible(); }));
-  ASSERT_TRUE(waitUntil([] { return Global::getInstance()->findDevice("NVR1-CH-2") != nullptr; }, 20000))
+  ASSERT_TRUE(waitUntil([] { return Global::getInstance()->findDevice((serialOf("NVR1") + "-CH-2").c_str()) != nullptr; }, 20000))
       << "the local NVR's channel in the device playback";
   ASSERT_NO_FATAL_FAILURE(playNvrChannelInDevicePlayback());
   RecordWnd* wnd = page->replayWindow();

@@ -137,7 +137,7 @@ void FirstHourJourney::startPeers() {
       {"devices", QJsonArray{cloudDevice(1001, "SN1001", "Front door", 1, 0, 1, "Home", 1),
                              cloudDevice(1002, "SN1002", "Yard NVR", 200, 0, 4, "Home", 1), battery}},
       {"sharePermissions", QJsonArray()},
-      {"vaServices", QJsonObject{{"SN1003", QJsonObject{{"comboType", 1}, {"remind", 0}, {"isTstCard", 0},
+      {"vaServices", QJsonObject{{"SN1003", QJsonObject{{"comboType", 0}, {"remind", 0}, {"isTstCard", 0},
                                                         {"isLifeFree", false}}}}},
       {"channelNames", QJsonObject{{"1002", QJsonArray{QJsonObject{{"devId", "1002-CH-1"}, {"devChName", "Gate"}},
                                                        QJsonObject{{"devId", "1002-CH-2"}, {"devChName", "Drive"}},
@@ -438,13 +438,20 @@ ORV_DEV_INFO* FirstHourJourney::record(const QString& key) const {
   if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
   return g_clientFunction->m_pDeviceRegistry->devInfo(key).get();
 }
+std::string FirstHourJourney::serialOf(const std::string& devsimId) {
+  // The serials the devices are started with: the LAN search names them so,
+  // and a device added from it is stored under that ID.
+  static const std::map<std::string, std::string> serials{{"CAM1", "SN1001"}, {"NVR1", "SN1002"}, {"BAT1", "SN1003"}};
+  const auto it = serials.find(devsimId);
+  return it == serials.end() ? devsimId : it->second;
+}
 ORV_DEV_INFO* FirstHourJourney::localRecord(const std::string& devsimId) const {
   if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
-  return g_clientFunction->m_pDeviceRegistry->devInfoByDevId(devsimId.c_str()).get();
+  return g_clientFunction->m_pDeviceRegistry->devInfoByDevId(serialOf(devsimId).c_str()).get();
 }
 ORV_DEV_INFO* FirstHourJourney::localChannel(const std::string& devsimId, int channel) const {
   if (!g_clientFunction || !g_clientFunction->m_pDeviceRegistry) return nullptr;
-  return g_clientFunction->m_pDeviceRegistry->devInfoByDevIdAndChannel(devsimId.c_str(), channel).get();
+  return g_clientFunction->m_pDeviceRegistry->devInfoByDevIdAndChannel(serialOf(devsimId).c_str(), channel).get();
 }
 
 QString FirstHourJourney::lanAddState() const {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // The registry's record of a key (null when none).
   ORV_DEV_INFO* record(const QString& key) const;
   // The local record of a devsim device (key "127.0.0.1:port").
+  // The ID the client knows a simulated device by (its serial), for its devsim ID.
+  static std::string serialOf(const std::string& devsimId);
   ORV_DEV_INFO* localRecord(const std::string& devsimId) const;
   ORV_DEV_INFO* localChannel(const std::string& devsimId, int channel) const;
   // What the automatic LAN add had to go on, for a step that waited for it

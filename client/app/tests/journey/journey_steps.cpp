@@ -701,7 +701,7 @@ void FirstHourJourney::playNvrChannelInDevicePlayback() {
   RecordWnd* wnd = page->replayWindow();
   ASSERT_NE(wnd, nullptr);
   // The local NVR's channel 2: its card holds today's recordings.
-  PlayerDevicePtr ch = Global::getInstance()->findDevice("NVR1-CH-2");
+  PlayerDevicePtr ch = Global::getInstance()->findDevice((serialOf("NVR1") + "-CH-2").c_str());
   ASSERT_TRUE(ch) << "the local NVR's channel in the device playback";
   wnd->clickDevice(ch);
   ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000))
@@ -813,7 +813,7 @@ void FirstHourJourney::addDeviceFoundByLanSearchInDeviceManagement() {
   const auto foundRow = [&]() -> int {
     QAbstractItemModel* m = found->model();
     for (int r = 0; m && r < m->rowCount(); ++r)
-      if (m->index(r, 3).data().toString() == QLatin1String("BAT1")) return r;
+      if (m->index(r, 3).data().toString() == QString::fromStdString(serialOf("BAT1"))) return r;
     return -1;
   };
   ASSERT_TRUE(waitUntil([&] { return foundRow() >= 0; }, 15000))

@@ -266,9 +266,14 @@ class BatchOperationDlg : public DropShadowWidget {
   // place (and its highlight) instead of coming back at the end.
   QMap<QString, int> m_rowPlaces;
   QString m_selectedKeyGone;
-  // Devices restarting after a restart (1) or an upgrade (2) command; their
-  // return is reported in their row.
+  // Devices restarting after a restart, an upgrade or a reset to the
+  // recovery settings; their return is reported in their row, as what was
+  // done.
+  enum { kAwaitRestart = 1, kAwaitUpgrade = 2, kAwaitReset = 3 };
   QMap<QString, int> m_awaitingReturn;
+  // Those of them that went offline since: a device online all along (an
+  // event from before the command, a reconnect) has not restarted.
+  QSet<QString> m_goneSinceCommand;
   // The maintenance commands awaiting their devices' answers.
   std::list<std::unique_ptr<DeviceRequest>> m_maintenanceRequests;
   QStringList downloadingIdentities;

@@ -11,11 +11,23 @@
 // to a new file that then replaces the old one, so the journal is always one
 // whole state; it is removed when nothing is left in it.
 //
-// What the journal of an earlier process holds is kept until takeLeft():
-// that removes the previews it names (only those: a picture the user took
-// is never named there), returns the recordings' files that are there (with
-// the parts the recording layer cut from each, "<stem>_<n>.mp4") and forgets
-// them, so that they are named once.
+// Each entry keeps what it knows of its file: a preview, once the picture is
+// written, its size, modification time, device and inode and a digest of
+// its bytes; a recording's file, when its recording began.
+//
+// What the journal of an earlier process holds is kept until takeLeft(),
+// which forgets it all, so that it is acted on once. The journal is the
+// program's own file, but one that is damaged or stale (a copy of the data
+// root, a restore, a name used again) names files that are not what it
+// says. So a preview is removed only when the file at its name is the very
+// picture written as it, by everything the journal keeps of it: one it
+// keeps nothing of (the picture never came, or an earlier version wrote the
+// journal) is left. A recording's file is named (with the parts the
+// recording layer cut from it, "<stem>_<n>.mp4") only when it lies in a
+// device folder of the current recording root, under the names the panes
+// give their recordings, holds what the recorder writes (a fragmented MP4),
+// is no link, and was written since its recording began. Anything else is
+// left where it is and not named.
 //
 // The data root is os::dataRoot(); nothing is written without one. GUI
 // thread.
@@ -30,11 +42,15 @@ QString journalPath(const QString& dataRoot);
 void noteFile(const QString& file);
 void forgetFile(const QString& file);
 void notePreview(const QString& picture);
+// The preview picture named by notePreview is written whole now: the
+// journal keeps what it is (its size, time, inode and digest).
+void notePreviewWritten(const QString& picture);
 void forgetPreview(const QString& picture);
 
 struct Left {
   QStringList files;     // recordings' files left by the earlier process, that are there
   int previewsRemoved = 0;
+  int previewsLeft = 0;  // named, there, but not the picture written as the preview: left
 };
 // What the earlier process of the current data root left; each at most once.
 Left takeLeft();

@@ -1,0 +1,513 @@
+// Where a relay the peer names makes this host dial: the relays of the
+// peer's offer, of its TURN message and of a relay change it sends go only
+// where a P2P check may go, never to loopback or an address of this host
+// unless allow-loopback-peers (property 56) is on, and the relays the host
+// gives are dialled as they are. Every connect is seen at the engine's call
+// (and refused there: nothing leaves the process).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dbg.h"
+#include "engine_clock_test.h"
+#include "main.h"
+#include "tmr.h"
+#include "zelrtc.h"
+#include "zelrtc_config.h"
+#include "zelrtc_engine_impl.h"
+#include "zelrtc_ip_mapping.h"
+#include "zelrtc_p2p_transport.h"
+#include "zelrtc_relay_connection.h"
+#include "zelrtc_rtc_connection.h"
+#include "zelrtc_rtc_nat.h"
+#include "zelrtc_rtc_p2p.h"
+#include "zelrtc_signaling_exchange.h"
+
+using namespace zelrtc;
+
+namespace {
+
+std::string Text(const struct sa* a) {
+  char ip[64] = {0};
+  if (a) sa_ntop(a, ip, sizeof ip);
+  return std::string(ip) + ":" + std::to_string(a ? sa_port(a) : 0);
+}
+
+// Every TCP connect of the engine while it lives, "ip:port" -> count, each
+// refused at the call.
+struct ConnectTap {
+  ConnectTap() { zelrtc_engine_tcp_set_connect_filter(&ConnectTap::On, this); }
+  ~ConnectTap() { zelrtc_engine_tcp_set_connect_filter(nullptr, nullptr); }
+  static bool On(const struct sa* to, void* arg) {
+    static_cast<ConnectTap*>(arg)->dialled[Text(to)]++;
+    return false;
+  }
+  int To(const std::string& target) const {
+    auto it = dialled.find(target);
+    return it == dialled.end() ? 0 : it->second;
+  }
+  std::map<std::string, int> dialled;
+};
+
+// Every datagram at the send call, "ip:port" -> count, swallowed there.
+struct SendTap {
+  SendTap() { zelrtc_engine_udp_set_send_filter(&SendTap::On, this); }
+  ~SendTap() { zelrtc_engine_udp_set_send_filter(nullptr, nullptr); }
+  static bool On(const EngineUdp*, const struct sa* to, unsigned, void* arg) {
+    char ip[64] = {0};
+    if (to) sa_ntop(to, ip, sizeof ip);
+    static_cast<SendTap*>(arg)->sent[ip]++;
+    return false;
+  }
+  int To(const std::string& ip) const {
+    auto it = sent.find(ip);
+    return it == sent.end() ? 0 : it->second;
+  }
+  std::map<std::string, int> sent;
+};
+
+// The manager's part for one call: the offer goes to the connection as the
+// manager hands it (IncomingCall "offer"), the TURN message as the manager
+// hands it (the peer's relays).
+struct OneCall : SignalingSink {
+  explicit OneCall(RtcConnection& c) : rtc(c) {}
+  int IncomingHandshake(const std::string&, const std::string&, const std::string&,
+                        const std::string&, const std::string&, const std::string& type,
+                        const std::string& sdp, int, int, int, int, int, int,
+                        std::vector<RelayNode>* relays, const std::string& token, int keyIndex,
+                        ZELRTC_MediaMetadata*, int) override {
+    rtc.SetRelayAuthInfo(token, keyIndex);
+    rtc.Init();
+    return rtc.IncomingCall(type, sdp, relays);
+  }
+  int SetEndpointInfo(unsigned, const std::string&, const std::string&) override { return 0; }
+  int AddCandidates(const std::string&, const std::string&, const std::string&,
+                    const std::string&) override {
+    return 0;
+  }
+  int UpdateTURN(const std::string&, const std::string&, const std::string&,
+                 std::vector<RelayNode>* relays, const std::string& token, int keyIndex) override {
+    return rtc.UpdateRelayServersFromPeer(relays, token, keyIndex);
+  }
+  void PostSignalingEvent(void*, int, int, const unsigned char*, unsigned) override {}
+  RtcConnection& rtc;
+};
+
+const char kOutside[] = "198.51.100.8";  // a relay elsewhere, listed beside the one of the case
+const uint16_t kOutsidePort = 7009;
+
+std::string RelayEntry(const std::string& ip, uint16_t port, const std::string& domain = "") {
+  return "{" + (domain.empty() ? std::string() : "\"domain\":\"" + domain + "\",") + "\"ip\":\"" +
+         ip + "\",\"port\":" + std::to_string(port) + ",\"network\":1}";
+}
+
+std::string Offer(const std::string& relays) {
+  return R"({"id":"me","peer":"you","caller_relay_id":"c1","called_relay_id":"c2","type":"offer","sdp":"","relay":[)" +
+         relays + R"(],"relay_token":"caller-token","relay_key_index":1})";
+}
+
+std::string Turn(const std::string& relays) {
+  return R"({"id":"me","peer":"you","type":"TURN","relay":[)" + relays +
+         R"(],"relay_token":"peer-token","relay_key_index":2})";
+}
+
+// The roads a peer's relay takes to a connect. Each gets the peer's relay
+// (ip:port, named as the address itself) and the outside relay beside it
+// where the road carries a list; returns the connects seen.
+enum class Road { kOffer, kTurn, kRelayChange };
+const char* Name(Road r) {
+  return r == Road::kOffer ? "offer" : r == Road::kTurn ? "TURN message" : "relay change";
+}
+
+// What the host is told of refused relays: "host:port" of each
+// CONNECT_FAILED with EACCES.
+struct Refusals {
+  static void On(void*, int event, int code, const unsigned char* data, unsigned length, void* user) {
+    if (event == ZELRTC_EVENT_CONNECT_FAILED && code == (0x30000 | EACCES))
+      static_cast<Refusals*>(user)->told.emplace_back(reinterpret_cast<const char*>(data), length);
+  }
+  std::vector<std::string> told;
+};
+
+struct Outcome {
+  std::map<std::string, int> dialled;
+  std::vector<std::string> told;
+};
+
+Outcome Drive(Road road, const std::string& ip, uint16_t port) {
+  ConnectTap tap;
+  Refusals refusals;
+  RtcConnection rtc(21, &Refusals::On, nullptr, &refusals, nullptr, 0);
+  OneCall call(rtc);
+  SignalingExchange ex(&call);
+  const std::string list = RelayEntry(ip, port) + "," + RelayEntry(kOutside, kOutsidePort);
+  if (road == Road::kOffer) {
+    const std::string t = Offer(list);
+    ex.OnOffer(t.data(), unsigned(t.size()), "", 0, nullptr);
+  } else if (road == Road::kTurn) {
+    // A call that runs on P2P without a relay: redirected to the peer's list.
+    rtc.SetRelayAuthInfo("our-token", 1);
+    rtc.Init();
+    rtc.PostFsmEvent(3);
+    EXPECT_TRUE(rtc.IsUsingP2P());
+    const std::string t = Turn(list);
+    ex.OnTURN(t.data(), unsigned(t.size()), 0, nullptr);
+  } else {
+    // An honest relay of the call carries the peer's change, with a token of
+    // the peer's own.
+    rtc.SetRelayAuthInfo("our-token", 1);
+    RelayConnection relay(&rtc, kOutside, kOutsidePort, 1, "our-token", 1, false);
+    const std::string change = "{\"host\":\"" + ip + "\",\"port\":" + std::to_string(port) +
+                               ",\"network\":1,\"token\":\"peer-token\",\"key\":2}";
+    relay.OnTcpConnectionPacketReceived(10, nullptr, 0,
+                                        reinterpret_cast<const unsigned char*>(change.data()),
+                                        unsigned(change.size()));
+  }
+  return Outcome{tap.dialled, refusals.told};
+}
+
+std::string Listed(const std::map<std::string, int>& dialled) {
+  std::string s;
+  for (const auto& e : dialled) s += " " + e.first + " x" + std::to_string(e.second);
+  return s.empty() ? " none" : s;
+}
+
+class PeerRelayDestinations : public zelrtc_test::EngineClockTest {
+ protected:
+  void SetUp() override {
+    EngineClockTest::SetUp();
+    Config::Instance().SetUserId("me");
+  }
+};
+
+LocalNIC Nic(const std::string& address) {
+  LocalNIC n;
+  n.address = address;
+  n.family = AF_INET;
+  return n;
+}
+
+// An IPv4 address of one of this machine's own interfaces other than
+// loopback, empty when it has none.
+std::string OwnInterfaceAddress() {
+  ifaddrs* all = nullptr;
+  std::string found;
+  if (getifaddrs(&all) != 0) return found;
+  for (const ifaddrs* i = all; i && found.empty(); i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+    char ip[INET_ADDRSTRLEN] = {0};
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, ip, sizeof ip);
+    if (strncmp(ip, "127.", 4) != 0) found = ip;
+  }
+  freeifaddrs(all);
+  return found;
+}
+
+// Each road with each kind of address, allow-loopback-peers off and on: an
+// address of this host (loopback, the engine's interface list, this
+// machine's own interface) is dialled only with it on, one no peer may name
+// (the unspecified address, which a connect takes for this host) never, an
+// outside one always; the outside relay listed beside is dialled either way.
+TEST_F(PeerRelayDestinations, APeersRelayIsDialledOnlyWhereAP2PCheckMayGo) {
+  struct Case {
+    std::string what, ip;
+    bool thisHost, neverNamed;
+  };
+  std::vector<Case> cases = {{"loopback", "127.0.0.1", true, false},
+                             {"loopback of the /8", "127.9.8.7", true, false},
+                             {"the engine's interface list", "192.0.2.10", true, false},
+                             {"the unspecified address", "0.0.0.0", false, true},
+                             {"outside", "203.0.113.40", false, false}};
+  const std::string own = OwnInterfaceAddress();
+  if (!own.empty()) cases.push_back({"this machine's interface " + own, own, true, false});
+  uint16_t port = 7001;
+  for (const Road road : {Road::kOffer, Road::kTurn, Road::kRelayChange}) {
+    for (const bool allow : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Name(road)) + ", " + c.what +
+                     (allow ? ", allow-loopback-peers on" : ", allow-loopback-peers off"));
+        Config::Instance().ResetForTests();
+        Config::Instance().SetUserId("me");
+        if (allow) {
+          ASSERT_EQ(Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1"), 0);
+        }
+        Config::Instance().SetNicList({Nic("192.0.2.10")});
+        ++port;
+        const Outcome out = Drive(road, c.ip, port);
+        const std::map<std::string, int>& seen = out.dialled;
+        auto count = [&](const std::string& target) {
+          auto it = seen.find(target);
+          return it == seen.end() ? 0 : it->second;
+        };
+        const bool dialled = !c.neverNamed && (!c.thisHost || allow);
+        EXPECT_EQ(count(c.ip + ":" + std::to_string(port)), dialled ? 1 : 0) << "dialled:" << Listed(seen);
+        // A refused relay is reported to the host, with its address.
+        EXPECT_EQ(out.told, dialled ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.ip + ":" + std::to_string(port)});
+        if (road != Road::kRelayChange) {
+          EXPECT_EQ(count(std::string(kOutside) + ":" + std::to_string(kOutsidePort)), 1)
+              << "the outside relay beside it; dialled:" << Listed(seen);
+        }
+        size_t others = 0;
+        for (const auto& e : seen)
+          if (e.first != c.ip + ":" + std::to_string(port) &&
+              e.first != std::string(kOutside) + ":" + std::to_string(kOutsidePort))
+            others += size_t(e.second);
+        EXPECT_EQ(others, 0u) << "connects elsewhere";
+      }
+    }
+  }
+}
+
+// The address checked is the one dialled: a peer's domain hint, and the ISP
+// mapping of an outside address, that lead to loopback are refused; the
+// host's own relays, loopback included, are dialled as they are.
+TEST_F(PeerRelayDestinations, TheAddressDialledIsTheOneChecked) {
+  {
+    SCOPED_TRACE("a domain hint naming loopback");
+    ConnectTap tap;
+    RtcConnection rtc(22, nullptr, nullptr, nullptr, nullptr, 0);
+    OneCall call(rtc);
+    SignalingExchange ex(&call);
+    const std::string t = Offer(RelayEntry("127.0.0.1", 7101, "relay.example") + "," +
+                                RelayEntry("203.0.113.41", 7102, "other.example"));
+    ex.OnOffer(t.data(), unsigned(t.size()), "", 1, nullptr);
+    EXPECT_EQ(tap.To("127.0.0.1:7101"), 0);
+    EXPECT_EQ(tap.To("203.0.113.41:7102"), 1);
+  }
+  {
+    SCOPED_TRACE("an outside address the ISP mapping takes to loopback");
+    ASSERT_EQ(Config::Instance().SetProperty(55, "1"), 0);
+    ASSERT_EQ(Config::Instance().SetNetworkOperator(1), 0);
+    IpMapping::Instance()->Cache("203.0.113.42", "127.0.0.1", "127.0.0.1", "127.0.0.1");
+    ConnectTap tap;
+    RtcConnection rtc(23, nullptr, nullptr, nullptr, nullptr, 0);
+    OneCall call(rtc);
+    SignalingExchange ex(&call);
+    const std::string t = Offer(RelayEntry("203.0.113.42", 7103));
+    ex.OnOffer(t.data(), unsigned(t.size()), "", 0, nullptr);
+    EXPECT_EQ(tap.To("127.0.0.1:7103"), 0);
+    EXPECT_EQ(tap.dialled.size(), 0u) << "dialled:" << Listed(tap.dialled);
+    // The host's own relay at that address goes where the mapping says.
+    RtcConnection own(24, nullptr, nullptr, nullptr, nullptr, 0);
+    own.SetRelayAuthInfo("our-token", 1);
+    std::vector<RelayNode> nodes(1);
+    nodes[0].host = "203.0.113.42";
+    nodes[0].port = 7104;
+    own.CreateRelayConnections(&nodes, RtcConnection::RelayOrigin::kOwn);
+    EXPECT_EQ(tap.To("127.0.0.1:7104"), 1);
+    IpMapping::Instance()->ClearForTests();
+  }
+  {
+    SCOPED_TRACE("the host's relays on loopback, allow-loopback-peers off");
+    ConnectTap tap;
+    RtcConnection rtc(25, nullptr, nullptr, nullptr, nullptr, 0);
+    rtc.SetRelayAuthInfo("our-token", 1);
+    std::vector<RelayNode> nodes(2);
+    nodes[0].host = "127.0.0.1";
+    nodes[0].port = 7105;
+    nodes[1].host = "127.0.0.1";
+    nodes[1].port = 7106;
+    rtc.CreateRelayConnections(&nodes, RtcConnection::RelayOrigin::kOwn);
+    EXPECT_EQ(tap.To("127.0.0.1:7105"), 1);
+    EXPECT_EQ(tap.To("127.0.0.1:7106"), 1);
+    // The caller's answer names the relays it offered: ours, dialled.
+    RtcConnection caller(26, nullptr, nullptr, nullptr, nullptr, 0);
+    caller.SetRelayAuthInfo("our-token", 1);
+    caller.SetOfferedRelaysForTests({nodes[0]});
+    std::vector<RelayNode> answer = {nodes[0]};
+    EXPECT_EQ(caller.IncomingCall("answer", "", &answer), 0);
+    EXPECT_EQ(tap.To("127.0.0.1:7105"), 2);
+    // The host's multi-line relay, listed but not dialled while another
+    // relay serves: the peer's change to it goes there (a relay of the
+    // call's own list), and so does the watchdog's switch to BGP.
+    RtcConnection listed(28, nullptr, nullptr, nullptr, nullptr, 0);
+    listed.SetRelayAuthInfo("our-token", 1);
+    std::vector<RelayNode> own(2);
+    own[0].host = "203.0.113.43";
+    own[0].port = 7107;
+    own[1].host = "127.0.0.1";
+    own[1].port = 7108;
+    own[1].network = 4;
+    listed.CreateRelayConnections(&own, RtcConnection::RelayOrigin::kOwn);
+    EXPECT_EQ(tap.To("127.0.0.1:7108"), 0);
+    // (The change reports -1: the tap refuses the connect it sees.)
+    listed.ChangeRelayConnection("127.0.0.1", 7108, 4, "peer-token", 2);
+    EXPECT_EQ(tap.To("127.0.0.1:7108"), 1);
+  }
+}
+
+// A relay change to a relay of the peer's offer that this host refused, and
+// the multi-line relay of the peer's offer taken later (the relay watchdog's
+// switch to BGP): held to the same rule.
+TEST_F(PeerRelayDestinations, LaterRoadsToThePeersRelaysMeetTheSameRule) {
+  ConnectTap tap;
+  RtcConnection rtc(27, nullptr, nullptr, nullptr, nullptr, 0);
+  OneCall call(rtc);
+  SignalingExchange ex(&call);
+  const std::string bgp = R"({"ip":"127.0.0.1","port":7202,"network":4})";
+  const std::string t = Offer(RelayEntry("127.0.0.1", 7201) + "," + bgp);
+  ex.OnOffer(t.data(), unsigned(t.size()), "", 0, nullptr);
+  EXPECT_EQ(tap.dialled.size(), 0u);
+  EXPECT_EQ(rtc.ChangeRelayConnection("127.0.0.1", 7201, 1, "", 0), -1);
+  EXPECT_EQ(rtc.ChangeRelayConnection("127.0.0.1", 7201, 1, "peer-token", 2), -1);
+  EXPECT_EQ(rtc.ChangeRelayConnection(1), -1);
+  EXPECT_EQ(tap.dialled.size(), 0u) << "dialled:" << Listed(tap.dialled);
+  EXPECT_EQ(rtc.RelayConnectionCount(), 0u);
+}
+
+// ---- an address added after the engine's start ---------------------------
+
+namespace laterns {
+
+int Sh(const std::string& command) {
+  const int r = system(("(" + command + ") >/dev/null 2>&1").c_str());
+  return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+}
+
+// In a network namespace of its own: the engine starts with 10.77.0.1 on
+// zr0, then 10.77.0.9 (allow off) or 10.77.0.10 (allow on) is added to zr0
+// and a peer names it, as a P2P candidate and as a relay of its offer. One
+// line per setting: "run ALLOW DATAGRAMS CONNECTS OUTSIDE", or "skip REASON".
+void Child(int out) {
+  auto say = [out](const std::string& line) {
+    const std::string l = line + "\n";
+    if (write(out, l.data(), l.size()) < 0) _exit(3);
+  };
+  if (unshare(CLONE_NEWNET) != 0) {
+    say(std::string("skip no network namespace of its own: ") + strerror(errno));
+    return;
+  }
+  if (Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
+         "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
+    say("skip ip(8) could not make the namespace's interface");
+    return;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  for (const bool allow : {false, true}) {
+    const std::string later = allow ? "10.77.0.10" : "10.77.0.9";
+    Config::Instance().ResetForTests();
+    Config::Instance().SetUserId("me");
+    test_clock_enable(1000000);
+    if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+    NatDetector::GatherNicList();  // the engine's start
+    // Asked once before it exists: what is known of the host then is no
+    // answer for later.
+    if (P2PConnection::IsThisHost(later)) {
+      say("skip " + later + " is an address of this host before it was added");
+      return;
+    }
+    if (Sh("ip addr add " + later + "/32 dev zr0") != 0) {
+      say("skip ip(8) could not add " + later);
+      return;
+    }
+    SendTap sent;
+    ConnectTap dialled;
+    {
+      RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      P2PTransport* t = new P2PTransport(&rtc, &p2p, "10.77.0.1", 1);
+      p2p.AttachTransport(t);
+      p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + later +
+                               R"(","port":40000,"type":0}],"nat":2,"pwd":"peer-credential"})");
+      t->GatherDone();
+      for (int ms = 0; ms < 3000; ++ms) {
+        test_clock_advance(1);
+        tmr_poll();
+      }
+      RtcConnection callee(32, nullptr, nullptr, nullptr, nullptr, 0);
+      OneCall call(callee);
+      SignalingExchange ex(&call);
+      const std::string offer = Offer(RelayEntry(later, 7001) + "," + RelayEntry(kOutside, kOutsidePort));
+      ex.OnOffer(offer.data(), unsigned(offer.size()), "", 0, nullptr);
+    }
+    test_clock_disable();
+    say("run " + std::to_string(allow) + " " + std::to_string(sent.To(later)) + " " +
+        std::to_string(dialled.To(later + ":7001")) + " " +
+        std::to_string(dialled.To(std::string(kOutside) + ":" + std::to_string(kOutsidePort))));
+  }
+}
+
+}  // namespace laterns
+
+TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+  if (laterns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    laterns::Child(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  // The child's end closes as it exits: read until then or the deadline.
+  std::string text;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, int(left)) < 0 && errno != EINTR) break;
+    if (!p.revents) continue;
+    char buf[512];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended = n == 0;
+      break;
+    }
+    text.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(ended) << "the namespace's child did not end in 60 s; it said: " << text;
+  std::istringstream lines(text);
+  std::string line;
+  int runs = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
+    std::istringstream in(line);
+    std::string word;
+    int allow = -1, datagrams = -1, connects = -1, outside = -1;
+    in >> word >> allow >> datagrams >> connects >> outside;
+    ASSERT_EQ(word, "run") << text;
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    ++runs;
+    if (allow) {
+      EXPECT_GT(datagrams, 0) << "checks of the added address";
+      EXPECT_EQ(connects, 1) << "connects to the relay at the added address";
+    } else {
+      EXPECT_EQ(datagrams, 0) << "datagrams to the address added after the start";
+      EXPECT_EQ(connects, 0) << "connects to the relay at the address added after the start";
+    }
+    EXPECT_EQ(outside, 1) << "the outside relay beside it";
+  }
+  EXPECT_EQ(runs, 2) << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+}
+
+}  // namespace
