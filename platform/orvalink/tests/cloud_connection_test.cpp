@@ -4,7 +4,7 @@
 // end, and after an idle time longer than the cloud's idle close a
 // signed-in session holds one connection to the cloud, none half-closed.
 // The cloud is reached over TLS, as a real one is, and closes idle
-// kept-alive connections after one second.
+// kept-alive connections after a few seconds (its idle close, shortened).
 #include <set>
 #include <thread>
 
@@ -28,13 +28,15 @@ std::set<std::string> peersOf(cloudsim_testing::CloudSimProcess &cloud, const st
 
 class CloudConnectionTest : public CloudFixture {
 protected:
-    void SetUp() override {
+    // cloudsim over TLS that closes idle kept-alive connections after
+    // idleCloseS seconds, and the layer pointed at it.
+    void startTlsCloud(const char *idleCloseS) {
         std::string error;
         ASSERT_TRUE(cert.make(&error)) << error;
         OL_Start176();
         seedPath = writeTemp("seed.json", defaultSeed());
         ASSERT_TRUE(cloud.Start(&error, {"--seed", seedPath, "--tls-cert", cert.cert, "--tls-key", cert.key,
-                                         "--keep-alive-s", "1"}))
+                                         "--keep-alive-s", idleCloseS}))
             << error;
         ASSERT_GT(cloud.tlsPort(), 0);
         base = "https://127.0.0.1:" + std::to_string(cloud.tlsPort());
@@ -54,9 +56,11 @@ protected:
 
 // One request alone at a time, the online poll off: a POST's connection is
 // closed once its answer is in, and the GET after it goes on the
-// connection kept from before it; a GET after the cloud's idle close closed
-// that one goes on a new connection and leaves none half-closed.
+// connection kept from before it (the cloud's idle close, 5 s, leaves it
+// open meanwhile); a GET after that idle close closed it goes on a new
+// connection and leaves none half-closed.
 TEST_F(CloudConnectionTest, APostsConnectionClosesAfterItsAnswer) {
+    ASSERT_NO_FATAL_FAILURE(startTlsCloud("5"));
     ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
     signIn();
     ASSERT_EQ(judge(request(OL_HTTP_GET, OL_MODE_BUSINESS, kGroups, "")), 200);
@@ -81,9 +85,9 @@ TEST_F(CloudConnectionTest, APostsConnectionClosesAfterItsAnswer) {
     ASSERT_EQ(judge(request(OL_HTTP_GET, OL_MODE_BUSINESS, kGroups, "")), 200);
     EXPECT_EQ(peersOf(cloud, kGroups).size(), 1u) << "the GETs share the kept connection";
 
-    // The cloud closes the idle connection (after 1 s): the next GET takes a
+    // The cloud closes the idle connection (after 5 s): the next GET takes a
     // new one, and the half-closed one is closed here too.
-    ASSERT_TRUE(waitUntil([&] { return open().closeWait == 1; }, 10000)) << open().text();
+    ASSERT_TRUE(waitUntil([&] { return open().closeWait == 1; }, 20000)) << open().text();
     ASSERT_EQ(judge(request(OL_HTTP_GET, OL_MODE_BUSINESS, kGroups, "")), 200);
     EXPECT_EQ(peersOf(cloud, kGroups).size(), 2u);
     const Connections after = open();
@@ -94,9 +98,10 @@ TEST_F(CloudConnectionTest, APostsConnectionClosesAfterItsAnswer) {
 // A session as a sign-in makes it: the token POST, the online poll every
 // 200 ms, parallel GETs (the cloud answers them late, so they overlap and
 // each takes a connection), and POSTs between them. After an idle time
-// longer than the cloud's idle close, the session holds one connection
-// (the poll's), none half-closed.
+// longer than the cloud's idle close (1 s), the session holds one
+// connection (the poll's), none half-closed.
 TEST_F(CloudConnectionTest, ASessionAtRestHoldsOneConnection) {
+    ASSERT_NO_FATAL_FAILURE(startTlsCloud("1"));
     ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "200"), 0);
     signIn();
     const auto r = cloud.Post("/_control/script", std::string(R"({"path":")") + kGroups +
