@@ -192,17 +192,40 @@ cat > "$DEMO/cloud-seed.json" <<EOF
   "maintenance": {"forceUpgrade": 0, "downloadUrl": ""}
 }
 EOF
+# The cloud is reached over TLS, as a real one is: a certificate for
+# 127.0.0.1 made for this data root (again when it is gone or about to
+# expire), which the client trusts through the cloud layer's CA file.
+CERT="$DEMO/cloud-cert.pem"
+KEY="$DEMO/cloud-key.pem"
+if ! [ -s "$KEY" ] || ! openssl x509 -checkend 86400 -noout -in "$CERT" >/dev/null 2>&1; then
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$KEY" -out "$CERT" -days 30 -subj /CN=127.0.0.1 \
+    -addext subjectAltName=IP:127.0.0.1 > "$DEMO/openssl.log" 2>&1 ||
+    fail "no certificate for the local cloud's TLS listener (see $DEMO/openssl.log)"
+fi
 rm -f "$DEMO/cloud-ready.json"
 "$BIN/cloudsim" --port "$(last_port CLOUD_PORT)" --seed "$DEMO/cloud-seed.json" --ready-file "$DEMO/cloud-ready.json" \
+  --tls-cert "$CERT" --tls-key "$KEY" --tls-port "$(last_port CLOUD_TLS_PORT)" --wss-port "$(last_port CLOUD_WSS_PORT)" \
   > "$DEMO/cloudsim.out" 2> "$DEMO/cloudsim.log" &
 pids+=($!)
 wait_for "$DEMO/cloud-ready.json" '"port"' "$!" "local cloud" "$DEMO/cloudsim.log" ||
   fail "the demo cannot start without its cloud"
-CLOUD_PORT=$(sed -n 's/.*"port" *: *\([0-9][0-9]*\).*/\1/p' "$DEMO/cloud-ready.json" | sed -n 1p)
-[ -n "$CLOUD_PORT" ] || fail "the local cloud did not name its port (see $DEMO/cloud-ready.json)"
-printf 'CAM_PORT=%s\nNVR_PORT=%s\nBAT_PORT=%s\nSEARCH_PORT=%s\nCLOUD_PORT=%s\n' \
-  "$CAM_PORT" "$NVR_PORT" "$BAT_PORT" "$SEARCH_PORT" "$CLOUD_PORT" > "$DEMO/ports"
-CLOUD="http://127.0.0.1:$CLOUD_PORT"
+cloud_field() { sed -n "s/.*\"$1\" *: *\([0-9][0-9]*\).*/\1/p" "$DEMO/cloud-ready.json" | sed -n 1p; }
+CLOUD_PORT=$(cloud_field port)
+CLOUD_TLS_PORT=$(cloud_field tls_port)
+CLOUD_WSS_PORT=$(cloud_field wss_port)
+for v in CLOUD_PORT CLOUD_TLS_PORT CLOUD_WSS_PORT; do
+  [ -n "${!v}" ] || fail "the local cloud did not name $v (see $DEMO/cloud-ready.json)"
+done
+printf 'CAM_PORT=%s\nNVR_PORT=%s\nBAT_PORT=%s\nSEARCH_PORT=%s\nCLOUD_PORT=%s\nCLOUD_TLS_PORT=%s\nCLOUD_WSS_PORT=%s\n' \
+  "$CAM_PORT" "$NVR_PORT" "$BAT_PORT" "$SEARCH_PORT" "$CLOUD_PORT" "$CLOUD_TLS_PORT" "$CLOUD_WSS_PORT" > "$DEMO/ports"
+# The account service over https: the token answer then names the TLS
+# listener as the business domain, and the push link is wss://.
+CLOUD="https://127.0.0.1:$CLOUD_TLS_PORT"
+# The simulator's own control interface (the QR scan's steps), and the hosts
+# of the settings whose roads trust only the system's certificates (the
+# upgrade and firmware checks and the analytics upload, which carry no
+# token of the user), on the plain listener.
+CLOUD_PLAIN="http://127.0.0.1:$CLOUD_PORT"
 # The umask stays 077: the ini written below holds the cloud's hosts, and
 # the data root is its user's only.
 
@@ -210,7 +233,7 @@ CLOUD="http://127.0.0.1:$CLOUD_PORT"
 INI="$KALMORA_HOME/kalmora.ini"
 touch "$INI"
 sed -i -e '/^CloudAuthHost=/d' -e '/^CloudAuthHostBackup=/d' -e '/^CloudUpgradeHost=/d' -e '/^AnalyticsHost=/d' "$INI"
-HOSTS="CloudAuthHost=$CLOUD\nCloudAuthHostBackup=$CLOUD\nCloudUpgradeHost=$CLOUD\nAnalyticsHost=$CLOUD"
+HOSTS="CloudAuthHost=$CLOUD\nCloudAuthHostBackup=$CLOUD\nCloudUpgradeHost=$CLOUD_PLAIN\nAnalyticsHost=$CLOUD_PLAIN"
 if [ -n "$LANGUAGE_TYPE" ]; then
   # The installer's language choice, applied by the next start.
   sed -i -e '/^Install=/d' -e '/^LanguageType=/d' "$INI"
@@ -221,8 +244,9 @@ if grep -q '^\[UI_CONFIG\]' "$INI"; then
 else
   printf '[UI_CONFIG]\n%b\n' "$HOSTS" >> "$INI"
 fi
-# The local cloud's push link is plain WebSocket.
-export ORVALINK_CLOUD_PUSH_PLAIN_WS=1
+# The cloud layer (and the push link) trusts the local cloud's certificate.
+export ORVALINK_CLOUD_HTTP_CA_FILE="$CERT"
+unset ORVALINK_CLOUD_PUSH_PLAIN_WS
 # The LAN search after the first local login asks the simulator, and the
 # devices it finds are logged in with the simulator's password.
 export ORVALINK_SEARCH_TARGETS="127.0.0.1:$SEARCH_PORT"
@@ -236,15 +260,16 @@ LOCAL_PASSWORD=${LOCAL_PASSWORD:-907315}
 cat <<EOF
 Kalmora demo
   data root:      $KALMORA_HOME
-  local cloud:    $CLOUD  (push link on the port in $DEMO/cloud-ready.json)
+  local cloud:    $CLOUD  (push link wss://127.0.0.1:$CLOUD_WSS_PORT; certificate $CERT;
+                  plain listener $CLOUD_PLAIN)
   devices:        camera CAM1 (port $CAM_PORT), NVR NVR1 with 4 channels (port $NVR_PORT),
                   battery camera BAT1 (port $BAT_PORT); user admin, password in $DEMO/device.pass
   cloud account:  $ACCOUNT / $ACCOUNT_PASSWORD
   local account:  admin / $LOCAL_PASSWORD (filled in by the first login dialog; the lock screen
                   asks for it; a password changed in the menu replaces it)
   QR-code login:  the phone's scan and confirmation, from another terminal:
-                    curl -X POST -d '{"status":2}' $CLOUD/_control/scan
-                    curl -X POST -d '{"status":3}' $CLOUD/_control/scan
+                    curl -X POST -d '{"status":2}' $CLOUD_PLAIN/_control/scan
+                    curl -X POST -d '{"status":3}' $CLOUD_PLAIN/_control/scan
   logs:           $DEMO/*.log
 EOF
 

@@ -13,8 +13,8 @@
 // Each is run with the poll on (presence.poll_ms 100) and off (the anchor:
 // the same open, the same pause, nothing else on the cloud), in interleaved
 // turns; the medians and their ratio are printed. --connections S also
-// counts the connections one signed-in session (poll every 5 s, over TLS)
-// opens to cloudsim in S seconds.
+// counts the connections one signed-in session over TLS uses and holds in S
+// seconds (see connections()).
 #include <cjson/cJSON.h>
 #include <signal.h>
 
@@ -28,10 +28,12 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "devsim_process.h"
+#include "process_connections.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
 
@@ -140,6 +142,14 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// One signed-in session over TLS as the client makes it: the sign-in (a
+// POST), four parallel GETs that overlap (the cloud answers them late, as
+// the sign-in's parallel requests), three POSTs, then the online poll every
+// 5 s alone for the rest of the seconds. The cloud closes a connection idle
+// for 10 s (its idle close). Printed: the requests and the connections they
+// came on (cloudsim's peer log), and the connections this process holds at
+// the end (ESTABLISHED and CLOSE-WAIT); the anchor is the hosts the session
+// uses (one: the account and business services are one cloud here).
 int connections(int seconds) {
     cloudsim_testing::TestCertificate cert;
     std::string error;
@@ -150,7 +160,8 @@ int connections(int seconds) {
     const std::string seedPath = "/tmp/cloud_poll_bench_seed.json";
     std::ofstream(seedPath) << kSeed;
     cloudsim_testing::CloudSimProcess cloud;
-    if (!cloud.Start(&error, {"--seed", seedPath, "--tls-cert", cert.cert, "--tls-key", cert.key})) {
+    if (!cloud.Start(&error, {"--seed", seedPath, "--tls-cert", cert.cert, "--tls-key", cert.key, "--keep-alive-s",
+                              "10"})) {
         std::fprintf(stderr, "cloudsim: %s\n", error.c_str());
         return 1;
     }
@@ -162,15 +173,28 @@ int connections(int seconds) {
     std::snprintf(ci.clientId, sizeof ci.clientId, "0123456789abcdef0123456789abcdef");
     std::snprintf(ci.authHost, sizeof ci.authHost, "%s", base.c_str());
     OL_SetClientInfo(&ci, "", "");
+    const auto t0 = Clock::now();
     if (!signIn()) {
         std::fprintf(stderr, "the sign-in failed\n");
         return 1;
     }
-    cloud.Delete("/_control/requests");
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const std::string groups = "/kalmora-member-device/device/group/list";
+    cloud.Post("/_control/script", R"({"path":")" + groups + R"(","action":"delay","delayMs":400,"times":4})");
+    std::vector<std::thread> parallel;
+    for (int i = 0; i < 4; ++i) parallel.emplace_back([&] { request(OL_HTTP_GET, OL_MODE_BUSINESS, groups, ""); });
+    for (int i = 0; i < 3; ++i)
+        request(OL_HTTP_POST, OL_MODE_BUSINESS, "/kalmora-member-device/device/modify/name",
+                R"({"devId":"1001","name":"Door"})");
+    for (auto &t : parallel) t.join();
+    std::this_thread::sleep_until(t0 + std::chrono::seconds(seconds));
     std::set<std::string> peers;
     const int n = requestsOn(cloud, "", &peers);
-    std::printf("one signed-in session over TLS, %d s: %d requests on %zu connections\n", seconds, n, peers.size());
+    const cloudtest::Connections open = cloudtest::connectionsTo(cloud.tlsPort());
+    const int hosts = 1;
+    std::printf("one signed-in session over TLS, %d s (cloud idle close 10 s): %d requests on %zu connections\n",
+                seconds, n, peers.size());
+    std::printf("open at the end: %d (%d established, %d half-closed)   anchor, hosts used: %d   ratio %.2f\n",
+                open.open(), open.established, open.closeWait, hosts, static_cast<double>(open.open()) / hosts);
     OL_CloudLogout();
     OL_Cleanup();
     cloud.Stop();

@@ -7314,6 +7314,10 @@ ShellExecute dönüşü: %3</translation>
         <translation>Bulut sunucusunun yanıtı kabul edilemeyecek kadar büyük, lütfen daha sonra tekrar deneyin</translation>
     </message>
     <message>
+        <source>The cloud server gave an unencrypted (http) address for the account&apos;s services, so the sign-in was stopped to keep the account safe. Please check the server settings</source>
+        <translation>Bulut sunucusu hesap hizmetleri için şifrelenmemiş (http) bir adres verdi, hesabın güvenliği için oturum açma durduruldu. Lütfen sunucu ayarlarını kontrol edin</translation>
+    </message>
+    <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>
         <translation>Bulut sunucusunun yanıtı okunamadı, lütfen daha sonra tekrar deneyin</translation>
     </message>

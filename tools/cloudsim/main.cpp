@@ -2,6 +2,7 @@
 //
 //   cloudsim [--host 127.0.0.1] [--port 0] [--ws-port 0] [--seed file.json] [--ready-file path]
 //            [--tls-cert cert.pem --tls-key key.pem [--tls-port 0] [--wss-port 0]]
+//            [--keep-alive-s 60]
 //
 // Prints one line "CLOUDSIM_READY {json}" on stdout once it listens, with the
 // fields host, port, ws_port (the push WebSocket) and pid, and with TLS
@@ -38,7 +39,11 @@ int main(int argc, char* argv[]) {
   QCommandLineOption tlsKey("tls-key", "PEM private key of --tls-cert.", "file");
   QCommandLineOption tlsPort("tls-port", "Port of the HTTPS listener; 0 picks a free one (default).", "port", "0");
   QCommandLineOption wssPort("wss-port", "Port of the wss:// push link; 0 picks a free one (default).", "port", "0");
-  parser.addOptions({host, port, wsPort, seed, readyFile, tlsCert, tlsKey, tlsPort, wssPort});
+  QCommandLineOption keepAlive("keep-alive-s",
+                               "Seconds an idle kept-alive connection stays open before the cloud closes it "
+                               "(1 to 3600, default 60).",
+                               "seconds", "60");
+  parser.addOptions({host, port, wsPort, seed, readyFile, tlsCert, tlsKey, tlsPort, wssPort, keepAlive});
   parser.process(app);
 
   cloudsim::CloudSim sim;
@@ -76,9 +81,14 @@ int main(int argc, char* argv[]) {
                  qPrintable(tlsPortOk ? parser.value(wssPort) : parser.value(tlsPort)));
     return 2;
   }
+  const uint keepAliveValue = parser.value(keepAlive).toUInt(&portOk);
+  if (!portOk || keepAliveValue < 1 || keepAliveValue > 3600) {
+    std::fprintf(stderr, "cloudsim: not an idle close from 1 to 3600 s: %s\n", qPrintable(parser.value(keepAlive)));
+    return 2;
+  }
   const QString seedDir = parser.isSet(seed) ? QFileInfo(parser.value(seed)).absolutePath() : QString(".");
   cloudsim::CloudService cloud(&sim, seedDir);
-  if (!sim.start(address, static_cast<quint16>(portValue), &error)) {
+  if (!sim.start(address, static_cast<quint16>(portValue), &error, static_cast<int>(keepAliveValue))) {
     std::fprintf(stderr, "cloudsim: cannot listen: %s\n", qPrintable(error));
     return 1;
   }

@@ -22,6 +22,11 @@ QString getLoginErrorText(int code, bool withCode) {
           "address and the computer's date and time");
     case -9: return QObject::tr("The cloud server sent an empty answer, please try again later");
     case -11: return QObject::tr("The cloud server's answer was too large to be accepted, please try again later");
+    case -12:
+      // A cloud reached over https named a plain http:// business domain.
+      return QObject::tr(
+          "The cloud server gave an unencrypted (http) address for the account's services, so the sign-in was "
+          "stopped to keep the account safe. Please check the server settings");
     case -200: return QObject::tr("The cloud server's answer could not be read, please try again later");
     case -122: return QObject::tr("ipc_err_user_not_find");
     case -119: return QObject::tr("ipc_err_rsp_timeout");

@@ -443,3 +443,97 @@ TEST_F(LoginCloud, TheStatusOfTheCodeBeforeARefreshIsNotTakenForTheNewOne) {
   ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 20000)) << "QR state " << qr->status();
   sim_->Delete("/_control/script");
 }
+
+namespace {
+
+// A cloud reached over https (its certificate trusted for the case) whose
+// token answer names the plain http:// listener as the business domain.
+class LoginCloudOverTls : public LoginStateTest {
+ protected:
+  void SetUp() override {
+    LoginStateTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(cert_.make(&error)) << error;
+    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
+    ASSERT_TRUE(sim_.Start(&error, {"--seed", seed, "--tls-cert", cert_.cert, "--tls-key", cert_.key})) << error;
+    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert_.cert.c_str()), 0);
+    QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(sim_.Get("/_control/state").body)).object();
+    ASSERT_FALSE(state.isEmpty());
+    state["bizDomain"] = QString::fromStdString(sim_.BaseUrl());
+    ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
+    https_ = "https://127.0.0.1:" + std::to_string(sim_.tlsPort());
+    ::setenv("KALMORA_CLOUD_URL", https_.c_str(), 1);
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    // The layer is the process's: a session an earlier case left ends here.
+    OL_CloudLogout();
+    sink_ = new QWidget();
+    core_ = new KalmoraClientFunction(sink_);
+  }
+  void TearDown() override {
+    delete core_;
+    delete sink_;
+    KalmoraClientFunction::setPinger(nullptr);
+    OL_CloudLogout();
+    ::unsetenv("KALMORA_CLOUD_URL");
+    OL_SetCloudSetting("http.ca_file", "");
+    LoginStateTest::TearDown();
+  }
+  // The requests the cloud received in the clear (not on its TLS listener).
+  QStringList plainRequests() {
+    QStringList out;
+    const QJsonObject log =
+        QJsonDocument::fromJson(QByteArray::fromStdString(sim_.Get("/_control/requests").body)).object();
+    for (const QJsonValue& r : log.value("requests").toArray())
+      if (!r.toObject().value("tls").toBool()) out << r.toObject().value("path").toString();
+    return out;
+  }
+
+  cloudsim_testing::TestCertificate cert_;
+  cloudsim_testing::CloudSimProcess sim_;
+  std::string https_;
+  QWidget* sink_ = nullptr;
+  KalmoraClientFunction* core_ = nullptr;
+};
+
+}  // namespace
+
+// The sign-in went over https: a business domain of plain http:// would send
+// the device list and every business request, with the user's token, in the
+// clear. The sign-in fails with its own words, nothing reaches the plain
+// listener, and no session is left.
+TEST_F(LoginCloudOverTls, APlainHttpBusinessDomainFailsTheSignIn) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return w.result() == QDialog::Accepted ||
+               (!w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty());
+      },
+      15000))
+      << info->text().toStdString();
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_FALSE(g_isCloudLogin);
+  EXPECT_EQ(info->text().toStdString(),
+            QObject::tr("The cloud server gave an unencrypted (http) address for the account's services, so the "
+                        "sign-in was stopped to keep the account safe. Please check the server settings")
+                .toStdString());
+  EXPECT_EQ(plainRequests().join(' ').toStdString(), "") << "requests in the clear";
+  EXPECT_FALSE(core_->hasCloudSession());
+  char token[1024];
+  EXPECT_EQ(OL_GetAccessToken(token), -1) << "the layer holds no session";
+  EXPECT_TRUE(child<QPushButton>(&w, "m_LoginBtn")->isEnabled());
+
+  // The same cloud handing out its https address signs in.
+  QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(sim_.Get("/_control/state").body)).object();
+  state.remove("bizDomain");
+  ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 15000)) << info->text().toStdString();
+  EXPECT_TRUE(g_isCloudLogin);
+  EXPECT_EQ(plainRequests().join(' ').toStdString(), "") << "requests in the clear";
+}

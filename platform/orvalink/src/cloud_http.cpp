@@ -161,18 +161,25 @@ std::string maskedUrl(const std::string &url) {
 
 namespace {
 
-// Requests to one host reuse their connection: each request takes a kept
-// multi handle (whose connection cache holds the connections it opened, and
-// keeps them open between requests) from this pool, the one used last
-// first, and gives it back. One handle serves one request at a time; a
-// request that finds none idle makes one. A transfer waits in
-// curl_multi_poll, which cancelInFlight() wakes.
+// Requests reuse their connection: a GET takes the kept multi handle (whose
+// connection cache holds the connections it opened, one to each host it
+// asked, and keeps them open between requests) and gives it back. One
+// handle serves one request at a time; a GET that finds none idle (another
+// request is running) makes one. Only one handle is kept idle: a handle
+// given back while another is idle is closed with its connections, so once
+// a burst of parallel requests has ended one connection to each host
+// stays. The handle kept is the one used next, and libcurl closes the
+// connections of its cache that the cloud closed (an idle close) as it
+// starts that next request. A POST runs on a handle of its own that is
+// closed with its connection after the answer (see httpPerform). A
+// transfer waits in curl_multi_poll, which cancelInFlight() wakes.
 class ConnectionPool {
 public:
-    CURLM *take() {
+    // kept: a handle from (and for) the pool; else one for a single request.
+    CURLM *take(bool kept) {
         std::lock_guard<std::mutex> l(m_);
         CURLM *h = nullptr;
-        if (!idle_.empty()) {
+        if (kept && !idle_.empty()) {
             h = idle_.back();
             idle_.pop_back();
         } else {
@@ -183,17 +190,26 @@ public:
         busy_.push_back(h);
         return h;
     }
-    void give(CURLM *h) {
-        std::lock_guard<std::mutex> l(m_);
-        for (auto it = busy_.begin(); it != busy_.end(); ++it)
-            if (*it == h) {
-                busy_.erase(it);
-                break;
+    // keep: the handle goes back to the pool; else it is closed.
+    void give(CURLM *h, bool keep) {
+        std::vector<CURLM *> closing;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            for (auto it = busy_.begin(); it != busy_.end(); ++it)
+                if (*it == h) {
+                    busy_.erase(it);
+                    break;
+                }
+            if (keep) {
+                // The one given back now is kept: its connections were used last.
+                closing.swap(idle_);
+                idle_.push_back(h);
+            } else {
+                closing.push_back(h);
             }
-        if (idle_.size() < kKeptIdle)
-            idle_.push_back(h);
-        else
-            curl_multi_cleanup(h);
+        }
+        // Outside the lock: closing a TLS connection sends its close notice.
+        for (CURLM *c : closing) curl_multi_cleanup(c);
     }
     void wakeAll() {
         std::lock_guard<std::mutex> l(m_);
@@ -210,7 +226,6 @@ public:
     }
 
 private:
-    static constexpr size_t kKeptIdle = 4;
     std::mutex m_;
     std::vector<CURLM *> idle_, busy_;
 };
@@ -276,10 +291,11 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     ensureCurlStarted();
     Transfer t;
     t.epoch = g_cancelEpoch.load();
-    CURLM *multi = pool().take();
+    const bool post = std::strcmp(method, "POST") == 0;
+    CURLM *multi = pool().take(!post);
     CURL *curl = multi ? curl_easy_init() : nullptr;
     if (!curl) {
-        if (multi) pool().give(multi);
+        if (multi) pool().give(multi, false);
         a.rc = OL_HTTP_ERR_CONNECT;
         return a;
     }
@@ -304,12 +320,15 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    if (std::strcmp(method, "POST") == 0) {
+    if (post) {
         // A change goes out once: on a kept connection that the cloud closed
         // without an answer, libcurl sends the request again on a new one,
-        // so a POST opens a connection of its own (kept for the requests
-        // after it).
+        // so a POST opens a connection of its own, on a handle of its own,
+        // and that connection is closed after its answer (never kept, where
+        // no request would use it again while the cloud's idle close leaves
+        // it half closed).
         curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -368,7 +387,7 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     }
     curl_slist_free_all(list);
     curl_easy_cleanup(curl);
-    pool().give(multi);
+    pool().give(multi, !post);
     return a;
 }
 

@@ -48,7 +48,7 @@ bool baseUrlOf(const std::string &host, std::string &base);
 // process ends, before libcurl's and OpenSSL's own exit handlers run.
 void ensureCurlStarted();
 
-// Closes the connections kept open for the next request (OL_Cleanup).
+// Closes the connections kept open for the next GET (OL_Cleanup).
 void closeKeptConnections();
 
 struct HttpAnswer {
@@ -57,7 +57,9 @@ struct HttpAnswer {
     std::string body;
 };
 
-// One request, on a kept connection to its host where one is open.
+// One request: a GET on a kept connection to its host where one is open
+// (and kept for the next), a POST on a connection of its own that is closed
+// after its answer.
 // headers: "Name: value" lines. The transfer ends early with
 // OL_HTTP_ERR_CANCELLED once cancelInFlight() was called after it started
 // (OL_StopAll, OL_CloudLogout, OL_Cleanup).

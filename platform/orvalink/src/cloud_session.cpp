@@ -64,20 +64,32 @@ bool addressOfThisMachine(const char *h, bool plainHttpOnly) {
 
 // A business domain the cloud hands over: business requests carry the bearer
 // token, so only https:// is taken. Plain http:// is taken only where the
-// client was pointed at a local cloud (the tests' and the demo's setting: an
-// authentication host on this machine), and then only to this machine too.
-// authHost: the session's authentication host.
-bool validBusinessDomain(const char *h, const char *authHost) {
-    if (!validHostText(h)) return false;
-    if (!h || !*h) return true;
+// client was pointed at a local cloud without TLS (a setting of tests: every
+// authentication host set is plain http:// on this machine), and then only
+// to this machine too: a cloud reached over https never moves the session to
+// plain http. authHost, authHostBackup: the session's authentication hosts.
+// 0 when taken; -1 for a text that is no host; OL_HTTP_ERR_PLAIN_HOST for
+// plain http:// refused.
+int businessDomainCheck(const char *h, const char *authHost, const char *authHostBackup) {
+    if (!validHostText(h)) return -1;
+    if (!h || !*h) return 0;
     std::string base;
     baseUrlOf(h, base);
-    if (base.compare(0, 8, "https://") == 0) return true;
+    if (base.compare(0, 8, "https://") == 0) return 0;
+    bool plainLocalCloud = false;
+    for (const char *a : {authHost, authHostBackup}) {
+        if (!a || !*a) continue;
+        if (!addressOfThisMachine(a, true)) {
+            plainLocalCloud = false;
+            break;
+        }
+        plainLocalCloud = true;
+    }
     const bool local = addressOfThisMachine(h, true);
-    if (local && addressOfThisMachine(authHost, false)) return true;
+    if (local && plainLocalCloud) return 0;
     logf(1, "cloud session: a business domain of plain http:// is refused (%s)",
-         local ? "this machine, but the cloud is not a local one" : "not this machine");
-    return false;
+         local ? "this machine, but the cloud is reached over https or is not a local one" : "not this machine");
+    return OL_HTTP_ERR_PLAIN_HOST;
 }
 
 void scheduleRenewal(uint64_t generation);
@@ -164,9 +176,11 @@ void renewToken(uint64_t generation) {
                           ? nowSeconds() + static_cast<int64_t>(e->valuedouble)
                           : 0;
         const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
-        if (cJSON_IsString(b) && validBusinessDomain(b->valuestring, s.client.authHost)) s.biz = b->valuestring;
+        if (cJSON_IsString(b) && businessDomainCheck(b->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
+            s.biz = b->valuestring;
         const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
-        if (cJSON_IsString(bb) && validBusinessDomain(bb->valuestring, s.client.authHost)) s.bizBackup = bb->valuestring;
+        if (cJSON_IsString(bb) && businessDomainCheck(bb->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
+            s.bizBackup = bb->valuestring;
         next = ++s.generation;
     }
     cJSON_Delete(root);
@@ -546,18 +560,21 @@ int OL_UrlEncode(const char *text, char *out, int size) {
 
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *, int expiresAt) {
-    std::string authHost;
+    std::string authHost, authHostBackup;
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         authHost = field(s.client.authHost, sizeof s.client.authHost);
+        authHostBackup = field(s.client.authHostBackup, sizeof s.client.authHostBackup);
     }
     ensureCurlStarted();  // here, on the host's thread: the session's jobs use it on the workers
-    if (!accessToken || !*accessToken || !validBusinessDomain(bizDomain, authHost.c_str()) ||
-        !validBusinessDomain(bizDomainBackup, authHost.c_str()))
-        return -1;
+    if (!accessToken || !*accessToken) return -1;
     if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || (refreshToken && std::strlen(refreshToken) > OL_MAX_TOKEN_BYTES))
         return -1;
+    for (const char *domain : {bizDomain, bizDomainBackup}) {
+        const int checked = businessDomainCheck(domain, authHost.c_str(), authHostBackup.c_str());
+        if (checked != 0) return checked;
+    }
     uint64_t generation;
     bool keeper, needIot;
     {

@@ -413,36 +413,46 @@ TEST_F(CloudSessionTest, UserDataAccessTokenAndLogout) {
 
 // Business requests carry the bearer token: a business domain of plain
 // http:// is taken only for this machine, and only while the client was
-// pointed at a local cloud (an authentication host on this machine); tokens of any length up to the bound are held and read through
-// the sized getter. The sessions name hosts of other machines: the online
-// poll, which would ask them, is off.
+// pointed at a local cloud without TLS (every authentication host plain
+// http:// on this machine); a cloud reached over https never moves the
+// session to plain http. Tokens of any length up to the bound are held and
+// read through the sized getter. The sessions name hosts of other machines:
+// the online poll, which would ask them, is off.
 TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
     ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
     struct PollBack {
         ~PollBack() { OL_SetCloudSetting("presence.poll_ms", "5000"); }
     } pollBack;
+    constexpr int kPlain = OL_HTTP_ERR_PLAIN_HOST;
     struct Row {
         const char *domain;
-        int result;       // with a local cloud's authentication host
-        int resultHttps;  // with another machine's authentication host
+        int result;       // with a local cloud without TLS
+        int resultOther;  // with any other cloud (over https, or of another machine)
     } rows[] = {
-        {"https://biz.example.com", 0, 0}, {"biz.example.com", 0, 0},          {"http://127.0.0.1:8080", 0, -1},
-        {"http://localhost:1", 0, -1},      {"http://[::1]:1/base", 0, -1},     {"http://biz.example.com", -1, -1},
-        {"HTTP://10.0.0.1", -1, -1},        {"http://127.evil.example", -1, -1}, {"http://127.0.0.1.example", -1, -1},
+        {"https://biz.example.com", 0, 0},          {"biz.example.com", 0, 0},
+        {"https://127.0.0.1:8443", 0, 0},           {"http://127.0.0.1:8080", 0, kPlain},
+        {"http://localhost:1", 0, kPlain},          {"http://[::1]:1/base", 0, kPlain},
+        {"http://biz.example.com", kPlain, kPlain}, {"HTTP://10.0.0.1", kPlain, kPlain},
+        {"http://127.evil.example", kPlain, kPlain}, {"http://127.0.0.1.example", kPlain, kPlain},
+        {"ftp://127.0.0.1", -1, -1},                {"http://a b", -1, -1},
     };
     const struct {
-        const char *authHost;
-        bool local;
-    } clouds[] = {{"http://127.0.0.1:1", true},
-                  {"https://localhost:2", true},
-                  {"https://auth.example.com", false},
-                  {"http://auth.example.com", false}};
+        const char *authHost, *backup;
+        bool plainLocal;
+    } clouds[] = {{"http://127.0.0.1:1", "", true},
+                  {"http://127.0.0.1:1", "http://localhost:3", true},
+                  {"https://localhost:2", "", false},
+                  {"127.0.0.1:2", "", false},  // a bare host is reached over https
+                  {"http://127.0.0.1:1", "https://127.0.0.1:2", false},
+                  {"https://auth.example.com", "", false},
+                  {"http://auth.example.com", "", false}};
     for (const auto &cloud : clouds) {
         OL_CLIENT_INFO ci{};
         std::snprintf(ci.authHost, sizeof ci.authHost, "%s", cloud.authHost);
+        std::snprintf(ci.authHostBackup, sizeof ci.authHostBackup, "%s", cloud.backup);
         ASSERT_EQ(OL_SetClientInfo(&ci, "", ""), 0);
         for (const Row &r : rows) {
-            const int want = cloud.local ? r.result : r.resultHttps;
+            const int want = cloud.plainLocal ? r.result : r.resultOther;
             EXPECT_EQ(OL_SetCloudSession("tok", "ref", r.domain, "", "", 0), want) << cloud.authHost << " " << r.domain;
             EXPECT_EQ(OL_SetCloudSession("tok", "ref", "https://a.example", r.domain, "", 0), want)
                 << cloud.authHost << " backup " << r.domain;

@@ -78,7 +78,10 @@ CloudService::CloudService(CloudSim* sim, const QString& seedDir, QObject* paren
 
 CloudService::~CloudService() = default;
 
-QString CloudService::baseUrl() const { return "http://127.0.0.1:" + QString::number(sim_->port()); }
+QString CloudService::baseUrl(const HttpRequest& req) const {
+  if (req.tls && sim_->tlsPort()) return "https://127.0.0.1:" + QString::number(sim_->tlsPort());
+  return "http://127.0.0.1:" + QString::number(sim_->port());
+}
 
 bool CloudService::startPush(const QHostAddress& address, quint16 port, QString* error) {
   push_.reset(new PushServer(this));
@@ -171,7 +174,7 @@ QJsonObject CloudService::accountById(const QString& id) const {
   return QJsonObject();
 }
 
-QJsonObject CloudService::issueTokens(const QString& userId) {
+QJsonObject CloudService::issueTokens(const QString& userId, const HttpRequest& req) {
   pruneExpired();
   const int lifetime = sim_->state().data.value("tokenLifetime").toInt(3600);
   // "tokenBytes": access tokens of that many random bytes (base64), for
@@ -182,7 +185,7 @@ QJsonObject CloudService::issueTokens(const QString& userId) {
   access_[access] = Session{userId, nowMs() + static_cast<qint64>(lifetime) * 1000};
   refresh_[refresh] = userId;
   const QJsonObject& d = sim_->state().data;
-  const QString biz = d.value("bizDomain").toString().isEmpty() ? baseUrl() : d.value("bizDomain").toString();
+  const QString biz = d.value("bizDomain").toString().isEmpty() ? baseUrl(req) : d.value("bizDomain").toString();
   const QString bizBackup = d.value("bizDomainBackup").toString();
   QJsonObject o{{"code", 200},
                 {"msg", "success"},
@@ -234,7 +237,7 @@ void CloudService::registerAccount(Router& r) {
       envelope(res, 400, "unsupported grant type");
       return;
     }
-    res.setJson(compact(issueTokens(userId)));
+    res.setJson(compact(issueTokens(userId, req)));
   });
 
   r.post("/kalmora-member-auth/logout", [this](HttpRequest& req, HttpResponse& res) {

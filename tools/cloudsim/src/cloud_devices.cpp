@@ -239,7 +239,7 @@ void CloudService::registerDevices(Router& r) {
     }
     envelope(res, 200, "success",
              QJsonObject{
-                 {"content", baseUrl() + "/mall/purchase?deviceSn=" + QString::fromLatin1(QUrl::toPercentEncoding(sn))},
+                 {"content", baseUrl(req) + "/mall/purchase?deviceSn=" + QString::fromLatin1(QUrl::toPercentEncoding(sn))},
                  {"effectiveDuration", 30}});
   });
 

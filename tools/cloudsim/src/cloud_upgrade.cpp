@@ -70,7 +70,7 @@ void CloudService::registerUpgrade(Router& r) {
                                      : ok ? QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex())
                                           : offer.value("fileMd5").toString()},
                          {"fileSha256", ok ? QString::fromLatin1(sha256Hex(content)) : QString()},
-                         {"downloadUrl", offer.value("downloadUrl").toString(baseUrl() + "/files/" + file)}};
+                         {"downloadUrl", offer.value("downloadUrl").toString(baseUrl(req) + "/files/" + file)}};
     }
     res.setJson(compact(QJsonObject{{"code", 200}, {"msg", "success"}, {"data", data}}));
   });
@@ -92,7 +92,7 @@ void CloudService::registerUpgrade(Router& r) {
         bool ok = false;
         const QByteArray content = fileContent(found, &ok);
         const QString file = found.value("file").toString("firmware/" + identify + ".bin");
-        const QString url = baseUrl() + "/files/" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
+        const QString url = baseUrl(req) + "/files/" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
         xml += "<ret>0</ret><error></error><update><param req_identify=\"" + xmlEscape(identify).toUtf8() +
                "\" device_identify=\"" + xmlEscape(found.value("targetIdentify").toString(identify)).toUtf8() +
                "\" version=\"" + xmlEscape(found.value("version").toString()).toUtf8() + "\" file_url=\"" +

@@ -27,7 +27,7 @@ bool CloudSim::loadSeed(const QString& path, QString* error) {
   return true;
 }
 
-bool CloudSim::start(const QHostAddress& address, quint16 port, QString* error) {
+bool CloudSim::start(const QHostAddress& address, quint16 port, QString* error, int keepAliveSeconds) {
   if (!registered_) {
     registered_ = true;
     // The quit is delayed a little so that the answer to the request leaves first.
@@ -37,6 +37,10 @@ bool CloudSim::start(const QHostAddress& address, quint16 port, QString* error) 
     registerAnalyticsHandlers(router_, state_);
   }
   server_.reset(new HttpServer(&router_, &state_, this));
+  if (!server_->setKeepAliveSeconds(keepAliveSeconds)) {
+    *error = QString("not an idle close from 1 to 3600 s: %1").arg(keepAliveSeconds);
+    return false;
+  }
   return server_->listen(address, port, error);
 }
 

@@ -20,9 +20,6 @@ namespace {
 
 constexpr size_t kMaxBodyBytes = 32u * 1024 * 1024;
 constexpr size_t kWorkerThreads = 128;  // a hung or kept-alive connection holds one
-// How long an idle kept-alive connection stays open, as a cloud's front end
-// keeps it (a client that asks every few seconds keeps its connection).
-constexpr time_t kKeepAliveSeconds = 60;
 
 int portOf(const sockaddr_storage& a) {
   if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
@@ -144,6 +141,12 @@ HttpServer::HttpServer(Router* router, CloudState* state, QObject* parent)
 
 HttpServer::~HttpServer() { stopAll(); }
 
+bool HttpServer::setKeepAliveSeconds(int seconds) {
+  if (seconds < 1 || seconds > 3600 || !listeners_.empty()) return false;
+  keepAliveSeconds_ = seconds;
+  return true;
+}
+
 void HttpServer::stopAll() {
   stopping_ = true;
   for (auto& l : listeners_) {
@@ -180,7 +183,7 @@ bool HttpServer::start(Listener& l, const QHostAddress& address, quint16 port, q
   httplib::Server& s = *l.server;
   s.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   s.set_keep_alive_max_count(100000);
-  s.set_keep_alive_timeout(kKeepAliveSeconds);
+  s.set_keep_alive_timeout(keepAliveSeconds_);
   s.set_payload_max_length(kMaxBodyBytes);
   Listener* self = &l;
   auto handler = [this, self](const httplib::Request& in, httplib::Response& out) { serve(in, out, self->port); };
@@ -223,6 +226,7 @@ void HttpServer::serve(const httplib::Request& in, httplib::Response& out, quint
   const_cast<httplib::Request&>(in).ranges.clear();
   auto x = std::make_shared<Exchange>();
   x->req = toRequest(in);
+  x->req.tls = tlsPort_ != 0 && localPort == tlsPort_;
   x->control = isControlPath(x->req.path);
   if (!onOwnerThread([this, x] {
         x->req.seq = state_->nextSeq();

@@ -115,6 +115,7 @@ void CloudState::logRequest(const HttpRequest& request) {
   o["path"] = request.path;
   o["query"] = request.query.toString(QUrl::FullyDecoded);
   o["peer"] = request.peer;  // address:port of the connection it came on
+  o["tls"] = request.tls;    // it came on the TLS listener
   QJsonObject h;
   for (auto it = request.headers.begin(); it != request.headers.end(); ++it)
     h[QString::fromLatin1(it.key())] = QString::fromUtf8(it.value());

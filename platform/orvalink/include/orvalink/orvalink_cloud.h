@@ -110,12 +110,16 @@
  * account's whole state is read again (the device list's pages, each
  * device's "devIsOnline" 0 or 1 told as AUX 8202 / 8205 as above).
  *
- * Connections. Requests to one host reuse their connection: the layer keeps
- * the connections it opened (a few, the one used last first) until
- * OL_Cleanup. libcurl is started by the layer's start on the host's thread
- * (OL_Init, OL_Start176, the session calls), and as the process ends the
- * layer's cloud threads are stopped (the transfers in flight end as
- * cancelled) before the libraries' own exit handlers run.
+ * Connections. GET requests reuse their connection: once no request runs
+ * the layer keeps at most one connection to each host (in the cache of the
+ * request that ended last; connections that parallel requests opened close
+ * as those end), and a kept one that the cloud closed (its idle close) is
+ * closed as the next request starts. A POST goes out on a connection of its
+ * own, closed after its answer, so a change is never sent twice. OL_Cleanup
+ * closes the kept connections. libcurl is started by the layer's start on
+ * the host's thread (OL_Init, OL_Start176, the session calls), and as the
+ * process ends the layer's cloud threads are stopped (the transfers in
+ * flight end as cancelled) before the libraries' own exit handlers run.
  *
  * Push link. OL_BuildPushUrl makes the notification link's URL: wss://
  * unless the layer is configured for plain ws:// (setting push.plain_ws,
@@ -149,6 +153,7 @@ extern "C" {
 #define OL_HTTP_ERR_EMPTY (-9)      /* an HTTP answer without a body */
 #define OL_HTTP_ERR_CANCELLED (-10) /* stopped by OL_StopAll, OL_CloudLogout or OL_Cleanup */
 #define OL_HTTP_ERR_TOO_LARGE (-11) /* answer over 16 MiB */
+#define OL_HTTP_ERR_PLAIN_HOST (-12) /* a host the cloud handed over is plain http:// (OL_SetCloudSession) */
 
 #define OL_HTTP_GET 0
 #define OL_HTTP_POST 1
@@ -314,10 +319,13 @@ int OL_UrlEncode(const char *text, char *out, int size);
 
 /* ---- account session ------------------------------------------------------------ */
 /* 0 accepted; -1 a missing access token, a token longer than
- * OL_MAX_TOKEN_BYTES, a host text that is no host, or a business domain of
- * plain http:// (business requests carry the bearer token: https:// only;
- * plain http:// to this machine is taken only while the authentication host
- * of OL_SetClientInfo is on this machine too, a local cloud). */
+ * OL_MAX_TOKEN_BYTES or a host text that is no host; OL_HTTP_ERR_PLAIN_HOST
+ * a business domain of plain http:// (business requests carry the bearer
+ * token: https:// only; a cloud reached over https never moves the session
+ * to plain http. Plain http:// to this machine is taken only while every
+ * authentication host of OL_SetClientInfo is plain http:// on this machine
+ * too, a local cloud without TLS). A token answer the layer renews itself
+ * keeps the business domains held when it names one refused so. */
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *reserved, int expiresAt);
 int OL_SetIotToken(const char *instanceId, const char *iotToken);

@@ -30,6 +30,10 @@
 //                 "targetIdentify":"offered firmware's identify (default deviceIdentify)",
 //                 "md5":"digest announced instead of the file's own"}]}
 //
+// "bizDomain" empty or absent: the token answer names the address of the
+// listener the token request came on (https://127.0.0.1:TLSPORT over TLS),
+// as do the download, firmware and purchase addresses of other answers.
+//
 // Passwords: the client sends OL_EncodePassword's text (hex SHA-256 of the
 // password); an account holds "password" (plain, hashed here) or
 // "passwordSha256". Tokens are random base64 (with '+', '/' and '='), so a
@@ -114,8 +118,11 @@ class CloudService : public QObject {
                     QString* error);
   quint16 pushPort() const;
 
-  // "http://host:port" of this server.
-  QString baseUrl() const;
+  // The address of the listener req came on, as a cloud names its front
+  // end: "https://127.0.0.1:TLSPORT" for a request over TLS, else
+  // "http://127.0.0.1:PORT" (a cloud reached over https hands out https
+  // addresses only).
+  QString baseUrl(const HttpRequest& req) const;
 
   struct Session {
     QString userId;
@@ -139,7 +146,7 @@ class CloudService : public QObject {
   bool authorize(const HttpRequest& req, HttpResponse& res, QString* userId);
   QJsonObject accountByName(const QString& name) const;
   QJsonObject accountById(const QString& id) const;
-  QJsonObject issueTokens(const QString& userId);
+  QJsonObject issueTokens(const QString& userId, const HttpRequest& req);
   QJsonArray devicesOf(const QString& userId) const;
   // Devices whose directory entry names a device simulator ("simControl":
   // its control port, "simId": the device there) sleep and wake for real:

@@ -51,7 +51,8 @@ class CloudSim : public QObject {
   bool loadSeed(const QString& path, QString* error);
 
   // Registers the control and analytics handlers (once) and listens.
-  bool start(const QHostAddress& address, quint16 port, QString* error);
+  // keepAliveSeconds: the idle close of kept-alive connections (see HttpServer).
+  bool start(const QHostAddress& address, quint16 port, QString* error, int keepAliveSeconds = 60);
   quint16 port() const { return server_ ? server_->port() : 0; }
   // The HTTPS listener beside the plain one (after start()); PEM files.
   bool startTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,

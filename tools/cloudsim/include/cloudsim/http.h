@@ -20,6 +20,7 @@ struct HttpRequest {
   QByteArray body;                // de-chunked; still compressed when the client compressed it
   QHash<QString, QString> params;         // path parameters captured by the router ("{id}")
   QString peer;                   // "127.0.0.1:54321"
+  bool tls = false;               // it came on the TLS listener
   quint64 seq = 0;                // arrival number in this server run
 
   QByteArray header(const QByteArray& lowerName) const { return headers.value(lowerName); }

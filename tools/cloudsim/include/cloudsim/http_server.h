@@ -6,7 +6,8 @@
 // library's worker threads and are answered on the Qt thread that owns the
 // server, so handlers and the state need no locks.
 //
-// Each request is logged in the state and answered by a scripted entry when
+// An idle kept-alive connection is closed after setKeepAliveSeconds (60 s
+// unless set). Each request is logged in the state and answered by a scripted entry when
 // one matches, else by the router. Paths under /_control/ (the control
 // interface) are neither logged nor scripted. A scripted "delay" waits on the
 // worker thread; "hang" holds the connection without an answer until the
@@ -40,6 +41,10 @@ class HttpServer : public QObject {
   // The TLS listener (HTTPS); certFile and keyFile are PEM files.
   bool listenTls(const QHostAddress& address, quint16 port, const QString& certFile, const QString& keyFile,
                  QString* error);
+  // How long an idle kept-alive connection stays open before the server
+  // closes it, as a cloud's front end does (a client that asks every few
+  // seconds keeps its connection); 1 to 3600 s, set before listening.
+  bool setKeepAliveSeconds(int seconds);
   quint16 port() const { return port_; }
   quint16 tlsPort() const { return tlsPort_; }
   QHostAddress address() const { return address_; }
@@ -59,6 +64,7 @@ class HttpServer : public QObject {
   CloudState* state_;
   QHostAddress address_;
   quint16 port_ = 0, tlsPort_ = 0;
+  int keepAliveSeconds_ = 60;
   std::atomic<bool> stopping_{false};
   std::vector<std::unique_ptr<Listener>> listeners_;
 };
