@@ -143,7 +143,11 @@ void renewToken(uint64_t generation) {
             if (s.generation != generation || s.ended) return;
             s.ended = true;
             s.keeper = false;
+            // The session ended: its poll stops here, and no change of it
+            // follows the word that it ended.
+            presenceStopLocked(s);
         }
+        presenceWorker().cancel("presence");
         deliverAux(OL_AUX_SESSION_ENDED, "", 1);
         return;
     }
@@ -285,11 +289,7 @@ void clearSession(Session &s) {
     s.ended = false;
     s.refusedRenewAt = 0;
     ++s.generation;
-    ++s.presenceChain;
-    s.presenceSince = -1;
-    s.presenceEpoch.clear();
-    s.presenceResync = false;
-    s.presenceAnswered = false;
+    presenceStopLocked(s);
 }
 
 }  // namespace
@@ -559,7 +559,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
     if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || (refreshToken && std::strlen(refreshToken) > OL_MAX_TOKEN_BYTES))
         return -1;
     uint64_t generation;
-    bool keeper, needIot;
+    bool keeper, needIot, newSession;
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
@@ -567,6 +567,10 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
                           s.biz == (bizDomain ? bizDomain : "") && s.bizBackup == (bizDomainBackup ? bizDomainBackup : "") &&
                           s.expiresAt == expiresAt;
         if (same) return 0;  // the answer the layer itself renewed, handed back
+        // Another access token, or a session not kept (it ended, or the host
+        // stopped keeping it): a session begins, and its poll with it. The
+        // layer's own renewal handed back keeps the poll it has.
+        newSession = s.access != accessToken || !s.keeper;
         if (s.access != accessToken) {
             s.userInfo.clear();
             s.userName.clear();
@@ -585,7 +589,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         needIot = s.iotToken.empty() && !s.iotInstance.empty();
     }
     logf(2, "cloud session: taken (expires at %d)", expiresAt);
-    presenceStart();
+    if (newSession) presenceStart();
     if (keeper) scheduleRenewal(generation);
     if (needIot) scheduleIotToken(generation);
     return 0;
@@ -686,7 +690,7 @@ int OL_Call198(void) {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         s.keeper = false;
-        ++s.presenceChain;
+        presenceStopLocked(s);
     }
     worker().cancel("renew");
     worker().cancel("iot");
