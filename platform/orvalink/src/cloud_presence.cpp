@@ -5,10 +5,10 @@
 //
 // The poll's life is the session's: a chain of polls is started by every
 // session that begins (presenceStart) and stopped by every way one ends
-// (presenceStop); a job of another chain does nothing. Each chain places its
-// cursor and then reads the account's whole state from the device list, and
-// so does a chain whose cloud started anew (its cursor went back, or its
-// epoch changed).
+// (presenceStopLocked); a job of another chain does nothing. Each chain
+// places its cursor and then reads the account's whole state from the
+// device list, and so does a chain whose cloud started anew (its cursor went
+// back, or its epoch changed).
 #include <cjson/cJSON.h>
 
 #include <cmath>
@@ -266,15 +266,6 @@ void presenceStart() {
     }
     presenceWorker().cancel("presence");
     presenceWorker().post("presence", 0, [chain] { poll(chain); });
-}
-
-void presenceStop() {
-    {
-        Session &s = session();
-        std::lock_guard<std::mutex> l(s.m);
-        presenceStopLocked(s);
-    }
-    presenceWorker().cancel("presence");
 }
 
 }  // namespace cloud

@@ -51,10 +51,9 @@ std::mutex &tokenDelivery();
 // The online-change poll of the session (cloud_presence.cpp): started for
 // the session held now (a chain started before stops; the new one places
 // its cursor and reads the whole state), and stopped as a session ends
-// (nothing of its chain is handed over after). presenceStopLocked with the
-// session's lock held.
+// (nothing of its chain is handed over after; with the session's lock held,
+// the caller then cancels the queued poll).
 void presenceStart();
-void presenceStop();
 void presenceStopLocked(Session &s);
 // Parses one answer of the online events; false (and nothing taken) for an
 // answer that is not one or is over its bounds. Events that are not sound,
