@@ -674,6 +674,8 @@ int OL_Call154(void) {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         if (s.access.empty()) return 0;  // a local login: nothing to keep
+        // A session the cloud refused stays ended: only a new one is kept.
+        if (s.ended) return 0;
         restart = !s.keeper;
         s.keeper = true;
         generation = s.generation;

@@ -131,6 +131,13 @@ TEST_F(CloudSessionEndTest, ThePollRunsOnTheSessionThatFollowsAndReadsTheWholeSt
                        200);
              ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
              ASSERT_NO_FATAL_FAILURE(waitForAnEndedSession());
+             // Taken up again, the ended session stays ended: no poll goes
+             // out with its refused token.
+             const int ended = polls();
+             OL_Call154();
+             const auto until = Clock::now() + std::chrono::milliseconds(700);
+             waitUntil([&] { return Clock::now() >= until; }, 1000);
+             EXPECT_LE(polls(), ended + 1) << "a poll in flight as the session ended, at most";
              ASSERT_NO_FATAL_FAILURE(setOnline("1001", 1));
              cloud.Delete("/_control/script");
              signIn();

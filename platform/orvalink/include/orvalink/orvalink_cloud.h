@@ -341,7 +341,8 @@ int OL_GetAccessTokenSized(char *buf, int size);
 int OL_GetConnectInfo(const char *devKey, char *buf, int size);
 /* Three 256-byte buffers: user name, user ID, owner key of the account. 0 with a session and user info. */
 int OL_GetCloudText(char *userName, char *userId, char *ownerKey);
-/* Starts the session keeper (token renewal) after a login. */
+/* Starts the session keeper (token renewal) after a login; a session whose
+ * renewal the cloud refused (AUX 8240) is not kept again. */
 int OL_Call154(void);
 /* Stops the device connections and the session keeper before a logout. */
 int OL_Call198(void);
