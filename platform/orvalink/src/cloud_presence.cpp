@@ -6,9 +6,9 @@
 // The poll's life is the session's: a chain of polls is started by every
 // session that begins (presenceStart) and stopped by every way one ends
 // (presenceStopLocked); a job of another chain does nothing. Each chain
-// places its cursor and then reads the account's whole state from the
-// device list, and so does a chain whose cloud started anew (its cursor went
-// back, or its epoch changed).
+// places its cursor; one that follows an earlier session then reads the
+// account's whole state from the device list, and so does a chain whose
+// cloud started anew (its cursor went back, or its epoch changed).
 #include <cjson/cJSON.h>
 
 #include <cmath>
@@ -256,11 +256,16 @@ void presenceStart() {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         // Nothing of an earlier chain goes on: its cursor and epoch are of
-        // another session (perhaps of a cloud that has started anew since),
-        // and what changed while no chain ran is known to nobody here. The
-        // first poll places the cursor; the whole state is read right after.
+        // another session (perhaps of a cloud that has started anew since).
+        // The first poll places the cursor. The process's first session has
+        // its states from the host's sign-in, into a host that holds none;
+        // a session that follows another meets states of the sessions before
+        // it (and the host may keep those it was told over a list's), and
+        // what changed while no chain ran is known to nobody here: its whole
+        // state is read right after the cursor is placed.
         presenceStopLocked(s);
-        s.presenceResync = true;
+        s.presenceResync = s.presenceFollows;
+        s.presenceFollows = true;
         chain = s.presenceChain;
         if (!s.keeper || s.access.empty() || cloudSettings().presencePollMs.load() <= 0) return;
     }

@@ -35,6 +35,7 @@ struct Session {
     std::string presenceEpoch;    // the cloud's instance, as its last answer gave it
     bool presenceResync = false;  // the whole state is to be read again
     bool presenceAnswered = false;  // the chain's last poll was answered
+    bool presenceFollows = false;   // a chain ran before: the next one follows another session
 };
 Session &session();
 
@@ -50,7 +51,8 @@ std::mutex &tokenDelivery();
 
 // The online-change poll of the session (cloud_presence.cpp): started for
 // the session held now (a chain started before stops; the new one places
-// its cursor and reads the whole state), and stopped as a session ends
+// its cursor, and reads the whole state when it follows another), and
+// stopped as a session ends
 // (nothing of its chain is handed over after; with the session's lock held,
 // the caller then cancels the queued poll).
 void presenceStart();

@@ -87,15 +87,17 @@
  * (mode 1, the session's token), and the answer {"code":200,"data":{"next":M,
  * "events":[{"devId":"1001","online":1},...]}} gives the changes after N and
  * the cursor M for the next request. The poll's first request carries no
- * cursor and its answer only places it; right after it the account's whole
- * state is read (the device list's pages, each device's "devIsOnline" told
- * as below), so a session that follows another (after a restart of the
- * cloud, a refused token, a new sign-in) shows what its cloud says, whatever
- * changed while none stood. The poll runs from OL_SetCloudSession with
- * another access token (or one not kept: ended, or stopped by OL_Call198),
- * or OL_Call154 after OL_Call198, until OL_Call198, OL_CloudLogout, a
- * renewal the cloud refuses (AUX 8240) or another session; the layer's own
- * renewal keeps it. An answer that comes after is dropped, and once
+ * cursor and its answer only places it (the device list read at the sign-in
+ * gives the states then). In a session that follows another in the process
+ * (after a restart of the cloud, a refused token, a sign-out, a new sign-in)
+ * the account's whole state is read right after it, once the host handed
+ * over the account's list (the device list's pages, each device's
+ * "devIsOnline" told as below), so the host shows what the cloud says,
+ * whatever changed while no session stood. The poll runs from
+ * OL_SetCloudSession with another access token (or one not kept: ended, or
+ * stopped by OL_Call198), or OL_Call154 after OL_Call198, until OL_Call198,
+ * OL_CloudLogout, a renewal the cloud refuses (AUX 8240) or another session;
+ * the layer's own renewal keeps it. An answer that comes after is dropped, and once
  * OL_CloudLogout returns (or AUX 8240 is handed over) no change of the
  * ended session follows. Bounds: an answer over
  * OL_MAX_PRESENCE_ANSWER_BYTES, with more than OL_MAX_PRESENCE_EVENTS
