@@ -52,9 +52,9 @@ std::mutex &tokenDelivery();
 // The online-change poll of the session (cloud_presence.cpp): started for
 // the session held now (a chain started before stops; the new one places
 // its cursor, and reads the whole state when it follows another), and
-// stopped as a session ends
-// (nothing of its chain is handed over after; with the session's lock held,
-// the caller then cancels the queued poll).
+// stopped as a session ends (presenceStopLocked, with the session's lock
+// held; nothing of the stopped chain is handed over after, and the caller
+// then cancels the queued poll).
 void presenceStart();
 void presenceStopLocked(Session &s);
 // Parses one answer of the online events; false (and nothing taken) for an
