@@ -137,6 +137,75 @@ TEST_F(CloudTest, TheOnlinePollTellsACloudThatStopsAnsweringAndComesBack) {
       << "the lists were not read again";
 }
 
+// A real restart of the cloud (its process ended with SIGTERM and started
+// again on the same ports from its seed, its sessions gone): the window hears
+// that the session ended, and the session signed in after it in this process
+// (signed out, then in, as a local user's cloud sign-in does) polls the new
+// cloud and hands the window the states the new cloud has: the camera set
+// offline on the old cloud online, the NVR set offline on the new one
+// offline.
+TEST_F(CloudTest, AfterARealRestartOfTheCloudTheNextSessionShowsTheNewCloudsStates) {
+  struct PollSettings {
+    PollSettings() { OL_SetCloudSetting("presence.poll_ms", "100"); }
+    ~PollSettings() { OL_SetCloudSetting("presence.poll_ms", "5000"); }
+  } settings;
+  const QString events = "/kalmora-member-device/device/online/events";
+  // The state last handed to the window for id: '+', '-', or 0.
+  auto lastState = [&](const QByteArray& id) {
+    char state = 0;
+    for (const ReceivedEvent& e : sink->events) {
+      if (e.type != EVENT_CLOUD_DEVICE_AUX_RESPONSE || e.data != id) continue;
+      if (e.responseType == OL_AUX_DEVICE_ONLINE) state = '+';
+      if (e.responseType == OL_AUX_DEVICE_OFFLINE) state = '-';
+    }
+    return state;
+  };
+  auto states = [&] {
+    QStringList out;
+    for (const ReceivedEvent& e : sink->events)
+      if (e.type == EVENT_CLOUD_DEVICE_AUX_RESPONSE &&
+          (e.responseType == OL_AUX_DEVICE_ONLINE || e.responseType == OL_AUX_DEVICE_OFFLINE))
+        out << (e.responseType == OL_AUX_DEVICE_ONLINE ? "+" : "-") + QString::fromUtf8(e.data);
+    return out.join(' ').toStdString();
+  };
+  // A sign-in as the window makes it: the account's list handed to the SDK.
+  auto signInAndHandTheList = [&] {
+    sink->clear();
+    QString msg;
+    ASSERT_EQ(core->login(LoginPassword, kDemoUser, kDemoPassword, msg), 0) << msg.toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST).isEmpty(); }));
+    ASSERT_EQ(OL_SetCloudDeviceList(sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_CLOUD_DEVICE_LIST)
+                                        .last()
+                                        .data.constData()),
+              0);
+  };
+  auto pollsOfTheSession = [&] {
+    int n = 0;
+    for (const QJsonValue& r : env->requests(events)) n += authorization(r) == "Bearer " + accessToken();
+    return n;
+  };
+  ASSERT_NO_FATAL_FAILURE(signInAndHandTheList());
+  env->controlPost("/_control/device/online", QJsonObject{{"devId", "1001"}, {"online", 0}});
+  ASSERT_TRUE(waitUntil([&] { return lastState("1001") == '-'; }, 10000)) << states();
+
+  std::string error;
+  ASSERT_TRUE(env->restart(&error)) << error;
+  ASSERT_TRUE(waitUntil([&] { return !sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_SESSION_ENDED).isEmpty(); },
+                        20000))
+      << "the window was not told that the session ended; polls on the new cloud: "
+      << env->requests(events).size();
+  core->signOut();
+  ASSERT_NO_FATAL_FAILURE(signInAndHandTheList());
+  EXPECT_TRUE(waitUntil([&] { return pollsOfTheSession() >= 2; }, 10000))
+      << "polls of the new session: " << pollsOfTheSession() << " of " << env->requests(events).size();
+  EXPECT_TRUE(waitUntil([&] { return lastState("1001") == '+'; }, 10000))
+      << "the camera, online at the new cloud, was not told so: " << states();
+  env->controlPost("/_control/device/online", QJsonObject{{"devId", "1002"}, {"online", 0}});
+  EXPECT_TRUE(waitUntil([&] { return lastState("1002") == '-'; }, 10000))
+      << "the NVR set offline on the new cloud was not told so: " << states();
+}
+
 TEST_F(CloudTest, RefreshNowRunsTheWorkersRefreshStepAndRearmsThePeriod) {
   signIn();
   QSignalSpy updated(core, &KalmoraClientFunction::signalUpdateDevListResult);

@@ -141,6 +141,7 @@ CloudEnv::CloudEnv(const QJsonObject& seed, const std::vector<std::string>& extr
   f.close();
   std::vector<std::string> args{"--seed", seedPath_.toStdString()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  args_ = args;
   ok_ = sim_.Start(&error_, args);
   if (ok_) ::setenv("KALMORA_CLOUD_URL", sim_.BaseUrl().c_str(), 1);
 }

@@ -79,6 +79,9 @@ class CloudEnv {
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
   cloudsim_testing::CloudSimProcess& sim() { return sim_; }
+  // A real restart: the process ended with SIGTERM and started again with
+  // the same seed and arguments on the same ports, knowing no session.
+  bool restart(std::string* error) { return sim_.Restart(error, args_); }
   QString baseUrl() const { return QString::fromStdString(sim_.BaseUrl()); }
   int wsPort() const;
 
@@ -96,6 +99,7 @@ class CloudEnv {
   cloudsim_testing::CloudSimProcess sim_;
   bool ok_ = false;
   std::string error_;
+  std::vector<std::string> args_;
   QString seedPath_;
   bool hadUrl_ = false;
   std::string previousUrl_;

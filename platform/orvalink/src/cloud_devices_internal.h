@@ -132,6 +132,13 @@ public:
         return gone;
     }
 
+    // True once the host handed over the account's list (since the last
+    // sign-out).
+    bool haveList() {
+        std::lock_guard<std::mutex> l(m_);
+        return haveList_;
+    }
+
     // True for a device of the account's list.
     bool listed(const std::string &base) {
         std::lock_guard<std::mutex> l(m_);

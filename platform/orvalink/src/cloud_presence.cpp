@@ -1,9 +1,14 @@
 // The online changes of the account's devices: the signed-in session asks
 // the cloud for them every presence.poll_ms, on the poll's own worker, and
 // hands each one over as AUX 8202 (online) or 8205 (offline), the device's
-// cloud ID as the text. The poll's outcome is told as AUX 8289; a cloud that
-// started anew (its cursor went back, or its epoch changed) has the whole
-// state read again from the device list.
+// cloud ID as the text. The poll's outcome is told as AUX 8289.
+//
+// The poll's life is the session's: a chain of polls is started by every
+// session that begins (presenceStart) and stopped by every way one ends
+// (presenceStopLocked); a job of another chain does nothing. Each chain
+// places its cursor; one that follows an earlier session then reads the
+// account's whole state from the device list, and so does a chain whose
+// cloud started anew (its cursor went back, or its epoch changed).
 #include <cjson/cJSON.h>
 
 #include <cmath>
@@ -129,7 +134,7 @@ bool readWholeState(uint64_t chain) {
             return false;
         }
     }
-    logf(2, "cloud presence: the cloud started anew; the states of %zu devices read again", states.size());
+    logf(2, "cloud presence: the whole state read: %zu devices", states.size());
     deliverChanges(chain, states);
     return true;
 }
@@ -190,7 +195,9 @@ void poll(uint64_t chain) {
         // The first answer only places the cursor; the answer of a cloud that
         // started anew tells changes after a cursor that is not ours.
         if (since >= 0 && !anew) deliverChanges(chain, events);
-        if (resync && readWholeState(chain)) {
+        // The states are told for the devices of the account's list: after
+        // a sign-out the read waits for the host's list of the new session.
+        if (resync && detail::directory().haveList() && readWholeState(chain)) {
             Session &s = session();
             std::lock_guard<std::mutex> l(s.m);
             if (s.presenceChain == chain) s.presenceResync = false;
@@ -235,12 +242,31 @@ bool parsePresenceAnswer(const std::string &body, int64_t &next, std::vector<Pre
     return ok;
 }
 
+void presenceStopLocked(Session &s) {
+    ++s.presenceChain;
+    s.presenceSince = -1;
+    s.presenceEpoch.clear();
+    s.presenceResync = false;
+    s.presenceAnswered = false;
+}
+
 void presenceStart() {
     uint64_t chain;
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
-        chain = ++s.presenceChain;
+        // Nothing of an earlier chain goes on: its cursor and epoch are of
+        // another session (perhaps of a cloud that has started anew since).
+        // The first poll places the cursor. The process's first session has
+        // its states from the host's sign-in, into a host that holds none;
+        // a session that follows another meets states of the sessions before
+        // it (and the host may keep those it was told over a list's), and
+        // what changed while no chain ran is known to nobody here: its whole
+        // state is read right after the cursor is placed.
+        presenceStopLocked(s);
+        s.presenceResync = s.presenceFollows;
+        s.presenceFollows = true;
+        chain = s.presenceChain;
         if (!s.keeper || s.access.empty() || cloudSettings().presencePollMs.load() <= 0) return;
     }
     presenceWorker().cancel("presence");

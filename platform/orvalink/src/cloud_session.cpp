@@ -155,7 +155,11 @@ void renewToken(uint64_t generation) {
             if (s.generation != generation || s.ended) return;
             s.ended = true;
             s.keeper = false;
+            // The session ended: its poll stops here, and no change of it
+            // follows the word that it ended.
+            presenceStopLocked(s);
         }
+        presenceWorker().cancel("presence");
         deliverAux(OL_AUX_SESSION_ENDED, "", 1);
         return;
     }
@@ -299,11 +303,7 @@ void clearSession(Session &s) {
     s.ended = false;
     s.refusedRenewAt = 0;
     ++s.generation;
-    ++s.presenceChain;
-    s.presenceSince = -1;
-    s.presenceEpoch.clear();
-    s.presenceResync = false;
-    s.presenceAnswered = false;
+    presenceStopLocked(s);
 }
 
 }  // namespace
@@ -576,7 +576,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         if (checked != 0) return checked;
     }
     uint64_t generation;
-    bool keeper, needIot;
+    bool keeper, needIot, newSession;
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
@@ -584,6 +584,10 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
                           s.biz == (bizDomain ? bizDomain : "") && s.bizBackup == (bizDomainBackup ? bizDomainBackup : "") &&
                           s.expiresAt == expiresAt;
         if (same) return 0;  // the answer the layer itself renewed, handed back
+        // Another access token, or a session not kept (it ended, or the host
+        // stopped keeping it): a session begins, and its poll with it. The
+        // layer's own renewal handed back keeps the poll it has.
+        newSession = s.access != accessToken || !s.keeper;
         if (s.access != accessToken) {
             s.userInfo.clear();
             s.userName.clear();
@@ -602,7 +606,7 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         needIot = s.iotToken.empty() && !s.iotInstance.empty();
     }
     logf(2, "cloud session: taken (expires at %d)", expiresAt);
-    presenceStart();
+    if (newSession) presenceStart();
     if (keeper) scheduleRenewal(generation);
     if (needIot) scheduleIotToken(generation);
     return 0;
@@ -687,6 +691,8 @@ int OL_Call154(void) {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         if (s.access.empty()) return 0;  // a local login: nothing to keep
+        // A session the cloud refused stays ended: only a new one is kept.
+        if (s.ended) return 0;
         restart = !s.keeper;
         s.keeper = true;
         generation = s.generation;
@@ -703,7 +709,7 @@ int OL_Call198(void) {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
         s.keeper = false;
-        ++s.presenceChain;
+        presenceStopLocked(s);
     }
     worker().cancel("renew");
     worker().cancel("iot");

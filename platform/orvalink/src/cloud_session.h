@@ -35,6 +35,7 @@ struct Session {
     std::string presenceEpoch;    // the cloud's instance, as its last answer gave it
     bool presenceResync = false;  // the whole state is to be read again
     bool presenceAnswered = false;  // the chain's last poll was answered
+    bool presenceFollows = false;   // a chain ran before: the next one follows another session
 };
 Session &session();
 
@@ -49,8 +50,13 @@ int cloudRequest(int method, int mode, const std::string &path, const std::strin
 std::mutex &tokenDelivery();
 
 // The online-change poll of the session (cloud_presence.cpp): started for
-// the session held now (a chain started before stops).
+// the session held now (a chain started before stops; the new one places
+// its cursor, and reads the whole state when it follows another), and
+// stopped as a session ends (presenceStopLocked, with the session's lock
+// held; nothing of the stopped chain is handed over after, and the caller
+// then cancels the queued poll).
 void presenceStart();
+void presenceStopLocked(Session &s);
 // Parses one answer of the online events; false (and nothing taken) for an
 // answer that is not one or is over its bounds. Events that are not sound,
 // or name a device not in the account's list, are left out.

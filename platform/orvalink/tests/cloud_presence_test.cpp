@@ -136,12 +136,14 @@ TEST_F(CloudPresenceTest, AStoppedOrEndedSessionHearsNothing) {
     };
     const std::vector<Row> rows = {
         {"keeper stopped, then started", [] { OL_Call198(); }, [] { OL_Call154(); }, {"-1001"}},
+        // The session that follows reads the whole state as it begins: the
+        // change made while none stood is told as the cloud's state.
         {"signed out, then in anew", [] { OL_CloudLogout(); },
          [this] {
              signIn();
              ASSERT_EQ(loadAccountDevices(), 0);
          },
-         {}},
+         {"the state"}},
     };
     int online = 0;
     for (const Row &row : rows) {

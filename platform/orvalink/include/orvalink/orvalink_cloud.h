@@ -86,12 +86,20 @@
  * its thread sends GET /kalmora-member-device/device/online/events?since=N
  * (mode 1, the session's token), and the answer {"code":200,"data":{"next":M,
  * "events":[{"devId":"1001","online":1},...]}} gives the changes after N and
- * the cursor M for the next request. The session's first request carries no
+ * the cursor M for the next request. The poll's first request carries no
  * cursor and its answer only places it (the device list read at the sign-in
- * gives the states then). The poll runs from OL_SetCloudSession (or
- * OL_Call154) until OL_Call198, OL_CloudLogout or another session; an
- * answer that comes after is dropped, and once OL_CloudLogout returns no
- * change of the ended session follows. Bounds: an answer over
+ * gives the states then). In a session that follows another in the process
+ * (after a restart of the cloud, a refused token, a sign-out, a new sign-in)
+ * the account's whole state is read right after it, once the host handed
+ * over the account's list (the device list's pages, each device's
+ * "devIsOnline" told as below), so the host shows what the cloud says,
+ * whatever changed while no session stood. The poll runs from
+ * OL_SetCloudSession with another access token (or one not kept: ended, or
+ * stopped by OL_Call198), or OL_Call154 after OL_Call198, until OL_Call198,
+ * OL_CloudLogout, a renewal the cloud refuses (AUX 8240) or another session;
+ * the layer's own renewal keeps it. An answer that comes after is dropped, and once
+ * OL_CloudLogout returns (or AUX 8240 is handed over) no change of the
+ * ended session follows. Bounds: an answer over
  * OL_MAX_PRESENCE_ANSWER_BYTES, with more than OL_MAX_PRESENCE_EVENTS
  * events, that is not such JSON or has no sound cursor is refused whole
  * (the cursor stays, asked again next time); an event without a device ID
@@ -343,7 +351,8 @@ int OL_GetAccessTokenSized(char *buf, int size);
 int OL_GetConnectInfo(const char *devKey, char *buf, int size);
 /* Three 256-byte buffers: user name, user ID, owner key of the account. 0 with a session and user info. */
 int OL_GetCloudText(char *userName, char *userId, char *ownerKey);
-/* Starts the session keeper (token renewal) after a login. */
+/* Starts the session keeper (token renewal) after a login; a session whose
+ * renewal the cloud refused (AUX 8240) is not kept again. */
 int OL_Call154(void);
 /* Stops the device connections and the session keeper before a logout. */
 int OL_Call198(void);

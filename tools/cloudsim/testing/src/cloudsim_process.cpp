@@ -183,6 +183,46 @@ bool CloudSimProcess::Start(std::string* error, const std::vector<std::string>& 
   return true;
 }
 
+bool CloudSimProcess::Restart(std::string* error, const std::vector<std::string>& extraArgs,
+                              std::chrono::milliseconds timeout) {
+  if (pid_ <= 0 || port_ <= 0) {
+    *error = "no cloudsim runs to be restarted";
+    return false;
+  }
+  const std::vector<std::pair<const char*, int>> ports = {
+      {"--port", port_}, {"--ws-port", IntField("ws_port")}, {"--tls-port", tlsPort()}, {"--wss-port", wssPort()}};
+  ::kill(pid_, SIGTERM);
+  if (!os::waitForExit(pid_, std::chrono::milliseconds(5000))) {
+    *error = "cloudsim did not end on SIGTERM";
+    return false;
+  }
+  // Gone whole (its other threads too) and reaped, as Stop() makes sure.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (::kill(pid_, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+    os::reapChild(pid_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  pid_ = -1;
+  port_ = 0;
+  // The later --port of the same option is the one cloudsim takes.
+  std::vector<std::string> args = extraArgs;
+  for (const auto& p : ports)
+    if (p.second > 0) {
+      args.push_back(p.first);
+      args.push_back(std::to_string(p.second));
+    }
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  std::string why;
+  for (;;) {
+    if (Start(&why, args, timeout)) return true;
+    if (std::chrono::steady_clock::now() >= until) {
+      *error = "cloudsim did not start again on its ports: " + why;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 void CloudSimProcess::Stop() {
   if (pid_ > 0) {
     if (port_ > 0) Request("POST", Url("/_control/shutdown"), "", "application/json", 2000);

@@ -50,6 +50,14 @@ class CloudSimProcess {
              std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
   // Asks it to end, then makes sure it has (SIGTERM, SIGKILL), and reaps it.
   void Stop();
+  // A real restart, as an operator's: the process is ended with SIGTERM (no
+  // word over its control interface) and reaped, then cloudsim is started
+  // again with extraArgs on the same ports (HTTP, the push link, and with
+  // TLS the HTTPS and wss:// ones), knowing nothing of what the old one held
+  // beyond its seed. A port another program took meanwhile is waited for
+  // until timeout.
+  bool Restart(std::string* error, const std::vector<std::string>& extraArgs = {},
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
 
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
