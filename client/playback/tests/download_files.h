@@ -1,11 +1,13 @@
 #pragma once
 // The pictures of a download's files as the project's MP4 reader gives them,
 // for the page's download tests against devsim (by address and by cloud ID).
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdint>
 #include <set>
@@ -91,6 +93,55 @@ inline std::string checkParts(const QStringList &files, int64_t from, int64_t to
     }
   }
   return out.str();
+}
+
+// The days the clocks change (Europe/Berlin, 2026): the position a device
+// reports (its clock time of the day) is that time of that day. After the
+// clocks went forward on 29 March, a device that stops for good at 03:31 of
+// a range to 03:35 is given up as stalled; after they went back on 25
+// October, the two minutes from 04:00 come whole.
+struct ClockChangeCase {
+  const char *what;
+  QDate day;
+  QTime from, to;
+  const char *stallAt;  // "0": none
+  const char *hint;
+};
+inline const std::vector<ClockChangeCase> &clockChangeCases() {
+  static const std::vector<ClockChangeCase> cases = {
+      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
+       "to 03:35:00 is missing."},
+      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+  };
+  return cases;
+}
+
+// A download of a clock-change case as the page tells it on either road,
+// once it ended: the case's text, one file that Open Download shows, whole
+// to the range's end or (stalled) _incomplete up to the stall; started: the
+// starts the device saw for it. The file's folder holds that file alone, and
+// goes.
+inline void expectClockChangeOutcome(RecordWnd *wnd, const ClockChangeCase &c, int started) {
+  EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  const QString file = wnd->downloadFiles().front();
+  EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
+  const int64_t from = c.from.msecsSinceStartOfDay();
+  const std::string progress = wnd->downloadProgressLabel()->text().toStdString();
+  if (std::string(c.stallAt) == "0") {
+    EXPECT_EQ(progress, "Download finished...100%");
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+  } else {
+    EXPECT_EQ(progress, "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+    EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
+    EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+  }
+  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+            QStringList{QFileInfo(file).fileName()});
+  ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
 }
 
 // A download that ended where the recordings of its range end, as the page

@@ -611,19 +611,6 @@ class RecordWndCloudDownloadOnClockChangeDays : public RecordWndCloudDownload {
 
 TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
   pbtest::ZoneScope zone("Europe/Berlin");
-  struct Case {
-    const char *what;
-    QDate day;
-    QTime from, to;
-    const char *stallAt;  // "0": none
-    const char *hint;
-  };
-  const Case cases[] = {
-      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
-       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
-       "to 03:35:00 is missing."},
-      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
-  };
   wnd->setConfirmHandler([](const QString &) { return true; });
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
   g->addDevice(rec.get());
@@ -636,7 +623,7 @@ TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatD
   d->setCapabilityText("iot_support_replay_down");  // the cloud says it downloads
   ASSERT_EQ(sim.control("download-no-end BAT1 1"), "{\"ok\":true}");
   wnd->clickDevice(d);
-  for (const Case &c : cases) {
+  for (const downloadfiles::ClockChangeCase &c : downloadfiles::clockChangeCases()) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(sim.control(std::string("download-stall-at BAT1 ") + c.stallAt), "{\"ok\":true}");
     const int startedBefore = downloadCount("started");
@@ -654,23 +641,7 @@ TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatD
     ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
         << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
-    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-    const QString file = wnd->downloadFiles().front();
-    EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
-    const int64_t from = c.from.msecsSinceStartOfDay();
-    if (std::string(c.stallAt) == "0") {
-      EXPECT_EQ(progress().toStdString(), "Download finished...100%");
-      EXPECT_EQ(downloadCount("started") - startedBefore, 1);
-      EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
-    } else {
-      EXPECT_EQ(progress().toStdString(), "Download failed");
-      EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
-      EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
-    }
-    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-              QStringList{QFileInfo(file).fileName()});
-    ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    downloadfiles::expectClockChangeOutcome(wnd.get(), c, downloadCount("started") - startedBefore);
     EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
   }
 }

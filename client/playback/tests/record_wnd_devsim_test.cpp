@@ -1038,19 +1038,6 @@ class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
 
 TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
   pbtest::ZoneScope zone("Europe/Berlin");
-  struct Case {
-    const char *what;
-    QDate day;
-    QTime from, to;
-    const char *stallAt;  // "0": none
-    const char *hint;
-  };
-  const Case cases[] = {
-      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
-       "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
-       "to 03:35:00 is missing."},
-      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
-  };
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
   addNvr();
   PlayerDevicePtr cam = onlineCamera();
@@ -1058,7 +1045,7 @@ TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
   ASSERT_TRUE(waitUntil([&] { return cam->capabilityText().find("talk_back") != std::string::npos; }, 15000))
       << "the camera's capabilities: '" << cam->capabilityText() << "'";
   cam->setCapabilityText(cam->capabilityText() + ",iot_support_replay_down");
-  for (const Case &c : cases)
+  for (const downloadfiles::ClockChangeCase &c : downloadfiles::clockChangeCases())
     for (const bool camera : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (camera ? ", CAM1" : ", NVR1 channel 1"));
       const char *device = camera ? "CAM1" : "NVR1";
@@ -1084,25 +1071,7 @@ TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
       ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
       ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
           << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
-      EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
-      ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-      const QString file = wnd->downloadFiles().front();
-      EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
-      const int64_t from = c.from.msecsSinceStartOfDay();
-      if (std::string(c.stallAt) == "0") {
-        EXPECT_EQ(progress().toStdString(), "Download finished...100%");
-        EXPECT_EQ(downloadsStarted(device) - startedBefore, 1);
-        EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
-      } else {
-        EXPECT_EQ(progress().toStdString(), "Download failed");
-        EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
-        EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
-        EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
-      }
-      // What happens next: the folder holds that file alone.
-      EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-                QStringList{QFileInfo(file).fileName()});
-      ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+      downloadfiles::expectClockChangeOutcome(wnd.get(), c, downloadsStarted(device) - startedBefore);
     }
 }
 

@@ -534,16 +534,7 @@ bool seenOnScreen(QWidget* w, QString* why) {
 class PartialListJourney : public CloudAccountJourney {
  protected:
   void SetUp() override {
-    const bool noWm = std::string(GetParam().name).find("NoWindowManager") != std::string::npos;
-    const QByteArray before = qgetenv("KALMORA_E2E_NO_WM");
-    if (noWm) qputenv("KALMORA_E2E_NO_WM", "1");
-    CloudAccountJourney::SetUp();
-    if (noWm) {
-      if (before.isNull())
-        qunsetenv("KALMORA_E2E_NO_WM");
-      else
-        qputenv("KALMORA_E2E_NO_WM", before);
-    }
+    startWithWindowManagerOfCase(GetParam(), [this] { CloudAccountJourney::SetUp(); });
     if (HasFatalFailure() || IsSkipped()) return;
     m_seedState = cloud.Get("/_control/state").body;
   }

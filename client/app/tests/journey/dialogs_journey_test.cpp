@@ -107,16 +107,7 @@ std::string clickToClose(QWidget* window, QWidget* button) {
 class DialogsJourney : public FirstHourJourney {
  protected:
   void SetUp() override {
-    const bool noWm = std::string(GetParam().name).find("NoWindowManager") != std::string::npos;
-    const QByteArray before = qgetenv("KALMORA_E2E_NO_WM");
-    if (noWm) qputenv("KALMORA_E2E_NO_WM", "1");
-    FirstHourJourney::SetUp();
-    if (noWm) {
-      if (before.isNull())
-        qunsetenv("KALMORA_E2E_NO_WM");
-      else
-        qputenv("KALMORA_E2E_NO_WM", before);
-    }
+    startWithWindowManagerOfCase(GetParam(), [this] { FirstHourJourney::SetUp(); });
     // The simulated devices answer from 127.0.0.1, an address of this host:
     // never in another network segment, so the question must not come (the
     // guard fails the step when it does).

@@ -662,4 +662,17 @@ void FirstHourJourney::expectDrawn(const QImage& img, QWidget* w, const QString&
   EXPECT_TRUE(looksDrawn(img, w, &why)) << what.toStdString() << ": " << why.toStdString();
 }
 
+void startWithWindowManagerOfCase(const Language& language, const std::function<void()>& start) {
+  const bool noWm = std::string(language.name).find("NoWindowManager") != std::string::npos;
+  const QByteArray before = qgetenv("KALMORA_E2E_NO_WM");
+  if (noWm) qputenv("KALMORA_E2E_NO_WM", "1");
+  start();
+  if (noWm) {
+    if (before.isNull())
+      qunsetenv("KALMORA_E2E_NO_WM");
+    else
+      qputenv("KALMORA_E2E_NO_WM", before);
+  }
+}
+
 }  // namespace journey

@@ -69,6 +69,11 @@ inline void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 // Runs the event loop for ms (only where a user waits, e.g. a held button).
 void pumpFor(int ms);
 
+// Runs a fixture's start (start) on the X server without a window manager
+// when the case's name says "NoWindowManager" (KALMORA_E2E_NO_WM), with a
+// window manager otherwise; the setting is as it was afterwards.
+void startWithWindowManagerOfCase(const Language& language, const std::function<void()>& start);
+
 class FirstHourJourney : public ::testing::TestWithParam<Language> {
  protected:
   void SetUp() override;

@@ -141,16 +141,7 @@ const ScheduleDialog kScheduleDialogs[] = {
 class MovedFolderJourney : public FirstHourJourney {
  protected:
   void SetUp() override {
-    const bool noWm = std::string(GetParam().name).find("NoWindowManager") != std::string::npos;
-    const QByteArray before = qgetenv("KALMORA_E2E_NO_WM");
-    if (noWm) qputenv("KALMORA_E2E_NO_WM", "1");
-    FirstHourJourney::SetUp();
-    if (noWm) {
-      if (before.isNull())
-        qunsetenv("KALMORA_E2E_NO_WM");
-      else
-        qputenv("KALMORA_E2E_NO_WM", before);
-    }
+    startWithWindowManagerOfCase(GetParam(), [this] { FirstHourJourney::SetUp(); });
   }
 
   // The pane that plays the local camera, alone in the grid (one pane).

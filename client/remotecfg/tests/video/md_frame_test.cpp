@@ -89,9 +89,9 @@ TEST(MdMediaPage, AnswerPendingOncePerAcceptedRequest) {
     EXPECT_FALSE(page.takeAnswer()) << r;
   }
   RemoteCfgRequest::resetSdk();
-  // No device: the layer refuses, nothing is pending.
+  // No device: nothing is sent (told as a device no longer there), nothing is pending.
   FramePage orphan(nullptr, nullptr);
-  EXPECT_EQ(orphan.requestMediaConfig(), -1);
+  EXPECT_EQ(orphan.requestMediaConfig(), RequestOutcome::kDeviceGone);
   EXPECT_FALSE(orphan.answerPending());
 }
 
