@@ -116,8 +116,9 @@ TEST_F(DemoScript, StoppingTheDemoEndsTheRestartedClient) {
 TEST_F(DemoScript, PrintsTheLocalPasswordAndGivesEveryCameraAPlanThatPlays) {
   ASSERT_TRUE(writeFileBytes(home.qpath() + "/kalmora.ini", "[UI_CONFIG]\nAdminInitialPassword=demo-local-7\n"));
   startDemo();
+  // The client has started (it says so) before the demo is stopped.
   ASSERT_TRUE(waitUntil(
-      [&] { return readOutput().contains("logs:") || demo.state() == QProcess::NotRunning; }, 90000))
+      [&] { return readOutput().contains(": running (pid") || demo.state() == QProcess::NotRunning; }, 90000))
       << readOutput().toStdString();
   EXPECT_TRUE(readOutput().contains("local account:  admin / demo-local-7 ")) << readOutput().toStdString();
   QFile seed(home.qpath() + "/demo/cloud-seed.json");

@@ -423,6 +423,9 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   const bool written = !path.isEmpty();
   const QString snapshot = m_recordSnapshots.value(viewIndex);
   const BatchPathInfo info = recordFileInfo(path, viewIndex, snapshot);
+  // A file that went with its folder is told as gone: a next start has
+  // nothing of it to name (the results forget only the files listed there).
+  if (written && info.filePath.isEmpty()) recjournal::forgetFile(path);
   // A file of a recording that goes on (cut by an outage, it waits for the
   // device): kept with the pane, and listed with the recording's other files
   // when it ends, whatever the console's button was pressed for meanwhile.
@@ -453,6 +456,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
       continue;
     }
     f.errorText = tr("%1 is no longer there: its folder was moved or removed.").arg(QDir::toNativeSeparators(f.filePath));
+    recjournal::forgetFile(f.filePath);
     f.filePath.clear();
     f.preview = QPixmap();
   }

@@ -22,6 +22,7 @@
 
 #include "app/client_config.h"
 #include "core/globals.h"
+#include "core/recording_journal.h"
 #include "core/login_state.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
@@ -29,6 +30,7 @@
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
 #include "mainwindow/main_window.h"
+#include "os/data_root.h"
 #include "orvalink/orvalink.h"
 #include "playback/batch_path_dlg.h"
 #include "testenv/other_drive.h"
@@ -139,6 +141,7 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
   ASSERT_NE(console(), nullptr);
   grid()->setResultWindowMs(200);
 
+  QString movedFile;  // the recording's file that went with its folder
   if (GetParam().of == Results::Recording) {
     // One-click recording for more than the ten seconds a stop asks for.
     QTest::mouseClick(console()->m_btnRecord, Qt::LeftButton);
@@ -177,6 +180,7 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
     EXPECT_TRUE(notice->text().contains("its folder was moved to another drive or removed"))
         << notice->text().toStdString();
     noticeToAnswer = notice;
+    movedFile = file;
   } else {
     QTest::mouseClick(console()->m_btnCapture, Qt::LeftButton);
   }
@@ -188,6 +192,17 @@ TEST_P(ResultWindowClose, TheScheduleButtonsOpenTheirDialogsAfterTheResultsWindo
       },
       10000))
       << (dlg ? dlg->windowTitle().toStdString() : std::string("no results window"));
+  if (!movedFile.isEmpty()) {
+    // Told as gone, the file is no recording a next start would name: the
+    // recordings journal of this run no longer lists it.
+    const QString journal = recjournal::journalPath(QString::fromStdString(os::dataRoot()));
+    const QString name = QFileInfo(movedFile).fileName();
+    auto listed = [&] {
+      QFile f(journal);
+      return f.open(QIODevice::ReadOnly) && f.readAll().contains(name.toUtf8());
+    };
+    EXPECT_TRUE(waitUntil([&] { return !listed(); }, 5000)) << name.toStdString() << " still in " << journal.toStdString();
+  }
 
   switch (GetParam().how) {
     case Close::Escape:
