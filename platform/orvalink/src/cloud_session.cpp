@@ -424,6 +424,13 @@ void cloudShutdown() {
     devicesStopAll();
     devicesForgetSession();
     closeKeptConnections();
+    // The host that ends the layer takes its states with it: the next
+    // session of a host that starts it again is its first, as in a new process.
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        s.presenceFollows = false;
+    }
 }
 
 }  // namespace orvalink
