@@ -609,7 +609,12 @@ void BatchOperationDlg::onDeviceEvent(const DeviceEventRecord *record) {
       }
       addDevRow(device);
       restarting = false;
-      const int awaited = m_goneSinceCommand.remove(keyOf(device)) ? m_awaitingReturn.take(keyOf(device)) : 0;
+      // A reset whose recovery the device has not taken yet is not done by
+      // a return (a dropped connection comes back as well).
+      const QString key = keyOf(device);
+      const int awaited = m_awaitingReturn.value(key) != kAwaitRecoveryAnswer && m_goneSinceCommand.remove(key)
+                              ? m_awaitingReturn.take(key)
+                              : 0;
       if (awaited == kAwaitRestart) setRowStatus(h, tr("Restart success"));
       if (awaited == kAwaitUpgrade) setRowStatus(h, tr("Upgrade success"));
       if (awaited == kAwaitReset) setRowStatus(h, tr("Reset success"));
@@ -754,7 +759,7 @@ void BatchOperationDlg::setStatusOfKey(const QString &key, const QString &text) 
 
 void BatchOperationDlg::maintenanceFailed(const QString &key, const QString &status) {
   const int awaited = m_awaitingReturn.value(key);
-  if (awaited == kAwaitRestart || awaited == kAwaitReset) {
+  if (awaited == kAwaitRestart || awaited == kAwaitReset || awaited == kAwaitRecoveryAnswer) {
     m_awaitingReturn.remove(key);
     m_goneSinceCommand.remove(key);
   }
@@ -812,6 +817,9 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
             maintenanceFailed(key, tr("Device reset failed"));
             return;
           }
+          // Taken: the device's return from the restart now tells the reset.
+          m_awaitingReturn[key] = kAwaitReset;
+          m_goneSinceCommand.remove(key);
           const int row = rowOfKey(key);
           ORV_DEV_INFO *dev = row < 0 ? nullptr : deviceOfRow(row);
           const bool restarted = sendMaintenanceCommand(dev, restartCode, QByteArray(""), [this, key](const RequestOutcome &a) {
@@ -824,7 +832,7 @@ void BatchOperationDlg::runRestartOrReset(bool reset) {
       continue;
     }
     setRowStatus(h, tr("Device reset.."));
-    m_awaitingReturn[key] = kAwaitReset;
+    m_awaitingReturn[key] = kAwaitRecoveryAnswer;
     m_goneSinceCommand.remove(key);
     restarting = true;
   }

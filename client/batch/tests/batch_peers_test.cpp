@@ -375,13 +375,21 @@ TEST_F(BatchPeersTest, MaintenanceCommandsReportTheDevicesOwnAnswers) {
 TEST_F(BatchPeersTest, AResetIsToldAsAResetAndARefusedOneAsFailed) {
   setDeviceAnswerDeadlineMs(3000);
   ASSERT_NE(sim.control("command-fail CAM2 1096 -3").find("true"), std::string::npos);
-  auto statusOf = [&](const char *id) { return dlg->rowText(dlg->rowOfKey(keys[id]), 6); };
+  // CAM3 never answers the recovery, and its connection drops and comes
+  // back meanwhile: a return without the recovery taken is no reset.
+  ASSERT_NE(sim.control("command-fail CAM3 1096 stall").find("true"), std::string::npos);
+  auto statusOf = [&](const char *id) { return dlg->rowOfKey(keys[id]) < 0 ? QString() : dlg->rowText(dlg->rowOfKey(keys[id]), 6); };
   for (int r = 0; r < dlg->rowCount(); ++r) dlg->setRowChecked(r, false);
-  for (const char *id : {"CAM1", "CAM2"}) dlg->setRowChecked(dlg->rowOfKey(keys[id]), true);
+  for (const char *id : {"CAM1", "CAM2", "CAM3"}) dlg->setRowChecked(dlg->rowOfKey(keys[id]), true);
   QMetaObject::invokeMethod(dlg.get(), "OnbtnResetClicked");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return statusOf("CAM1") == "Reset success" && statusOf("CAM2") == "Device reset failed"; },
-                              15000))
-      << statusOf("CAM1").toStdString() << " | " << statusOf("CAM2").toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen[keys["CAM3"]].contains("Device reset.."); }, 5000));
+  sim.control("drop CAM3");
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return statusOf("CAM1") == "Reset success" && statusOf("CAM2") == "Device reset failed" &&
+           statusOf("CAM3") == "Device reset failed";
+  }, 15000)) << statusOf("CAM1").toStdString() << " | " << statusOf("CAM2").toStdString() << " | "
+             << seen[keys["CAM3"]].join(" | ").toStdString();
+  EXPECT_FALSE(seen[keys["CAM3"]].contains("Reset success")) << seen[keys["CAM3"]].join(" | ").toStdString();
   EXPECT_EQ(seen[keys["CAM1"]].first(), QString("Device reset..")) << seen[keys["CAM1"]].join(" | ").toStdString();
   EXPECT_FALSE(seen[keys["CAM1"]].contains("Restart success")) << seen[keys["CAM1"]].join(" | ").toStdString();
   EXPECT_EQ(seen[keys["CAM2"]], (QStringList{"Device reset..", "Device reset failed"}));

@@ -268,8 +268,8 @@ class BatchOperationDlg : public DropShadowWidget {
   QString m_selectedKeyGone;
   // Devices restarting after a restart, an upgrade or a reset to the
   // recovery settings; their return is reported in their row, as what was
-  // done.
-  enum { kAwaitRestart = 1, kAwaitUpgrade = 2, kAwaitReset = 3 };
+  // done. A reset waits first for the device to take the recovery.
+  enum { kAwaitRestart = 1, kAwaitUpgrade = 2, kAwaitReset = 3, kAwaitRecoveryAnswer = 4 };
   QMap<QString, int> m_awaitingReturn;
   // Those of them that went offline since: a device online all along (an
   // event from before the command, a reconnect) has not restarted.
