@@ -375,6 +375,25 @@ TEST_F(PeerRelayDestinations, LaterRoadsToThePeersRelaysMeetTheSameRule) {
 
 // ---- an address added after the engine's start ---------------------------
 
+// The P2P checks a peer's description naming ip:40000 as its candidate
+// makes this host send, from a transport on its own address local, over 3 s
+// of the test clock: the datagrams sent to ip.
+int CandidateChecks(const std::string& ip, const std::string& local) {
+  SendTap sent;
+  RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, local, 1);
+  p2p.AttachTransport(t);
+  p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + ip +
+                           R"(","port":40000,"type":0}],"nat":2,"pwd":"peer-credential"})");
+  t->GatherDone();
+  for (int ms = 0; ms < 3000; ++ms) {
+    test_clock_advance(1);
+    tmr_poll();
+  }
+  return sent.To(ip);
+}
+
 namespace laterns {
 
 using nschild::Sh;
@@ -413,20 +432,9 @@ void Child(int out) {
       say("skip ip(8) could not add " + later);
       return;
     }
-    SendTap sent;
     ConnectTap dialled;
+    const int datagrams = CandidateChecks(later, "10.77.0.1");
     {
-      RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
-      P2PConnection p2p(&rtc);
-      P2PTransport* t = new P2PTransport(&rtc, &p2p, "10.77.0.1", 1);
-      p2p.AttachTransport(t);
-      p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + later +
-                               R"(","port":40000,"type":0}],"nat":2,"pwd":"peer-credential"})");
-      t->GatherDone();
-      for (int ms = 0; ms < 3000; ++ms) {
-        test_clock_advance(1);
-        tmr_poll();
-      }
       RtcConnection callee(32, nullptr, nullptr, nullptr, nullptr, 0);
       OneCall call(callee);
       SignalingExchange ex(&call);
@@ -434,7 +442,7 @@ void Child(int out) {
       ex.OnOffer(offer.data(), unsigned(offer.size()), "", 0, nullptr);
     }
     test_clock_disable();
-    say("run " + std::to_string(allow) + " " + std::to_string(sent.To(later)) + " " +
+    say("run " + std::to_string(allow) + " " + std::to_string(datagrams) + " " +
         std::to_string(dialled.To(later + ":7001")) + " " +
         std::to_string(dialled.To(std::string(kOutside) + ":" + std::to_string(kOutsidePort))));
   }
@@ -469,6 +477,116 @@ TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
       EXPECT_EQ(connects, 0) << "connects to the relay at the address added after the start";
     }
     EXPECT_EQ(outside, 1) << "the outside relay beside it";
+  }
+  EXPECT_EQ(runs, 2) << text;
+  EXPECT_TRUE(report.exitedCleanly()) << text;
+}
+
+// ---- a range a local route gives this host -------------------------------
+
+namespace localroutens {
+
+using nschild::Sh;
+
+const char kRange[] = "192.0.2.0/24";
+const char kCandidate[] = "192.0.2.77";
+const char kRelay[] = "192.0.2.78";
+
+// In a network namespace of its own, whose only interface address is
+// 10.77.0.1 on zr0: after the engine's start a local route gives this host
+// the whole of 192.0.2.0/24 (no interface holds its addresses), and a peer
+// names 192.0.2.77 as its P2P candidate and 192.0.2.78 as a relay, in its
+// offer, its TURN message and a relay change. One line per setting: "run
+// ALLOW DATAGRAMS OFFER TURN CHANGE OUTSIDE_OFFER OUTSIDE_TURN", or "skip
+// REASON".
+void Child(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (unshare(CLONE_NEWNET) != 0) {
+    say(std::string("skip no network namespace of its own: ") + strerror(errno));
+    return;
+  }
+  if (Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
+         "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
+    say("skip ip(8) could not make the namespace's interface");
+    return;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  test_clock_enable(1000000);
+  Config::Instance().ResetForTests();
+  Config::Instance().SetUserId("me");
+  NatDetector::GatherNicList();  // the engine's start
+  // Asked before the route exists: the answer the kernel gave then is no
+  // answer once the route is there.
+  if (P2PConnection::IsThisHost(kCandidate) || P2PConnection::IsThisHost(kRelay)) {
+    say("skip the range is this host's before its local route was added");
+    return;
+  }
+  if (Sh(std::string("ip route add local ") + kRange + " dev lo") != 0) {
+    say(std::string("skip ip(8) could not add the local route of ") + kRange);
+    return;
+  }
+  uint16_t port = 7300;
+  for (const bool allow : {false, true}) {
+    Config::Instance().ResetForTests();
+    Config::Instance().SetUserId("me");
+    if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+    NatDetector::GatherNicList();
+    std::string line = "run " + std::to_string(allow) + " " +
+                       std::to_string(CandidateChecks(kCandidate, "10.77.0.1"));
+    const std::string outside = std::string(kOutside) + ":" + std::to_string(kOutsidePort);
+    int outsideOf[2] = {0, 0};
+    for (const Road road : {Road::kOffer, Road::kTurn, Road::kRelayChange}) {
+      ++port;
+      const Outcome o = Drive(road, kRelay, port);
+      auto it = o.dialled.find(std::string(kRelay) + ":" + std::to_string(port));
+      line += " " + std::to_string(it == o.dialled.end() ? 0 : it->second);
+      if (road != Road::kRelayChange) {
+        auto at = o.dialled.find(outside);
+        outsideOf[road == Road::kOffer ? 0 : 1] = at == o.dialled.end() ? 0 : at->second;
+      }
+    }
+    say(line + " " + std::to_string(outsideOf[0]) + " " + std::to_string(outsideOf[1]));
+  }
+  test_clock_disable();
+}
+
+}  // namespace localroutens
+
+// A host that answers a whole range (`ip route add local 192.0.2.0/24 dev
+// lo`) is this host at every address of it, though none of its interfaces
+// holds one: a peer's candidate there gets no check and its relays there
+// are not dialled, on any road, unless allow-loopback-peers is on.
+TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+  if (localroutens::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  const nschild::Report report = nschild::Run(localroutens::Child, std::chrono::seconds(60));
+  const std::string& text = report.text;
+  ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;
+  std::istringstream lines(text);
+  std::string line;
+  int runs = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
+    std::istringstream in(line);
+    std::string word;
+    int allow = -1, datagrams = -1, offer = -1, turn = -1, change = -1, outsideOffer = -1,
+        outsideTurn = -1;
+    in >> word >> allow >> datagrams >> offer >> turn >> change >> outsideOffer >> outsideTurn;
+    ASSERT_EQ(word, "run") << text;
+    ASSERT_FALSE(in.fail()) << text;
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    ++runs;
+    const int dials = allow ? 1 : 0;
+    if (allow)
+      EXPECT_GT(datagrams, 0) << "checks of the candidate in the range";
+    else
+      EXPECT_EQ(datagrams, 0) << "checks of the candidate in the range";
+    EXPECT_EQ(offer, dials) << "connects to the offer's relay in the range";
+    EXPECT_EQ(turn, dials) << "connects to the TURN message's relay in the range";
+    EXPECT_EQ(change, dials) << "connects to the relay change's relay in the range";
+    EXPECT_EQ(outsideOffer, 1) << "the outside relay beside it in the offer";
+    EXPECT_EQ(outsideTurn, 1) << "the outside relay beside it in the TURN message";
   }
   EXPECT_EQ(runs, 2) << text;
   EXPECT_TRUE(report.exitedCleanly()) << text;
