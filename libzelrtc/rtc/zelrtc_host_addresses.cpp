@@ -85,6 +85,7 @@ struct State {
   bool valid = false;
   std::vector<RouteAnswer> routes;  // oldest first, at most kMaxRouteAnswers
   uint32_t routeSeq = 0;
+  int query = -1;  // netlink socket the route questions go out on, -1 none yet
   int watch = -1;  // netlink socket told of address and route changes, -1 none
   bool watchTried = false;
 };
@@ -97,6 +98,8 @@ State& S() {
                      State& c = S();
                      if (c.watch >= 0) close(c.watch);
                      c.watch = -1;
+                     if (c.query >= 0) close(c.query);
+                     c.query = -1;
                      c.watchTried = false;
                      c.valid = false;
                      c.routes.clear();
@@ -185,7 +188,8 @@ void Read(State& s) {
 // no answer (no netlink socket, a refused or lost question).
 int AskRoute(State& s, const Address& a) {
   const bool v4 = IsMapped(a);
-  const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  if (s.query < 0) s.query = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  const int fd = s.query;
   if (fd < 0) return -1;
   struct {
     nlmsghdr h;
@@ -248,7 +252,13 @@ int AskRoute(State& s, const Address& a) {
       }
     }
   }
-  close(fd);
+  // A question left unanswered, or refused: the socket goes with it (a late
+  // answer is never read as another question's), the next question opens
+  // another.
+  if (answer < 0) {
+    close(fd);
+    s.query = -1;
+  }
   return answer;
 }
 
