@@ -34,6 +34,7 @@
 #include "main.h"
 #include "tmr.h"
 #include "namespace_child.h"
+#include "punch_request.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
@@ -500,13 +501,58 @@ const char kRange[] = "192.0.2.0/24";
 const char kCandidate[] = "192.0.2.77";
 const char kRelay[] = "192.0.2.78";
 
+// The P2P roads from a peer to a datagram, each to ip from a transport on
+// local: its local candidate in a description, its public one behind a
+// symmetric NAT (port prediction sweeps the ports near it), a candidates
+// message after a description naming an outside candidate, and a hole-punch
+// request from it (answered, and its sender probed). The datagrams to ip
+// of each, in that order.
+std::vector<int> P2PRoads(const std::string& ip, const std::string& local) {
+  std::vector<int> sent;
+  for (int road = 0; road < 4; ++road) {
+    SendTap tap;
+    RtcConnection rtc(33, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, local, 1);
+    p2p.AttachTransport(t);
+    const std::string candidate = R"({"ip":")" + ip + R"(","port":40000,"type":)";
+    if (road == 0) {
+      p2p.SetRemoteDescription(R"({"candidates":[)" + candidate + R"(0}],"nat":2,"pwd":"peer-credential"})");
+    } else if (road == 1) {
+      Config::Instance().SetNatType(3);
+      p2p.SetRemoteDescription(R"({"candidates":[)" + candidate + R"(1}],"nat":4,"pwd":"peer-credential"})");
+    } else if (road == 2) {
+      p2p.SetRemoteDescription(R"({"candidates":[{"ip":"198.51.100.20","port":40000,"type":0}],"nat":2,)"
+                               R"("pwd":"peer-credential"})");
+      p2p.AddCandidates(R"({"candidates":[)" + candidate + R"(0}],"nat":2,"pwd":"peer-credential"})");
+    }
+    t->GatherDone();
+    if (road == 3) {
+      const std::vector<unsigned char> ext =
+          zelrtc_test::PunchRequest(p2p.LocalCredential(), 7, local + ":40000", "nonce-01");
+      struct sa from;
+      if (sa_set_str(&from, ip.c_str(), 5000) == 0) t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+    }
+    for (int ms = 0; ms < 5000; ++ms) {
+      test_clock_advance(1);
+      tmr_poll();
+    }
+    sent.push_back(tap.To(ip));
+    Config::Instance().SetNatType(0);
+  }
+  return sent;
+}
+const char* const kP2PRoads[] = {"its local candidate in a description",
+                                 "its public candidate behind a symmetric NAT (port prediction)",
+                                 "a candidates message", "a hole-punch request from it"};
+
 // In a network namespace of its own, whose only interface address is
 // 10.77.0.1 on zr0: after the engine's start a local route gives this host
 // the whole of 192.0.2.0/24 (no interface holds its addresses), and a peer
-// names 192.0.2.77 as its P2P candidate and 192.0.2.78 as a relay, in its
+// names 192.0.2.77 on each P2P road and 192.0.2.78 as a relay, in its
 // offer, its TURN message and a relay change. One line per setting: "run
-// ALLOW DATAGRAMS OFFER TURN CHANGE OUTSIDE_OFFER OUTSIDE_TURN", or "skip
-// REASON".
+// ALLOW OFFER TURN CHANGE OUTSIDE_OFFER OUTSIDE_TURN" and the datagrams of
+// each P2P road, or "skip REASON".
 void Child(int out) {
   auto say = [out](const std::string& line) { nschild::Say(out, line); };
   if (unshare(CLONE_NEWNET) != 0) {
@@ -540,8 +586,7 @@ void Child(int out) {
     Config::Instance().SetUserId("me");
     if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
     NatDetector::GatherNicList();
-    std::string line = "run " + std::to_string(allow) + " " +
-                       std::to_string(CandidateChecks(kCandidate, "10.77.0.1"));
+    std::string line = "run " + std::to_string(allow);
     const std::string outside = std::string(kOutside) + ":" + std::to_string(kOutsidePort);
     int outsideOf[2] = {0, 0};
     for (const Road road : {Road::kOffer, Road::kTurn, Road::kRelayChange}) {
@@ -554,7 +599,9 @@ void Child(int out) {
         outsideOf[road == Road::kOffer ? 0 : 1] = at == o.dialled.end() ? 0 : at->second;
       }
     }
-    say(line + " " + std::to_string(outsideOf[0]) + " " + std::to_string(outsideOf[1]));
+    line += " " + std::to_string(outsideOf[0]) + " " + std::to_string(outsideOf[1]);
+    for (const int sent : P2PRoads(kCandidate, "10.77.0.1")) line += " " + std::to_string(sent);
+    say(line);
   }
   test_clock_disable();
 }
@@ -578,18 +625,21 @@ TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
     if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
     std::istringstream in(line);
     std::string word;
-    int allow = -1, datagrams = -1, offer = -1, turn = -1, change = -1, outsideOffer = -1,
-        outsideTurn = -1;
-    in >> word >> allow >> datagrams >> offer >> turn >> change >> outsideOffer >> outsideTurn;
+    int allow = -1, offer = -1, turn = -1, change = -1, outsideOffer = -1, outsideTurn = -1;
+    int datagrams[4] = {-1, -1, -1, -1};
+    in >> word >> allow >> offer >> turn >> change >> outsideOffer >> outsideTurn;
+    for (int& d : datagrams) in >> d;
     ASSERT_EQ(word, "run") << text;
     ASSERT_FALSE(in.fail()) << text;
     SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
     ++runs;
+    for (int road = 0; road < 4; ++road) {
+      if (allow)
+        EXPECT_GT(datagrams[road], 0) << "datagrams to the range on the road of " << localroutens::kP2PRoads[road];
+      else
+        EXPECT_EQ(datagrams[road], 0) << "datagrams to the range on the road of " << localroutens::kP2PRoads[road];
+    }
     const int dials = allow ? 1 : 0;
-    if (allow)
-      EXPECT_GT(datagrams, 0) << "checks of the candidate in the range";
-    else
-      EXPECT_EQ(datagrams, 0) << "checks of the candidate in the range";
     EXPECT_EQ(offer, dials) << "connects to the offer's relay in the range";
     EXPECT_EQ(turn, dials) << "connects to the TURN message's relay in the range";
     EXPECT_EQ(change, dials) << "connects to the relay change's relay in the range";
