@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -131,8 +131,7 @@ enum Change { kNone = 0, kAddressesChanged = 1, kRoutesChanged = 2, kAll = 3 };
 int ChangeOf(const unsigned char* buf, size_t n) {
   int changed = kNone;
   size_t left = n;
-  for (const nlmsghdr* h = reinterpret_cast<const nlmsghdr*>(buf); NLMSG_OK(h, left);
-       h = NLMSG_NEXT(h, left)) {
+  for (const nlmsghdr* h = reinterpret_cast<const nlmsghdr*>(buf); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
     if (h->nlmsg_type == RTM_NEWADDR || h->nlmsg_type == RTM_DELADDR)
       changed |= kAddressesChanged;
     else if (h->nlmsg_type == RTM_NEWROUTE || h->nlmsg_type == RTM_DELROUTE)
@@ -211,16 +210,13 @@ int AskRoute(State& s, const Address& a) {
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
   int answer = -1;
-  if (sendto(fd, &q, q.h.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
-      ssize_t(q.h.nlmsg_len)) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kRouteAnswerWaitMs);
+  if (sendto(fd, &q, q.h.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) == ssize_t(q.h.nlmsg_len)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRouteAnswerWaitMs);
     alignas(nlmsghdr) unsigned char buf[8192];
     bool done = false;
     while (!done) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
       if (left <= 0) break;
       pollfd p{fd, POLLIN, 0};
       const int r = poll(&p, 1, int(left));
@@ -228,8 +224,7 @@ int AskRoute(State& s, const Address& a) {
       if (r <= 0) break;
       sockaddr_nl from{};
       socklen_t fromLen = sizeof from;
-      const ssize_t n =
-          recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
+      const ssize_t n = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
       if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (n <= 0) break;
       if (from.nl_pid != 0) continue;  // only the kernel answers

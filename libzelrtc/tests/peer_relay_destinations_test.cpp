@@ -32,9 +32,9 @@
 #include "dbg.h"
 #include "engine_clock_test.h"
 #include "main.h"
-#include "tmr.h"
 #include "namespace_child.h"
 #include "punch_request.h"
+#include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
@@ -531,7 +531,8 @@ std::vector<int> P2PRoads(const std::string& ip, const std::string& local) {
       const std::vector<unsigned char> ext =
           zelrtc_test::PunchRequest(p2p.LocalCredential(), 7, local + ":40000", "nonce-01");
       struct sa from;
-      if (sa_set_str(&from, ip.c_str(), 5000) == 0) t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+      if (sa_set_str(&from, ip.c_str(), 5000) == 0)
+        t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
     }
     for (int ms = 0; ms < 5000; ++ms) {
       test_clock_advance(1);
@@ -733,7 +734,8 @@ void Run(int out, bool allow, uint16_t port) {
   ZELRTC_SetProperties(0, "me");
   ZELRTC_SetProperties(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, allow ? "1" : "0");
   EngineSight sight;
-  if (ZELRTC_Startup(nullptr, [](int, const char*, int, void*) {}, nullptr, 0, 0) != 0) {
+  if (ZELRTC_Startup(
+          nullptr, [](int, const char*, int, void*) {}, nullptr, 0, 0) != 0) {
     say("fail the engine did not start");
     return;
   }
@@ -763,8 +765,7 @@ void Run(int out, bool allow, uint16_t port) {
     onP2P = c->IsUsingP2P();
   });
   if (!ran || !h) {
-    say(std::string("fail ") + (ran ? "the offer made no call; " : "the engine ran nothing queued; ") +
-        sight.Seen());
+    say(std::string("fail ") + (ran ? "the offer made no call; " : "the engine ran nothing queued; ") + sight.Seen());
     ZELRTC_Cleanup();
     return;
   }
