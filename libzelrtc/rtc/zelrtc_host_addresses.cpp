@@ -183,8 +183,9 @@ void Read(State& s) {
 }
 
 // How the kernel would route a, asked at once: 1 a local route (this host),
-// 0 any other route or none (an unreachable address is not this host), -1
-// no answer (no netlink socket, a refused or lost question).
+// 0 any other route or none (an address it routes nowhere is not this
+// host), -1 no answer (no netlink socket, a question not sent or not
+// answered in time).
 int AskRoute(State& s, const Address& a) {
   const bool v4 = IsMapped(a);
   if (s.query < 0) s.query = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
@@ -233,13 +234,12 @@ int AskRoute(State& s, const Address& a) {
            h = NLMSG_NEXT(h, rest)) {
         if (h->nlmsg_seq != q.h.nlmsg_seq) continue;
         if (h->nlmsg_type == NLMSG_ERROR) {
-          // No route to it is an answer: not this host. Any other refusal
-          // of the question tells nothing.
+          // The kernel routes it nowhere (unreachable, prohibited, a
+          // blackhole): an answer, and not this host.
           done = true;
-          if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))) {
-            const int e = -static_cast<const nlmsgerr*>(NLMSG_DATA(h))->error;
-            if (e == ENETUNREACH || e == EHOSTUNREACH) answer = 0;
-          }
+          if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr)) &&
+              static_cast<const nlmsgerr*>(NLMSG_DATA(h))->error != 0)
+            answer = 0;
         } else if (h->nlmsg_type == RTM_NEWROUTE && h->nlmsg_len >= NLMSG_LENGTH(sizeof(rtmsg))) {
           done = true;
           answer = static_cast<const rtmsg*>(NLMSG_DATA(h))->rtm_type == RTN_LOCAL ? 1 : 0;
