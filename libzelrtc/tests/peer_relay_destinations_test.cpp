@@ -384,25 +384,6 @@ TEST_F(PeerRelayDestinations, LaterRoadsToThePeersRelaysMeetTheSameRule) {
 
 // ---- an address added after the engine's start ---------------------------
 
-// The P2P checks a peer's description naming ip:40000 as its candidate
-// makes this host send, from a transport on its own address local, over 3 s
-// of the test clock: the datagrams sent to ip.
-int CandidateChecks(const std::string& ip, const std::string& local) {
-  SendTap sent;
-  RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
-  P2PConnection p2p(&rtc);
-  P2PTransport* t = new P2PTransport(&rtc, &p2p, local, 1);
-  p2p.AttachTransport(t);
-  p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + ip +
-                           R"(","port":40000,"type":0}],"nat":2,"pwd":"peer-credential"})");
-  t->GatherDone();
-  for (int ms = 0; ms < 3000; ++ms) {
-    test_clock_advance(1);
-    tmr_poll();
-  }
-  return sent.To(ip);
-}
-
 namespace laterns {
 
 using nschild::Sh;
@@ -441,9 +422,20 @@ void Child(int out) {
       say("skip ip(8) could not add " + later);
       return;
     }
+    SendTap sent;
     ConnectTap dialled;
-    const int datagrams = CandidateChecks(later, "10.77.0.1");
     {
+      RtcConnection rtc(31, nullptr, nullptr, nullptr, nullptr, 0);
+      P2PConnection p2p(&rtc);
+      P2PTransport* t = new P2PTransport(&rtc, &p2p, "10.77.0.1", 1);
+      p2p.AttachTransport(t);
+      p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + later +
+                               R"(","port":40000,"type":0}],"nat":2,"pwd":"peer-credential"})");
+      t->GatherDone();
+      for (int ms = 0; ms < 3000; ++ms) {
+        test_clock_advance(1);
+        tmr_poll();
+      }
       RtcConnection callee(32, nullptr, nullptr, nullptr, nullptr, 0);
       OneCall call(callee);
       SignalingExchange ex(&call);
@@ -451,7 +443,7 @@ void Child(int out) {
       ex.OnOffer(offer.data(), unsigned(offer.size()), "", 0, nullptr);
     }
     test_clock_disable();
-    say("run " + std::to_string(allow) + " " + std::to_string(datagrams) + " " +
+    say("run " + std::to_string(allow) + " " + std::to_string(sent.To(later)) + " " +
         std::to_string(dialled.To(later + ":7001")) + " " +
         std::to_string(dialled.To(std::string(kOutside) + ":" + std::to_string(kOutsidePort))));
   }
