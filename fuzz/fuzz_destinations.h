@@ -2,19 +2,25 @@
 // nowhere (every connect is refused and every datagram swallowed at the
 // engine's call), and a connect or datagram to this host (loopback, the
 // unspecified address a connect takes for this host, an address of one of
-// this machine's interfaces or of the engine's interface list) while
-// allow-loopback-peers (property 56) is off aborts: it is a destination a
-// peer made this host dial. The check is the harness's own, not the
-// library's.
+// this machine's interfaces or of the engine's interface list, or one the
+// kernel routes to this host: a local route) while allow-loopback-peers
+// (property 56) is off aborts: it is a destination a peer made this host
+// dial. The check is the harness's own, not the library's.
 #pragma once
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +84,56 @@ inline bool v6of(const std::string &ip, unsigned char out[16]) {
   return false;
 }
 
+// The kernel routes the address (IPv6 form b) to this host: its answer to
+// RTM_GETROUTE is a local route. Asked once per address (the machine's
+// routes are taken as they were when first asked, as its interfaces are);
+// an address the kernel gives no answer for is not taken as this host's.
+inline bool routedHere(const unsigned char b[16]) {
+  static std::map<std::string, bool> known;
+  const std::string key(reinterpret_cast<const char *>(b), 16);
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  const bool v4 = memcmp(b, mapped, 12) == 0;
+  const unsigned len = v4 ? 4 : 16;
+  bool local = false;
+  const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  if (fd >= 0) {
+    struct {
+      nlmsghdr h;
+      rtmsg r;
+      unsigned char attr[RTA_SPACE(16)];
+    } q;
+    memset(&q, 0, sizeof q);
+    q.h.nlmsg_len = NLMSG_LENGTH(sizeof q.r) + RTA_LENGTH(len);
+    q.h.nlmsg_type = RTM_GETROUTE;
+    q.h.nlmsg_flags = NLM_F_REQUEST;
+    q.h.nlmsg_seq = 1;
+    q.r.rtm_family = v4 ? AF_INET : AF_INET6;
+    q.r.rtm_dst_len = (unsigned char)(len * 8);
+    rtattr *dst = reinterpret_cast<rtattr *>(q.attr);
+    dst->rta_type = RTA_DST;
+    dst->rta_len = (unsigned short)RTA_LENGTH(len);
+    memcpy(RTA_DATA(dst), v4 ? b + 12 : b, len);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    pollfd p{fd, POLLIN, 0};
+    alignas(nlmsghdr) unsigned char buf[8192];
+    if (sendto(fd, &q, q.h.nlmsg_len, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) > 0 &&
+        poll(&p, 1, 1000) == 1) {
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      size_t rest = n > 0 ? size_t(n) : 0;
+      for (const nlmsghdr *h = reinterpret_cast<const nlmsghdr *>(buf); NLMSG_OK(h, rest); h = NLMSG_NEXT(h, rest))
+        if (h->nlmsg_type == RTM_NEWROUTE && h->nlmsg_len >= NLMSG_LENGTH(sizeof(rtmsg)))
+          local = static_cast<const rtmsg *>(NLMSG_DATA(h))->rtm_type == RTN_LOCAL;
+    }
+    close(fd);
+  }
+  if (known.size() >= 4096) known.clear();
+  known.emplace(key, local);
+  return local;
+}
+
 inline bool thisHost(const std::string &ip) {
   unsigned char b[16];
   if (!v6of(ip, b)) return false;
@@ -93,7 +149,7 @@ inline bool thisHost(const std::string &ip) {
     unsigned char c[16];
     if (v6of(n.address, c) && memcmp(b, c, 16) == 0) return true;
   }
-  return false;
+  return routedHere(b);
 }
 
 inline void refuseThisHost(const struct sa *to, const char *what) {

@@ -2,7 +2,8 @@
 // (the callee dials them), of a TURN message (a call on P2P is redirected to
 // them) and of a relay change an honest relay carries, then the later roads
 // to the same relays (the relay watchdog's switches, a change back), read as
-// the signalling and the relay hand them over. allow-loopback-peers is on or
+// the signalling and the relay hand them over (the TURN message through the
+// manager, to the call it finds for the peer). allow-loopback-peers is on or
 // off, the ISP mapping (which a BGP table can point at loopback) on or off.
 // Every connect and datagram is refused at the engine's call, and one to
 // this host while allow-loopback-peers is off aborts (fuzz_destinations.h).
@@ -20,9 +21,11 @@
 #include "dbg.h"
 #include "fuzz_destinations.h"
 #include "fuzz_input.h"
+#include "../libzelrtc/tests/zelrtc_test_access.h"
 #include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
+#include "zelrtc_connection_manager.h"
 #include "zelrtc_ip_mapping.h"
 #include "zelrtc_link_answers.h"
 #include "zelrtc_relay_connection.h"
@@ -46,14 +49,18 @@ void literalsOnly(std::vector<RelayNode> *relays) {
   relays->swap(kept);
 }
 
-// The manager's part for the one call.
+// Between the signalling and the manager, for the one call (a call of the
+// manager): names go to no resolver, the offer is handed to the call as the
+// manager hands it, and the TURN message goes to the manager itself, which
+// finds the call by the peer's id and hands it the peer's relays.
 struct Call : SignalingSink {
   explicit Call(RtcConnection &c) : rtc(c) {}
-  int IncomingHandshake(const std::string &, const std::string &, const std::string &, const std::string &,
+  int IncomingHandshake(const std::string &, const std::string &peerId, const std::string &, const std::string &,
                         const std::string &, const std::string &type, const std::string &, int, int, int, int, int,
                         int, std::vector<RelayNode> *relays, const std::string &token, int keyIndex,
                         ZELRTC_MediaMetadata *, int) override {
     literalsOnly(relays);
+    rtc.SetPeerId(peerId);
     rtc.SetRelayAuthInfo(token, keyIndex);
     return rtc.IncomingCall(type, "", relays);
   }
@@ -61,10 +68,10 @@ struct Call : SignalingSink {
   int AddCandidates(const std::string &, const std::string &, const std::string &, const std::string &) override {
     return 0;
   }
-  int UpdateTURN(const std::string &, const std::string &, const std::string &, std::vector<RelayNode> *relays,
-                 const std::string &token, int keyIndex) override {
+  int UpdateTURN(const std::string &userId, const std::string &peerId, const std::string &type,
+                 std::vector<RelayNode> *relays, const std::string &token, int keyIndex) override {
     literalsOnly(relays);
-    return rtc.UpdateRelayServersFromPeer(relays, token, keyIndex);
+    return RtcConnectionManager::Instance()->UpdateTURN(userId, peerId, type, relays, token, keyIndex);
   }
   void PostSignalingEvent(void *, int, int, const unsigned char *, unsigned int) override {}
   RtcConnection &rtc;
@@ -125,8 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } else {
     texts[road] = in.restText();
   }
+  // The call of the peer "you" (the corpus's TURN messages come from it).
+  void *const h = RtcConnectionManager::Instance()->AnswerPeer(nullptr, nullptr, nullptr, nullptr, 0);
+  RtcConnection *const c = h ? RtcConnectionManager::Instance()->FindConnection(h) : nullptr;
+  if (!c) abort();
   {
-    RtcConnection rtc(7, nullptr, nullptr, nullptr, nullptr, 0);
+    RtcConnection &rtc = *c;
+    rtc.SetPeerId("you");
     Call call(rtc);
     SignalingExchange ex(&call);
     rtc.Init();
@@ -150,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       advance(1000);
     }
   }
+  RtcConnectionManagerTestAccess::Close(h);
   tmr_poll();
   return 0;
 }

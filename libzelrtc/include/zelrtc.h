@@ -187,8 +187,9 @@ ZELRTC_API int ZELRTC_EngineStopped(void);
 /* Property 0..56; -1 for a null value or a number above 56.
  * 56 (ZELRTC_PROP_ALLOW_LOOPBACK_PEERS), allow-loopback-peers: "1" on, "0"
  * off (the default). On, the peers may run on this host: an address of this
- * host a peer names (loopback, 127.0.0.0/8, or any address this host's
- * interfaces hold when it is named) is checked for P2P, and a relay the
+ * host a peer names (loopback, 127.0.0.0/8, any address this host's
+ * interfaces hold or a local route gives this host when it is named) is
+ * checked for P2P, and a relay the
  * peer names there (in its offer, its TURN message or a relay change) is
  * dialled. Off, no check goes to one and no such relay is dialled, whatever
  * the peer's messages say (they would reach this host's own services); the

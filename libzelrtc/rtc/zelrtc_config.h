@@ -99,8 +99,9 @@ class Config {
   // Property 56, allow-loopback-peers (off by default): the peers of this
   // endpoint may run on this host, so an address of this host that a peer
   // names as a candidate is checked, and a relay it names there is dialled:
-  // a loopback one (127.0.0.0/8), one this host's interfaces hold at the
-  // question (HostAddresses) or one of the interface list (GetNicList). Off,
+  // a loopback one (127.0.0.0/8), one this host's interfaces hold or its
+  // local routes give it at the question (HostAddresses) or one of the
+  // interface list (GetNicList). Off,
   // no hole-punch check, port-prediction probe, answer to a request or
   // connect to a relay the peer named ever goes to one, whatever the peer's
   // messages say (as ICE leaves loopback out of its candidates, RFC 8445

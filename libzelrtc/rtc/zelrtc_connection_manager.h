@@ -190,6 +190,7 @@ class RtcConnectionManager : public SignalingSink {
   static uint64_t IdOf(void* handle) { return uint64_t(reinterpret_cast<uintptr_t>(handle)); }
 
  private:
+  friend struct RtcConnectionManagerTestAccess;
   RtcConnectionManager();
   ~RtcConnectionManager();
 

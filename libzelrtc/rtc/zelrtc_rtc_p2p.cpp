@@ -414,8 +414,9 @@ bool P2PConnection::IsThisHost(const std::string& ip) {
   if (IsLoopback(ip)) return true;
   struct sa a;
   if (sa_set_str(&a, ip.c_str(), 0) != 0) return false;
-  // The interfaces as they are now: the list gathered at the start misses an
-  // address that came later (a VPN, a new lease, a second interface).
+  // The interfaces and local routes as they are now: the list gathered at
+  // the start misses an address that came later (a VPN, a new lease, a
+  // second interface) and every address a local route answers for.
   if (HostAddresses::Holds(ip)) return true;
   for (const LocalNIC& n : Config::Instance().GetNicList()) {
     struct sa b;

@@ -170,8 +170,9 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // IPv4-mapped form of 127.0.0.0/8.
   static bool IsLoopback(const std::string& ip);
   // An address of this host: a loopback one, one of this host's interfaces
-  // as the system holds them at the question (HostAddresses), or one of the
-  // engine's interface list (Config::GetNicList), compared as addresses.
+  // or of a range its local routes give it, as the system holds them at the
+  // question (HostAddresses), or one of the engine's interface list
+  // (Config::GetNicList), compared as addresses.
   static bool IsThisHost(const std::string& ip);
   // A check may go to ip: an allowed address, and one of this host only
   // where Config::AllowLoopbackPeers (property 56) says the peers may run on

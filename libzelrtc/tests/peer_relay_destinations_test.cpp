@@ -18,8 +18,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +32,12 @@
 #include "dbg.h"
 #include "engine_clock_test.h"
 #include "main.h"
-#include "tmr.h"
 #include "namespace_child.h"
+#include "punch_request.h"
+#include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_config.h"
+#include "zelrtc_connection_manager.h"
 #include "zelrtc_engine_impl.h"
 #include "zelrtc_ip_mapping.h"
 #include "zelrtc_p2p_transport.h"
@@ -83,9 +90,11 @@ struct SendTap {
   std::map<std::string, int> sent;
 };
 
-// The manager's part for one call: the offer goes to the connection as the
-// manager hands it (IncomingCall "offer"), the TURN message as the manager
-// hands it (the peer's relays).
+// The manager's part for one call, in the test's thread under the test
+// clock: the offer goes to the connection as the manager hands it
+// (IncomingCall "offer"), the TURN message as the manager hands it (the
+// peer's relays). The manager's own road, from the TURN message the host
+// hands to the engine, is PeerTurnMessage's.
 struct OneCall : SignalingSink {
   explicit OneCall(RtcConnection& c) : rtc(c) {}
   int IncomingHandshake(const std::string&, const std::string&, const std::string&,
@@ -472,6 +481,335 @@ TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
   }
   EXPECT_EQ(runs, 2) << text;
   EXPECT_TRUE(report.exitedCleanly()) << text;
+}
+
+// ---- a range a local route gives this host -------------------------------
+
+namespace localroutens {
+
+using nschild::Sh;
+
+const char kRange[] = "192.0.2.0/24";
+const char kCandidate[] = "192.0.2.77";
+const char kRelay[] = "192.0.2.78";
+
+// The P2P roads from a peer to a datagram, each to ip from a transport on
+// local: its local candidate in a description, its public one behind a
+// symmetric NAT (port prediction sweeps the ports near it), a candidates
+// message after a description naming an outside candidate, and a hole-punch
+// request from it (answered, and its sender probed). The datagrams to ip
+// of each, in that order.
+std::vector<int> P2PRoads(const std::string& ip, const std::string& local) {
+  std::vector<int> sent;
+  for (int road = 0; road < 4; ++road) {
+    SendTap tap;
+    RtcConnection rtc(33, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport* t = new P2PTransport(&rtc, &p2p, local, 1);
+    p2p.AttachTransport(t);
+    const std::string candidate = R"({"ip":")" + ip + R"(","port":40000,"type":)";
+    if (road == 0) {
+      p2p.SetRemoteDescription(R"({"candidates":[)" + candidate + R"(0}],"nat":2,"pwd":"peer-credential"})");
+    } else if (road == 1) {
+      Config::Instance().SetNatType(3);
+      p2p.SetRemoteDescription(R"({"candidates":[)" + candidate + R"(1}],"nat":4,"pwd":"peer-credential"})");
+    } else if (road == 2) {
+      p2p.SetRemoteDescription(R"({"candidates":[{"ip":"198.51.100.20","port":40000,"type":0}],"nat":2,)"
+                               R"("pwd":"peer-credential"})");
+      p2p.AddCandidates(R"({"candidates":[)" + candidate + R"(0}],"nat":2,"pwd":"peer-credential"})");
+    }
+    t->GatherDone();
+    if (road == 3) {
+      const std::vector<unsigned char> ext =
+          zelrtc_test::PunchRequest(p2p.LocalCredential(), 7, local + ":40000", "nonce-01");
+      struct sa from;
+      if (sa_set_str(&from, ip.c_str(), 5000) == 0)
+        t->HandleMessage(&from, 49, ext.data(), unsigned(ext.size()), nullptr, 0);
+    }
+    for (int ms = 0; ms < 5000; ++ms) {
+      test_clock_advance(1);
+      tmr_poll();
+    }
+    sent.push_back(tap.To(ip));
+    Config::Instance().SetNatType(0);
+  }
+  return sent;
+}
+const char* const kP2PRoads[] = {"its local candidate in a description",
+                                 "its public candidate behind a symmetric NAT (port prediction)",
+                                 "a candidates message", "a hole-punch request from it"};
+
+// In a network namespace of its own, whose only interface address is
+// 10.77.0.1 on zr0: after the engine's start a local route gives this host
+// the whole of 192.0.2.0/24 (no interface holds its addresses), and a peer
+// names 192.0.2.77 on each P2P road and 192.0.2.78 as a relay, in its
+// offer, its TURN message and a relay change. One line per setting: "run
+// ALLOW OFFER TURN CHANGE OUTSIDE_OFFER OUTSIDE_TURN" and the datagrams of
+// each P2P road, or "skip REASON".
+void Child(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (unshare(CLONE_NEWNET) != 0) {
+    say(std::string("skip no network namespace of its own: ") + strerror(errno));
+    return;
+  }
+  if (Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
+         "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
+    say("skip ip(8) could not make the namespace's interface");
+    return;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  test_clock_enable(1000000);
+  Config::Instance().ResetForTests();
+  Config::Instance().SetUserId("me");
+  NatDetector::GatherNicList();  // the engine's start
+  // Asked before the route exists: the answer the kernel gave then is no
+  // answer once the route is there.
+  if (P2PConnection::IsThisHost(kCandidate) || P2PConnection::IsThisHost(kRelay)) {
+    say("skip the range is this host's before its local route was added");
+    return;
+  }
+  if (Sh(std::string("ip route add local ") + kRange + " dev lo") != 0) {
+    say(std::string("skip ip(8) could not add the local route of ") + kRange);
+    return;
+  }
+  uint16_t port = 7300;
+  for (const bool allow : {false, true}) {
+    Config::Instance().ResetForTests();
+    Config::Instance().SetUserId("me");
+    if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+    NatDetector::GatherNicList();
+    std::string line = "run " + std::to_string(allow);
+    const std::string outside = std::string(kOutside) + ":" + std::to_string(kOutsidePort);
+    int outsideOf[2] = {0, 0};
+    for (const Road road : {Road::kOffer, Road::kTurn, Road::kRelayChange}) {
+      ++port;
+      const Outcome o = Drive(road, kRelay, port);
+      auto it = o.dialled.find(std::string(kRelay) + ":" + std::to_string(port));
+      line += " " + std::to_string(it == o.dialled.end() ? 0 : it->second);
+      if (road != Road::kRelayChange) {
+        auto at = o.dialled.find(outside);
+        outsideOf[road == Road::kOffer ? 0 : 1] = at == o.dialled.end() ? 0 : at->second;
+      }
+    }
+    line += " " + std::to_string(outsideOf[0]) + " " + std::to_string(outsideOf[1]);
+    for (const int sent : P2PRoads(kCandidate, "10.77.0.1")) line += " " + std::to_string(sent);
+    say(line);
+  }
+  test_clock_disable();
+}
+
+}  // namespace localroutens
+
+// A host that answers a whole range (`ip route add local 192.0.2.0/24 dev
+// lo`) is this host at every address of it, though none of its interfaces
+// holds one: a peer's candidate there gets no check and its relays there
+// are not dialled, on any road, unless allow-loopback-peers is on.
+TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
+  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
+  if (localroutens::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  const nschild::Report report = nschild::Run(localroutens::Child, std::chrono::seconds(60));
+  const std::string& text = report.text;
+  ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;
+  std::istringstream lines(text);
+  std::string line;
+  int runs = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
+    std::istringstream in(line);
+    std::string word;
+    int allow = -1, offer = -1, turn = -1, change = -1, outsideOffer = -1, outsideTurn = -1;
+    int datagrams[4] = {-1, -1, -1, -1};
+    in >> word >> allow >> offer >> turn >> change >> outsideOffer >> outsideTurn;
+    for (int& d : datagrams) in >> d;
+    ASSERT_EQ(word, "run") << text;
+    ASSERT_FALSE(in.fail()) << text;
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    ++runs;
+    for (int road = 0; road < 4; ++road) {
+      if (allow)
+        EXPECT_GT(datagrams[road], 0) << "datagrams to the range on the road of " << localroutens::kP2PRoads[road];
+      else
+        EXPECT_EQ(datagrams[road], 0) << "datagrams to the range on the road of " << localroutens::kP2PRoads[road];
+    }
+    const int dials = allow ? 1 : 0;
+    EXPECT_EQ(offer, dials) << "connects to the offer's relay in the range";
+    EXPECT_EQ(turn, dials) << "connects to the TURN message's relay in the range";
+    EXPECT_EQ(change, dials) << "connects to the relay change's relay in the range";
+    EXPECT_EQ(outsideOffer, 1) << "the outside relay beside it in the offer";
+    EXPECT_EQ(outsideTurn, 1) << "the outside relay beside it in the TURN message";
+  }
+  EXPECT_EQ(runs, 2) << text;
+  EXPECT_TRUE(report.exitedCleanly()) << text;
+}
+
+// ---- a TURN message as the host hands it to the engine -------------------
+
+// What the engine thread does on a call, seen from the test's thread: every
+// TCP connect ("ip:port" -> count, refused at the call), every datagram
+// (swallowed), and the refusals told to the host ("host:port" of each
+// CONNECT_FAILED with EACCES). Installed before the engine starts, removed
+// after it ended.
+struct EngineSight {
+  EngineSight() {
+    zelrtc_engine_tcp_set_connect_filter(&EngineSight::OnConnect, this);
+    zelrtc_engine_udp_set_send_filter([](const EngineUdp*, const struct sa*, unsigned, void*) { return false; },
+                                      nullptr);
+  }
+  ~EngineSight() {
+    zelrtc_engine_tcp_set_connect_filter(nullptr, nullptr);
+    zelrtc_engine_udp_set_send_filter(nullptr, nullptr);
+  }
+  static bool OnConnect(const struct sa* to, void* arg) {
+    EngineSight* s = static_cast<EngineSight*>(arg);
+    std::lock_guard<std::mutex> g(s->lock);
+    s->dialled[Text(to)]++;
+    return false;
+  }
+  static void OnEvent(void*, int event, int code, const unsigned char* data, unsigned length, void* user) {
+    if (event != ZELRTC_EVENT_CONNECT_FAILED || code != (0x30000 | EACCES)) return;
+    EngineSight* s = static_cast<EngineSight*>(user);
+    std::lock_guard<std::mutex> g(s->lock);
+    s->told.emplace_back(reinterpret_cast<const char*>(data), length);
+  }
+  int To(const std::string& target) {
+    std::lock_guard<std::mutex> g(lock);
+    auto it = dialled.find(target);
+    return it == dialled.end() ? 0 : it->second;
+  }
+  std::string Seen() {
+    std::lock_guard<std::mutex> g(lock);
+    std::string t = "dialled:" + Listed(dialled) + "; told:";
+    for (const std::string& r : told) t += " " + r;
+    return t;
+  }
+  std::mutex lock;
+  std::map<std::string, int> dialled;
+  std::vector<std::string> told;
+  void* call = nullptr;  // the call the peer's offer made (engine thread)
+};
+
+// Runs fn on the engine thread after everything queued before it; false
+// when the engine did not get to it within 10 s.
+bool OnEngine(std::function<void()> fn) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> ran = done->get_future();
+  if (RtcConnectionManager::Instance()->RunOnEngine([fn, done] {
+        fn();
+        done->set_value();
+      }) != 0)
+    return false;
+  return ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+const char kOfferRelay[] = "198.51.100.9";  // the relay of the peer's offer
+const uint16_t kOfferRelayPort = 7010;
+
+const char* ScratchDir() {
+  const char* t = std::getenv("TMPDIR");
+  return t && *t == '/' ? t : "/tmp";
+}
+
+namespace turnchild {
+
+// One call of this host's engine, started in a process of its own (the
+// engine's start and end are the process's, not the suite's): the peer's
+// offer makes the call, its checks reach the peer (the call goes on P2P),
+// then the host hands over the peer's TURN message naming a relay on
+// loopback (port) and the outside one. Says "run ON_P2P LOOPBACK OUTSIDE
+// TOLD", TOLD the refusals told to the host separated by commas, or "fail
+// WHAT".
+void Run(int out, bool allow, uint16_t port) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  Config::Instance().ResetForTests();
+  ZELRTC_SetProperties(2, ScratchDir());
+  ZELRTC_SetProperties(0, "me");
+  ZELRTC_SetProperties(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, allow ? "1" : "0");
+  EngineSight sight;
+  if (ZELRTC_Startup(
+          nullptr, [](int, const char*, int, void*) {}, nullptr, 0, 0) != 0) {
+    say("fail the engine did not start");
+    return;
+  }
+  // The peer's offer is answered by a call of this host; the relay it
+  // names is dialled (and refused by the sight, so the call has none).
+  if (ZELRTC_Init(
+          [](const char*, const char*, void* user) {
+            EngineSight* s = static_cast<EngineSight*>(user);
+            s->call = ZELRTC_AnswerPeer(&EngineSight::OnEvent, nullptr, s, nullptr, 0);
+            return s->call;
+          },
+          [](unsigned char, const char*, unsigned, const char*, const char*, void*) {}, nullptr, nullptr,
+          &sight) != 0) {
+    say("fail the engine's signalling did not start");
+    ZELRTC_Cleanup();
+    return;
+  }
+  const std::string offer = Offer(RelayEntry(kOfferRelay, kOfferRelayPort));
+  ZELRTC_ParseOffer(nullptr, offer.data(), int(offer.size()), "", 0);
+  void* h = nullptr;
+  bool onP2P = false;
+  const bool ran = OnEngine([&sight, &h, &onP2P] {
+    h = sight.call;
+    RtcConnection* c = RtcConnectionManager::Instance()->FindConnection(h);
+    if (!c) return;
+    c->PostFsmEvent(3);  // its checks reached the peer
+    onP2P = c->IsUsingP2P();
+  });
+  if (!ran || !h) {
+    say(std::string("fail ") + (ran ? "the offer made no call; " : "the engine ran nothing queued; ") + sight.Seen());
+    ZELRTC_Cleanup();
+    return;
+  }
+  const std::string turn = Turn(RelayEntry("127.0.0.1", port) + "," + RelayEntry(kOutside, kOutsidePort));
+  ZELRTC_ParseTURN(h, turn.data(), int(turn.size()), 0);
+  if (!OnEngine([] {})) {
+    say("fail the engine did not run the TURN message; " + sight.Seen());
+    ZELRTC_Cleanup();
+    return;
+  }
+  std::string told;
+  {
+    std::lock_guard<std::mutex> g(sight.lock);
+    for (const std::string& t : sight.told) told += (told.empty() ? "" : ",") + t;
+  }
+  say("run " + std::to_string(onP2P) + " " + std::to_string(sight.To("127.0.0.1:" + std::to_string(port))) + " " +
+      std::to_string(sight.To(std::string(kOutside) + ":" + std::to_string(kOutsidePort))) + " " +
+      (told.empty() ? "-" : told));
+  ZELRTC_DisconnectPeer(h);
+  ZELRTC_Cleanup();
+}
+
+}  // namespace turnchild
+
+// A call of the peer "you" that runs on P2P without a relay (the one of
+// the peer's offer could not be reached) gets the peer's TURN message
+// through ZELRTC_ParseTURN, as the host hands over what the peer sent: its
+// relay on loopback is dialled only with allow-loopback-peers on (off, the
+// host is told of the refusal), the outside relay beside it either way.
+TEST(PeerTurnMessage, ItsRelaysAreThePeersWhereverTheHostHandsItOver) {
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
+    const uint16_t port = allow ? 7402 : 7401;
+    const nschild::Report report =
+        nschild::Run([allow, port](int out) { turnchild::Run(out, allow, port); }, std::chrono::seconds(60));
+    ASSERT_TRUE(report.ended) << "the engine's process did not end in 60 s; it said: " << report.text;
+    EXPECT_TRUE(report.exitedCleanly()) << report.text;
+    std::istringstream in(report.text);
+    std::string word, told;
+    int onP2P = -1, loopback = -1, outside = -1;
+    in >> word >> onP2P >> loopback >> outside >> told;
+    ASSERT_EQ(word, "run") << report.text;
+    EXPECT_EQ(onP2P, 1) << "the call is not on P2P; " << report.text;
+    // (A relay dialled may be dialled again: the call retries those it
+    // could not reach.)
+    if (allow)
+      EXPECT_GE(loopback, 1) << "connects to the TURN message's relay on loopback; " << report.text;
+    else
+      EXPECT_EQ(loopback, 0) << "connects to the TURN message's relay on loopback; " << report.text;
+    EXPECT_GE(outside, 1) << "connects to the outside relay beside it; " << report.text;
+    EXPECT_EQ(told, allow ? "-" : "127.0.0.1:" + std::to_string(port)) << "the refusals told to the host";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vovare_platform.h"
+#include "zelrtc_connection_manager.h"
 #include "zelrtc_datapack.h"
 #include "zelrtc_jitter_calculator.h"
 #include "zelrtc_live_connection.h"
@@ -36,6 +37,12 @@ struct RollingJitterMonitorTestAccess {
 // The media channels open on the connection.
 struct LiveConnectionTestAccess {
   static size_t ChannelCount(const LiveConnection& c) { return c.channels_.size(); }
+};
+
+// A peer connection of the manager closed and deleted at once, as the
+// engine's queued close does, where no engine thread runs the queue.
+struct RtcConnectionManagerTestAccess {
+  static int Close(void* handle) { return RtcConnectionManager::Instance()->CloseRtcConnection(handle); }
 };
 
 struct RtcConnectionTestAccess {
