@@ -246,7 +246,8 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
     } else {
       EXPECT_EQ(stored.find(contrastAttr), std::string::npos) << "a refused set was stored: " << stored;
       EXPECT_TRUE(told.startsWith("Error|Configuration failure")) << told.toStdString();
-      EXPECT_TRUE(told.contains(RequestOutcome::earlierTakenText())) << "what is in force is not told: " << told.toStdString();
+      EXPECT_TRUE(told.contains("The settings saved before are in force; the device did not take the last change."))
+          << "what is in force is not told: " << told.toStdString();
     }
     // The next case starts from the camera's first settings.
     ASSERT_TRUE(sim->clearAnswerFaults("CAMW"));
@@ -265,7 +266,7 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
 // know.
 TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
   constexpr int kDeadlineMs = 2000, kLateMs = 3200;
-  enum class Second { None, Late, LateDeviceRemoved, Refused };
+  enum class Second { None, Late, LateConnectionDropped, LateDeviceRemoved, Refused };
   const struct {
     const char* name;
     int firstHold;  // devsim's hold on the first set's answer
@@ -282,6 +283,9 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
        {"A change saved before went unanswered and may or may not be in force; the device did not take the last "
         "change.",
         "The device refused the settings (error -1)."}},
+      {"the first taken, the connection dropped while the last answer is out", 300, Second::LateConnectionDropped, true,
+       {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
+        "The connection to the device was lost before it answered."}},
       // Last: the camera leaves the device list (and its login with it).
       {"the first taken, the device removed while the last answer is out", 300, Second::LateDeviceRemoved, true,
        {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
@@ -338,12 +342,17 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
             return false;
           }
           if (phase == 2) {
-            // The device list lets go of the camera once the last set is out.
-            if (k.second == Second::LateDeviceRemoved) {
+            // The connection drops, or the device list lets go of the
+            // camera, once the last set is out.
+            if (k.second == Second::LateConnectionDropped || k.second == Second::LateDeviceRemoved) {
               if (sim->received("CAMZ", "set", 524) < 2) return false;
               EXPECT_TRUE(page->saving());
-              send(EVENT_DEVICES_REMOVED, payloadParam(cam.get()), 1);
-              removed = true;
+              if (k.second == Second::LateConnectionDropped) {
+                EXPECT_NE(sim->control("drop CAMZ").find("\"ok\":true"), std::string::npos);
+              } else {
+                send(EVENT_DEVICES_REMOVED, payloadParam(cam.get()), 1);
+                removed = true;
+              }
             }
             phase = 3;
             return false;
@@ -370,8 +379,8 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
     EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
     EXPECT_EQ(stored.find("Contrast=\"" + contrast.toStdString() + "\"") != std::string::npos, k.contrastHeld) << stored;
     ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
-    EXPECT_EQ(rcwalk::outcomes()[0], (QStringList("Error|Configuration failure") + k.told).join('\n'))
-        << rcwalk::outcomes()[0].toStdString();
+    EXPECT_EQ(rcwalk::outcomes()[0].toStdString(),
+              (QStringList("Error|Configuration failure") + k.told).join('\n').toStdString());
     // The next case starts from the camera's first settings, logged in
     // again after it was removed.
     ASSERT_TRUE(sim->clearAnswerFaults("CAMZ"));

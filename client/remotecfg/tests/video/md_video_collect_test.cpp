@@ -421,7 +421,9 @@ TEST_F(VideoCapturePage, SlidersReleasedWhileASaveWaitsSendTheNewestSetOnceItWas
       EXPECT_EQ(messages.shown[0], "Success|Configuration success");
     } else {
       EXPECT_TRUE(messages.shown[0].startsWith("Error|Configuration failure")) << messages.shown[0].toStdString();
-      EXPECT_TRUE(messages.shown[0].contains(RequestOutcome::earlierTakenText())) << messages.shown[0].toStdString();
+      EXPECT_TRUE(messages.shown[0].contains(
+          "The settings saved before are in force; the device did not take the last change."))
+          << messages.shown[0].toStdString();
     }
     // Nothing more leaves after the newest was told, but its read back.
     for (int i = 2; i < sent.lines.size(); ++i) EXPECT_TRUE(sent.lines[i].startsWith("get")) << sent.lines[i].toStdString();
