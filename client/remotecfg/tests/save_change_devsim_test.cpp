@@ -260,12 +260,15 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
 // The video capture page's sliders against a camera that carries each set
 // out at once and holds its answer back past the deadline (devsim's delay):
 // a change that left and got no answer may or may not be in force, and the
-// failure says so and no more, also when the device is removed from the
-// device list while the answer is out, or when the change after it was
-// refused. The camera holds what it carried out, which the page could not
+// failure says so and no more, also when the connection drops or the
+// device is removed from the device list while the answer is out, or when
+// the change after it was refused. The camera holds what it carried out, which the page could not
 // know.
 TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
-  constexpr int kDeadlineMs = 2000, kLateMs = 3200;
+  // A first set the camera takes is answered late enough for the second
+  // slider to be released while it waits, and within the deadline; devsim
+  // takes the hold in force as each set comes.
+  constexpr int kDeadlineMs = 2500, kTakenMs = 1200, kLateMs = 3500;
   enum class Second { None, Late, LateConnectionDropped, LateDeviceRemoved, Refused };
   const struct {
     const char* name;
@@ -276,18 +279,18 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
   } cases[] = {
       {"one change, its answer late", kLateMs, Second::None, false,
        {"The device did not answer.", "The change may or may not be in force."}},
-      {"the first taken, the last one's answer late", 300, Second::Late, true,
+      {"the first taken, the last one's answer late", kTakenMs, Second::Late, true,
        {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
         "The device did not answer."}},
       {"the first's answer late, the last refused", kLateMs, Second::Refused, false,
        {"A change saved before went unanswered and may or may not be in force; the device did not take the last "
         "change.",
         "The device refused the settings (error -1)."}},
-      {"the first taken, the connection dropped while the last answer is out", 300, Second::LateConnectionDropped, true,
+      {"the first taken, the connection dropped while the last answer is out", kTakenMs, Second::LateConnectionDropped, true,
        {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
         "The connection to the device was lost before it answered."}},
       // Last: the camera leaves the device list (and its login with it).
-      {"the first taken, the device removed while the last answer is out", 300, Second::LateDeviceRemoved, true,
+      {"the first taken, the device removed while the last answer is out", kTakenMs, Second::LateDeviceRemoved, true,
        {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
         "The device did not answer."}},
   };
@@ -364,7 +367,7 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
             since.start();
             phase = 4;
           }
-          return since.elapsed() > kLateMs - kDeadlineMs + 800;
+          return since.elapsed() > kLateMs - kDeadlineMs + 500;
         },
         20000);
     holdAnswers("CAMZ", 0);
@@ -373,7 +376,15 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
       EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the first ended";
       EXPECT_EQ(sim->received("CAMZ", "set", 524), 2) << "the second release never reached the camera";
     }
-    if (k.second == Second::LateDeviceRemoved) EXPECT_TRUE(removed);
+    if (k.second == Second::LateDeviceRemoved) {
+      EXPECT_TRUE(removed);
+      // The dialog of a device no longer in the list is not kept once it
+      // closed: its preview would reach the record when it went later.
+      const QWidgetList widgets = QApplication::allWidgets();
+      EXPECT_FALSE(std::any_of(widgets.begin(), widgets.end(),
+                               [](QWidget* w) { return qobject_cast<RemoteConfigSetting*>(w) != nullptr; }))
+          << "the closed dialog of the removed device is kept";
+    }
     // What the camera holds: each set it carried out.
     const std::string stored = sim->param("CAMZ", 501);
     EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
