@@ -849,21 +849,26 @@ QString RequestOutcome::earlierText(bool earlierUnanswered, Known last) {
   const char* const c = "DeviceRequest";
   if (!earlierUnanswered) {
     switch (last) {
-      case Known::NotSent: return earlierTakenText();
+      case Known::NotSent:
+        return earlierTakenText();
       case Known::NotTaken:
-        return QCoreApplication::translate(c, "The settings saved before are in force; the device did not take the last change.");
-      case Known::Unanswered:
         return QCoreApplication::translate(
-            c, "The device took the settings saved before; the last change went unanswered and may or may not be in force.");
+            c, "The settings saved before are in force; the device did not take the last change.");
+      case Known::Unanswered:
+        return QCoreApplication::translate(c,
+                                           "The device took the settings saved before; the last change went unanswered "
+                                           "and may or may not be in force.");
     }
   }
   switch (last) {
     case Known::NotSent:
-      return QCoreApplication::translate(
-          c, "A change saved before went unanswered and may or may not be in force; the last change did not reach the device.");
+      return QCoreApplication::translate(c,
+                                         "A change saved before went unanswered and may or may not be in force; the "
+                                         "last change did not reach the device.");
     case Known::NotTaken:
-      return QCoreApplication::translate(
-          c, "A change saved before went unanswered and may or may not be in force; the device did not take the last change.");
+      return QCoreApplication::translate(c,
+                                         "A change saved before went unanswered and may or may not be in force; the "
+                                         "device did not take the last change.");
     case Known::Unanswered:
       break;
   }

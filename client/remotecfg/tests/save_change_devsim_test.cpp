@@ -92,7 +92,8 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
     }
   }
   void TearDown() override {
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY", "CAMZ"}) sim->control(std::string("delay ") + id + " 0");
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY", "CAMZ"})
+      sim->control(std::string("delay ") + id + " 0");
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     setDeviceAnswerDeadlineMs(0);
     DevsimSuite::TearDown();
@@ -286,7 +287,8 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
        {"A change saved before went unanswered and may or may not be in force; the device did not take the last "
         "change.",
         "The device refused the settings (error -1)."}},
-      {"the first taken, the connection dropped while the last answer is out", kTakenMs, Second::LateConnectionDropped, true,
+      {"the first taken, the connection dropped while the last answer is out", kTakenMs,
+       Second::LateConnectionDropped, true,
        {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
         "The connection to the device was lost before it answered."}},
       // Last: the camera leaves the device list (and its login with it).
@@ -388,7 +390,8 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
     // What the camera holds: each set it carried out.
     const std::string stored = sim->param("CAMZ", 501);
     EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
-    EXPECT_EQ(stored.find("Contrast=\"" + contrast.toStdString() + "\"") != std::string::npos, k.contrastHeld) << stored;
+    EXPECT_EQ(stored.find("Contrast=\"" + contrast.toStdString() + "\"") != std::string::npos, k.contrastHeld)
+        << stored;
     ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
     EXPECT_EQ(rcwalk::outcomes()[0].toStdString(),
               (QStringList("Error|Configuration failure") + k.told).join('\n').toStdString());

@@ -267,16 +267,19 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       {"DeviceRequest",
        "The device took the settings saved before; the last change went unanswered and may or may not be in force."},
       {"DeviceRequest",
-       "A change saved before went unanswered and may or may not be in force; the last change did not reach the device."},
+       "A change saved before went unanswered and may or may not be in force; the last change did not reach the "
+       "device."},
       {"DeviceRequest",
-       "A change saved before went unanswered and may or may not be in force; the device did not take the last change."},
+       "A change saved before went unanswered and may or may not be in force; the device did not take the last "
+       "change."},
       {"DeviceRequest", "A change saved before and the last change went unanswered; each may or may not be in force."},
       {"DeviceRequest", "The change may or may not be in force."},
       {"RemoteCfg_Widget", "The device did not answer."},
       {"AL_HumanDetRegionCross_Widget",
        "The detection rules were saved; the alarm settings went unanswered and may or may not be in force."},
       {"MD_FillLight_Widget",
-       "The light board settings were saved; the light switch settings went unanswered and may or may not be in force."},
+       "The light board settings were saved; the light switch settings went unanswered and may or may not be in "
+       "force."},
       {"SY_ClockTime_Widget", "The clock was set; the time settings went unanswered and may or may not be in force."},
       {"SY_SystemMaintain_Widget",
        "The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not "
