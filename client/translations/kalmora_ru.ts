@@ -49,6 +49,10 @@
         <translation>Правила обнаружения сохранены; настройки тревоги не сохранены.</translation>
     </message>
     <message>
+        <source>The detection rules were saved; the alarm settings went unanswered and may or may not be in force.</source>
+        <translation>Правила обнаружения сохранены; настройки тревоги остались без ответа и могут действовать, а могут и нет.</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3056,6 +3060,10 @@ one chinese character is two bytes.</source>
     <message>
         <source>The light board settings were saved; the light switch settings were not.</source>
         <translation>Настройки платы подсветки сохранены; настройки переключения света не сохранены.</translation>
+    </message>
+    <message>
+        <source>The light board settings were saved; the light switch settings went unanswered and may or may not be in force.</source>
+        <translation>Настройки платы подсветки сохранены; настройки переключения света остались без ответа и могут действовать, а могут и нет.</translation>
     </message>
     <message>
         <source>Intelligent dougle light</source>
@@ -10169,8 +10177,8 @@ get the device ID</source>
 <context>
     <name>RemoteCfg_Widget</name>
     <message>
-        <source>The device did not answer; its settings may not have changed.</source>
-        <translation>Устройство не ответило; его настройки могли не измениться.</translation>
+        <source>The device did not answer.</source>
+        <translation>Устройство не ответило.</translation>
     </message>
     <message>
         <source>The device refused the settings (error %1).</source>
@@ -11037,6 +11045,10 @@ get the device ID</source>
         <translation>Часы установлены; настройки времени не сохранены.</translation>
     </message>
     <message>
+        <source>The clock was set; the time settings went unanswered and may or may not be in force.</source>
+        <translation>Часы установлены; настройки времени остались без ответа и могут действовать, а могут и нет.</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>Настройка времени</translation>
     </message>
@@ -11220,6 +11232,10 @@ get the device ID</source>
     <message>
         <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
         <translation>Параметры восстановлены до заводских; аппаратные значения по умолчанию не восстановлены.</translation>
+    </message>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not have been restored.</source>
+        <translation>Параметры восстановлены до заводских; аппаратные значения по умолчанию остались без ответа и могли быть восстановлены, а могли и нет.</translation>
     </message>
     <message>
         <source>SimpleRecovery</source>
@@ -12717,6 +12733,30 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The settings saved before are in force; the last change did not reach the device.</source>
         <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>Действуют ранее сохранённые настройки; устройство не приняло последнее изменение.</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>Устройство приняло ранее сохранённые настройки; последнее изменение осталось без ответа и может действовать, а может и нет.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; устройство не приняло последнее изменение.</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>Ранее сохранённое и последнее изменения остались без ответа; каждое может действовать, а может и нет.</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>Изменение может действовать, а может и нет.</translation>
     </message>
     <message>
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>

@@ -49,6 +49,10 @@
         <translation>Algılama kuralları kaydedildi; alarm ayarları kaydedilmedi.</translation>
     </message>
     <message>
+        <source>The detection rules were saved; the alarm settings went unanswered and may or may not be in force.</source>
+        <translation>Algılama kuralları kaydedildi; alarm ayarları yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3056,6 +3060,10 @@ bir Çince karakter iki bayttır.</translation>
     <message>
         <source>The light board settings were saved; the light switch settings were not.</source>
         <translation>Işık kartı ayarları kaydedildi; ışık anahtarı ayarları kaydedilmedi.</translation>
+    </message>
+    <message>
+        <source>The light board settings were saved; the light switch settings went unanswered and may or may not be in force.</source>
+        <translation>Işık kartı ayarları kaydedildi; ışık anahtarı ayarları yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
     </message>
     <message>
         <source>Intelligent dougle light</source>
@@ -10169,8 +10177,8 @@ cihaz ID&apos;sini alın</translation>
 <context>
     <name>RemoteCfg_Widget</name>
     <message>
-        <source>The device did not answer; its settings may not have changed.</source>
-        <translation>Cihaz yanıt vermedi; ayarları değişmemiş olabilir.</translation>
+        <source>The device did not answer.</source>
+        <translation>Cihaz yanıt vermedi.</translation>
     </message>
     <message>
         <source>The device refused the settings (error %1).</source>
@@ -11037,6 +11045,10 @@ cihaz ID&apos;sini alın</translation>
         <translation>Saat ayarlandı; zaman ayarları kaydedilmedi.</translation>
     </message>
     <message>
+        <source>The clock was set; the time settings went unanswered and may or may not be in force.</source>
+        <translation>Saat ayarlandı; zaman ayarları yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>Zaman ayarı</translation>
     </message>
@@ -11220,6 +11232,10 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
         <translation>Parametreler fabrika ayarlarına döndürüldü; donanım varsayılanları döndürülmedi.</translation>
+    </message>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not have been restored.</source>
+        <translation>Parametreler fabrika ayarlarına döndürüldü; donanım varsayılanları yanıtsız kaldı ve döndürülmüş olabilir de olmayabilir de.</translation>
     </message>
     <message>
         <source>SimpleRecovery</source>
@@ -12717,6 +12733,30 @@ Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıt
     <message>
         <source>The settings saved before are in force; the last change did not reach the device.</source>
         <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; cihaz son değişikliği kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>Cihaz daha önce kaydedilen ayarları kabul etti; son değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; cihaz son değişikliği kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>Daha önce kaydedilen değişiklik ve son değişiklik yanıtsız kaldı; her biri geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>Değişiklik geçerli olabilir de olmayabilir de.</translation>
     </message>
     <message>
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>

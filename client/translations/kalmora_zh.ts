@@ -49,6 +49,10 @@
         <translation>检测规则已保存；报警设置未保存。</translation>
     </message>
     <message>
+        <source>The detection rules were saved; the alarm settings went unanswered and may or may not be in force.</source>
+        <translation>检测规则已保存；报警设置未获应答，可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
         <source>hh:mm:ss</source>
         <translation>hh:mm:ss</translation>
     </message>
@@ -3057,6 +3061,10 @@ one chinese character is two bytes.</source>
     <message>
         <source>The light board settings were saved; the light switch settings were not.</source>
         <translation>补光板设置已保存；灯光开关设置未保存。</translation>
+    </message>
+    <message>
+        <source>The light board settings were saved; the light switch settings went unanswered and may or may not be in force.</source>
+        <translation>补光板设置已保存；灯光开关设置未获应答，可能已生效，也可能未生效。</translation>
     </message>
     <message>
         <source>Intelligent dougle light</source>
@@ -10180,8 +10188,8 @@ get the device ID</source>
 <context>
     <name>RemoteCfg_Widget</name>
     <message>
-        <source>The device did not answer; its settings may not have changed.</source>
-        <translation>设备没有应答，其设置可能未更改。</translation>
+        <source>The device did not answer.</source>
+        <translation>设备没有应答。</translation>
     </message>
     <message>
         <source>The device refused the settings (error %1).</source>
@@ -11048,6 +11056,10 @@ get the device ID</source>
         <translation>时钟已设置；时间设置未保存。</translation>
     </message>
     <message>
+        <source>The clock was set; the time settings went unanswered and may or may not be in force.</source>
+        <translation>时钟已设置；时间设置未获应答，可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
         <source>Time Setup</source>
         <translation>时间设置</translation>
     </message>
@@ -11231,6 +11243,10 @@ get the device ID</source>
     <message>
         <source>The parameters were restored to the factory settings; the hardware defaults were not.</source>
         <translation>参数已恢复为出厂设置；硬件默认值未恢复。</translation>
+    </message>
+    <message>
+        <source>The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not have been restored.</source>
+        <translation>参数已恢复为出厂设置；硬件默认值未获应答，可能已恢复，也可能未恢复。</translation>
     </message>
     <message>
         <source>SimpleRecovery</source>
@@ -12728,6 +12744,30 @@ The program starts, but the snapshots, downloads and recordings it keeps there a
     <message>
         <source>The settings saved before are in force; the last change did not reach the device.</source>
         <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>此前保存的设置仍然有效；设备未接受最后一次更改。</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>设备已接受此前保存的设置；最后一次更改未获应答，可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；设备未接受最后一次更改。</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>此前保存的更改和最后一次更改均未获应答；每一项都可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>此更改可能已生效，也可能未生效。</translation>
     </message>
     <message>
         <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>

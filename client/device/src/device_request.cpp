@@ -741,14 +741,19 @@ void PageExchange::onSaveOutcome(DeviceRequestGroup* group, const RequestOutcome
       break;
     }
   std::shared_ptr<bool> alive = m_alive;
-  // What is told of it: a save that followed one of its settings which the
-  // device took, itself not taken, says that those are in force.
+  // What is told of it: a save that followed one of its settings, itself
+  // not taken, says what is known of the one before: taken (in force), or
+  // sent and not answered (it may or may not be in force, and so may the
+  // settings saved before it not be).
   RequestOutcome told = o;
   if (ended.followsEarlier && !told.taken()) {
-    if (ended.earlier.taken() || ended.earlier.earlierTaken)
+    const RequestOutcome& earlier = ended.earlier;
+    if ((earlier.kind == RequestOutcome::NoAnswer && earlier.sent) || earlier.earlierUnanswered)
+      told.earlierUnanswered = true;
+    if (earlier.taken() || earlier.earlierTaken)
       told.earlierTaken = true;
     else
-      told.partsTaken = std::max(told.partsTaken, ended.earlier.partsTaken);
+      told.partsTaken = std::max(told.partsTaken, earlier.partsTaken);
   }
   // A newer save of its settings is remembered: this one is not told; the
   // newer one's outcome will be (it holds this one's values and newer), in
@@ -832,6 +837,47 @@ QString RequestOutcome::queueFullText() {
 QString RequestOutcome::earlierTakenText() {
   return QCoreApplication::translate("DeviceRequest",
                                      "The settings saved before are in force; the last change did not reach the device.");
+}
+
+RequestOutcome::Known RequestOutcome::knownOf(const RequestOutcome& last) {
+  if (!last.sent) return Known::NotSent;
+  // Sent: only an answer tells whether the device took it.
+  return last.kind == NoAnswer ? Known::Unanswered : Known::NotTaken;
+}
+
+QString RequestOutcome::earlierText(bool earlierUnanswered, Known last) {
+  const char* const c = "DeviceRequest";
+  if (!earlierUnanswered) {
+    switch (last) {
+      case Known::NotSent:
+        return earlierTakenText();
+      case Known::NotTaken:
+        return QCoreApplication::translate(
+            c, "The settings saved before are in force; the device did not take the last change.");
+      case Known::Unanswered:
+        return QCoreApplication::translate(c,
+                                           "The device took the settings saved before; the last change went unanswered "
+                                           "and may or may not be in force.");
+    }
+  }
+  switch (last) {
+    case Known::NotSent:
+      return QCoreApplication::translate(c,
+                                         "A change saved before went unanswered and may or may not be in force; the "
+                                         "last change did not reach the device.");
+    case Known::NotTaken:
+      return QCoreApplication::translate(c,
+                                         "A change saved before went unanswered and may or may not be in force; the "
+                                         "device did not take the last change.");
+    case Known::Unanswered:
+      break;
+  }
+  return QCoreApplication::translate(
+      c, "A change saved before and the last change went unanswered; each may or may not be in force.");
+}
+
+QString RequestOutcome::unansweredChangeText() {
+  return QCoreApplication::translate("DeviceRequest", "The change may or may not be in force.");
 }
 
 QString RequestOutcome::waitingText() {
@@ -957,12 +1003,27 @@ void PageExchange::report(int code, const SaveTexts& texts, const RequestOutcome
         o.sent || o.queueFull() || o.waitingForAnother() || o.deviceGone() ? reasonOf(o, m_saveReasons)
                                                                            : m_saveReasons.notSent;
     QString text = texts.failed;
-    // The device took the settings of a save before this one.
-    if (o.earlierTaken) text += QLatin1Char('\n') + RequestOutcome::earlierTakenText();
+    // Only what the client holds is told: a change that left and got no
+    // answer (its deadline passed, its connection or its device went) may
+    // or may not be in force, whatever was saved before it.
+    const RequestOutcome::Known last = RequestOutcome::knownOf(o);
+    const bool unanswered = last == RequestOutcome::Known::Unanswered;
+    bool stateTold = false;
+    // A save before this one of the same settings: what is known of it.
+    if (o.earlierTaken || o.earlierUnanswered) {
+      text += QLatin1Char('\n') + RequestOutcome::earlierText(o.earlierUnanswered, last);
+      stateTold = true;
+    }
     // A later step failed after the device took an earlier one: what is in
     // force is told too.
-    if (o.partsTaken > 0 && !texts.partlySaved.isEmpty()) text += QLatin1Char('\n') + texts.partlySaved;
+    const QString& partly = unanswered ? texts.partlyUnanswered : texts.partlySaved;
+    if (o.partsTaken > 0 && !partly.isEmpty()) {
+      text += QLatin1Char('\n') + partly;
+      stateTold = true;
+    }
     if (!why.isEmpty()) text += QLatin1Char('\n') + why;
+    if (unanswered && !stateTold && !m_saveReasons.unanswered.isEmpty())
+      text += QLatin1Char('\n') + m_saveReasons.unanswered;
     presenter->showSaveMessage(texts.errorTitle, text);
   }
   // The message may have run an event loop in which the page went.

@@ -407,7 +407,8 @@ TEST_F(PageExchangeTest, AReportedSaveOfTheSameSettingsTellsOnlyTheNewestValues)
       {"both taken", 0, 0, {"Done: Saved", "reported 224 taken"}},
       {"the first refused, the newest taken", -1, 0, {"Done: Saved", "reported 224 taken"}},
       {"the first taken, the newest refused", 0, -3,
-       {"Error: Failed\n" + RequestOutcome::earlierTakenText() + "\nrefused -3", "reported 224 not taken"}},
+       {"Error: Failed\nThe settings saved before are in force; the device did not take the last change.\nrefused -3",
+        "reported 224 not taken"}},
       {"both refused", -1, -3, {"Error: Failed\nrefused -3", "reported 224 not taken"}},
   };
   for (const Case& c : cases) {
@@ -635,7 +636,8 @@ TEST_F(PageExchangeTest, RememberedSavesLeaveAndAreToldInThePagesOrder) {
       {"the newer one refused after the one in flight was taken says what is in force",
        {"S224 1", "S225 1", "S224 2", "answer 224 0", "answer 225 0", "answer 224 -3"},
        {"set 11 225 <L v=\"1\"/> -1", "set 11 224 <L v=\"2\"/> -1"},
-       {"Done: Saved", "reported 225 taken", "Error: Failed\n" + RequestOutcome::earlierTakenText() + "\nrefused -3",
+       {"Done: Saved", "reported 225 taken",
+        "Error: Failed\nThe settings saved before are in force; the device did not take the last change.\nrefused -3",
         "reported 224 not taken"}},
       {"a remembered save that cannot leave is told after the one it waited for",
        {"S224 1", "S225 1", "refuse", "answer 224 -3"},

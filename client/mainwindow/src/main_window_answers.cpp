@@ -477,6 +477,14 @@ void MainWindow::openRemoteConfig(ORV_DEV_INFO* dev, int channel) {
   m_remoteConfigDlg->execDialog();
   // The configuration counts as open only while its dialog runs.
   m_remoteConfigOpen = false;
+  // A device removed from the list while its dialog ran: the dialog goes
+  // now, while the record is still held here, since its pages and preview
+  // reach the record as they go.
+  if (keep && reg && !reg->isValidDevInfo(dev)) {
+    delete m_remoteConfigDlg;
+    m_remoteConfigDlg = nullptr;
+    return;
+  }
   if (m_closing || (keep && keep.use_count() <= 1 && !reg->isValidDevInfo(dev))) return;
   if (isCloudDevice(dev)) {
     const bool mainNow = dev->stream[0].iStreamHandle != 0;

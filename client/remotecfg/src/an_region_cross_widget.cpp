@@ -217,6 +217,8 @@ void AL_HumanDetRegionCross_Widget::onSaveBtnClicked() {
   const int channel = m_channel;
   SaveTexts texts = saveTexts();
   texts.partlySaved = tr("The detection rules were saved; the alarm settings were not.");
+  texts.partlyUnanswered =
+      tr("The detection rules were saved; the alarm settings went unanswered and may or may not be in force.");
   m_io.saveWith(1403, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
           // The drawing the camera took leaves the preview; one it refused stays.

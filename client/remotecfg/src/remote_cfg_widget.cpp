@@ -29,10 +29,11 @@ RemoteCfg_Widget::RemoteCfg_Widget(ORV_DEV_INFO* dev, QWidget* parent) : QWidget
   m_io.onSaveWaiting = [this](bool waiting) { showSaveWaiting(waiting); };
   // What the exchange adds under a page's failure text (an answer that is
   // not the SET's is the device not taking it; a save that could not leave
-  // says only the failure text).
+  // says only the failure text). A save sent and not answered may or may
+  // not be in force, and is told so.
   const QString refused = tr("The device refused the settings (error %1).");
-  m_io.setPresenter(this, {refused, refused.arg(-1), tr("The device did not answer; its settings may not have changed."),
-                           QString()});
+  m_io.setPresenter(this, {refused, refused.arg(-1), tr("The device did not answer."), QString(),
+                           RequestOutcome::unansweredChangeText()});
 }
 
 void RemoteCfg_Widget::setDevice(ORV_DEV_INFO* dev) {

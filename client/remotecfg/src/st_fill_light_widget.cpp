@@ -295,6 +295,8 @@ void MD_FillLight_Widget::onSaveBtnClicked() {
   const int channel = m_channel;
   SaveTexts texts = saveTexts(ResultStyle::Common);
   texts.partlySaved = tr("The light board settings were saved; the light switch settings were not.");
+  texts.partlyUnanswered = tr(
+      "The light board settings were saved; the light switch settings went unanswered and may or may not be in force.");
   m_io.saveWith(1301, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
           return DeviceRequest::set(dev, 1301, channel, light, std::move(done));

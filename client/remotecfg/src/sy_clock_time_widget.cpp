@@ -352,6 +352,8 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
   const int channel = m_channel;
   SaveTexts stepTexts = texts;
   stepTexts.partlySaved = tr("The clock was set; the time settings were not saved.");
+  stepTexts.partlyUnanswered =
+      tr("The clock was set; the time settings went unanswered and may or may not be in force.");
   m_io.saveWith(222, [&](DeviceRequestGroup& g) {
     if (!g.add([&](DeviceRequest::Done done) {
           return DeviceRequest::command(dev, 1005, channel, clockText, std::move(done));

@@ -253,7 +253,9 @@ void SY_SystemMaintain_Widget::onHardwareDefaultsRecoveryBtnClicked() {
       return DeviceRequest::command(held, 1100, channel, QByteArray(""), std::move(done));
     });
   }, {tr("Error"), tr("Configuration failure"), QString(), QString(),
-      tr("The parameters were restored to the factory settings; the hardware defaults were not.")});
+      tr("The parameters were restored to the factory settings; the hardware defaults were not."),
+      tr("The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may "
+         "not have been restored.")});
 }
 
 void SY_SystemMaintain_Widget::saveReported(int code, bool succeeded) {

@@ -712,6 +712,7 @@ struct TwoWrites {
   Read first, second;  // each write: devsim's family and code
   int secondStored;    // the stored group the second write would change (0: none to compare)
   const char* partly;  // what the page tells when only the first was taken
+  const char* partlyUnanswered;  // ... and the second went unanswered
   std::function<void(RemoteCfg_Widget*)> save;
 };
 
@@ -729,11 +730,15 @@ TEST_F(CameraFaultsDevsim, ASaveOfTwoWritesSendsTheSecondOnlyAfterTheFirstWasTak
   };
   const TwoWrites saves[] = {
       {"humanoid region (new form) and its IoT alarms", 252, false, {"set", 1403}, {"iot", 1523}, 1522,
-       "The detection rules were saved; the alarm settings were not.", clickSave},
+       "The detection rules were saved; the alarm settings were not.",
+       "The detection rules were saved; the alarm settings went unanswered and may or may not be in force.", clickSave},
       {"light board and the IoT light switch", 306, false, {"set", 1301}, {"iot", 1521}, 1520,
-       "The light board settings were saved; the light switch settings were not.", clickSave},
+       "The light board settings were saved; the light switch settings were not.",
+       "The light board settings were saved; the light switch settings went unanswered and may or may not be in force.",
+       clickSave},
       {"clock and time settings (manual mode)", 501, false, {"cmd", 1005}, {"set", 222}, 202,
        "The clock was set; the time settings were not saved.",
+       "The clock was set; the time settings went unanswered and may or may not be in force.",
        [](RemoteCfg_Widget* page) {
          auto* clock = qobject_cast<SY_ClockTime_Widget*>(page);
          if (!clock) return;
@@ -742,18 +747,21 @@ TEST_F(CameraFaultsDevsim, ASaveOfTwoWritesSendsTheSecondOnlyAfterTheFirstWasTak
        }},
       {"full recovery and hardware defaults (factory mode)", 504, true, {"cmd", 1002}, {"cmd", 1100}, 0,
        "The parameters were restored to the factory settings; the hardware defaults were not.",
+       "The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not "
+       "have been restored.",
        [](RemoteCfg_Widget* page) {
          if (auto* maintain = qobject_cast<SY_SystemMaintain_Widget*>(page)) maintain->hardwareButton()->click();
        }},
   };
-  enum Fault { FirstRefused, FirstGarbled, FirstSilent, SecondRefused };
+  enum Fault { FirstRefused, FirstGarbled, FirstSilent, SecondRefused, SecondSilent };
   const struct {
     Fault fault;
     const char* says;
   } faults[] = {{FirstRefused, "refused the settings (error -1)"},
                 {FirstGarbled, "refused the settings (error -1)"},
                 {FirstSilent, "did not answer"},
-                {SecondRefused, "refused the settings (error -1)"}};
+                {SecondRefused, "refused the settings (error -1)"},
+                {SecondSilent, "did not answer"}};
   DevInfoPtr cam = camera("CAMI");
   for (const TwoWrites& s : saves) {
     for (const auto& f : faults) {
@@ -761,11 +769,13 @@ TEST_F(CameraFaultsDevsim, ASaveOfTwoWritesSendsTheSecondOnlyAfterTheFirstWasTak
                    (f.fault == FirstRefused   ? "first refused"
                     : f.fault == FirstGarbled ? "first garbled"
                     : f.fault == FirstSilent  ? "first unanswered"
-                                              : "second refused"));
+                    : f.fault == SecondRefused ? "second refused"
+                                               : "second unanswered"));
       factoryMode(s.factory);
       ASSERT_TRUE(sim->clearAnswerFaults("CAMI"));
-      if (f.fault == SecondRefused)
-        ASSERT_TRUE(sim->failAnswer("CAMI", s.second.family, s.second.code, Answer::Refuse));
+      if (f.fault == SecondRefused || f.fault == SecondSilent)
+        ASSERT_TRUE(sim->failAnswer("CAMI", s.second.family, s.second.code,
+                                    f.fault == SecondRefused ? Answer::Refuse : Answer::Silent));
       else
         ASSERT_TRUE(sim->failAnswer("CAMI", s.first.family, s.first.code,
                                     f.fault == FirstRefused   ? Answer::Refuse
@@ -805,6 +815,11 @@ TEST_F(CameraFaultsDevsim, ASaveOfTwoWritesSendsTheSecondOnlyAfterTheFirstWasTak
       if (f.fault == SecondRefused) {
         EXPECT_EQ(sim->received("CAMI", s.second.family, s.second.code), 1);
         EXPECT_TRUE(told.contains(s.partly)) << "what is in force is not told: " << told.toStdString();
+      } else if (f.fault == SecondSilent) {
+        // Sent and not answered: the second write may or may not be in force.
+        EXPECT_EQ(sim->received("CAMI", s.second.family, s.second.code), 1);
+        EXPECT_TRUE(told.contains(s.partlyUnanswered)) << "what may be in force is not told: " << told.toStdString();
+        EXPECT_FALSE(told.contains(s.partly)) << told.toStdString();
       } else {
         EXPECT_EQ(sim->received("CAMI", s.second.family, s.second.code), 0)
             << "the second write went although the camera did not take the first";

@@ -74,6 +74,10 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
             "--device", "id=CAMX,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
                 pwFile,
             "--device", "id=CAMY,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
+                pwFile,
+            // The unanswered cases' own camera (one of them removes it from
+            // the device list).
+            "--device", "id=CAMZ,type=camera,remote-config=1,caps=" + caps + ",main=320x180,sub=256x144,password-file=" +
                 pwFile};
   }
   static constexpr bool kSkinDir = true;
@@ -82,13 +86,14 @@ class SaveOnChangeDevsim : public rcwalk::DevsimSuite<SaveOnChangeDevsim> {
   void SetUp() override {
     DevsimSuite::SetUp();
     RemoteConfigSetting::setFactoryModeReader([] { return false; });
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY"}) {
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY", "CAMZ"}) {
       ASSERT_TRUE(sim->clearAnswerFaults(id));
       ASSERT_NE(sim->control(std::string("delay ") + id + " 0").find("\"ok\":true"), std::string::npos);
     }
   }
   void TearDown() override {
-    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY"}) sim->control(std::string("delay ") + id + " 0");
+    for (const char* id : {"CAMS", "CAMT", "CAMU", "CAMV", "CAMW", "CAMX", "CAMY", "CAMZ"})
+      sim->control(std::string("delay ") + id + " 0");
     RemoteConfigSetting::setFactoryModeReader(nullptr);
     setDeviceAnswerDeadlineMs(0);
     DevsimSuite::TearDown();
@@ -242,13 +247,163 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
     } else {
       EXPECT_EQ(stored.find(contrastAttr), std::string::npos) << "a refused set was stored: " << stored;
       EXPECT_TRUE(told.startsWith("Error|Configuration failure")) << told.toStdString();
-      EXPECT_TRUE(told.contains(RequestOutcome::earlierTakenText())) << "what is in force is not told: " << told.toStdString();
+      EXPECT_TRUE(told.contains("The settings saved before are in force; the device did not take the last change."))
+          << "what is in force is not told: " << told.toStdString();
     }
     // The next case starts from the camera's first settings.
     ASSERT_TRUE(sim->clearAnswerFaults("CAMW"));
     ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
     ASSERT_NE(sim->control("set-param CAMW 501 " + before).find("\"ok\":true"), std::string::npos);
     ASSERT_EQ(sim->param("CAMW", 501), before);
+  }
+}
+
+// The video capture page's sliders against a camera that carries each set
+// out at once and holds its answer back past the deadline (devsim's delay):
+// a change that left and got no answer may or may not be in force, and the
+// failure says so and no more, also when the connection drops or the
+// device is removed from the device list while the answer is out, or when
+// the change after it was refused. The camera holds what it carried out, which the page could not
+// know.
+TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
+  // A first set the camera takes is answered late enough for the second
+  // slider to be released while it waits, and within the deadline; devsim
+  // takes the hold in force as each set comes.
+  constexpr int kDeadlineMs = 2500, kTakenMs = 1200, kLateMs = 3500;
+  enum class Second { None, Late, LateConnectionDropped, LateDeviceRemoved, Refused };
+  const struct {
+    const char* name;
+    int firstHold;  // devsim's hold on the first set's answer
+    Second second;  // the contrast slider released while the first waits
+    bool contrastHeld;
+    QStringList told;  // the lines of the one outcome (after "Error|Configuration failure")
+  } cases[] = {
+      {"one change, its answer late", kLateMs, Second::None, false,
+       {"The device did not answer.", "The change may or may not be in force."}},
+      {"the first taken, the last one's answer late", kTakenMs, Second::Late, true,
+       {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
+        "The device did not answer."}},
+      {"the first's answer late, the last refused", kLateMs, Second::Refused, false,
+       {"A change saved before went unanswered and may or may not be in force; the device did not take the last "
+        "change.",
+        "The device refused the settings (error -1)."}},
+      {"the first taken, the connection dropped while the last answer is out", kTakenMs,
+       Second::LateConnectionDropped, true,
+       {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
+        "The connection to the device was lost before it answered."}},
+      // Last: the camera leaves the device list (and its login with it).
+      {"the first taken, the device removed while the last answer is out", kTakenMs, Second::LateDeviceRemoved, true,
+       {"The device took the settings saved before; the last change went unanswered and may or may not be in force.",
+        "The device did not answer."}},
+  };
+  setDeviceAnswerDeadlineMs(kDeadlineMs);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    DevInfoPtr cam = camera("CAMZ");
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMZ"));
+    const std::string before = sim->param("CAMZ", 501);
+    ASSERT_EQ(before.find('\n'), std::string::npos) << "a control line holds no line break";
+    bool selected = false, removed = false;
+    int phase = 0;
+    QElapsedTimer since;
+    QString brightness, contrast;
+    long long setsWhileWaiting = -1;
+    const bool ok = rcwalk::openAndRun(
+        cam.get(),
+        [&](RemoteConfigSetting* dlg) {
+          auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
+          if (phase == 0) {
+            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
+            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            const auto& c = page->controls();
+            holdAnswers("CAMZ", k.firstHold);
+            EXPECT_TRUE(sim->clearReceived("CAMZ"));
+            brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
+            contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
+            c.slider[0]->setSliderDown(true);
+            c.slider[0]->setValue(brightness.toInt());
+            c.slider[0]->setSliderDown(false);
+            phase = 1;
+            return false;
+          }
+          if (phase == 1) {
+            // The camera has the first set (and carried it out).
+            if (sim->received("CAMZ", "set", 524) < 1) return false;
+            if (k.second != Second::None) {
+              if (k.second == Second::Refused) {
+                holdAnswers("CAMZ", 0);
+                EXPECT_TRUE(sim->failAnswer("CAMZ", "set", 524, oltest::Devsim::Answer::Refuse));
+              } else {
+                holdAnswers("CAMZ", kLateMs);
+              }
+              EXPECT_TRUE(page->saving());
+              const auto& c = page->controls();
+              c.slider[1]->setSliderDown(true);
+              c.slider[1]->setValue(contrast.toInt());
+              c.slider[1]->setSliderDown(false);
+              setsWhileWaiting = sim->received("CAMZ", "set", 524);
+            }
+            phase = 2;
+            return false;
+          }
+          if (phase == 2) {
+            // The connection drops, or the device list lets go of the
+            // camera, once the last set is out.
+            if (k.second == Second::LateConnectionDropped || k.second == Second::LateDeviceRemoved) {
+              if (sim->received("CAMZ", "set", 524) < 2) return false;
+              EXPECT_TRUE(page->saving());
+              if (k.second == Second::LateConnectionDropped) {
+                EXPECT_NE(sim->control("drop CAMZ").find("\"ok\":true"), std::string::npos);
+              } else {
+                send(EVENT_DEVICES_REMOVED, payloadParam(cam.get()), 1);
+                removed = true;
+              }
+            }
+            phase = 3;
+            return false;
+          }
+          // Told once no save waits any more; then the late answers come
+          // and nothing more is told.
+          if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
+          if (phase == 3) {
+            since.start();
+            phase = 4;
+          }
+          return since.elapsed() > kLateMs - kDeadlineMs + 500;
+        },
+        20000);
+    holdAnswers("CAMZ", 0);
+    EXPECT_TRUE(ok) << "phase " << phase;
+    if (k.second != Second::None) {
+      EXPECT_EQ(setsWhileWaiting, 1) << "a second save left before the first ended";
+      EXPECT_EQ(sim->received("CAMZ", "set", 524), 2) << "the second release never reached the camera";
+    }
+    if (k.second == Second::LateDeviceRemoved) {
+      EXPECT_TRUE(removed);
+      // The dialog of a device no longer in the list is not kept once it
+      // closed: its preview would reach the record when it went later.
+      const QWidgetList widgets = QApplication::allWidgets();
+      EXPECT_FALSE(std::any_of(widgets.begin(), widgets.end(),
+                               [](QWidget* w) { return qobject_cast<RemoteConfigSetting*>(w) != nullptr; }))
+          << "the closed dialog of the removed device is kept";
+    }
+    // What the camera holds: each set it carried out.
+    const std::string stored = sim->param("CAMZ", 501);
+    EXPECT_NE(stored.find("Brightness=\"" + brightness.toStdString() + "\""), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("Contrast=\"" + contrast.toStdString() + "\"") != std::string::npos, k.contrastHeld)
+        << stored;
+    ASSERT_EQ(rcwalk::outcomes().size(), 1) << rcwalk::outcomes().join(" | ").toStdString();
+    EXPECT_EQ(rcwalk::outcomes()[0].toStdString(),
+              (QStringList("Error|Configuration failure") + k.told).join('\n').toStdString());
+    // The next case starts from the camera's first settings, logged in
+    // again after it was removed.
+    ASSERT_TRUE(sim->clearAnswerFaults("CAMZ"));
+    ASSERT_NE(sim->control("set-param CAMZ 501 " + before).find("\"ok\":true"), std::string::npos);
+    if (removed) {
+      handles.erase(std::remove(handles.begin(), handles.end(), cam->loginHandle), handles.end());
+      OL_Loc_Logout(cam->loginHandle);
+      cameras.erase("CAMZ");
+    }
   }
 }
 

@@ -261,6 +261,29 @@ TEST(CompiledCatalogues, HoldTheTextsOfNoticesBuiltFromNamedContexts) {
       // A save after another of the same settings, refused once the device
       // took that one; a save that could not wait for another.
       {"DeviceRequest", "The settings saved before are in force; the last change did not reach the device."},
+      // What a failed save says of a change that went unanswered, and of
+      // the one saved before it.
+      {"DeviceRequest", "The settings saved before are in force; the device did not take the last change."},
+      {"DeviceRequest",
+       "The device took the settings saved before; the last change went unanswered and may or may not be in force."},
+      {"DeviceRequest",
+       "A change saved before went unanswered and may or may not be in force; the last change did not reach the "
+       "device."},
+      {"DeviceRequest",
+       "A change saved before went unanswered and may or may not be in force; the device did not take the last "
+       "change."},
+      {"DeviceRequest", "A change saved before and the last change went unanswered; each may or may not be in force."},
+      {"DeviceRequest", "The change may or may not be in force."},
+      {"RemoteCfg_Widget", "The device did not answer."},
+      {"AL_HumanDetRegionCross_Widget",
+       "The detection rules were saved; the alarm settings went unanswered and may or may not be in force."},
+      {"MD_FillLight_Widget",
+       "The light board settings were saved; the light switch settings went unanswered and may or may not be in "
+       "force."},
+      {"SY_ClockTime_Widget", "The clock was set; the time settings went unanswered and may or may not be in force."},
+      {"SY_SystemMaintain_Widget",
+       "The parameters were restored to the factory settings; the hardware defaults went unanswered and may or may not "
+       "have been restored."},
       {"DeviceRequest", "An earlier save still waits for the device's answer; this change was not sent."},
   };
   for (const char* qm : {"kalmora_zh.qm", "kalmora_turkey.qm", "kalmora_ru.qm"}) {

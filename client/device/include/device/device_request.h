@@ -98,8 +98,12 @@ struct RequestOutcome {
   // had taken when this one ended it (a save of steps: the steps in force).
   int partsTaken = 0;
   // A save not taken that followed another of the same settings which the
-  // device took (PageExchange): those settings are in force.
+  // device took (PageExchange): those settings are in force, unless a save
+  // of them went unanswered since (earlierUnanswered).
   bool earlierTaken = false;
+  // A save not taken that followed another of the same settings which went
+  // unanswered (PageExchange): that one may or may not be in force.
+  bool earlierUnanswered = false;
   bool taken() const { return kind == Taken; }
   // The result of a save that was not sent because another of its page
   // still waited for the device's answer (PageExchange::saveWith).
@@ -108,6 +112,16 @@ struct RequestOutcome {
   // The reasons told for those two.
   static QString earlierTakenText();
   static QString waitingText();
+  // What a failed save that followed another of its settings says of both,
+  // by what is known of each: the earlier one taken or unanswered, the last
+  // one not sent, not taken (the device refused it, or its answer was not
+  // the save's) or unanswered (it may or may not be in force).
+  // earlierTakenText() is the earlier one taken and the last one not sent.
+  enum class Known { NotSent, NotTaken, Unanswered };
+  static Known knownOf(const RequestOutcome& last);
+  static QString earlierText(bool earlierUnanswered, Known last);
+  // A save sent and not answered, of which nothing else was said.
+  static QString unansweredChangeText();
   // The reason told for a request whose connection was lost.
   static QString connectionLostText();
   // The result of a request that was not sent because the device it was
@@ -357,8 +371,11 @@ class DeviceRequestGroup {
 // the save waiting is not told when a newer one of its code follows it: the
 // page tells one outcome, the newest's, and tells a success only when the
 // device took the newest values; when the newest failed after the device
-// took one before it, the failure says that the settings saved before are
-// in force and the last change is not (earlierTaken). Remembered saves of
+// took one before it, the failure says what is known of both
+// (earlierTaken, earlierUnanswered, RequestOutcome::earlierText): the
+// settings saved before are in force only when nothing of them went
+// unanswered since, and a change sent and not answered may or may not be
+// in force. Remembered saves of
 // other codes, and unreported ones, are sent and told each in turn: the
 // outcomes are told in the order the saves left, so a remembered save that
 // could not leave is told after the one it waited for, and one that ends
@@ -471,6 +488,10 @@ class PageExchange {
     // (RequestOutcome::queueFullText), whatever notSent says.
     // A request whose connection was lost always says so
     // (RequestOutcome::connectionLostText), whatever noAnswer says.
+    // A save sent and not answered (its deadline passed, its connection
+    // lost), of which no other line says what may be in force: the line
+    // told after the reason (empty: none).
+    QString unanswered = QString();
   };
   static QString reasonOf(const RequestOutcome& outcome, const Reasons& reasons);
 
@@ -482,6 +503,9 @@ class PageExchange {
     // after the device took an earlier one: the line told under failed,
     // saying what is in force and what is not (empty: none).
     QString partlySaved = QString();
+    // The same for a later step sent and not answered: it may or may not be
+    // in force (empty: none).
+    QString partlyUnanswered = QString();
   };
   // presenter (not owned; it outlives the exchange) shows each reported
   // save; reasons are the line added under the failure text (here an empty

@@ -209,7 +209,7 @@ TEST_F(HostedPagesDevsim, ARefusedOrUnansweredSaveIsAFailure) {
     Answer how;
     const char* shown;
   } faults[] = {{Answer::Refuse, "Error|Configuration failure\nThe device refused the settings (error -1)."},
-                {Answer::Silent, "Error|Configuration failure\nThe device did not answer; its settings may not have changed."}};
+                {Answer::Silent, "Error|Configuration failure\nThe device did not answer.\nThe change may or may not be in force."}};
   setDeviceAnswerDeadlineMs(1500);
   for (const auto& p : pages) {
     const size_t before = count(p.get);

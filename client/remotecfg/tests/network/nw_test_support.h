@@ -95,7 +95,7 @@ inline const SaveEnd kSaveEnds[] = {
     {"taken", 0, 0, nullptr},
     {"refused", 0, -1, "Configuration failure\nThe device refused the settings (error -1)."},
     {"refused, other error", 0, -7, "Configuration failure\nThe device refused the settings (error -7)."},
-    {"unanswered", 0, kNoAnswer, "Configuration failure\nThe device did not answer; its settings may not have changed."},
+    {"unanswered", 0, kNoAnswer, "Configuration failure\nThe device did not answer.\nThe change may or may not be in force."},
     {"not sent", -1, kNoAnswer, "Configuration failure"},
 };
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "save_answer.h"
+#include "testenv/wait_until.h"
 
 #include <memory>
 
@@ -421,10 +422,70 @@ TEST_F(VideoCapturePage, SlidersReleasedWhileASaveWaitsSendTheNewestSetOnceItWas
       EXPECT_EQ(messages.shown[0], "Success|Configuration success");
     } else {
       EXPECT_TRUE(messages.shown[0].startsWith("Error|Configuration failure")) << messages.shown[0].toStdString();
-      EXPECT_TRUE(messages.shown[0].contains(RequestOutcome::earlierTakenText())) << messages.shown[0].toStdString();
+      EXPECT_TRUE(messages.shown[0].contains(
+          "The settings saved before are in force; the device did not take the last change."))
+          << messages.shown[0].toStdString();
     }
     // Nothing more leaves after the newest was told, but its read back.
     for (int i = 2; i < sent.lines.size(); ++i) EXPECT_TRUE(sent.lines[i].startsWith("get")) << sent.lines[i].toStdString();
+  }
+}
+
+// Three sliders released one after another, each while the save before
+// waits: the camera takes the first, the second goes unanswered (its
+// deadline passes; the camera may have carried it out), then the third ends
+// refused, unanswered or not sent. The one failure told says that a change
+// saved before may or may not be in force, never that the settings saved
+// before are.
+TEST_F(VideoCapturePage, AFailureAfterAChangeThatWentUnansweredSaysItMayBeInForce) {
+  enum class Third { Refused, Unanswered, NotSent };
+  const struct {
+    const char* name;
+    Third third;
+    QString told;
+  } cases[] = {
+      {"the third refused", Third::Refused,
+       "Error|Configuration failure\nA change saved before went unanswered and may or may not be in force; the device "
+       "did not take the last change.\nThe device refused the settings (error -3)."},
+      {"the third unanswered", Third::Unanswered,
+       "Error|Configuration failure\nA change saved before and the last change went unanswered; each may or may not be "
+       "in force.\nThe device did not answer."},
+      {"the third not sent", Third::NotSent,
+       "Error|Configuration failure\nA change saved before went unanswered and may or may not be in force; the last "
+       "change did not reach the device."},
+  };
+  struct Deadline {
+    ~Deadline() { setDeviceAnswerDeadlineMs(0); }
+  } restore;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    open(kAdvancedTokens);
+    sent.clear();
+    sent.result = 0;
+    messages.shown.clear();
+    auto release = [](QSlider* s, int v) {
+      s->setValue(s->value() == v ? v + 1 : v);
+      emit s->sliderReleased();
+    };
+    release(c().slider[0], 40);
+    release(c().slider[1], 60);
+    // The camera takes the first; the second leaves with a short deadline,
+    // the third with the usual one unless it is to go unanswered too.
+    setDeviceAnswerDeadlineMs(150);
+    rcsave::deliver(page->device(), 524, 0);
+    setDeviceAnswerDeadlineMs(k.third == Third::Unanswered ? 150 : 0);
+    ASSERT_EQ(sent.lines.size(), 2) << sent.lines.join(" | ").toStdString();
+    release(c().slider[2], 70);
+    if (k.third == Third::NotSent) sent.result = -5;  // the third cannot leave
+    // The second's deadline passes; the third leaves (or not) after it.
+    ASSERT_TRUE(waitUntil(
+        [&] { return sent.lines.size() == 3 && (k.third == Third::Refused ? page->saving() : !page->saving()); }, 5000))
+        << sent.lines.join(" | ").toStdString();
+    if (k.third == Third::Refused) rcsave::deliver(page->device(), 524, -3);
+    ASSERT_TRUE(waitUntil([&] { return !page->saving(); }, 5000));
+    ASSERT_EQ(messages.shown.size(), 1) << messages.shown.join(" | ").toStdString();
+    EXPECT_EQ(messages.shown[0].toStdString(), k.told.toStdString());
+    sent.result = 0;
   }
 }
 
