@@ -1361,6 +1361,14 @@ corners of the target area in the line drawing area</source>
         <source>Save Path:%1</source>
         <translation>Путь сохранения:%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>

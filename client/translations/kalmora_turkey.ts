@@ -1361,6 +1361,14 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>Save Path:%1</source>
         <translation>Kayıt yolu:%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopyala</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tümünü seç</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>

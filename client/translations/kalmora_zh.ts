@@ -1361,6 +1361,14 @@ corners of the target area in the line drawing area</source>
         <source>Save Path:%1</source>
         <translation>保存路径：%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
