@@ -7326,6 +7326,10 @@ ShellExecute вернул: %3</translation>
         <translation>Облачный сервер указал незашифрованный (http) адрес для служб аккаунта, поэтому вход остановлен ради безопасности аккаунта. Проверьте настройки сервера</translation>
     </message>
     <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>Облачный сервер указал недопустимый адрес для служб аккаунта, поэтому вход остановлен. Проверьте настройки сервера</translation>
+    </message>
+    <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>
         <translation>Не удалось прочитать ответ облачного сервера, повторите позже</translation>
     </message>

@@ -7326,6 +7326,10 @@ ShellExecute dönüşü: %3</translation>
         <translation>Bulut sunucusu hesap hizmetleri için şifrelenmemiş (http) bir adres verdi, hesabın güvenliği için oturum açma durduruldu. Lütfen sunucu ayarlarını kontrol edin</translation>
     </message>
     <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>Bulut sunucusu hesap hizmetleri için geçersiz bir adres verdi, bu nedenle oturum açma durduruldu. Lütfen sunucu ayarlarını kontrol edin</translation>
+    </message>
+    <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>
         <translation>Bulut sunucusunun yanıtı okunamadı, lütfen daha sonra tekrar deneyin</translation>
     </message>

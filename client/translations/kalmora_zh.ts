@@ -7285,6 +7285,10 @@ ShellExecute返回值：%3</translation>
         <translation>云服务器为账号服务给出了未加密（http）的地址，为保护账号安全已停止登录。请检查服务器设置</translation>
     </message>
     <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>云服务器为账号服务给出的地址无效，已停止登录。请检查服务器设置</translation>
+    </message>
+    <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>
         <translation>无法解析云服务器的应答，请稍后重试</translation>
     </message>
