@@ -49,6 +49,7 @@ VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), Liv
 
 VideoForm::~VideoForm() {
   detachSink();  // no decoder thread draws into this pane from here on
+  setNetworkMessageUntrue(nullptr);  // the renderer outlives the pane's part
   destroyCommon();
 }
 

@@ -38,6 +38,7 @@ VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent)
 
 VideoForm_D3D::~VideoForm_D3D() {
   detachSink();  // no decoder thread draws into this pane from here on
+  setNetworkMessageUntrue(nullptr);  // the renderer outlives the pane's part
   destroyCommon();
 }
 
