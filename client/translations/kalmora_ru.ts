@@ -1365,6 +1365,14 @@ corners of the target area in the line drawing area</source>
         <source>Save Path:%1</source>
         <translation>Путь сохранения:%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
@@ -7324,6 +7332,10 @@ ShellExecute вернул: %3</translation>
     <message>
         <source>The cloud server gave an unencrypted (http) address for the account&apos;s services, so the sign-in was stopped to keep the account safe. Please check the server settings</source>
         <translation>Облачный сервер указал незашифрованный (http) адрес для служб аккаунта, поэтому вход остановлен ради безопасности аккаунта. Проверьте настройки сервера</translation>
+    </message>
+    <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>Облачный сервер указал недопустимый адрес для служб аккаунта, поэтому вход остановлен. Проверьте настройки сервера</translation>
     </message>
     <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>

@@ -1365,6 +1365,14 @@ hedef alanın dört köşesine tıklayın</translation>
         <source>Save Path:%1</source>
         <translation>Kayıt yolu:%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopyala</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tümünü seç</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
@@ -7324,6 +7332,10 @@ ShellExecute dönüşü: %3</translation>
     <message>
         <source>The cloud server gave an unencrypted (http) address for the account&apos;s services, so the sign-in was stopped to keep the account safe. Please check the server settings</source>
         <translation>Bulut sunucusu hesap hizmetleri için şifrelenmemiş (http) bir adres verdi, hesabın güvenliği için oturum açma durduruldu. Lütfen sunucu ayarlarını kontrol edin</translation>
+    </message>
+    <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>Bulut sunucusu hesap hizmetleri için geçersiz bir adres verdi, bu nedenle oturum açma durduruldu. Lütfen sunucu ayarlarını kontrol edin</translation>
     </message>
     <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>

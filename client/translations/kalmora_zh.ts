@@ -1365,6 +1365,14 @@ corners of the target area in the line drawing area</source>
         <source>Save Path:%1</source>
         <translation>保存路径：%1</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
 </context>
 <context>
     <name>CAutoModifyIPDlg</name>
@@ -7283,6 +7291,10 @@ ShellExecute返回值：%3</translation>
     <message>
         <source>The cloud server gave an unencrypted (http) address for the account&apos;s services, so the sign-in was stopped to keep the account safe. Please check the server settings</source>
         <translation>云服务器为账号服务给出了未加密（http）的地址，为保护账号安全已停止登录。请检查服务器设置</translation>
+    </message>
+    <message>
+        <source>The cloud server gave an invalid address for the account&apos;s services, so the sign-in was stopped. Please check the server settings</source>
+        <translation>云服务器为账号服务给出的地址无效，已停止登录。请检查服务器设置</translation>
     </message>
     <message>
         <source>The cloud server&apos;s answer could not be read, please try again later</source>

@@ -375,6 +375,11 @@ const char *get_va_text_by_tag(fmw_header *h, int tag) {
   return nullptr;
 }
 
+int get_va_int_by_tag(fmw_header *, int) {
+  qCDebug(lcCore, "Sorry, tag cannot support int type...");
+  return 0;
+}
+
 static const char *imgInfo(fmw_header *h, int slot, int textIndex, uint64_t *id, int *start, unsigned *size,
                            unsigned *crc) {
   if (slot < 0 || slot >= FMW_IMAGE_SLOTS || textIndex < 0 || textIndex >= h->vaNums) return nullptr;
@@ -456,6 +461,8 @@ int compare_fmw_header(fmw_header *a, fmw_header *b, int skipTexts) {
   return 0;
 }
 
+const char *get_fmw_header_version(void) { return "V1.0.11"; }
+
 unsigned compute_crc32(const void *data, unsigned length) {
   if (!data) return 0;
   return static_cast<unsigned>(crc32(0L, static_cast<const Bytef *>(data), length));
@@ -488,6 +495,35 @@ int compute_file_crc(const char *path, unsigned offset, unsigned length, unsigne
   }
   std::fclose(fp);
   *crc = static_cast<unsigned>(value);
+  return 0;
+}
+
+unsigned get_file_size(const char *path) {
+  if (!path) return 0;
+  FILE *fp = std::fopen(path, "rb");
+  if (!fp) {
+    qCWarning(lcCore, "Sorry, fp is NULL of %s", path);
+    return 0;
+  }
+  std::fseek(fp, 0, SEEK_END);
+  const long end = std::ftell(fp);
+  std::fclose(fp);
+  const unsigned long size = end > 0 ? static_cast<unsigned long>(end) : 0UL;
+  qCDebug(lcCore, "file[%s]: size[%lu]", path, size);
+  return static_cast<unsigned>(size);
+}
+
+int get_time_string(char *buf, int size, const char *format) {
+  if (!buf) return -1;
+  if (size < 64) {
+    qCWarning(lcCore, "Sorry, buf_size should more than 64bytes");
+    return -1;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // A format whose text does not fit leaves an empty text, never a cut one.
+  if (std::strftime(buf, static_cast<size_t>(size), format ? format : "%Y%m%d%H%M%S", &local) == 0) buf[0] = '\0';
   return 0;
 }
 

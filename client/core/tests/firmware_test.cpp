@@ -1,11 +1,14 @@
 #include "core/firmware_pack_header.h"
 #include "core/fmw_header.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -267,6 +270,51 @@ TEST_F(FmwFiles, DuplicateTagsAndEmptyTexts) {
   ASSERT_NE(h, nullptr) << err;
   EXPECT_STREQ(get_va_text_by_tag(h, 4), "first");
   EXPECT_EQ(get_va_text_by_tag(h, 7), nullptr);
+  destroy_fmw_header(h);
+}
+
+// The small helpers of the library's interface, each with what it gives for
+// a good argument and for the ones it refuses.
+TEST_F(FmwFiles, InterfaceHelpers) {
+  const auto b = build(PackageParts());
+  const std::string pkg = write(b);
+  const std::string empty = write({}, "empty.bin");
+  int err = -1;
+  fmw_header* h = create_fmw_header(pkg.c_str(), &err);
+  ASSERT_NE(h, nullptr) << err;
+  // A time text is taken when it names a moment within a few seconds of now.
+  const auto near = [](const char* text, const char* format) {
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(text), QString::fromLatin1(format));
+    return t.isValid() && std::llabs(t.secsTo(QDateTime::currentDateTime())) <= 5 ? std::string("now")
+                                                                                    : std::string("not now: ") + text;
+  };
+  const auto timeText = [&](int size, const char* format, const char* qtFormat) {
+    std::vector<char> buf(static_cast<size_t>(std::max(size, 1)), 'x');
+    buf.back() = '\0';
+    const int r = get_time_string(buf.data(), size, format);
+    if (r != 0) return std::to_string(r) + (buf.front() == 'x' ? " untouched" : " written");
+    return near(buf.data(), qtFormat);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> got;
+    std::string want;
+  } cases[] = {
+      {"version", [] { return std::string(get_fmw_header_version()); }, "V1.0.11"},
+      {"int of a tag that has a text", [&] { return std::to_string(get_va_int_by_tag(h, 4)); }, "0"},
+      {"int of an absent tag", [&] { return std::to_string(get_va_int_by_tag(h, 77)); }, "0"},
+      {"int without a handle", [] { return std::to_string(get_va_int_by_tag(nullptr, 4)); }, "0"},
+      {"size of a package", [&] { return std::to_string(get_file_size(pkg.c_str())); }, std::to_string(b.size())},
+      {"size of an empty file", [&] { return std::to_string(get_file_size(empty.c_str())); }, "0"},
+      {"size of a missing file",
+       [&] { return std::to_string(get_file_size((dir.path().toStdString() + "/none.bin").c_str())); }, "0"},
+      {"size without a path", [] { return std::to_string(get_file_size(nullptr)); }, "0"},
+      {"time, default format", [&] { return timeText(64, nullptr, "yyyyMMddHHmmss"); }, "now"},
+      {"time, own format", [&] { return timeText(80, "%Y-%m-%d %H:%M:%S", "yyyy-MM-dd HH:mm:ss"); }, "now"},
+      {"time, buffer below 64 bytes", [&] { return timeText(63, nullptr, ""); }, "-1 untouched"},
+      {"time without a buffer", [] { return std::to_string(get_time_string(nullptr, 64, nullptr)); }, "-1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got(), c.want) << c.what;
   destroy_fmw_header(h);
 }
 

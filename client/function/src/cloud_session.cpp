@@ -94,10 +94,11 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   QString domain, domainBackup, bizIp, bizIpBackup, instanceId, iotToken;
   {
     QMutexLocker lock(&m_sessionMutex);
-    domain = root.contains(QLatin1String("bizDomain")) ? root.value(QLatin1String("bizDomain")).toString()
+    // Spaces around a domain are no part of it.
+    domain = root.contains(QLatin1String("bizDomain")) ? root.value(QLatin1String("bizDomain")).toString().trimmed()
                                                          : m_strBizDomain;
     domainBackup = root.contains(QLatin1String("bizDomainBackup"))
-                       ? root.value(QLatin1String("bizDomainBackup")).toString()
+                       ? root.value(QLatin1String("bizDomainBackup")).toString().trimmed()
                        : m_strBizDomainBackup;
     bizIp = root.contains(QLatin1String("bizIp")) ? root.value(QLatin1String("bizIp")).toString() : m_strBizIp;
     bizIpBackup = root.contains(QLatin1String("bizIpBackup")) ? root.value(QLatin1String("bizIpBackup")).toString()
@@ -116,7 +117,9 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
                               domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
   if (result != 0) {
     qWarning("cloud session: the SDK refused the session of a token answer (%d); it is not taken", result);
-    return result;
+    // A token it cannot take (none, or too long): an answer the client
+    // cannot use, told as such.
+    return result == OL_HTTP_ERR_ARG ? -200 : result;
   }
   {
     QMutexLocker lock(&m_sessionMutex);

@@ -732,6 +732,7 @@ TEST_F(CloudTest, TokenAnswerConvention) {
       {"no msg", R"({"code":200,"access_token":"a"})", -200, false},
       {"code 401", R"({"code":401,"msg":"no"})", 401, false},
       {"code as text", R"({"code":"200","msg":"x"})", 0 /* code 0, not 200 */, false},
+      {"no access token", R"({"code":200,"msg":"success","refresh_token":"r"})", -200, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

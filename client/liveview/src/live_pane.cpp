@@ -990,7 +990,16 @@ bool LivePane::startWakeLowPower() {
     m_device->wakeState = 1;
     m_wakeTimer->start(10);
   }
+  // A network message the wait showed before the camera was known to sleep
+  // goes; none shows while it is woken (the renderer asks wakesCamera).
+  renderHoldNetworkMessage(m_noteShown == StreamNote::Refused);
   return true;
+}
+
+bool LivePane::wakesCamera() const {
+  if (!m_realPlay || !m_device) return false;
+  const auto running = [](const QTimer* t) { return t && t->isActive(); };
+  return m_wakeOnAnswer || running(m_wakeTimer) || running(m_waitWakeTimer);
 }
 
 void LivePane::wakeLowPowerTimeOut() {

@@ -21,6 +21,8 @@ QString skinPicture(const QString& name);
 
 VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), LivePane(viewIndex) {
   OpenglRender::viewIndex = viewIndex;
+  // The wait's network message is untrue of a battery camera being woken.
+  setNetworkMessageUntrue([this] { return wakesCamera(); });
   // The pane's form.
   if (objectName().isEmpty()) setObjectName(QStringLiteral("VideoForm"));
   resize(198, 129);
@@ -47,6 +49,7 @@ VideoForm::VideoForm(QWidget* parent, int viewIndex) : OpenglRender(parent), Liv
 
 VideoForm::~VideoForm() {
   detachSink();  // no decoder thread draws into this pane from here on
+  setNetworkMessageUntrue(nullptr);  // the renderer outlives the pane's part
   destroyCommon();
 }
 

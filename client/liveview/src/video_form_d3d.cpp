@@ -22,6 +22,8 @@ QString skinPicture(const QString& name);
 
 VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent), LivePane(viewIndex) {
   D3DRender::viewIndex = viewIndex;
+  // The wait's network message is untrue of a battery camera being woken.
+  setNetworkMessageUntrue([this] { return wakesCamera(); });
   buildCommon(true);
   setLogoPixmap(skinPicture(QStringLiteral("video_logo.png")));
   m_checkShownTimer = new QTimer(this);
@@ -36,6 +38,7 @@ VideoForm_D3D::VideoForm_D3D(QWidget* parent, int viewIndex) : D3DRender(parent)
 
 VideoForm_D3D::~VideoForm_D3D() {
   detachSink();  // no decoder thread draws into this pane from here on
+  setNetworkMessageUntrue(nullptr);  // the renderer outlives the pane's part
   destroyCommon();
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -122,9 +123,15 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
     return QJsonDocument::fromJson(QByteArray::fromStdString(a.body)).object().value("requests").toArray().size();
   }
   // What the pane came to within ms: it plays, or it gave up with a text.
+  // Every message the renderer's wait showed meanwhile is kept in toldOnTheWay.
   std::string outcome(int ms) {
     VideoForm_D3D& p = *pane;
-    const bool ended = waitUntil([&] { return p.isRealPlaying() || !p.isRealPlay(); }, ms);
+    toldOnTheWay.clear();
+    const bool ended = waitUntil([&] {
+      const QString told = p.messageLabel->isVisible() ? p.messageLabel->text() : QString();
+      if (!told.isEmpty() && !toldOnTheWay.contains(told)) toldOnTheWay << told;
+      return p.isRealPlaying() || !p.isRealPlay();
+    }, ms);
     if (!ended)
       return "still waiting after " + std::to_string(ms) + " ms (the camera " + power() + ", " +
              std::to_string(wakesAsked()) + " wake requests, " + std::to_string(directoryAsks()) +
@@ -139,6 +146,7 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
   FakeGrid grid;
   DevInfoPtr bat;
   std::unique_ptr<VideoForm_D3D> pane;
+  QStringList toldOnTheWay;
 };
 
 }  // namespace
@@ -172,11 +180,14 @@ TEST_F(PaneBatteryTest, ACameraTheCloudCallsOnlineButThatSleepsIsWokenAndPlays) 
 
 // A camera that does not wake: the pane gives up within the bound and says
 // so, without asking for the stream after that; once the camera can wake, the
-// pane opens it again.
+// pane opens it again. While it is woken the pane says nothing of the
+// network (the wait's message came at 20 s, before the wake's own word at
+// 36 s, and is untrue of a camera that sleeps).
 TEST_F(PaneBatteryTest, ACameraThatDoesNotWakeIsToldWithinTheBoundAndOpensAgainLater) {
   ASSERT_NE(sim.control("never-wakes BAT1 on").find("\"ok\":true"), std::string::npos);
   ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
   EXPECT_EQ(outcome(45000), "stopped: Device wake up failure");
+  EXPECT_TRUE(toldOnTheWay.isEmpty()) << "told while woken: " << toldOnTheWay.join(" | ").toStdString();
   EXPECT_EQ(bat->wakeState, 3);
   EXPECT_EQ(wakesAsked(), 4) << "a wake request on each of the three attempts, and the SDK's wake call on the first";
   EXPECT_EQ(bat->stream[0].iStreamHandle, 0) << "the stream request ended with the pane's play";

@@ -27,6 +27,12 @@ QString getLoginErrorText(int code, bool withCode) {
       return QObject::tr(
           "The cloud server gave an unencrypted (http) address for the account's services, so the sign-in was "
           "stopped to keep the account safe. Please check the server settings");
+    case -13:
+      // The cloud named an address for the account's services that is none
+      // ("//host:port", spaces inside, another scheme).
+      return QObject::tr(
+          "The cloud server gave an invalid address for the account's services, so the sign-in was stopped. "
+          "Please check the server settings");
     case -200: return QObject::tr("The cloud server's answer could not be read, please try again later");
     case -122: return QObject::tr("ipc_err_user_not_find");
     case -119: return QObject::tr("ipc_err_rsp_timeout");

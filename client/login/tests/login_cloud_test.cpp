@@ -118,6 +118,61 @@ TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
   EXPECT_EQ(s.loginMode, LOGIN_MODE_ACCOUNT);
 }
 
+// The business domain of the cloud's token answer, as the cloud writes it:
+// spaces around it are no part of it and the sign-in goes on; one that is
+// no address ("//host:port" without a scheme) stops the sign-in with words
+// that say so, never the unknown-error text, and leaves no session.
+TEST_F(LoginCloud, ABusinessDomainIsTakenWithoutItsSpacesAndOneThatIsNoAddressIsToldInWords) {
+  const std::string base = sim_->BaseUrl();
+  const std::string hostPort = base.substr(base.find("://") + 1);  // "//127.0.0.1:port"
+  const QString noAddress = QObject::tr(
+      "The cloud server gave an invalid address for the account's services, so the sign-in was stopped. Please "
+      "check the server settings");
+  struct Row {
+    std::string domain;
+    bool signsIn;
+    QString told;
+  } rows[] = {
+      {hostPort, false, noAddress},
+      {"  " + base + " \t", true, QString()},
+  };
+  const QJsonObject before = QJsonDocument::fromJson(QByteArray::fromStdString(sim_->Get("/_control/state").body)).object();
+  ASSERT_FALSE(before.isEmpty());
+  struct StateBack {
+    ~StateBack() { sim_->Put("/_control/state", QJsonDocument(state).toJson().toStdString()); }
+    QJsonObject state;
+  } back{before};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.domain);
+    OL_CloudLogout();  // the layer is the process's: a session an earlier case left ends here
+    QJsonObject state = before;
+    state["bizDomain"] = QString::fromStdString(r.domain);
+    ASSERT_EQ(sim_->Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
+    LoginWidget w;
+    w.show();
+    QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+    child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+    child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
+    QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+    auto* info = child<QLabel>(&w, "m_lblTextInfo");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return w.result() == QDialog::Accepted ||
+                 (!w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty());
+        },
+        15000))
+        << info->text().toStdString();
+    EXPECT_EQ(w.result() == QDialog::Accepted, r.signsIn) << info->text().toStdString();
+    EXPECT_EQ(g_isCloudLogin, r.signsIn);
+    EXPECT_EQ(core_->hasCloudSession(), r.signsIn);
+    if (!r.signsIn) {
+      EXPECT_EQ(info->text().toStdString(), r.told.toStdString());
+      char token[1024];
+      EXPECT_EQ(OL_GetAccessToken(token), -1) << "the layer holds no session";
+    }
+  }
+}
+
 // A cloud sign-in the user left for the local login (here answered late)
 // changes nothing when it comes: the dialog stays open, no global or row
 // names its account, the session it opened ends, and the local login that

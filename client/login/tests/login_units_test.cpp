@@ -90,6 +90,7 @@ TEST(LoginErrorText, FailureClassesNameTheirCause) {
       {"no host", 1, -2},          {"not reached", 1, -3},      {"slow cloud", 1, -4},
       {"refused certificate", 1, -8}, {"empty answer", 1, -9},  {"too large", 1, -11},
       {"unreadable answer", 1, -200}, {"wrong password", 1, 10040101}, {"plain http business domain", 1, -12},
+      {"business domain that is no address", 1, -13},
   };
   QSet<QString> seen;
   for (const Row& r : rows) {

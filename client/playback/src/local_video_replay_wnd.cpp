@@ -161,7 +161,7 @@ void LocalVideoReplayWnd::buildForm() {
     w->hide();
     left->addWidget(w);
   }
-  connect(query, &QPushButton::clicked, this, [this] { queryRecords(); });
+  connect(query, &QPushButton::clicked, this, [this] { queryDayFromStart(); });
 
   m_tree = new QTreeWidget(m_leftPanel);
   m_tree->setObjectName("local_device_tree");
@@ -463,7 +463,6 @@ bool LocalVideoReplayWnd::queryRecords() {
   dev->channelFilter = 0;  // every stream
   dev->currentDay = m_calendar->selectedDate().toString("yyyyMMdd").toStdString();
   dev->dayStartTime = QDateTime(m_calendar->selectedDate(), QTime(0, 0)).toMSecsSinceEpoch();
-  m_timeLinePos = 0;
   m_currentDev = dev;
   m_timeLine->clearRecords();
   m_timeLine->setCurrentTime(0);
@@ -475,6 +474,18 @@ bool LocalVideoReplayWnd::queryRecords() {
   refreshMonthMarks(QDate(m_calendar->yearShown(), m_calendar->monthShown(), 1));
   onUpdatePlayButtons();
   return true;
+}
+
+// The query button and a click in the calendar start the day from its first
+// recording; a selection in the tree keeps the last position, so the
+// recording of the same time of day is started. What plays is stopped first:
+// while it played on, its position would be taken again before the answer.
+bool LocalVideoReplayWnd::queryDayFromStart() {
+  if (m_currentDev) onBtnStopClicked(false);
+  m_timeLine->clearRecords();
+  onUpdatePlayButtons();
+  m_timeLinePos = 0;
+  return queryRecords();
 }
 
 void LocalVideoReplayWnd::refreshMonthMarks(const QDate &shownMonth) {
@@ -502,7 +513,7 @@ void LocalVideoReplayWnd::refreshMonthMarks(const QDate &shownMonth) {
 }
 
 void LocalVideoReplayWnd::onCalendarClicked(const QDate &) {
-  if (!queryRecords()) m_calendar->setEnabled(true);
+  if (!queryDayFromStart()) m_calendar->setEnabled(true);
 }
 
 void LocalVideoReplayWnd::onCalendarPageChanged(int year, int month) {
@@ -549,7 +560,19 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
   const int view = chooseView(dev);
   if (view < 0) return;
   selectView(view);
-  const qint64 at = m_timeLinePos > 0 ? m_timeLinePos : m_timeLine->getFirstRecord()->startTime;
+  // The last position's time of day on the day found, where a recording
+  // holds it; else the day's first recording from its start.
+  const ArchiveRecordPtr first = m_timeLine->getFirstRecord();
+  qint64 at = first->startTime;
+  if (m_timeLinePos > 0) {
+    const QDate found = QDateTime::fromMSecsSinceEpoch(first->startTime).date();
+    const qint64 sameTime =
+        QDateTime(found, QDateTime::fromMSecsSinceEpoch(m_timeLinePos).time()).toMSecsSinceEpoch();
+    const auto &records = m_timeLine->records();
+    if (std::any_of(records.begin(), records.end(),
+                    [sameTime](const ArchiveRecordPtr &r) { return r && r->contains(sameTime); }))
+      at = sameTime;
+  }
   m_timeLine->selectRecordAt(at);
 }
 

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <vector>
 
 #include "device/playback/orvalink_impl.h"
@@ -105,6 +107,78 @@ TEST_F(LocalReplay, PlayStatesSeekAndEndOfFile) {
   EXPECT_TRUE(wnd->button("btn_play")->isEnabled());
   wnd->onBtnPlayClicked(true);
   EXPECT_EQ(cam->playState.load(), 0);
+}
+
+// The position on the time line when the user picks another day or device:
+// a device picked in the tree starts at the time of day the last one was
+// played at (its recording that holds that time); the query button and a
+// click in the calendar start the day from its first recording. Each step
+// begins with the selected device played at 10:00:04.
+TEST_F(LocalReplay, ATreeSelectionKeepsTheTimeOfDayTheQueryAndTheCalendarStartTheDay) {
+  std::vector<PlayerDevicePtr> cams;
+  for (const char *id : {"CAMA", "CAMB", "CAMC"}) {
+    cams.push_back(addCamera(id, 9320 + static_cast<int>(cams.size())));
+    ASSERT_TRUE(cams.back()) << id;
+    for (const QTime &t : {QTime(9, 0, 0), QTime(10, 0, 0)})
+      ASSERT_FALSE(addRecording(cams.back(), 'C', today, t, 250).isEmpty()) << id;  // 10 s each
+  }
+  wnd->devDataChange();  // the device list as the page gets it
+  const auto clickInTree = [&](const PlayerDevicePtr &cam) {
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+      if ((*it)->text(0) == cam->deviceName()) item = *it;
+    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
+    wnd->tree()->scrollToItem(item);
+    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      wnd->tree()->visualItemRect(item).center());
+  };
+  const auto clickToday = [&] {
+    auto *view = wnd->findChild<MyCalendar *>()->findChild<QTableView *>("qt_calendar_calendarview");
+    ASSERT_NE(view, nullptr);
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    ASSERT_EQ(selected[0].data().toInt(), today.day());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(selected[0]).center());
+  };
+  // What the device plays: the start of its record and the time line's time.
+  const auto playing = [&](const PlayerDevicePtr &cam) {
+    const ArchiveRecordPtr rec = cam->getCurrentRecord();
+    if (cam->playState.load() != 0 || !rec || !wnd->tree()->isEnabled() || !wnd->findChild<MyCalendar *>()->isEnabled())
+      return QString("not playing (state %1)").arg(cam->playState.load());
+    return QDateTime::fromMSecsSinceEpoch(rec->startTime).time().toString("HH:mm:ss");
+  };
+
+  clickInTree(cams[0]);
+  ASSERT_TRUE(waitUntil([&] { return playing(cams[0]) == QLatin1String("09:00:00"); }))
+      << "the first device plays the record of " << playing(cams[0]).toStdString();
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    PlayerDevicePtr plays;
+    const char *recordAt;
+  } steps[] = {
+      {"another device picked in the tree", [&] { clickInTree(cams[1]); }, cams[1], "10:00:00"},
+      {"the query button", [&] { wnd->button("btn_query")->click(); }, cams[1], "09:00:00"},
+      {"a click in the calendar", clickToday, cams[1], "09:00:00"},
+      {"a third device picked in the tree", [&] { clickInTree(cams[2]); }, cams[2], "10:00:00"},
+  };
+  const qint64 kept = at(today, QTime(10, 0, 4));
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(wnd->timeLine()->selectRecordAt(kept));
+    ASSERT_TRUE(waitUntil([&] { return wnd->timeLine()->currentTime() >= kept; }))
+        << "the selected device plays at 10:00:04: " << wnd->timeLine()->currentTime();
+    s.act();
+    EXPECT_TRUE(waitUntil([&] { return playing(s.plays) == QLatin1String(s.recordAt); }))
+        << "plays the record of " << playing(s.plays).toStdString();
+    const qint64 shown = wnd->timeLine()->currentTime();
+    if (QLatin1String(s.recordAt) == QLatin1String("10:00:00"))
+      EXPECT_TRUE(shown >= kept && shown < at(today, QTime(10, 0, 10)))
+          << "the time line shows " << QDateTime::fromMSecsSinceEpoch(shown).toString().toStdString();
+    else
+      EXPECT_LT(shown, at(today, QTime(9, 0, 10)))
+          << "the time line shows " << QDateTime::fromMSecsSinceEpoch(shown).toString().toStdString();
+  }
 }
 
 // Full screen: the button opens a window of its own whose view takes the

@@ -1,6 +1,7 @@
 // The record calendar's dots, the saved-file browser, the speed texts, the
 // month-mark rule and the button states of a window without a device.
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,9 @@
 
 #include <QTextLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "playback/batch_path_dlg.h"
 #include "playback/local_video_replay_wnd.h"
@@ -207,6 +211,94 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
   QTest::keyClick(dlg, Qt::Key_Escape);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_TRUE(window.isVisible()) << "Esc closes the viewer, not its window";
+}
+
+// The path in the results window is copied as a user copies a label's text:
+// a triple click, a drag from the end of "Save Path:" to the end, or the
+// keyboard once the label has the focus; then Ctrl+C. An entry that failed
+// shows its words in the same label, copied the same way. Esc still closes
+// the window from the label.
+TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
+  QWidget window;
+  window.resize(600, 400);
+  window.show();
+  auto *dlg = new BatchPathDlg(&window);
+  BatchPathInfo saved, failed;
+  saved.filePath = "/home/user/Kalmora/picture/2026-12-19/Capture_127.0.0.1_47016_CH1_20261219_184512_345.jpg";
+  failed.viewIndex = 1;
+  failed.errorText = "/home/user/Kalmora/record/CH2_1.mp4 is no longer there: its folder was moved or removed.";
+  dlg->setPathList(0, {saved, failed});
+  dlg->resize(300, 240);
+  dlg->present();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->windowTitle().endsWith("[1/2]"); }, 2000));
+  auto *label = dlg->findChild<QLabel *>("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  const QString whole = "Save Path:" + saved.filePath;
+  ASSERT_EQ(label->text(), whole);
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
+      << "the label is as tall as its lines";
+  // The lines stand in the middle of the label's height.
+  const QMargins margins = label->contentsMargins();
+  const int linesHeight = label->heightForWidth(label->width()) - margins.top() - margins.bottom();
+  const int linesTop = label->contentsRect().top() + std::max(0, (label->contentsRect().height() - linesHeight) / 2);
+  const QPoint inFirstLine(label->contentsRect().left() + 2, linesTop + label->fontMetrics().height() / 2);
+  const auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, label->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(label, &e);
+  };
+  const auto tripleClick = [&] {
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);
+  };
+  const auto dragFromThePath = [&] {
+    // From the end of "Save Path:" on the first line to below the last line.
+    const int x = static_cast<int>(label->fontMetrics().horizontalAdvance(QStringLiteral("Save Path:")));
+    const QPoint from(label->contentsRect().left() + x, inFirstLine.y());
+    const QPoint to = label->contentsRect().bottomRight() - QPoint(1, 1);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  };
+  const auto keys = [&] {
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);  // the focus, no selection
+    ASSERT_TRUE(label->hasFocus());
+    QTest::keyClick(label, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(label, Qt::Key_Left, Qt::ShiftModifier);
+  };
+  const auto selectAll = [&] {
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);
+    QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> select;
+    bool failedEntry;
+    QString copied;
+  } cases[] = {
+      {"a triple click", tripleClick, false, whole},
+      {"a drag", dragFromThePath, false, saved.filePath},
+      {"Shift+Left from the end", keys, false, ".jpg"},
+      {"Ctrl+A", selectAll, false, whole},
+      {"a triple click on a failed entry", tripleClick, true, failed.errorText},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.failedEntry) {
+      dlg->slotNextDirBtnClicked();
+      ASSERT_EQ(label->text(), failed.errorText);
+    }
+    clipboard->setText(QStringLiteral("before"));
+    c.select();
+    QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), c.copied.toStdString());
+  }
+  QTest::keyClick(label, Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible()) << "Esc in the label closes the window";
 }
 
 TEST(LocalPlayLogic, SpeedTexts) {

@@ -68,10 +68,13 @@ bool addressOfThisMachine(const char *h, bool plainHttpOnly) {
 // authentication host set is plain http:// on this machine), and then only
 // to this machine too: a cloud reached over https never moves the session to
 // plain http. authHost, authHostBackup: the session's authentication hosts.
-// 0 when taken; -1 for a text that is no host; OL_HTTP_ERR_PLAIN_HOST for
-// plain http:// refused.
+// 0 when taken; OL_HTTP_ERR_BAD_HOST for a text that is no host;
+// OL_HTTP_ERR_PLAIN_HOST for plain http:// refused.
 int businessDomainCheck(const char *h, const char *authHost, const char *authHostBackup) {
-    if (!validHostText(h)) return -1;
+    if (!validHostText(h)) {
+        logf(1, "cloud session: a business domain that is no address is refused");
+        return OL_HTTP_ERR_BAD_HOST;
+    }
     if (!h || !*h) return 0;
     std::string base;
     baseUrlOf(h, base);

@@ -170,7 +170,7 @@ TEST_F(CloudHttpTest, BadArgumentsAndBadHostsAreRefused) {
     for (const char *h : {"ftp://example.com", "http://user@example.com", "exa mple.com", "http://x/?q", "file:///etc"})
         EXPECT_EQ(OL_SetUpgradeHost(h), -1) << h;
     EXPECT_EQ(OL_SetCloudSession("", "r", base.c_str(), "", "", 0), -1);
-    EXPECT_EQ(OL_SetCloudSession("t", "r", "javascript:alert(1)", "", "", 0), -1);
+    EXPECT_EQ(OL_SetCloudSession("t", "r", "javascript:alert(1)", "", "", 0), OL_HTTP_ERR_BAD_HOST);
     OL_CLIENT_INFO bad = clientInfo("http://a b");
     EXPECT_EQ(OL_SetClientInfo(&bad, "", ""), -1);
     EXPECT_EQ(OL_SetClientInfo(nullptr, "", ""), -1);

@@ -424,6 +424,7 @@ TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
         ~PollBack() { OL_SetCloudSetting("presence.poll_ms", "5000"); }
     } pollBack;
     constexpr int kPlain = OL_HTTP_ERR_PLAIN_HOST;
+    constexpr int kNoAddress = OL_HTTP_ERR_BAD_HOST;
     struct Row {
         const char *domain;
         int result;       // with a local cloud without TLS
@@ -434,7 +435,8 @@ TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
         {"http://localhost:1", 0, kPlain},          {"http://[::1]:1/base", 0, kPlain},
         {"http://biz.example.com", kPlain, kPlain}, {"HTTP://10.0.0.1", kPlain, kPlain},
         {"http://127.evil.example", kPlain, kPlain}, {"http://127.0.0.1.example", kPlain, kPlain},
-        {"ftp://127.0.0.1", -1, -1},                {"http://a b", -1, -1},
+        {"ftp://127.0.0.1", kNoAddress, kNoAddress}, {"http://a b", kNoAddress, kNoAddress},
+        {" https://biz.example.com", kNoAddress, kNoAddress}, {"//127.0.0.1:8443", kNoAddress, kNoAddress},
     };
     const struct {
         const char *authHost, *backup;

@@ -58,6 +58,8 @@ fmw_header *create_fmw_header_from_cache(const char *data, unsigned size, int ch
 int destroy_fmw_header(fmw_header *h);
 
 const char *get_va_text_by_tag(fmw_header *h, int tag);
+/* Integer-valued tags are not supported: always 0, after a line that says so. */
+int get_va_int_by_tag(fmw_header *h, int tag);
 const char *get_img_info_by_type(fmw_header *h, int i_type, uint64_t *id, int *start, unsigned *size,
                                  unsigned *crc);
 const char *get_img_info_by_index(fmw_header *h, int i_index, int *count, uint64_t *id, int *start,
@@ -66,9 +68,18 @@ unsigned get_fmw_crc(fmw_header *h, unsigned *header_crc);
 unsigned get_fmw_size(fmw_header *h, unsigned *header_size);
 const char *get_fmw_type(fmw_header *h, int *type);
 int compare_fmw_header(fmw_header *a, fmw_header *b, int skipTexts);
+/* The library's version text, "V1.0.11". */
+const char *get_fmw_header_version(void);
 
 unsigned compute_crc32(const void *data, unsigned length);
 int compute_file_crc(const char *path, unsigned offset, unsigned length, unsigned *crc);
+/* The size of a file in bytes; 0 for a null path or a file that cannot be
+   opened. */
+unsigned get_file_size(const char *path);
+/* The local time formatted with strftime (format "%Y%m%d%H%M%S" when null)
+   into buf, which must hold at least 64 bytes; 0, or -1 for a null buffer or
+   one below 64 bytes. */
+int get_time_string(char *buf, int size, const char *format);
 uint64_t hex_to_u64(const char *text, unsigned end);
 
 #ifdef __cplusplus

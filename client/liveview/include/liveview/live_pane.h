@@ -209,6 +209,10 @@ class LivePane : public VideoSink {
   QTimer* replayTimer() const { return m_replayTimer; }
   QTimer* talkTimer() const { return m_talkTimer; }
   QTimer* wakeTimer() const { return m_wakeTimer; }
+  // A battery camera of this pane is being woken (from the first wake request
+  // until its stream opens, or the wake gives up): it sleeps, so a wait
+  // without pictures says nothing of the network.
+  bool wakesCamera() const;
   bool doubleClickArmed() const { return m_doubleClickArmed; }
   const QString& logoPath() const { return m_logoPath; }
   bool renderStopped() const { return renderIsStopped(); }

@@ -92,6 +92,8 @@ class LocalVideoReplayWnd : public QWidget, public PlaybackPage {
   void onTreeDeviceClicked(const QString &devId, bool cloud);
   // Sends the day search (and the month marks rule); false when nothing was sent.
   bool queryRecords();
+  // The same from the day's first recording (the query button, the calendar).
+  bool queryDayFromStart();
   void refreshMonthMarks(const QDate &shownMonth);
 
   // ---- views ----

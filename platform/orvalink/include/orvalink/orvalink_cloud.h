@@ -162,6 +162,7 @@ extern "C" {
 #define OL_HTTP_ERR_CANCELLED (-10) /* stopped by OL_StopAll, OL_CloudLogout or OL_Cleanup */
 #define OL_HTTP_ERR_TOO_LARGE (-11) /* answer over 16 MiB */
 #define OL_HTTP_ERR_PLAIN_HOST (-12) /* a host the cloud handed over is plain http:// (OL_SetCloudSession) */
+#define OL_HTTP_ERR_BAD_HOST (-13)   /* a host the cloud handed over is no address (OL_SetCloudSession) */
 
 #define OL_HTTP_GET 0
 #define OL_HTTP_POST 1
@@ -326,9 +327,10 @@ int OL_EncodePassword(const char *password, char *out);
 int OL_UrlEncode(const char *text, char *out, int size);
 
 /* ---- account session ------------------------------------------------------------ */
-/* 0 accepted; -1 a missing access token, a token longer than
- * OL_MAX_TOKEN_BYTES or a host text that is no host; OL_HTTP_ERR_PLAIN_HOST
- * a business domain of plain http:// (business requests carry the bearer
+/* 0 accepted; -1 a missing access token or a token longer than
+ * OL_MAX_TOKEN_BYTES; OL_HTTP_ERR_BAD_HOST a business domain that is no
+ * address (spaces in it, no host, another scheme, "//host:port" without one);
+ * OL_HTTP_ERR_PLAIN_HOST a business domain of plain http:// (business requests carry the bearer
  * token: https:// only; a cloud reached over https never moves the session
  * to plain http. Plain http:// to this machine is taken only while every
  * authentication host of OL_SetClientInfo is plain http:// on this machine

@@ -57,6 +57,8 @@ class D3DRender : public QWidget, public OverlayEditors {
   // While held, the wait shows no message of its own (the pane tells the
   // cause: the device refused the stream).
   void holdNetworkMessage(bool held);
+  // Asked before the wait's message shows: true holds it back (see NetworkMessage).
+  void setNetworkMessageUntrue(std::function<bool()> untrueNow) { networkMessage.untrueNow = std::move(untrueNow); }
   bool isWaitHidden() const;
   bool isRealPlaying() const { return realPlaying; }
   void setChecked(bool v);

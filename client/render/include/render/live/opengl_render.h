@@ -67,6 +67,8 @@ class OpenglRender : public QWidget, protected QOpenGLFunctions, public OverlayE
   // While held, the wait shows no message of its own (the pane tells the
   // cause: the device refused the stream).
   void holdNetworkMessage(bool held);
+  // Asked before the wait's message shows: true holds it back (see NetworkMessage).
+  void setNetworkMessageUntrue(std::function<bool()> untrueNow) { networkMessage.untrueNow = std::move(untrueNow); }
   bool isWaitHidden() const;
   bool isRealPlaying() const { return realPlaying; }
   // A new picture was drawn less than ms milliseconds ago (renderNowMs).
