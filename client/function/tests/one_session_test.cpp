@@ -251,7 +251,8 @@ TEST_F(OneSession, ASessionTheCloudRefusedSendsNothingMore) {
   core->signOut();
   onWorker([](QString&) { return 0; });
   EXPECT_FALSE(core->hasCloudSession());
-  EXPECT_EQ(requestsSince(mark), QStringList()) << "sent after the refusal";
+  const QStringList sent = requestsSince(mark);
+  EXPECT_TRUE(sent.isEmpty()) << "sent after the refusal: " << sent.join(", ").toStdString();
 }
 
 }  // namespace
