@@ -294,13 +294,21 @@ private:
         uint64_t serial;  // moves with every give: a stale look names no handle kept since
     };
 
-    // Closes a handle with its connections, then forgets its socket book
-    // (the connections' close callbacks use it until then). Outside the
-    // lock: closing a TLS connection sends its close notice.
+    // Closes a handle with its connections. Its socket book leaves the pool
+    // first (a handle made meanwhile at the same address gets a book of its
+    // own) and lives until the connections' close callbacks are done with
+    // it. Outside the lock: closing a TLS connection sends its close notice.
     void cleanup(CURLM *h) {
+        std::shared_ptr<Sockets> book;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = sockets_.find(h);
+            if (it != sockets_.end()) {
+                book = std::move(it->second);
+                sockets_.erase(it);
+            }
+        }
         curl_multi_cleanup(h);
-        std::lock_guard<std::mutex> l(m_);
-        sockets_.erase(h);
     }
 
     void wakeWatchLocked() {
