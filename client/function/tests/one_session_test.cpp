@@ -138,13 +138,13 @@ QJsonObject OneSession::seedState_;
 // access token has ended, a request the core's worker runs carries the new
 // one and is answered, and nothing went over plain http.
 TEST_F(OneSession, ARenewalNamingAPlainHttpDomainLeavesBothSidesTheSameSession) {
-  ASSERT_NO_FATAL_FAILURE(shortTokens(6));
+  ASSERT_NO_FATAL_FAILURE(shortTokens(8));
   ASSERT_NO_FATAL_FAILURE(signIn());
   const QString oldAccess = sdkSession().value("access_token").toString();
   const QString domain = core->bizDomain();
   ASSERT_TRUE(domain.startsWith("https://")) << domain.toStdString();
   QJsonObject state = seedState_;
-  state["tokenLifetime"] = 6;
+  state["tokenLifetime"] = 8;
   state["bizDomain"] = env_->baseUrl();
   putState(state);
 
