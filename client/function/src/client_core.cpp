@@ -791,6 +791,7 @@ void KalmoraClientFunction::slotUpdateNetworkStatusTimeout() {
 void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
   // While the cloud does not answer, the push server's request is the probe
   // that finds it back (a link that stands is not opened again).
+  if (sessionRefused(m_sessionGeneration.load())) return;  // the cloud ended the session
   if ((m_pWebSocketClient && !m_pWebSocketClient->isValid()) || !m_cloudReachable) m_bConnectPush = true;
   m_bLowPowerStatus = true;
   if (m_pLowPowerTimer) m_pLowPowerTimer->start(15000);
@@ -801,7 +802,8 @@ void KalmoraClientFunction::slotRefreshLowPowerStatusTimeout() {
 
 bool KalmoraClientFunction::sessionToken(uint64_t generation, QByteArray* token) const {
   QMutexLocker lock(&m_sessionMutex);
-  if (generation != m_sessionGeneration.load()) return false;
+  // A session the cloud refused stands no more for what was queued in it.
+  if (generation != m_sessionGeneration.load() || sessionRefused(generation)) return false;
   *token = m_strAccessToken.reveal().toUtf8();
   return true;
 }
@@ -879,6 +881,45 @@ void cloudreq::noteAnswer(int mode, int rc, bool answered) {
   if (!lock.tryLockForRead()) return;
   if (g_clientFunction) g_clientFunction->noteCloudAnswer(mode, rc, answered);
   lock.unlock();
+}
+
+bool cloudreq::ofRefusedSession(int mode) {
+  if (mode != OL_MODE_ACCOUNT && mode != OL_MODE_BUSINESS) return false;
+  QReadWriteLock& lock = KalmoraClientFunction::callbackLock();
+  if (!lock.tryLockForRead()) return false;
+  const bool refused = g_clientFunction && g_clientFunction->requestOfRefusedSession(mode);
+  lock.unlock();
+  return refused;
+}
+
+bool KalmoraClientFunction::requestOfRefusedSession(int mode) const {
+  if (mode != OL_MODE_ACCOUNT && mode != OL_MODE_BUSINESS) return false;
+  return sessionRefused(requestGeneration());
+}
+
+void KalmoraClientFunction::noteSessionRefused() {
+  uint64_t generation;
+  {
+    QMutexLocker lock(&m_sessionMutex);
+    if (m_strAccessToken.isEmpty()) return;
+    generation = m_sessionGeneration.load();
+    m_refusedGeneration = generation;
+  }
+  qCWarning(lcFunction, "cloud session: the cloud refused the session; nothing more of it is sent");
+  m_bRefreshCloud = false;
+  m_bConnectPush = false;
+  m_bLowPowerStatus = false;
+  m_bGetSharePermission = false;
+  // The ticks and the push link live on the core's thread.
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        if (generation != m_sessionGeneration.load()) return;
+        if (m_pRefreshTimer) m_pRefreshTimer->stop();
+        if (m_pLowPowerTimer) m_pLowPowerTimer->stop();
+        closePushLink();
+      },
+      Qt::QueuedConnection);
 }
 
 void KalmoraClientFunction::noteCloudAnswer(int mode, int rc, bool answered) {

@@ -211,7 +211,8 @@ void KalmoraClientFunction::refreshCloudDevices() {
   getCloudDevList(msg);
   getSharePermission(msg);
   m_refreshStepThread = nullptr;
-  if (m_pRefreshTimer) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
+  // A session the cloud refused meanwhile is not refreshed again.
+  if (m_pRefreshTimer && !sessionRefused(requestGeneration())) m_pRefreshTimer->start(m_refreshPeriod.load() * 1000);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,9 @@ void noteRequest(const char* path);
 // Tells the core whether the cloud answered a request of mode (rc: the SDK
 // call's value).
 void noteAnswer(int mode, int rc, bool answered);
+// True when a request of mode would carry the token of a session the cloud
+// refused: it is not sent.
+bool ofRefusedSession(int mode);
 
 // The session the calling thread's requests belong to while a SessionPin
 // lives: its generation, and the access token they carry instead of the one
@@ -55,6 +58,9 @@ class SessionPin {
 };
 
 inline int request(int method, int mode, const char* path, const QByteArray& params, QByteArray* answer) {
+  answer->clear();
+  // A session the cloud refused sends nothing more.
+  if (ofRefusedSession(mode)) return OL_HTTP_ERR_NO_HOST;
   noteRequest(path);
   char* text = nullptr;
   const PinnedSession* pinned = pinnedSessionSlot();

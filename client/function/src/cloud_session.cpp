@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QMutexLocker>
 
 #include <cstring>
@@ -74,6 +75,48 @@ int KalmoraClientFunction::requestToken(int loginMethod, const QString& user, co
 }
 
 int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) {
+  return takeTokenAnswer(answer, msg, false);
+}
+
+bool KalmoraClientFunction::adoptSdkSession(const QString& answerDomain, const QString& answerDomainBackup,
+                                            const QString& bizIp, const QString& bizIpBackup, QString* access,
+                                            QString* refresh) {
+  // The text may grow between the two calls (a renewal meanwhile): asked again.
+  QByteArray text;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int length = OL_GetCloudSession(nullptr, 0);
+    if (length < 0) return false;
+    text = QByteArray(length + 1, '\0');
+    const int got = OL_GetCloudSession(text.data(), text.size());
+    if (got < 0) return false;
+    if (got < text.size()) {
+      text.truncate(got);
+      break;
+    }
+    text.clear();
+  }
+  QJsonParseError error{};
+  const QJsonObject held = QJsonDocument::fromJson(text, &error).object();
+  text.fill('\0');
+  if (error.error != QJsonParseError::NoError || held.isEmpty()) return false;
+  *access = held.value(QLatin1String("access_token")).toString();
+  *refresh = held.value(QLatin1String("refresh_token")).toString();
+  if (access->isEmpty()) return false;
+  const QString domain = held.value(QLatin1String("bizDomain")).toString();
+  const QString domainBackup = held.value(QLatin1String("bizDomainBackup")).toString();
+  QMutexLocker lock(&m_sessionMutex);
+  m_strAccessToken = LogSecret(*access);
+  m_strRefreshToken = LogSecret(*refresh);
+  // An address goes with its domain: one the SDK did not take leaves the
+  // address of the domain it kept.
+  if (domain == answerDomain) m_strBizIp = bizIp;
+  if (domainBackup == answerDomainBackup) m_strBizIpBackup = bizIpBackup;
+  m_strBizDomain = domain;
+  m_strBizDomainBackup = domainBackup;
+  return true;
+}
+
+int KalmoraClientFunction::takeTokenAnswer(const char* answer, QString& msg, bool renewedBySdk) {
   int result = -200;
   int code = 0;
   QJsonObject root;
@@ -85,12 +128,15 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
   qint64 expiresIn = 0;
   const bool haveExpiry = json::readInteger(expiresValue, &expiresIn) && expiresIn >= 1;
 
-  // The answer's session is the core's only once the SDK took it: a session
+  // One session, held alike here and in the SDK: the core holds what the
+  // SDK holds, read from it once it took the session. A sign-in's session
   // the SDK refuses (a business domain that is not https, a token it cannot
   // hold) leaves the core as it was, so "signed in" and the SDK never differ.
+  // A renewal the SDK made itself is the SDK's already (it kept its business
+  // domains where the answer named one it refuses): it is not handed back,
+  // which would also put an older answer's tokens in place of a later
+  // renewal's.
   const QString userId = root.value(QLatin1String("user_id")).toString();
-  const QString access = root.value(QLatin1String("access_token")).toString();
-  const QString refresh = root.value(QLatin1String("refresh_token")).toString();
   QString domain, domainBackup, bizIp, bizIpBackup, instanceId, iotToken;
   {
     QMutexLocker lock(&m_sessionMutex);
@@ -107,29 +153,33 @@ int KalmoraClientFunction::parseTokenResponse(const char* answer, QString& msg) 
     iotToken = m_strIotToken.reveal();
   }
 
-  // Without a lifetime the token is taken to live one refresh period (and a
-  // minute), so the SDK does not renew it at once.
-  const qint64 lifetime = haveExpiry ? expiresIn : static_cast<qint64>(m_refreshPeriod.load()) + 60;
-  // Clamped before the addition: a lifetime near the 64-bit limit must not overflow it.
-  const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + qMin<qint64>(lifetime, 0x7FFFFFFF);
-  const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
-  result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
-                              domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
-  if (result != 0) {
-    qWarning("cloud session: the SDK refused the session of a token answer (%d); it is not taken", result);
-    // A token it cannot take (none, or too long): an answer the client
-    // cannot use, told as such.
-    return result == OL_HTTP_ERR_ARG ? -200 : result;
+  if (!renewedBySdk) {
+    const QString access = root.value(QLatin1String("access_token")).toString();
+    const QString refresh = root.value(QLatin1String("refresh_token")).toString();
+    // Without a lifetime the token is taken to live one refresh period (and a
+    // minute), so the SDK does not renew it at once.
+    const qint64 lifetime = haveExpiry ? expiresIn : static_cast<qint64>(m_refreshPeriod.load()) + 60;
+    // Clamped before the addition: a lifetime near the 64-bit limit must not overflow it.
+    const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + qMin<qint64>(lifetime, 0x7FFFFFFF);
+    const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
+    result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
+                                domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
+    if (result != 0) {
+      qWarning("cloud session: the SDK refused the session of a token answer (%d); it is not taken", result);
+      // A token it cannot take (none, or too long): an answer the client
+      // cannot use, told as such.
+      return result == OL_HTTP_ERR_ARG ? -200 : result;
+    }
   }
+  QString access, refresh;
+  if (!adoptSdkSession(domain, domainBackup, bizIp, bizIpBackup, &access, &refresh)) {
+    qWarning("cloud session: the SDK holds no session; a token answer is not taken");
+    return -1;
+  }
+  result = 0;
   {
     QMutexLocker lock(&m_sessionMutex);
     m_strUserId = userId;
-    m_strAccessToken = LogSecret(access);
-    m_strRefreshToken = LogSecret(refresh);
-    m_strBizDomain = domain;
-    m_strBizDomainBackup = domainBackup;
-    m_strBizIp = bizIp;
-    m_strBizIpBackup = bizIpBackup;
   }
   OL_SetIotToken(instanceId.toUtf8().constData(), iotToken.toUtf8().constData());
 
@@ -212,7 +262,7 @@ int KalmoraClientFunction::takeRenewedToken(const char* answer, uint64_t generat
     return -1;
   }
   QString scratch;
-  return parseTokenResponse(answer ? answer : "", scratch);
+  return takeTokenAnswer(answer ? answer : "", scratch, true);
 }
 
 QByteArray KalmoraClientFunction::endSessionLocally() {
@@ -261,7 +311,11 @@ int KalmoraClientFunction::sendLogout(const QByteArray& body, QString& msg) {
 }
 
 int KalmoraClientFunction::logout(QString& msg) {
+  // The cloud ended a session it refused: it is not told again, with the
+  // refused tokens.
+  const bool refused = sessionRefused(m_sessionGeneration.load());
   const QByteArray body = endSessionLocally();
+  if (refused) return OL_HTTP_ERR_NO_HOST;
   QMutexLocker send(&m_signOutSendMutex);
   return sendLogout(body, msg);
 }
@@ -269,7 +323,13 @@ int KalmoraClientFunction::logout(QString& msg) {
 void KalmoraClientFunction::signOut() {
   // The SDK holds the session's tokens and renews them: it lets go first.
   OL_CloudLogout();
+  const bool refused = sessionRefused(m_sessionGeneration.load());
   const QByteArray body = endSessionLocally();
+  // The cloud ended a session it refused: no sign-out goes out with its tokens.
+  if (refused) {
+    qInfo("cloud session: a session the cloud refused ended here; no sign-out is sent");
+    return;
+  }
   {
     QMutexLocker lock(&m_requestMutex);
     // A sign-in sends the queued ones first, so the queue stays short; a

@@ -194,6 +194,9 @@ int funAuxResponseCallBack(int responseType, const char* data, int len) {
     if (ok) cloudreq::noteAnswer(OL_MODE_BUSINESS, rc, rc == 0);
     return 0;
   }
+  // The session the cloud refused sends nothing more from now on, while the
+  // window tells the user.
+  if (responseType == AUX_SESSION_ENDED) core->noteSessionRefused();
   // The stream's start is taken here, on this thread: nothing of it waits.
   if (responseType == AUX_WATCH_ANSWER) VideoManagement::onStreamStartInfo(data, len);
   // Past the bound of the device it names (or of the cloud's own answers)

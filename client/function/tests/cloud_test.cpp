@@ -957,18 +957,21 @@ TEST_F(CloudTest, AFailedSignInOrRefusedRenewalLeavesTheCoreAndTheSdkAgreeing) {
     OL_CloudLogout();
     core->logout(out);
   }
-  // A renewal whose session the SDK refuses changes nothing.
+  // A token answer the SDK did not take (it holds its own session) changes
+  // neither side: the core keeps the session the SDK holds.
   env->clearScripts();
   signIn();
   char before[1024] = {};
   ASSERT_GT(OL_GetAccessToken(before), 0);
+  const QString refreshBefore = core->refreshToken();
   const QByteArray renewal = QJsonDocument(plainHttp).toJson(QJsonDocument::Compact);
-  EXPECT_NE(core->takeRenewedToken(renewal.constData(), core->sessionGeneration()), 0);
+  core->takeRenewedToken(renewal.constData(), core->sessionGeneration());
   char after[1024] = {};
   ASSERT_GT(OL_GetAccessToken(after), 0);
   EXPECT_STREQ(after, before);
   EXPECT_TRUE(core->hasCloudSession());
-  EXPECT_NE(core->refreshToken(), QStringLiteral("r1")) << "the core took a session the SDK refused";
+  EXPECT_EQ(core->refreshToken(), refreshBefore) << "the core took a session the SDK does not hold";
+  EXPECT_EQ(core->bizDomain(), env->baseUrl());
 }
 
 // A token answer (8272) handed over by the SDK and handled after the sign-out
@@ -991,11 +994,16 @@ TEST_F(CloudTest, ATokenAnswerOfAnEndedSessionIsDropped) {
     const QList<ReceivedEvent> got = sink->ofType(EVENT_CLOUD_DEVICE_AUX_RESPONSE, AUX_TOKEN_ANSWER);
     return got.isEmpty() ? ReceivedEvent() : got.first();
   };
-  const ReceivedEvent current = tokenAnswer("renewed-1");
-  EXPECT_EQ(core->takeRenewedToken(current.data.constData(), current.sessionGeneration), 0);
+  // Taken while its session stands: the core holds what the SDK holds (an
+  // answer the SDK did not renew itself leaves the SDK's tokens in place).
   char token[1024] = {};
   ASSERT_GT(OL_GetAccessToken(token), 0);
-  EXPECT_STREQ(token, "renewed-1");
+  const std::string signedIn = token;
+  const ReceivedEvent current = tokenAnswer("renewed-1");
+  EXPECT_EQ(core->takeRenewedToken(current.data.constData(), current.sessionGeneration), 0);
+  ASSERT_GT(OL_GetAccessToken(token), 0);
+  EXPECT_EQ(token, signedIn);
+  EXPECT_NE(core->refreshToken(), QStringLiteral("r2"));
 
   const ReceivedEvent late = tokenAnswer("renewed-2");
   OL_CloudLogout();

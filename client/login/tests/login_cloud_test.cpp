@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdlib>
+#include <string>
+
 #include "cloudsim/testing/cloudsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "login/login_config.h"
@@ -20,6 +23,7 @@
 #include "login/qr_code_widget.h"
 #include "login_test_support.h"
 #include "orvalink/orvalink_cloud.h"
+#include "process_connections.h"
 #include "widgets/line_edit_password.h"
 #include "testenv/wait_until.h"
 
@@ -591,4 +595,69 @@ TEST_F(LoginCloudOverTls, APlainHttpBusinessDomainFailsTheSignIn) {
   ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 15000)) << info->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_EQ(plainRequests().join(' ').toStdString(), "") << "requests in the clear";
+}
+
+namespace {
+
+// A cloud that closes a kept-alive connection after 1 s without a request
+// (its idle close, shortened), and the client core pointed at it.
+class LoginCloudIdleClose : public LoginStateTest {
+ protected:
+  void SetUp() override {
+    LoginStateTest::SetUp();
+    std::string error;
+    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
+    ASSERT_TRUE(sim_.Start(&error, {"--seed", seed, "--keep-alive-s", "1"})) << error;
+    const char* url = std::getenv("KALMORA_CLOUD_URL");
+    previousUrl_ = url ? url : "";
+    ::setenv("KALMORA_CLOUD_URL", sim_.BaseUrl().c_str(), 1);
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    sink_ = new QWidget();
+    core_ = new KalmoraClientFunction(sink_);
+  }
+  void TearDown() override {
+    delete core_;
+    delete sink_;
+    KalmoraClientFunction::setPinger(nullptr);
+    if (previousUrl_.empty())
+      ::unsetenv("KALMORA_CLOUD_URL");
+    else
+      ::setenv("KALMORA_CLOUD_URL", previousUrl_.c_str(), 1);
+    sim_.Stop();
+    LoginStateTest::TearDown();
+  }
+
+  cloudsim_testing::CloudSimProcess sim_;
+  std::string previousUrl_;
+  QWidget* sink_ = nullptr;
+  KalmoraClientFunction* core_ = nullptr;
+};
+
+}  // namespace
+
+// At the sign-in dialog, once the user left the QR page for the password
+// page, nothing asks the cloud: the connection its requests kept, which the
+// cloud then closes, is closed here too at once, not left half-closed until
+// the next request (which may come minutes later, or never).
+TEST_F(LoginCloudIdleClose, AConnectionTheCloudClosesAtTheDialogIsClosedHereToo) {
+  LoginWidget w;
+  w.show();
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  auto* qr = child<QRCodeWidget>(&w, "qrCodeWt");
+  ASSERT_TRUE(waitUntil([&] { return qr->status() == 2; }, 15000)) << "QR state " << qr->status();
+  const int port = sim_.port();
+  ASSERT_TRUE(waitUntil([&] { return cloudtest::connectionsTo(port).open() > 0; }, 15000))
+      << "the QR page's requests kept no connection";
+  QTest::mouseClick(child<QLabel>(&w, "scanCodeModeLb"), Qt::LeftButton);
+  ASSERT_EQ(w.loginMode(), LOGIN_MODE_ACCOUNT);
+  // The cloud's idle close comes 1 s after the last request.
+  cloudtest::Connections held;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        held = cloudtest::connectionsTo(port);
+        return held.open() == 0;
+      },
+      10000))
+      << "at the dialog: " << held.text();
 }

@@ -143,12 +143,14 @@ TEST_F(MainWindowTest, PostedPayloadsAreTakenAndFreed) {
   groups->append(QJsonObject{{"groupName", "Home"}, {"seq", 1}});
   post(&w, EVENT_CLOUD_GROUPS, groups, 1);
   post(&w, EVENT_CLOUD_ONLINE_STATUS, nullptr, 0);
-  // A session stands; the SDK's token answer of that session renews it.
+  // A session stands; the SDK renews it (its session is "a" / "r2" now) and
+  // hands over the token answer, which brings the core the SDK's session.
   const QByteArray first = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a0","refresh_token":"r",)"
                            R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
   QString scratch;
   g_clientFunction->parseTokenResponse(first.constData(), scratch);
-  const QByteArray token = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a","refresh_token":"r",)"
+  ASSERT_EQ(OL_SetCloudSession("a", "r2", "http://127.0.0.1:1", "", "", 0), 0);
+  const QByteArray token = R"({"code":200,"msg":"ok","user_id":"1","access_token":"a","refresh_token":"r2",)"
                            R"("expires_in":3600,"bizDomain":"http://127.0.0.1:1"})";
   TAuxResponseInfo* renewed = makeAuxResponseInfo(AUX_TOKEN_ANSWER, token.constData(), token.size());
   renewed->sessionGeneration = g_clientFunction->sessionGeneration();
@@ -167,7 +169,8 @@ TEST_F(MainWindowTest, PostedPayloadsAreTakenAndFreed) {
   EXPECT_TRUE(g_clientFunction->hasCloudSession());
   char access[1024] = {};
   EXPECT_GT(OL_GetAccessToken(access), 0);
-  EXPECT_STREQ(access, "a") << "a token answer of the session from the SDK renews it";
+  EXPECT_STREQ(access, "a");
+  EXPECT_EQ(g_clientFunction->refreshToken(), QStringLiteral("r2")) << "the token answer did not reach the core";
 }
 
 TEST_F(MainWindowTest, ChannelNamesRenameOnlyCloudRecordsWithinTheField) {

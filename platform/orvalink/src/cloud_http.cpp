@@ -1,11 +1,17 @@
 #include "cloud_http.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core.h"
 
@@ -168,11 +174,18 @@ namespace {
 // request is running) makes one. Only one handle is kept idle: a handle
 // given back while another is idle is closed with its connections, so once
 // a burst of parallel requests has ended one connection to each host
-// stays. The handle kept is the one used next, and libcurl closes the
-// connections of its cache that the cloud closed (an idle close) as it
-// starts that next request. A POST runs on a handle of its own that is
-// closed with its connection after the answer (see httpPerform). A
-// transfer waits in curl_multi_poll, which cancelInFlight() wakes.
+// stays. A POST runs on a handle of its own that is closed with its
+// connection after the answer (see httpPerform). A transfer waits in
+// curl_multi_poll, which cancelInFlight() wakes.
+//
+// A kept connection the cloud closes (its idle close) while no request runs
+// is closed here at once, not as the next request starts (which may be long
+// after: a client at its sign-in that asks nothing): each handle's sockets
+// are opened and closed through libcurl's socket callbacks, so the pool
+// knows them, and a thread of the pool waits on the sockets of the idle
+// handle. An idle connection that turns readable (the cloud's close, or
+// anything else it sends unasked) is of no further use, as libcurl itself
+// counts it; the idle handle is closed with its connections.
 class ConnectionPool {
 public:
     // kept: a handle from (and for) the pool; else one for a single request.
@@ -180,15 +193,23 @@ public:
         std::lock_guard<std::mutex> l(m_);
         CURLM *h = nullptr;
         if (kept && !idle_.empty()) {
-            h = idle_.back();
+            h = idle_.back().handle;
             idle_.pop_back();
+            wakeWatchLocked();  // its sockets are the request's now
         } else {
             h = curl_multi_init();
             if (!h) return nullptr;
             curl_multi_setopt(h, CURLMOPT_MAXCONNECTS, 4L);
+            sockets_[h] = std::make_shared<Sockets>();
         }
         busy_.push_back(h);
         return h;
+    }
+    // The socket book of a handle taken and not given back yet.
+    void *socketsOf(CURLM *h) {
+        std::lock_guard<std::mutex> l(m_);
+        auto it = sockets_.find(h);
+        return it == sockets_.end() ? nullptr : it->second.get();
     }
     // keep: the handle goes back to the pool; else it is closed.
     void give(CURLM *h, bool keep) {
@@ -202,14 +223,16 @@ public:
                 }
             if (keep) {
                 // The one given back now is kept: its connections were used last.
-                closing.swap(idle_);
-                idle_.push_back(h);
+                for (const Idle &i : idle_) closing.push_back(i.handle);
+                idle_.clear();
+                idle_.push_back(Idle{h, ++serial_});
+                startWatchLocked();
+                wakeWatchLocked();
             } else {
                 closing.push_back(h);
             }
         }
-        // Outside the lock: closing a TLS connection sends its close notice.
-        for (CURLM *c : closing) curl_multi_cleanup(c);
+        for (CURLM *c : closing) cleanup(c);
     }
     void wakeAll() {
         std::lock_guard<std::mutex> l(m_);
@@ -220,14 +243,140 @@ public:
         std::vector<CURLM *> idle;
         {
             std::lock_guard<std::mutex> l(m_);
-            idle.swap(idle_);
+            for (const Idle &i : idle_) idle.push_back(i.handle);
+            idle_.clear();
+            wakeWatchLocked();
         }
-        for (CURLM *h : idle) curl_multi_cleanup(h);
+        for (CURLM *h : idle) cleanup(h);
+    }
+    // Ends the watching thread (the process ends; the transfers were
+    // cancelled). The kept connections stay for the process's end.
+    void stopWatch() {
+        std::thread t;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stopping_ = true;
+            wakeWatchLocked();
+            t = std::move(watch_);
+        }
+        if (t.joinable()) t.join();
+    }
+
+    // The sockets of one handle's connections, as libcurl opens and closes them.
+    struct Sockets {
+        std::mutex m;
+        std::vector<curl_socket_t> open;
+    };
+    static curl_socket_t openSocket(void *user, curlsocktype, struct curl_sockaddr *address) {
+        const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd == CURL_SOCKET_BAD || !user) return fd;
+        auto *book = static_cast<Sockets *>(user);
+        std::lock_guard<std::mutex> l(book->m);
+        book->open.push_back(fd);
+        return fd;
+    }
+    static int closeSocket(void *user, curl_socket_t fd) {
+        if (user) {
+            auto *book = static_cast<Sockets *>(user);
+            std::lock_guard<std::mutex> l(book->m);
+            for (auto it = book->open.begin(); it != book->open.end(); ++it)
+                if (*it == fd) {
+                    book->open.erase(it);
+                    break;
+                }
+        }
+        return ::close(fd);
     }
 
 private:
+    struct Idle {
+        CURLM *handle;
+        uint64_t serial;  // moves with every give: a stale look names no handle kept since
+    };
+
+    // Closes a handle with its connections. Its socket book leaves the pool
+    // first (a handle made meanwhile at the same address gets a book of its
+    // own) and lives until the connections' close callbacks are done with
+    // it. Outside the lock: closing a TLS connection sends its close notice.
+    void cleanup(CURLM *h) {
+        std::shared_ptr<Sockets> book;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            auto it = sockets_.find(h);
+            if (it != sockets_.end()) {
+                book = std::move(it->second);
+                sockets_.erase(it);
+            }
+        }
+        curl_multi_cleanup(h);
+    }
+
+    void wakeWatchLocked() {
+        if (wakeFd_ < 0) return;
+        const uint64_t one = 1;
+        ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        (void)n;
+    }
+    void startWatchLocked() {
+        if (watch_.joinable() || stopping_) return;
+        if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) return;  // kept connections are then closed as the next request starts
+        watch_ = std::thread([this] { watch(); });
+    }
+
+    // Waits on the idle handle's sockets; a readable one closes the handle.
+    void watch() {
+        for (;;) {
+            std::vector<pollfd> fds{pollfd{wakeFd_, POLLIN, 0}};
+            uint64_t serial = 0;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (stopping_) return;
+                if (!idle_.empty()) {
+                    serial = idle_.back().serial;
+                    auto it = sockets_.find(idle_.back().handle);
+                    if (it != sockets_.end()) {
+                        std::lock_guard<std::mutex> b(it->second->m);
+                        for (curl_socket_t fd : it->second->open) fds.push_back(pollfd{fd, POLLIN | POLLRDHUP, 0});
+                    }
+                }
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[0].revents) {
+                uint64_t count;
+                while (::read(wakeFd_, &count, sizeof count) > 0) {
+                }
+                continue;  // the idle handle changed: look again
+            }
+            bool closed = false;
+            for (size_t i = 1; i < fds.size(); ++i) closed = closed || fds[i].revents != 0;
+            if (!closed) continue;
+            CURLM *h = nullptr;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (!idle_.empty() && idle_.back().serial == serial) {
+                    h = idle_.back().handle;
+                    idle_.pop_back();
+                }
+            }
+            if (h) {
+                logf(3, "cloud http: a kept connection the cloud closed is closed");
+                cleanup(h);
+            }
+        }
+    }
+
     std::mutex m_;
-    std::vector<CURLM *> idle_, busy_;
+    std::vector<Idle> idle_;
+    std::vector<CURLM *> busy_;
+    std::map<CURLM *, std::shared_ptr<Sockets>> sockets_;
+    uint64_t serial_ = 0;
+    int wakeFd_ = -1;
+    bool stopping_ = false;
+    std::thread watch_;
 };
 
 ConnectionPool &pool() {
@@ -260,6 +409,7 @@ void stopAtExit() {
         all = workers();
     }
     for (Worker *w : all) w->stopForExit(2000);
+    pool().stopWatch();
 }
 
 }  // namespace
@@ -320,6 +470,13 @@ HttpAnswer httpPerform(const char *method, const std::string &url, const std::st
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    // The handle's connections are known to the pool, which closes a kept
+    // one the cloud closed while no request runs.
+    void *book = pool().socketsOf(multi);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &ConnectionPool::openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, book);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &ConnectionPool::closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, book);
     if (post) {
         // A change goes out once: on a kept connection that the cloud closed
         // without an answer, libcurl sends the request again on a new one,

@@ -352,11 +352,21 @@ int cloudRequest(int method, int mode, const std::string &path, const std::strin
             hosts[0] = field(s.client.authHost, sizeof s.client.authHost);
             hosts[1] = field(s.client.authHostBackup, sizeof s.client.authHostBackup);
             token = accessToken ? *accessToken : s.access;
+            // The cloud refused the session's renewal: its token is not sent
+            // again. A request of the account service that needs no session
+            // (a new sign-in) goes without it.
+            if (s.ended && !token.empty() && token == s.access) token.clear();
             break;
         case OL_MODE_BUSINESS:
             hosts[0] = s.biz;
             hosts[1] = s.bizBackup;
             token = accessToken ? *accessToken : s.access;
+            // Every business request is the session's: one the cloud refused has none.
+            if (s.ended && !token.empty() && token == s.access) {
+                logf(2, "cloud %s mode 1 %s: not sent, the cloud ended the session",
+                     method == OL_HTTP_POST ? "POST" : "GET", path.c_str());
+                return out.rc = OL_HTTP_ERR_NO_HOST;
+            }
             break;
         case OL_MODE_UPGRADE:
             hosts[0] = s.upgradeHost;
@@ -671,6 +681,33 @@ int OL_GetAccessTokenSized(char *buf, int size) {
     if (s.access.empty()) return -1;
     const size_t n = s.access.size();
     if (static_cast<size_t>(size) > n) std::memcpy(buf, s.access.c_str(), n + 1);
+    return static_cast<int>(n);
+}
+
+int OL_GetCloudSession(char *buf, int size) {
+    if (size < 0 || (size > 0 && !buf)) return -1;
+    std::string text;
+    {
+        Session &s = session();
+        std::lock_guard<std::mutex> l(s.m);
+        if (size > 0) buf[0] = 0;
+        if (s.access.empty()) return -1;
+        cJSON *o = cJSON_CreateObject();
+        cJSON_AddStringToObject(o, "access_token", s.access.c_str());
+        cJSON_AddStringToObject(o, "refresh_token", s.refresh.c_str());
+        cJSON_AddStringToObject(o, "bizDomain", s.biz.c_str());
+        cJSON_AddStringToObject(o, "bizDomainBackup", s.bizBackup.c_str());
+        cJSON_AddNumberToObject(o, "expiresAt", static_cast<double>(s.expiresAt));
+        char *printed = cJSON_PrintUnformatted(o);
+        cJSON_Delete(o);
+        if (!printed) return -1;
+        text = printed;
+        sodium_memzero(printed, text.size());
+        cJSON_free(printed);
+    }
+    const size_t n = text.size();
+    if (static_cast<size_t>(size) > n) std::memcpy(buf, text.c_str(), n + 1);
+    sodium_memzero(&text[0], n);
     return static_cast<int>(n);
 }
 

@@ -2,7 +2,9 @@
 // own sockets (/proc/self/fd and /proc/net/tcp): a POST's connection closes
 // after its answer, the connections of parallel requests close as those
 // end, and after an idle time longer than the cloud's idle close a
-// signed-in session holds one connection to the cloud, none half-closed.
+// signed-in session holds one connection to the cloud, none half-closed; a
+// kept connection the cloud closes while no request runs is closed here at
+// once, not as the next request starts.
 // The cloud is reached over TLS, as a real one is, and closes idle
 // kept-alive connections after a few seconds (its idle close, shortened).
 #include <set>
@@ -85,9 +87,16 @@ TEST_F(CloudConnectionTest, APostsConnectionClosesAfterItsAnswer) {
     ASSERT_EQ(judge(request(OL_HTTP_GET, OL_MODE_BUSINESS, kGroups, "")), 200);
     EXPECT_EQ(peersOf(cloud, kGroups).size(), 1u) << "the GETs share the kept connection";
 
-    // The cloud closes the idle connection (after 5 s): the next GET takes a
-    // new one, and the half-closed one is closed here too.
-    ASSERT_TRUE(waitUntil([&] { return open().closeWait == 1; }, 20000)) << open().text();
+    // The cloud closes the idle connection (after 5 s): it is closed here
+    // too while no request runs, and the next GET takes a new one.
+    Connections idle;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            idle = open();
+            return idle.open() == 0;
+        },
+        20000))
+        << "no request runs: " << idle.text();
     ASSERT_EQ(judge(request(OL_HTTP_GET, OL_MODE_BUSINESS, kGroups, "")), 200);
     EXPECT_EQ(peersOf(cloud, kGroups).size(), 2u);
     const Connections after = open();

@@ -73,6 +73,9 @@ TEST_F(CloudHttpTest, ModesGoToTheirHostsAndBackupsTakeOver) {
     // Mode 1 needs a session's business domain.
     EXPECT_EQ(request(OL_HTTP_GET, OL_MODE_BUSINESS, "/", "").rc, OL_HTTP_ERR_NO_HOST);
     ASSERT_EQ(OL_SetCloudSession("tok", "ref", biz.BaseUrl().c_str(), bizBackup.BaseUrl().c_str(), "", 0), 0);
+    // The made-up token is not renewed: the cloud would refuse its renewal,
+    // and a session so ended sends nothing more.
+    OL_Call198();
 
     auto count = [](cloudsim_testing::CloudSimProcess &p) {
         return J(p.Get("/_control/requests?path=/").body).size("requests");

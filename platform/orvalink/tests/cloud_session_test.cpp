@@ -4,12 +4,47 @@
 // device-list paging rule; battery-device wake and release; callbacks
 // cleared while a request of the layer is in flight.
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "cloud_fixture.h"
 
 using namespace cloudtest;
 
 namespace {
+
+// The layer's log lines while it lives (the fixture's own printing, when
+// asked for, comes back after).
+class LayerLines {
+public:
+    LayerLines() {
+        std::lock_guard<std::mutex> l(mutex());
+        lines().clear();
+        OL_SetLogCallBack(&LayerLines::take, 3);
+    }
+    ~LayerLines() { OL_SetLogCallBack(nullptr, -1); }
+    int count(const std::string &part) {
+        std::lock_guard<std::mutex> l(mutex());
+        int n = 0;
+        for (const std::string &line : lines()) n += line.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+private:
+    static std::mutex &mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string> &lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
+    static void take(int, const char *text) {
+        std::lock_guard<std::mutex> l(mutex());
+        lines().push_back(text ? text : "");
+    }
+};
 
 // The renewal's margin and shortest gap for one test, put back at its end.
 struct RenewalSettings {
@@ -302,6 +337,39 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
         ASSERT_TRUE(waitUntil(
             [&] { return J(received("/kalmora-member-auth/oauth/token")).size("requests") == before + 1; }, 10000))
             << "no renewal was asked";
+        if (row.ended) {
+            ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty(); }))
+                << "token answers handed over: " << AuxLog::instance().ofType(OL_AUX_TOKEN).size();
+            EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
+            // Ended: nothing more goes out with the refused token, neither a
+            // request of the host nor the layer's own jobs (the IoT token, a
+            // battery camera's wake), and no renewal is asked again.
+            const int iotAsked = J(received("/kalmora-iot/iot/token")).size("requests");
+            const int wakes = J(received("/kalmora-member-device/device/wake/low/power")).size("requests");
+            const int groups = J(received("/kalmora-member-device/device/group/list")).size("requests");
+            LayerLines lines;
+            ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
+            ASSERT_EQ(OL_WakeLowPowerDevice("1001"), 0);
+            EXPECT_EQ(request(0, 1, "/kalmora-member-device/device/group/list", "").rc, OL_HTTP_ERR_NO_HOST);
+            ASSERT_TRUE(waitUntil([&] {
+                return lines.count("/kalmora-iot/iot/token: not sent") == 1 &&
+                       lines.count("/kalmora-member-device/device/wake/low/power: not sent") == 1;
+            })) << "the layer's own jobs did not end";
+            EXPECT_EQ(J(received("/kalmora-iot/iot/token")).size("requests"), iotAsked);
+            EXPECT_EQ(J(received("/kalmora-member-device/device/wake/low/power")).size("requests"), wakes);
+            EXPECT_EQ(J(received("/kalmora-member-device/device/group/list")).size("requests"), groups);
+            EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty());
+            // A request of the account service that needs no session goes
+            // without the refused token.
+            EXPECT_EQ(judge(request(0, 0, "/kalmora-client/scan/login/qr_code", "")), 200);
+            J qr(received("/kalmora-client/scan/login/qr_code"));
+            const int last = qr.size("requests") - 1;
+            ASSERT_GE(last, 0);
+            EXPECT_EQ(qr.str("requests." + std::to_string(last) + ".headers.authorization"), "");
+            EXPECT_EQ(J(received("/kalmora-member-auth/oauth/token")).size("requests"), before + 1);
+            EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), 1u);
+            continue;
+        }
         // A job queued behind the renewal: once it ran, the renewal's answer
         // was taken.
         const int iotAsked = J(received("/kalmora-iot/iot/token")).size("requests");
@@ -309,24 +377,10 @@ TEST_F(CloudSessionTest, ARenewalTheCloudRefusesEndsTheSessionOnce) {
         ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked; }))
             << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests") << ", " << iotAsked
             << " before";
-        if (row.ended) {
-            ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty(); }))
-                << "token answers handed over: " << AuxLog::instance().ofType(OL_AUX_TOKEN).size();
-        }
         ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_IOT_TOKEN).empty(); }))
             << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests");
-        EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), row.ended ? 1u : 0u);
+        EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).empty());
         EXPECT_TRUE(AuxLog::instance().ofType(OL_AUX_TOKEN).empty());
-        if (!row.ended) continue;
-        // Ended: a refused token asks for no renewal any more.
-        ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
-        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
-        ASSERT_EQ(OL_SetIotToken("fedcba9876543210fedcba9876543210", ""), 0);
-        ASSERT_TRUE(waitUntil([&] { return J(received("/kalmora-iot/iot/token")).size("requests") > iotAsked + 1; }))
-            << "IoT token requests: " << J(received("/kalmora-iot/iot/token")).size("requests") << ", "
-            << iotAsked << " before the first ask";
-        EXPECT_EQ(J(received("/kalmora-member-auth/oauth/token")).size("requests"), before + 1);
-        EXPECT_EQ(AuxLog::instance().ofType(OL_AUX_SESSION_ENDED).size(), 1u);
     }
     OL_Call198();
 }

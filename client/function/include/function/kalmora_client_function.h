@@ -122,10 +122,26 @@ class KalmoraClientFunction : public QObject {
   // The account session's generation: a sign-out starts the next one.
   uint64_t sessionGeneration() const { return m_sessionGeneration.load(); }
   // A renewed token the SDK handed over in session generation: taken only
-  // while that session stands (one that ended is not signed back in).
-  // -1 when dropped.
+  // while that session stands (one that ended is not signed back in), and
+  // as the SDK holds it (OL_GetCloudSession: the tokens it took, the business
+  // domains it kept), never handed back to it. -1 when dropped.
   int takeRenewedToken(const char* answer, uint64_t generation);
   int getUserInfo(const QString& user, QString& msg);
+  // The cloud refused the renewal of the session that stands (the SDK's
+  // AUX 8240, on its thread, before the window hears of it): nothing of that
+  // session goes out any more. Its requests are not sent (cloudreq::request
+  // answers them OL_HTTP_ERR_NO_HOST), the refresh and low-power ticks stop,
+  // the push link closes and no sign-out is sent for it (the cloud ended it
+  // already). A sign-out or the next sign-in ends it here as any session.
+  void noteSessionRefused();
+  // Whether the session of generation is the one the cloud refused.
+  bool sessionRefused(uint64_t generation) const {
+    return generation != 0 && m_refusedGeneration.load() == generation;
+  }
+  // Whether a request of mode made now on the calling thread would carry the
+  // token of a refused session (its step's or job's session, else the one
+  // that stands).
+  bool requestOfRefusedSession(int mode) const;
 
   // ---- IoT token pair ----
   // The IoT token the SDK fetched for this client ID: the session's from now
@@ -278,6 +294,14 @@ class KalmoraClientFunction : public QObject {
   void slotRefreshLowPowerStatusTimeout();
 
  private:
+  // A token answer: a sign-in's is handed to the SDK (OL_SetCloudSession),
+  // a renewal's the SDK made itself is its already; either way the session
+  // then held here is the one the SDK holds.
+  int takeTokenAnswer(const char* answer, QString& msg, bool renewedBySdk);
+  // The session the SDK holds becomes the core's: its tokens and business
+  // domains (an address goes with its domain). False when the SDK holds none.
+  bool adoptSdkSession(const QString& answerDomain, const QString& answerDomainBackup, const QString& bizIp,
+                       const QString& bizIpBackup, QString* access, QString* refresh);
   void initSdk();
   void buildClientInfo();
   bool queryOsInfo(QString& osName, QString& osVersion);
@@ -313,6 +337,8 @@ class KalmoraClientFunction : public QObject {
   // Session (guarded by m_sessionMutex).
   mutable QMutex m_sessionMutex;
   std::atomic<uint64_t> m_sessionGeneration{1};
+  // The generation of the session the cloud refused (0: none).
+  std::atomic<uint64_t> m_refusedGeneration{0};
   QString m_strUserId;
   // The tokens print as *** in a log; reveal() gives them to a request.
   LogSecret m_strAccessToken;

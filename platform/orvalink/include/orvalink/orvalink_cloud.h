@@ -35,7 +35,10 @@
  * once, at most once in 10 seconds. A renewal the cloud refuses (HTTP 401,
  * or a code that asks for a new sign-in) ends the renewal and is handed
  * over once as type 8240; one that gets no answer or another failure is
- * tried again later. After OL_SetIotToken with an empty IoT token the layer
+ * tried again later. From then on no request goes out with the refused
+ * session's token (until the host ends the session or sets another): a
+ * business request that would carry it is not sent (OL_HTTP_ERR_NO_HOST), an
+ * account request goes without it. After OL_SetIotToken with an empty IoT token the layer
  * asks the cloud for one and hands it over as type 8275 (the token text).
  * OL_CloudLogout ends the session: tokens, user data, device connections
  * and the renewal stop.
@@ -122,9 +125,10 @@
  * the layer keeps at most one connection to each host (in the cache of the
  * request that ended last; connections that parallel requests opened close
  * as those end), and a kept one that the cloud closed (its idle close) is
- * closed as the next request starts. A POST goes out on a connection of its
- * own, closed after its answer, so a change is never sent twice. OL_Cleanup
- * closes the kept connections. libcurl is started by the layer's start on
+ * closed as soon as the cloud closed it, whether a request runs or not (a
+ * thread of the layer waits on the kept connections). A POST goes out on a
+ * connection of its own, closed after its answer, so a change is never sent
+ * twice. OL_Cleanup closes the kept connections. libcurl is started by the layer's start on
  * the host's thread (OL_Init, OL_Start176, the session calls), and as the
  * process ends the layer's cloud threads are stopped (the transfers in
  * flight end as cancelled) before the libraries' own exit handlers run.
@@ -349,6 +353,16 @@ int OL_GetAccessToken(char *buf);
  * nothing (size 0 and a null buf ask for the length). Tokens are at most
  * OL_MAX_TOKEN_BYTES long: OL_SetCloudSession refuses longer ones. */
 int OL_GetAccessTokenSized(char *buf, int size);
+/* The session the layer holds now, its own renewals included, as the JSON
+ * object {"access_token":"..","refresh_token":"..","bizDomain":"..",
+ * "bizDomainBackup":"..","expiresAt":N} (N: seconds since 1970, 0 when the
+ * cloud gave no lifetime): a host that keeps the session too keeps this
+ * one, never one it reads again from a token answer (8272), whose business
+ * domains the layer may have refused. The text's length, or -1 when no
+ * session is held; a buf of size greater than that length receives the text
+ * and its NUL, a smaller one nothing (size 0 and a null buf ask for the
+ * length). */
+int OL_GetCloudSession(char *buf, int size);
 /* 0 and {"connect_type":"..."} in buf for a device the layer has reached; else non-zero. */
 int OL_GetConnectInfo(const char *devKey, char *buf, int size);
 /* Three 256-byte buffers: user name, user ID, owner key of the account. 0 with a session and user info. */
