@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/dev_info.h"
 #include "core/error_texts.h"
 #include "device/answer_router.h"
@@ -47,6 +50,9 @@ using namespace recordwnd;
 namespace {
 
 bool isCloudKind(int t) { return t == 2 || t == 3; }
+
+// Cloud month searches past their deadline kept for their late answers.
+constexpr int kMonthSearchesLateMax = 64;
 
 // The XML root of an answer read as Latin-1; null when not RESPONSE_PARAM.
 QDomElement responseRoot(const QString &text) {
@@ -176,6 +182,11 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   // A device chosen here is the one Start Download acts on: its right is
   // checked now, also when no view can take it below.
   setDownloadControlsEnabled(canDownload(dev));
+  // A cloud camera's right to download is in its second capability list,
+  // which no other road asks it for: until its answer the controls stay off
+  // (the answer, below, sets them).
+  if (dev->type == 2 && !dev->isMultiChannelChannel() && dev->capabilityText().empty() && m_sdk.askCapabilities)
+    m_sdk.askCapabilities(dev);
   // Already playing in its view: nothing to start (a stopped replay's last
   // picture does not count).
   if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
@@ -523,6 +534,13 @@ void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &m
     if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
     m_monthSearchesOut.remove(key);
     PlayerDevicePtr d = entryOf(id);
+    if (d && isCloudKind(d->type)) {
+      if (m_monthSearchesLate.size() >= kMonthSearchesLateMax) {
+        auto first = std::min_element(m_monthSearchesLate.begin(), m_monthSearchesLate.end());
+        m_monthSearchesLate.erase(first);
+      }
+      m_monthSearchesLate.insert(key, order);
+    }
     if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
   });
   if (dev->searchMonthRecords(firstDay.constData()) < 0) {
@@ -536,11 +554,14 @@ void RecordWnd::monthSearchAnswered(const PlayerDevicePtr &dev, const QByteArray
   const QString prefix = QString::fromStdString(dev->id + ' ');
   if (!month.isEmpty()) {
     m_monthSearchesOut.remove(prefix + QString::fromLatin1(month));
+    m_monthSearchesLate.remove(prefix + QString::fromLatin1(month));
     return;
   }
   // An answer that names no month ends the device's searches.
   for (auto it = m_monthSearchesOut.begin(); it != m_monthSearchesOut.end();)
     it = it.key().startsWith(prefix) ? m_monthSearchesOut.erase(it) : std::next(it);
+  for (auto it = m_monthSearchesLate.begin(); it != m_monthSearchesLate.end();)
+    it = it.key().startsWith(prefix) ? m_monthSearchesLate.erase(it) : std::next(it);
 }
 
 void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
@@ -1070,6 +1091,18 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       if (d) replayStartFailure(d, resultOf(bytes));
       break;
     }
+    case 1800: {
+      // A cloud device's second capability list, kept in its entry already:
+      // the download controls of the device chosen follow it.
+      const QString text = QString::fromUtf8(bytes.constData());
+      const int open = text.indexOf("<DevId>"), close = text.indexOf("</DevId>");
+      if (open != 0 || close < 7) break;
+      PlayerDevicePtr d = Global::getInstance()->findDevice(text.mid(7, close - 7).toUtf8().constData(), true);
+      // Only a right that came is shown: turning the controls off again would
+      // clear the month's marks read meanwhile.
+      if (d && d == m_curDevice && canDownload(d)) setDownloadControlsEnabled(true);
+      break;
+    }
     case 8229: onMonthRecordFlags(bytes); break;
     case 8236: {
       if (bytes.size() < 36) break;
@@ -1102,16 +1135,47 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
 
 void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   const QString id = QString::fromUtf8(payload.left(32).constData());
-  if (id.isEmpty() || payload.size() <= 36) return;
-  const QString text = QString::fromLatin1(payload.mid(36).constData());
-  const int colon = text.indexOf(':');
-  if (colon <= 0) return;
-  const QByteArray month = text.left(colon).toLatin1(), flags = text.mid(colon + 1).toLatin1();
-  if (month.isEmpty() || flags.isEmpty()) return;
+  if (id.isEmpty() || payload.size() < 36) return;
   PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
   if (!d) return;
-  d->setMonthRecordFlags(month.constData(), flags.constData());
-  if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+  int32_t result = 0;
+  std::memcpy(&result, payload.constData() + 32, 4);
+  const QString text = payload.size() > 36 ? QString::fromLatin1(payload.mid(36).constData()) : QString();
+  const int colon = text.indexOf(':');
+  const QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
+  const QByteArray flags = colon > 0 ? text.mid(colon + 1).toLatin1() : QByteArray();
+  if (result == 0 && !month.isEmpty() && !flags.isEmpty()) {
+    // The answer names its month: that search of the device is answered.
+    monthSearchAnswered(d, month.left(6));
+    d->setMonthRecordFlags(month.constData(), flags.constData());
+    if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+    return;
+  }
+  // Refused (or not readable): the cloud's answer names the device but no
+  // month. The cloud answers a device's requests in the order they were
+  // sent, so it answers the device's oldest month search still out; the
+  // user is told when that is the month shown of the device shown.
+  // One past its deadline, told then, is the oldest when its answer comes
+  // last: it takes the answer, silently.
+  const QString prefix = QString::fromStdString(d->id + ' ');
+  QString oldest;
+  quint64 oldestOrder = 0;
+  bool late = false;
+  for (const auto *searches : {&m_monthSearchesOut, &m_monthSearchesLate})
+    for (auto it = searches->cbegin(); it != searches->cend(); ++it)
+      if (it.key().startsWith(prefix) && (oldest.isEmpty() || it.value() < oldestOrder)) {
+        oldest = it.key();
+        oldestOrder = it.value();
+        late = searches == &m_monthSearchesLate;
+      }
+  if (oldest.isEmpty()) return;  // no search of it out: nothing to tell
+  if (late) {
+    m_monthSearchesLate.remove(oldest);
+    return;
+  }
+  m_monthSearchesOut.remove(oldest);
+  const QByteArray asked = oldest.mid(prefix.size()).toLatin1();
+  if (d == m_curDevice && isShownMonth(asked)) monthSearchFailed(d);
 }
 
 // ---------------------------------------------------------------------------

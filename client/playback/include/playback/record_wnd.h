@@ -121,6 +121,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
     // The NVR's disk check for a channel; *requestId the identity its answer
     // will name (0: none known).
     std::function<int(PlayerDevicePtr dev, quint32 *requestId)> sendDiskCheck;
+    // Asks a cloud camera for its second capability list (command 1800),
+    // which says whether its recordings may be downloaded.
+    std::function<int(PlayerDevicePtr dev)> askCapabilities;
   };
   Sdk &sdk() { return m_sdk; }
 
@@ -588,6 +591,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The month searches out, by entry id and month ("id yyyyMM"), with the
   // order they were sent in (of m_searchOrder).
   QHash<QString, quint64> m_monthSearchesOut;
+  // Cloud month searches told as failed at the deadline whose answer may
+  // still come (the layer answers every request, a late one with its
+  // refusal): such an answer is theirs, never a later search's. Bounded.
+  QHash<QString, quint64> m_monthSearchesLate;
   QPointer<QMessageBox> m_searchFailBox;
   QPointer<QMessageBox> m_monthFailBox;
   bool m_prefillingRange = false;

@@ -1,0 +1,212 @@
+// A cloud camera on the device playback page as the program meets it: its
+// right to download is what the camera's own capability list says, and its
+// month is read from the cloud's month answer. The camera is devsim's BAT1
+// behind the local cloud (ID 1001), awake, its recordings ending at 01:30 of
+// today and beginning again at 08:00.
+#include "cloud_fixture.h"  // platform/orvalink/tests
+#include "device_test_support.h"
+#include "download_files.h"
+#include "playback/my_calendar.h"
+#include "playback/record_wnd.h"
+#include "playback/time_line.h"
+
+#include <QDateTimeEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace dt;
+using namespace downloadfiles;
+
+namespace {
+
+int routeAux(int type, const char *data, int length) { return OrvalinkImpl::onAuxResponse(type, data, length); }
+
+class RecordWndCloudCamera : public cloudtest::CloudFixture {
+ protected:
+  void SetUp() override {
+    fastOrvalink();
+    pw = oltest::passwordFile("pw-cloud");  // the password the local cloud hands out for its devices
+    ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
+                                           ",main=320x180,sub=320x180,audio=none,record-days=1,replay-down=" +
+                                           (offersDownload() ? "1" : "0")}));
+    startCloud();
+    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
+                            ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
+    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
+    signIn();
+    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
+    OL_SetAuxResponseCallBack(&routeAux);
+    OL_SetWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
+
+    ASSERT_TRUE(dataDir.isValid());
+    g = Global::getInstance();
+    g->setAppDir(dataDir.path().toStdString());
+    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
+    g->init();
+    DeviceHost::instance().setRegistry(&registry);
+    rec = makeDevInfo();
+    rec->type = DEV_KIND_CLOUD;
+    fitText(rec->key, "1001");
+    fitText(rec->devId, "1001");
+    fitText(rec->devSn, "SN1001");
+    fitText(rec->devName, "Door");
+    rec->NetWorkMode = 0;
+    ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
+    wnd = std::make_unique<RecordWnd>();
+    wnd->resize(1280, 800);
+    wnd->show();
+    g->addDevice(rec.get());
+    cam = g->findDevice("1001");
+    ASSERT_TRUE(cam);
+    cam->isBinder = 1;
+    ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
+    cam->online = true;  // the cloud's status poll
+  }
+  void TearDown() override {
+    if (wnd) wnd->stopAllReplay();
+    wnd.reset();
+    OL_SetWatchDataCallBack(nullptr);
+    OL_SetAuxResponseCallBack(nullptr);
+    OL_StopAll();
+    g->shutdown();
+    OrvalinkImpl::getInstance()->uninit();
+    g->setRecordWnd(nullptr);
+    PlayManagement::getInstance()->stopAll();
+    DeviceHost::instance().setRegistry(nullptr);
+    CloudFixture::TearDown();
+    sim.stop();
+  }
+  virtual bool offersDownload() const { return true; }
+  std::string power() {
+    const std::string s = sim.control("power BAT1");
+    return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
+  }
+  int downloadCount(const char *what) {
+    const std::string state = sim.control("download-state BAT1");
+    const std::string key = std::string("\"") + what + "\":";
+    const size_t at = state.find(key);
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
+  }
+  QPushButton *startButton() const { return wnd->findChild<QPushButton *>("btn_Start_Download"); }
+  MyCalendar *calendar() const { return wnd->findChild<MyCalendar *>(); }
+  QMessageBox *monthFailBox() const {
+    for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_month_failed"))
+      if (box->isVisible()) return box;
+    return nullptr;
+  }
+  QString progress() const { return wnd->downloadProgressLabel()->text(); }
+
+  oltest::Devsim sim;
+  std::string pw;
+  QTemporaryDir dataDir;
+  std::shared_ptr<Global> g;
+  DeviceRegistry registry;
+  DevInfoPtr rec;
+  PlayerDevicePtr cam;
+  std::unique_ptr<RecordWnd> wnd;
+};
+
+}  // namespace
+
+// The camera says in its capability list that it downloads: chosen on the
+// page, "Start Download" is offered once its list came, and the user's
+// downloads of it run to their ends: a camera that wakes before it sends
+// the first picture (the wait is no stall), one that stalls for good (told
+// with what is missing), and one that sends no end after its last
+// recording (finished where its recordings end). "Start Download" stayed
+// disabled: nothing asked the camera for its list.
+TEST_F(RecordWndCloudCamera, ItsDownloadIsOfferedFromItsOwnListAndRunsToItsEnd) {
+  wnd->setConfirmHandler([](const QString &) { return true; });
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return cam->playState.load() == 0 && cam->pictureShown.load(); }, 20000))
+      << "the camera's day did not play";
+  ASSERT_TRUE(waitUntil([&] { return startButton()->isEnabled(); }, 10000))
+      << "Start Download stays disabled; the camera's list: '" << cam->capabilityText() << "'";
+  EXPECT_NE(cam->capabilityText().find("iot_support_replay_down"), std::string::npos) << cam->capabilityText();
+  EXPECT_TRUE(wnd->downloadStartEdit()->isEnabled());
+
+  const struct {
+    const char *what;
+    std::vector<std::string> faults;
+    QTime from, to;
+  } cases[] = {
+      {"a camera that wakes first", {"download-first-after BAT1 4000"}, QTime(1, 28), QTime(1, 30)},
+      {"a camera that stalls", {"download-no-end BAT1 1", "download-stall-at BAT1 012930"}, QTime(1, 28), QTime(1, 40)},
+      {"past the last recording", {"download-no-end BAT1 1"}, QTime(1, 28), QTime(1, 40)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char *clear : {"download-first-after BAT1 0", "download-no-end BAT1 0", "download-stall-at BAT1 0"})
+      sim.control(clear);
+    for (const std::string &f : c.faults) ASSERT_EQ(sim.control(f), "{\"ok\":true}") << f;
+    const int startedBefore = downloadCount("started");
+    wnd->hideHint();
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), c.from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), c.to));
+    ASSERT_TRUE(startButton()->isEnabled());
+    startButton()->click();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    const int started = downloadCount("started") - startedBefore;
+    if (c.faults.size() == 2) {
+      ASSERT_NO_FATAL_FAILURE(expectGivenUpAtTheStall(wnd.get(), started));
+    } else {
+      QString file;
+      ASSERT_NO_FATAL_FAILURE(expectFinishedInOneFile(wnd.get(), &file));
+      EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+      EXPECT_EQ(wnd->stallRestarts(), 0);
+      EXPECT_EQ(started, 1);
+    }
+    EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+    // The next case's folder holds its own files alone.
+    for (const QString &f : wnd->downloadFiles()) QFile::remove(f);
+  }
+}
+
+// The month of a cloud camera: its answer, which comes well within the
+// deadline, marks the month and no box says it could not be read (the
+// answer was kept but not taken for the search, and "The recordings of this
+// month could not be read" came at the deadline); a month the camera refuses
+// is told at once, and Retry reads it.
+TEST_F(RecordWndCloudCamera, AMonthThatIsReadIsNoFailureAndARefusedOneIsToldAtOnce) {
+  const QDate today = QDate::currentDate();
+  const std::string month = today.toString("yyyyMM").toStdString();
+  wnd->timing().searchAnswerMs = 3000;
+  QElapsedTimer since;
+  since.start();
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return calendar()->month() == month; }, 15000))
+      << "the month was not marked; calendar month '" << calendar()->month() << "'";
+  EXPECT_TRUE(calendar()->isMarked(today));
+  // Past the deadline of every month search the choice sent.
+  std::string wrong;
+  waitUntil(
+      [&] {
+        if (QMessageBox *box = monthFailBox()) wrong = box->text().toStdString();
+        return !wrong.empty();
+      },
+      2 * wnd->timing().searchAnswerMs + 1000);
+  EXPECT_EQ(wrong, "") << "a box after " << since.elapsed() << " ms";
+  EXPECT_EQ(calendar()->month(), month);
+
+  // Refused: told long before the deadline, and Retry reads the month.
+  wnd->timing().searchAnswerMs = 600000;
+  ASSERT_EQ(sim.control("answer-fail BAT1 search 3016 refuse"), "{\"ok\":true}");
+  const QDate prev = today.addMonths(-1);
+  calendar()->setCurrentPage(prev.year(), prev.month());  // a month not read yet
+  ASSERT_TRUE(waitUntil([&] { return monthFailBox() != nullptr; }, 15000))
+      << "no word; calendar month '" << calendar()->month() << "'";
+  EXPECT_EQ(monthFailBox()->text(), "The recordings of this month could not be read");
+  sim.control("answer-fail BAT1 clear");
+  monthFailBox()->button(QMessageBox::Retry)->click();
+  const std::string prevKey = prev.toString("yyyyMM").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return calendar()->month() == prevKey; }, 15000))
+      << "calendar month '" << calendar()->month() << "'";
+  EXPECT_FALSE(monthFailBox());
+}
