@@ -634,11 +634,8 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
     const size_t space = key.rfind(' ');
     it = isOf(space == std::string::npos ? key : key.substr(0, space)) ? m_monthSearchesOut.erase(it) : std::next(it);
   }
-  for (auto it = m_monthSearchesLate.begin(); it != m_monthSearchesLate.end();) {
-    const std::string key = it.key().toStdString();
-    const size_t space = key.rfind(' ');
-    it = isOf(space == std::string::npos ? key : key.substr(0, space)) ? m_monthSearchesLate.erase(it) : std::next(it);
-  }
+  for (auto it = m_cloudMonthAsks.begin(); it != m_cloudMonthAsks.end();)
+    it = isOf(it->devId) ? m_cloudMonthAsks.erase(it) : std::next(it);
   for (auto it = m_diskChecks.begin(); it != m_diskChecks.end();)
     it = isOf(it.key().toStdString()) ? m_diskChecks.erase(it) : std::next(it);
   for (auto it = m_queryRecordTimers.begin(); it != m_queryRecordTimers.end();) {

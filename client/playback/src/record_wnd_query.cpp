@@ -51,8 +51,9 @@ namespace {
 
 bool isCloudKind(int t) { return t == 2 || t == 3; }
 
-// Cloud month searches past their deadline kept for their late answers.
-constexpr int kMonthSearchesLateMax = 64;
+// Cloud month searches kept until their answers (a page asks one at a
+// choice of a device, a day or a month page).
+constexpr int kCloudMonthAsksMax = 256;
 
 // The XML root of an answer read as Latin-1; null when not RESPONSE_PARAM.
 QDomElement responseRoot(const QString &text) {
@@ -527,24 +528,26 @@ void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &m
   const QString key = QString::fromStdString(dev->id + ' ' + month);
   const quint64 order = ++m_searchOrder;
   m_monthSearchesOut.insert(key, order);
+  const bool cloud = isCloudKind(dev->type);
+  if (cloud) {
+    if (m_cloudMonthAsks.size() >= kCloudMonthAsksMax) m_cloudMonthAsks.removeFirst();
+    m_cloudMonthAsks.append(CloudMonthAsk{dev->id, QByteArray::fromStdString(month), order, false});
+  }
   const std::string id = dev->id;
   // Silence ends at the deadline like a refusal: told for the device and
   // month shown.
   QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] {
     if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
     m_monthSearchesOut.remove(key);
+    // Its answer may still come: it is this search's, told now.
+    for (CloudMonthAsk &a : m_cloudMonthAsks)
+      if (a.order == order) a.told = true;
     PlayerDevicePtr d = entryOf(id);
-    if (d && isCloudKind(d->type)) {
-      if (m_monthSearchesLate.size() >= kMonthSearchesLateMax) {
-        auto first = std::min_element(m_monthSearchesLate.begin(), m_monthSearchesLate.end());
-        m_monthSearchesLate.erase(first);
-      }
-      m_monthSearchesLate.insert(key, order);
-    }
     if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
   });
   if (dev->searchMonthRecords(firstDay.constData()) < 0) {
     m_monthSearchesOut.remove(key);
+    if (cloud) m_cloudMonthAsks.removeLast();  // never sent: no answer comes
     if (dev == m_curDevice) monthSearchFailed(dev);
   }
 }
@@ -554,14 +557,11 @@ void RecordWnd::monthSearchAnswered(const PlayerDevicePtr &dev, const QByteArray
   const QString prefix = QString::fromStdString(dev->id + ' ');
   if (!month.isEmpty()) {
     m_monthSearchesOut.remove(prefix + QString::fromLatin1(month));
-    m_monthSearchesLate.remove(prefix + QString::fromLatin1(month));
     return;
   }
   // An answer that names no month ends the device's searches.
   for (auto it = m_monthSearchesOut.begin(); it != m_monthSearchesOut.end();)
     it = it.key().startsWith(prefix) ? m_monthSearchesOut.erase(it) : std::next(it);
-  for (auto it = m_monthSearchesLate.begin(); it != m_monthSearchesLate.end();)
-    it = it.key().startsWith(prefix) ? m_monthSearchesLate.erase(it) : std::next(it);
 }
 
 void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
@@ -1142,40 +1142,35 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   std::memcpy(&result, payload.constData() + 32, 4);
   const QString text = payload.size() > 36 ? QString::fromLatin1(payload.mid(36).constData()) : QString();
   const int colon = text.indexOf(':');
-  const QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
+  QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
   const QByteArray flags = colon > 0 ? text.mid(colon + 1).toLatin1() : QByteArray();
-  if (result == 0 && !month.isEmpty() && !flags.isEmpty()) {
-    // The answer names its month: that search of the device is answered.
+  const bool read = result == 0 && !month.isEmpty() && !flags.isEmpty();
+  // The search it answers: the device's oldest out (of the month it names,
+  // when it names one; a refusal names none).
+  int at = -1;
+  for (int i = 0; i < m_cloudMonthAsks.size() && at < 0; ++i)
+    if (m_cloudMonthAsks[i].devId == d->id && (!read || m_cloudMonthAsks[i].month == month.left(6))) at = i;
+  CloudMonthAsk asked;
+  if (at >= 0) asked = m_cloudMonthAsks.takeAt(at);
+  const QString key = QString::fromStdString(d->id + ' ') + QString::fromLatin1(asked.month);
+  if (read) {
     monthSearchAnswered(d, month.left(6));
     d->setMonthRecordFlags(month.constData(), flags.constData());
-    if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+    if (d == m_curDevice && isShownMonth(month)) {
+      m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+      // Told as failed at its deadline, it came after all: the box no longer holds.
+      if (asked.told && m_monthFailBox) m_monthFailBox->close();
+    }
     return;
   }
-  // Refused (or not readable): the cloud's answer names the device but no
-  // month. The cloud answers a device's requests in the order they were
-  // sent, so it answers the device's oldest month search still out; the
-  // user is told when that is the month shown of the device shown.
-  // One past its deadline, told then, is the oldest when its answer comes
-  // last: it takes the answer, silently.
-  const QString prefix = QString::fromStdString(d->id + ' ');
-  QString oldest;
-  quint64 oldestOrder = 0;
-  bool late = false;
-  for (const auto *searches : {&m_monthSearchesOut, &m_monthSearchesLate})
-    for (auto it = searches->cbegin(); it != searches->cend(); ++it)
-      if (it.key().startsWith(prefix) && (oldest.isEmpty() || it.value() < oldestOrder)) {
-        oldest = it.key();
-        oldestOrder = it.value();
-        late = searches == &m_monthSearchesLate;
-      }
-  if (oldest.isEmpty()) return;  // no search of it out: nothing to tell
-  if (late) {
-    m_monthSearchesLate.remove(oldest);
-    return;
-  }
-  m_monthSearchesOut.remove(oldest);
-  const QByteArray asked = oldest.mid(prefix.size()).toLatin1();
-  if (d == m_curDevice && isShownMonth(asked)) monthSearchFailed(d);
+  // Refused, or not readable. Nothing asked, or a search told at its
+  // deadline already: nothing more to tell.
+  if (at < 0 || asked.told) return;
+  // Its own deadline is spent with it (a newer search of that month waits on).
+  if (m_monthSearchesOut.value(key) == asked.order) m_monthSearchesOut.remove(key);
+  // A month that is read is no failure (an earlier search of it answered).
+  if (!d->getMonthRecordFlags(asked.month.constData()).empty()) return;
+  if (d == m_curDevice && isShownMonth(asked.month)) monthSearchFailed(d);
 }
 
 // ---------------------------------------------------------------------------

@@ -210,3 +210,54 @@ TEST_F(RecordWndCloudCamera, AMonthThatIsReadIsNoFailureAndARefusedOneIsToldAtOn
       << "calendar month '" << calendar()->month() << "'";
   EXPECT_FALSE(monthFailBox());
 }
+
+// A month search of the camera that the camera leaves unanswered is told at
+// the page's deadline; the user asks again (Retry) of a camera now slow to
+// answer. The cloud's own answer to the first search (its refusal when the
+// camera stayed silent, which names no month) comes before the camera's
+// answer to the second: it is the first search's, told already, so no
+// second box comes, and the second answer marks the month and is that
+// search's (no box at its deadline either).
+TEST_F(RecordWndCloudCamera, TheLateAnswerOfASearchToldAtItsDeadlineIsNotTakenForTheNextOne) {
+  struct AnswerTime {  // the cloud layer's wait for a camera's answer, set back at the end
+    AnswerTime() {
+      OL_GetSetting("control.answer_ms", &before);
+      OL_SetSetting("control.answer_ms", "6000");
+    }
+    ~AnswerTime() { OL_SetSetting("control.answer_ms", std::to_string(before).c_str()); }
+    int before = 20000;
+  } answerTime;
+  const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
+  wnd->timing().searchAnswerMs = 1000;
+  ASSERT_EQ(sim.control("answer-fail BAT1 search 3016 silent"), "{\"ok\":true}");
+  QElapsedTimer sinceAsked;
+  sinceAsked.start();
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return monthFailBox() != nullptr; }, 10000)) << "the silence was not told";
+  // The camera answers again, 4.5 s late: the first search's refusal by the
+  // cloud (at 6 s) comes before the answer to the second (asked at 3 s).
+  wnd->timing().searchAnswerMs = 9000;  // the second search's deadline: 12 s
+  ASSERT_EQ(sim.control("answer-fail BAT1 clear"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("delay BAT1 4500"), "{\"ok\":true}");
+  waitUntil([] { return false; }, std::max<qint64>(0, 3000 - sinceAsked.elapsed()));
+  monthFailBox()->button(QMessageBox::Retry)->click();
+  std::string wrong;
+  const bool marked = waitUntil(
+      [&] {
+        if (QMessageBox *box = monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
+        return calendar()->month() == month;
+      },
+      15000);
+  EXPECT_EQ(wrong, "");
+  EXPECT_TRUE(marked) << "calendar month '" << calendar()->month() << "'";
+  EXPECT_GT(sinceAsked.elapsed(), 6000) << "the month was marked before the first search's answer came";
+  // Past the second search's deadline.
+  waitUntil(
+      [&] {
+        if (QMessageBox *box = monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
+        return !wrong.empty();
+      },
+      std::max<qint64>(0, 13000 - sinceAsked.elapsed()));
+  EXPECT_EQ(wrong, "");
+  sim.control("delay BAT1 0");
+}
