@@ -183,11 +183,6 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   // A device chosen here is the one Start Download acts on: its right is
   // checked now, also when no view can take it below.
   setDownloadControlsEnabled(canDownload(dev));
-  // A cloud camera's right to download is in its second capability list,
-  // which no other road asks it for: until its answer the controls stay off
-  // (the answer, below, sets them).
-  if (dev->type == 2 && !dev->isMultiChannelChannel() && dev->capabilityText().empty() && m_sdk.askCapabilities)
-    m_sdk.askCapabilities(dev);
   // Already playing in its view: nothing to start (a stopped replay's last
   // picture does not count).
   if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
@@ -720,6 +715,12 @@ void RecordWnd::onBtnQueryClicked(bool) {
 void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
   if (!dev) return;
   searchAnswered(dev);
+  // A cloud camera's right to download is in its second capability list,
+  // which no other road asks it for. It is asked once the camera answered
+  // its day (reached, awake: the ask logs in no sleeping camera); until its
+  // answer the controls stay off (the answer sets them, handleCloudAnswer).
+  if (dev->type == 2 && !dev->isMultiChannelChannel() && dev->capabilityText().empty() && m_sdk.askCapabilities)
+    m_sdk.askCapabilities(dev);
   const int v = dev->viewIndex.load();
   if (v < 0 || v > 3) return;
   m_calendar->setEnabled(true);
