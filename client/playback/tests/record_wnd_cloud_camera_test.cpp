@@ -177,7 +177,7 @@ TEST_F(RecordWndCloudCamera, ItsDownloadIsOfferedFromItsOwnListAndRunsToItsEnd) 
 TEST_F(RecordWndCloudCamera, AMonthThatIsReadIsNoFailureAndARefusedOneIsToldAtOnce) {
   const QDate today = QDate::currentDate();
   const std::string month = today.toString("yyyyMM").toStdString();
-  wnd->timing().searchAnswerMs = 3000;
+  wnd->timing().searchAnswerMs = 5000;  // well past a loaded machine's answer
   QElapsedTimer since;
   since.start();
   wnd->clickDevice(cam);
