@@ -134,10 +134,12 @@ TEST_F(RecordWndCloudCamera, ItsDownloadIsOfferedFromItsOwnListAndRunsToItsEnd) 
     const char *what;
     std::vector<std::string> faults;
     QTime from, to;
+    bool stalls;  // given up at 01:29:30, else whole to 01:30
   } cases[] = {
-      {"a camera that wakes first", {"download-first-after BAT1 4000"}, QTime(1, 28), QTime(1, 30)},
-      {"a camera that stalls", {"download-no-end BAT1 1", "download-stall-at BAT1 012930"}, QTime(1, 28), QTime(1, 40)},
-      {"past the last recording", {"download-no-end BAT1 1"}, QTime(1, 28), QTime(1, 40)},
+      {"a camera that wakes first", {"download-first-after BAT1 4000"}, QTime(1, 28), QTime(1, 30), false},
+      {"a camera that stalls", {"download-no-end BAT1 1", "download-stall-at BAT1 012930"}, QTime(1, 28),
+       QTime(1, 40), true},
+      {"past the last recording", {"download-no-end BAT1 1"}, QTime(1, 28), QTime(1, 40), false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,7 +156,7 @@ TEST_F(RecordWndCloudCamera, ItsDownloadIsOfferedFromItsOwnListAndRunsToItsEnd) 
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
         << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
     const int started = downloadCount("started") - startedBefore;
-    if (c.faults.size() == 2) {
+    if (c.stalls) {
       ASSERT_NO_FATAL_FAILURE(expectGivenUpAtTheStall(wnd.get(), started));
     } else {
       QString file;
