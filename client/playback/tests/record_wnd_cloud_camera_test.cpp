@@ -1,11 +1,8 @@
 // A cloud camera on the device playback page as the program meets it: its
 // right to download is what the camera's own capability list says, and its
-// month is read from the cloud's month answer. The camera is devsim's BAT1
-// behind the local cloud (ID 1001), awake, its recordings ending at 01:30 of
-// today and beginning again at 08:00.
-#include "cloud_fixture.h"  // platform/orvalink/tests
-#include "device_test_support.h"
+// month is read from the cloud's month answer.
 #include "download_files.h"
+#include "record_wnd_cloud_fixture.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -22,42 +19,13 @@ using namespace downloadfiles;
 
 namespace {
 
-int routeAux(int type, const char *data, int length) { return OrvalinkImpl::onAuxResponse(type, data, length); }
-
-class RecordWndCloudCamera : public cloudtest::CloudFixture {
+// The camera offers the download of its recordings in its capability list
+// (devsim's replay-down=1), and is awake and online once set up.
+class RecordWndCloudCamera : public pbtest::RecordWndCloud {
  protected:
   void SetUp() override {
-    fastOrvalink();
-    pw = oltest::passwordFile("pw-cloud");  // the password the local cloud hands out for its devices
-    ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
-                                           ",main=320x180,sub=320x180,audio=none,record-days=1,replay-down=" +
-                                           (offersDownload() ? "1" : "0")}));
-    startCloud();
-    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
-                            ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
-    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
-    signIn();
-    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
-    OL_SetAuxResponseCallBack(&routeAux);
-    OL_SetWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
-
-    ASSERT_TRUE(dataDir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dataDir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->init();
-    DeviceHost::instance().setRegistry(&registry);
-    rec = makeDevInfo();
-    rec->type = DEV_KIND_CLOUD;
-    fitText(rec->key, "1001");
-    fitText(rec->devId, "1001");
-    fitText(rec->devSn, "SN1001");
-    fitText(rec->devName, "Door");
-    rec->NetWorkMode = 0;
-    ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
-    wnd = std::make_unique<RecordWnd>();
-    wnd->resize(1280, 800);
-    wnd->show();
+    RecordWndCloud::SetUp();
+    if (HasFatalFailure()) return;
     g->addDevice(rec.get());
     cam = g->findDevice("1001");
     ASSERT_TRUE(cam);
@@ -66,31 +34,7 @@ class RecordWndCloudCamera : public cloudtest::CloudFixture {
     ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000));
     cam->online = true;  // the cloud's status poll
   }
-  void TearDown() override {
-    if (wnd) wnd->stopAllReplay();
-    wnd.reset();
-    OL_SetWatchDataCallBack(nullptr);
-    OL_SetAuxResponseCallBack(nullptr);
-    OL_StopAll();
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
-    CloudFixture::TearDown();
-    sim.stop();
-  }
-  virtual bool offersDownload() const { return true; }
-  std::string power() {
-    const std::string s = sim.control("power BAT1");
-    return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
-  }
-  int downloadCount(const char *what) {
-    const std::string state = sim.control("download-state BAT1");
-    const std::string key = std::string("\"") + what + "\":";
-    const size_t at = state.find(key);
-    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
-  }
+  std::string deviceKeys() const override { return ",replay-down=1"; }
   QPushButton *startButton() const { return wnd->findChild<QPushButton *>("btn_Start_Download"); }
   MyCalendar *calendar() const { return wnd->findChild<MyCalendar *>(); }
   QMessageBox *monthFailBox() const {
@@ -98,16 +42,8 @@ class RecordWndCloudCamera : public cloudtest::CloudFixture {
       if (box->isVisible()) return box;
     return nullptr;
   }
-  QString progress() const { return wnd->downloadProgressLabel()->text(); }
 
-  oltest::Devsim sim;
-  std::string pw;
-  QTemporaryDir dataDir;
-  std::shared_ptr<Global> g;
-  DeviceRegistry registry;
-  DevInfoPtr rec;
   PlayerDevicePtr cam;
-  std::unique_ptr<RecordWnd> wnd;
 };
 
 }  // namespace
@@ -246,7 +182,7 @@ TEST_F(RecordWndCloudCamera, TheLateAnswerOfASearchToldAtItsDeadlineIsNotTakenFo
   std::string wrong;
   const bool marked = waitUntil(
       [&] {
-        if (QMessageBox *box = monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
+        if (monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
         return calendar()->month() == month;
       },
       15000);
@@ -256,7 +192,7 @@ TEST_F(RecordWndCloudCamera, TheLateAnswerOfASearchToldAtItsDeadlineIsNotTakenFo
   // Past the second search's deadline.
   waitUntil(
       [&] {
-        if (QMessageBox *box = monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
+        if (monthFailBox()) wrong = "a box after " + std::to_string(sinceAsked.elapsed()) + " ms";
         return !wrong.empty();
       },
       std::max<qint64>(0, 13000 - sinceAsked.elapsed()));
