@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/dev_info.h"
@@ -1143,7 +1142,7 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   std::memcpy(&result, payload.constData() + 32, 4);
   const QString text = payload.size() > 36 ? QString::fromLatin1(payload.mid(36).constData()) : QString();
   const int colon = text.indexOf(':');
-  QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
+  const QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
   const QByteArray flags = colon > 0 ? text.mid(colon + 1).toLatin1() : QByteArray();
   const bool read = result == 0 && !month.isEmpty() && !flags.isEmpty();
   // The search it answers: the device's oldest out (of the month it names,
