@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo: installs the packages, builds, starts the device simulator with a
-# camera, an NVR with four channels and a battery camera, starts the local
+# camera (whose recordings may be downloaded: its capability list offers it),
+# an NVR with four channels and a battery camera, starts the local
 # cloud seeded with an account that owns those devices, and then starts
 # Kalmora pointed at both, with a throw-away data root. The simulators run
 # as long as the client of that data root does: a client that restarts itself
@@ -143,7 +144,7 @@ last_port() {
 # written, it would name the last run's ports.
 rm -f "$DEMO/devsim.out"
 "$BIN/devsim" --search-port "$(last_port SEARCH_PORT)" \
-  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,remote-config=1,port=$(last_port CAM_PORT)" \
+  --device "id=CAM1,type=camera,password-file=$DEMO/device.pass,serial=SN1001,cloud-id=1001,remote-config=1,replay-down=1,port=$(last_port CAM_PORT)" \
   --device "id=NVR1,type=nvr,channels=4,password-file=$DEMO/device.pass,serial=SN1002,cloud-id=1002,remote-config=1,port=$(last_port NVR_PORT)" \
   --device "id=BAT1,type=camera,battery=1,4g=1,password-file=$DEMO/device.pass,serial=SN1003,cloud-id=1003,remote-config=1,port=$(last_port BAT_PORT)" \
   > "$DEMO/devsim.out" 2> "$DEMO/devsim.log" &

@@ -328,6 +328,7 @@ void Connection::handleCommand(const Json &j, uint32_t requestId) {
     case 1800: {
         std::string s = "talk_back";
         if (cfg.ptz) s += ",iot_ptz_control";
+        if (cfg.replayDownload) s += ",iot_support_replay_down";
         answer(code, 0, "<RESPONSE_PARAM CapabilityV2List=\"" + xmlEscape(s) + "\"/>", requestId);
         return;
     }

@@ -77,6 +77,7 @@ struct DeviceConfig {
     bool replaySec = true;
     bool alarmRecType = true;
     bool ptz = true;
+    bool replayDownload = false;  // replay-down=1: the 1800 list offers the download of recordings
     std::string cloudId;
     bool remoteConfig = false;              // remote-config=1: the remote configuration answers (remote_params.h)
     int ipcType = 101;                      // ipc-type=N: the platform code of the device type answer (100: a production model)

@@ -21,7 +21,8 @@
 //   disks=N (hard disks the disk check 3500 reports, 1), ipc-type=N (the
 //   platform code of the device type answer 1030, 101; 100 a production model),
 //   drive-away=SEC (the drive-away feature: IoT 1528 starts or stops one of
-//   SEC seconds, 1529 reports what remains)
+//   SEC seconds, 1529 reports what remains), replay-down=0|1 (its second
+//   capability list, answer 1800, offers the download of recordings)
 // The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 // "search_port":N, "control_port":N}. A device needs a password: none is
 // built in.
@@ -141,7 +142,9 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   disks=N (hard disks reported by the disk check, 1), ipc-type=N (the
   platform code of the device type answer, 101; 100 a production model),
   drive-away=SEC (reports the drive-away feature; a drive-away, started and
-  stopped by IoT command 1528, lasts SEC seconds; 1529 asks what remains)
+  stopped by IoT command 1528, lasts SEC seconds; 1529 asks what remains),
+  replay-down=0|1 (the second capability list, answer 1800, offers the
+  download of recordings: iot_support_replay_down; 0 by default)
 The JSON file holds {"devices":[{same keys, "params":{"300":"<xml>"}}],
 "search_port":N, "control_port":N}. A device needs a password: none is
 built in.
@@ -315,6 +318,8 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
         d.fourG = truthy(v);
     else if (k == "ptz")
         d.ptz = truthy(v);
+    else if (k == "replay-down" || k == "replay_down")
+        d.replayDownload = truthy(v);
     else if (k == "replay-sec" || k == "replay_sec")
         d.replaySec = truthy(v);
     else if (k == "states")

@@ -117,6 +117,7 @@ RecordWnd::RecordWnd(QWidget *parent) : QWidget(parent, Qt::WindowFlags()) {
   };
   m_sdk.stopDownload = [](PlayerDevicePtr d) { return OrvalinkImpl::getInstance()->stopDownload(d); };
   m_sdk.sendDiskCheck = [](PlayerDevicePtr d, quint32 *requestId) { return d->sendRequest3500(requestId); };
+  m_sdk.askCapabilities = [](PlayerDevicePtr d) { return OL_SendCommand(d->id.c_str(), 1800, ""); };
   m_tick = [] { return static_cast<qint64>(QDateTime::currentMSecsSinceEpoch()); };
   m_confirm = [this](const QString &text) {
     QNvrWebMessageBox box(this);
@@ -633,6 +634,8 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
     const size_t space = key.rfind(' ');
     it = isOf(space == std::string::npos ? key : key.substr(0, space)) ? m_monthSearchesOut.erase(it) : std::next(it);
   }
+  for (auto it = m_cloudMonthAsks.begin(); it != m_cloudMonthAsks.end();)
+    it = isOf(it->devId) ? m_cloudMonthAsks.erase(it) : std::next(it);
   for (auto it = m_diskChecks.begin(); it != m_diskChecks.end();)
     it = isOf(it.key().toStdString()) ? m_diskChecks.erase(it) : std::next(it);
   for (auto it = m_queryRecordTimers.begin(); it != m_queryRecordTimers.end();) {

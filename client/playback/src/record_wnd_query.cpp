@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstring>
+
 #include "core/dev_info.h"
 #include "core/error_texts.h"
 #include "device/answer_router.h"
@@ -47,6 +49,10 @@ using namespace recordwnd;
 namespace {
 
 bool isCloudKind(int t) { return t == 2 || t == 3; }
+
+// Cloud month searches kept until their answers (a page asks one at a
+// choice of a device, a day or a month page).
+constexpr int kCloudMonthAsksMax = 256;
 
 // The XML root of an answer read as Latin-1; null when not RESPONSE_PARAM.
 QDomElement responseRoot(const QString &text) {
@@ -516,17 +522,26 @@ void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &m
   const QString key = QString::fromStdString(dev->id + ' ' + month);
   const quint64 order = ++m_searchOrder;
   m_monthSearchesOut.insert(key, order);
+  const bool cloud = isCloudKind(dev->type);
+  if (cloud) {
+    if (m_cloudMonthAsks.size() >= kCloudMonthAsksMax) m_cloudMonthAsks.removeFirst();
+    m_cloudMonthAsks.append(CloudMonthAsk{dev->id, QByteArray::fromStdString(month), order, false});
+  }
   const std::string id = dev->id;
   // Silence ends at the deadline like a refusal: told for the device and
   // month shown.
   QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] {
     if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
     m_monthSearchesOut.remove(key);
+    // Its answer may still come: it is this search's, told now.
+    for (CloudMonthAsk &a : m_cloudMonthAsks)
+      if (a.order == order) a.told = true;
     PlayerDevicePtr d = entryOf(id);
     if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
   });
   if (dev->searchMonthRecords(firstDay.constData()) < 0) {
     m_monthSearchesOut.remove(key);
+    if (cloud) m_cloudMonthAsks.removeLast();  // never sent: no answer comes
     if (dev == m_curDevice) monthSearchFailed(dev);
   }
 }
@@ -699,6 +714,12 @@ void RecordWnd::onBtnQueryClicked(bool) {
 void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
   if (!dev) return;
   searchAnswered(dev);
+  // A cloud camera's right to download is in its second capability list,
+  // which no other road asks it for. It is asked once the camera answered
+  // its day (reached, awake: the ask logs in no sleeping camera); until its
+  // answer the controls stay off (the answer sets them, handleCloudAnswer).
+  if (dev->type == 2 && !dev->isMultiChannelChannel() && dev->capabilityText().empty() && m_sdk.askCapabilities)
+    m_sdk.askCapabilities(dev);
   const int v = dev->viewIndex.load();
   if (v < 0 || v > 3) return;
   m_calendar->setEnabled(true);
@@ -1070,6 +1091,18 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       if (d) replayStartFailure(d, resultOf(bytes));
       break;
     }
+    case 1800: {
+      // A cloud device's second capability list, kept in its entry already:
+      // the download controls of the device chosen follow it.
+      const QString text = QString::fromUtf8(bytes.constData());
+      const int open = text.indexOf("<DevId>"), close = text.indexOf("</DevId>");
+      if (open != 0 || close < 7) break;
+      PlayerDevicePtr d = Global::getInstance()->findDevice(text.mid(7, close - 7).toUtf8().constData(), true);
+      // Only a right that came is shown: turning the controls off again would
+      // clear the month's marks read meanwhile.
+      if (d && d == m_curDevice && canDownload(d)) setDownloadControlsEnabled(true);
+      break;
+    }
     case 8229: onMonthRecordFlags(bytes); break;
     case 8236: {
       if (bytes.size() < 36) break;
@@ -1102,16 +1135,42 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
 
 void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   const QString id = QString::fromUtf8(payload.left(32).constData());
-  if (id.isEmpty() || payload.size() <= 36) return;
-  const QString text = QString::fromLatin1(payload.mid(36).constData());
-  const int colon = text.indexOf(':');
-  if (colon <= 0) return;
-  const QByteArray month = text.left(colon).toLatin1(), flags = text.mid(colon + 1).toLatin1();
-  if (month.isEmpty() || flags.isEmpty()) return;
+  if (id.isEmpty() || payload.size() < 36) return;
   PlayerDevicePtr d = Global::getInstance()->findDevice(id.toUtf8().constData(), true);
   if (!d) return;
-  d->setMonthRecordFlags(month.constData(), flags.constData());
-  if (d == m_curDevice && isShownMonth(month)) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+  int32_t result = 0;
+  std::memcpy(&result, payload.constData() + 32, 4);
+  const QString text = payload.size() > 36 ? QString::fromLatin1(payload.mid(36).constData()) : QString();
+  const int colon = text.indexOf(':');
+  const QByteArray month = colon > 0 ? text.left(colon).toLatin1() : QByteArray();
+  const QByteArray flags = colon > 0 ? text.mid(colon + 1).toLatin1() : QByteArray();
+  const bool read = result == 0 && !month.isEmpty() && !flags.isEmpty();
+  // The search it answers: the device's oldest out (of the month it names,
+  // when it names one; a refusal names none).
+  int at = -1;
+  for (int i = 0; i < m_cloudMonthAsks.size() && at < 0; ++i)
+    if (m_cloudMonthAsks[i].devId == d->id && (!read || m_cloudMonthAsks[i].month == month.left(6))) at = i;
+  CloudMonthAsk asked;
+  if (at >= 0) asked = m_cloudMonthAsks.takeAt(at);
+  const QString key = QString::fromStdString(d->id + ' ') + QString::fromLatin1(asked.month);
+  if (read) {
+    monthSearchAnswered(d, month.left(6));
+    d->setMonthRecordFlags(month.constData(), flags.constData());
+    if (d == m_curDevice && isShownMonth(month)) {
+      m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+      // Told as failed at its deadline, it came after all: the box no longer holds.
+      if (asked.told && m_monthFailBox) m_monthFailBox->close();
+    }
+    return;
+  }
+  // Refused, or not readable. Nothing asked, or a search told at its
+  // deadline already: nothing more to tell.
+  if (at < 0 || asked.told) return;
+  // Its own deadline is spent with it (a newer search of that month waits on).
+  if (m_monthSearchesOut.value(key) == asked.order) m_monthSearchesOut.remove(key);
+  // A month that is read is no failure (an earlier search of it answered).
+  if (!d->getMonthRecordFlags(asked.month.constData()).empty()) return;
+  if (d == m_curDevice && isShownMonth(asked.month)) monthSearchFailed(d);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"  // platform/orvalink/tests
 #include "device_test_support.h"
 #include "download_files.h"
+#include "record_wnd_cloud_fixture.h"
 #include "zone_scope.h"
 #include "devicelist/device_tree.h"
 #include "playback/my_calendar.h"
@@ -27,6 +28,7 @@
 
 using namespace dt;
 using namespace downloadfiles;
+using pbtest::RecordWndCloud;
 
 namespace {
 
@@ -39,75 +41,6 @@ class NoInput : public ActivitySource {
   void remove() override { installed = false; }
   bool isInstalled() const override { return installed; }
   bool installed = false;
-};
-
-int routeAux(int type, const char *data, int length) { return OrvalinkImpl::onAuxResponse(type, data, length); }
-
-class RecordWndCloud : public cloudtest::CloudFixture {
- protected:
-  void SetUp() override {
-    fastOrvalink();
-    pw = oltest::passwordFile("pw-cloud");
-    ASSERT_TRUE(sim.start({"--device", "id=BAT1,battery=1,sleep-after=60000,wake-delay=300,password-file=" + pw +
-                                           ",main=320x180,sub=320x180,audio=none," + recordDays()}));
-    sim.control("sleep BAT1");
-    startCloud();
-    const std::string dir = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
-                            ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
-    ASSERT_EQ(cloud.Post("/_control/directory", dir).status, 200);
-    signIn();
-    ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
-    OL_SetAuxResponseCallBack(&routeAux);
-    // The client core's plain watch callback; choosing the cloud device in the
-    // window hands the replay data to the playback module.
-    OL_SetWatchDataCallBack(&VideoManagement::funWatchDataCallBack);
-
-    ASSERT_TRUE(dataDir.isValid());
-    g = Global::getInstance();
-    g->setAppDir(dataDir.path().toStdString());
-    ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
-    g->init();
-    DeviceHost::instance().setRegistry(&registry);
-    rec = makeDevInfo();
-    rec->type = DEV_KIND_CLOUD;
-    fitText(rec->key, "1001");
-    fitText(rec->devId, "1001");
-    fitText(rec->devSn, "SN1001");
-    fitText(rec->devName, "Door");
-    rec->NetWorkMode = 0;
-    ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
-    wnd = std::make_unique<RecordWnd>();
-    wnd->resize(1280, 800);
-    wnd->show();
-  }
-  void TearDown() override {
-    if (wnd) wnd->stopAllReplay();
-    wnd.reset();
-    OL_SetWatchDataCallBack(nullptr);
-    OL_SetAuxResponseCallBack(nullptr);
-    OL_StopAll();
-    g->shutdown();
-    OrvalinkImpl::getInstance()->uninit();
-    g->setRecordWnd(nullptr);
-    PlayManagement::getInstance()->stopAll();
-    DeviceHost::instance().setRegistry(nullptr);
-    CloudFixture::TearDown();
-    sim.stop();
-  }
-  // The days the camera recorded (devsim's keys).
-  virtual std::string recordDays() const { return "record-days=1"; }
-  std::string power() {
-    const std::string s = sim.control("power BAT1");
-    return orvalink::wire::Json::parse(s.data(), s.size()).getString("state");
-  }
-
-  oltest::Devsim sim;
-  std::string pw;
-  QTemporaryDir dataDir;
-  std::shared_ptr<Global> g;
-  DeviceRegistry registry;
-  DevInfoPtr rec;
-  std::unique_ptr<RecordWnd> wnd;
 };
 
 }  // namespace
@@ -416,14 +349,6 @@ class RecordWndCloudDownload : public RecordWndCloud {
     EXPECT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     return d;
   }
-  // How many downloads the camera was asked for, and how many it holds open, from its own count.
-  int downloadCount(const char *what) {
-    const std::string state = sim.control("download-state BAT1");
-    const std::string key = std::string("\"") + what + "\":";
-    const size_t at = state.find(key);
-    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
-  }
-  QString progress() const { return wnd->downloadProgressLabel()->text(); }
 };
 
 }  // namespace

@@ -121,6 +121,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
     // The NVR's disk check for a channel; *requestId the identity its answer
     // will name (0: none known).
     std::function<int(PlayerDevicePtr dev, quint32 *requestId)> sendDiskCheck;
+    // Asks a cloud camera for its second capability list (command 1800),
+    // which says whether its recordings may be downloaded.
+    std::function<int(PlayerDevicePtr dev)> askCapabilities;
   };
   Sdk &sdk() { return m_sdk; }
 
@@ -588,6 +591,18 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The month searches out, by entry id and month ("id yyyyMM"), with the
   // order they were sent in (of m_searchOrder).
   QHash<QString, quint64> m_monthSearchesOut;
+  // The month searches sent to cloud devices, oldest first, until their
+  // answer: the layer answers every one, in the order sent (a late one with
+  // its refusal, which names no month), so each answer is taken for the
+  // search it answers, also one told as failed at the deadline (told), and
+  // never shifts to a later one. Bounded by kCloudMonthAsksMax.
+  struct CloudMonthAsk {
+    std::string devId;
+    QByteArray month;  // "yyyyMM"
+    quint64 order = 0;
+    bool told = false;
+  };
+  QList<CloudMonthAsk> m_cloudMonthAsks;
   QPointer<QMessageBox> m_searchFailBox;
   QPointer<QMessageBox> m_monthFailBox;
   bool m_prefillingRange = false;
