@@ -481,7 +481,7 @@ void MainWindow::tellRecordingsLeft(const recjournal::Left& left) {
   if (left.previewsRemoved > 0)
     qCInfo(lcMainWindow, "%d preview pictures of recordings of the last run removed", left.previewsRemoved);
   if (left.previewsLeft > 0)
-    qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left: not the pictures written as them",
+    qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left (each is logged with why)",
            left.previewsLeft);
   if (left.files.isEmpty() || m_closing) return;
   QStringList shown;

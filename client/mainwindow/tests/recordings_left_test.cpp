@@ -100,8 +100,8 @@ class RecordingsLeft : public ::testing::Test {
     since = QDateTime::currentMSecsSinceEpoch() - 60000;
   }
   void TearDown() override {
+    closeWindow();  // ends the check, and with it the hooks' use
     recjournal::testHooks() = recjournal::TestHooks();
-    closeWindow();
     MainWindow::clearFactories();
     g_isLocalLogin = g_isCloudLogin = false;
     ClientConfig::getInstance()->setPathsConfig(&paths, false);
@@ -487,7 +487,17 @@ TEST_F(RecordingsLeft, TheWindowAnswersWhileTheCheckOfALongJournalRuns) {
     released = true;
     cv.notify_all();
   };
+  // However the test ends, the check is let go and ended before what it
+  // waits on goes.
+  struct Ends {
+    std::function<void()> end;
+    ~Ends() { end(); }
+  } ends{[&] {
+    release();
+    closeWindow();
+  }};
   openWindow();
+  ASSERT_TRUE(waitUntil([&] { return held.load(); }, 5000)) << "the check did not begin, or ended on the window's thread";
   bool served = false, servedWhileHeld = false;
   QTimer::singleShot(0, w.get(), [&] {
     served = true;
