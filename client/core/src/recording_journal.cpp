@@ -586,6 +586,24 @@ bool stillInPlace(const Root& root, const QStringList& below, int fd) {
   return now.ok() && ::fstat(fd, &a) == 0 && ::fstat(now.get(), &b) == 0 && sameFile(a, b);
 }
 
+// A folder the journal names, opened below its root: the folders on the way
+// there, and why not (gone: it is not there, and what it held with it).
+struct OpenFolder {
+  QStringList below;
+  Fd fd;
+  QString why;
+  bool gone = false;
+};
+
+OpenFolder openFolder(const Root& root, const QString& folder, const QString& notUnder) {
+  OpenFolder f;
+  if (!foldersBelow(root, folder, &f.below))
+    f.why = notUnder.arg(root.label);
+  else
+    f.fd = openBelow(root, f.below, &f.why, &f.gone);
+  return f;
+}
+
 // The entries of a list grouped by the folder they name, in the order each
 // folder first comes.
 struct Group {
@@ -656,26 +674,19 @@ class Checker {
 
   void checkPreviews(const QList<Entry>& previews) {
     for (const Group& g : byFolder(previews)) {
-      QStringList below;
-      Fd folder;
-      QString why;
-      bool gone = false;
-      if (!foldersBelow(m_in.pictures, g.folder, &below))
-        why = QStringLiteral("it is not under the picture folder %1").arg(m_in.pictures.label);
-      else
-        folder = openBelow(m_in.pictures, below, &why, &gone);
+      OpenFolder folder = openFolder(m_in.pictures, g.folder, QStringLiteral("it is not under the picture folder %1"));
       for (int i : g.entries) {
         const Entry& e = previews[i];
         if (stopped()) {
           m_out.unchecked.previews << e;
           continue;
         }
-        if (!folder.ok()) {
+        if (!folder.fd.ok()) {
           // One whose folder is gone is gone with it.
-          if (!gone) leavePreview(e, why);
+          if (!folder.gone) leavePreview(e, folder.why);
           continue;
         }
-        checkPreview(e, folder.get(), below);
+        checkPreview(e, folder.fd.get(), folder.below);
       }
     }
   }
@@ -757,18 +768,11 @@ class Checker {
   void checkFiles(const QList<Entry>& files) {
     QSet<QString> named;
     for (const Group& g : byFolder(files)) {
-      QStringList below;
-      Fd folder;
-      QString why;
-      bool gone = false;
-      if (!foldersBelow(m_in.recordings, g.folder, &below))
-        why = QStringLiteral("not under the recording root %1").arg(m_in.recordings.label);
-      else
-        folder = openBelow(m_in.recordings, below, &why, &gone);
+      OpenFolder folder = openFolder(m_in.recordings, g.folder, QStringLiteral("not under the recording root %1"));
       QHash<QString, QStringList> parts;
-      if (folder.ok() && !partsIn(folder.get(), &parts)) {
-        why = QStringLiteral("its folder cannot be listed");
-        folder.reset();
+      if (folder.fd.ok() && !partsIn(folder.fd.get(), &parts)) {
+        folder.why = QStringLiteral("its folder cannot be listed");
+        folder.fd.reset();
       }
       for (int i : g.entries) {
         const Entry& e = files[i];
@@ -776,15 +780,15 @@ class Checker {
           m_out.unchecked.files << e;
           continue;
         }
-        if (!folder.ok()) {
-          if (!gone) notNamed(e.path, why);
+        if (!folder.fd.ok()) {
+          if (!folder.gone) notNamed(e.path, folder.why);
           continue;
         }
         const QFileInfo fi(e.path);
         QStringList names;
         struct stat st {};
         // An empty file holds no picture: nothing to name.
-        if (::fstatat(folder.get(), QFile::encodeName(fi.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(folder.fd.get(), QFile::encodeName(fi.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             (!S_ISREG(st.st_mode) || st.st_size > 0))
           names << fi.fileName();
         QStringList cut = parts.value(fi.completeBaseName() + QLatin1Char('.') + fi.suffix());
@@ -795,7 +799,7 @@ class Checker {
         for (const QString& name : names + cut) {
           const QString path = g.folder + QLatin1Char('/') + name;
           if (named.contains(path)) continue;
-          const QString not_ = whyNotARecording(folder.get(), below, name, e.sinceMs, cut.contains(name));
+          const QString not_ = whyNotARecording(folder.fd.get(), folder.below, name, e.sinceMs, cut.contains(name));
           if (!not_.isEmpty()) {
             notNamed(path, not_);
             continue;
