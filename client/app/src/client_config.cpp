@@ -34,6 +34,12 @@ class CoreConfigAdapter : public CoreConfig {
     if (m_config->getItem(CFG_ITEM_PATHS, &paths) != 0) return QString();
     return QString::fromUtf8(paths.videoPath);
   }
+  QString picturePath() override {
+    ClientConfigPaths paths;
+    if (m_config->getItem(CFG_ITEM_PATHS, &paths) != 0) return QString();
+    paths.picturePath[sizeof(paths.picturePath) - 1] = 0;
+    return QString::fromUtf8(paths.picturePath);
+  }
   int logLevel() override { return m_config->getLogLevel(); }
 
  private:

@@ -143,10 +143,11 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
   // checked, once its panes play): by then the notice has shown.
   startDemo("m_LoginBtn,m_btnRecord");
   ASSERT_TRUE(waitForOutput("pressed m_btnRecord", 90000)) << readOutput().toStdString();
-  for (const QString& p : previews) EXPECT_FALSE(QFileInfo::exists(p)) << "the preview " << p.toStdString() << " was left";
-  for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
+  // The notice comes once the check of the journal is done.
   ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 5000))
       << "no notice names the recordings; the demo said:\n" << readOutput().toStdString();
+  for (const QString& p : previews) EXPECT_FALSE(QFileInfo::exists(p)) << "the preview " << p.toStdString() << " was left";
+  for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
   const QString said = readOutput();
   const QString notice = said.mid(said.indexOf("notice recordingsLeftNotice:")).section('\n', 0, 0);
   for (const QString& f : recorded) {
@@ -179,6 +180,7 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
   // are named, and the previews it left go.
   startDemo("m_LoginBtn,m_btnRecord");
   ASSERT_TRUE(waitForOutput("pressed m_btnRecord", 90000)) << readOutput().toStdString();
+  ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 5000)) << readOutput().toStdString();
   const QString third = readOutput();
   for (const QString& f : recorded) EXPECT_FALSE(third.contains(f)) << third.toStdString();
   for (const QString& f : second) EXPECT_TRUE(third.contains(f)) << f.toStdString() << " in " << third.toStdString();

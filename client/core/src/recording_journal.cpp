@@ -1,23 +1,36 @@
 #include "core/recording_journal.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMap>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QThread>
-#include <QTimer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QMap>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "core/core_config.h"
 #include "core/globals.h"
@@ -28,11 +41,13 @@ namespace recjournal {
 
 namespace {
 
-constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
 // A picture bigger than this gets no digest, and so is never removed.
 constexpr qint64 kMaxDigestBytes = 64 * 1024 * 1024;
 // A file's time may lag the clock by the file system's grain.
 constexpr qint64 kTimeGrainMs = 2000;
+// The check of what an earlier process left gives up after this: what it
+// did not reach is kept for the next start.
+constexpr qint64 kCheckBudgetMs = 20000;
 
 // What a file is on its drive, as lstat says: a plain file only.
 struct Identity {
@@ -41,9 +56,8 @@ struct Identity {
   qint64 mtimeMs = 0;
 };
 
-bool identityOf(const QString& path, Identity* out) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+bool identityOfStat(const struct stat& st, Identity* out) {
+  if (!S_ISREG(st.st_mode)) return false;
   out->size = static_cast<qint64>(st.st_size);
   const qint64 ns = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   out->mtimeNs = QString::number(ns);
@@ -53,14 +67,39 @@ bool identityOf(const QString& path, Identity* out) {
   return true;
 }
 
-// The SHA-256 of the file's bytes, hex; empty when it cannot be read whole
-// or is bigger than kMaxDigestBytes.
-QString digestOf(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxDigestBytes) return QString();
+bool identityOf(const QString& path, Identity* out) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && identityOfStat(st, out);
+}
+
+// The SHA-256 of the bytes read from fd, hex; empty when they cannot be read
+// whole, are more than kMaxDigestBytes, or the reading is called off.
+QString digestOfFd(int fd, const std::atomic<bool>* cancel) {
   QCryptographicHash h(QCryptographicHash::Sha256);
-  if (!h.addData(&f) || !f.atEnd()) return QString();
+  static constexpr int kChunk = 64 * 1024;
+  QByteArray chunk(kChunk, Qt::Uninitialized);
+  qint64 total = 0;
+  for (;;) {
+    if (cancel && cancel->load()) return QString();
+    const ssize_t n = ::read(fd, chunk.data(), kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return QString();
+    if (n == 0) break;
+    total += n;
+    if (total > kMaxDigestBytes) return QString();
+    h.addData(chunk.constData(), static_cast<int>(n));
+  }
   return QString::fromLatin1(h.result().toHex());
+}
+
+// The digest of the file at path (this process's own picture, just written).
+QString digestOf(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return QString();
+  struct stat st {};
+  const QString digest = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? digestOfFd(fd, nullptr) : QString();
+  ::close(fd);
+  return digest;
 }
 
 // One entry: the file it names and what the journal knows of it. A preview
@@ -133,7 +172,8 @@ void removePath(QList<Entry>* list, const QString& p) {
 }
 
 // This process's entries, by data root, and those it forgot since the
-// journal was last written.
+// journal was last written. Each list is in the order its entries came,
+// the oldest first.
 struct State {
   QList<Entry> files, previews;
   QStringList forgottenFiles, forgottenPreviews;
@@ -145,31 +185,41 @@ QMap<QString, State>& states() {
   return s;
 }
 
+// The entries of a list of the journal, at most kMaxEntries: its newest
+// (the last), each name once.
 QList<Entry> entriesOf(const QJsonValue& v) {
+  const QJsonArray array = v.toArray();
   QList<Entry> out;
-  for (const QJsonValue& e : v.toArray()) {
-    if (out.size() >= kMaxEntries) break;
-    Entry entry = entryOf(e);
-    if (!entry.path.isEmpty() && QDir::isAbsolutePath(entry.path) && !hasPath(out, entry.path))
-      out << std::move(entry);
+  QSet<QString> seen;
+  for (int i = array.size() - 1; i >= 0 && out.size() < kMaxEntries; --i) {
+    Entry entry = entryOf(array.at(i));
+    if (entry.path.isEmpty() || !QDir::isAbsolutePath(entry.path) || seen.contains(entry.path)) continue;
+    seen.insert(entry.path);
+    out << std::move(entry);
   }
+  std::reverse(out.begin(), out.end());
   return out;
 }
 
-QList<Entry> without(QList<Entry> list, const QList<Entry>& taken) {
-  for (const Entry& e : taken) removePath(&list, e.path);
-  return list;
+QSet<QString> pathsOf(const QList<Entry>& list) {
+  QSet<QString> out;
+  out.reserve(list.size());
+  for (const Entry& e : list) out.insert(e.path);
+  return out;
 }
 
-QList<Entry> without(QList<Entry> list, const QStringList& taken) {
-  for (const QString& p : taken) removePath(&list, p);
-  return list;
+QList<Entry> without(const QList<Entry>& list, const QSet<QString>& taken) {
+  QList<Entry> out;
+  for (const Entry& e : list)
+    if (!taken.contains(e.path)) out << e;
+  return out;
 }
 
 QList<Entry> joined(const QList<Entry>& a, const QList<Entry>& b) {
   QList<Entry> out = a;
+  const QSet<QString> inA = pathsOf(a);
   for (const Entry& e : b)
-    if (!hasPath(out, e.path)) out << e;
+    if (!inA.contains(e.path)) out << e;
   return out;
 }
 
@@ -179,38 +229,135 @@ QJsonArray toJson(const QList<Entry>& list) {
   return out;
 }
 
+// What this process's own entries are, for what an earlier one left: its
+// entries and those it forgot.
+struct Own {
+  QSet<QString> files, previews;
+};
+
+Own ownOf(const State& own) {
+  Own o{pathsOf(own.files), pathsOf(own.previews)};
+  for (const QString& p : own.forgottenFiles) o.files.insert(p);
+  for (const QString& p : own.forgottenPreviews) o.previews.insert(p);
+  return o;
+}
+
+// The journal's bytes; false (and why, logged) when it is there but is not
+// read. A journal that is not there reads as empty.
+bool readJournal(const QString& path, QByteArray* bytes) {
+  QFile f(path);
+  bytes->clear();
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) {
+    qCWarning(lcCore, "recording journal %s could not be read: %s", qUtf8Printable(path),
+              qUtf8Printable(f.errorString()));
+    return false;
+  }
+  if (f.size() > kMaxJournalBytes) {
+    qCWarning(lcCore, "recording journal %s could not be read: it holds %lld bytes, more than a journal is written with (%lld)",
+              qUtf8Printable(path), static_cast<long long>(f.size()), static_cast<long long>(kMaxJournalBytes));
+    return false;
+  }
+  *bytes = f.read(kMaxJournalBytes + 1);
+  if (bytes->size() > kMaxJournalBytes) {
+    qCWarning(lcCore, "recording journal %s could not be read: it grew past %lld bytes as it was read",
+              qUtf8Printable(path), static_cast<long long>(kMaxJournalBytes));
+    bytes->clear();
+    return false;
+  }
+  return true;
+}
+
+// What a journal's bytes hold besides this process's own entries; what
+// cannot be parsed is logged with the reason and holds nothing.
+State parsed(const QString& path, const QByteArray& bytes, const Own& own) {
+  State left;
+  if (bytes.isEmpty()) return left;
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError) {
+    qCWarning(lcCore, "recording journal %s could not be read: %s at byte %d", qUtf8Printable(path),
+              qUtf8Printable(error.errorString()), error.offset);
+    return left;
+  }
+  if (!doc.isObject()) {
+    qCWarning(lcCore, "recording journal %s could not be read: it holds no object", qUtf8Printable(path));
+    return left;
+  }
+  const QJsonObject o = doc.object();
+  left.files = without(entriesOf(o.value(QStringLiteral("files"))), own.files);
+  left.previews = without(entriesOf(o.value(QStringLiteral("previews"))), own.previews);
+  return left;
+}
+
 // What the journal holds besides this process's entries: what an earlier
 // process left (only this process writes it while it runs).
 State leftIn(const QString& root, const State& own) {
-  State left;
-  QFile f(journalPath(root));
-  if (!f.exists()) return left;
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxJournalBytes) {
-    qCWarning(lcCore, "recording journal %s could not be read", qUtf8Printable(f.fileName()));
-    return left;
+  const QString path = journalPath(root);
+  QByteArray bytes;
+  if (!readJournal(path, &bytes)) return State{};
+  return parsed(path, bytes, ownOf(own));
+}
+
+int jsonBytesOf(const Entry& e) {
+  return QJsonDocument(QJsonArray{e.toJson()}).toJson(QJsonDocument::Compact).size() - 2 + 1;  // and its comma
+}
+
+// The journal within what it reads: kMaxEntries of each list and
+// kMaxJournalBytes in all. The oldest go first: each list holds what an
+// earlier process left and then this one's entries, each in the order it
+// came; of the two lists, the one that holds more.
+void bound(QList<Entry>* files, QList<Entry>* previews, QByteArray* text) {
+  bool cut = false;
+  for (QList<Entry>* list : {files, previews}) {
+    if (list->size() > kMaxEntries) {
+      list->erase(list->begin(), list->begin() + (list->size() - kMaxEntries));
+      cut = true;
+    }
   }
-  const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-  left.files = without(without(entriesOf(o.value(QStringLiteral("files"))), own.files), own.forgottenFiles);
-  left.previews =
-      without(without(entriesOf(o.value(QStringLiteral("previews"))), own.previews), own.forgottenPreviews);
-  return left;
+  const auto textOf = [&] {
+    QJsonObject o;
+    o.insert(QStringLiteral("files"), toJson(*files));
+    o.insert(QStringLiteral("previews"), toJson(*previews));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+  };
+  *text = textOf();
+  if (text->size() <= kMaxJournalBytes) {
+    if (cut) qCInfo(lcCore, "recording journal: the oldest entries are dropped, past %d of a kind", kMaxEntries);
+    return;
+  }
+  std::vector<int> fileBytes, previewBytes;
+  qint64 fileTotal = 0, previewTotal = 0;
+  for (const Entry& e : *files) fileTotal += fileBytes.emplace_back(jsonBytesOf(e));
+  for (const Entry& e : *previews) previewTotal += previewBytes.emplace_back(jsonBytesOf(e));
+  int fileCut = 0, previewCut = 0;
+  qint64 total = text->size();
+  while (total > kMaxJournalBytes && (fileCut < files->size() || previewCut < previews->size())) {
+    const bool fromFiles = previewCut == previews->size() || (fileCut < files->size() && fileTotal >= previewTotal);
+    const int n = fromFiles ? fileBytes[fileCut++] : previewBytes[previewCut++];
+    (fromFiles ? fileTotal : previewTotal) -= n;
+    total -= n;
+  }
+  files->erase(files->begin(), files->begin() + fileCut);
+  previews->erase(previews->begin(), previews->begin() + previewCut);
+  qCInfo(lcCore, "recording journal: %d oldest entries dropped, to stay within %lld bytes", fileCut + previewCut,
+         static_cast<long long>(kMaxJournalBytes));
+  *text = textOf();
 }
 
 void write(const QString& root, const State& left, const State& own) {
   const QString path = journalPath(root);
-  const QList<Entry> files = joined(left.files, own.files);
-  const QList<Entry> previews = joined(left.previews, own.previews);
+  QList<Entry> files = joined(left.files, own.files);
+  QList<Entry> previews = joined(left.previews, own.previews);
   if (files.isEmpty() && previews.isEmpty()) {
     if (QFile::exists(path) && !QFile::remove(path))
       qCWarning(lcCore, "recording journal %s could not be removed", qUtf8Printable(path));
     return;
   }
-  QJsonObject o;
-  o.insert(QStringLiteral("files"), toJson(files));
-  o.insert(QStringLiteral("previews"), toJson(previews));
+  QByteArray text;
+  bound(&files, &previews, &text);
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) < 0 ||
-      !out.commit())
+  if (!out.open(QIODevice::WriteOnly) || out.write(text) < 0 || !out.commit())
     qCWarning(lcCore, "recording journal %s could not be written: %s", qUtf8Printable(path),
               qUtf8Printable(out.errorString()));
 }
@@ -251,7 +398,9 @@ void change(QList<Entry> State::*list, QStringList State::*forgotten, const QStr
   State& own = states()[root];
   QList<Entry>& l = own.*list;
   if (add) {
-    if (hasPath(l, path) || l.size() >= kMaxEntries) return;
+    if (hasPath(l, path)) return;
+    // A run that notes more than the journal holds keeps its newest.
+    if (l.size() >= kMaxEntries) l.removeFirst();
     Entry e;
     e.path = path;
     // A recording's file is written from now on.
@@ -261,47 +410,12 @@ void change(QList<Entry> State::*list, QStringList State::*forgotten, const QStr
   } else {
     // A file named to the user is forgotten, also one the process before left.
     removePath(&l, path);
-    if (!(own.*forgotten).contains(path) && (own.*forgotten).size() < kMaxEntries) own.*forgotten << path;
+    if (!(own.*forgotten).contains(path)) {
+      if ((own.*forgotten).size() >= kMaxEntries) (own.*forgotten).removeFirst();
+      own.*forgotten << path;
+    }
   }
   writeSoon(root);
-}
-
-bool isPicture(const QFileInfo& fi) {
-  static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
-                                 QStringLiteral("png")};
-  return fi.isFile() && !fi.isSymLink() && kinds.contains(fi.suffix().toLower());
-}
-
-// Whether the file at the preview's name is the picture that was written as
-// it: the same size, time, device and inode, and the same bytes.
-bool isThePreviewWritten(const Entry& e) {
-  Identity now;
-  if (!e.known() || !identityOf(e.path, &now)) return false;
-  if (now.size != e.id.size || now.mtimeNs != e.id.mtimeNs || now.dev != e.id.dev || now.ino != e.id.ino) return false;
-  return digestOf(e.path) == e.digest;
-}
-
-// The file and the parts the recording layer cut from it ("<stem>_<n>.mp4"
-// beside it), those that are there.
-QStringList filesOfRecording(const QString& file) {
-  const QFileInfo fi(file);
-  QStringList out;
-  // An empty file holds no picture: nothing to name.
-  if (fi.isFile() && fi.size() > 0) out << fi.absoluteFilePath();
-  const QDir dir = fi.dir();
-  if (!dir.exists()) return out;
-  const QRegularExpression part(QStringLiteral("^%1_\\d+\\.%2$")
-                                    .arg(QRegularExpression::escape(fi.completeBaseName()),
-                                         QRegularExpression::escape(fi.suffix())));
-  QStringList parts;
-  for (const QString& name : dir.entryList({fi.completeBaseName() + QStringLiteral("_*")}, QDir::Files))
-    if (part.match(name).hasMatch() && QFileInfo(dir.absoluteFilePath(name)).size() > 0)
-      parts << dir.absoluteFilePath(name);
-  // _2 after _1, _10 after _9.
-  std::sort(parts.begin(), parts.end(), [](const QString& a, const QString& b) {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
-  return out + parts;
 }
 
 // The root the panes write their recordings under: the configured video
@@ -309,6 +423,14 @@ QStringList filesOfRecording(const QString& file) {
 QString recordingRoot() {
   QString base = coreConfig()->videoPath();
   if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/Video");
+  return base;
+}
+
+// The root the panes write their pictures (and so the recordings' previews)
+// under: the configured picture folder, else the program's own.
+QString pictureRoot() {
+  QString base = coreConfig()->picturePath();
+  if (base.isEmpty()) base = g_appDirPath + QStringLiteral("/picture");
   return base;
 }
 
@@ -336,14 +458,10 @@ bool boxAt(const QByteArray& b, qint64 at, qint64 end, QByteArray* type, qint64*
   return true;
 }
 
-// Whether the file begins as the recorder begins every file: a fragmented
+// Whether the bytes begin as the recorder begins every file: a fragmented
 // MP4, an "ftyp" box and then a "moov" that announces fragments ("mvex").
 // A picture, a text or an MP4 of another program does not.
-bool beginsAsRecorderWrites(const QString& path) {
-  constexpr qint64 kHead = 256 * 1024;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = f.read(kHead);
+bool beginsAsRecorderWrites(const QByteArray& head) {
   QByteArray type;
   qint64 end = 0, body = 0;
   if (!boxAt(head, 0, head.size(), &type, &end, &body) || type != "ftyp" || end < 16 || end > 1024) return false;
@@ -356,32 +474,390 @@ bool beginsAsRecorderWrites(const QString& path) {
   return false;
 }
 
-// Why file is not a recording of the recording root as a pane wrote it
-// (empty when it is one): it is to lie in a device folder of the root
-// ("<device>/<yyyyMMdd>/" or "<device>/<yyyyMMdd>/CH_<nn>/"), no link on the
-// way, named as the panes name their recordings and the parts cut from
-// them, begun as the recorder begins a file, and written since its
-// recording began (when the journal knows when that was).
-QString whyNotARecording(const QString& file, const QString& root, qint64 sinceMs) {
-  static const QRegularExpression name(QStringLiteral("^Record\\d{1,3}_\\d{14}(_\\d{1,6}){0,2}\\.mp4$"));
-  static const QRegularExpression day(QStringLiteral("^\\d{8}$"));
-  static const QRegularExpression channel(QStringLiteral("^CH_\\d{2}$"));
-  const QFileInfo fi(file);
-  Identity id;
-  if (!identityOf(file, &id)) return QStringLiteral("not a plain file");
-  if (!name.match(fi.fileName()).hasMatch()) return QStringLiteral("not named as a recording");
-  const QString rootNow = QFileInfo(root).canonicalFilePath();
-  const QString folderNow = QFileInfo(fi.absolutePath()).canonicalFilePath();
-  if (rootNow.isEmpty() || folderNow.isEmpty() || !folderNow.startsWith(rootNow + QLatin1Char('/')))
-    return QStringLiteral("not under the recording root %1").arg(root);
-  const QStringList below = folderNow.mid(rootNow.size() + 1).split(QLatin1Char('/'));
-  const bool deviceFolder = (below.size() == 2 || below.size() == 3) && day.match(below[1]).hasMatch() &&
-                            (below.size() == 2 || channel.match(below[2]).hasMatch());
-  if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(root);
-  if (sinceMs > 0 && id.mtimeMs + kTimeGrainMs < sinceMs) return QStringLiteral("not written since its recording began");
-  if (!beginsAsRecorderWrites(file)) return QStringLiteral("not a file the recorder wrote");
-  return QString();
+// ---------------------------------------------------------------------------
+// The check of what an earlier process left, on the check's worker: every
+// folder is opened below its root without following a link, listed at most
+// once, and each file is checked, read and removed through the folder it
+// is in.
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : m_fd(fd) {}
+  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      m_fd = o.m_fd;
+      o.m_fd = -1;
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  int get() const { return m_fd; }
+  bool ok() const { return m_fd >= 0; }
+  void reset() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  int m_fd = -1;
+};
+
+// A root the start acts below: the folder as configured, and resolved once.
+struct Root {
+  QString configured;  // cleaned
+  QString resolved;    // no link left in it; empty when the folder is not there
+  QString label;       // as configured, for the log
+};
+
+Root rootOf(const QString& configured) {
+  Root r;
+  r.label = configured;
+  r.configured = QDir::cleanPath(configured);
+  r.resolved = QFileInfo(configured).canonicalFilePath();
+  return r;
 }
+
+// The folders of a path's folder below the root (empty for the root itself);
+// false when it is not under the root, either as configured or as resolved.
+bool foldersBelow(const Root& root, const QString& folder, QStringList* below) {
+  const QString f = QDir::cleanPath(folder);
+  for (const QString& base : {root.configured, root.resolved}) {
+    if (base.isEmpty()) continue;
+    if (f == base) {
+      below->clear();
+      return true;
+    }
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (f.startsWith(prefix)) {
+      *below = f.mid(prefix.size()).split(QLatin1Char('/'));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The folder below the root, opened from the resolved root one folder at a
+// time, none of them followed if it is a link. Why not, when it cannot be
+// (gone: a folder on the way is not there).
+Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gone = nullptr) {
+  if (gone) *gone = false;
+  if (root.resolved.isEmpty()) {
+    *why = QStringLiteral("the folder %1 is not there").arg(root.label);
+    if (gone) *gone = true;
+    return Fd();
+  }
+  Fd at(::open(QFile::encodeName(root.resolved).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!at.ok()) {
+    *why = QStringLiteral("the folder %1 cannot be opened: %2").arg(root.label, QString::fromLocal8Bit(std::strerror(errno)));
+    return Fd();
+  }
+  for (const QString& name : below) {
+    Fd next(::openat(at.get(), QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.ok()) {
+      const int error = errno;
+      struct stat st {};
+      if (::fstatat(at.get(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        *why = QStringLiteral("its folder %1 is a link").arg(name);
+      else if (error == ENOENT && gone)
+        *gone = true;
+      else if (error == ENOENT)
+        *why = QStringLiteral("its folder %1 is not there").arg(name);
+      else
+        *why = QStringLiteral("its folder %1 cannot be opened: %2").arg(name, QString::fromLocal8Bit(std::strerror(error)));
+      return Fd();
+    }
+    at = std::move(next);
+  }
+  return at;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the folder opened as fd is still the one at its place below the root.
+bool stillInPlace(const Root& root, const QStringList& below, int fd) {
+  QString why;
+  const Fd now = openBelow(root, below, &why);
+  struct stat a {}, b {};
+  return now.ok() && ::fstat(fd, &a) == 0 && ::fstat(now.get(), &b) == 0 && sameFile(a, b);
+}
+
+// A folder the journal names, opened below its root: the folders on the way
+// there, and why not (gone: it is not there, and what it held with it).
+struct OpenFolder {
+  QStringList below;
+  Fd fd;
+  QString why;
+  bool gone = false;
+};
+
+OpenFolder openFolder(const Root& root, const QString& folder, const QString& notUnder) {
+  OpenFolder f;
+  if (!foldersBelow(root, folder, &f.below))
+    f.why = notUnder.arg(root.label);
+  else
+    f.fd = openBelow(root, f.below, &f.why, &f.gone);
+  return f;
+}
+
+// The entries of a list grouped by the folder they name, in the order each
+// folder first comes.
+struct Group {
+  QString folder;  // as the journal names it
+  QList<int> entries;
+};
+
+QVector<Group> byFolder(const QList<Entry>& list) {
+  QVector<Group> groups;
+  QHash<QString, int> at;
+  for (int i = 0; i < list.size(); ++i) {
+    const QString folder = QFileInfo(list[i].path).absolutePath();
+    auto it = at.find(folder);
+    if (it == at.end()) {
+      it = at.insert(folder, groups.size());
+      groups.push_back(Group{folder, {}});
+    }
+    groups[*it].entries << i;
+  }
+  return groups;
+}
+
+struct CheckInput {
+  QString journal;  // its name, for the log
+  QByteArray bytes;
+  Own own;
+  Root recordings, pictures;
+};
+
+struct CheckOutcome {
+  Left left;
+  State unchecked;  // what the check did not reach: kept for the next start
+};
+
+class Checker {
+ public:
+  Checker(const CheckInput& in, const std::atomic<bool>& cancel)
+      : m_in(in), m_cancel(cancel), m_begun(std::chrono::steady_clock::now()) {}
+
+  CheckOutcome run() {
+    if (TestHooks& hooks = testHooks(); hooks.checkBegins) hooks.checkBegins();
+    const State earlier = parsed(m_in.journal, m_in.bytes, m_in.own);
+    // The recordings first: naming them is what the user is to be told.
+    checkFiles(earlier.files);
+    checkPreviews(earlier.previews);
+    return std::move(m_out);
+  }
+
+ private:
+  bool stopped() {
+    if (m_stopped) return true;
+    if (m_cancel.load()) {
+      m_stopped = true;
+    } else if (std::chrono::steady_clock::now() - m_begun > std::chrono::milliseconds(kCheckBudgetMs)) {
+      m_stopped = true;
+      qCWarning(lcCore, "recording journal %s: the check of the last run's entries took longer than %lld ms; those "
+                        "not reached are kept for the next start",
+                qUtf8Printable(m_in.journal), static_cast<long long>(kCheckBudgetMs));
+    }
+    return m_stopped;
+  }
+
+  void leavePreview(const Entry& e, const QString& why) {
+    ++m_out.left.previewsLeft;
+    qCInfo(lcCore, "%s, named a preview by the recording journal, is left: %s", qUtf8Printable(e.path),
+           qUtf8Printable(why));
+  }
+
+  void checkPreviews(const QList<Entry>& previews) {
+    for (const Group& g : byFolder(previews)) {
+      OpenFolder folder = openFolder(m_in.pictures, g.folder, QStringLiteral("it is not under the picture folder %1"));
+      for (int i : g.entries) {
+        const Entry& e = previews[i];
+        if (stopped()) {
+          m_out.unchecked.previews << e;
+          continue;
+        }
+        if (!folder.fd.ok()) {
+          // One whose folder is gone is gone with it.
+          if (!folder.gone) leavePreview(e, folder.why);
+          continue;
+        }
+        checkPreview(e, folder.fd.get(), folder.below);
+      }
+    }
+  }
+
+  // The very picture written as the preview, by all the journal knows of it,
+  // checked, read and removed through its folder.
+  void checkPreview(const Entry& e, int folder, const QStringList& below) {
+    const QString name = QFileInfo(e.path).fileName();
+    const QByteArray local = QFile::encodeName(name);
+    static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                   QStringLiteral("png")};
+    struct stat named {};
+    if (::fstatat(folder, local.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) leavePreview(e, QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+      return;
+    }
+    if (S_ISLNK(named.st_mode)) return leavePreview(e, QStringLiteral("it is a link"));
+    if (!S_ISREG(named.st_mode)) return leavePreview(e, QStringLiteral("it is not a plain file"));
+    if (!kinds.contains(QFileInfo(name).suffix().toLower())) return leavePreview(e, QStringLiteral("it is not a picture"));
+    if (!e.known()) return leavePreview(e, QStringLiteral("the journal does not know the picture written"));
+    const QString notIt = QStringLiteral("it is not the picture written as that preview");
+    Identity now;
+    if (!identityOfStat(named, &now) || now.size != e.id.size || now.mtimeNs != e.id.mtimeNs || now.dev != e.id.dev ||
+        now.ino != e.id.ino)
+      return leavePreview(e, notIt);
+    const Fd file(::openat(folder, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.ok() || ::fstat(file.get(), &opened) != 0 || !sameFile(opened, named))
+      return leavePreview(e, QStringLiteral("it was moved while it was checked"));
+    const QString digest = digestOfFd(file.get(), &m_cancel);
+    if (digest.isEmpty() && m_cancel.load()) {
+      m_out.unchecked.previews << e;
+      return;
+    }
+    if (digest != e.digest) return leavePreview(e, notIt);
+    if (TestHooks& hooks = testHooks(); hooks.beforeRemoval) hooks.beforeRemoval(e.path);
+    // Removed only while its name, in its folder still at its place, is the
+    // file read.
+    struct stat atName {};
+    if (!stillInPlace(m_in.pictures, below, folder))
+      return leavePreview(e, QStringLiteral("its folder was moved while it was checked"));
+    if (::fstatat(folder, local.constData(), &atName, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(atName, opened))
+      return leavePreview(e, QStringLiteral("it was moved while it was checked"));
+    if (::unlinkat(folder, local.constData(), 0) != 0) {
+      qCWarning(lcCore, "preview %s of a recording of the last run could not be removed: %s", qUtf8Printable(e.path),
+                std::strerror(errno));
+      return;
+    }
+    ++m_out.left.previewsRemoved;
+  }
+
+  void notNamed(const QString& path, const QString& why) {
+    qCInfo(lcCore, "%s, named a recording by the recording journal, is not named: %s", qUtf8Printable(path),
+           qUtf8Printable(why));
+  }
+
+  // A folder's names, listed once: the parts the recording layer cut
+  // ("<stem>_<n>.<suffix>"), by "<stem>.<suffix>".
+  bool partsIn(int folder, QHash<QString, QStringList>* parts) {
+    const int listed = ::dup(folder);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+      if (listed >= 0) ::close(listed);
+      return false;
+    }
+    ::rewinddir(dir);
+    static const QRegularExpression part(QStringLiteral("^(.+)_\\d+\\.([^.]+)$"));
+    int n = 0;
+    while (const dirent* d = ::readdir(dir)) {
+      if (++n % 1024 == 0 && stopped()) break;
+      const QString name = QFile::decodeName(d->d_name);
+      const QRegularExpressionMatch m = part.match(name);
+      if (m.hasMatch()) (*parts)[m.captured(1) + QLatin1Char('.') + m.captured(2)] << name;
+    }
+    ::closedir(dir);
+    return true;
+  }
+
+  void checkFiles(const QList<Entry>& files) {
+    QSet<QString> named;
+    for (const Group& g : byFolder(files)) {
+      OpenFolder folder = openFolder(m_in.recordings, g.folder, QStringLiteral("not under the recording root %1"));
+      QHash<QString, QStringList> parts;
+      if (folder.fd.ok() && !partsIn(folder.fd.get(), &parts)) {
+        folder.why = QStringLiteral("its folder cannot be listed");
+        folder.fd.reset();
+      }
+      for (int i : g.entries) {
+        const Entry& e = files[i];
+        if (stopped()) {
+          m_out.unchecked.files << e;
+          continue;
+        }
+        if (!folder.fd.ok()) {
+          if (!folder.gone) notNamed(e.path, folder.why);
+          continue;
+        }
+        const QFileInfo fi(e.path);
+        QStringList names;
+        struct stat st {};
+        // An empty file holds no picture: nothing to name.
+        if (::fstatat(folder.fd.get(), QFile::encodeName(fi.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (!S_ISREG(st.st_mode) || st.st_size > 0))
+          names << fi.fileName();
+        QStringList cut = parts.value(fi.completeBaseName() + QLatin1Char('.') + fi.suffix());
+        // _2 after _1, _10 after _9.
+        std::sort(cut.begin(), cut.end(), [](const QString& a, const QString& b) {
+          return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        for (const QString& name : names + cut) {
+          const QString path = g.folder + QLatin1Char('/') + name;
+          if (named.contains(path)) continue;
+          const QString not_ = whyNotARecording(folder.fd.get(), folder.below, name, e.sinceMs, cut.contains(name));
+          if (!not_.isEmpty()) {
+            notNamed(path, not_);
+            continue;
+          }
+          named.insert(path);
+          m_out.left.files << path;
+        }
+      }
+    }
+  }
+
+  // Why the file of the folder is not a recording of the recording root as
+  // a pane wrote it (empty when it is one): it is to lie in a device folder
+  // ("<device>/<yyyyMMdd>/" or "<device>/<yyyyMMdd>/CH_<nn>/"), be a plain
+  // file named as the panes name their recordings and the parts cut from
+  // them (a part that holds nothing is passed over), begun as the recorder
+  // begins a file, and written since its recording began (when the journal
+  // knows when that was).
+  QString whyNotARecording(int folder, const QStringList& below, const QString& name, qint64 sinceMs, bool isPart) {
+    static const QRegularExpression recording(QStringLiteral("^Record\\d{1,3}_\\d{14}(_\\d{1,6}){0,2}\\.mp4$"));
+    static const QRegularExpression day(QStringLiteral("^\\d{8}$"));
+    static const QRegularExpression channel(QStringLiteral("^CH_\\d{2}$"));
+    const QByteArray local = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(folder, local.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      return QStringLiteral("not a plain file");
+    if (isPart && st.st_size == 0) return QStringLiteral("it holds nothing");
+    if (!recording.match(name).hasMatch()) return QStringLiteral("not named as a recording");
+    const bool deviceFolder = (below.size() == 2 || below.size() == 3) && day.match(below[1]).hasMatch() &&
+                              (below.size() == 2 || channel.match(below[2]).hasMatch());
+    if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(m_in.recordings.label);
+    Identity id;
+    identityOfStat(st, &id);
+    if (sinceMs > 0 && id.mtimeMs + kTimeGrainMs < sinceMs) return QStringLiteral("not written since its recording began");
+    constexpr qint64 kHead = 256 * 1024;
+    const Fd file(::openat(folder, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.ok() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+      return QStringLiteral("not a plain file");
+    QByteArray head(kHead, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < kHead) {
+      const ssize_t n = ::read(file.get(), head.data() + got, static_cast<size_t>(kHead - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    head.truncate(static_cast<int>(got));
+    if (!beginsAsRecorderWrites(head)) return QStringLiteral("not a file the recorder wrote");
+    return QString();
+  }
+
+  const CheckInput& m_in;
+  const std::atomic<bool>& m_cancel;
+  const std::chrono::steady_clock::time_point m_begun;
+  bool m_stopped = false;
+  CheckOutcome m_out;
+};
 
 }  // namespace
 
@@ -410,48 +886,68 @@ void notePreviewWritten(const QString& picture) {
   }
 }
 
-Left takeLeft() {
-  Left left;
-  const QString root = currentRoot();
-  if (root.isEmpty()) return left;
-  if (states()[root].writeDue) flush(root);
-  const State& own = states()[root];
-  const State earlier = leftIn(root, own);
-  if (earlier.files.isEmpty() && earlier.previews.isEmpty()) {
-    // One that names nothing that can be read goes as well.
-    if (QFile::exists(journalPath(root))) write(root, State{}, own);
-    return left;
-  }
-  for (const Entry& e : earlier.previews) {
-    const QFileInfo fi(e.path);
-    if (!fi.exists() && !fi.isSymLink()) continue;
-    // Only the very picture written as the recording's preview.
-    if (isPicture(fi) && isThePreviewWritten(e)) {
-      if (QFile::remove(e.path)) {
-        ++left.previewsRemoved;
-      } else {
-        qCWarning(lcCore, "preview %s of a recording of the last run could not be removed", qUtf8Printable(e.path));
-      }
-      continue;
+TestHooks& testHooks() {
+  static TestHooks hooks;
+  return hooks;
+}
+
+struct LeftCheck::Run {
+  QString root;
+  CheckInput input;
+  std::function<void(const Left&)> done;
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> running{false};
+  std::thread worker;
+};
+
+LeftCheck::LeftCheck(QObject* parent) : QObject(parent) {}
+
+LeftCheck::~LeftCheck() {
+  if (!m_run) return;
+  m_run->cancel = true;
+  if (m_run->worker.joinable()) m_run->worker.join();
+}
+
+bool LeftCheck::running() const { return m_run && m_run->running.load(); }
+
+void LeftCheck::start(std::function<void(const Left&)> done) {
+  if (m_run) return;
+  m_run = std::make_unique<Run>();
+  Run& run = *m_run;
+  run.done = std::move(done);
+  run.root = currentRoot();
+  run.running = true;
+  const auto finish = [this](const CheckOutcome& out) {
+    Run& r = *m_run;
+    if (r.worker.joinable()) r.worker.join();
+    if (!r.root.isEmpty()) {
+      // The earlier process's entries go, but for those not reached.
+      const State& own = states()[r.root];
+      if (!out.unchecked.files.isEmpty() || !out.unchecked.previews.isEmpty() || QFile::exists(journalPath(r.root)))
+        write(r.root, out.unchecked, own);
     }
-    ++left.previewsLeft;
-    qCInfo(lcCore, "%s, named a preview by the recording journal, is left: %s", qUtf8Printable(e.path),
-           e.known() ? "it is not the picture written as that preview" : "the journal does not know the picture written");
-  }
-  const QString recordings = recordingRoot();
-  for (const Entry& e : earlier.files) {
-    for (const QString& kept : filesOfRecording(e.path)) {
-      if (left.files.contains(kept)) continue;
-      const QString why = whyNotARecording(kept, recordings, e.sinceMs);
-      if (why.isEmpty())
-        left.files << kept;
-      else
-        qCInfo(lcCore, "%s, named a recording by the recording journal, is not named: %s", qUtf8Printable(kept),
-               qUtf8Printable(why));
-    }
-  }
-  write(root, State{}, own);
-  return left;
+    r.running = false;
+    if (r.done) r.done(out.left);
+  };
+  // Told after the caller's turn, as a check that runs is.
+  const auto soon = [this, finish](CheckOutcome out) {
+    QMetaObject::invokeMethod(this, [finish, out] { finish(out); }, Qt::QueuedConnection);
+  };
+  if (run.root.isEmpty()) return soon(CheckOutcome{});
+  State& own = states()[run.root];
+  if (own.writeDue) flush(run.root);
+  CheckInput& in = run.input;
+  in.journal = journalPath(run.root);
+  // Read now, before this process writes it again.
+  if (!QFile::exists(in.journal) || !readJournal(in.journal, &in.bytes) || in.bytes.isEmpty())
+    return soon(CheckOutcome{});
+  in.own = ownOf(own);
+  in.recordings = rootOf(recordingRoot());
+  in.pictures = rootOf(pictureRoot());
+  run.worker = std::thread([this, soon] {
+    Run& r = *m_run;
+    soon(Checker(r.input, r.cancel).run());
+  });
 }
 
 }  // namespace recjournal

@@ -467,15 +467,23 @@ void MainWindow::showUnreadRowsNotice() {
 // The run before ended while it recorded (killed, crashed, the power gone):
 // the previews its recordings wrote are removed, and their files, which play
 // up to that moment, are named once; what the journal names that is not one
-// of them is left and not named. The notice waits for nobody.
+// of them is left and not named. The files are checked off the window's
+// thread, however long the journal; the notice comes once the check is
+// done, and waits for nobody.
 void MainWindow::showRecordingsLeftNotice() {
-  const recjournal::Left left = recjournal::takeLeft();
+  // A check of an earlier login that still runs goes on; it tells its own.
+  if (m_leftCheck && m_leftCheck->running()) return;
+  m_leftCheck = std::make_unique<recjournal::LeftCheck>();
+  m_leftCheck->start([this](const recjournal::Left& left) { tellRecordingsLeft(left); });
+}
+
+void MainWindow::tellRecordingsLeft(const recjournal::Left& left) {
   if (left.previewsRemoved > 0)
     qCInfo(lcMainWindow, "%d preview pictures of recordings of the last run removed", left.previewsRemoved);
   if (left.previewsLeft > 0)
-    qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left: not the pictures written as them",
+    qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left (each is logged with why)",
            left.previewsLeft);
-  if (left.files.isEmpty()) return;
+  if (left.files.isEmpty() || m_closing) return;
   QStringList shown;
   for (const QString& f : left.files) shown << QDir::toNativeSeparators(f);
   qCInfo(lcMainWindow, "recordings of the last run kept: %s", qUtf8Printable(shown.join(QStringLiteral(", "))));

@@ -16,13 +16,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "app/client_config.h"
 #include "core/login_state.h"
@@ -86,15 +90,18 @@ class RecordingsLeft : public ::testing::Test {
     folder = root + "/recordings-left-test";
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder + "/picture") && QDir().mkpath(folder + "/video"));
-    // The recording root is the configured video folder.
+    // The recording root is the configured video folder, the previews' the
+    // picture folder.
     ASSERT_EQ(ClientConfig::getInstance()->getItem(2, &paths), 0);
     ClientConfigPaths mine = paths;
     std::snprintf(mine.videoPath, sizeof mine.videoPath, "%s", (folder + "/video").toUtf8().constData());
+    std::snprintf(mine.picturePath, sizeof mine.picturePath, "%s", (folder + "/picture").toUtf8().constData());
     ASSERT_EQ(ClientConfig::getInstance()->setPathsConfig(&mine, false), 0);
     since = QDateTime::currentMSecsSinceEpoch() - 60000;
   }
   void TearDown() override {
-    closeWindow();
+    closeWindow();  // ends the check, and with it the hooks' use
+    recjournal::testHooks() = recjournal::TestHooks();
     MainWindow::clearFactories();
     g_isLocalLogin = g_isCloudLogin = false;
     ClientConfig::getInstance()->setPathsConfig(&paths, false);
@@ -155,6 +162,13 @@ class RecordingsLeft : public ::testing::Test {
   QString noticeShown() {
     EXPECT_TRUE(waitUntil([&] { return !notice().isEmpty(); }, 5000)) << "no notice names the recordings";
     return notice();
+  }
+  // The check of the journal is done once the journal of the earlier run is
+  // gone (rewritten with what this run notes, else removed).
+  void waitForTheCheck() {
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(recjournal::journalPath(root)); }, 10000))
+        << "the journal of the last run stays";
+    QApplication::processEvents();
   }
 
   QString root, folder;
@@ -326,11 +340,244 @@ TEST_F(RecordingsLeft, AJournalThatCannotBeReadNamesNothingAndGoes) {
                                  QByteArray("{\"previews\": 7, \"files\": {}}")}) {
     writeJournal(text);
     openWindow();
-    QApplication::processEvents();
+    waitForTheCheck();
     EXPECT_TRUE(notice().isEmpty()) << text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(picture)) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(recjournal::journalPath(root))) << text.toStdString();
     closeWindow();
+  }
+}
+
+// A preview is removed through the folder it was checked in, and only while
+// its name and its folder still lead to the picture read: one whose folder
+// or name is swapped for a link (before the start, or while the start reads
+// it for its digest) is left, and so is whatever the link leads to. Beside
+// it, in the same run, a preview no one touches goes.
+TEST_F(RecordingsLeft, APreviewIsRemovedOnlyThroughTheFolderItWasCheckedIn) {
+  const QString dev = "picture/127.0.0.1_5000/";
+  const QString shotName = "Capture1_20261227101010101.jpg";
+  const QByteArray previewBytes(600, 'P');
+  const QByteArray usersBytes(324, 'U');
+  // The preview, the user's same-named picture in a folder of the user's,
+  // and a preview untouched.
+  struct Files {
+    QString preview, users, untouched;
+  };
+  const auto rename = [](const QString& from, const QString& to) {
+    ASSERT_TRUE(QFile::rename(from, to)) << from.toStdString();
+  };
+  const auto link = [](const QString& target, const QString& at) {
+    ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
+  };
+  struct Case {
+    const char* what;
+    bool atRemoval;  // else before the start
+    std::function<void(const Files&)> swap;
+  };
+  const QVector<Case> cases = {
+      {"its day folder swapped for a link to a folder holding a picture of its name", true,
+       [&](const Files& f) {
+         const QString day = QFileInfo(f.preview).absolutePath();
+         rename(day, day + "-moved");
+         link(QFileInfo(f.users).absolutePath(), day);
+       }},
+      {"its device folder swapped for a link to a copy of it", true,
+       [&](const Files& f) {
+         const QString device = QFileInfo(QFileInfo(f.preview).absolutePath()).absolutePath();
+         rename(device, device + "-moved");
+         link(QFileInfo(QFileInfo(f.users).absolutePath()).absolutePath(), device);
+       }},
+      {"its name swapped for a link to the user's picture", true,
+       [&](const Files& f) {
+         rename(f.preview, f.preview + ".moved");
+         link(f.users, f.preview);
+       }},
+      {"the user's picture moved to its name", true,
+       [&](const Files& f) {
+         rename(f.preview, f.preview + ".moved");
+         rename(f.users, f.preview);
+       }},
+      {"its day folder a link, before the start, to a user's folder holding a hard link of it", false,
+       [&](const Files& f) {
+         const QString day = QFileInfo(f.preview).absolutePath();
+         ASSERT_TRUE(QFile::remove(f.users));
+         ASSERT_EQ(::link(QFile::encodeName(f.preview).constData(), QFile::encodeName(f.users).constData()), 0);
+         rename(day, day + "-moved");
+         link(QFileInfo(f.users).absolutePath(), day);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(folder + "/picture").removeRecursively();
+    QDir(folder + "/home").removeRecursively();
+    Files f;
+    f.preview = make(dev + "20261227/" + shotName, previewBytes);
+    f.users = make("home/user/127.0.0.1_5000/20261227/" + shotName, usersBytes);
+    f.untouched = make("picture/127.0.0.1_5001/20261228/Capture2_20261228101010101.jpg", previewBytes);
+    const QJsonArray previews{writtenPreview(f.preview), writtenPreview(f.untouched)};
+    if (!c.atRemoval) c.swap(f);
+    writeJournal({}, previews);
+    // Where the user's picture is once the swap is made: what is to stay.
+    QString usersNow = f.users;
+    bool swapped = !c.atRemoval;
+    if (c.atRemoval) {
+      recjournal::testHooks().beforeRemoval = [&](const QString& path) {
+        if (path != f.preview || swapped) return;
+        swapped = true;
+        c.swap(f);
+      };
+    }
+    if (c.atRemoval && QString(c.what).startsWith("the user's picture moved")) usersNow = f.preview;
+
+    openWindow();
+    waitForTheCheck();
+    recjournal::testHooks() = recjournal::TestHooks();
+    EXPECT_TRUE(swapped) << "the swap was not made";
+    QFile users(usersNow);
+    EXPECT_TRUE(users.open(QIODevice::ReadOnly) && users.readAll() == (c.atRemoval ? usersBytes : previewBytes))
+        << "the user's picture is not left as it was: " << usersNow.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.untouched)) << "the preview no one touched stays";
+    closeWindow();
+  }
+}
+
+// The check of a long journal runs off the window's thread: the window's
+// event loop serves what is posted to it while the check is held, and the
+// notice comes once the check is done. Of a journal of 10,000 recordings and
+// 10,000 previews (more than one is written with), the newest are acted on:
+// the last recordings are named, with the parts cut from them, and the last
+// preview goes.
+TEST_F(RecordingsLeft, TheWindowAnswersWhileTheCheckOfALongJournalRuns) {
+  const QString dev = "video/127.0.0.1_5000/20261230/";
+  const QString pictures = "picture/127.0.0.1_5000/20261230/";
+  ASSERT_TRUE(QDir().mkpath(folder + "/" + dev) && QDir().mkpath(folder + "/" + pictures));
+  constexpr int kEntries = 10000;
+  QJsonArray files, previews;
+  QStringList named;
+  for (int i = 0; i < kEntries; ++i) {
+    const QString stem = QString("Record%1_20261230%2").arg(1 + i % 64).arg(i, 6, 10, QChar('0'));
+    const QString file = folder + "/" + dev + stem + ".mp4";
+    const QString preview = folder + "/" + pictures + QString("Capture1_20261230%1000.jpg").arg(i, 6, 10, QChar('0'));
+    if (i >= kEntries - 3) {
+      // The last run's recordings: there, one with a part cut from it.
+      named << recording(dev + stem + ".mp4");
+      if (i == kEntries - 1) named << recording(dev + stem + "_1.mp4");
+    }
+    files.append(startedFile(file));
+    if (i == kEntries - 1)
+      previews.append(writtenPreview(make(pictures + QFileInfo(preview).fileName(), "the last preview")));
+    else
+      previews.append(QJsonObject{{"path", preview}});
+  }
+  const QString lastPreview = previews.last().toObject().value("path").toString();
+  writeJournal(files, previews);
+
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false;
+  std::atomic<bool> held{false};
+  recjournal::testHooks().checkBegins = [&] {
+    held = true;
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+    held = false;
+  };
+  const auto release = [&] {
+    std::lock_guard<std::mutex> lock(m);
+    released = true;
+    cv.notify_all();
+  };
+  // However the test ends, the check is let go and ended before what it
+  // waits on goes.
+  struct Ends {
+    std::function<void()> end;
+    ~Ends() { end(); }
+  } ends{[&] {
+    release();
+    closeWindow();
+  }};
+  openWindow();
+  ASSERT_TRUE(waitUntil([&] { return held.load(); }, 5000)) << "the check did not begin, or ended on the window's thread";
+  bool served = false, servedWhileHeld = false;
+  QTimer::singleShot(0, w.get(), [&] {
+    served = true;
+    servedWhileHeld = held;
+  });
+  EXPECT_TRUE(waitUntil([&] { return served; }, 5000)) << "the window does not serve what is posted to it";
+  EXPECT_TRUE(servedWhileHeld) << "the window served its events only once the check was done";
+  EXPECT_TRUE(notice().isEmpty()) << "told before the check was done: " << notice().toStdString();
+  release();
+
+  const QString text = noticeShown();
+  for (const QString& f : named)
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(f))) << f.toStdString() << " in " << text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(lastPreview));
+  waitForTheCheck();
+}
+
+// A run that notes more than the journal holds (more recordings than its
+// bound, or names too long for all of them to fit in what it reads) keeps
+// its newest: after a kill, the next start still names the run's last
+// recording.
+TEST_F(RecordingsLeft, AJournalAtItsBoundStillNamesTheLastRecording) {
+  const QString dev = "video/127.0.0.1_5000/20261230/";
+  struct Case {
+    const char* what;
+    int earlier;     // recordings the run noted before its last
+    int nameLength;  // of the folders they were written in
+  };
+  const QVector<Case> cases = {
+      {"more recordings than the journal holds", recjournal::kMaxEntries, 10},
+      {"names too long for all to fit", recjournal::kMaxEntries - 1, 1200},
+  };
+  const QString journal = recjournal::journalPath(root);
+  const QString last = folder + "/" + dev + "Record2_20261230235959.mp4";
+  // This process's own entries, forgotten as a kill forgets them: what it
+  // holds is gone, its journal stays.
+  QStringList noted;
+  const auto endTheRun = [&] {
+    const QByteArray leftByTheKill = [&] {
+      QFile f(journal);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const QString& f : noted) recjournal::forgetFile(f);
+    noted.clear();
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(journal); }, 5000));
+    if (!leftByTheKill.isEmpty()) writeJournal(leftByTheKill);
+  };
+  // Each case on its own: one that fails does not end the others.
+  const auto run = [&](const Case& c) {
+    for (int i = 0; i < c.earlier; ++i) {
+      // Recordings whose folders are gone since (a drive unplugged).
+      QString gone = folder + "/video/gone";
+      for (int n = c.nameLength; n > 0; n -= 200) gone += "/" + QString(std::min(n, 200), QChar('a' + i % 26));
+      noted << gone + QString("/%1/Record1_20261230%2.mp4").arg(i).arg(i % 1000000, 6, 10, QChar('0'));
+    }
+    for (const QString& f : noted) recjournal::noteFile(f);
+    recjournal::noteFile(last);
+    noted << last;
+    ASSERT_TRUE(QDir().mkpath(folder + "/" + dev));
+    writeAsTheRecorder(last);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          QFile f(journal);
+          return f.open(QIODevice::ReadOnly) && f.readAll().contains("Record2_20261230235959");
+        },
+        5000))
+        << "the journal does not name the last recording";
+    endTheRun();
+
+    openWindow();
+    const QString text = noticeShown();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(last))) << text.left(2000).toStdString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c);
+    if (!noted.isEmpty()) endTheRun();
+    closeWindow();
+    QFile::remove(journal);
+    QFile::remove(last);
   }
 }
 

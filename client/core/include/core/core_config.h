@@ -29,6 +29,8 @@ class CoreConfig {
   virtual int configItemInt(int item, int* out) = 0;
   // The video path of item CFG_ITEM_PATHS (its first field); empty when not configured.
   virtual QString videoPath() = 0;
+  // The picture path of item CFG_ITEM_PATHS (its second field); empty when not configured.
+  virtual QString picturePath() { return QString(); }
   // ClientConfig::getLogLevel: UI_CONFIG/LogLevel, 0 when missing.
   virtual int logLevel() = 0;
 };

@@ -15,14 +15,16 @@
 // written, its size, modification time, device and inode and a digest of
 // its bytes; a recording's file, when its recording began.
 //
-// What the journal of an earlier process holds is kept until takeLeft(),
-// which forgets it all, so that it is acted on once. The journal is the
+// What the journal of an earlier process holds is kept until a LeftCheck
+// has checked it, which then forgets it, so that it is acted on once. The journal is the
 // program's own file, but one that is damaged or stale (a copy of the data
 // root, a restore, a name used again) names files that are not what it
-// says. So a preview is removed only when the file at its name is the very
-// picture written as it, by everything the journal keeps of it: one it
+// says. So a preview is removed only when the file at its name, in a folder
+// below the current picture root, is the very picture written as it, by
+// everything the journal keeps of it: one it
 // keeps nothing of (the picture never came, or an earlier version wrote the
-// journal) is left. A recording's file is named (with the parts the
+// journal) is left. The journal stays within what it can read: a long run
+// drops its oldest entries first. A recording's file is named (with the parts the
 // recording layer cut from it, "<stem>_<n>.mp4") only when it lies in a
 // device folder of the current recording root, under the names the panes
 // give their recordings, holds what the recorder writes (a fragmented MP4),
@@ -30,9 +32,14 @@
 // left where it is and not named.
 //
 // The data root is os::dataRoot(); nothing is written without one. GUI
-// thread.
+// thread (the check of what an earlier process left runs on a worker of its
+// own, below).
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace recjournal {
 
@@ -50,12 +57,49 @@ void forgetPreview(const QString& picture);
 struct Left {
   QStringList files;     // recordings' files left by the earlier process, that are there
   int previewsRemoved = 0;
-  int previewsLeft = 0;  // named, there, but not the picture written as the preview: left
+  int previewsLeft = 0;  // named, there, but not the picture written as the preview (or not reached): left
 };
-// What the earlier process of the current data root left; each at most once.
-Left takeLeft();
 
-// The journal's entries are bounded: one that names more is read up to this.
+// The check of what the earlier process of the current data root left,
+// each entry at most once: the previews it names that are the very pictures
+// written as them are removed, its recordings' files are named. The journal
+// is read when start() is called, on the GUI thread; the files are checked
+// on a worker of the check's own, and `done` is called on the GUI thread
+// once the check is done (never when the check is destroyed first). A check
+// destroyed while it runs cuts it short and waits for its worker: what it
+// did not reach stays in the journal for the next start.
+//
+// Every file it removes is removed through the folder it was checked in:
+// the configured root is resolved once, each folder below it opened without
+// following links, the file checked, read and removed through that folder,
+// and only while its name and its folder's path still lead to that file.
+class LeftCheck : public QObject {
+  Q_OBJECT
+ public:
+  explicit LeftCheck(QObject* parent = nullptr);
+  ~LeftCheck() override;
+  // Starts the check; a check starts once.
+  void start(std::function<void(const Left&)> done);
+  bool running() const;
+
+ private:
+  struct Run;
+  std::unique_ptr<Run> m_run;
+};
+
+// The journal's entries are bounded: one that names more is read up to
+// this, its newest; the journal is written within it, older entries
+// dropped first, and within kMaxJournalBytes.
 constexpr int kMaxEntries = 4096;
+constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
+
+// For tests. Called on the check's worker as the check begins (a test holds
+// the check there) and between a preview's check and its removal (a test
+// moves things there); set while no check runs.
+struct TestHooks {
+  std::function<void()> checkBegins;
+  std::function<void(const QString& preview)> beforeRemoval;
+};
+TestHooks& testHooks();
 
 }  // namespace recjournal

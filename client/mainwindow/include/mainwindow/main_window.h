@@ -83,6 +83,7 @@
 
 #include "app/client_config.h"
 #include "core/local_ip_info.h"
+#include "core/recording_journal.h"
 #include "device/answer_router.h"
 #include "device/device_request.h"
 #include "function/client_types.h"
@@ -539,8 +540,11 @@ class MainWindow : public QMainWindow {
   bool m_closeRequested = false;
   bool m_loggedIn = false;
   void showUnreadRowsNotice();
-  // The recordings of the run before that ended with its process, named once.
+  // The recordings of the run before that ended with its process, named once,
+  // when the check of what it left is done.
   void showRecordingsLeftNotice();
+  void tellRecordingsLeft(const recjournal::Left& left);
+  std::unique_ptr<recjournal::LeftCheck> m_leftCheck;
   bool m_versionAnswered = false;
   bool m_newVersionAvailable = false;
   TUpgradeInfo m_pendingUpgradeInfo;
