@@ -223,12 +223,13 @@ TEST_F(StepSaveRemovedDevice, TheSecondRequestReachesNoDeviceAndThePageIsTold) {
     QCoreApplication::processEvents();
 
     EXPECT_EQ(sent, QStringList(first)) << "the second request went to a device: " << sent.join(" | ").toStdString();
-    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    const QString outcome = told.value(0);
     if (c.toldGone) {
-      EXPECT_TRUE(told[0].startsWith("Error|")) << told[0].toStdString();
-      EXPECT_TRUE(told[0].contains(RequestOutcome::deviceGoneText())) << told[0].toStdString();
+      EXPECT_TRUE(outcome.startsWith("Error|")) << outcome.toStdString();
+      EXPECT_TRUE(outcome.contains(RequestOutcome::deviceGoneText())) << outcome.toStdString();
     } else {
-      EXPECT_FALSE(told[0].startsWith("Error|")) << told[0].toStdString();
+      EXPECT_TRUE(outcome.startsWith("Successe|")) << outcome.toStdString();
     }
     built.page.reset();
     built.dialog.reset();
