@@ -215,17 +215,38 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
         for (int i = 0; i < 50 && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_ino == ino; ++i)
           QDir(folder).removeRecursively();
       }
-      ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
-          << answer.texts.join('|').toStdString();
+      const auto goneText = [](const QString &f) {
+        return QString("The folder %1 that the strategy \"Garage\" records into was moved to another drive or "
+                       "removed while it recorded, with the files recorded in it. Recording goes on in %1.")
+            .arg(f);
+      };
       const QString told =
           c.how == Renamed
               ? QString("The folder %1 that the strategy \"Garage\" records into was moved to %2 while it recorded: "
                         "the files recorded in it until then are there now. Recording goes on in %1.")
                     .arg(folder, movedTo)
-              : QString("The folder %1 that the strategy \"Garage\" records into was moved to another drive or "
-                        "removed while it recorded, with the files recorded in it. Recording goes on in %1.")
-                    .arg(folder);
-      EXPECT_EQ(answer.texts.join('|').toStdString(), told.toStdString());
+              : goneText(folder);
+      // Every word told, one notice holding those that came while it was open.
+      const auto words = [&] {
+        QStringList out;
+        for (const QString &t : answer.texts) out << t.split("\n\n");
+        return out;
+      };
+      ASSERT_TRUE(waitUntil([&] { return words().contains(told) && allRecording(); }, 30000))
+          << words().join('|').toStdString();
+      // A folder removed (or moved to another drive: copied there, then
+      // removed here) goes from its bottom up, one folder after another: a
+      // channel's folders below it may be seen gone while it is still there,
+      // and are told as gone before it. A rename goes at once.
+      for (const QString &w : words()) {
+        if (w == told) continue;
+        bool below = false;
+        for (const QString &day : days())
+          for (QString f = day; f.size() > folder.size() && !below; f = QFileInfo(f).path())
+            below = f.startsWith(folder + "/") && w == goneText(f);
+        EXPECT_TRUE(c.how != Renamed && below) << "told besides: " << w.toStdString();
+      }
+      EXPECT_EQ(words().count(told), 1) << words().join('|').toStdString();
     }
     // What the notice said: the files are where it said (after a move to
     // another drive, they are whole there), and recording goes on.
