@@ -111,7 +111,17 @@ bool Connection::handshake(std::string &purpose) {
     // Counted before the answer goes: a client that has its answer finds
     // the login counted (counted after, a loaded devsim was read one short).
     if (purpose == "control") (ok ? dev_.counters.loginsOk : dev_.counters.loginsRefused)++;
-    send(LOGIN_RESULT, result.dump());
+    // A control connection takes the device's events as its answer goes, in
+    // one hold of the writer: a client that has its login answer hears every
+    // event sent after it (taken after, an event sent meanwhile on a loaded
+    // devsim reached no one, and an NVR's channel count went unheard), and
+    // none comes before the answer.
+    const std::vector<uint8_t> answer = buildMessage(LOGIN_RESULT, 0, result.dump());
+    {
+        std::lock_guard<std::mutex> l(writeMutex_);
+        if (ok && purpose == "control") control_ = true;
+        sendAll(fd_, answer.data(), answer.size());
+    }
     setRecvTimeout(fd_, 0);
     return ok;
 }

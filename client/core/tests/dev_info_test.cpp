@@ -1,5 +1,6 @@
 #include "core/dev_info.h"
 #include "core/dev_info_life.h"
+#include "testenv/freed_place.h"
 
 #include <gtest/gtest.h>
 
@@ -396,23 +397,34 @@ TEST(DevInfo, MadeRecordsAreDistinctFreshAndReusable) {
 }
 
 
-// A record's life, asked by its address, ends with its last owner, and a
-// record made later at the same address (the records' arena hands freed
-// places out again) is another record: the older life stays ended. A record
-// not made by makeDevInfo has none.
+// A record's life, asked by its address, ends with its last owner. Its place
+// is handed out again only once nothing holds that life (the life holds the
+// place), so a holder never meets a later record there; a later record made
+// at the place is another record, whose own life the address names then. A
+// record not made by makeDevInfo has none.
 TEST(DevInfo, ARecordsLifeEndsWithItAndIsNoLaterRecordsAtItsAddress) {
+  DevInfoPtr held = makeDevInfo();
+  const ORV_DEV_INFO* heldPlace = held.get();
+  const std::weak_ptr<ORV_DEV_INFO> heldLife = devInfoLife(heldPlace);
+  EXPECT_EQ(heldLife.lock(), held);
+  held.reset();
+  EXPECT_TRUE(heldLife.expired());
+  EXPECT_TRUE(devInfoLife(heldPlace).expired()) << "a freed record still has a life";
+
   DevInfoPtr first = makeDevInfo();
   const ORV_DEV_INFO* place = first.get();
-  const std::weak_ptr<ORV_DEV_INFO> life = devInfoLife(place);
-  EXPECT_EQ(life.lock(), first);
+  EXPECT_EQ(devInfoLife(place).lock(), first);
   first.reset();
-  EXPECT_TRUE(life.expired());
   EXPECT_TRUE(devInfoLife(place).expired()) << "a freed record still has a life";
-  // Records made until one takes the freed place (or a good many did not).
   std::vector<DevInfoPtr> later;
-  for (int i = 0; i < 256 && (later.empty() || later.back().get() != place); ++i) later.push_back(makeDevInfo());
-  EXPECT_TRUE(life.expired());
-  for (const DevInfoPtr& d : later) EXPECT_EQ(devInfoLife(d.get()).lock(), d);
+  const DevInfoPtr again = testenv::madeAtFreedPlace(place, &later);
+  ASSERT_NE(again, nullptr) << "no record of " << later.size() << " made afterwards took the freed place";
+  EXPECT_EQ(devInfoLife(place).lock(), again) << "the address does not name the later record's life";
+  EXPECT_TRUE(heldLife.expired()) << "a later record revived a life still held";
+  for (const DevInfoPtr& d : later) {
+    EXPECT_NE(d.get(), heldPlace) << "a later record took the place of a record whose life is held";
+    EXPECT_EQ(devInfoLife(d.get()).lock(), d);
+  }
   ORV_DEV_INFO plain;
   EXPECT_TRUE(devInfoLife(&plain).expired());
   EXPECT_TRUE(devInfoLife(nullptr).expired());

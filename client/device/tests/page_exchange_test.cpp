@@ -706,11 +706,13 @@ TEST_F(PageExchangeTest, AnOutcomeThatEndsWhileAnotherIsToldIsToldAfterIt) {
   EXPECT_FALSE(page.io.saving());
 }
 
-// Every road on which the exchange reaches a device after the call that
+// The roads on which the exchange reaches a device after the call that
 // named it (a save remembered while another waits, a read sent again by
-// Retry, a save's step sent once the step before was taken): the device
-// removed meanwhile (its record freed) is not reached, nothing is sent, and
-// the page is told so.
+// Retry): the device removed meanwhile (its record freed) is not reached,
+// nothing is sent, and the page is told so. A save's step sent once the step
+// before was taken is each page's own: the pages that save in steps are
+// tested through themselves (client/remotecfg/tests, the step saves of a
+// removed device).
 TEST_F(PageExchangeTest, ADeviceRemovedWhileTheExchangeHoldsItIsNotReached) {
   setDeviceAnswerDeadlineMs(100);
   // A record only the registry holds: removed, it is freed at once.
@@ -746,26 +748,6 @@ TEST_F(PageExchangeTest, ADeviceRemovedWhileTheExchangeHoldsItIsNotReached) {
     EXPECT_TRUE(page.io.retry());
     EXPECT_TRUE(sent.isEmpty()) << sent.join(" | ").toStdString();
     EXPECT_EQ(page.heard, QStringList("read failed: " + RequestOutcome::deviceGoneText()));
-  }
-  {
-    SCOPED_TRACE("a step sent once the one before was taken");
-    ReportingPage page;
-    ORV_DEV_INFO* dev = addGone();
-    sent.clear();
-    EXPECT_EQ(page.io.saveWith(1100, [&](DeviceRequestGroup& g) {
-      g.add([&](DeviceRequest::Done d) { return DeviceRequest::command(dev, 1002, -1, "", std::move(d)); });
-      g.then([held = DeviceHold(dev)](DeviceRequest::Done d) {
-        return DeviceRequest::command(held, 1100, -1, "", std::move(d));
-      });
-    }, kSaveTexts), 0);
-    EXPECT_EQ(sent, QStringList("command 13 1002 0  -1"));
-    // The device is removed; its answer to the first step, handed on by
-    // its key, comes after that: the second step has no device to go to.
-    remove();
-    AnswerRouter::instance().deliverDeviceAnswerOf(QStringLiteral("127.0.0.1:7003"), 13, packedAnswer(1002, 0), {});
-    EXPECT_FALSE(page.io.saving());
-    EXPECT_EQ(sent, QStringList("command 13 1002 0  -1"));
-    EXPECT_EQ(page.shown, QStringList({"Error: Failed\n" + RequestOutcome::deviceGoneText(), "reported 1100 not taken"}));
   }
 }
 

@@ -188,6 +188,27 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
       {"day folder renamed", DayFolder, Renamed},
       {"day folder moved to another drive", DayFolder, ToAnotherDrive},
   };
+  const auto goneText = [](const QString &f) {
+    return QString("The folder %1 that the strategy \"Garage\" records into was moved to another drive or "
+                   "removed while it recorded, with the files recorded in it. Recording goes on in %1.")
+        .arg(f);
+  };
+  // Every word told, one notice holding those that came while it was open.
+  const auto wordsOf = [](const ModalAnswerer &answer) {
+    QStringList out;
+    for (const QString &t : answer.texts) out << t.split("\n\n");
+    return out;
+  };
+  // A folder removed (or moved to another drive: copied there, then removed
+  // here) goes from its bottom up, one folder after another: a channel's
+  // folders below it may be seen gone while it is still there, and are told
+  // as gone before it. Whether w is such a word of a folder below folder.
+  const auto belowGone = [&](const QString &w, const QString &folder) {
+    for (const QString &day : days())
+      for (QString f = day; f.size() > folder.size(); f = QFileInfo(f).path())
+        if (f.startsWith(folder + "/") && w == goneText(f)) return true;
+    return false;
+  };
   int n = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,17 +236,18 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
         for (int i = 0; i < 50 && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_ino == ino; ++i)
           QDir(folder).removeRecursively();
       }
-      ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty() && allRecording(); }, 30000))
-          << answer.texts.join('|').toStdString();
       const QString told =
           c.how == Renamed
               ? QString("The folder %1 that the strategy \"Garage\" records into was moved to %2 while it recorded: "
                         "the files recorded in it until then are there now. Recording goes on in %1.")
                     .arg(folder, movedTo)
-              : QString("The folder %1 that the strategy \"Garage\" records into was moved to another drive or "
-                        "removed while it recorded, with the files recorded in it. Recording goes on in %1.")
-                    .arg(folder);
-      EXPECT_EQ(answer.texts.join('|').toStdString(), told.toStdString());
+              : goneText(folder);
+      ASSERT_TRUE(waitUntil([&] { return wordsOf(answer).contains(told) && allRecording(); }, 30000))
+          << wordsOf(answer).join('|').toStdString();
+      // A rename goes at once: nothing is told besides.
+      for (const QString &w : wordsOf(answer))
+        if (w != told) EXPECT_TRUE(c.how != Renamed && belowGone(w, folder)) << "told besides: " << w.toStdString();
+      EXPECT_EQ(wordsOf(answer).count(told), 1) << wordsOf(answer).join('|').toStdString();
     }
     // What the notice said: the files are where it said (after a move to
     // another drive, they are whole there), and recording goes on.
@@ -255,18 +277,21 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
     ModalAnswerer answer;
     QString movedTo;
     ASSERT_TRUE(other.moveHere(root, &movedTo));
-    ASSERT_TRUE(waitUntil([&] { return !answer.texts.isEmpty(); }, 30000));
-    EXPECT_EQ(answer.texts.join('|').toStdString(),
-              QString("The video save path %1 of the strategy \"Garage\" was moved to another drive or removed while it "
-                      "recorded, with the files recorded in it. Its recording stops until the path is back.")
-                  .arg(QDir::toNativeSeparators(root))
-                  .toStdString());
+    const QString told =
+        QString("The video save path %1 of the strategy \"Garage\" was moved to another drive or removed while it "
+                "recorded, with the files recorded in it. Its recording stops until the path is back.")
+            .arg(QDir::toNativeSeparators(root));
+    ASSERT_TRUE(waitUntil([&] { return wordsOf(answer).contains(told); }, 30000))
+        << wordsOf(answer).join('|').toStdString();
     const QString there = QString(days()[0]).replace(root, movedTo) + "/" + camFiles.first();
     EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString() << " is not where the save path went";
     EXPECT_FALSE(QFileInfo::exists(root)) << "the save path was made again";
     ASSERT_TRUE(QDir().mkpath(root));
     EXPECT_TRUE(waitUntil(allRecording, 30000)) << "recording does not go on once the path is back";
-    EXPECT_EQ(answer.texts.size(), 1) << answer.texts.join('|').toStdString();
+    // Once, and besides it only what went below it before it.
+    EXPECT_EQ(wordsOf(answer).count(told), 1) << wordsOf(answer).join('|').toStdString();
+    for (const QString &w : wordsOf(answer))
+      if (w != told) EXPECT_TRUE(belowGone(w, root)) << "told besides: " << w.toStdString();
   }
   EXPECT_TRUE(engine().isRecordScheduleRunning("Garage"));
 }

@@ -325,15 +325,17 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
     // device's answer to the SET decides what is reported (a device that
     // takes its time from a server may refuse a clock without a time). The
     // clock goes once the camera took the SET: a refused SET leaves the
-    // camera's zone as it was too.
+    // camera's zone as it was too. The clock leaves later: the device is
+    // held, not its record's address.
     ORV_DEV_INFO* const dev = m_device;
     const int channel = m_channel;
     const QByteArray settings = text.toUtf8();
     m_io.saveWith(222, [&](DeviceRequestGroup& g) {
       g.add([&](DeviceRequest::Done done) {
-        return DeviceRequest::set(dev, 222, channel, settings, [this, dev, channel, clockText, done](const RequestOutcome& o) {
+        return DeviceRequest::set(dev, 222, channel, settings,
+                                  [this, held = DeviceHold(dev), channel, clockText, done](const RequestOutcome& o) {
           if (o.taken())
-            m_zoneSync = DeviceRequest::command(dev, 1005, channel, clockText, [](const RequestOutcome& z) {
+            m_zoneSync = DeviceRequest::command(held, 1005, channel, clockText, [](const RequestOutcome& z) {
               qCDebug(lcRemoteCfg) << "SY_ClockTime_Widget: zone-only clock command, outcome" << z.kind << z.result;
             });
           done(o);

@@ -118,16 +118,26 @@ TEST_F(LoginTest, NvrReportsChannelCountAndStatesAfterLogin) {
 }
 
 TEST_F(LoginTest, ChannelCountsAboveTheCapAreDropped) {
+    // The counts come on one connection, in the order the device sent them.
+    // A keep-alive of the fast settings missed on a loaded machine (600 ms
+    // without a word) logs in again, which loses what was sent meanwhile and
+    // tells the device's own count at login (4) after it: the connection is
+    // kept for the test's length, and that it was is checked.
+    OL_SetSetting("keepalive.ms", "60000");
     const int h = login("NVR1");
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_CHANNEL_STATES); }));
     sim.control("channels NVR1 100000");
     sim.control("channels NVR1 256");
     sim.control("states NVR1 " + std::string(300, '1'));
     sim.control("channels NVR1 7");
-    ASSERT_TRUE(waitUntil([&] {
+    const bool last7 = waitUntil([&] {
         auto ev = Recorder::instance().events(h);
         return !ev.empty() && ev.back().code == OL_EVENT_CHANNEL_COUNT && ev.back().text == "7";
-    }));
+    });
+    std::string seen;
+    for (auto &e : Recorder::instance().events(h)) seen += " " + std::to_string(e.code) + ":" + e.text.substr(0, 8);
+    ASSERT_TRUE(last7) << "the count 7 is not the last event; events:" << seen;
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN), 1) << "logged in again; events:" << seen;
     std::vector<std::string> counts;
     for (auto &e : Recorder::instance().events(h))
         if (e.code == OL_EVENT_CHANNEL_COUNT) counts.push_back(e.text);

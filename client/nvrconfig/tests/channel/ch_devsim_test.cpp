@@ -54,6 +54,10 @@ class ChannelDevsim : public ::testing::Test {
     widget->channelListTimer()->start(24 * 3600 * 1000);  // polled by hand (channelShows)
   }
   void TearDown() override {
+    // The rest of a search's answers, pushed by the NVR after its first one,
+    // would reach the next test's login (the NVR names no request in them).
+    if (searching)
+      EXPECT_TRUE(takeWholeSearch()) << "the NVR's search answers stopped at " << searchAnswersTaken();
     widget.reset();
     RemoteCfgRequest::resetSdk();
     setDeviceAnswerDeadlineMs(0);
@@ -75,8 +79,28 @@ class ChannelDevsim : public ::testing::Test {
       a.result = static_cast<signed char>(static_cast<unsigned>(m.packed) >> 24);
       a.text = QByteArray(m.text.c_str());
       AnswerRouter::instance().deliver(a);
+      if (a.code == 3801) ++searchAnswers;
     }
   }
+  // A camera search through the dialog, counted from its start: the answers
+  // the dialog takes from then on are this search's.
+  void startSearch() {
+    deliverAnswers();
+    searchFrom = searchAnswers;
+    searching = true;
+    widget->onSearchDevBtnClicked();
+  }
+  size_t searchAnswersTaken() const { return searchAnswers - searchFrom; }
+  // Waits until the dialog took every answer the NVR gives the search: one
+  // per camera of its LAN and protocol (two bound cameras, four spare ones,
+  // .153 in both protocols). The records alone do not say it: .153's second
+  // answer makes no record of its own.
+  bool takeWholeSearch() {
+    const bool whole = pumpUntil([&] { return searchAnswersTaken() >= kSearchAnswers; });
+    if (whole) searching = false;
+    return whole;
+  }
+  static constexpr size_t kSearchAnswers = 7;
   // Waits until pred holds, handing the answers over meanwhile.
   bool pumpUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
     return waitUntil([&] {
@@ -104,6 +128,9 @@ class ChannelDevsim : public ::testing::Test {
   ORV_DEV_INFO nvr;
   int handle = 0;
   size_t seen = 0;
+  size_t searchAnswers = 0;  // 3801 answers handed to the dialog
+  size_t searchFrom = 0;     // ... when the running search began
+  bool searching = false;    // a search began and not all its answers were taken
   std::unique_ptr<MainChannelManageWidget> widget;
 };
 
@@ -113,9 +140,9 @@ TEST_F(ChannelDevsim, SearchBindChangeAddressEditAndDelete) {
   EXPECT_EQ(cell(2, 1), "");
 
   // The search: two bound cameras and four spare ones, one of them answering twice.
-  widget->onSearchDevBtnClicked();
-  ASSERT_TRUE(pumpUntil([&] { return oltest::Recorder::instance().messages(handle, 3801).size() == 7; }));
-  ASSERT_TRUE(pumpUntil([&] { return widget->searchRecords().size() == 6; }));
+  startSearch();
+  ASSERT_TRUE(takeWholeSearch()) << "the dialog took " << searchAnswersTaken() << " of the NVR's answers";
+  ASSERT_EQ(widget->searchRecords().size(), 6u);
   widget->OnDevSearchTimer();
   widget->OnCheckDevSearchRecvFinshTimer();
   widget->OnCheckDevSearchRecvFinshTimer();
@@ -182,7 +209,7 @@ TEST_F(ChannelDevsim, ASearchOrAnAddressChangeTheNvrDidNotCarryOutIsTold) {
   EXPECT_FALSE(widget->searchTimer()->isActive());
 
   ASSERT_TRUE(sim->clearAnswerFaults("NVRCH"));
-  widget->onSearchDevBtnClicked();
+  startSearch();
   // The ONVIF camera is one of the last answers.
   ASSERT_TRUE(pumpUntil([&] {
     for (const SearchDevInfo* r : widget->searchRecords())
