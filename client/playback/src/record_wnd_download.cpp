@@ -1,6 +1,19 @@
 // RecordWnd: download of a time range of the selected device into an MP4
 // file on the PC, its progress, the stall watch of every download (by
 // address and cloud alike) and the no-progress watchdog of cloud downloads.
+//
+// A download's files are removed in these places only, each when the file
+// holds nothing of the range that another file does not:
+// - endWithNoVideo (the device's "no video" answer, or a position a minute
+//   or more before the range): only while no progress answer of any part
+//   placed a picture within the range; the layer also removes a part's file
+//   that got no picture at all when its download fails.
+// - markIncompleteDownload (a failed or stalled download): the last part
+//   when it is empty; otherwise it is renamed "_incomplete", or keeps its
+//   name, and a file already under that name stays.
+// - dropCopyPart (a stall, an end): a restart's part that got no further
+//   than the parts before it and reported no picture before the second it
+//   was asked from, that is a copy of that second.
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDomDocument>

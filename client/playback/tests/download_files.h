@@ -121,16 +121,16 @@ inline std::string checkRuns(const QString &file, const std::vector<std::pair<in
 // 02:00 on 25 October).
 // - 29 March, own clock: a device that stops for good at 03:31 of a range to
 //   03:35 is given up as stalled, the missing minutes told; the same from
-//   01:59 to 03:00 stopping at 02:01, its 02:xx pictures read as that time
+//   01:59 to 03:00 stopping at 02:00:10, its 02:xx pictures read as that time
 //   (they were read as an hour earlier, before the range: "There is no video
 //   in this time period." and the file deleted); and one that stalls once at
-//   01:59:30 and for good at 02:01:30 keeps the part before the restart.
+//   01:59:30 and for good at 02:00:30 keeps the part before the restart.
 // - 29 March, zone clock: from 01:59 to 03:01 the pictures skip from 01:59:59
 //   to 03:00, and come whole.
 // - 25 October, own clock: the two minutes from 04:00 come whole. Zone clock,
-//   recording from 02:58 to 03:01 in both of its hours: the range from 02:59
-//   (the first hour) to 03:01 holds 02:59 of the first hour, then 02:58 to
-//   03:01 of the second; the picture of 02:58 goes before the range once
+//   recording from 02:58 on in both of its hours: the range from 02:59 (the
+//   first hour) to 03:01 holds 02:59 of the first hour, then 02:58 to 03:01
+//   of the second; the picture of 02:58 goes before the range once
 //   those of the range were written, which is the device's clock, not
 //   "There is no video in this time period." (the file was deleted).
 struct ClockChangeCase {
@@ -152,28 +152,30 @@ struct ClockChangeCase {
 inline const std::vector<ClockChangeCase> &clockChangeCases() {
   const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
   const char *allDay = "000000-240000-D";
+  // One day after the other: each case's day is searched anew, its list
+  // that of its schedule.
   static const std::vector<ClockChangeCase> cases = {
       {"the clocks went forward", "own", allDay, spring, QTime(3, 30), QTime(3, 35), "033100", "0",
        "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
        "to 03:35:00 is missing.",
        {{QTime(3, 30), QTime(3, 31)}}, 1, 4},
-      {"the clocks went forward, a device clock that keeps the hour", "own", allDay, spring, QTime(1, 59),
-       QTime(3, 0), "020100", "0",
-       "The download stalled and was stopped. The file holds the video up to 02:00:59. The recording from 02:00:59 "
-       "to 03:00:00 is missing.",
-       {{QTime(1, 59), QTime(2, 1)}}, 1, 4},
-      {"the clocks went forward, a device clock that keeps the hour, restarted after a stall", "own", allDay,
-       spring, QTime(1, 58), QTime(3, 0), "020130", "015930",
-       "The download stalled and was stopped. Its files hold the video up to 02:01:29. The recording from 02:01:29 "
-       "to 03:00:00 is missing.",
-       {{QTime(1, 58), QTime(2, 1, 30)}}, 2, 5},
-      {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
-       QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
       {"the clocks went back", "own", allDay, autumn, QTime(4, 0), QTime(4, 2), "0", "0", "Download success!",
        {{QTime(4, 0), QTime(4, 2)}}, 1, 1},
-      {"the clocks went back, a device clock that repeats the hour", "zone", "025800-030100-D", autumn,
+      {"the clocks went forward, a device clock that keeps the hour", "own", allDay, spring, QTime(1, 59),
+       QTime(3, 0), "020010", "0",
+       "The download stalled and was stopped. The file holds the video up to 02:00:09. The recording from 02:00:09 "
+       "to 03:00:00 is missing.",
+       {{QTime(1, 59), QTime(2, 0, 10)}}, 1, 4},
+      {"the clocks went back, a device clock that repeats the hour", "zone", "025800-040000-D", autumn,
        QTime(2, 59), QTime(3, 1), "0", "0", "Download success!",
        {{QTime(2, 59), QTime(3, 0)}, {QTime(2, 58), QTime(3, 1)}}, 1, 1},
+      {"the clocks went forward, a device clock that keeps the hour, restarted after a stall", "own", allDay,
+       spring, QTime(1, 59), QTime(3, 0), "020030", "015930",
+       "The download stalled and was stopped. Its files hold the video up to 02:00:29. The recording from 02:00:29 "
+       "to 03:00:00 is missing.",
+       {{QTime(1, 59), QTime(2, 0, 30)}}, 2, 5},
+      {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
+       QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
   };
   return cases;
 }
@@ -183,7 +185,7 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
 template <class Control>
 inline void setUpClockChangeCase(const ClockChangeCase &c, const std::string &device, Control control) {
   for (const std::string &cmd :
-       {"download-clock " + device + " " + c.clock, "record-schedule " + device + " " + c.schedule,
+       {"download-rate " + device + " 64", "download-clock " + device + " " + c.clock, "record-schedule " + device + " " + c.schedule,
         "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once"})
     ASSERT_EQ(control(cmd), "{\"ok\":true}") << cmd;
 }
