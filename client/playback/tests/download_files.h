@@ -128,10 +128,10 @@ inline std::string checkRuns(const QString &file, const std::vector<std::pair<in
 // - 29 March, zone clock: from 01:59 to 03:01 the pictures skip from 01:59:59
 //   to 03:00, and come whole.
 // - 25 October, own clock: the two minutes from 04:00 come whole. Zone clock,
-//   recording from 02:58 on in both of its hours: the range from 02:59 (the
-//   first hour) to 03:01 holds 02:59 of the first hour, then 02:58 to 03:01
-//   of the second; the picture of 02:58 goes before the range once
-//   those of the range were written, which is the device's clock, not
+//   recording from 02:55 on in both of its hours: the range from 02:59 (the
+//   first hour) to 03:01 holds 02:59 of the first hour, then 02:55 to 03:01
+//   of the second; the pictures from 02:55 go before the range once those of
+//   the range were written, which is the device's clock, not
 //   "There is no video in this time period." (the file was deleted).
 struct ClockChangeCase {
   const char *what;
@@ -166,9 +166,9 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
        "The download stalled and was stopped. The file holds the video up to 02:00:09. The recording from 02:00:09 "
        "to 03:00:00 is missing.",
        {{QTime(1, 59), QTime(2, 0, 10)}}, 1, 4},
-      {"the clocks went back, a device clock that repeats the hour", "zone", "025800-040000-D", autumn,
+      {"the clocks went back, a device clock that repeats the hour", "zone", "025500-040000-D", autumn,
        QTime(2, 59), QTime(3, 1), "0", "0", "Download success!",
-       {{QTime(2, 59), QTime(3, 0)}, {QTime(2, 58), QTime(3, 1)}}, 1, 1},
+       {{QTime(2, 59), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 1, 1},
       {"the clocks went forward, a device clock that keeps the hour, restarted after a stall", "own", allDay,
        spring, QTime(1, 59), QTime(3, 0), "020030", "015930",
        "The download stalled and was stopped. Its files hold the video up to 02:00:29. The recording from 02:00:29 "
