@@ -136,11 +136,12 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
-  clock=own|zone (the clock its recordings and downloads are timed by: own,
-  the default, keeps every hour of a day of 24 hours whatever the host's
-  zone does; zone follows the host's time zone (TZ), so a download's
-  pictures skip the hour the zone skips and come twice in the hour it
-  repeats, each stamped with that local time of the day),
+  clock=own|zone (the clock its downloads are timed by: own, the default,
+  keeps every hour of a day of 24 hours whatever the host's zone does; zone
+  follows the host's time zone (TZ): the range is read as that local time,
+  the recordings are where the local time of the day is in the schedule,
+  and the pictures skip the hour the zone skips and come twice in the hour
+  it repeats, each stamped with that local time of the day),
   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),

@@ -427,9 +427,10 @@ void RecordWnd::markIncompleteDownload() {
     if (m_downloadPath == path) m_downloadPath.clear();
     return;
   }
-  const QString stem = fi.absolutePath() + "/" + fi.completeBaseName() + "_incomplete";
-  QString kept = stem + "." + fi.suffix();
-  for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n) kept = stem + QString("_%1.").arg(n) + fi.suffix();
+  const QString stem = fi.absolutePath() + "/" + fi.completeBaseName();
+  QString kept = stem + "_incomplete." + fi.suffix();
+  for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n)
+    kept = stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
   if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
     qCWarning(lcPlayback) << "an incomplete download's file keeps its name:" << path;
     return;
@@ -549,22 +550,20 @@ void RecordWnd::onDownloadProgress(const QString &text) {
       if (m_downloadPosMs >= m_downloadStartMs) m_downloadHeldMs = std::max(m_downloadHeldMs, m_downloadPosMs);
       if (m_downloadPosMs >= m_downloadStartMs && m_downloadPosMs <= m_downloadEndMs) m_rangePictureWritten = true;
     }
-    const auto progressAt = [this](qint64 at) {
-      return static_cast<float>(static_cast<double>(at - m_downloadStartMs) /
-                                static_cast<double>(m_downloadEndMs - m_downloadStartMs) * 100);
-    };
-    const float progress = progressAt(m_downloadPosMs);
+    const float progress = static_cast<float>(static_cast<double>(m_downloadPosMs - m_downloadStartMs) /
+                                              static_cast<double>(m_downloadEndMs - m_downloadStartMs) * 100);
     if (progress < 0) {
       // A device a minute or more before the range has nothing of it: the
       // verdict holds only while no picture of the range was written. Once
       // one was, a position before the range is the device's clock (set
       // back, or an hour the zone repeats): the download goes on, and ends
-      // by its own rules (a stall, the end of the device's recordings).
+      // by its own rules (a stall, the end of the device's recordings), and
+      // the lead counts as progress 0 as a smaller one does.
       if (m_downloadStartMs - m_downloadPosMs >= 60000 && !m_rangePictureWritten) {
         endWithNoVideo();
         return;
       }
-      pos = QString::asprintf("%.3f", m_downloadHeldMs > 0 ? progressAt(m_downloadHeldMs) : 0.0f);
+      pos = QString::asprintf("%.3f", 0.0);
     } else {
       pos = QString::asprintf("%.3f", progress);
     }

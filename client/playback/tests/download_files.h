@@ -132,7 +132,9 @@ inline std::string checkRuns(const QString &file, const std::vector<std::pair<in
 //   first hour) to 03:01 holds 02:59 of the first hour, then 02:55 to 03:01
 //   of the second; the pictures from 02:55 go before the range once those of
 //   the range were written, which is the device's clock, not
-//   "There is no video in this time period." (the file was deleted).
+//   "There is no video in this time period." (the file was deleted); so
+//   too after a stall restart at 02:59:30, whose part goes on into the
+//   second hour (both parts were deleted).
 struct ClockChangeCase {
   const char *what;
   const char *clock;     // devsim's download-clock
@@ -143,8 +145,9 @@ struct ClockChangeCase {
   const char *stallOnceAt;  // "0": none
   // The hint; when the video is in several files, its text before their list.
   const char *hint;
-  // The files' pictures: the spans of the one file in order, or the one span
-  // the files together hold (restarts repeat at most the second they resumed from).
+  // The files' pictures: the one span the files together hold (restarts
+  // repeat at most the second they resumed from), or the spans of each file
+  // in order, the files' spans parted by an empty span.
   std::vector<std::pair<QTime, QTime>> pictures;
   int files;
   int started;  // the starts the device saw
@@ -174,6 +177,9 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
        "The download stalled and was stopped. Its files hold the video up to 02:00:29. The recording from 02:00:29 "
        "to 03:00:00 is missing.",
        {{QTime(1, 59), QTime(2, 0, 30)}}, 2, 5},
+      {"the clocks went back, a device clock that repeats the hour, restarted after a stall", "zone",
+       "025500-040000-D", autumn, QTime(2, 59), QTime(3, 1), "0", "025930", "Download success!",
+       {{QTime(2, 59), QTime(2, 59, 30)}, {}, {QTime(2, 59, 29), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 2, 2},
       {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
        QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
   };
@@ -220,9 +226,13 @@ inline void expectClockChangeOutcome(RecordWnd *wnd, const ClockChangeCase &c, i
     EXPECT_EQ(checkParts(files, c.pictures[0].first.msecsSinceStartOfDay(), c.pictures[0].second.msecsSinceStartOfDay()),
               "");
   } else {
-    std::vector<std::pair<int64_t, int64_t>> runs;
-    for (const auto &p : c.pictures) runs.push_back({p.first.msecsSinceStartOfDay(), p.second.msecsSinceStartOfDay()});
-    EXPECT_EQ(checkRuns(last, runs), "");
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> runs(1);
+    for (const auto &p : c.pictures) {
+      if (!p.first.isValid()) runs.emplace_back();
+      else runs.back().push_back({p.first.msecsSinceStartOfDay(), p.second.msecsSinceStartOfDay()});
+    }
+    ASSERT_EQ(runs.size(), static_cast<size_t>(files.size()));
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(checkRuns(files[i], runs[static_cast<size_t>(i)]), "");
   }
   QStringList names;
   for (const QString &f : files) names << QFileInfo(f).fileName();
