@@ -150,7 +150,7 @@ struct ClockChangeCase {
   // in order, the files' spans parted by an empty span.
   std::vector<std::pair<QTime, QTime>> pictures;
   int files;
-  int started;  // the starts the device saw
+  int started;  // the starts the device saw (one restart that gets no further gives a download up)
 };
 inline const std::vector<ClockChangeCase> &clockChangeCases() {
   const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
@@ -161,14 +161,14 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
       {"the clocks went forward", "own", allDay, spring, QTime(3, 30), QTime(3, 35), "033100", "0",
        "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
        "to 03:35:00 is missing.",
-       {{QTime(3, 30), QTime(3, 31)}}, 1, 4},
+       {{QTime(3, 30), QTime(3, 31)}}, 1, 2},
       {"the clocks went back", "own", allDay, autumn, QTime(4, 0), QTime(4, 2), "0", "0", "Download success!",
        {{QTime(4, 0), QTime(4, 2)}}, 1, 1},
       {"the clocks went forward, a device clock that keeps the hour", "own", allDay, spring, QTime(1, 59),
        QTime(3, 0), "020010", "0",
        "The download stalled and was stopped. The file holds the video up to 02:00:09. The recording from 02:00:09 "
        "to 03:00:00 is missing.",
-       {{QTime(1, 59), QTime(2, 0, 10)}}, 1, 4},
+       {{QTime(1, 59), QTime(2, 0, 10)}}, 1, 2},
       {"the clocks went back, a device clock that repeats the hour", "zone", "025500-040000-D", autumn,
        QTime(2, 59), QTime(3, 1), "0", "0", "Download success!",
        {{QTime(2, 59), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 1, 1},
@@ -176,7 +176,7 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
        spring, QTime(1, 59), QTime(3, 0), "020030", "015930",
        "The download stalled and was stopped. Its files hold the video up to 02:00:29. The recording from 02:00:29 "
        "to 03:00:00 is missing.",
-       {{QTime(1, 59), QTime(2, 0, 30)}}, 2, 5},
+       {{QTime(1, 59), QTime(2, 0, 30)}}, 2, 3},
       {"the clocks went back, a device clock that repeats the hour, restarted after a stall", "zone",
        "025500-040000-D", autumn, QTime(2, 59), QTime(3, 1), "0", "025930", "Download success!",
        {{QTime(2, 59), QTime(2, 59, 30)}, {}, {QTime(2, 59, 29), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 2, 2},

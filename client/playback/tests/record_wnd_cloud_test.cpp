@@ -610,6 +610,7 @@ class RecordWndCloudDownloadOnClockChangeDays : public RecordWndCloudDownload {
 TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
   wnd->setConfirmHandler([](const QString &) { return true; });
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
   g->addDevice(rec.get());
   PlayerDevicePtr d = g->findDevice("1001");
   ASSERT_TRUE(d);

@@ -1034,6 +1034,7 @@ class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
 
 TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
   addNvr();
   PlayerDevicePtr cam = onlineCamera();
   ASSERT_TRUE(cam) << "CAM1 did not come online";
