@@ -30,10 +30,10 @@ int secondsOf(const std::string &t) {
     return h * 3600 + m * 60 + s;
 }
 
-// The host's zone (TZ) for a device whose clock follows it.
-// The instant (s since the epoch) the zone reads as that second of the day
-// "yyyyMMdd": the earlier one in an hour the zone repeats; in an hour it
-// skips, where mktime puts it (past the gap).
+// A device whose clock follows the host's zone (TZ): the instant (s since
+// the epoch) the zone reads as that second of the day "yyyyMMdd", the
+// earlier one in an hour the zone repeats; in an hour it skips, where mktime
+// puts it (past the gap).
 long long zoneInstant(const std::string &day, int second) {
     tm t{};
     t.tm_year = std::atoi(day.substr(0, 4).c_str()) - 1900;
