@@ -127,6 +127,7 @@ Device::Device(DeviceConfig cfg, const MediaSettings &m, Scheduler &s)
       scheduler(s),
       cfg_(std::move(cfg)) {
     if (cfg_.channels < 1) cfg_.channels = 1;
+    download.zoneClock = cfg_.zoneClock;
     states_ = cfg_.states;
     if (states_.empty() && isNvr()) states_.assign(static_cast<size_t>(cfg_.channels), '1');
     store_ = cfg_.params;

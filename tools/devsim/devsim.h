@@ -73,6 +73,7 @@ struct DeviceConfig {
     PowerModel::Settings power;   // sleep-after, wake-delay, never-wakes
     long long clockOffsetMs = 0;  // the device clock's error until synchronised
     long long fixedClockMs = 0;   // 0: the host's clock; else the clock stands at it (ms since the epoch)
+    bool zoneClock = false;       // record times read in the host's zone (it skips and repeats hours), else a day of 24 h
     int restartMs = 300;          // how long a restart keeps the device away
     bool replaySec = true;
     bool alarmRecType = true;

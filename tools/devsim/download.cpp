@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "devsim.h"
@@ -26,6 +28,47 @@ int secondsOf(const std::string &t) {
               s = std::atoi(t.substr(12, 2).c_str());
     if (h > 23 || m > 59 || s > 59) return -1;
     return h * 3600 + m * 60 + s;
+}
+
+// A device whose clock follows the host's zone (TZ): the instant (s since
+// the epoch) the zone reads as that second of the day "yyyyMMdd", the
+// earlier one in an hour the zone repeats; in an hour it skips, where mktime
+// puts it (past the gap).
+long long zoneInstant(const std::string &day, int second) {
+    tm t{};
+    t.tm_year = std::atoi(day.substr(0, 4).c_str()) - 1900;
+    t.tm_mon = std::atoi(day.substr(4, 2).c_str()) - 1;
+    t.tm_mday = std::atoi(day.substr(6, 2).c_str());
+    t.tm_sec = second;
+    long long best = -1;
+    for (int dst : {0, 1}) {
+        tm c = t;
+        c.tm_isdst = dst;
+        const time_t at = mktime(&c);
+        if (at == static_cast<time_t>(-1)) continue;
+        tm back{};
+        localtime_r(&at, &back);
+        if (back.tm_year == t.tm_year && back.tm_mon == t.tm_mon && back.tm_mday == t.tm_mday &&
+            back.tm_hour * 3600 + back.tm_min * 60 + back.tm_sec == second && (best < 0 || at < best))
+            best = at;
+    }
+    if (best < 0) {
+        tm c = t;
+        c.tm_isdst = -1;
+        best = mktime(&c);
+    }
+    return best;
+}
+
+// The second of the day the zone reads at that instant; -1 on another day.
+int zoneSecondOf(long long at, const std::string &day) {
+    const time_t t = static_cast<time_t>(at);
+    tm l{};
+    localtime_r(&t, &l);
+    char d[16];
+    std::snprintf(d, sizeof d, "%04d%02d%02d", l.tm_year + 1900, l.tm_mon + 1, l.tm_mday);
+    if (day != d) return -1;
+    return l.tm_hour * 3600 + l.tm_min * 60 + l.tm_sec;
 }
 
 class DownloadSession {
@@ -59,13 +102,35 @@ public:
             refuse(fail);
             return;
         }
-        // The pieces of recordings inside the range, in ms of the day.
-        if (dev_.isRecordDay(start_.substr(0, 8)))
+        // The pieces of recordings inside the range, in ms of the day (own
+        // clock), or in ms from the zone's midnight of the day, each real
+        // second recorded when the zone's time of the day then is.
+        const std::string day = start_.substr(0, 8);
+        zone_ = m.zoneClock.load();
+        if (dev_.isRecordDay(day) && !zone_)
             for (const Slice &sl : dev_.slices(channel_)) {
                 if (sl.type == 'C') continue;
                 const int a = std::max(s, sl.start), b = std::min(e, sl.end);
                 if (a < b) pieces_.push_back({a * 1000.0, b * 1000.0});
             }
+        if (dev_.isRecordDay(day) && zone_) {
+            day_ = day;
+            zoneMidnight_ = zoneInstant(day, 0);
+            const long long from = zoneInstant(day, s), to = zoneInstant(day, e);
+            const std::vector<Slice> slices = dev_.slices(channel_);
+            long long run = -1;
+            for (long long at = from; at <= to; ++at) {
+                bool recorded = false;
+                const int w = at < to ? zoneSecondOf(at, day) : -1;
+                for (const Slice &sl : slices)
+                    if (sl.type != 'C' && w >= sl.start && w < sl.end) recorded = true;
+                if (recorded && run < 0) run = at;
+                if (!recorded && run >= 0) {
+                    pieces_.push_back({(run - zoneMidnight_) * 1000.0, (at - zoneMidnight_) * 1000.0});
+                    run = -1;
+                }
+            }
+        }
         if (pieces_.empty()) {
             refuse(-15);  // no video in this period
             return;
@@ -185,9 +250,13 @@ private:
         for (const auto &piece : pieces_) {
             bool first = true;
             for (double pos = piece.first; pos < piece.second; pos += period) {
+                const double clockMs = stampOf(pos);
                 const long long stallAt = m.stallAfterMs.load();
-                const int stallAtSecond = m.stallAtSecond.load();
-                if ((stallAt > 0 && media >= stallAt) || (stallAtSecond >= 0 && pos >= stallAtSecond * 1000.0)) {
+                const int stallAtSecond = m.stallAtSecond.load(), onceAt = m.stallOnceAtSecond.load();
+                const bool once = onceAt >= 0 && clockMs >= onceAt * 1000.0;
+                if ((stallAt > 0 && media >= stallAt) || once ||
+                    (stallAtSecond >= 0 && clockMs >= stallAtSecond * 1000.0)) {
+                    if (once) m.stallOnceAtSecond = -1;
                     stall();
                     return false;
                 }
@@ -205,10 +274,10 @@ private:
                 stamp.stream = stream_;
                 stamp.live = false;
                 stamp.frame = number;
-                stamp.timeMs = static_cast<int64_t>(pos);
+                stamp.timeMs = static_cast<int64_t>(clockMs);
                 number = (number + 1) % std::max(gop, dev_.media.loopFrames);
                 std::vector<EncodedFrame> out;
-                if (!enc.encode(stamp, pos, first || stamp.frame % gop == 0, out)) return false;
+                if (!enc.encode(stamp, clockMs, first || stamp.frame % gop == 0, out)) return false;
                 first = false;
                 for (const EncodedFrame &f : out)
                     if (!sendFrame(f)) return false;
@@ -242,8 +311,19 @@ private:
         return true;
     }
 
+    // The device's clock time of the day (ms) at that position of the pieces.
+    double stampOf(double pos) const {
+        if (!zone_) return pos;
+        const long long whole = static_cast<long long>(pos / 1000.0);
+        const int second = zoneSecondOf(zoneMidnight_ + whole, day_);
+        return second < 0 ? pos : second * 1000.0 + (pos - whole * 1000.0);
+    }
+
     Connection &conn_;
     Device &dev_;
+    bool zone_ = false;
+    std::string day_;
+    long long zoneMidnight_ = 0;
     int channel_ = 0, stream_ = 0;
     std::string start_, end_;
     std::vector<std::pair<double, double>> pieces_;
@@ -289,10 +369,17 @@ bool handleDownloadControl(const std::string &cmd, Device &dev, std::istream &ar
         return ok();
     }
     if (cmd == "download-stall-at") {
-        args >> a;
+        args >> a >> b;
         const int second = a == "0" ? -1 : secondsOf("00000000" + a);
-        if (a != "0" && second < 0) return err("usage: download-stall-at DEV HHMMSS (0 off)");
-        m.stallAtSecond = second;
+        if ((a != "0" && second < 0) || (!b.empty() && b != "once"))
+            return err("usage: download-stall-at DEV HHMMSS [once] (0 off)");
+        (b == "once" ? m.stallOnceAtSecond : m.stallAtSecond) = second;
+        return ok();
+    }
+    if (cmd == "download-clock") {
+        args >> a;
+        if (a != "own" && a != "zone") return err("usage: download-clock DEV own|zone");
+        m.zoneClock = a == "zone";
         return ok();
     }
     if (cmd == "download-no-end") {

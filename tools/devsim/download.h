@@ -5,8 +5,14 @@
 // control port:
 //   download-rate DEV X          media ms sent per real ms (default 16; 0 as fast as the link takes)
 //   download-stall DEV MS        after MS ms of media the frames stop, the connection stays (0 off)
-//   download-stall-at DEV HHMMSS  the frames stop where the recordings reach that time of the day,
-//                                 in every download that gets there; the connection stays (0 off)
+//   download-stall-at DEV HHMMSS [once]  the frames stop where the recordings reach that time of
+//                                 the day, in every download that gets there; the connection
+//                                 stays (0 off). With once, a stall of its own, in the next
+//                                 download that gets there only, before the other (0 once: off)
+//   download-clock DEV own|zone   the clock of the device's downloads: own keeps a day of 24 hours
+//                                 whatever the host's zone does (the default); zone reads the range
+//                                 and stamps the pictures in the host's zone (TZ), so the pictures
+//                                 skip the hour it skips and come twice in the hour it repeats
 //   download-no-end DEV 1|0      after the range's last recording no end comes: the frames stop
 //                                 and the connection stays, as on devices that send no end code
 //   download-fail DEV STATUS [MS] refuse the open with STATUS (MS 0 or absent), or end with
@@ -33,6 +39,8 @@ struct DownloadModel {
     std::atomic<int> rate{16};
     std::atomic<long long> stallAfterMs{0};
     std::atomic<int> stallAtSecond{-1};  // second of the day where the frames stop (-1 off)
+    std::atomic<int> stallOnceAtSecond{-1};  // the same for the next download that gets there only
+    std::atomic<bool> zoneClock{false};
     std::atomic<bool> noEnd{false};
     std::atomic<int> failStatus{0};
     std::atomic<long long> failAfterMs{0};

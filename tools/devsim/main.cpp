@@ -17,6 +17,8 @@
 //   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
 //   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
 //   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
+//   clock=own|zone (downloads timed by a day of 24 hours, or by the host's
+//   zone, skipping and repeating its hours),
 //   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
 //   disks=N (hard disks the disk check 3500 reports, 1), ipc-type=N (the
 //   platform code of the device type answer 1030, 101; 100 a production model),
@@ -135,6 +137,12 @@ DEVICE is key=value pairs separated by ',' (schedule slices separated by '/'):
   never-wakes=0|1, clock-offset=MS (the device clock's error until a time
   sync), fixed-clock=yyyy-MM-ddThh:mm:ss (a clock that stands there; the
   host's clock otherwise), restart-ms=MS (how long a restart keeps it away, 300),
+  clock=own|zone (the clock its downloads are timed by: own, the default,
+  keeps every hour of a day of 24 hours whatever the host's zone does; zone
+  follows the host's time zone (TZ): the range is read as that local time,
+  the recordings are where the local time of the day is in the schedule,
+  and the pictures skip the hour the zone skips and come twice in the hour
+  it repeats, each stamped with that local time of the day),
   schedule=000000-013000-A/013000-240000-D, no-permission=CH/CH, cloud-id=ID,
   ip=A.B.C.D, mask=, gateway=, dns1=, dns2=, dhcp=0|1 (what the LAN search
   answer reports; a 127.x.y.z address is also where the device listens),
@@ -194,8 +202,12 @@ Control port (one command a line, one JSON line back):
   uploaded configuration comes MS late) | download-rate DEV X (media ms of a record
   download sent per real ms, 16; 0 as fast as the link takes) |
   download-stall DEV MS (after MS of media the download stops sending, its
-  connection kept; 0 off) | download-stall-at DEV HHMMSS (every download stops
-  sending where the recordings reach that time, its connection kept; 0 off) |
+  connection kept; 0 off) | download-stall-at DEV HHMMSS [once] (every download
+  stops sending where the recordings reach that time, its connection kept;
+  0 off; with once, a stall of its own in the next download that gets there
+  only, before the other) |
+  download-clock DEV own|zone (the clock downloads are timed by, as the
+  device key clock=) |
   download-no-end DEV 1|0 (after the range's last
   recording no end code comes, the connection kept) | download-fail DEV STATUS [MS] (refused at its
   start, or ended with STATUS after MS of media; 0 off) | download-first-after
@@ -296,6 +308,10 @@ void applyKey(DeviceConfig &d, const std::string &k, const std::string &v) {
     }
     else if (k == "battery")
         d.battery = truthy(v);
+    else if (k == "clock") {
+        if (v != "own" && v != "zone") fail("bad clock " + v + " (own or zone)");
+        d.zoneClock = v == "zone";
+    }
     else if (k == "clock-offset" || k == "clock_offset")
         d.clockOffsetMs = std::atoll(v.c_str());
     else if (k == "fixed-clock" || k == "fixed_clock") {

@@ -1,6 +1,19 @@
 // RecordWnd: download of a time range of the selected device into an MP4
 // file on the PC, its progress, the stall watch of every download (by
 // address and cloud alike) and the no-progress watchdog of cloud downloads.
+//
+// A download's files are removed in these places only, each when the file
+// holds nothing of the range that another file does not:
+// - endWithNoVideo (the device's "no video" answer, or a position a minute
+//   or more before the range): only while no progress answer of any part
+//   placed a picture within the range; the layer also removes a part's file
+//   that got no picture at all when its download fails.
+// - markIncompleteDownload (a failed or stalled download): the last part
+//   when it is empty; otherwise it is renamed "_incomplete", or keeps its
+//   name, and a file already under that name stays.
+// - dropCopyPart (a stall, an end): a restart's part that got no further
+//   than the parts before it and reported no picture before the second it
+//   was asked from, that is a copy of that second.
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDomDocument>
@@ -11,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/dev_info.h"
 #include "core/log_categories.h"
@@ -27,9 +41,25 @@ using namespace recordwnd;
 namespace {
 
 bool isCloudKind(int t) { return t == 2 || t == 3; }
-QString timeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss"); }
+
+// A download's range, its position and its resume points are kept as the
+// device's clock reads them: the date and the time of the day, counted as
+// ms on a day of 24 hours (a UTC reading of that date and time), whatever
+// the local zone skips or repeats that day. The device is asked for its range
+// in those texts and tells the time of the day of its pictures; a device that
+// keeps its own clock (or a fixed offset) shows 02:30 on the day the local
+// clocks skip from 02:00 to 03:00, one that follows the zone shows 01:59 and
+// then 03:00, and either lands on its picture.
+qint64 clockMs(const QDate &day, const QTime &time) { return QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch(); }
+QDateTime clockTime(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+// The clock reading of a local instant (a recording's start on the time line).
+qint64 clockOfLocal(qint64 epochMs) {
+  const QDateTime local = QDateTime::fromMSecsSinceEpoch(epochMs);
+  return clockMs(local.date(), local.time());
+}
+QString timeText(qint64 ms) { return clockTime(ms).toString("yyyyMMddHHmmss"); }
 qint64 timeOf(const QString &text) {
-  return QDateTime::fromString(text, "yyyyMMddHHmmss").toMSecsSinceEpoch();
+  return clockMs(QDate::fromString(text.left(8), "yyyyMMdd"), QTime::fromString(text.mid(8), "HHmmss"));
 }
 // A time of the day given in ms since its start; invalid when it is none.
 QTime timeOfDay(const QString &ms) {
@@ -42,14 +72,17 @@ const char *kUserCancelled = "用户取消下载";
 // A download whose last picture is within this of where the recordings end has reached it.
 constexpr qint64 kDownloadEndSlackMs = 1000;
 
-// Where the last of these recordings that overlap [from, to) ends (past to
-// when it records on: the download then ends at the range's end, never
-// early); 0 when none does.
+// Where the last of these recordings that overlap [from, to) (clock
+// readings) ends, as the device's clock reads it: its start there and its
+// length (past to when it records on: the download then ends at the range's
+// end, never early); 0 when none does.
 qint64 recordsEndIn(const std::vector<ArchiveRecordPtr> &records, qint64 from, qint64 to) {
   qint64 end = 0;
   for (const ArchiveRecordPtr &r : records) {
-    if (!r || r->startTime >= to || r->startTime + r->duration <= from) continue;
-    end = std::max<qint64>(end, r->startTime + r->duration);
+    if (!r) continue;
+    const qint64 start = clockOfLocal(r->startTime);
+    if (start >= to || start + r->duration <= from) continue;
+    end = std::max<qint64>(end, start + r->duration);
   }
   return end;
 }
@@ -215,6 +248,9 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadEndMs = timeOf(end);
   m_downloadPosMs = m_downloadSeenPosMs = m_downloadStartMs;
   m_downloadHeldMs = m_partFromHeldMs = 0;
+  m_partResumeMs = m_downloadStartMs;
+  m_partLowMs = std::numeric_limits<qint64>::max();
+  m_rangePictureWritten = false;
   m_downloadRangeSet = true;
   m_downloadRecordsAsk = RecordsAsk::None;
   m_downloadPictureSeen = false;
@@ -250,7 +286,7 @@ void RecordWnd::askDownloadRecords(const PlayerDevicePtr &dl) {
   // before the device recorded more, nothing yet). Unanswered, no end is
   // known: the download is complete only at the range's end.
   if (!dl) return;
-  const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
+  const QDate day = clockTime(m_downloadStartMs).date();
   dl->currentDay = day.toString("yyyyMMdd").toStdString();
   dl->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
   const int r = dl->searchRemoteDayRecords();
@@ -378,20 +414,28 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
 
 void RecordWnd::markIncompleteDownload() {
   // The file being written when the download failed: removed when it holds
-  // nothing, else kept under a name that says it is incomplete.
+  // nothing (empty), else kept under a name that says it is incomplete, or
+  // under its own name when it cannot be renamed. A file of that name that
+  // is there already (another download's) stays: the name takes a number.
   if (m_downloadFiles.isEmpty()) return;
   const QString path = m_downloadFiles.last();
   const QFileInfo fi(path);
   if (!fi.exists()) return;
-  QString kept;
-  if (fi.size() > 0) {
-    kept = fi.absolutePath() + "/" + fi.completeBaseName() + "_incomplete." + fi.suffix();
-    if (QFile::exists(kept)) QFile::remove(kept);
-    if (!QFile::rename(path, kept)) kept.clear();
+  if (fi.size() == 0) {
+    QFile::remove(path);
+    m_downloadFiles.removeLast();
+    if (m_downloadPath == path) m_downloadPath.clear();
+    return;
   }
-  if (kept.isEmpty()) QFile::remove(path);
-  m_downloadFiles.removeLast();
-  if (!kept.isEmpty()) m_downloadFiles.append(kept);
+  const QString stem = fi.absolutePath() + "/" + fi.completeBaseName();
+  QString kept = stem + "_incomplete." + fi.suffix();
+  for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n)
+    kept = stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
+  if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
+    qCWarning(lcPlayback) << "an incomplete download's file keeps its name:" << path;
+    return;
+  }
+  m_downloadFiles.last() = kept;
   if (m_downloadPath == path) m_downloadPath = kept;
 }
 
@@ -421,7 +465,12 @@ qint64 RecordWnd::downloadTargetEndMs() const {
 }
 
 void RecordWnd::dropCopyPart() {
+  // A restart's part is a copy when it got no further than the parts before
+  // it and none of its pictures came before the second it was asked from:
+  // those are in the part before. A part whose device's clock went back
+  // (an hour the zone repeats, a clock set back) holds pictures of its own.
   if (m_downloadFiles.size() < 2 || m_downloadHeldMs > m_partFromHeldMs) return;
+  if (m_partLowMs != std::numeric_limits<qint64>::max() && m_partLowMs < m_partResumeMs) return;
   m_partFromHeldMs = -1;  // once: the part before it is no copy
   const QString copy = m_downloadFiles.takeLast();
   if (QFile::exists(copy) && !QFile::remove(copy))
@@ -434,6 +483,28 @@ void RecordWnd::finishDownloadOk() {
   endDownload(DownloadEnd::Completed);
   m_downloadDevId.clear();
   if (running) tellDownloadSuccess();
+}
+
+void RecordWnd::endWithNoVideo() {
+  // The device has nothing of the range: its answer to a start, or a
+  // position a minute or more before the range. Told so only while no
+  // picture of the range was reported for any part of the download; its
+  // files then hold nothing of the range (at most pictures from before it)
+  // and go. Once pictures of the range were written, the device has
+  // nothing from the point a restart asked it from: the files hold all
+  // there is, and are kept.
+  if (m_rangePictureWritten) {
+    finishDownloadOk();
+    return;
+  }
+  const QStringList files = m_downloadFiles;
+  endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
+  for (const QString &f : files)
+    if (QFile::exists(f) && !QFile::remove(f))
+      qCWarning(lcPlayback) << "a download's file that holds nothing of its range could not be removed:" << f;
+  m_downloadPath.clear();
+  m_downloadFiles.clear();
+  showHint(tr("Hint"), tr("There is no video in this time period."));
 }
 
 void RecordWnd::onBtnOpenDownoadClicked() {
@@ -468,25 +539,28 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
   if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
     m_downloadPictureSeen = true;
-    // That time of the range's day: on the days the clocks change, midnight
-    // plus the time of day is an hour off the picture once they have.
-    const QDate day = QDateTime::fromMSecsSinceEpoch(m_downloadStartMs).date();
-    m_downloadPosMs = QDateTime(day, shown).toMSecsSinceEpoch();
+    // That time of the range's day as the device's clock reads it (midnight
+    // plus the time of day, or that local time, is an hour off or none on
+    // the days the clocks change).
+    m_downloadPosMs = clockMs(clockTime(m_downloadStartMs).date(), shown);
     // The position is that of the latest picture written (the layer
     // reports the last one once the device sends no more).
-    if (m_downloadDevice && m_downloadPosMs >= m_downloadStartMs)
-      m_downloadHeldMs = std::max(m_downloadHeldMs, m_downloadPosMs);
+    if (m_downloadDevice) {
+      m_partLowMs = std::min(m_partLowMs, m_downloadPosMs);
+      if (m_downloadPosMs >= m_downloadStartMs) m_downloadHeldMs = std::max(m_downloadHeldMs, m_downloadPosMs);
+      if (m_downloadPosMs >= m_downloadStartMs && m_downloadPosMs <= m_downloadEndMs) m_rangePictureWritten = true;
+    }
     const float progress = static_cast<float>(static_cast<double>(m_downloadPosMs - m_downloadStartMs) /
                                               static_cast<double>(m_downloadEndMs - m_downloadStartMs) * 100);
     if (progress < 0) {
-      if (m_downloadStartMs - m_downloadPosMs >= 60000) {
-        const QStringList files = m_downloadFiles;
-        endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
-        for (const QString &f : files)
-          if (QFile::exists(f)) QFile::remove(f);
-        m_downloadPath.clear();
-        m_downloadFiles.clear();
-        showHint(tr("Hint"), tr("There is no video in this time period."));
+      // A device a minute or more before the range has nothing of it: the
+      // verdict holds only while no picture of the range was written. Once
+      // one was, a position before the range is the device's clock (set
+      // back, or an hour the zone repeats): the download goes on, and ends
+      // by its own rules (a stall, the end of the device's recordings), and
+      // the lead counts as progress 0 as a smaller one does.
+      if (m_downloadStartMs - m_downloadPosMs >= 60000 && !m_rangePictureWritten) {
+        endWithNoVideo();
         return;
       }
       pos = QString::asprintf("%.3f", 0.0);
@@ -536,14 +610,14 @@ void RecordWnd::onStartDownloadTimeout() {
   if (m_stallRestarts >= m_timing.maxStallRestarts) {
     const qint64 held = std::max(m_downloadHeldMs, m_downloadStartMs);
     endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
-    const QString upTo = QDateTime::fromMSecsSinceEpoch(held).toString("HH:mm:ss");
+    const QString upTo = clockTime(held).toString("HH:mm:ss");
     const QString parts = downloadPartsText();
     QString text = parts.isEmpty()
                        ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
                        : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo);
     if (m_downloadRecordsEndMs > 0)
       text += QLatin1Char(' ') + tr("The recording from %1 to %2 is missing.")
-                                     .arg(upTo, QDateTime::fromMSecsSinceEpoch(downloadTargetEndMs()).toString("HH:mm:ss"));
+                                     .arg(upTo, clockTime(downloadTargetEndMs()).toString("HH:mm:ss"));
     showHint(tr("Hint"), text + parts);
     return;
   }
@@ -574,6 +648,8 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   const QString resumeText = timeText(resume);
   ++m_stallRestarts;
   m_partFromHeldMs = m_downloadHeldMs;
+  m_partResumeMs = resume;
+  m_partLowMs = std::numeric_limits<qint64>::max();
   const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +
                        (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())) + ".mp4";
   m_downloadFiles.append(path);

@@ -827,8 +827,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
         endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
         showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
       } else if (r == -15) {
-        endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
-        showHint(tr("Hint"), tr("There is no video in this time period."));
+        endWithNoVideo();
       } else if (r == -16) {
         finishDownloadOk();
       } else if (r == OL_ERR_IO) {

@@ -95,53 +95,152 @@ inline std::string checkParts(const QStringList &files, int64_t from, int64_t to
   return out.str();
 }
 
+// The pictures of one file, in file order, are those of these spans at 25
+// fps each (ms of the day, from inclusive, to exclusive), one after another:
+// empty when so, else what is wrong.
+inline std::string checkRuns(const QString &file, const std::vector<std::pair<int64_t, int64_t>> &runs) {
+  std::vector<int64_t> want;
+  for (const auto &r : runs)
+    for (int64_t at = r.first; at < r.second; at += 40) want.push_back(at);
+  const std::vector<int64_t> got = pictureTimes(file);
+  if (got == want) return std::string();
+  std::ostringstream out;
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  out << QFileInfo(file).fileName().toStdString() << ": " << got.size() << " pictures, " << want.size()
+      << " wanted; picture " << i << " is " << (i < got.size() ? got[i] : -1) << ", wanted "
+      << (i < want.size() ? want[i] : -1);
+  return out.str();
+}
+
 // The days the clocks change (Europe/Berlin, 2026): the position a device
-// reports (its clock time of the day) is that time of that day. After the
-// clocks went forward on 29 March, a device that stops for good at 03:31 of
-// a range to 03:35 is given up as stalled; after they went back on 25
-// October, the two minutes from 04:00 come whole.
+// reports (its clock time of the day) is that time of that day as its clock
+// reads it, whether the clock keeps every hour (clock "own": devsim's
+// default, or a device with a fixed offset) or follows the zone (clock
+// "zone": it skips the hour from 02:00 on 29 March and repeats the hour from
+// 02:00 on 25 October).
+// - 29 March, own clock: a device that stops for good at 03:31 of a range to
+//   03:35 is given up as stalled, the missing minutes told; the same from
+//   01:59 to 03:00 stopping at 02:00:10, its 02:xx pictures read as that time
+//   (they were read as an hour earlier, before the range: "There is no video
+//   in this time period." and the file deleted); and one that stalls once at
+//   01:59:30 and for good at 02:00:30 keeps the part before the restart.
+// - 29 March, zone clock: from 01:59 to 03:01 the pictures skip from 01:59:59
+//   to 03:00, and come whole.
+// - 25 October, own clock: the two minutes from 04:00 come whole. Zone clock,
+//   recording from 02:55 on in both of its hours: the range from 02:59 (the
+//   first hour) to 03:01 holds 02:59 of the first hour, then 02:55 to 03:01
+//   of the second; the pictures from 02:55 go before the range once those of
+//   the range were written, which is the device's clock, not
+//   "There is no video in this time period." (the file was deleted); so
+//   too after a stall restart at 02:59:30, whose part goes on into the
+//   second hour (both parts were deleted).
 struct ClockChangeCase {
   const char *what;
+  const char *clock;     // devsim's download-clock
+  const char *schedule;  // the device's recordings that day
   QDate day;
   QTime from, to;
-  const char *stallAt;  // "0": none
+  const char *stallAt;      // "0": none
+  const char *stallOnceAt;  // "0": none
+  // The hint; when the video is in several files, its text before their list.
   const char *hint;
+  // The files' pictures: the one span the files together hold (restarts
+  // repeat at most the second they resumed from), or the spans of each file
+  // in order, the files' spans parted by an empty span.
+  std::vector<std::pair<QTime, QTime>> pictures;
+  int files;
+  int started;  // the starts the device saw (one restart that gets no further gives a download up)
 };
 inline const std::vector<ClockChangeCase> &clockChangeCases() {
+  const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
+  const char *allDay = "000000-240000-D";
+  // One day after the other: each case's day is searched anew, its list
+  // that of its schedule.
   static const std::vector<ClockChangeCase> cases = {
-      {"the clocks went forward", QDate(2026, 3, 29), QTime(3, 30), QTime(3, 35), "033100",
+      {"the clocks went forward", "own", allDay, spring, QTime(3, 30), QTime(3, 35), "033100", "0",
        "The download stalled and was stopped. The file holds the video up to 03:30:59. The recording from 03:30:59 "
-       "to 03:35:00 is missing."},
-      {"the clocks went back", QDate(2026, 10, 25), QTime(4, 0), QTime(4, 2), "0", "Download success!"},
+       "to 03:35:00 is missing.",
+       {{QTime(3, 30), QTime(3, 31)}}, 1, 2},
+      {"the clocks went back", "own", allDay, autumn, QTime(4, 0), QTime(4, 2), "0", "0", "Download success!",
+       {{QTime(4, 0), QTime(4, 2)}}, 1, 1},
+      {"the clocks went forward, a device clock that keeps the hour", "own", allDay, spring, QTime(1, 59),
+       QTime(3, 0), "020010", "0",
+       "The download stalled and was stopped. The file holds the video up to 02:00:09. The recording from 02:00:09 "
+       "to 03:00:00 is missing.",
+       {{QTime(1, 59), QTime(2, 0, 10)}}, 1, 2},
+      {"the clocks went back, a device clock that repeats the hour", "zone", "025500-040000-D", autumn,
+       QTime(2, 59), QTime(3, 1), "0", "0", "Download success!",
+       {{QTime(2, 59), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 1, 1},
+      {"the clocks went forward, a device clock that keeps the hour, restarted after a stall", "own", allDay,
+       spring, QTime(1, 59), QTime(3, 0), "020030", "015930",
+       "The download stalled and was stopped. Its files hold the video up to 02:00:29. The recording from 02:00:29 "
+       "to 03:00:00 is missing.",
+       {{QTime(1, 59), QTime(2, 0, 30)}}, 2, 3},
+      {"the clocks went back, a device clock that repeats the hour, restarted after a stall", "zone",
+       "025500-040000-D", autumn, QTime(2, 59), QTime(3, 1), "0", "025930", "Download success!",
+       {{QTime(2, 59), QTime(2, 59, 30)}, {}, {QTime(2, 59, 29), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 2, 2},
+      {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
+       QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
   };
   return cases;
 }
 
+// The device's download faults and clock for a case (devsim's control port,
+// through control).
+template <class Control>
+inline void setUpClockChangeCase(const ClockChangeCase &c, const std::string &device, Control control) {
+  for (const std::string &cmd :
+       {"download-rate " + device + " 64", "download-clock " + device + " " + c.clock, "record-schedule " + device + " " + c.schedule,
+        "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once"})
+    ASSERT_EQ(control(cmd), "{\"ok\":true}") << cmd;
+}
+
 // A download of a clock-change case as the page tells it on either road,
-// once it ended: the case's text, one file that Open Download shows, whole
-// to the range's end or (stalled) _incomplete up to the stall; started: the
-// starts the device saw for it. The file's folder holds that file alone, and
-// goes.
+// once it ended: the case's text, its files (Open Download shows the last),
+// whole to the range's end or (stalled) the last _incomplete up to the
+// stall; started: the starts the device saw for it. The files' folder holds
+// those files alone, and goes.
 inline void expectClockChangeOutcome(RecordWnd *wnd, const ClockChangeCase &c, int started) {
-  EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
-  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
-  const QString file = wnd->downloadFiles().front();
-  EXPECT_EQ(file, wnd->downloadPath()) << "Open Download shows another file";
-  const int64_t from = c.from.msecsSinceStartOfDay();
+  const QStringList files = wnd->downloadFiles();
+  if (c.files == 1)
+    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
+  else
+    EXPECT_TRUE(wnd->hintText().startsWith(QString::fromUtf8(c.hint) + "\nThe video is in " +
+                                           QString::number(c.files) + " files:\n"))
+        << wnd->hintText().toStdString();
+  ASSERT_EQ(files.size(), c.files) << files.join(", ").toStdString();
+  EXPECT_EQ(started, c.started);
+  const QString last = files.back();
+  if (c.files == 1) EXPECT_EQ(last, wnd->downloadPath()) << "Open Download shows another file";
   const std::string progress = wnd->downloadProgressLabel()->text().toStdString();
   if (std::string(c.stallAt) == "0") {
     EXPECT_EQ(progress, "Download finished...100%");
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(checkParts({file}, from, c.to.msecsSinceStartOfDay()), "");
+    EXPECT_FALSE(last.endsWith("_incomplete.mp4")) << last.toStdString();
   } else {
     EXPECT_EQ(progress, "Download failed");
     EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
-    EXPECT_TRUE(file.endsWith("_incomplete.mp4")) << file.toStdString();
-    EXPECT_EQ(checkParts({file}, from, QTime::fromString(c.stallAt, "hhmmss").msecsSinceStartOfDay()), "");
+    EXPECT_TRUE(last.endsWith("_incomplete.mp4")) << last.toStdString();
   }
-  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
-            QStringList{QFileInfo(file).fileName()});
-  ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+  if (c.pictures.size() == 1) {
+    EXPECT_EQ(checkParts(files, c.pictures[0].first.msecsSinceStartOfDay(), c.pictures[0].second.msecsSinceStartOfDay()),
+              "");
+  } else {
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> runs(1);
+    for (const auto &p : c.pictures) {
+      if (!p.first.isValid()) runs.emplace_back();
+      else runs.back().push_back({p.first.msecsSinceStartOfDay(), p.second.msecsSinceStartOfDay()});
+    }
+    ASSERT_EQ(runs.size(), static_cast<size_t>(files.size()));
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(checkRuns(files[i], runs[static_cast<size_t>(i)]), "");
+  }
+  QStringList names;
+  for (const QString &f : files) names << QFileInfo(f).fileName();
+  QStringList there = QDir(QFileInfo(last).absolutePath()).entryList({"*.mp4"}, QDir::Files);
+  names.sort();
+  there.sort();
+  EXPECT_EQ(there, names);
+  ASSERT_TRUE(QDir(QFileInfo(last).absolutePath()).removeRecursively());
 }
 
 // A download that ended where the recordings of its range end, as the page

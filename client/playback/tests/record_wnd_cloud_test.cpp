@@ -522,22 +522,20 @@ TEST_F(RecordWndCloudDownload, TheWaitForAWakingCamerasFirstPictureIsNoStall) {
 
 // Cloud downloads on the days the clocks change (Europe/Berlin), the day
 // chosen for its recordings and the range typed in as the user does: the
-// position the camera reports (its clock time of the day) is that time of
-// that day. After the clocks went forward on 29 March, a camera that stops
-// for good at 03:31 of a range to 03:35 is given up as stalled; midnight plus
-// the time of day put it an hour ahead: "Download success!". After they went
-// back on 25 October, the two minutes from 04:00 come whole; midnight plus
-// the time of day put them an hour before the range: "There is no video in
-// this time period." and the file was deleted.
+// cases of downloadfiles::clockChangeCases, with the camera's clock keeping
+// the hour or following the zone.
 class RecordWndCloudDownloadOnClockChangeDays : public RecordWndCloudDownload {
  protected:
+  // Set before devsim starts (it inherits it: a camera clock that follows
+  // the zone follows this one), restored after the fixture.
+  pbtest::ZoneScope zone{"Europe/Berlin"};
   std::string recordDays() const override { return "days=20260329/20261025,schedule=000000-240000-D"; }
 };
 
 TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
-  pbtest::ZoneScope zone("Europe/Berlin");
   wnd->setConfirmHandler([](const QString &) { return true; });
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
   g->addDevice(rec.get());
   PlayerDevicePtr d = g->findDevice("1001");
   ASSERT_TRUE(d);
@@ -550,7 +548,8 @@ TEST_F(RecordWndCloudDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatD
   wnd->clickDevice(d);
   for (const downloadfiles::ClockChangeCase &c : downloadfiles::clockChangeCases()) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(sim.control(std::string("download-stall-at BAT1 ") + c.stallAt), "{\"ok\":true}");
+    ASSERT_NO_FATAL_FAILURE(
+        downloadfiles::setUpClockChangeCase(c, "BAT1", [&](const std::string &cmd) { return sim.control(cmd); }));
     const int startedBefore = downloadCount("started");
     wnd->hideHint();
     wnd->findChild<MyCalendar *>()->setSelectedDate(c.day);

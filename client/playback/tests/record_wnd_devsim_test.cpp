@@ -1017,18 +1017,14 @@ TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineSho
 
 // Downloads on the days the clocks change (Europe/Berlin), from channel 1
 // of the NVR and from the camera, both by address, the day chosen for its
-// recordings in the range typed in as the user does: the position the device
-// reports (its clock time of the day) is that time of that day.
-// - 29 March, after the clocks went forward at 02:00: a device that stops for
-//   good at 03:31 of a range to 03:35 is given up as stalled and the missing
-//   minutes are told. Midnight plus the time of day put the position an hour
-//   ahead, past the range's end: "Download success!" with four minutes missing.
-// - 25 October, after the clocks went back at 03:00: the two minutes from
-//   04:00 are downloaded whole. Midnight plus the time of day put the
-//   position an hour before the range: "There is no video in this time
-//   period." and the file written was deleted.
+// recordings in the range typed in as the user does: the cases of
+// downloadfiles::clockChangeCases, with the device's clock keeping the hour
+// or following the zone.
 class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
  protected:
+  // Set before devsim starts (it inherits it: a device clock that follows
+  // the zone follows this one), restored after the fixture.
+  pbtest::ZoneScope zone{"Europe/Berlin"};
   std::vector<std::string> devsimArgs(const std::string &pw) const override {
     const std::string days = "days=20260329/20261025,schedule=000000-240000-D,";
     return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw,
@@ -1037,8 +1033,8 @@ class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
 };
 
 TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
-  pbtest::ZoneScope zone("Europe/Berlin");
   wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
   addNvr();
   PlayerDevicePtr cam = onlineCamera();
   ASSERT_TRUE(cam) << "CAM1 did not come online";
@@ -1050,7 +1046,8 @@ TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
       SCOPED_TRACE(std::string(c.what) + (camera ? ", CAM1" : ", NVR1 channel 1"));
       const char *device = camera ? "CAM1" : "NVR1";
       ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
-      ASSERT_EQ(sim.control(std::string("download-stall-at ") + device + " " + c.stallAt), "{\"ok\":true}");
+      ASSERT_NO_FATAL_FAILURE(
+          downloadfiles::setUpClockChangeCase(c, device, [&](const std::string &cmd) { return sim.control(cmd); }));
       const int startedBefore = downloadsStarted(device);
       PlayerDevicePtr d = camera ? cam : g->findDevice("NVR1-CH-1");
       ASSERT_TRUE(d);

@@ -485,6 +485,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The running part of a restarted download that holds no picture past the
   // parts before it is a copy of what they hold: its file goes and is not named.
   void dropCopyPart();
+  // The device has nothing of the range ("There is no video in this time
+  // period.", its files go), or, once a picture of the range was written,
+  // nothing more from where it was asked from (finished, the files kept).
+  void endWithNoVideo();
   // The files of the download that exist (one for each start and restart;
   // the last one marked incomplete when it failed), and the lines that name
   // them when there is more than one (empty otherwise).
@@ -618,6 +622,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // the parts before the running one (a part that gets no further holds
   // nothing they do not: a copy).
   qint64 m_downloadHeldMs = 0, m_partFromHeldMs = 0;
+  // The running part: where it was asked from and its earliest picture
+  // (none yet: the largest value); whether any part wrote a picture of the
+  // range (the only thing that makes "no video" untrue).
+  qint64 m_partResumeMs = 0, m_partLowMs = 0;
+  bool m_rangePictureWritten = false;
   // The last recording in the download's range ends there, as the device's
   // list asked for by the download tells it (0: not known).
   qint64 m_downloadRecordsEndMs = 0;
