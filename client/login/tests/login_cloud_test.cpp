@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "clienttesting/cloud_over_tls.h"
 #include "function/kalmora_client_function.h"
 #include "login/login_config.h"
 #include "login/login_widget.h"
@@ -528,13 +529,11 @@ class LoginCloudOverTls : public LoginCoreTest {
     std::string error;
     ASSERT_TRUE(cert_.make(&error)) << error;
     ASSERT_TRUE(sim_.Start(&error, {"--seed", demoSeed(), "--tls-cert", cert_.cert, "--tls-key", cert_.key})) << error;
-    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert_.cert.c_str()), 0);
+    ASSERT_TRUE(clienttesting::useCloudOverTls(sim_, cert_.cert, &https_));
     QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(sim_.Get("/_control/state").body)).object();
     ASSERT_FALSE(state.isEmpty());
     state["bizDomain"] = QString::fromStdString(sim_.BaseUrl());
     ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
-    https_ = "https://127.0.0.1:" + std::to_string(sim_.tlsPort());
-    ::setenv("KALMORA_CLOUD_URL", https_.c_str(), 1);
     // The layer is the process's: a session an earlier case left ends here.
     OL_CloudLogout();
     makeCore();
