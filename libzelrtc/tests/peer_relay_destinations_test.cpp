@@ -461,8 +461,7 @@ void Child(int out) {
 }  // namespace laterns
 
 TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
-  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-  if (laterns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   const nschild::Report report = nschild::Run(laterns::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
   const bool ended = report.ended;
@@ -605,8 +604,7 @@ void Child(int out) {
 // holds one: a peer's candidate there gets no check and its relays there
 // are not dialled, on any road, unless allow-loopback-peers is on.
 TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
-  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-  if (localroutens::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   const nschild::Report report = nschild::Run(localroutens::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
   ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;

@@ -131,6 +131,12 @@ QList<int> savingCodes(QWidget* page) {
   return codes;
 }
 
+// Whether the dialog shows the video capture page (page, selected once) with
+// its save button.
+bool captureShown(RemoteConfigSetting* dlg, MD_VideoCollect_Widget* page, bool* selected) {
+  return rcwalk::selectOnce(dlg, 300, selected) && page && dlg->shownPage() == page && page->controls().saveButton;
+}
+
 // The slider released by the user at value, as a drag of it ends.
 void releaseAt(QSlider* slider, int value) {
   slider->setSliderDown(true);
@@ -215,8 +221,7 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto& c = page->controls();
             holdAnswers("CAMW", 1200);
             EXPECT_TRUE(sim->clearReceived("CAMW"));
@@ -328,8 +333,7 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto& c = page->controls();
             holdAnswers("CAMZ", k.firstHold);
             EXPECT_TRUE(sim->clearReceived("CAMZ"));
@@ -447,8 +451,7 @@ TEST_F(SaveOnChangeDevsim, SavesMadeWhileOneWaitsLeaveAndAreToldInTheOrderMade) 
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto prior = page->onSaveOutcome;
             page->onSaveOutcome = [&told, prior](int code, bool taken) {
               told << code;
