@@ -15,7 +15,6 @@
 //
 //   mainwindow_journal_start_bench [--turns N]
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +35,7 @@
 #include <vector>
 
 #include "app/client_config.h"
+#include "bench_client_home.h"
 #include "bench_event_loop.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -43,23 +43,12 @@
 #include "function/kalmora_client_function.h"
 #include "mainwindow/main_window.h"
 #include "os/data_root.h"
+#include "recorder_file_bytes.h"
 #include "resources/client_resources.h"
 
 namespace {
 
-QByteArray box(const char* type, const QByteArray& body) {
-  const quint32 size = static_cast<quint32>(8 + body.size());
-  QByteArray b;
-  b.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
-  return b + QByteArray(type, 4) + body;
-}
-
-// The head of a file as the recorder writes it (a fragmented MP4).
-QByteArray recorderBytes() {
-  return box("ftyp", QByteArray("iso5\0\0\x02\0iso5iso6mp41", 20)) +
-         box("moov", box("mvhd", QByteArray(100, '\0')) + box("mvex", box("trex", QByteArray(24, '\0')))) +
-         box("moof", box("mfhd", QByteArray(8, '\0'))) + box("mdat", QByteArray(512, '\x11'));
-}
+using recfiles::recorderBytes;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -69,13 +58,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 QJsonObject writtenPreview(const QString& path, const QByteArray& bytes) {
   struct stat st {};
   ::lstat(QFile::encodeName(path).constData(), &st);
-  return QJsonObject{
-      {"path", path},
-      {"size", static_cast<double>(st.st_size)},
-      {"mtime", QString::number(static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec)},
-      {"dev", QString::number(static_cast<quint64>(st.st_dev))},
-      {"ino", QString::number(static_cast<quint64>(st.st_ino))},
-      {"sha256", QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}};
+  return recfiles::previewEntry(path, st, bytes);
 }
 
 struct Figures {
@@ -170,16 +153,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--turns") == 0) turns = std::max(1, std::atoi(argv[i + 1]));
   QTemporaryDir home;
-  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
-  ::setenv("KALMORA_ANALYTICS_URL", "http://127.0.0.1:1", 1);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  bench::setClientEnvironment(home.path());
   QApplication app(argc, argv);
-  initClientResources();
-  g_appDirPath = home.path();
-  initClientConfig(home.path().toStdString());
-  KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
+  bench::startClientIn(home.path());
   g_isLocalLogin = true;
 
   const std::vector<int> sizes{1000, 2000, 4000, 10000};

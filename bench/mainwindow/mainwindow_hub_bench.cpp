@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/client_config.h"
+#include "bench_client_home.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
@@ -307,16 +308,9 @@ void printFirstAndMerge(const std::vector<int>& sizes, int rounds) {
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  ::setenv("KALMORA_HOME", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_LOCK_DIR", home.path().toUtf8().constData(), 1);
-  ::setenv("KALMORA_CLOUD_URL", "http://127.0.0.1:1", 1);
-  ::setenv("KALMORA_ANALYTICS_URL", "http://127.0.0.1:1", 1);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  bench::setClientEnvironment(home.path());
   QApplication app(argc, argv);
-  initClientResources();
-  g_appDirPath = home.path();
-  initClientConfig(home.path().toStdString());
-  KalmoraClientFunction::setPinger([](const QString&, int) { return false; });
+  bench::startClientIn(home.path());
   quietSdk();
   g_isLocalLogin = true;
   setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, "bench@example.com");

@@ -22,6 +22,14 @@ inline int Sh(const std::string& command) {
   return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
 }
 
+// Why this host cannot give a test a network namespace of its own (not root,
+// no ip(8)); nullptr when it can.
+inline const char* WhyNoNamespace() {
+  if (geteuid() != 0) return "a network namespace of its own needs root";
+  if (Sh("ip -V") != 0) return "ip(8) (iproute2) is not installed";
+  return nullptr;
+}
+
 // Writes one line of the child's report; a pipe that cannot take it ends the child.
 inline void Say(int out, const std::string& line) {
   const std::string l = line + "\n";

@@ -890,8 +890,7 @@ void Child(int out) {
 }  // namespace hostns
 
 TEST(PeerThisHost, AddressesOfThisHostsInterfacesInANamespaceGetNoDatagramUnlessAllowed) {
-  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-  if (hostns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   if (hostns::Sh("nft --version") != 0) GTEST_SKIP() << "nft(8) (nftables) is not installed";
   const nschild::Report report = nschild::Run(hostns::Child, std::chrono::seconds(120));
   const std::string& text = report.text;

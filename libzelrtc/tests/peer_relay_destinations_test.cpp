@@ -382,6 +382,25 @@ TEST_F(PeerRelayDestinations, LaterRoadsToThePeersRelaysMeetTheSameRule) {
   EXPECT_EQ(rtc.RelayConnectionCount(), 0u);
 }
 
+// The child in a network namespace of its own whose only interface address
+// is 10.77.0.1/24 on zr0 (a veth up at both ends), with the library up and
+// its log quiet; false, once "skip REASON" is said on out, where that cannot
+// be made.
+bool EnterZr0Namespace(int out) {
+  if (unshare(CLONE_NEWNET) != 0) {
+    nschild::Say(out, std::string("skip no network namespace of its own: ") + strerror(errno));
+    return false;
+  }
+  if (nschild::Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
+                  "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
+    nschild::Say(out, "skip ip(8) could not make the namespace's interface");
+    return false;
+  }
+  zelrtc::libre_init();
+  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  return true;
+}
+
 // ---- an address added after the engine's start ---------------------------
 
 namespace laterns {
@@ -394,17 +413,7 @@ using nschild::Sh;
 // line per setting: "run ALLOW DATAGRAMS CONNECTS OUTSIDE", or "skip REASON".
 void Child(int out) {
   auto say = [out](const std::string& line) { nschild::Say(out, line); };
-  if (unshare(CLONE_NEWNET) != 0) {
-    say(std::string("skip no network namespace of its own: ") + strerror(errno));
-    return;
-  }
-  if (Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
-         "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
-    say("skip ip(8) could not make the namespace's interface");
-    return;
-  }
-  zelrtc::libre_init();
-  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  if (!EnterZr0Namespace(out)) return;
   for (const bool allow : {false, true}) {
     const std::string later = allow ? "10.77.0.10" : "10.77.0.9";
     Config::Instance().ResetForTests();
@@ -452,8 +461,7 @@ void Child(int out) {
 }  // namespace laterns
 
 TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
-  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-  if (laterns::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   const nschild::Report report = nschild::Run(laterns::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
   const bool ended = report.ended;
@@ -548,17 +556,7 @@ const char* const kP2PRoads[] = {"its local candidate in a description",
 // each P2P road, or "skip REASON".
 void Child(int out) {
   auto say = [out](const std::string& line) { nschild::Say(out, line); };
-  if (unshare(CLONE_NEWNET) != 0) {
-    say(std::string("skip no network namespace of its own: ") + strerror(errno));
-    return;
-  }
-  if (Sh("ip link set lo up && ip link add zr0 type veth peer name zr1 && "
-         "ip addr add 10.77.0.1/24 dev zr0 && ip link set zr0 up && ip link set zr1 up") != 0) {
-    say("skip ip(8) could not make the namespace's interface");
-    return;
-  }
-  zelrtc::libre_init();
-  dbg_handler_set([](int, const char*, int, void*) {}, nullptr);
+  if (!EnterZr0Namespace(out)) return;
   test_clock_enable(1000000);
   Config::Instance().ResetForTests();
   Config::Instance().SetUserId("me");
@@ -606,8 +604,7 @@ void Child(int out) {
 // holds one: a peer's candidate there gets no check and its relays there
 // are not dialled, on any road, unless allow-loopback-peers is on.
 TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
-  if (geteuid() != 0) GTEST_SKIP() << "a network namespace of its own needs root";
-  if (localroutens::Sh("ip -V") != 0) GTEST_SKIP() << "ip(8) (iproute2) is not installed";
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   const nschild::Report report = nschild::Run(localroutens::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
   ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "clienttesting/cloud_over_tls.h"
 #include "core/ttimer.h"
 #include "function/client_types.h"
 #include "function/kalmora_client_function.h"
@@ -51,9 +52,7 @@ class OneSession : public ::testing::Test {
     ASSERT_TRUE(env_ && env_->ok()) << (env_ ? env_->error() : std::string("no certificate"));
     env_->clearScripts();
     putState(seedState_);
-    https_ = "https://127.0.0.1:" + std::to_string(env_->sim().tlsPort());
-    ::setenv("KALMORA_CLOUD_URL", https_.c_str(), 1);
-    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert_->cert.c_str()), 0);
+    ASSERT_TRUE(clienttesting::useCloudOverTls(env_->sim(), cert_->cert, &https_));
     // The cases' requests are the core's: the SDK's own online poll is off.
     ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
     KalmoraClientFunction::setPinger([](const QString&, int) { return true; });

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "clienttesting/cloud_over_tls.h"
 #include "function/kalmora_client_function.h"
 #include "login/login_config.h"
 #include "login/login_widget.h"
@@ -29,13 +30,34 @@
 
 namespace {
 
-class LoginCloud : public LoginStateTest {
+// A login test with the client core the main window holds, its pinger
+// finding every host, and the demo account's cloud seed.
+class LoginCoreTest : public LoginStateTest {
+ protected:
+  static std::string demoSeed() { return std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json"; }
+  void makeCore() {
+    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
+    sink_ = new QWidget();
+    core_ = new KalmoraClientFunction(sink_);
+  }
+  void dropCore() {
+    delete core_;
+    core_ = nullptr;
+    delete sink_;
+    sink_ = nullptr;
+    KalmoraClientFunction::setPinger(nullptr);
+  }
+
+  QWidget* sink_ = nullptr;
+  KalmoraClientFunction* core_ = nullptr;
+};
+
+class LoginCloud : public LoginCoreTest {
  protected:
   static void SetUpTestSuite() {
     sim_ = new cloudsim_testing::CloudSimProcess();
     std::string error;
-    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
-    started_ = sim_->Start(&error, {"--seed", seed});
+    started_ = sim_->Start(&error, {"--seed", demoSeed()});
     if (started_) ::setenv("KALMORA_CLOUD_URL", sim_->BaseUrl().c_str(), 1);
   }
   static void TearDownTestSuite() {
@@ -46,15 +68,11 @@ class LoginCloud : public LoginStateTest {
   void SetUp() override {
     LoginStateTest::SetUp();
     ASSERT_TRUE(started_);
-    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
-    sink_ = new QWidget();
-    core_ = new KalmoraClientFunction(sink_);
+    makeCore();
   }
   void TearDown() override {
     sim_->Delete("/_control/script");  // what a case scripted ends with it
-    delete core_;
-    delete sink_;
-    KalmoraClientFunction::setPinger(nullptr);
+    dropCore();
     LoginStateTest::TearDown();
   }
   // The cloud answers its next `times` password or scan sign-ins (-1: every
@@ -76,8 +94,6 @@ class LoginCloud : public LoginStateTest {
 
   static cloudsim_testing::CloudSimProcess* sim_;
   static bool started_;
-  QWidget* sink_ = nullptr;
-  KalmoraClientFunction* core_ = nullptr;
 };
 
 cloudsim_testing::CloudSimProcess* LoginCloud::sim_ = nullptr;
@@ -86,6 +102,26 @@ bool LoginCloud::started_ = false;
 template <typename T>
 T* child(QWidget* w, const char* name) {
   return w->findChild<T*>(QLatin1String(name));
+}
+
+// The cloud tab's password sign-in of the demo account, as the user asks it.
+void askPasswordSignIn(LoginWidget& w, const char* password = "demo1234") {
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
+  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
+  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText(password);
+  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+}
+
+// Whether the sign-in asked ended within 15 s: the dialog accepted, or the
+// sign-in over with words shown that are not the waiting text.
+bool signInEnded(LoginWidget& w) {
+  auto* info = child<QLabel>(&w, "m_lblTextInfo");
+  return waitUntil(
+      [&] {
+        return w.result() == QDialog::Accepted ||
+               (!w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty());
+      },
+      15000);
 }
 
 QRCodeWidget* LoginCloud::openScanCode(LoginWidget& w, bool autoLogin) {
@@ -103,10 +139,7 @@ QRCodeWidget* LoginCloud::openScanCode(LoginWidget& w, bool autoLogin) {
 TEST_F(LoginCloud, APasswordLoginSucceedsAndKeepsNoPasswordWithoutRemember) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  askPasswordSignIn(w);
   ASSERT_TRUE(waitUntil([&] { return w.result() == QDialog::Accepted; }, 15000))
       << child<QLabel>(&w, "m_lblTextInfo")->text().toStdString();
   EXPECT_TRUE(g_isCloudLogin);
@@ -154,18 +187,9 @@ TEST_F(LoginCloud, ABusinessDomainIsTakenWithoutItsSpacesAndOneThatIsNoAddressIs
     ASSERT_EQ(sim_->Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
     LoginWidget w;
     w.show();
-    QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-    child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-    child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
-    QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+    askPasswordSignIn(w);
     auto* info = child<QLabel>(&w, "m_lblTextInfo");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          return w.result() == QDialog::Accepted ||
-                 (!w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty());
-        },
-        15000))
-        << info->text().toStdString();
+    ASSERT_TRUE(signInEnded(w)) << info->text().toStdString();
     EXPECT_EQ(w.result() == QDialog::Accepted, r.signsIn) << info->text().toStdString();
     EXPECT_EQ(g_isCloudLogin, r.signsIn);
     EXPECT_EQ(core_->hasCloudSession(), r.signsIn);
@@ -185,10 +209,7 @@ TEST_F(LoginCloud, ASignInTheUserLeftForTheLocalLoginChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(delaySignIns(1));
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  askPasswordSignIn(w);
   ASSERT_TRUE(w.loginThread().isRunning());
   QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeLocalBtn"), Qt::LeftButton);
   auto* login = child<QPushButton>(&w, "m_LoginBtn");
@@ -224,10 +245,7 @@ TEST_F(LoginCloud, ALeftSignInThatSucceedsWhileTheDialogClosesLeavesNoSession) {
       LoginWidget w;
       if (byCancel) w.setLoginTypeOnly(true);  // the main window's "sign in to the cloud"
       w.show();
-      QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-      child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-      child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
-      QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+      askPasswordSignIn(w);
       ASSERT_TRUE(w.loginThread().isRunning());
       if (byCancel) {
         QTest::mouseClick(child<QPushButton>(&w, "m_CancelBtn"), Qt::LeftButton);
@@ -286,10 +304,7 @@ TEST_F(LoginCloud, AScanSignInTheUserLeftKeepsNoAccountAndNoToken) {
 TEST_F(LoginCloud, ARefusedPasswordShowsTheCloudsText) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("wrong-one");
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  askPasswordSignIn(w, "wrong-one");
   auto* info = child<QLabel>(&w, "m_lblTextInfo");
   ASSERT_TRUE(waitUntil([&] { return !w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty(); }, 15000));
   EXPECT_NE(w.result(), QDialog::Accepted);
@@ -507,31 +522,24 @@ namespace {
 
 // A cloud reached over https (its certificate trusted for the case) whose
 // token answer names the plain http:// listener as the business domain.
-class LoginCloudOverTls : public LoginStateTest {
+class LoginCloudOverTls : public LoginCoreTest {
  protected:
   void SetUp() override {
     LoginStateTest::SetUp();
     std::string error;
     ASSERT_TRUE(cert_.make(&error)) << error;
-    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
-    ASSERT_TRUE(sim_.Start(&error, {"--seed", seed, "--tls-cert", cert_.cert, "--tls-key", cert_.key})) << error;
-    ASSERT_EQ(OL_SetCloudSetting("http.ca_file", cert_.cert.c_str()), 0);
+    ASSERT_TRUE(sim_.Start(&error, {"--seed", demoSeed(), "--tls-cert", cert_.cert, "--tls-key", cert_.key})) << error;
+    ASSERT_TRUE(clienttesting::useCloudOverTls(sim_, cert_.cert, &https_));
     QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(sim_.Get("/_control/state").body)).object();
     ASSERT_FALSE(state.isEmpty());
     state["bizDomain"] = QString::fromStdString(sim_.BaseUrl());
     ASSERT_EQ(sim_.Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
-    https_ = "https://127.0.0.1:" + std::to_string(sim_.tlsPort());
-    ::setenv("KALMORA_CLOUD_URL", https_.c_str(), 1);
-    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
     // The layer is the process's: a session an earlier case left ends here.
     OL_CloudLogout();
-    sink_ = new QWidget();
-    core_ = new KalmoraClientFunction(sink_);
+    makeCore();
   }
   void TearDown() override {
-    delete core_;
-    delete sink_;
-    KalmoraClientFunction::setPinger(nullptr);
+    dropCore();
     OL_CloudLogout();
     ::unsetenv("KALMORA_CLOUD_URL");
     OL_SetCloudSetting("http.ca_file", "");
@@ -550,8 +558,6 @@ class LoginCloudOverTls : public LoginStateTest {
   cloudsim_testing::TestCertificate cert_;
   cloudsim_testing::CloudSimProcess sim_;
   std::string https_;
-  QWidget* sink_ = nullptr;
-  KalmoraClientFunction* core_ = nullptr;
 };
 
 }  // namespace
@@ -563,18 +569,9 @@ class LoginCloudOverTls : public LoginStateTest {
 TEST_F(LoginCloudOverTls, APlainHttpBusinessDomainFailsTheSignIn) {
   LoginWidget w;
   w.show();
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginTypeCloudBtn"), Qt::LeftButton);
-  child<QComboBox>(&w, "m_UserNameCmbBox")->setEditText("demo@kalmora.test");
-  child<QLineEditPassword>(&w, "m_PasswordlineEdit")->setText("demo1234");
-  QTest::mouseClick(child<QPushButton>(&w, "m_LoginBtn"), Qt::LeftButton);
+  askPasswordSignIn(w);
   auto* info = child<QLabel>(&w, "m_lblTextInfo");
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return w.result() == QDialog::Accepted ||
-               (!w.loginThread().isRunning() && info->text() != "Logining..." && !info->text().isEmpty());
-      },
-      15000))
-      << info->text().toStdString();
+  ASSERT_TRUE(signInEnded(w)) << info->text().toStdString();
   EXPECT_NE(w.result(), QDialog::Accepted);
   EXPECT_FALSE(g_isCloudLogin);
   EXPECT_EQ(info->text().toStdString(),
@@ -601,24 +598,19 @@ namespace {
 
 // A cloud that closes a kept-alive connection after 1 s without a request
 // (its idle close, shortened), and the client core pointed at it.
-class LoginCloudIdleClose : public LoginStateTest {
+class LoginCloudIdleClose : public LoginCoreTest {
  protected:
   void SetUp() override {
     LoginStateTest::SetUp();
     std::string error;
-    const std::string seed = std::string(KALMORA_SOURCE_DIR) + "/tools/cloudsim/seeds/demo.json";
-    ASSERT_TRUE(sim_.Start(&error, {"--seed", seed, "--keep-alive-s", "1"})) << error;
+    ASSERT_TRUE(sim_.Start(&error, {"--seed", demoSeed(), "--keep-alive-s", "1"})) << error;
     const char* url = std::getenv("KALMORA_CLOUD_URL");
     previousUrl_ = url ? url : "";
     ::setenv("KALMORA_CLOUD_URL", sim_.BaseUrl().c_str(), 1);
-    KalmoraClientFunction::setPinger([](const QString&, int) { return true; });
-    sink_ = new QWidget();
-    core_ = new KalmoraClientFunction(sink_);
+    makeCore();
   }
   void TearDown() override {
-    delete core_;
-    delete sink_;
-    KalmoraClientFunction::setPinger(nullptr);
+    dropCore();
     if (previousUrl_.empty())
       ::unsetenv("KALMORA_CLOUD_URL");
     else
@@ -629,8 +621,6 @@ class LoginCloudIdleClose : public LoginStateTest {
 
   cloudsim_testing::CloudSimProcess sim_;
   std::string previousUrl_;
-  QWidget* sink_ = nullptr;
-  KalmoraClientFunction* core_ = nullptr;
 };
 
 }  // namespace

@@ -7,7 +7,6 @@
 // user's snapshots, a text, a file outside the root, a picture put in a
 // preview's place) is left where it is and not named.
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,25 +34,14 @@
 #include "mainwindow/main_window.h"
 #include "os/data_root.h"
 #include "quillmp4/mp4_writer.h"
+#include "recorder_file_bytes.h"
 #include "testenv/wait_until.h"
 #include "vidaplay/test_source.h"
 
 namespace {
 
-QByteArray box(const char* type, const QByteArray& body) {
-  const quint32 size = static_cast<quint32>(8 + body.size());
-  QByteArray b;
-  b.append(char(size >> 24)).append(char(size >> 16)).append(char(size >> 8)).append(char(size));
-  return b + QByteArray(type, 4) + body;
-}
-
-// How the recorder begins every file: a fragmented MP4 (an ftyp box, a moov
-// that announces fragments, then the fragments).
-QByteArray recorderBytes() {
-  return box("ftyp", QByteArray("iso5\0\0\x02\0iso5iso6mp41", 20)) +
-         box("moov", box("mvhd", QByteArray(100, '\0')) + box("mvex", box("trex", QByteArray(24, '\0')))) +
-         box("moof", box("mfhd", QByteArray(8, '\0'))) + box("mdat", QByteArray(512, '\x11'));
-}
+using recfiles::box;
+using recfiles::recorderBytes;
 
 // A file the recorder's MP4 writer wrote: a second of pictures.
 void writeAsTheRecorder(const QString& path) {
@@ -132,13 +120,7 @@ class RecordingsLeft : public ::testing::Test {
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QJsonObject{
-        {"path", path},
-        {"size", static_cast<double>(st.st_size)},
-        {"mtime", QString::number(static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec)},
-        {"dev", QString::number(static_cast<quint64>(st.st_dev))},
-        {"ino", QString::number(static_cast<quint64>(st.st_ino))},
-        {"sha256", QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex())}};
+    return recfiles::previewEntry(path, st, f.readAll());
   }
   // A recording's file as a run writes it when the recording starts.
   QJsonObject startedFile(const QString& path) const {

@@ -131,6 +131,35 @@ QList<int> savingCodes(QWidget* page) {
   return codes;
 }
 
+// Whether the dialog shows the video capture page (page, selected once) with
+// its save button.
+bool captureShown(RemoteConfigSetting* dlg, MD_VideoCollect_Widget* page, bool* selected) {
+  return rcwalk::selectOnce(dlg, 300, selected) && page && dlg->shownPage() == page && page->controls().saveButton;
+}
+
+// The slider released by the user at value, as a drag of it ends.
+void releaseAt(QSlider* slider, int value) {
+  slider->setSliderDown(true);
+  slider->setValue(value);
+  slider->setSliderDown(false);
+}
+
+// A value the slider does not show: wanted, or the one after it when it
+// shows wanted.
+int otherThan(const QSlider* slider, int wanted) { return slider->value() == wanted ? wanted + 1 : wanted; }
+
+// How long nothing has waited: the milliseconds since the call that first
+// found `waits` false (that call moves *phase on from `from` and starts
+// *since); -1 while `waits` holds.
+qint64 quietFor(bool waits, int from, int* phase, QElapsedTimer* since) {
+  if (waits) return -1;
+  if (*phase == from) {
+    since->start();
+    *phase = from + 1;
+  }
+  return since->elapsed();
+}
+
 // A control that saves on change, as the walk found it.
 struct Saver {
   std::string camera;
@@ -192,16 +221,13 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto& c = page->controls();
             holdAnswers("CAMW", 1200);
             EXPECT_TRUE(sim->clearReceived("CAMW"));
-            brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
-            contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
-            c.slider[0]->setSliderDown(true);
-            c.slider[0]->setValue(brightness.toInt());
-            c.slider[0]->setSliderDown(false);
+            brightness = QString::number(otherThan(c.slider[0], 40));
+            contrast = QString::number(otherThan(c.slider[1], 60));
+            releaseAt(c.slider[0], brightness.toInt());
             since.start();
             phase = 1;
             return false;
@@ -215,21 +241,15 @@ TEST_F(SaveOnChangeDevsim, VideoCaptureSliderReleasedWhileTheSaveBeforeWaitsReac
             // The camera carried the first out; it refuses what comes next.
             if (k.secondRefused) EXPECT_TRUE(sim->failAnswer("CAMW", "set", 524, oltest::Devsim::Answer::Refuse));
             const auto& c = page->controls();
-            c.slider[1]->setSliderDown(true);
-            c.slider[1]->setValue(contrast.toInt());
-            c.slider[1]->setSliderDown(false);
+            releaseAt(c.slider[1], contrast.toInt());
             setsWhileWaiting = sim->received("CAMW", "set", 524);
             phase = 2;
             return false;
           }
-          // Told once no save waits any more.
-          if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
-          if (phase == 2) {
-            since.start();
-            phase = 3;
-          }
-          // The read back shows what the camera holds; nothing more is told.
-          return since.elapsed() > 2000 && page->readingCodes().isEmpty();
+          // Told once no save waits any more; the read back shows what the
+          // camera holds, and nothing more is told.
+          return quietFor(rcwalk::outcomes().isEmpty() || page->saving(), 2, &phase, &since) > 2000 &&
+                 page->readingCodes().isEmpty();
         },
         20000);
     holdAnswers("CAMW", 0);
@@ -313,16 +333,13 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto& c = page->controls();
             holdAnswers("CAMZ", k.firstHold);
             EXPECT_TRUE(sim->clearReceived("CAMZ"));
-            brightness = QString::number(c.slider[0]->value() == 40 ? 41 : 40);
-            contrast = QString::number(c.slider[1]->value() == 60 ? 61 : 60);
-            c.slider[0]->setSliderDown(true);
-            c.slider[0]->setValue(brightness.toInt());
-            c.slider[0]->setSliderDown(false);
+            brightness = QString::number(otherThan(c.slider[0], 40));
+            contrast = QString::number(otherThan(c.slider[1], 60));
+            releaseAt(c.slider[0], brightness.toInt());
             phase = 1;
             return false;
           }
@@ -338,9 +355,7 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
               }
               EXPECT_TRUE(page->saving());
               const auto& c = page->controls();
-              c.slider[1]->setSliderDown(true);
-              c.slider[1]->setValue(contrast.toInt());
-              c.slider[1]->setSliderDown(false);
+              releaseAt(c.slider[1], contrast.toInt());
               setsWhileWaiting = sim->received("CAMZ", "set", 524);
             }
             phase = 2;
@@ -364,12 +379,8 @@ TEST_F(SaveOnChangeDevsim, AChangeThatWentUnansweredIsToldAsMaybeInForce) {
           }
           // Told once no save waits any more; then the late answers come
           // and nothing more is told.
-          if (rcwalk::outcomes().isEmpty() || page->saving()) return false;
-          if (phase == 3) {
-            since.start();
-            phase = 4;
-          }
-          return since.elapsed() > kLateMs - kDeadlineMs + 500;
+          return quietFor(rcwalk::outcomes().isEmpty() || page->saving(), 3, &phase, &since) >
+                 kLateMs - kDeadlineMs + 500;
         },
         20000);
     holdAnswers("CAMZ", 0);
@@ -440,8 +451,7 @@ TEST_F(SaveOnChangeDevsim, SavesMadeWhileOneWaitsLeaveAndAreToldInTheOrderMade) 
         [&](RemoteConfigSetting* dlg) {
           auto* page = qobject_cast<MD_VideoCollect_Widget*>(dlg->page(300));
           if (phase == 0) {
-            if (!rcwalk::selectOnce(dlg, 300, &selected)) return false;
-            if (!page || dlg->shownPage() != page || !page->controls().saveButton) return false;
+            if (!captureShown(dlg, page, &selected)) return false;
             const auto prior = page->onSaveOutcome;
             page->onSaveOutcome = [&told, prior](int code, bool taken) {
               told << code;
@@ -451,15 +461,11 @@ TEST_F(SaveOnChangeDevsim, SavesMadeWhileOneWaitsLeaveAndAreToldInTheOrderMade) 
             if (k.loginGoes) setDeviceAnswerDeadlineMs(2500);
             EXPECT_TRUE(sim->clearReceived(k.camera));
             const auto& c = page->controls();
-            c.slider[0]->setSliderDown(true);
-            c.slider[0]->setValue(c.slider[0]->value() == 40 ? 41 : 40);
-            c.slider[0]->setSliderDown(false);
+            releaseAt(c.slider[0], otherThan(c.slider[0], 40));
             EXPECT_TRUE(page->saving());
             EXPECT_TRUE(QMetaObject::invokeMethod(page, "onBtnDayModelClicked"));
             if (!k.loginGoes) {
-              c.slider[1]->setSliderDown(true);
-              c.slider[1]->setValue(c.slider[1]->value() == 60 ? 61 : 60);
-              c.slider[1]->setSliderDown(false);
+              releaseAt(c.slider[1], otherThan(c.slider[1], 60));
             }
             EXPECT_TRUE(waitUntil([&] { return sim->received(k.camera, "set", 524) == 1; }, 5000))
                 << "the camera received " << sim->received(k.camera, "set", 524) << " capture saves";
@@ -474,13 +480,8 @@ TEST_F(SaveOnChangeDevsim, SavesMadeWhileOneWaitsLeaveAndAreToldInTheOrderMade) 
           const long long s = sim->received(k.camera, "set", 524), m = sim->received(k.camera, "cmd", 1046);
           for (; sets < s; ++sets) arrived << 524;
           for (; commands < m; ++commands) arrived << 1046;
-          if (page && page->saving()) return false;
-          if (phase == 1) {
-            since.start();
-            phase = 2;
-          }
           // Nothing more is told after the last.
-          return since.elapsed() > 1000;
+          return quietFor(page && page->saving(), 1, &phase, &since) > 1000;
         },
         30000);
     holdAnswers(k.camera, 0);
@@ -626,12 +627,7 @@ TEST_F(SaveOnChangeDevsim, EveryControlThatSavesOnChangeSendsItsNewestValueWhenC
             phase = 2;
             return false;
           }
-          if (rcwalk::outcomes().isEmpty() || anySaving(page)) return false;
-          if (phase == 2) {
-            since.start();
-            phase = 3;
-          }
-          return since.elapsed() > 1500;
+          return quietFor(rcwalk::outcomes().isEmpty() || anySaving(page), 2, &phase, &since) > 1500;
         },
         20000);
     holdAnswers(s.camera.c_str(), 0);
