@@ -191,12 +191,17 @@ QList<Entry> entriesOf(const QJsonValue& v) {
   const QJsonArray array = v.toArray();
   QList<Entry> out;
   QSet<QString> seen;
-  for (int i = array.size() - 1; i >= 0 && out.size() < kMaxEntries; --i) {
+  int i = array.size() - 1;
+  for (; i >= 0 && out.size() < kMaxEntries; --i) {
     Entry entry = entryOf(array.at(i));
     if (entry.path.isEmpty() || !QDir::isAbsolutePath(entry.path) || seen.contains(entry.path)) continue;
     seen.insert(entry.path);
     out << std::move(entry);
   }
+  // More than this program writes: the oldest are passed over, and said so.
+  if (i >= 0)
+    qCWarning(lcCore, "recording journal: %d older entries of a list past the %d read are passed over", i + 1,
+              kMaxEntries);
   std::reverse(out.begin(), out.end());
   return out;
 }
