@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
+#include "clienttesting/device_records.h"
 #include "device_test_support.h"
 #include "playback_core_fixture.h"
 #include "ostradb/cms_db.h"
@@ -31,13 +32,7 @@ class PlaybackBatteryTest : public PlaybackCoreFixture<cloudtest::CloudFixture> 
     OL_SetWatchDataCallBack(&OrvalinkImpl::RealData_CB_Cloud);
     signIn();
     ASSERT_NO_FATAL_FAILURE(startPlaybackCore());
-    rec = makeDevInfo();
-    rec->type = DEV_KIND_CLOUD;
-    fitText(rec->key, "1001");
-    fitText(rec->devId, "1001");
-    fitText(rec->devSn, "SN1001");
-    fitText(rec->devName, "Garden");
-    rec->NetWorkMode = 0;
+    rec = clienttesting::cloudCamera("1001", "SN1001", "Garden");
     ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
     g->addDevice(rec.get());
     dev = g->findDevice("1001");

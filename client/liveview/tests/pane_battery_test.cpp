@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
+#include "clienttesting/device_records.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "device/device_host.h"
@@ -77,14 +78,8 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
     });
     DeviceHost::instance().setRegistry(&registry);
     LivePane::setServices(&vm, nullptr);
-    bat = makeDevInfo();
-    bat->type = DEV_KIND_CLOUD;
-    fitText(bat->key, "1001");
-    fitText(bat->devId, "1001");
-    fitText(bat->devSn, "SN1001");
-    fitText(bat->devName, "Door");
+    bat = clienttesting::cloudCamera("1001", "SN1001", "Door");
     bat->feature = DEV_FEATURE_BATTERY;
-    bat->NetWorkMode = 0;
     bat->onlineStatus4g = 1;
     bat->devIsOnline = 1;  // the cloud's word
     bat->isVrnCard = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cloud_fixture.h"  // platform/orvalink/tests
+#include "clienttesting/device_records.h"
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "device/device_host.h"
@@ -51,13 +52,7 @@ class PaneCloudTest : public cloudtest::CloudFixture {
     ASSERT_EQ(cloudtest::loadAccountDevices(), 0);
     DeviceHost::instance().setRegistry(&registry);
     LivePane::setServices(&vm, nullptr);
-    cam = makeDevInfo();
-    cam->type = DEV_KIND_CLOUD;
-    fitText(cam->key, "1001");
-    fitText(cam->devId, "1001");
-    fitText(cam->devSn, "SN1001");
-    fitText(cam->devName, "Door");
-    cam->NetWorkMode = 0;
+    cam = clienttesting::cloudCamera("1001", "SN1001", "Door");
     cam->devIsOnline = 1;
     ASSERT_EQ(registry.addDevInfo("1001", cam), 0);
     pane = std::make_unique<VideoForm_D3D>(nullptr, 0);

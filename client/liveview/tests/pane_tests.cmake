@@ -4,7 +4,7 @@ kalmora_add_test(liveview_pane_tests GUI
                  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/pane_units_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_talk_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_actions_test.cpp
                          ${CMAKE_CURRENT_SOURCE_DIR}/drive_away_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_devsim_test.cpp
                          ${CMAKE_CURRENT_SOURCE_DIR}/pane_cloud_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pane_battery_test.cpp
- LIBS client_liveview Qt5::Test devsim_media cloudsim_testing TIMEOUT 180)
+ LIBS client_liveview Qt5::Test devsim_media cloudsim_testing client_testing_records TIMEOUT 180)
 if(TARGET liveview_pane_tests)
   set_target_properties(liveview_pane_tests PROPERTIES AUTOMOC ON)
   # A cloud camera's pane goes through cloudsim's relay directory to devsim.

@@ -3,6 +3,7 @@
 // account's cloud camera 1001 is devsim's battery camera BAT1, asleep at the
 // start, its recordings today ending at 01:30 and beginning again at 08:00.
 #include "cloud_fixture.h"  // platform/orvalink/tests
+#include "clienttesting/device_records.h"
 #include "device_test_support.h"
 #include "playback/record_wnd.h"
 
@@ -46,13 +47,7 @@ class RecordWndCloud : public cloudtest::CloudFixture {
     ASSERT_EQ(cms_db_init(g->dbPath().c_str(), CMS_DB_MODE_CREATE), 0);
     g->init();
     DeviceHost::instance().setRegistry(&registry);
-    rec = makeDevInfo();
-    rec->type = DEV_KIND_CLOUD;
-    fitText(rec->key, "1001");
-    fitText(rec->devId, "1001");
-    fitText(rec->devSn, "SN1001");
-    fitText(rec->devName, "Door");
-    rec->NetWorkMode = 0;
+    rec = clienttesting::cloudCamera("1001", "SN1001", "Door");
     ASSERT_EQ(registry.addDevInfo("1001", rec), 0);
     wnd = std::make_unique<RecordWnd>();
     wnd->resize(1280, 800);
