@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace nschild {
 
@@ -87,6 +89,30 @@ Report Run(ChildFn child, std::chrono::seconds limit) {
   if (!r.ended) kill(pid, SIGKILL);
   waitpid(pid, &r.status, 0);
   return r;
+}
+
+// A report's lines: each "run <fields>" line's fields, the reason of a
+// "skip <why>" line, and the first line that is neither.
+struct Lines {
+  std::vector<std::string> runs;
+  std::string skip;
+  std::string other;
+};
+
+inline Lines ReadLines(const std::string& text) {
+  Lines out;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("skip ", 0) == 0) {
+      if (out.skip.empty()) out.skip = line.substr(5);
+    } else if (line.rfind("run ", 0) == 0) {
+      out.runs.push_back(line.substr(4));
+    } else if (out.other.empty()) {
+      out.other = line.empty() ? "(an empty line)" : line;
+    }
+  }
+  return out;
 }
 
 }  // namespace nschild

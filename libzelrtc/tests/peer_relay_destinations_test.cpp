@@ -464,20 +464,15 @@ TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
   if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
   const nschild::Report report = nschild::Run(laterns::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
-  const bool ended = report.ended;
-  ASSERT_TRUE(ended) << "the namespace's child did not end in 60 s; it said: " << text;
-  std::istringstream lines(text);
-  std::string line;
-  int runs = 0;
-  while (std::getline(lines, line)) {
-    if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
-    std::istringstream in(line);
-    std::string word;
+  ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;
+  const nschild::Lines lines = nschild::ReadLines(text);
+  if (!lines.skip.empty()) GTEST_SKIP() << lines.skip;
+  ASSERT_EQ(lines.other, "") << text;
+  for (const std::string& run : lines.runs) {
+    std::istringstream in(run);
     int allow = -1, datagrams = -1, connects = -1, outside = -1;
-    in >> word >> allow >> datagrams >> connects >> outside;
-    ASSERT_EQ(word, "run") << text;
+    in >> allow >> datagrams >> connects >> outside;
     SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
-    ++runs;
     if (allow) {
       EXPECT_GT(datagrams, 0) << "checks of the added address";
       EXPECT_EQ(connects, 1) << "connects to the relay at the added address";
@@ -487,7 +482,7 @@ TEST(PeerLaterAddress, AnAddressAddedAfterTheStartIsThisHostsAtOnce) {
     }
     EXPECT_EQ(outside, 1) << "the outside relay beside it";
   }
-  EXPECT_EQ(runs, 2) << text;
+  EXPECT_EQ(lines.runs.size(), 2u) << text;
   EXPECT_TRUE(report.exitedCleanly()) << text;
 }
 
@@ -608,21 +603,17 @@ TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
   const nschild::Report report = nschild::Run(localroutens::Child, std::chrono::seconds(60));
   const std::string& text = report.text;
   ASSERT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << text;
-  std::istringstream lines(text);
-  std::string line;
-  int runs = 0;
-  while (std::getline(lines, line)) {
-    if (line.rfind("skip ", 0) == 0) GTEST_SKIP() << line.substr(5);
-    std::istringstream in(line);
-    std::string word;
+  const nschild::Lines lines = nschild::ReadLines(text);
+  if (!lines.skip.empty()) GTEST_SKIP() << lines.skip;
+  ASSERT_EQ(lines.other, "") << text;
+  for (const std::string& run : lines.runs) {
+    std::istringstream in(run);
     int allow = -1, offer = -1, turn = -1, change = -1, outsideOffer = -1, outsideTurn = -1;
     int datagrams[4] = {-1, -1, -1, -1};
-    in >> word >> allow >> offer >> turn >> change >> outsideOffer >> outsideTurn;
+    in >> allow >> offer >> turn >> change >> outsideOffer >> outsideTurn;
     for (int& d : datagrams) in >> d;
-    ASSERT_EQ(word, "run") << text;
     ASSERT_FALSE(in.fail()) << text;
     SCOPED_TRACE(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)");
-    ++runs;
     for (int road = 0; road < 4; ++road) {
       if (allow)
         EXPECT_GT(datagrams[road], 0) << "datagrams to the range on the road of " << localroutens::kP2PRoads[road];
@@ -636,7 +627,7 @@ TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
     EXPECT_EQ(outsideOffer, 1) << "the outside relay beside it in the offer";
     EXPECT_EQ(outsideTurn, 1) << "the outside relay beside it in the TURN message";
   }
-  EXPECT_EQ(runs, 2) << text;
+  EXPECT_EQ(lines.runs.size(), 2u) << text;
   EXPECT_TRUE(report.exitedCleanly()) << text;
 }
 
