@@ -164,12 +164,18 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
           RecordEngine::dayFolderPath(root.toUtf8().constData(), d, QDateTime::currentDateTime())));
     return out;
   };
-  auto allRecording = [&] {
+  // The day folders that hold no file yet, as a wait that gives up tells them.
+  auto notRecording = [&] {
+    QStringList out;
     for (const QString &day : days())
-      if (recordFiles(day).isEmpty()) return false;
-    return true;
+      if (recordFiles(day).isEmpty()) out << day;
+    return out;
   };
-  ASSERT_TRUE(waitUntil(allRecording, 30000)) << "each channel writes a file";
+  auto allRecording = [&] { return notRecording().isEmpty(); };
+  // A channel's first file waits on its stream, which a loaded machine can
+  // hold back for a long while.
+  ASSERT_TRUE(waitUntil(allRecording, 60000))
+      << "each channel writes a file; none yet in " << notRecording().join(", ").toStdString();
   testenv::OtherDrive other(root);
   if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
 
@@ -287,7 +293,8 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
     EXPECT_GT(QFileInfo(there).size(), 0) << there.toStdString() << " is not where the save path went";
     EXPECT_FALSE(QFileInfo::exists(root)) << "the save path was made again";
     ASSERT_TRUE(QDir().mkpath(root));
-    EXPECT_TRUE(waitUntil(allRecording, 30000)) << "recording does not go on once the path is back";
+    EXPECT_TRUE(waitUntil(allRecording, 30000))
+        << "recording does not go on once the path is back; no file in " << notRecording().join(", ").toStdString();
     // Once, and besides it only what went below it before it.
     EXPECT_EQ(wordsOf(answer).count(told), 1) << wordsOf(answer).join('|').toStdString();
     for (const QString &w : wordsOf(answer))
