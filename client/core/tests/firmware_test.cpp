@@ -81,7 +81,7 @@ class FmwFiles : public ::testing::Test {
   std::string write(const std::vector<unsigned char>& b, const char* name = "pkg.bin") {
     const std::string path = dir.path().toStdString() + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(b.data(), 1, b.size(), f);
+    if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);  // an empty vector's data() may be null
     std::fclose(f);
     return path;
   }
