@@ -24,6 +24,7 @@
 #include "core/device_registry.h"
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "device/playback/global.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
 #include "devsim_process.h"
@@ -49,6 +50,9 @@ class PagesWindow : public ::testing::Test {
     MainWindow::setBuiltInPagesEnabled(true);
     MainWindow::setYesNoBox([](QWidget*, const QString&) { return false; });
     MainWindow::setInfoBox([this](QWidget*, const QString&, const QString& text) { boxes << text; });
+    // The playback pages' trees list the process's device list: a case of
+    // the same program that ran before may have left its devices in it.
+    forgetDevices();
   }
   void TearDown() override {
     closeWindow();
@@ -56,6 +60,11 @@ class PagesWindow : public ::testing::Test {
     g_clientFunction = nullptr;
     MainWindow::clearFactories();
     g_isLocalLogin = g_isCloudLogin = false;
+    forgetDevices();
+  }
+  static void forgetDevices() {
+    Global::getInstance()->removeAllDevices(true);
+    Global::getInstance()->removeAllDevices(false);
   }
   void openWindow() {
     w_ = std::make_unique<MainWindow>();

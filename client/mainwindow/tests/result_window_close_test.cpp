@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/recording_journal.h"
 #include "core/login_state.h"
+#include "device/playback/global.h"
 #include "devsim_process.h"
 #include "function/kalmora_client_function.h"
 #include "liveview/grid_pane.h"
@@ -82,6 +83,9 @@ class ResultWindowClose : public ::testing::TestWithParam<CloseWay> {
     g_clientFunction = nullptr;
     MainWindow::clearFactories();
     g_isLocalLogin = g_isCloudLogin = false;
+    // The devices the search added stay in the process's device list, which
+    // the next case's playback pages list.
+    Global::getInstance()->removeAllDevices(false);
     OL_SetSetting("search.targets", "");
     setDefaultDeviceCredentials("admin", "907315");
     g_appDirPath = oldHome_;
