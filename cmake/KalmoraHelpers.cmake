@@ -22,6 +22,17 @@ include(GoogleTest)
 # With KALMORA_TEST_WHOLE_PROGRAMS the program is one test (every case in one
 # process, shuffled, label "whole"), started through cmake/test_launcher.sh,
 # which ends what an aborted program left running; otherwise one test per case.
+# The whole programs that take longest under the sanitizers, with about how
+# many seconds each takes there on eight cores. A parallel ctest starts tests
+# in descending order of their COST: these start first, so that none of them
+# starts late and holds up the end of the run (without a figure ctest starts
+# them in the order they were defined).
+set(KALMORA_WHOLE_PROGRAM_COSTS
+    client_playback_recordwnd_download_tests=360 kalmora_journey_tests=340 platform_orvalink_devsim=340
+    client_app_tests=270 client_playback_recordwnd_cloud_tests=270 client_remotecfg_fault_tests=260
+    client_nvrconfig_faults_tests=225 client_mainwindow_tests=200 liveview_pane_tests=190
+    liveview_grid_devsim_tests=150 client_playback_recordwnd_tests=150 client_remotecfg_save_change_tests=145)
+
 function(kalmora_add_test name)
   cmake_parse_arguments(T "GUI;XVFB" "TIMEOUT;APP" "SOURCES;LIBS;LABELS;WRAPPER;START" ${ARGN})
   if((T_GUI OR T_XVFB) AND NOT KALMORA_GUI)
@@ -103,6 +114,11 @@ function(kalmora_add_test name)
       set(_whole_timeout 1200)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${_whole_timeout} LABELS "${_labels};whole")
+    foreach(_cost ${KALMORA_WHOLE_PROGRAM_COSTS})
+      if(_cost MATCHES "^${name}=([0-9]+)$")
+        set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     if(_env)
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}")
     endif()

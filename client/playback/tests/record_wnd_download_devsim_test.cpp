@@ -1,0 +1,623 @@
+// The device playback window's downloads against devsim: a range of an
+// NVR channel or the camera goes to its files with progress; stalls,
+// restarts, outages, refusals, a moved folder, the end of what the device
+// recorded and the days the clocks change are told with what the files hold.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardItem>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "media.h"  // devsim's pictures (tools/devsim)
+#include "download_files.h"
+#include "quillmp4/mp4_reader.h"
+#include "testenv/file_size_limit.h"
+#include "testenv/other_drive.h"
+#include "devicelist/device_tree.h"
+#include "playback/batch_path_dlg.h"
+#include "playback/video_wnd.h"
+#include "render/playback/video_widget.h"
+#include "render/render_switches.h"
+#include "record_wnd_test_support.h"
+#include "zone_scope.h"
+#include "clienttesting/device_records.h"
+
+using namespace rwtest;
+using namespace downloadfiles;
+using recordwnd::safeFolderName;
+
+// ---------------------------------------------------------------------------
+// Downloads from the NVR
+
+namespace {
+
+class RecordWndDevsimDownload : public RecordWndDevsim {
+ protected:
+  // A minute of channel 1 chosen for download (its replay is stopped by the
+  // download's question).
+  PlayerDevicePtr chooseMinute() {
+    addNvr();
+    PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+    EXPECT_TRUE(ch);
+    wnd->clickDevice(ch);
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 1)));
+    return ch;
+  }
+  QString progress() const { return wnd->downloadProgressLabel()->text(); }
+  // The range typed in as the user does, for channel 1 of the NVR or for the
+  // camera (clicked, its day searched).
+  PlayerDevicePtr chooseRange(QTime from, QTime to, bool camera = false) {
+    PlayerDevicePtr d;
+    if (camera) {
+      d = onlineCamera();
+      EXPECT_TRUE(d) << "CAM1 did not come online";
+      if (!d) return d;
+      // devsim's camera does not list the download among its capabilities:
+      // it is added once the camera's own list came (which replaces it).
+      EXPECT_TRUE(waitUntil([&] { return d->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+          << "the camera's capabilities: '" << d->capabilityText() << "'";
+      d->setCapabilityText(d->capabilityText() + ",iot_support_replay_down");
+      wnd->clickDevice(d);
+    } else {
+      d = chooseMinute();
+    }
+    wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), from));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
+    return d;
+  }
+  // How many downloads the device was asked for, from its own count.
+  int downloadsStarted(const char *device = "NVR1") {
+    const std::string state = sim.control(std::string("download-state ") + device);
+    const size_t at = state.find("\"started\":");
+    return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 10);
+  }
+};
+
+}  // namespace
+
+TEST_F(RecordWndDevsimDownload, AMinuteGoesToItsFileWithProgress) {
+  PlayerDevicePtr ch = chooseMinute();
+  QStringList seen;
+  const QDateTime clicked = QDateTime::currentDateTime();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (seen.isEmpty() || seen.last() != progress()) seen << progress();
+        return !wnd->downloading();
+      },
+      30000));
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_TRUE(seen.filter("downloading...").size() >= 1) << seen.join(" | ").toStdString();
+  // recordFolder / the NVR's address / CH_01 / the start time .mp4
+  const QFileInfo file(wnd->downloadPath());
+  EXPECT_EQ(file.absolutePath(),
+            QDir(QDir(QString::fromStdString(g->recordFolder()))
+                     .filePath(safeFolderName(QString::fromStdString(ch->loginInfo.keyText())) + "/CH_01"))
+                .absolutePath());
+  const QDateTime named = QDateTime::fromString(file.completeBaseName(), "yyyyMMddHHmmss");
+  ASSERT_TRUE(named.isValid()) << file.fileName().toStdString();
+  EXPECT_LE(std::llabs(named.secsTo(clicked)), 5);
+  EXPECT_TRUE(file.exists());
+  EXPECT_GT(file.size(), 1000);
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty());
+}
+
+// The NVR deleted from the client while a download of its channel runs (the
+// main window lets go of its playback entries and its login, then tells the
+// page): the NVR's download ends at the NVR, the page says so, and the part
+// file stays as a stopped download leaves it. The download went on to the end
+// of the range and ended as "Download finished".
+TEST_F(RecordWndDevsimDownload, DeletingTheNvrMidDownloadEndsItAtTheNvr) {
+  sim.control("download-rate NVR1 1");  // the minute takes a minute
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  const auto state = [&] { return sim.control("download-state NVR1"); };
+  ASSERT_TRUE(waitUntil([&] {
+    return state().find("\"active\":1") != std::string::npos && QFileInfo(wnd->downloadPath()).size() > 0;
+  }, 15000)) << state() << " " << progress().toStdString();
+  const QString file = wnd->downloadPath();
+  wnd->hideHint();
+
+  DevInfoPtr nvr = records.front();
+  ASSERT_EQ(fieldText(nvr->devId).toStdString(), "NVR1");
+  g->delDevice(nvr.get());
+  vm.logout(nvr.get());
+  wnd->deviceRemoved("NVR1", false);
+
+  EXPECT_FALSE(wnd->downloading());
+  EXPECT_EQ(wnd->hintText(), "The device was deleted, its video download has stopped.");
+  EXPECT_EQ(progress(), "") << "the status line names the deleted NVR's download";
+  ASSERT_TRUE(waitUntil([&] { return state().find("\"active\":0") != std::string::npos; }, 10000)) << state();
+  EXPECT_NE(state().find("\"finished\":0"), std::string::npos) << state();
+  EXPECT_TRUE(QFile::exists(file));
+}
+
+// Every download the NVR sends stops after 20 s of video: each stall is
+// restarted where the files end into a new file, and the files together hold
+// the minute, each picture once save the second a restart resumed from (a
+// restart went back ten seconds, and every file repeated the last ten of the
+// one before).
+TEST_F(RecordWndDevsimDownload, AStallingDownloadIsRestartedAndFinishesInFragments) {
+  sim.control("download-stall NVR1 20000");
+  wnd->timing().stallCheckMs = 400;
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000));
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_EQ(wnd->downloadFiles().size(), 4);  // 20 s, 19 to 39 s, 38 to 58 s, 57 s to the end
+  for (const QString &f : wnd->downloadFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+  // The notice names every file the video is in (it said "Download success!"
+  // alone, and the parts after the first were named nowhere).
+  QStringList named;
+  for (const QString &f : wnd->downloadFiles()) named << QDir::toNativeSeparators(f);
+  EXPECT_EQ(wnd->hintText(), "Download success!\nThe video is in " + QString::number(named.size()) + " files:\n" +
+                                 named.join('\n'));
+}
+
+TEST_F(RecordWndDevsimDownload, ADownloadThatNeverMovesIsGivenUp) {
+  sim.control("download-stall NVR1 1");
+  wnd->timing().stallCheckMs = 300;
+  chooseMinute();
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000));
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+}
+
+// NVR channel 1 (and the camera, reached by address too) from 01:28 to
+// 01:40, where the recordings end at 01:30, from a device that sends no end
+// after the last recording: the download stalls where the recordings end and
+// is finished there, in one file that holds the two minutes, each picture
+// once; the device is asked for no more. It was restarted once into a second
+// file that held nothing but the last 11 s of the first, and both were told.
+TEST_F(RecordWndDevsimDownload, PastTheLastRecordingOfADeviceThatSendsNoEndItEndsInOneFile) {
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const char *device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+    EXPECT_TRUE(file.contains(camera ? "/CH_00/" : "/CH_01/")) << file.toStdString();
+    EXPECT_EQ(pictureTimes(file).size(), 3000u) << "two minutes at 25 fps";
+    EXPECT_EQ(checkParts({file}, msOfDay(1, 28), msOfDay(1, 30)), "");
+    // What happens next: the device was asked once, and the folder holds that file alone.
+    EXPECT_EQ(downloadsStarted(device), 1);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.mp4"}, QDir::Files),
+              QStringList{QFileInfo(file).fileName()});
+  }
+}
+
+// The same download from an NVR that stops sending for good 30 s before its
+// recordings end (01:29:30): it is not told as a success. Restarts from where
+// the file ends get nothing further (their files, holding nothing new, go),
+// and the notice says up to when the file holds the video and what is
+// missing. It said "Download success!" after two stalls within a minute of
+// the end.
+TEST_F(RecordWndDevsimDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissing) {
+  ASSERT_EQ(sim.control("download-no-end NVR1 1"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at NVR1 012930"), "{\"ok\":true}");
+  wnd->timing().stallCheckMs = 1200;
+  chooseRange(QTime(1, 28), QTime(1, 40));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectGivenUpAtTheStall(wnd.get(), downloadsStarted()));
+}
+
+// The day of NVR channel 1 (and of the camera, by address too) was loaded
+// while the device recorded until 01:30; it recorded on to 01:40 before the
+// download of 01:28 to 01:40 starts, stops sending for good at 01:30:30, and
+// leaves the list the download asks for unanswered (a slow device): no end
+// is known but the range's, and the download is given up as stalled. The
+// time line's end as it was loaded was taken for where the recordings end
+// until the answer came: "Download success!" with ten minutes missing.
+TEST_F(RecordWndDevsimDownload, AStallBeforeWhereTheDeviceRecordsToNowIsNoEndWhileItsListIsOut) {
+  wnd->timing().stallCheckMs = 1200;
+  for (const bool camera : {false, true}) {
+    SCOPED_TRACE(camera ? "CAM1" : "NVR1 channel 1");
+    const std::string device = camera ? "CAM1" : "NVR1";
+    ASSERT_EQ(sim.control("download-no-end " + device + " 1"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("download-stall-at " + device + " 013030"), "{\"ok\":true}");
+    wnd->hideHint();
+    PlayerDevicePtr d = chooseRange(QTime(1, 28), QTime(1, 40), camera);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitUntil([&] {
+      return !wnd->timeLine()->records().empty() && wnd->timeLine()->records().front()->deviceId == d->id;
+    }, 15000)) << "the day was searched";
+    ASSERT_EQ(sim.control("record-schedule " + device + " 000000-014000-A,080000-240000-D"), "{\"ok\":true}");
+    for (const char *code : {"3001", "3017"})
+      ASSERT_EQ(sim.control("answer-fail " + device + " search " + code + " silent"), "{\"ok\":true}");
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+        << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_EQ(wnd->hintText().toStdString(),
+              "The download stalled and was stopped. The file holds the video up to 01:30:29.");
+    EXPECT_EQ(progress().toStdString(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
+    ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+    EXPECT_TRUE(wnd->downloadFiles().front().endsWith("_incomplete.mp4")) << wnd->downloadFiles().front().toStdString();
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 28), msOfDay(1, 30, 30)), "");
+    ASSERT_EQ(sim.control("answer-fail " + device + " clear"), "{\"ok\":true}");
+  }
+}
+
+// A download whose range runs past the day's last recording (the NVR records
+// until 10:00:30 here), from an NVR that sends no end after it: it stalls
+// where the recordings end and has all there is: it ends as finished, in
+// one file. It was restarted three times, left a file each time and ended
+// as stalled; then restarted once, into a file that repeated the end.
+class RecordWndDownloadPastTheLastRecording : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100030-D,"
+                        "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEnd) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  // Long enough that a loaded machine's pause in the stream is no stall.
+  wnd->timing().stallCheckMs = 1200;
+  chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  EXPECT_FALSE(wnd->downloadFiles()[0].endsWith("_incomplete.mp4")) << wnd->downloadFiles()[0].toStdString();
+  // Told as a download ended by the device is (nothing was said).
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
+}
+
+// The channel's day was searched while the NVR recorded until 10:00:30; it
+// recorded on to 10:30 before the user asks for 10:10 to 10:11: the minute
+// is downloaded whole, "Download success!". The list as it was searched
+// refused it at once: "There is no video in this time period."
+TEST_F(RecordWndDownloadPastTheLastRecording, ARangeRecordedSinceTheDayWasSearchedIsDownloaded) {
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  ASSERT_EQ(sim.control("record-schedule NVR1 080000-103000-D"), "{\"ok\":true}");
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 10)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 11)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  QString file;
+  ASSERT_NO_FATAL_FAILURE(downloadfiles::expectFinishedInOneFile(wnd.get(), &file));
+  EXPECT_EQ(checkParts({file}, msOfDay(10, 10), msOfDay(10, 11)), "");
+  EXPECT_EQ(downloadsStarted(), 1);
+}
+
+// The same download while the time line shows another day (the user looked
+// at yesterday's recordings first), so the page knows nothing of where
+// today's recordings end: the download asks the NVR for the day's list on its
+// own login and ends as finished where the recordings end. It was restarted
+// three times and ended as "Download failed" with an "_incomplete" file,
+// though the video was whole. The list the download asked for is its own:
+// the channel keeps yesterday's list and is not replayed by it.
+TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhileTheTimeLineShowsAnotherDay) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  wnd->timing().stallCheckMs = 1200;
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  auto *calendar = wnd->findChild<MyCalendar *>();
+  ASSERT_TRUE(calendar);
+  calendar->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  const qint64 yesterdayStart = QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+  ASSERT_TRUE(waitUntil([&] {
+    return ch->currentDay == yesterday.toString("yyyyMMdd").toStdString() &&
+           !wnd->timeLine()->records().empty() && wnd->timeLine()->dayStart() == yesterdayStart;
+  }, 15000)) << "yesterday's recordings are shown";
+  // Today's minute past the last recording, typed in again.
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 1)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
+      << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_TRUE(wnd->lastDownloadReason().isEmpty()) << wnd->lastDownloadReason().toStdString();
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1) << wnd->downloadFiles().join(", ").toStdString();
+  EXPECT_FALSE(wnd->downloadFiles()[0].endsWith("_incomplete.mp4")) << wnd->downloadFiles()[0].toStdString();
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
+  // (The download's start stopped the replay and emptied the time line.)
+  EXPECT_EQ(ch->currentDay, yesterday.toString("yyyyMMdd").toStdString());
+  const std::vector<ArchiveRecordPtr> kept = ch->getDayRecords();
+  EXPECT_FALSE(kept.empty());
+  for (const ArchiveRecordPtr &r : kept) EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(r->startTime).date(), yesterday);
+  EXPECT_TRUE(wnd->timeLine()->records().empty() || wnd->timeLine()->dayStart() == yesterdayStart);
+  EXPECT_NE(ch->playState.load(), 0) << "the download's list started the channel's replay";
+}
+
+// A download that stalls for good well before the recordings of its range
+// end (they run to 10:03 here; no picture comes after the first), while the
+// time line shows another day: it is still given up and told as stalled, not
+// taken for a device that sends no end.
+class RecordWndDownloadStallBeforeTheEnd : public RecordWndDevsimDownload {
+ protected:
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100300-D,"
+                        "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineShowsAnotherDay) {
+  ASSERT_NE(sim.control("download-no-end NVR1 1").find("\"ok\":true"), std::string::npos);
+  ASSERT_NE(sim.control("download-stall NVR1 1").find("\"ok\":true"), std::string::npos);
+  wnd->timing().stallCheckMs = 600;
+  PlayerDevicePtr ch = chooseMinute();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  wnd->findChild<MyCalendar *>()->setSelectedDate(yesterday);
+  wnd->onCalendarClicked(yesterday);
+  ASSERT_TRUE(waitUntil([&] {
+    return !wnd->timeLine()->records().empty() &&
+           wnd->timeLine()->dayStart() == QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+  }, 15000)) << "yesterday's recordings are shown";
+  wnd->downloadStartEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 0)));
+  wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(10, 5)));
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000));
+  EXPECT_TRUE(wnd->hintText().startsWith("The download stalled and was stopped.")) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->stallRestarts(), 3);
+  EXPECT_EQ(wnd->lastDownloadReason(), "download stalled");
+  EXPECT_EQ(progress(), "Download failed");
+}
+
+// Downloads on the days the clocks change (Europe/Berlin), from channel 1
+// of the NVR and from the camera, both by address, the day chosen for its
+// recordings in the range typed in as the user does: the cases of
+// downloadfiles::clockChangeCases, with the device's clock keeping the hour
+// or following the zone.
+class RecordWndDownloadOnClockChangeDays : public RecordWndDevsimDownload {
+ protected:
+  // Set before devsim starts (it inherits it: a device clock that follows
+  // the zone follows this one), restored after the fixture.
+  pbtest::ZoneScope zone{"Europe/Berlin"};
+  std::vector<std::string> devsimArgs(const std::string &pw) const override {
+    const std::string days = "days=20260329/20261025,schedule=000000-240000-D,";
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw,
+            "--device", "id=CAM1,type=camera,sub=320x180,main=320x180,audio=none," + days + "password-file=" + pw};
+  }
+};
+
+TEST_F(RecordWndDownloadOnClockChangeDays, ThePositionIsTheTimeOfDayOfThatDay) {
+  wnd->timing().stallCheckMs = 1200;  // a loaded machine's pause in the stream is no stall
+  wnd->timing().maxStallRestarts = 1;  // given up at the first restart that gets no further
+  addNvr();
+  PlayerDevicePtr cam = onlineCamera();
+  ASSERT_TRUE(cam) << "CAM1 did not come online";
+  ASSERT_TRUE(waitUntil([&] { return cam->capabilityText().find("talk_back") != std::string::npos; }, 15000))
+      << "the camera's capabilities: '" << cam->capabilityText() << "'";
+  cam->setCapabilityText(cam->capabilityText() + ",iot_support_replay_down");
+  for (const downloadfiles::ClockChangeCase &c : downloadfiles::clockChangeCases())
+    for (const bool camera : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (camera ? ", CAM1" : ", NVR1 channel 1"));
+      const char *device = camera ? "CAM1" : "NVR1";
+      ASSERT_EQ(sim.control(std::string("download-no-end ") + device + " 1"), "{\"ok\":true}");
+      ASSERT_NO_FATAL_FAILURE(
+          downloadfiles::setUpClockChangeCase(c, device, [&](const std::string &cmd) { return sim.control(cmd); }));
+      const int startedBefore = downloadsStarted(device);
+      PlayerDevicePtr d = camera ? cam : g->findDevice("NVR1-CH-1");
+      ASSERT_TRUE(d);
+      wnd->hideHint();
+      wnd->clickDevice(d);
+      auto *calendar = wnd->findChild<MyCalendar *>();
+      ASSERT_TRUE(calendar);
+      calendar->setSelectedDate(c.day);
+      wnd->onCalendarClicked(c.day);
+      ASSERT_TRUE(waitUntil([&] {
+        return d->currentDay == c.day.toString("yyyyMMdd").toStdString() && !wnd->timeLine()->records().empty() &&
+               wnd->timeLine()->records().front()->deviceId == d->id;
+      }, 15000)) << "the day was searched: hint '" << wnd->hintText().toStdString() << "'";
+      wnd->downloadStartEdit()->setDateTime(QDateTime(c.day, c.from));
+      wnd->downloadEndEdit()->setDateTime(QDateTime(c.day, c.to));
+      wnd->hideHint();
+      wnd->onBtnStartDownloadClicked();
+      ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+      ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 90000))
+          << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+      downloadfiles::expectClockChangeOutcome(wnd.get(), c, downloadsStarted(device) - startedBefore);
+    }
+}
+
+TEST_F(RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown) {
+  chooseMinute();
+  const struct {
+    const char *fault;
+    const char *text;
+  } cases[] = {
+      {"download-fail NVR1 -14", "The maximum number of connections has been reached"},
+      {"download-fail NVR1 -1 5000", "Download failed, please download again!"},
+  };
+  for (const auto &c : cases) {
+    sim.control(c.fault);
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << c.fault;
+    EXPECT_TRUE(wnd->hintText().startsWith(c.text)) << c.fault << ": " << wnd->hintText().toStdString();
+    EXPECT_FALSE(wnd->lastDownloadReason().isEmpty()) << c.fault;
+    EXPECT_NE(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载")) << c.fault;
+  }
+}
+
+// A download the device ends half-way, and one onto a full disk (the file
+// size limit of this process stands in for it): each says why, and the file
+// it leaves is named as incomplete (or removed when it holds nothing); no
+// file under the normal name stays behind.
+TEST_F(RecordWndDevsimDownload, AFailedDownloadSaysWhyAndItsFileSaysItIsIncomplete) {
+  chooseMinute();
+  const QString folder = QDir(QString::fromStdString(g->recordFolder())).absolutePath();
+  auto normalFiles = [&] {
+    QStringList out;
+    QDirIterator it(folder, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      if (!f.endsWith("_incomplete.mp4")) out << f;
+    }
+    return out;
+  };
+  const struct {
+    const char *name;
+    const char *fault;  // a devsim fault, or null for the full disk
+    const char *hint;
+    const char *reason;
+  } cases[] = {
+      {"ended half-way", "download-fail NVR1 -1 5000",
+       "Download failed, please download again! The video downloaded so far is kept in:\n", "download answer -1"},
+      {"disk full", nullptr, "Download failed: the disk is full. Free some space and download again.", "disk full"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.control(c.fault ? c.fault : "download-fail NVR1 0");
+    wnd->hideHint();
+    std::unique_ptr<testenv::FileSizeLimit> small(c.fault ? nullptr : new testenv::FileSizeLimit(200 * 1024));
+    if (small) ASSERT_TRUE(small->active());
+    wnd->onBtnStartDownloadClicked();
+    const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
+    small.reset();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(wnd->lastDownloadReason(), c.reason);
+    EXPECT_EQ(progress(), "Download failed");
+    ASSERT_FALSE(wnd->downloadFiles().isEmpty());
+    const QString left = wnd->downloadFiles().last();
+    // A file kept is named (the device's end said nothing of it).
+    const QString hint = QString::fromUtf8(c.hint);
+    EXPECT_EQ(wnd->hintText(), hint.endsWith('\n') ? hint + QDir::toNativeSeparators(left) : hint);
+    if (!left.isEmpty()) {
+      EXPECT_TRUE(left.endsWith("_incomplete.mp4")) << left.toStdString();
+      EXPECT_GT(QFileInfo(left).size(), 0);
+    }
+    EXPECT_TRUE(normalFiles().isEmpty()) << normalFiles().join(", ").toStdString();
+  }
+}
+
+// The folder a download writes into is renamed, moved to another drive (mv:
+// a copy, then a removal) or removed while it runs: the download ends as
+// failed and says the folder went, naming where the file written so far is
+// now (marked incomplete there), or that it went to another drive or was
+// removed with its folder (the system does not say which). It said the file
+// "could not be written", and nothing named where it went; a move to another
+// drive was told as a removal.
+TEST_F(RecordWndDevsimDownload, ADownloadWhoseFolderIsMovedOrRemovedFailsAndSaysWhereItsFileIs) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  testenv::OtherDrive other(dir.path());
+  if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
+  enum How { Renamed, ToAnotherDrive, Removed };
+  int n = 0;
+  for (const How how : {Renamed, ToAnotherDrive, Removed}) {
+    SCOPED_TRACE(how == Renamed ? "renamed" : how == Removed ? "removed" : "to another drive");
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(wnd->downloading());
+    QString file;  // named once the download's own login is in
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+        << file.toStdString();
+    const QString folder = QFileInfo(file).absolutePath();
+    QString movedTo = folder + QString(".moved%1").arg(++n);
+    if (how == Removed)
+      ASSERT_TRUE(QDir(folder).removeRecursively());
+    else if (how == ToAnotherDrive)
+      ASSERT_TRUE(other.moveHere(folder, &movedTo));
+    else
+      ASSERT_TRUE(QDir().rename(folder, movedTo));
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << "the download goes on into a folder that went";
+    EXPECT_EQ(progress().toStdString(), "Download failed");
+    EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "folder moved or removed");
+    if (how != Renamed) {
+      EXPECT_EQ(wnd->hintText().toStdString(),
+                "Download failed: the folder of the file was moved to another drive or removed while it was "
+                "written, with the file.");
+      EXPECT_TRUE(wnd->downloadFiles().isEmpty() || wnd->downloadFiles().last().isEmpty());
+      if (how == ToAnotherDrive)
+        EXPECT_GT(QFileInfo(movedTo + "/" + QFileInfo(file).fileName()).size(), 2000)
+            << "the copy on the other drive holds what was written";
+    } else {
+      const QString now = movedTo + "/" + QFileInfo(file).completeBaseName() + "_incomplete.mp4";
+      EXPECT_EQ(wnd->hintText().toStdString(), "Download failed: the folder of the file was moved or removed. The "
+                                               "file written so far is now at " +
+                                                   QDir::toNativeSeparators(now).toStdString() + ".");
+      EXPECT_EQ(wnd->downloadPath().toStdString(), now.toStdString());
+      EXPECT_GT(QFileInfo(now).size(), 2000);
+      ASSERT_TRUE(QDir(movedTo).removeRecursively());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again at its old place";
+  }
+  sim.control("download-rate NVR1 16");
+}
+
+// The NVR loses its power in the middle of a download (devsim killed): the
+// download ends as failed, the file written so far is kept under a name that
+// says it is incomplete, and the notice names it (it said "Download failed,
+// please download again!" alone, and the part downloaded was named nowhere).
+TEST_F(RecordWndDevsimDownload, AnOutageMidDownloadIsToldWithTheFileKept) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading());
+  QString file;
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000))
+      << file.toStdString();
+  sim.crash();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(progress(), "Download failed");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_GT(QFileInfo(kept).size(), 2000);
+  EXPECT_EQ(wnd->hintText(), "Download failed, please download again! The video downloaded so far is kept in:\n" +
+                                 QDir::toNativeSeparators(kept));
+}
