@@ -31,7 +31,7 @@ set(KALMORA_WHOLE_PROGRAM_COSTS
     client_playback_recordwnd_download_tests=360 kalmora_journey_tests=340 platform_orvalink_devsim=340
     client_app_tests=270 client_playback_recordwnd_cloud_tests=270 client_remotecfg_fault_tests=260
     client_nvrconfig_faults_tests=225 client_mainwindow_tests=200 liveview_pane_tests=190
-    liveview_grid_devsim_tests=150 client_playback_recordwnd_tests=150 client_remotecfg_save_change_tests=145)
+    liveview_grid_devsim_tests=150 client_playback_recordwnd_tests=220 client_remotecfg_save_change_tests=145)
 
 function(kalmora_add_test name)
   cmake_parse_arguments(T "GUI;XVFB" "TIMEOUT;APP" "SOURCES;LIBS;LABELS;WRAPPER;START" ${ARGN})

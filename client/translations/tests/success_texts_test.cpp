@@ -46,7 +46,7 @@ const SuccessText kTexts[] = {
     {"Configuration successful", "recording and capture configuration", "the camera's refusal",
      "client/remotecfg/tests/fault_devsim_test.cpp", "CameraFaultsDevsim, EveryPageSaveRefusedIsReportedAndChangesNothing"},
     {"Download success!", "record download", "a refused, stalled or failed download",
-     "client/playback/tests/record_wnd_devsim_test.cpp", "RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown"},
+     "client/playback/tests/record_wnd_download_devsim_test.cpp", "RecordWndDevsimDownload, RefusalsAndFailuresOfTheDeviceAreShown"},
     {"Factory reset succeed", "factory reset", "the device's refusal", "client/mainwindow/tests/answers_test.cpp",
      "Answers, FactoryResetAnswersWithAndWithoutTheRemoteConfiguration"},
     {"Patrol devices saved successfully", "patrol device list", "a database write error",
