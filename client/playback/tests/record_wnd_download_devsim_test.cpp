@@ -90,6 +90,11 @@ class RecordWndDevsimDownload : public RecordWndDevsim {
     wnd->downloadEndEdit()->setDateTime(QDateTime(QDate::currentDate(), to));
     return d;
   }
+  // The NVR alone, recording by the schedule given.
+  static std::vector<std::string> nvrOnly(const std::string &pw, const std::string &schedule) {
+    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=" + schedule +
+                            ",password-file=" + pw};
+  }
   // How many downloads the device was asked for, from its own count.
   int downloadsStarted(const char *device = "NVR1") {
     const std::string state = sim.control(std::string("download-state ") + device);
@@ -291,10 +296,7 @@ TEST_F(RecordWndDevsimDownload, AStallBeforeWhereTheDeviceRecordsToNowIsNoEndWhi
 // as stalled; then restarted once, into a file that repeated the end.
 class RecordWndDownloadPastTheLastRecording : public RecordWndDevsimDownload {
  protected:
-  std::vector<std::string> devsimArgs(const std::string &pw) const override {
-    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100030-D,"
-                        "password-file=" + pw};
-  }
+  std::vector<std::string> devsimArgs(const std::string &pw) const override { return nvrOnly(pw, "080000-100030-D"); }
 };
 
 TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhereTheRecordingsEnd) {
@@ -386,10 +388,7 @@ TEST_F(RecordWndDownloadPastTheLastRecording, EndsAsFinishedWhileTheTimeLineShow
 // taken for a device that sends no end.
 class RecordWndDownloadStallBeforeTheEnd : public RecordWndDevsimDownload {
  protected:
-  std::vector<std::string> devsimArgs(const std::string &pw) const override {
-    return {"--device", "id=NVR1,type=nvr,channels=4,sub=320x180,main=320x180,audio=none,schedule=080000-100300-D,"
-                        "password-file=" + pw};
-  }
+  std::vector<std::string> devsimArgs(const std::string &pw) const override { return nvrOnly(pw, "080000-100300-D"); }
 };
 
 TEST_F(RecordWndDownloadStallBeforeTheEnd, IsGivenUpAsStalledWhileTheTimeLineShowsAnotherDay) {
