@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <algorithm>
@@ -121,8 +122,15 @@ QString deviceFolderPath(const QString &root, const QString &deviceFolder) {
   return trimmedPath(root) + "/" + kRecordFolder + "/" + deviceFolder;
 }
 
+QString dayFolderName(const QDate &day) {
+  if (!day.isValid() || day.year() < 1 || day.year() > 9999) return QString();
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", day.year(), day.month(), day.day());
+  return QString::fromLatin1(text);
+}
+
 QString dayFolderPath(const QString &root, const QString &deviceFolder, const QDate &day) {
-  return deviceFolderPath(root, deviceFolder) + "/" + day.toString("yyyyMMdd");
+  return deviceFolderPath(root, deviceFolder) + "/" + dayFolderName(day);
 }
 
 QString recordFileBaseName(const QTime &start, bool audio, int stream) {

@@ -369,8 +369,9 @@ std::string RecordEngine::deviceFolderPath(const char *storageRoot, const ORV_DE
 
 std::string RecordEngine::dayFolderPath(const char *storageRoot, const ORV_DEV_INFO *dev, const QDateTime &now) {
   const std::string base = deviceFolderPath(storageRoot, dev);
-  if (base.empty() || !now.isValid()) return std::string();
-  return base + now.date().toString("yyyyMMdd").toStdString() + "/";
+  const QString day = recfolder::dayFolderName(now.date());
+  if (base.empty() || !now.isValid() || day.isEmpty()) return std::string();
+  return base + day.toStdString() + "/";
 }
 
 void RecordEngine::updateRecordDayIndex(ORV_DEV_INFO *dev) {

@@ -243,7 +243,7 @@ bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
   const int devs = clampCount(s.iDevCount, 256);
   // The days being written are kept: today's, and the folder each channel's
   // writer is in (yesterday's until the first key frame after midnight).
-  const QString today = now().date().toString("yyyyMMdd");
+  const QString today = recfolder::dayFolderName(now().date());
   std::map<const ORV_DEV_INFO *, QString> writing;
   {
     QMutexLocker l(&deviceJobMutex);
@@ -310,7 +310,7 @@ bool RecordEngine::Private::deleteOldestClosedFiles(const RecordScheme &s, int k
   const QString path = pathAt(s, k);
   qint64 free = 0;
   if (!freeBytes(path, &free) || (free >> 30) > kPathFullGB) return false;
-  const QString today = now().date().toString("yyyyMMdd");
+  const QString today = recfolder::dayFolderName(now().date());
   const int devs = clampCount(s.iDevCount, 256);
   // Every record file of the kept days but the newest of each day (the one
   // its writer may hold open), oldest first.

@@ -172,10 +172,21 @@ TEST_F(ScheduleDevsim, AFolderMovedOrRemovedWhileRecordingIsToldWithWhatIsKnownO
     return out;
   };
   auto allRecording = [&] { return notRecording().isEmpty(); };
+  // Every file on the drive with its size, as a wait that gives up tells
+  // them: a channel's file written into another folder than its own shows.
+  auto heldFiles = [&] {
+    QStringList out;
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+      it.next();
+      out << it.filePath().mid(root.size() + 1) + " (" + QString::number(it.fileInfo().size()) + " bytes)";
+    }
+    return out;
+  };
   // A channel's first file waits on its stream, which a loaded machine can
   // hold back for a long while.
   ASSERT_TRUE(waitUntil(allRecording, 60000))
-      << "each channel writes a file; none yet in " << notRecording().join(", ").toStdString();
+      << "each channel writes a file; none yet in " << notRecording().join(", ").toStdString()
+      << "; the drive holds " << heldFiles().join(", ").toStdString();
   testenv::OtherDrive other(root);
   if (!other.ok()) GTEST_SKIP() << other.reason().toStdString();
 

@@ -66,6 +66,11 @@ bool isSafeFolderName(const QString &name);
 QString deviceFolderName(const QString &key, bool perChannel, int channel);
 // "<root>/record/<device folder>"
 QString deviceFolderPath(const QString &root, const QString &deviceFolder);
+// A day folder's name, yyyyMMdd, made without QLocale: QDate::toString with
+// a format asks the system locale (Qt 5), which is not safe from several
+// threads at once, and a channel's writer that got no day in its path wrote
+// its files into the device folder. Empty for an invalid date.
+QString dayFolderName(const QDate &day);
 // "<root>/record/<device folder>/<yyyyMMdd>"
 QString dayFolderPath(const QString &root, const QString &deviceFolder, const QDate &day);
 
