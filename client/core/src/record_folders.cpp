@@ -134,7 +134,10 @@ QString dayFolderPath(const QString &root, const QString &deviceFolder, const QD
 }
 
 QString recordFileBaseName(const QTime &start, bool audio, int stream) {
-  return start.toString("HHmmss") + (audio ? "-av-" : "-vv-") + QString::number(stream);
+  // Made on the device threads too: without QLocale, as the day's name.
+  char hms[16] = "";
+  if (start.isValid()) std::snprintf(hms, sizeof hms, "%02d%02d%02d", start.hour(), start.minute(), start.second());
+  return QString::fromLatin1(hms) + (audio ? "-av-" : "-vv-") + QString::number(stream);
 }
 
 QString recordFileName(const QTime &start, bool audio, int stream) {
