@@ -2,7 +2,11 @@
 // record search: names, the day index, filters and the storage roots.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTime>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -137,4 +141,39 @@ TEST(RecordFolders, StorageRootsFromDrivesOverrideAndFallback) {
 
   EXPECT_GT(freeBytes("/"), 0);
   EXPECT_EQ(freeBytes("/no/such/folder/here"), -1);
+}
+
+// Names of days and recordings are ASCII digits whatever the system locale:
+// Qt 5 formats a date or time with a format through the system locale, so
+// under one whose digits are others (Arabic, Persian) the day folders and
+// files were named in those digits, which nothing reading the folders takes
+// for a day or a recording. Run as a program of its own by the case below,
+// under such a locale.
+const char kOtherDigitsChild[] = "KALMORA_RECORD_NAMES_LOCALE_CHILD";
+
+TEST(RecordFolderNames, UnderALocaleOfOtherDigitsChild) {
+  if (qEnvironmentVariable(kOtherDigitsChild) != QLatin1String("1"))
+    GTEST_SKIP() << "run by AreAsciiDigitsUnderEverySystemLocale";
+  EXPECT_EQ(dayFolderName(QDate(2026, 12, 30)), "20261230");
+  EXPECT_EQ(dayFolderName(QDate()), "");
+  EXPECT_TRUE(dayFolderPath("/r", "dev", QDate(2026, 3, 9)).endsWith("/20260309"))
+      << dayFolderPath("/r", "dev", QDate(2026, 3, 9)).toStdString();
+  EXPECT_EQ(recordFileName(QTime(23, 16, 59), true, 0), "231659-av-0.mp4");
+}
+
+TEST(RecordFolderNames, AreAsciiDigitsUnderEverySystemLocale) {
+  for (const char *locale : {"ar_EG.UTF-8", "fa_IR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kOtherDigitsChild), QStringLiteral("1"));
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=RecordFolderNames.UnderALocaleOfOtherDigitsChild")});
+    ASSERT_TRUE(child.waitForFinished(60000)) << "the program did not end";
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
+  }
 }
