@@ -512,7 +512,7 @@ void P2PTransport::HandleMessage(const struct sa* from, unsigned short type,
   // A request of the peer. One from an address of this host gets no answer
   // and no probe where the peers may not run on this host (as no check goes
   // there): its answers would be datagrams to this host's own services.
-  if (!P2PConnection::MayCheck(src)) {
+  if (!P2PConnection::MayCheck(CheckFlow(src, srcPort))) {
     ++refused_;
     dbg_printf(DBG_LV_WARNING,
                "P2PTransport: [%u] Hole punching request from %s:%u refused (this host)", id,
@@ -642,7 +642,7 @@ void P2PTransport::Collision(const std::vector<CandidatePeer*>& candidates) {
   collisionIps_.clear();
   uint16_t p = 0;
   for (const CandidatePeer* c : candidates) {
-    if (c->type != 1 || !p2p_->MayCheck(c->ip)) continue;
+    if (c->type != 1 || !p2p_->MayCheck(CheckFlow(c->ip, c->port))) continue;
     if (collisionIps_.empty()) p = c->port;
     if (collisionIps_.size() >= limits::kMaxCollisionAddresses && !collisionIps_.count(c->ip)) continue;
     collisionIps_.insert(c->ip);

@@ -119,6 +119,13 @@ class P2PTransport : public UdpConnection, public ReliableLink {
 
   // Facts.
   const std::string& LocalIp() const { return localIp_; }
+  // A check of this transport to ip:port as it will leave: from its socket,
+  // or before the socket is open from the local address it binds.
+  Flow CheckFlow(const std::string& ip, uint16_t port) const {
+    Flow f = FlowTo(ip, port);
+    if (!IsOpen()) f.source = localIp_;
+    return f;
+  }
   uint16_t LocalPort() const { return localPort_; }
   const std::string& WanIp() const { return wanIp_; }
   uint16_t WanPort() const { return wanPort_; }

@@ -3,6 +3,7 @@
 #include "zelrtc_relay_connection.h"
 
 #include <cjson/cJSON.h>
+#include <netinet/in.h>
 
 #include <cstring>
 
@@ -96,15 +97,28 @@ bool RelayConnection::UseIpMapping() {
   return connection_ ? connection_->UseIspMappingRelay() : false;
 }
 
-bool RelayConnection::MayDial(const std::string& ip) {
-  if (!peerNamed_ || P2PConnection::MayCheck(ip)) return true;
-  dbg_printf(DBG_LV_WARNING,
-             "TcpRelay: [%u] Relay %s:%u named by the peer refused: %s", GetConnID(), ip.c_str(),
-             unsigned(port_),
-             P2PConnection::IsRefusedTarget(ip)
+TcpClient::Dial RelayConnection::MayDial(const std::string& ip) {
+  return MaySend(Flow::From(-1, IPPROTO_TCP, ip, port_));
+}
+
+TcpClient::Dial RelayConnection::MaySend(const Flow& flow) {
+  if (!peerNamed_) return Dial::kYes;
+  std::string why;
+  const P2PConnection::Reach reach = P2PConnection::Judge(flow, &why);
+  if (reach == P2PConnection::Reach::kMay) return Dial::kYes;
+  if (reach == P2PConnection::Reach::kNotNow) {
+    dbg_printf(DBG_LV_WARNING,
+               "TcpRelay: [%u] Relay named by the peer not reached now, where it goes is not known "
+               "(%s): %s; asked again at the next attempt",
+               GetConnID(), why.c_str(), flow.Text().c_str());
+    return Dial::kLater;
+  }
+  dbg_printf(DBG_LV_WARNING, "TcpRelay: [%u] Relay named by the peer refused (%s): %s", GetConnID(),
+             reach == P2PConnection::Reach::kRefused
                  ? "not an address a peer may name"
-                 : "an address of this host (allow-loopback-peers is off)");
-  return false;
+                 : "an address of this host, allow-loopback-peers is off",
+             flow.Text().c_str());
+  return Dial::kRefused;
 }
 
 int RelayConnection::ConnectNow() {
@@ -605,11 +619,13 @@ int RelayConnection::CrateUdpTransport() {
   if (connection_->EnableAlwaysUseTcpRelay() || Config::Instance().EnableAlwaysUseTcpTransport())
     return -1;
   if (udpHost_.empty() || !udpPort_) return -1;
-  // The leg goes to the address the TCP link dialled: held to the same rule.
-  if (!MayDial(udpHost_)) return -1;
   dbg_printf(DBG_LV_INFO, "TcpRelay: [%u] Create relay UDP transport", GetConnID());
+  // The leg goes to the address the TCP link dialled, held to the same rule
+  // as its datagrams leave (UdpRelay::Connect asks before its first).
   transport_ = new UdpRelay(connection_, this, sessionId_);
-  return transport_->Connect("0.0.0.0", 0, udpHost_, udpPort_);
+  const int r = transport_->Connect("0.0.0.0", 0, udpHost_, udpPort_);
+  if (r != 0) CloseUdpTransport();
+  return r;
 }
 
 void RelayConnection::CloseUdpTransport() {

@@ -29,6 +29,7 @@
 #include "tmr.h"
 #include "zelrtc.h"
 #include "zelrtc_fsm.h"
+#include "zelrtc_host_addresses.h"
 #include "zelrtc_rtc_channel.h"
 #include "zelrtc_tcp_client.h"
 
@@ -48,8 +49,11 @@ class RelayConnection : public TcpClient, public RtpFeed {
   unsigned int GetConnID() override;
   bool UseIpMapping() override;
   // A relay the peer named may be dialled only where a P2P check may go
-  // (P2PConnection::MayCheck); the host's relays anywhere.
-  bool MayDial(const std::string& ip) override;
+  // (P2PConnection::Judge, a TCP connect to ip at the relay's port); the
+  // host's relays anywhere.
+  Dial MayDial(const std::string& ip) override;
+  // The same for the relay's UDP leg, a datagram as flow says.
+  Dial MaySend(const Flow& flow);
   void OnTcpConnectionEstablished() override;
   void OnTcpConnectionClosed() override;
   void OnTcpSendHeartbeat(unsigned char forced) override;

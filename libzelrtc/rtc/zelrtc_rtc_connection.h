@@ -165,7 +165,7 @@ class RtcConnection : public RtpStream::StreamChannel,
   // configuration) are dialled as they are; an answer's are held to the
   // relays this side offered (they are ours); a relay the peer names (its
   // offer, its TURN message, a relay change of its own) is dialled only where
-  // a P2P check may go (P2PConnection::MayCheck, at the address dialled).
+  // a P2P check may go (P2PConnection::Judge, as the link connects).
   enum class RelayOrigin { kOwn, kAnswer, kPeer };
   // Connects the relays of a list (at most the limit's first nodes, none
   // already known or connected; from an answer, only relays this side

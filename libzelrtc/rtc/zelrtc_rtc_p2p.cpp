@@ -218,19 +218,21 @@ void P2PConnection::AppendTransportForCone(uint8_t launch) {
 void P2PConnection::AppendTransportForSymmetric() {
   dbg_printf(DBG_LV_INFO, "P2PConnection: [%u] Append transport for symmetric", ReliableConnId());
   symmetricAppended_ = 1;
+  const int n = int(transports_.size());
+  const int k = int(Config::Instance().GetCollisionSockets());
+  if (n <= 0 || k <= 0) return;
   const CandidatePeer* cand = nullptr;
-  // The first public address of the peer that may be checked.
+  // The first public address of the peer that may be checked, from the
+  // first transport's address (the new sockets' own checks are judged as
+  // they are queued, from their own ports).
   for (const CandidatePeer* c : peerCandidates_)
-    if (c->type == 1 && MayCheck(c->ip)) {
+    if (c->type == 1 && MayCheck(transports_[0]->CheckFlow(c->ip, c->port))) {
       cand = c;
       break;
     }
   if (!cand) return;
   const std::string ip = cand->ip;
   const uint16_t port = cand->port;
-  const int n = int(transports_.size());
-  const int k = int(Config::Instance().GetCollisionSockets());
-  if (n <= 0 || k <= 0) return;
   std::vector<std::string> templates;
   for (int i = 0; i < n; ++i) templates.push_back(transports_[size_t(i)]->LocalIp());
   for (const std::string& local : templates) {
@@ -410,14 +412,14 @@ bool P2PConnection::IsLoopback(const std::string& ip) {
   return false;
 }
 
-bool P2PConnection::IsThisHost(const std::string& ip) {
-  if (IsLoopback(ip)) return true;
+namespace {
+
+// ip is loopback or one of the engine's interface list (Config::GetNicList),
+// compared as addresses.
+bool KnownAsThisHost(const std::string& ip) {
+  if (P2PConnection::IsLoopback(ip)) return true;
   struct sa a;
   if (sa_set_str(&a, ip.c_str(), 0) != 0) return false;
-  // The interfaces and local routes as they are now: the list gathered at
-  // the start misses an address that came later (a VPN, a new lease, a
-  // second interface) and every address a local route answers for.
-  if (HostAddresses::Holds(ip)) return true;
   for (const LocalNIC& n : Config::Instance().GetNicList()) {
     struct sa b;
     if (sa_set_str(&b, n.address.c_str(), 0) == 0 && sa_cmp(&a, &b, SA_ADDR)) return true;
@@ -425,13 +427,39 @@ bool P2PConnection::IsThisHost(const std::string& ip) {
   return false;
 }
 
-bool P2PConnection::MayCheck(const std::string& ip) {
-  if (IsRefusedTarget(ip)) return false;
+}  // namespace
+
+bool P2PConnection::IsThisHost(const std::string& ip) {
+  // The interfaces and local routes as they are now: the list gathered at
+  // the start misses an address that came later (a VPN, a new lease, a
+  // second interface) and every address a local route answers for.
+  return KnownAsThisHost(ip) || HostAddresses::Holds(ip);
+}
+
+P2PConnection::Reach P2PConnection::Judge(const Flow& flow, std::string* why) {
+  if (IsRefusedTarget(flow.destination)) return Reach::kRefused;
   // Whether an address of this host is checked is this endpoint's own
   // setting: nothing the peer says about itself (its addresses, ours echoed
   // back as its local or public one) decides it. Every interface address
   // routes to this host's own services as 127.0.0.1 does.
-  return !IsThisHost(ip) || Config::Instance().AllowLoopbackPeers();
+  if (Config::Instance().AllowLoopbackPeers()) return Reach::kMay;
+  if (KnownAsThisHost(flow.destination)) return Reach::kThisHost;
+  const HostAddresses::Answer a = HostAddresses::Route(flow);
+  if (a.place == HostAddresses::Place::kThisHost) return Reach::kThisHost;
+  if (a.place == HostAddresses::Place::kElsewhere) return Reach::kMay;
+  if (why) *why = a.why;
+  return Reach::kNotNow;
+}
+
+bool P2PConnection::MayCheck(const Flow& flow) {
+  std::string why;
+  const Reach r = Judge(flow, &why);
+  if (r == Reach::kNotNow)
+    dbg_printf(DBG_LV_WARNING,
+               "P2PConnection: Not sent now, where it goes is not known (%s): %s; asked again at "
+               "the next check",
+               why.c_str(), flow.Text().c_str());
+  return r == Reach::kMay;
 }
 
 bool P2PConnection::ReadCandidates(const std::string& text, int* launch,
@@ -518,7 +546,7 @@ bool P2PConnection::AddLearntCandidate(const std::string& ip, uint16_t port) {
 
 bool P2PConnection::QueueCheck(P2PTransport* t, const std::string& ip, uint16_t port,
                                unsigned count) {
-  if (!t || !port || !MayCheck(ip)) return false;
+  if (!t || !port || !MayCheck(t->CheckFlow(ip, port))) return false;
   if (rtc_ && rtc_->IsUsingP2P()) return false;
   bool queued = false;
   for (unsigned i = 0; i < count; ++i) {
@@ -573,6 +601,9 @@ void P2PConnection::CheckPaceCallback(void* arg) {
       self->DropChecks();
       return;
     }
+    // Asked again as it goes out: a rule or route changed while it waited
+    // (a long queue waits seconds) decides where it goes now.
+    if (!MayCheck(c.transport->CheckFlow(c.ip, c.port))) continue;
     ++self->checksSent_;
     self->lastCheckAt_ = tmr_jiffies();
     if (self->checkObserver_) self->checkObserver_(c.ip, c.port);

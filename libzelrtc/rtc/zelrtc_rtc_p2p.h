@@ -34,6 +34,7 @@
 #include "zelrtc.h"
 #include "zelrtc_datapack.h"
 #include "zelrtc_rtc_channel.h"
+#include "zelrtc_host_addresses.h"
 
 struct mbuf;
 
@@ -174,17 +175,26 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // question (HostAddresses), or one of the engine's interface list
   // (Config::GetNicList), compared as addresses.
   static bool IsThisHost(const std::string& ip);
-  // A check may go to ip: an allowed address, and one of this host only
-  // where Config::AllowLoopbackPeers (property 56) says the peers may run on
-  // this host; anywhere else it would reach this host's own services. Every
-  // datagram a peer's text or request can aim is guarded here: the paced
-  // checks (descriptions, candidates messages, re-checks, port prediction,
-  // the symmetric NAT's sockets) in QueueCheck, the answer to a peer's
+  // Whether a datagram or connection may go as flow (its destination, and
+  // how it leaves: protocol, ports, source, its socket's mark, interface and
+  // type of service): kRefused for an address no peer may name; kThisHost
+  // where the kernel routes it to this host (or it is loopback or one of
+  // the engine's interface list) and Config::AllowLoopbackPeers (property
+  // 56) does not say the peers may run on this host: anywhere else it would
+  // reach this host's own services; kNotNow where the kernel gave no answer
+  // (why says why): nothing goes there now, the next attempt asks again.
+  enum class Reach { kMay, kRefused, kThisHost, kNotNow };
+  static Reach Judge(const Flow& flow, std::string* why = nullptr);
+  // A check may go as flow (Judge says kMay; a kNotNow is logged with its
+  // reason). Every datagram a peer's text or request can aim is guarded
+  // here, as it will leave: the paced checks (descriptions, candidates
+  // messages, re-checks, port prediction, the symmetric NAT's sockets) as
+  // they are queued and again as they go out, the answer to a peer's
   // request and its probe of the sender in P2PTransport::HandleMessage; a
   // tunnel (and its echoes) stands only at an address one of them reached.
-  // A relay a peer names is held to the same rule, at the address its TCP
-  // link dials (RelayConnection::MayDial).
-  static bool MayCheck(const std::string& ip);
+  // A relay a peer names is held to the same rule, as its TCP link
+  // connects and its UDP leg sends (RelayConnection::MayDial).
+  static bool MayCheck(const Flow& flow);
   // A peer address learnt from an authenticated request: kept when it is
   // new, allowed and the list has room. True when it was known already.
   bool AddLearntCandidate(const std::string& ip, uint16_t port);

@@ -218,11 +218,18 @@ int TcpClient::DoConnect() {
     if (impl_) impl_->OnReconnectThreshold(6);
     return -1;
   }
-  if (!MayDial(ip_)) {
+  const Dial dial = MayDial(ip_);
+  if (dial == Dial::kRefused) {
     tmr_cancel(&connectTimer_);
     state_ = Idle;
     reconnectEnabled_ = false;
     if (impl_) impl_->OnConnectFailed(ip_, port_, EACCES);
+    return -1;
+  }
+  if (dial == Dial::kLater) {
+    tmr_cancel(&connectTimer_);
+    if (impl_) impl_->OnConnectFailed(ip_, port_, EAGAIN);
+    ConnectionLost();
     return -1;
   }
   tcp_.af = af;

@@ -78,12 +78,15 @@ class TcpClient {
   virtual unsigned int GetConnID() { return 0; }
   virtual bool UseIpMapping() { return false; }
   // Whether the link may dial ip, the address it is about to connect to (a
-  // name resolved, a hint or mapping applied). Asked at every connect; a
-  // refused address is not dialled, reported to the owner
-  // (OnConnectFailed, EACCES) and not tried again.
-  virtual bool MayDial(const std::string& ip) { return true; }
+  // name resolved, a hint or mapping applied). Asked at every connect: a
+  // refused address is not dialled, reported to the owner (OnConnectFailed,
+  // EACCES) and not tried again; one to dial later is not dialled now (where
+  // it would go is not known yet): the connect fails as a lost connection
+  // (OnConnectFailed, EAGAIN) and the next reconnect asks again.
+  enum class Dial { kYes, kRefused, kLater };
+  virtual Dial MayDial(const std::string& ip) { return Dial::kYes; }
   // The address the link dials is known (a literal, a hint) and refused.
-  bool DialRefused() { return !needResolve_ && !MayDial(ip_); }
+  bool DialRefused() { return !needResolve_ && MayDial(ip_) == Dial::kRefused; }
   virtual void OnTcpConnectionEstablished() = 0;
   virtual void OnTcpConnectionClosed() = 0;
   virtual void OnTcpSendHeartbeat(unsigned char forced) = 0;

@@ -1,5 +1,7 @@
 #include "zelrtc_udp_client.h"
 
+#include <netinet/in.h>
+
 #include <cstring>
 
 #include "dbg.h"
@@ -52,6 +54,11 @@ int UdpConnection::Connect(const std::string& localHost, unsigned short localPor
 }
 
 void UdpConnection::Close() { zelrtc_engine_udp_close(&udp_); }
+
+Flow UdpConnection::FlowTo(const std::string& ip, unsigned short port) const {
+  const int fd = udp_.sock ? udp_sock_fd(udp_.sock, udp_.af ? udp_.af : AF_INET) : -1;
+  return Flow::From(fd, IPPROTO_UDP, ip, port);
+}
 
 void UdpConnection::HandleMessage(const struct sa* from, unsigned short type,
                                   const unsigned char*, unsigned int, const unsigned char*,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "zelrtc_engine_impl.h"
+#include "zelrtc_host_addresses.h"
 
 namespace zelrtc {
 
@@ -43,6 +44,10 @@ class UdpConnection {
   unsigned short GetPort() const;
   int GetLocalAddr(std::string& ip, unsigned short& port);
   bool IsOpen() const { return udp_.sock != nullptr; }
+  // A datagram of this socket, as it is bound and set, to ip:port (where
+  // it goes is asked with it: HostAddresses). Before the socket is open,
+  // from no bound address or port.
+  Flow FlowTo(const std::string& ip, unsigned short port) const;
   const std::string& GetSessionId() const { return sessionId_; }
 
   int Send(int type, const struct sa* to);

@@ -43,6 +43,11 @@ int UdpRelay::Connect(const std::string& localHost, unsigned short localPort,
                       const std::string& remoteHost, unsigned short remotePort) {
   const int err = UdpConnection::Connect(localHost, localPort, remoteHost, remotePort);
   if (err) return err;
+  // Nothing leaves where the relay may not be reached, as the socket sends.
+  if (relay_ && relay_->MaySend(FlowTo(remoteHost, remotePort)) != TcpClient::Dial::kYes) {
+    UdpConnection::Close();
+    return -1;
+  }
   // The relay's UDP leg carries every media stream of the call: buffers as
   // large as a tunnel's, so that a burst of many streams is not dropped
   // while the engine thread is busy elsewhere.

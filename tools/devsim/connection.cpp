@@ -122,6 +122,9 @@ bool Connection::handshake(std::string &purpose) {
         if (ok && purpose == "control") control_ = true;
         sendAll(fd_, answer.data(), answer.size());
     }
+    // The instant between the answer and the end of the login (tests: an
+    // event sent here reaches a connection that takes events with its answer).
+    if (ok && purpose == "control") dev_.controlLoginAnswered();
     setRecvTimeout(fd_, 0);
     return ok;
 }

@@ -228,6 +228,26 @@ void Device::broadcastEvent(int code, const std::string &text) {
     for (auto &c : all) c->send(EVENT, body);
 }
 
+void Device::armLoginEvent(int code, const std::string &text) {
+    std::lock_guard<std::mutex> l(m_);
+    loginEventArmed_ = true;
+    loginEventCode_ = code;
+    loginEventText_ = text;
+}
+
+void Device::controlLoginAnswered() {
+    int code;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        if (!loginEventArmed_) return;
+        loginEventArmed_ = false;
+        code = loginEventCode_;
+        text = loginEventText_;
+    }
+    broadcastEvent(code, text);
+}
+
 void Device::pushAnswer(int code, int status, const std::string &text) {
     std::vector<std::shared_ptr<Connection>> all;
     {

@@ -203,6 +203,11 @@ public:
     void requestKeyFrame(int channel, int stream);
     bool takeKeyFrameRequest(int channel, int stream);
     void broadcastEvent(int code, const std::string &text);
+    // An event sent to the control connections at the instant the next
+    // control login's answer has gone out, before that connection's login
+    // ends (login-event): armed once, sent once.
+    void armLoginEvent(int code, const std::string &text);
+    void controlLoginAnswered();
     // A further answer to a command already answered (an NVR's camera search
     // answers once per camera), sent on every control connection.
     void pushAnswer(int code, int status, const std::string &text);
@@ -273,6 +278,9 @@ private:
 
     mutable std::mutex m_;
     std::string states_;
+    bool loginEventArmed_ = false;
+    int loginEventCode_ = 0;
+    std::string loginEventText_;
     std::set<std::pair<int, int>> paused_;
     std::map<std::pair<int, int>, StreamConfig> resolution_;
     std::set<std::pair<int, int>> keyRequests_;

@@ -50,6 +50,8 @@
 //   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
 //   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
 //   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+//   login-event DEV CODE [TEXT] (event CODE sent as soon as the next control
+//   login's answer has gone, before that login ends) |
 //   event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
 //   back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
 //   answer-flood DEV CODE COUNT [STATUS [TEXT]] (COUNT answers of CODE with
@@ -167,6 +169,8 @@ Control port (one command a line, one JSON line back):
   resolution DEV CH STREAM WxH | drop DEV|all | refuse-password DEV on|off |
   delay DEV MS | bad-header DEV on|off | flood DEV on|off | states DEV TEXT |
   channels DEV N (reports event 50 with N) | event DEV CODE [TEXT] |
+  login-event DEV CODE [TEXT] (event CODE sent as soon as the next control
+  login's answer has gone, before that login ends) |
   event-flood DEV CODE COUNT [TEXT] (COUNT events of CODE sent back to
   back, 1 to 1000000; "{n}" in TEXT becomes each event's number from 1) |
   answer-flood DEV CODE COUNT [STATUS [TEXT]] (COUNT answers of CODE with
@@ -563,6 +567,16 @@ std::string handleControl(const std::string &line) {
     }
     if (cmd == "channels") {
         d->broadcastEvent(50, v);
+        return ok();
+    }
+    if (cmd == "login-event") {
+        std::string text;
+        std::getline(ss, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        char *end = nullptr;
+        const long code = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || code < 0 || code > 0xFFFFFF) return err("usage: login-event DEV CODE [TEXT]");
+        d->armLoginEvent(static_cast<int>(code), text);
         return ok();
     }
     if (cmd == "event") {

@@ -166,6 +166,30 @@ TEST_F(LoginTest, EventsOnlyTheLayerReportsAreNotTakenFromTheDevice) {
     EXPECT_EQ(OL_Loc_IsLoggedIn(h), 1);
 }
 
+// An event the device sends at the instant a control connection's login
+// answer has gone, before that login ends, reaches the connection: it takes
+// the device's events with its answer, not after it.
+TEST_F(LoginTest, AnEventSentAsTheLoginIsAnsweredIsHeard) {
+    const std::string reply = sim.control("login-event CAM1 21 <PTZ_ANSWER at=\"login\"/>");
+    ASSERT_NE(reply.find("\"ok\":true"), std::string::npos) << reply;
+    const int h = login("CAM1");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
+    // Sent after it on the same connection: once this one is here, the one
+    // of the login instant was read or never sent.
+    sim.control("event CAM1 21 <PTZ_ANSWER at=\"after\"/>");
+    ASSERT_TRUE(waitUntil([&] { return Recorder::instance().countEvent(h, OL_EVENT_PTZ_ANSWER) >= 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto &e : Recorder::instance().events(h))
+            if (e.text.find("after") != std::string::npos) return true;
+        return false;
+    }));
+    std::vector<std::string> answers;
+    for (auto &e : Recorder::instance().events(h))
+        if (e.code == OL_EVENT_PTZ_ANSWER) answers.push_back(e.text);
+    EXPECT_EQ(answers, (std::vector<std::string>{"<PTZ_ANSWER at=\"login\"/>", "<PTZ_ANSWER at=\"after\"/>"}));
+    EXPECT_EQ(Recorder::instance().countEvent(h, OL_EVENT_LOGGED_IN), 1);
+}
+
 TEST_F(LoginTest, LogoutStopsEventsAndForgetsTheHandle) {
     const int h = login("CAM1");
     ASSERT_TRUE(waitUntil([&] { return Recorder::instance().hasEvent(h, OL_EVENT_LOGGED_IN); }));
