@@ -82,6 +82,7 @@ class UdpConnection {
   void OnPacket(const struct sa* from, const unsigned char* data, unsigned int length);
 
  protected:
+  friend struct UdpConnectionTestAccess;
   EngineUdp udp_;
   std::string sessionId_;
 };

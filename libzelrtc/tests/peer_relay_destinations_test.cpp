@@ -8,7 +8,9 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/ip.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -39,6 +41,7 @@
 #include "zelrtc_config.h"
 #include "zelrtc_connection_manager.h"
 #include "zelrtc_engine_impl.h"
+#include "zelrtc_host_addresses.h"
 #include "zelrtc_ip_mapping.h"
 #include "zelrtc_p2p_transport.h"
 #include "zelrtc_relay_connection.h"
@@ -46,6 +49,7 @@
 #include "zelrtc_rtc_nat.h"
 #include "zelrtc_rtc_p2p.h"
 #include "zelrtc_signaling_exchange.h"
+#include "zelrtc_test_access.h"
 
 using namespace zelrtc;
 
@@ -81,13 +85,19 @@ struct SendTap {
     char ip[64] = {0};
     if (to) sa_ntop(to, ip, sizeof ip);
     static_cast<SendTap*>(arg)->sent[ip]++;
+    static_cast<SendTap*>(arg)->sentTo[std::string(ip) + ":" + std::to_string(to ? sa_port(to) : 0)]++;
     return false;
   }
   int To(const std::string& ip) const {
     auto it = sent.find(ip);
     return it == sent.end() ? 0 : it->second;
   }
+  int To(const std::string& ip, uint16_t port) const {
+    auto it = sentTo.find(ip + ":" + std::to_string(port));
+    return it == sentTo.end() ? 0 : it->second;
+  }
   std::map<std::string, int> sent;
+  std::map<std::string, int> sentTo;  // by "ip:port"
 };
 
 // The manager's part for one call, in the test's thread under the test
@@ -629,6 +639,397 @@ TEST(PeerLocalRoute, ARangeALocalRouteGivesThisHostIsThisHosts) {
   }
   EXPECT_EQ(lines.runs.size(), 2u) << text;
   EXPECT_TRUE(report.exitedCleanly()) << text;
+}
+
+// ---- where a datagram goes is asked as it will leave ----------------------
+
+namespace routens {
+
+using nschild::Sh;
+
+// The checks a P2P attempt sends to ip:port for a peer's local candidate
+// there, from a transport on local. With prepare, the transport's socket is
+// opened first and prepare(fd) sets it as a host's socket may be set (a
+// mark, an interface, a type of service); -1 when that could not be done.
+int ChecksTo(const std::string& local, const std::string& ip, uint16_t port,
+             const std::function<bool(int fd)>& prepare = nullptr) {
+  SendTap tap;
+  RtcConnection rtc(41, nullptr, nullptr, nullptr, nullptr, 0);
+  P2PConnection p2p(&rtc);
+  P2PTransport* t = new P2PTransport(&rtc, &p2p, local, 1);
+  p2p.AttachTransport(t);
+  if (prepare && (t->Connect(local, 0, "", 0) != 0 || !prepare(UdpConnectionTestAccess::Fd(*t)))) return -1;
+  p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + ip + R"(","port":)" + std::to_string(port) +
+                           R"(,"type":0}],"nat":2,"pwd":"peer-credential"})");
+  t->GatherDone();
+  for (int ms = 0; ms < 3000; ++ms) {
+    test_clock_advance(1);
+    tmr_poll();
+  }
+  return tap.To(ip, port);
+}
+
+// The connects to the relay ip:port a peer's offer names.
+int DialsTo(const std::string& ip, uint16_t port) {
+  const Outcome o = Drive(Road::kOffer, ip, port);
+  auto it = o.dialled.find(ip + ":" + std::to_string(port));
+  return it == o.dialled.end() ? 0 : it->second;
+}
+
+void Reset(bool allow) {
+  Config::Instance().ResetForTests();
+  Config::Instance().SetUserId("me");
+  if (allow) Config::Instance().SetProperty(ZELRTC_PROP_ALLOW_LOOPBACK_PEERS, "1");
+  NatDetector::GatherNicList();
+}
+
+// Sets an option of a socket; false when the kernel refuses it.
+bool Option(int fd, int level, int name, int value) {
+  return fd >= 0 && setsockopt(fd, level, name, &value, sizeof value) == 0;
+}
+
+// The local table looked up after rules of a test's own (pref 100 instead
+// of 0), 198.18.8.0/24 a local range of it that rule 50 makes a blackhole.
+const char kLocalTableLater[] =
+    "ip route add local 198.18.8.0/24 dev lo && ip rule add pref 100 lookup local && ip rule del pref 0 && "
+    "ip rule add pref 50 to 198.18.8.0/24 blackhole";
+
+// Policy rules that send a datagram or connection to this host by more
+// than its destination: each case is the datagram a rule sends here
+// ("ruled") and the same datagram or connection but for the attribute the
+// rule matches ("unruled"). A connection reaches this host only where its
+// source is one of this host's (the local table's) and its answers come
+// back: the TCP case's rules let TCP to and from port 7967 of the blackhole
+// range reach the local table. One line per case and setting: "run ALLOW
+// CASE RULED UNRULED", or "skip REASON".
+void PolicyChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add local 198.18.6.0/24 dev lo table 106 && ip route add local 198.18.7.0/24 dev zr0 table 107 && "
+         "ip addr add 10.77.0.2/24 dev zr0 && ip rule add dport 7966 lookup 106 && " + std::string(kLocalTableLater) +
+         " && ip rule add pref 40 to 198.18.8.0/24 ipproto tcp dport 7967 lookup local && "
+         "ip rule add pref 41 to 198.18.8.0/24 ipproto tcp sport 7967 lookup local && "
+         "ip rule add from 10.77.0.2 lookup 106 && "
+         "ip rule add fwmark 0x66 lookup 106 && ip rule add tos 0x10 lookup 106 && ip rule add oif zr0 lookup 107") != 0) {
+    say("skip ip(8) could not add the routes and rules");
+    return;
+  }
+  test_clock_enable(1000000);
+  const int zr0 = int(if_nametoindex("zr0"));
+  for (const bool allow : {false, true}) {
+    Reset(allow);
+    const std::string a = "run " + std::to_string(allow) + " ";
+    auto line = [&](const char* what, int ruled, int unruled) {
+      say(a + what + " " + std::to_string(ruled) + " " + std::to_string(unruled));
+    };
+    line("dport", ChecksTo("10.77.0.1", "198.18.6.7", 7966), ChecksTo("10.77.0.1", "198.18.6.7", 7965));
+    // A rule on TCP: the relay's link connects there; a datagram to the
+    // same address and port does not go by it, nor a connect to another port.
+    line("ipproto-tcp", DialsTo("198.18.8.8", 7967), ChecksTo("10.77.0.1", "198.18.8.8", 7967));
+    line("ipproto-tcp-other-port", 0, DialsTo("198.18.8.8", 7968));
+    line("from", ChecksTo("10.77.0.2", "198.18.6.9", 4000), ChecksTo("10.77.0.1", "198.18.6.9", 4000));
+    line("fwmark",
+         ChecksTo("10.77.0.1", "198.18.6.10", 4000, [](int fd) { return Option(fd, SOL_SOCKET, SO_MARK, 0x66); }),
+         ChecksTo("10.77.0.1", "198.18.6.10", 4000, [](int fd) { return fd >= 0; }));
+    line("tos", ChecksTo("10.77.0.1", "198.18.6.11", 4000, [](int fd) { return Option(fd, IPPROTO_IP, IP_TOS, 0x10); }),
+         ChecksTo("10.77.0.1", "198.18.6.11", 4000, [](int fd) { return fd >= 0; }));
+    line("oif",
+         ChecksTo("10.77.0.1", "198.18.7.5", 4000,
+                  [zr0](int fd) {
+                    return fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, "zr0", 4) == 0 && zr0 > 0;
+                  }),
+         ChecksTo("10.77.0.1", "198.18.7.5", 4000, [](int fd) { return fd >= 0; }));
+  }
+  test_clock_disable();
+}
+
+// A rule added or removed after an answer was kept: the next attempt goes
+// by it. Datagrams to 198.18.6.7 go elsewhere until a rule sends them to
+// table 106 (a local range); a connect to 198.18.8.8 goes to a blackhole
+// until that rule is removed. One line per setting: "run ALLOW
+// CHECKS_BEFORE CHECKS_RULED CHECKS_BACK DIALS_BEFORE DIALS_RULED
+// DIALS_BACK MS" (MS: from the first answer to the last attempt under the
+// changed rules), or "skip REASON".
+void RuleChangeChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add local 198.18.6.0/24 dev lo table 106 && " + std::string(kLocalTableLater)) != 0) {
+    say("skip ip(8) could not add the routes and rules");
+    return;
+  }
+  test_clock_enable(1000000);
+  for (const bool allow : {false, true}) {
+    Reset(allow);
+    int checks[3], dials[3];
+    checks[0] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    dials[0] = DialsTo("198.18.8.8", 7001);
+    const auto answered = std::chrono::steady_clock::now();
+    if (Sh("ip rule add to 198.18.6.0/24 lookup 106 && ip rule del pref 50") != 0) {
+      say("skip ip(8) could not change the rules");
+      return;
+    }
+    checks[1] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    dials[1] = DialsTo("198.18.8.8", 7001);
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - answered).count();
+    Sh("ip rule del to 198.18.6.0/24 lookup 106 && ip rule add pref 50 to 198.18.8.0/24 blackhole");
+    checks[2] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
+    dials[2] = DialsTo("198.18.8.8", 7001);
+    std::string line = "run " + std::to_string(allow);
+    for (int c : checks) line += " " + std::to_string(c);
+    for (int d : dials) line += " " + std::to_string(d);
+    say(line + " " + std::to_string(ms));
+  }
+  test_clock_disable();
+}
+
+// The log's lines of the child, kept.
+std::vector<std::string>& Logged() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// No answer from the kernel, or an error that is no route verdict: nothing
+// goes to 198.18.6.7 and .8 (a local route gives this host the range) nor
+// to 10.77.0.200 (elsewhere), and an attempt after the kernel answers again
+// asks again. One line per way of failing: "run WAY THIS_HOST_CHECKS
+// THIS_HOST_DIALS ELSEWHERE_CHECKS", then "run logged N" (the log's lines
+// that say why nothing was sent), or "skip REASON".
+void NoAnswerChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add local 198.18.6.0/24 dev lo") != 0) {
+    say("skip ip(8) could not add the local route");
+    return;
+  }
+  dbg_handler_set([](int, const char* text, int length, void*) { Logged().emplace_back(text, size_t(length)); },
+                  nullptr);
+  test_clock_enable(1000000);
+  Reset(false);
+  auto attempt = [&](const std::string& way, const std::function<void()>& before, const std::function<void()>& after) {
+    int counts[3];
+    const char* targets[3] = {"198.18.6.7", "198.18.6.8", "10.77.0.200"};
+    for (int i = 0; i < 3; ++i) {
+      before();
+      counts[i] = i == 1 ? DialsTo(targets[i], 7001) : ChecksTo("10.77.0.1", targets[i], 40000);
+      after();
+    }
+    say("run " + way + " " + std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " +
+        std::to_string(counts[2]));
+  };
+  // No netlink socket can be opened: every descriptor is taken while the
+  // attempt is made (first of all: no question was asked before).
+  std::vector<int> taken;
+  attempt(
+      "no-socket",
+      [&] {
+        for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+      },
+      [&] {
+        for (int fd : taken) close(fd);
+        taken.clear();
+      });
+  const std::pair<const char*, int> failures[] = {
+      {"EACCES", EACCES}, {"EINVAL", EINVAL}, {"ENOBUFS", ENOBUFS}, {"no-answer", -1}};
+  for (const auto& f : failures) {
+    const int error = f.second;
+    attempt(f.first, [error] { HostAddresses::FailQuestionsForTests(error); },
+            [] { HostAddresses::FailQuestionsForTests(0); });
+  }
+  attempt("answered", [] {}, [] {});
+  size_t logged = 0;
+  for (const std::string& l : Logged())
+    if (l.find("is not known") != std::string::npos) ++logged;
+  say("run logged " + std::to_string(logged) + " 0 0");
+  test_clock_disable();
+}
+
+// IPv6 addresses of this host that no interface lists as its own address:
+// the subnet-router anycast address (forwarding on), a link-local one with
+// its zone; and ones that are not. One line each: "run NAME THIS_HOST", or
+// "skip REASON".
+void ScopedChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("sysctl -qw net.ipv6.conf.all.forwarding=1 && ip -6 addr add 2001:db8:1::5/64 dev zr0 nodad && "
+         "ip -6 addr add fe80::77/64 dev zr0 nodad") != 0) {
+    say("skip ip(8) could not give zr0 its IPv6 addresses");
+    return;
+  }
+  const std::string index = std::to_string(if_nametoindex("zr0"));
+  const std::pair<std::string, std::string> cases[] = {
+      {"anycast", "2001:db8:1::"},        {"global", "2001:db8:1::5"},  {"link-local-zone", "fe80::77%zr0"},
+      {"link-local-index", "fe80::77%" + index}, {"link-local-bare", "fe80::77"}, {"mapped", "::ffff:10.77.0.1"},
+      {"not-held-on-link", "2001:db8:1::9"},    {"not-held-link-local", "fe80::78%zr0"}};
+  for (const auto& c : cases) say("run " + c.first + " " + std::to_string(P2PConnection::IsThisHost(c.second)));
+}
+
+// An address the kernel routes nowhere is kept as that answer: repeated
+// checks to it ask nothing more and open no socket. One line per kind of
+// route: "run KIND CHECKS FIRST_QUESTIONS LATER_QUESTIONS LATER_SOCKETS",
+// or "skip REASON".
+void NowhereChild(int out) {
+  auto say = [out](const std::string& line) { nschild::Say(out, line); };
+  if (!EnterZr0Namespace(out)) return;
+  if (Sh("ip route add blackhole 198.18.9.0/24 && ip route add unreachable 198.18.10.0/24 && "
+         "ip route add prohibit 198.18.11.0/24 && ip route add throw 198.18.13.0/24") != 0) {
+    say("skip ip(8) could not add the routes");
+    return;
+  }
+  test_clock_enable(1000000);
+  Reset(false);
+  const std::pair<const char*, const char*> kinds[] = {{"blackhole", "198.18.9.1"},
+                                                       {"unreachable", "198.18.10.1"},
+                                                       {"prohibit", "198.18.11.1"},
+                                                       {"no-route", "198.18.12.1"},
+                                                       {"throw", "198.18.13.1"}};
+  for (const auto& k : kinds) {
+    const HostAddresses::Counts c0 = HostAddresses::CountsForTests();
+    const int checks = ChecksTo("10.77.0.1", k.second, 40000);
+    const HostAddresses::Counts c1 = HostAddresses::CountsForTests();
+    // The same checks again, as the attempt's re-checks ask them.
+    RtcConnection rtc(42, nullptr, nullptr, nullptr, nullptr, 0);
+    P2PConnection p2p(&rtc);
+    P2PTransport t(&rtc, &p2p, "10.77.0.1", 1);
+    bool allowed = true;
+    for (int i = 0; i < 50; ++i) allowed = P2PConnection::MayCheck(t.CheckFlow(k.second, 40000)) && allowed;
+    const HostAddresses::Counts c2 = HostAddresses::CountsForTests();
+    say(std::string("run ") + k.first + " " + std::to_string(allowed ? checks : -1) + " " +
+        std::to_string(c1.questions - c0.questions) + " " + std::to_string(c2.questions - c1.questions) + " " +
+        std::to_string(c2.sockets - c1.sockets));
+  }
+  test_clock_disable();
+}
+
+// Runs child in a namespace of its own; its "run" lines' fields, or a skip.
+std::vector<std::vector<std::string>> Runs(void (*child)(int), std::string* skip, std::string* text) {
+  const nschild::Report report = nschild::Run(child, std::chrono::seconds(60));
+  *text = report.text;
+  EXPECT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << report.text;
+  const nschild::Lines lines = nschild::ReadLines(report.text);
+  *skip = lines.skip;
+  EXPECT_EQ(lines.other, "") << report.text;
+  EXPECT_TRUE(report.exitedCleanly()) << report.text;
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& run : lines.runs) {
+    std::istringstream in(run);
+    std::vector<std::string> fields;
+    for (std::string f; in >> f;) fields.push_back(f);
+    out.push_back(fields);
+  }
+  return out;
+}
+
+int N(const std::string& s) { return std::atoi(s.c_str()); }
+
+}  // namespace routens
+
+// A policy rule that sends a datagram to this host by its destination port,
+// its protocol, its source, its socket's mark, type of service or interface
+// is met as the datagram meets it: no check goes there and no relay is
+// dialled there, unless allow-loopback-peers is on; the same datagram
+// without that attribute goes, with the setting either way.
+TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
+  std::string skip, text;
+  const auto runs = routens::Runs(routens::PolicyChild, &skip, &text);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 4u) << text;
+    const bool allow = r[0] == "1";
+    SCOPED_TRACE(r[1] + (allow ? ", allow-loopback-peers on" : ", allow-loopback-peers off (default)"));
+    if (r[1] == "ipproto-tcp-other-port") {
+      EXPECT_EQ(routens::N(r[3]), 1) << "connects to the relay at a port the rule does not name";
+      continue;
+    }
+    if (allow)
+      EXPECT_GT(routens::N(r[2]), 0) << "where the rule sends it to this host";
+    else
+      EXPECT_EQ(routens::N(r[2]), 0) << "where the rule sends it to this host";
+    EXPECT_GT(routens::N(r[3]), 0) << "the same without what the rule matches";
+  }
+  EXPECT_EQ(runs.size(), 14u) << text;
+}
+
+// A rule added after an answer was kept sends the next attempt's datagrams
+// and connects by it at once, and its removal too.
+TEST(PeerRouteQuestion, ARuleChangeDropsTheKeptAnswers) {
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
+  std::string skip, text;
+  const auto runs = routens::Runs(routens::RuleChangeChild, &skip, &text);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 8u) << text;
+    const bool allow = r[0] == "1";
+    SCOPED_TRACE(std::string(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)") +
+                 ", the rule's attempt " + r[7] + " ms after the first answer");
+    EXPECT_GT(routens::N(r[1]), 0) << "checks before the rule";
+    EXPECT_EQ(routens::N(r[4]), 1) << "connects before the rule";
+    EXPECT_EQ(routens::N(r[2]) > 0, allow) << "checks with the rule: " << r[2];
+    EXPECT_EQ(routens::N(r[5]), allow ? 1 : 0) << "connects with the rule";
+    EXPECT_GT(routens::N(r[3]), 0) << "checks after the rule's removal";
+    EXPECT_EQ(routens::N(r[6]), 1) << "connects after the rule's removal";
+  }
+  EXPECT_EQ(runs.size(), 2u) << text;
+}
+
+// Without the kernel's answer (no socket to ask on, an error that is no
+// route verdict, silence) nothing is sent, to this host or elsewhere, and
+// the log says why; once the kernel answers, the next attempt asks again.
+TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
+  std::string skip, text;
+  const auto runs = routens::Runs(routens::NoAnswerChild, &skip, &text);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 4u) << text;
+    SCOPED_TRACE(r[0]);
+    if (r[0] == "logged") {
+      EXPECT_GT(routens::N(r[1]), 0) << "no line of the log says why nothing was sent";
+      continue;
+    }
+    EXPECT_EQ(routens::N(r[1]), 0) << "checks to the range a local route gives this host";
+    EXPECT_EQ(routens::N(r[2]), 0) << "connects to a relay in that range";
+    if (r[0] == "answered")
+      EXPECT_GT(routens::N(r[3]), 0) << "checks elsewhere once the kernel answers";
+    else
+      EXPECT_EQ(routens::N(r[3]), 0) << "checks elsewhere while the kernel does not answer";
+  }
+  EXPECT_EQ(runs.size(), 7u) << text;
+}
+
+// The subnet-router anycast address and a link-local address given with
+// its zone are this host's; an address on the link no interface holds is not.
+TEST(PeerRouteQuestion, AnycastAndScopedAddressesAreThisHosts) {
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
+  std::string skip, text;
+  const auto runs = routens::Runs(routens::ScopedChild, &skip, &text);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 2u) << text;
+    const bool held = r[0].rfind("not-held", 0) != 0;
+    EXPECT_EQ(r[1] == "1", held) << r[0];
+  }
+  EXPECT_EQ(runs.size(), 8u) << text;
+}
+
+// An address routed nowhere (a blackhole, unreachable, prohibit or throw
+// route, or none) is kept as that answer for its second: the attempt's
+// checks ask once, and fifty more checks ask nothing and open no socket.
+TEST(PeerRouteQuestion, AnAnswerRoutedNowhereIsKept) {
+  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
+  std::string skip, text;
+  const auto runs = routens::Runs(routens::NowhereChild, &skip, &text);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  for (const auto& r : runs) {
+    ASSERT_EQ(r.size(), 5u) << text;
+    SCOPED_TRACE(r[0]);
+    EXPECT_GT(routens::N(r[1]), 0) << "checks to an address routed nowhere (-1: a later check refused)";
+    EXPECT_GE(routens::N(r[2]), 1) << "questions of the attempt";
+    EXPECT_EQ(routens::N(r[3]), 0) << "questions of the later checks";
+    EXPECT_EQ(routens::N(r[4]), 0) << "sockets opened for the later checks";
+  }
+  EXPECT_EQ(runs.size(), 5u) << text;
 }
 
 // ---- a TURN message as the host hands it to the engine -------------------

@@ -15,6 +15,7 @@
 #include "zelrtc_ringbuffer.h"
 #include "zelrtc_rtc_connection.h"
 #include "zelrtc_rtc_p2p.h"
+#include "zelrtc_udp_client.h"
 
 namespace zelrtc {
 
@@ -52,6 +53,13 @@ struct RtcConnectionTestAccess {
 // Whether the ring keeps its records in one contiguous buffer.
 struct RingBufferTestAccess {
   static bool Contiguous(const RingBuffer& r) { return r.contiguous_; }
+};
+
+// The socket a UDP connection sends from (-1 before it is open).
+struct UdpConnectionTestAccess {
+  static int Fd(const UdpConnection& c) {
+    return c.udp_.sock ? udp_sock_fd(c.udp_.sock, c.udp_.af ? c.udp_.af : AF_INET) : -1;
+  }
 };
 
 // The transports of the attempt.
