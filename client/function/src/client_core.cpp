@@ -1039,8 +1039,10 @@ bool KalmoraClientFunction::checkNetwork() {
     };
     for (const Try& t : tries) {
       if (t.before) qCDebug(lcFunction).noquote() << t.before;
+      // A probe of the account's services carries the session too: none
+      // goes for a session the cloud refused.
+      if (!cloudreq::mayGo(t.mode, "/")) continue;
       char* answer = nullptr;
-      cloudreq::noteRequest("/");
       const int rc = OL_HttpRequest(OL_HTTP_GET, t.mode, "/", "", &answer);
       cloudreq::noteAnswer(t.mode, rc, answer != nullptr);
       if (answer) {

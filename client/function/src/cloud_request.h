@@ -20,6 +20,15 @@ void noteAnswer(int mode, int rc, bool answered);
 // refused: it is not sent.
 bool ofRefusedSession(int mode);
 
+// Whether a request of mode to path may go now: none of a session the cloud
+// refused goes (every request of the core is asked here as it is about to
+// leave); the request observer is told of each that goes.
+inline bool mayGo(int mode, const char* path) {
+  if (ofRefusedSession(mode)) return false;
+  noteRequest(path);
+  return true;
+}
+
 // The session the calling thread's requests belong to while a SessionPin
 // lives: its generation, and the access token they carry instead of the one
 // the SDK holds when they leave (empty: the SDK's).
@@ -60,8 +69,7 @@ class SessionPin {
 inline int request(int method, int mode, const char* path, const QByteArray& params, QByteArray* answer) {
   answer->clear();
   // A session the cloud refused sends nothing more.
-  if (ofRefusedSession(mode)) return OL_HTTP_ERR_NO_HOST;
-  noteRequest(path);
+  if (!mayGo(mode, path)) return OL_HTTP_ERR_NO_HOST;
   char* text = nullptr;
   const PinnedSession* pinned = pinnedSessionSlot();
   const int r = (pinned && !pinned->token.isEmpty())

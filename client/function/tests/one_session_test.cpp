@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "clienttesting/cloud_over_tls.h"
@@ -231,6 +232,17 @@ TEST_F(OneSession, ASessionTheCloudRefusedSendsNothingMore) {
   // What was on its way as the refusal came has arrived: a pass of the worker.
   onWorker([](QString&) { return 0; });
   const double mark = lastSeq();
+  // The core's own requests from now on, as it makes them (the SDK, which
+  // refuses a session it ended, would keep them from the cloud all the same).
+  std::mutex madeLock;
+  QStringList made;
+  KalmoraClientFunction::setRequestObserver([&](const char* path) {
+    std::lock_guard<std::mutex> lock(madeLock);
+    made << QString::fromUtf8(path);
+  });
+  struct ObserverOff {
+    ~ObserverOff() { KalmoraClientFunction::setRequestObserver(nullptr); }
+  } observerOff;
 
   for (int tick = 0; tick < 3; ++tick) QMetaObject::invokeMethod(core, "slotRefreshLowPowerStatusTimeout");
   core->refreshCloudDataNow();
@@ -252,6 +264,9 @@ TEST_F(OneSession, ASessionTheCloudRefusedSendsNothingMore) {
   EXPECT_FALSE(core->hasCloudSession());
   const QStringList sent = requestsSince(mark);
   EXPECT_TRUE(sent.isEmpty()) << "sent after the refusal: " << sent.join(", ").toStdString();
+  KalmoraClientFunction::setRequestObserver(nullptr);
+  std::lock_guard<std::mutex> lock(madeLock);
+  EXPECT_TRUE(made.isEmpty()) << "the core made after the refusal: " << made.join(", ").toStdString();
 }
 
 }  // namespace
