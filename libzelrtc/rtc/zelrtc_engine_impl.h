@@ -34,6 +34,11 @@ struct EngineTcp {
   int (*close)(int err, void* arg) = nullptr;
   void* arg = nullptr;
   size_t txqCapacity = 0;  // libre has no getter; the value we set
+  // Optional: asked once the socket is made and bound to an ephemeral port
+  // of no address in particular, before it connects (where the connection
+  // goes is then asked as it will go, from its own port): 0 connects, an
+  // errno refuses the connect with that error.
+  int (*mayConnect)(int fd, const struct sa* to, void* arg) = nullptr;
 };
 
 int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, bool noDelay,

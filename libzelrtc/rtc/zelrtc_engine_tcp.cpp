@@ -62,7 +62,16 @@ int zelrtc_engine_tcp_connect(EngineTcp* r, const char* host, uint16_t port, boo
       goto fail;
     }
   }
-  err = tcp_connect(&r->conn, &r->remote, estab_handler, recv_handler, close_handler, r);
+  if (r->mayConnect) {
+    err = tcp_conn_alloc(&r->conn, &r->remote, estab_handler, recv_handler, close_handler, r);
+    struct sa any;
+    sa_init(&any, sa_af(&r->remote));
+    if (!err) err = tcp_conn_bind(r->conn, &any);
+    if (!err) err = r->mayConnect(tcp_conn_fd(r->conn), &r->remote, r->arg);
+    if (!err) err = tcp_conn_connect(r->conn, &r->remote);
+  } else {
+    err = tcp_connect(&r->conn, &r->remote, estab_handler, recv_handler, close_handler, r);
+  }
   if (err) {
     dbg_printf(DBG_LV_ERROR, "zelrtc-tcp: Failed to connect to server %s:%u, error:%d", host,
                unsigned(port), err);

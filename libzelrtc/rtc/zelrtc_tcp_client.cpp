@@ -1,5 +1,7 @@
 #include "zelrtc_tcp_client.h"
 
+#include <netinet/in.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -219,24 +221,14 @@ int TcpClient::DoConnect() {
     return -1;
   }
   const Dial dial = MayDial(ip_);
-  if (dial == Dial::kRefused) {
-    tmr_cancel(&connectTimer_);
-    state_ = Idle;
-    reconnectEnabled_ = false;
-    if (impl_) impl_->OnConnectFailed(ip_, port_, EACCES);
-    return -1;
-  }
-  if (dial == Dial::kLater) {
-    tmr_cancel(&connectTimer_);
-    if (impl_) impl_->OnConnectFailed(ip_, port_, EAGAIN);
-    ConnectionLost();
-    return -1;
-  }
+  if (dial != Dial::kYes) return NotDialled(dial);
   tcp_.af = af;
   tcp_.estab = &TcpClient::EstablishedHandler;
   tcp_.recv = &TcpClient::ReceiveHandler;
   tcp_.close = &TcpClient::CloseHandler;
+  tcp_.mayConnect = &TcpClient::MayConnectHandler;
   tcp_.arg = this;
+  connectVerdict_ = Dial::kYes;
   lastReceived_ = tmr_jiffies();
   state_ = Connecting;
   if (tmr_is_pending(&connectTimer_) != 1)
@@ -249,11 +241,35 @@ int TcpClient::DoConnect() {
                                             int(c.GetTcpSocketRcvBufSize()));
   connectInProgress_ = false;
   if (err == 0) return 0;
+  if (connectVerdict_ != Dial::kYes) return NotDialled(connectVerdict_);
   tmr_cancel(&connectTimer_);
   if (impl_) impl_->OnConnectFailed(ip_, port_, err);
   // Back to Idle with a reconnect scheduled, as for any lost connection.
   if (state_ == Connecting) ConnectionLost();
   return err;
+}
+
+int TcpClient::NotDialled(Dial dial) {
+  tmr_cancel(&connectTimer_);
+  if (dial == Dial::kRefused) {
+    state_ = Idle;
+    reconnectEnabled_ = false;
+    if (impl_) impl_->OnConnectFailed(ip_, port_, EACCES);
+    return -1;
+  }
+  // Not now: a lost connection, tried again at the next reconnect.
+  if (impl_) impl_->OnConnectFailed(ip_, port_, EAGAIN);
+  state_ = Connecting;
+  ConnectionLost();
+  return -1;
+}
+
+int TcpClient::MayConnectHandler(int fd, const struct sa* to, void* arg) {
+  TcpClient* self = static_cast<TcpClient*>(arg);
+  char ip[64] = {0};
+  if (sa_ntop(to, ip, sizeof ip) != 0) return EINVAL;
+  self->connectVerdict_ = self->MayConnect(Flow::From(fd, IPPROTO_TCP, ip, sa_port(to)));
+  return self->connectVerdict_ == Dial::kYes ? 0 : self->connectVerdict_ == Dial::kRefused ? EACCES : EAGAIN;
 }
 
 int TcpClient::EstablishedHandler(void* arg) {

@@ -34,6 +34,7 @@
 
 #include "tmr.h"
 #include "zelrtc_engine_impl.h"
+#include "zelrtc_host_addresses.h"
 
 namespace zelrtc {
 
@@ -85,6 +86,10 @@ class TcpClient {
   // (OnConnectFailed, EAGAIN) and the next reconnect asks again.
   enum class Dial { kYes, kRefused, kLater };
   virtual Dial MayDial(const std::string& ip) { return Dial::kYes; }
+  // The same asked again of the connection as it will go, once its socket
+  // is bound to its own port (flow: TCP from that port to the address
+  // dialled), with the same outcomes.
+  virtual Dial MayConnect(const Flow& flow) { return Dial::kYes; }
   // The address the link dials is known (a literal, a hint) and refused.
   bool DialRefused() { return !needResolve_ && MayDial(ip_) == Dial::kRefused; }
   virtual void OnTcpConnectionEstablished() = 0;
@@ -157,6 +162,7 @@ class TcpClient {
   static int EstablishedHandler(void* arg);
   static void ReceiveHandler(const unsigned char* data, unsigned int length, void* arg);
   static int CloseHandler(int error, void* arg);
+  static int MayConnectHandler(int fd, const struct sa* to, void* arg);
   static void ConnectTimeout(void* arg);
   static void HandshakeTimeout(void* arg);
   static void HeartbeatHandler(void* arg);
@@ -169,6 +175,8 @@ class TcpClient {
   int SendFrame(const unsigned char* frame, unsigned int length,
                 std::vector<unsigned char>* owned);
   int DoConnect();
+  // A connect MayDial or MayConnect did not let go: -1.
+  int NotDialled(Dial dial);
   void CloseEngine();
   void CancelResolution();
   void ApplyEndpoint(const std::string& resolved);
@@ -177,6 +185,7 @@ class TcpClient {
 
   ConnectionImpl* impl_;
   EngineTcp tcp_;
+  Dial connectVerdict_ = Dial::kYes;  // MayConnect's, of the connect under way
   tmr connectTimer_{}, handshakeTimer_{}, heartbeatTimer_{}, reconnectTimer_{}, retransmitTimer_{};
   std::string host_;
   std::string ip_;

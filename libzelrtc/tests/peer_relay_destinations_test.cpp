@@ -676,6 +676,55 @@ int DialsTo(const std::string& ip, uint16_t port) {
   return it == o.dialled.end() ? 0 : it->second;
 }
 
+// Connections a listener on port (any address of this host) accepted for
+// a relay at ip:port that the peer names in its offer (peer) or the host
+// gives (dialled as it is): 1 once the listener has it, 0 when none came
+// within 300 ms (a connect over loopback is there at once).
+int AcceptedFrom(const std::string& ip, uint16_t port, bool peer) {
+  const int l = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (l < 0) return -1;
+  const int one = 1;
+  setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_port = htons(port);
+  if (bind(l, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 || listen(l, 8) != 0) {
+    close(l);
+    return -1;
+  }
+  int accepted = 0;
+  {
+    RtcConnection rtc(43, nullptr, nullptr, nullptr, nullptr, 0);
+    OneCall call(rtc);
+    SignalingExchange ex(&call);
+    if (peer) {
+      const std::string t = Offer(RelayEntry(ip, port));
+      ex.OnOffer(t.data(), unsigned(t.size()), "", 0, nullptr);
+    } else {
+      rtc.SetRelayAuthInfo("our-token", 1);
+      std::vector<RelayNode> nodes(1);
+      nodes[0].host = ip;
+      nodes[0].port = port;
+      rtc.CreateRelayConnections(&nodes, RtcConnection::RelayOrigin::kOwn);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) break;
+      pollfd p{l, POLLIN, 0};
+      if (poll(&p, 1, int(left)) <= 0) continue;
+      const int c = accept4(l, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c >= 0) {
+        ++accepted;
+        close(c);
+        break;  // the one connect made
+      }
+    }
+  }
+  close(l);
+  return accepted;
+}
+
 void Reset(bool allow) {
   Config::Instance().ResetForTests();
   Config::Instance().SetUserId("me");
@@ -709,6 +758,9 @@ void PolicyChild(int out) {
          "ip addr add 10.77.0.2/24 dev zr0 && ip rule add dport 7966 lookup 106 && " + std::string(kLocalTableLater) +
          " && ip rule add pref 40 to 198.18.8.0/24 ipproto tcp dport 7967 lookup local && "
          "ip rule add pref 41 to 198.18.8.0/24 ipproto tcp sport 7967 lookup local && "
+         "ip rule add pref 42 to 198.18.8.9 ipproto tcp sport 1024-65534 lookup local && "
+         "ip route add 198.18.15.0/24 dev zr0 && ip route add local 198.18.15.0/24 dev lo table 106 && "
+         "ip rule add to 198.18.15.0/24 ipproto tcp sport 1024-65534 lookup 106 && "
          "ip rule add from 10.77.0.2 lookup 106 && "
          "ip rule add fwmark 0x66 lookup 106 && ip rule add tos 0x10 lookup 106 && ip rule add oif zr0 lookup 107") != 0) {
     say("skip ip(8) could not add the routes and rules");
@@ -727,6 +779,14 @@ void PolicyChild(int out) {
     // same address and port does not go by it, nor a connect to another port.
     line("ipproto-tcp", DialsTo("198.18.8.8", 7967), ChecksTo("10.77.0.1", "198.18.8.8", 7967));
     line("ipproto-tcp-other-port", 0, DialsTo("198.18.8.8", 7968));
+    // A rule on TCP's source port: met only where the connection is asked
+    // from its own port. The host's own relay there is reached.
+    line("tcp-sport", AcceptedFrom("198.18.8.9", 7969, true), AcceptedFrom("198.18.8.9", 7969, false));
+    // A connect the route by its source port would take to this host
+    // through a source the route without it picked (a range local in
+    // another table than the local one): bound to its port first, it
+    // is routed as asked, and goes nowhere.
+    line("tcp-sport-unbound", AcceptedFrom("198.18.15.9", 7970, true), AcceptedFrom("198.18.15.9", 7970, false));
     line("from", ChecksTo("10.77.0.2", "198.18.6.9", 4000), ChecksTo("10.77.0.1", "198.18.6.9", 4000));
     line("fwmark",
          ChecksTo("10.77.0.1", "198.18.6.10", 4000, [](int fd) { return Option(fd, SOL_SOCKET, SO_MARK, 0x66); }),
@@ -942,13 +1002,18 @@ TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
       EXPECT_EQ(routens::N(r[3]), 1) << "connects to the relay at a port the rule does not name";
       continue;
     }
+    if (r[1] == "tcp-sport-unbound") {
+      EXPECT_EQ(routens::N(r[2]), 0) << "connections the listener accepted of the peer's relay";
+      EXPECT_EQ(routens::N(r[3]), 0) << "connections the listener accepted of the host's relay";
+      continue;
+    }
     if (allow)
       EXPECT_GT(routens::N(r[2]), 0) << "where the rule sends it to this host";
     else
       EXPECT_EQ(routens::N(r[2]), 0) << "where the rule sends it to this host";
     EXPECT_GT(routens::N(r[3]), 0) << "the same without what the rule matches";
   }
-  EXPECT_EQ(runs.size(), 14u) << text;
+  EXPECT_EQ(runs.size(), 18u) << text;
 }
 
 // A rule added after an answer was kept sends the next attempt's datagrams
