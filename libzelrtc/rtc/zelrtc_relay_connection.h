@@ -52,6 +52,7 @@ class RelayConnection : public TcpClient, public RtpFeed {
   // (P2PConnection::Judge, a TCP connect to ip at the relay's port); the
   // host's relays anywhere.
   Dial MayDial(const std::string& ip) override;
+  bool MayConnectBeRefused() override { return peerNamed_; }
   Dial MayConnect(const Flow& flow) override { return MaySend(flow); }
   // The same for the relay's UDP leg, a datagram as flow says.
   Dial MaySend(const Flow& flow);

@@ -226,7 +226,7 @@ int TcpClient::DoConnect() {
   tcp_.estab = &TcpClient::EstablishedHandler;
   tcp_.recv = &TcpClient::ReceiveHandler;
   tcp_.close = &TcpClient::CloseHandler;
-  tcp_.mayConnect = &TcpClient::MayConnectHandler;
+  tcp_.mayConnect = MayConnectBeRefused() ? &TcpClient::MayConnectHandler : nullptr;
   tcp_.arg = this;
   connectVerdict_ = Dial::kYes;
   lastReceived_ = tmr_jiffies();

@@ -86,9 +86,11 @@ class TcpClient {
   // (OnConnectFailed, EAGAIN) and the next reconnect asks again.
   enum class Dial { kYes, kRefused, kLater };
   virtual Dial MayDial(const std::string& ip) { return Dial::kYes; }
-  // The same asked again of the connection as it will go, once its socket
-  // is bound to its own port (flow: TCP from that port to the address
-  // dialled), with the same outcomes.
+  // Where MaysConnectBeRefused, the same asked again of the connection as
+  // it will go, once its socket is bound to its own port (flow: TCP from
+  // that port to the address dialled), with the same outcomes; elsewhere the
+  // socket connects unbound, its port picked as it connects.
+  virtual bool MayConnectBeRefused() { return false; }
   virtual Dial MayConnect(const Flow& flow) { return Dial::kYes; }
   // The address the link dials is known (a literal, a hint) and refused.
   bool DialRefused() { return !needResolve_ && MayDial(ip_) == Dial::kRefused; }

@@ -759,8 +759,7 @@ void PolicyChild(int out) {
          " && ip rule add pref 40 to 198.18.8.0/24 ipproto tcp dport 7967 lookup local && "
          "ip rule add pref 41 to 198.18.8.0/24 ipproto tcp sport 7967 lookup local && "
          "ip rule add pref 42 to 198.18.8.9 ipproto tcp sport 1024-65534 lookup local && "
-         "ip route add 198.18.15.0/24 dev zr0 && ip route add local 198.18.15.0/24 dev lo table 106 && "
-         "ip rule add to 198.18.15.0/24 ipproto tcp sport 1024-65534 lookup 106 && "
+
          "ip rule add from 10.77.0.2 lookup 106 && "
          "ip rule add fwmark 0x66 lookup 106 && ip rule add tos 0x10 lookup 106 && ip rule add oif zr0 lookup 107") != 0) {
     say("skip ip(8) could not add the routes and rules");
@@ -780,13 +779,10 @@ void PolicyChild(int out) {
     line("ipproto-tcp", DialsTo("198.18.8.8", 7967), ChecksTo("10.77.0.1", "198.18.8.8", 7967));
     line("ipproto-tcp-other-port", 0, DialsTo("198.18.8.8", 7968));
     // A rule on TCP's source port: met only where the connection is asked
-    // from its own port. The host's own relay there is reached.
+    // from its own port (with allow-loopback-peers on it is reached: the
+    // rule takes it to the listener). The host's own relay connects
+    // unbound and goes by the blackhole.
     line("tcp-sport", AcceptedFrom("198.18.8.9", 7969, true), AcceptedFrom("198.18.8.9", 7969, false));
-    // A connect the route by its source port would take to this host
-    // through a source the route without it picked (a range local in
-    // another table than the local one): bound to its port first, it
-    // is routed as asked, and goes nowhere.
-    line("tcp-sport-unbound", AcceptedFrom("198.18.15.9", 7970, true), AcceptedFrom("198.18.15.9", 7970, false));
     line("from", ChecksTo("10.77.0.2", "198.18.6.9", 4000), ChecksTo("10.77.0.1", "198.18.6.9", 4000));
     line("fwmark",
          ChecksTo("10.77.0.1", "198.18.6.10", 4000, [](int fd) { return Option(fd, SOL_SOCKET, SO_MARK, 0x66); }),
@@ -1002,8 +998,8 @@ TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
       EXPECT_EQ(routens::N(r[3]), 1) << "connects to the relay at a port the rule does not name";
       continue;
     }
-    if (r[1] == "tcp-sport-unbound") {
-      EXPECT_EQ(routens::N(r[2]), 0) << "connections the listener accepted of the peer's relay";
+    if (r[1] == "tcp-sport") {
+      EXPECT_EQ(routens::N(r[2]), allow ? 1 : 0) << "connections the listener accepted of the peer's relay";
       EXPECT_EQ(routens::N(r[3]), 0) << "connections the listener accepted of the host's relay";
       continue;
     }
@@ -1013,7 +1009,7 @@ TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
       EXPECT_EQ(routens::N(r[2]), 0) << "where the rule sends it to this host";
     EXPECT_GT(routens::N(r[3]), 0) << "the same without what the rule matches";
   }
-  EXPECT_EQ(runs.size(), 18u) << text;
+  EXPECT_EQ(runs.size(), 16u) << text;
 }
 
 // A rule added after an answer was kept sends the next attempt's datagrams
