@@ -725,6 +725,21 @@ int AcceptedFrom(const std::string& ip, uint16_t port, bool peer) {
   return accepted;
 }
 
+// The datagrams the UDP leg of a relay the peer named at ip sends to its
+// UDP port, once the relay's login answer names that port.
+int LegDatagramsTo(const std::string& ip, uint16_t udpPort) {
+  SendTap tap;
+  RtcConnection rtc(44, nullptr, nullptr, nullptr, nullptr, 0);
+  rtc.SetRelayAuthInfo("our-token", 1);
+  RelayConnection relay(&rtc, ip, 7001, 1, "our-token", 1, false);
+  relay.SetPeerNamed();
+  const std::string answer = R"({"error":196608,"sessionId":"leg","udpTransport":{"ip":")" + ip +
+                             R"(","port":)" + std::to_string(udpPort) + "}}";
+  relay.OnTcpConnectionPacketReceived(1, nullptr, 0, reinterpret_cast<const unsigned char*>(answer.data()),
+                                      unsigned(answer.size()));
+  return tap.To(ip, udpPort);
+}
+
 void Reset(bool allow) {
   Config::Instance().ResetForTests();
   Config::Instance().SetUserId("me");
@@ -759,6 +774,7 @@ void PolicyChild(int out) {
          " && ip rule add pref 40 to 198.18.8.0/24 ipproto tcp dport 7967 lookup local && "
          "ip rule add pref 41 to 198.18.8.0/24 ipproto tcp sport 7967 lookup local && "
          "ip rule add pref 42 to 198.18.8.9 ipproto tcp sport 1024-65534 lookup local && "
+         "ip rule add ipproto udp dport 7971 lookup 106 && "
 
          "ip rule add from 10.77.0.2 lookup 106 && "
          "ip rule add fwmark 0x66 lookup 106 && ip rule add tos 0x10 lookup 106 && ip rule add oif zr0 lookup 107") != 0) {
@@ -783,6 +799,9 @@ void PolicyChild(int out) {
     // rule takes it to the listener). The host's own relay connects
     // unbound and goes by the blackhole.
     line("tcp-sport", AcceptedFrom("198.18.8.9", 7969, true), AcceptedFrom("198.18.8.9", 7969, false));
+    // A relay's UDP leg: its datagrams go as UDP to the port the relay's
+    // answer names.
+    line("udp-leg", LegDatagramsTo("198.18.6.12", 7971), LegDatagramsTo("198.18.6.12", 7972));
     line("from", ChecksTo("10.77.0.2", "198.18.6.9", 4000), ChecksTo("10.77.0.1", "198.18.6.9", 4000));
     line("fwmark",
          ChecksTo("10.77.0.1", "198.18.6.10", 4000, [](int fd) { return Option(fd, SOL_SOCKET, SO_MARK, 0x66); }),
@@ -1009,7 +1028,7 @@ TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
       EXPECT_EQ(routens::N(r[2]), 0) << "where the rule sends it to this host";
     EXPECT_GT(routens::N(r[3]), 0) << "the same without what the rule matches";
   }
-  EXPECT_EQ(runs.size(), 16u) << text;
+  EXPECT_EQ(runs.size(), 18u) << text;
 }
 
 // A rule added after an answer was kept sends the next attempt's datagrams
