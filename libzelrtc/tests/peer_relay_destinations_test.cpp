@@ -651,8 +651,10 @@ using nschild::Sh;
 // there, from a transport on local. With prepare, the transport's socket is
 // opened first and prepare(fd) sets it as a host's socket may be set (a
 // mark, an interface, a type of service); -1 when that could not be done.
+// meanwhile runs once the checks are queued, before the first goes out.
 int ChecksTo(const std::string& local, const std::string& ip, uint16_t port,
-             const std::function<bool(int fd)>& prepare = nullptr) {
+             const std::function<bool(int fd)>& prepare = nullptr,
+             const std::function<void()>& meanwhile = nullptr) {
   SendTap tap;
   RtcConnection rtc(41, nullptr, nullptr, nullptr, nullptr, 0);
   P2PConnection p2p(&rtc);
@@ -662,6 +664,7 @@ int ChecksTo(const std::string& local, const std::string& ip, uint16_t port,
   p2p.SetRemoteDescription(R"({"candidates":[{"ip":")" + ip + R"(","port":)" + std::to_string(port) +
                            R"(,"type":0}],"nat":2,"pwd":"peer-credential"})");
   t->GatherDone();
+  if (meanwhile) meanwhile();
   for (int ms = 0; ms < 3000; ++ms) {
     test_clock_advance(1);
     tmr_poll();
@@ -823,8 +826,9 @@ void PolicyChild(int out) {
 // table 106 (a local range); a connect to 198.18.8.8 goes to a blackhole
 // until that rule is removed. One line per setting: "run ALLOW
 // CHECKS_BEFORE CHECKS_RULED CHECKS_BACK DIALS_BEFORE DIALS_RULED
-// DIALS_BACK MS" (MS: from the first answer to the last attempt under the
-// changed rules), or "skip REASON".
+// DIALS_BACK MS QUEUED" (MS: from the first answer to the last attempt
+// under the changed rules; QUEUED: checks queued before a rule came and sent
+// after it), or "skip REASON".
 void RuleChangeChild(int out) {
   auto say = [out](const std::string& line) { nschild::Say(out, line); };
   if (!EnterZr0Namespace(out)) return;
@@ -850,10 +854,14 @@ void RuleChangeChild(int out) {
     Sh("ip rule del to 198.18.6.0/24 lookup 106 && ip rule add pref 50 to 198.18.8.0/24 blackhole");
     checks[2] = ChecksTo("10.77.0.1", "198.18.6.7", 40000);
     dials[2] = DialsTo("198.18.8.8", 7001);
+    // Checks queued before the rule came and sent after it: they go by it.
+    const int queued = ChecksTo("10.77.0.1", "198.18.6.7", 40000, nullptr,
+                                [] { Sh("ip rule add to 198.18.6.0/24 lookup 106"); });
+    Sh("ip rule del to 198.18.6.0/24 lookup 106");
     std::string line = "run " + std::to_string(allow);
     for (int c : checks) line += " " + std::to_string(c);
     for (int d : dials) line += " " + std::to_string(d);
-    say(line + " " + std::to_string(ms));
+    say(line + " " + std::to_string(ms) + " " + std::to_string(queued));
   }
   test_clock_disable();
 }
@@ -1039,7 +1047,7 @@ TEST(PeerRouteQuestion, ARuleChangeDropsTheKeptAnswers) {
   const auto runs = routens::Runs(routens::RuleChangeChild, &skip, &text);
   if (!skip.empty()) GTEST_SKIP() << skip;
   for (const auto& r : runs) {
-    ASSERT_EQ(r.size(), 8u) << text;
+    ASSERT_EQ(r.size(), 9u) << text;
     const bool allow = r[0] == "1";
     SCOPED_TRACE(std::string(allow ? "allow-loopback-peers on" : "allow-loopback-peers off (default)") +
                  ", the rule's attempt " + r[7] + " ms after the first answer");
@@ -1049,6 +1057,7 @@ TEST(PeerRouteQuestion, ARuleChangeDropsTheKeptAnswers) {
     EXPECT_EQ(routens::N(r[5]), allow ? 1 : 0) << "connects with the rule";
     EXPECT_GT(routens::N(r[3]), 0) << "checks after the rule's removal";
     EXPECT_EQ(routens::N(r[6]), 1) << "connects after the rule's removal";
+    EXPECT_EQ(routens::N(r[8]) > 0, allow) << "checks queued before the rule and sent after it: " << r[8];
   }
   EXPECT_EQ(runs.size(), 2u) << text;
 }
