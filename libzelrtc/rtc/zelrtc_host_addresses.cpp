@@ -21,6 +21,8 @@
 #include <mutex>
 #include <vector>
 
+#include "dbg.h"
+
 namespace zelrtc {
 
 namespace {
@@ -143,6 +145,7 @@ struct State {
   // The kernel refused the protocol and port attributes: asked without them.
   bool portsRefused = false;
   int failWith = 0;  // tests: every question's answer (an errno, -1 none)
+  bool failPortsOnly = false;  // tests: failWith only for questions with ports
   HostAddresses::Counts counts;
 };
 
@@ -279,7 +282,7 @@ void PutAttr(unsigned char* buf, unsigned& len, unsigned short type, const void*
 // port attributes where bare is set.
 KernelAnswer Ask(State& s, const Question& q, bool bare) {
   KernelAnswer answer;
-  if (s.failWith) {
+  if (s.failWith && (!s.failPortsOnly || !bare)) {
     if (s.failWith < 0) {
       answer.why = "no answer from the kernel within " + std::to_string(kRouteAnswerWaitMs) + " ms";
       return answer;
@@ -441,6 +444,9 @@ Answer Verdict(State& s, const Question& q, KernelAnswer* route) {
       // what it takes (it has no rules on them either).
       if (Ask(s, c, true).kind == KernelAnswer::kRoute) {
         s.portsRefused = true;
+        dbg_printf(DBG_LV_WARNING,
+                   "HostAddresses: the kernel takes no protocol and port attributes in a route "
+                   "question; asked without them from now on");
         return Verdict(s, q, route);
       }
     }
@@ -588,10 +594,11 @@ HostAddresses::Counts HostAddresses::CountsForTests() {
   return s.counts;
 }
 
-void HostAddresses::FailQuestionsForTests(int error) {
+void HostAddresses::FailQuestionsForTests(int error, bool portsOnly) {
   State& s = S();
   std::lock_guard<std::mutex> g(s.lock);
   s.failWith = error;
+  s.failPortsOnly = portsOnly;
   s.routes.clear();
 }
 

@@ -85,7 +85,9 @@ class HostAddresses {
   // Every question gets error (an errno) as the kernel's answer from now on,
   // or no answer at all with -1, and a question asked before no answer kept
   // (tests of a kernel or sandbox that refuses); 0 asks the kernel again.
-  static void FailQuestionsForTests(int error);
+  // With portsOnly, only questions that carry the protocol and port
+  // attributes get it (a kernel that takes none); the others are asked.
+  static void FailQuestionsForTests(int error, bool portsOnly = false);
 };
 
 }  // namespace zelrtc

@@ -920,6 +920,10 @@ void NoAnswerChild(int out) {
             [] { HostAddresses::FailQuestionsForTests(0); });
   }
   attempt("answered", [] {}, [] {});
+  // A kernel that refuses the protocol and port attributes: asked without
+  // them, it answers (kept last: the process asks without them from then on).
+  attempt("ports-refused", [] { HostAddresses::FailQuestionsForTests(EINVAL, true); },
+          [] { HostAddresses::FailQuestionsForTests(0); });
   size_t logged = 0;
   for (const std::string& l : Logged())
     if (l.find("is not known") != std::string::npos) ++logged;
@@ -1079,12 +1083,12 @@ TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
     }
     EXPECT_EQ(routens::N(r[1]), 0) << "checks to the range a local route gives this host";
     EXPECT_EQ(routens::N(r[2]), 0) << "connects to a relay in that range";
-    if (r[0] == "answered")
+    if (r[0] == "answered" || r[0] == "ports-refused")
       EXPECT_GT(routens::N(r[3]), 0) << "checks elsewhere once the kernel answers";
     else
       EXPECT_EQ(routens::N(r[3]), 0) << "checks elsewhere while the kernel does not answer";
   }
-  EXPECT_EQ(runs.size(), 7u) << text;
+  EXPECT_EQ(runs.size(), 8u) << text;
 }
 
 // The subnet-router anycast address and a link-local address given with
