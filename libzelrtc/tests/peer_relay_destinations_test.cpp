@@ -988,23 +988,31 @@ void NowhereChild(int out) {
   test_clock_disable();
 }
 
-// Runs child in a namespace of its own; its "run" lines' fields, or a skip.
-std::vector<std::vector<std::string>> Runs(void (*child)(int), std::string* skip, std::string* text) {
+// Runs child in a namespace of its own: its "run" lines' fields in *runs
+// and all it said in *text; false when the test is skipped (no namespace
+// of its own here, or the child's "skip" line says why).
+bool Runs(void (*child)(int), std::vector<std::vector<std::string>>* runs, std::string* text) {
+  if (const char* why = nschild::WhyNoNamespace()) {
+    [why] { GTEST_SKIP() << why; }();
+    return false;
+  }
   const nschild::Report report = nschild::Run(child, std::chrono::seconds(60));
   *text = report.text;
   EXPECT_TRUE(report.ended) << "the namespace's child did not end in 60 s; it said: " << report.text;
   const nschild::Lines lines = nschild::ReadLines(report.text);
-  *skip = lines.skip;
+  if (!lines.skip.empty()) {
+    [&lines] { GTEST_SKIP() << lines.skip; }();
+    return false;
+  }
   EXPECT_EQ(lines.other, "") << report.text;
   EXPECT_TRUE(report.exitedCleanly()) << report.text;
-  std::vector<std::vector<std::string>> out;
   for (const std::string& run : lines.runs) {
     std::istringstream in(run);
     std::vector<std::string> fields;
     for (std::string f; in >> f;) fields.push_back(f);
-    out.push_back(fields);
+    runs->push_back(fields);
   }
-  return out;
+  return true;
 }
 
 int N(const std::string& s) { return std::atoi(s.c_str()); }
@@ -1017,10 +1025,9 @@ int N(const std::string& s) { return std::atoi(s.c_str()); }
 // dialled there, unless allow-loopback-peers is on; the same datagram
 // without that attribute goes, with the setting either way.
 TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
-  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
-  std::string skip, text;
-  const auto runs = routens::Runs(routens::PolicyChild, &skip, &text);
-  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::PolicyChild, &runs, &text)) return;
   for (const auto& r : runs) {
     ASSERT_EQ(r.size(), 4u) << text;
     const bool allow = r[0] == "1";
@@ -1046,10 +1053,9 @@ TEST(PeerRouteQuestion, APolicyRuleIsMetAsTheDatagramMeetsIt) {
 // A rule added after an answer was kept sends the next attempt's datagrams
 // and connects by it at once, and its removal too.
 TEST(PeerRouteQuestion, ARuleChangeDropsTheKeptAnswers) {
-  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
-  std::string skip, text;
-  const auto runs = routens::Runs(routens::RuleChangeChild, &skip, &text);
-  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::RuleChangeChild, &runs, &text)) return;
   for (const auto& r : runs) {
     ASSERT_EQ(r.size(), 9u) << text;
     const bool allow = r[0] == "1";
@@ -1070,10 +1076,9 @@ TEST(PeerRouteQuestion, ARuleChangeDropsTheKeptAnswers) {
 // route verdict, silence) nothing is sent, to this host or elsewhere, and
 // the log says why; once the kernel answers, the next attempt asks again.
 TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
-  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
-  std::string skip, text;
-  const auto runs = routens::Runs(routens::NoAnswerChild, &skip, &text);
-  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::NoAnswerChild, &runs, &text)) return;
   for (const auto& r : runs) {
     ASSERT_EQ(r.size(), 4u) << text;
     SCOPED_TRACE(r[0]);
@@ -1094,10 +1099,9 @@ TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
 // The subnet-router anycast address and a link-local address given with
 // its zone are this host's; an address on the link no interface holds is not.
 TEST(PeerRouteQuestion, AnycastAndScopedAddressesAreThisHosts) {
-  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
-  std::string skip, text;
-  const auto runs = routens::Runs(routens::ScopedChild, &skip, &text);
-  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::ScopedChild, &runs, &text)) return;
   for (const auto& r : runs) {
     ASSERT_EQ(r.size(), 2u) << text;
     const bool held = r[0].rfind("not-held", 0) != 0;
@@ -1110,10 +1114,9 @@ TEST(PeerRouteQuestion, AnycastAndScopedAddressesAreThisHosts) {
 // route, or none) is kept as that answer for its second: the attempt's
 // checks ask once, and fifty more checks ask nothing and open no socket.
 TEST(PeerRouteQuestion, AnAnswerRoutedNowhereIsKept) {
-  if (const char* why = nschild::WhyNoNamespace()) GTEST_SKIP() << why;
-  std::string skip, text;
-  const auto runs = routens::Runs(routens::NowhereChild, &skip, &text);
-  if (!skip.empty()) GTEST_SKIP() << skip;
+  std::vector<std::vector<std::string>> runs;
+  std::string text;
+  if (!routens::Runs(routens::NowhereChild, &runs, &text)) return;
   for (const auto& r : runs) {
     ASSERT_EQ(r.size(), 5u) << text;
     SCOPED_TRACE(r[0]);
