@@ -99,8 +99,10 @@ class Config {
   // Property 56, allow-loopback-peers (off by default): the peers of this
   // endpoint may run on this host, so an address of this host that a peer
   // names as a candidate is checked, and a relay it names there is dialled:
-  // a loopback one (127.0.0.0/8), one this host's interfaces hold or its
-  // local routes give it at the question (HostAddresses) or one of the
+  // a loopback one (127.0.0.0/8), one the kernel routes the datagram or
+  // connection to this host as it will leave (HostAddresses: its interface
+  // addresses, local and anycast routes, policy rules on its protocol,
+  // ports, source, mark, interface and type of service) or one of the
   // interface list (GetNicList). Off,
   // no hole-punch check, port-prediction probe, answer to a request or
   // connect to a relay the peer named ever goes to one, whatever the peer's

@@ -170,10 +170,12 @@ class P2PConnection : public RtpFeed, public ReliableHost {
   // 127.0.0.0/8, and in a build with HAVE_INET6 also ::1 and the
   // IPv4-mapped form of 127.0.0.0/8.
   static bool IsLoopback(const std::string& ip);
-  // An address of this host: a loopback one, one of this host's interfaces
-  // or of a range its local routes give it, as the system holds them at the
-  // question (HostAddresses), or one of the engine's interface list
-  // (Config::GetNicList), compared as addresses.
+  // An address of this host for a plain datagram (UDP from no bound address
+  // or port): a loopback one, one of this host's interfaces or of a range
+  // its local or anycast routes give it, as the system holds them at the
+  // question (HostAddresses; an IPv6 one with its %zone), or one of the
+  // engine's interface list (Config::GetNicList), compared as addresses.
+  // What the program sends is judged with its own attributes (Judge).
   static bool IsThisHost(const std::string& ip);
   // Whether a datagram or connection may go as flow (its destination, and
   // how it leaves: protocol, ports, source, its socket's mark, interface and
