@@ -479,6 +479,33 @@ TEST_F(RecordingsLeft, ALinkAtTheJournalsNameWhileTheClientRunsLeavesTheUsersFil
     QFile::remove(root + "/recordings.link.journal");
     QFile::remove(root + "/recordings.unreadable.journal");
   }
+  closeWindow();
+
+  // Put there while the start checks the last run's journal, which then
+  // keeps what it did not reach (a folder not there now).
+  SCOPED_TRACE("a link put at the name while the start's check runs");
+  const QString users = make("home/user/notes.txt", usersBytes);
+  writeJournal({startedFile(folder + "/video/127.0.0.1_5000/20250101/Record1_20250101120000.mp4")}, {});
+  std::atomic<bool> put{false};
+  recjournal::testHooks().checkBegins = [journal, users, &put] {
+    QFile::remove(journal);
+    put = QFile::link(users, journal);
+  };
+  openWindow();
+  // Written again once checked: by the program, in one line.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        struct stat st {};
+        QFile j(journal);
+        const QByteArray text = j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
+        return put && ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               text.contains("Record1_20250101120000") && !text.contains('\n');
+      },
+      5000))
+      << "the journal kept for the next start is not its own file";
+  closeWindow();
+  QFile f(users);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == usersBytes) << "the user's file changed";
 }
 
 // The entries of a folder that is not there at the login (a drive not
@@ -537,20 +564,26 @@ TEST_F(RecordingsLeft, TheCheckListsEachFolderOnce) {
   }
   files.append(startedFile(recording(other + "Record2_20261230120000.mp4")));
   writeJournal(files, {});
-  QMap<QString, int> listed;
-  std::mutex m;
-  recjournal::testHooks().folderListed = [&](const QString& f) {
-    std::lock_guard<std::mutex> lock(m);
-    ++listed[QDir::cleanPath(f)];
+  // Counted where the check runs; held by the hook, which may outlive a
+  // failed test's body until the window ends the check.
+  struct Listings {
+    std::mutex m;
+    QMap<QString, int> byFolder;
+  };
+  const auto listings = std::make_shared<Listings>();
+  recjournal::testHooks().folderListed = [listings](const QString& f) {
+    std::lock_guard<std::mutex> lock(listings->m);
+    ++listings->byFolder[QDir::cleanPath(f)];
   };
 
   openWindow();
   const QString text = noticeShown();
   EXPECT_TRUE(text.contains(QString::number(kNamed + 1 - 12) + " more")) << text.left(2000).toStdString();
-  std::lock_guard<std::mutex> lock(m);
-  EXPECT_EQ(listed.value(QDir::cleanPath(folder + "/" + dev)), 1);
-  EXPECT_EQ(listed.value(QDir::cleanPath(folder + "/" + other)), 1);
-  EXPECT_EQ(listed.size(), 2);
+  closeWindow();
+  std::lock_guard<std::mutex> lock(listings->m);
+  EXPECT_EQ(listings->byFolder.value(QDir::cleanPath(folder + "/" + dev)), 1);
+  EXPECT_EQ(listings->byFolder.value(QDir::cleanPath(folder + "/" + other)), 1);
+  EXPECT_EQ(listings->byFolder.size(), 2);
 }
 
 // A preview is removed through the folder it was checked in, and only while
@@ -806,6 +839,7 @@ TEST_F(RecordingsLeft, ALinkOrAMountOverTheRootAfterItWasOpenedRemovesNoUsersNam
     bool mount;          // a bind mount (needs the right to mount)
     bool dayOnly;        // over the day folder, else over the picture folder
     bool hardLinks;      // the user's names are hard links of the previews, else the previews moved there
+    bool exchanged = false;  // the user's folder exchanged with the day folder, else put over it
   };
   const QVector<Case> cases = {
       {"the picture folder swapped for a link; hard links", false, false, true},
@@ -813,6 +847,7 @@ TEST_F(RecordingsLeft, ALinkOrAMountOverTheRootAfterItWasOpenedRemovesNoUsersNam
       {"a bind mount over the picture folder; hard links", true, false, true},
       {"a bind mount over the picture folder; the previews moved there", true, false, false},
       {"a bind mount over a day folder; hard links", true, true, true},
+      {"a folder of the user's exchanged with a day folder; hard links", false, true, true, true},
   };
   std::string noMount;
   for (const Case& c : cases) {
@@ -846,7 +881,10 @@ TEST_F(RecordingsLeft, ALinkOrAMountOverTheRootAfterItWasOpenedRemovesNoUsersNam
     recjournal::testHooks().checkBegins = [&] {
       if (!c.hardLinks)
         for (int i = 0; i < previews.size(); ++i) ASSERT_TRUE(QFile::rename(previews[i], userNames[i]));
-      if (c.mount) {
+      if (c.exchanged) {
+        swapped = ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                              QFile::encodeName(over).constData(), RENAME_EXCHANGE) == 0;
+      } else if (c.mount) {
         mounted = ::mount(QFile::encodeName(from).constData(), QFile::encodeName(over).constData(), nullptr, MS_BIND,
                           nullptr) == 0;
         if (!mounted) noMount = std::strerror(errno);
@@ -871,6 +909,10 @@ TEST_F(RecordingsLeft, ALinkOrAMountOverTheRootAfterItWasOpenedRemovesNoUsersNam
     }
     EXPECT_TRUE(swapped) << "the swap was not made";
     for (const QString& name : userNames) EXPECT_TRUE(QFileInfo::exists(name)) << "a user's name removed: " << name.toStdString();
+    // A preview with a name of the user's beside it is not removed: every
+    // name stays, wherever the swap put it.
+    if (c.hardLinks)
+      for (const QString& name : previews) EXPECT_TRUE(QFileInfo::exists(name)) << "a name removed: " << name.toStdString();
     closeWindow();
     if (mounted) ::umount2(QFile::encodeName(over).constData(), MNT_DETACH);
     mounted = false;
