@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -42,6 +43,12 @@ QString kindOf(mode_t mode) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+bool statIn(int at, const QString& name, struct stat* st) {
+  return ::fstatat(at, QFile::encodeName(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool removeIn(int at, const QString& name) { return ::unlinkat(at, QFile::encodeName(name).constData(), 0) == 0; }
+
 Fd openFolder(const QString& path, int* error) {
   Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   *error = fd.ok() ? 0 : errno;
@@ -64,7 +71,7 @@ bool oneName(const QByteArray& name) { return !name.isEmpty() && name != "." && 
 // point. A kernel without it: no link followed (a mount is then refused by
 // the rename out of it, which no mount crosses).
 int openNoCrossing(int at, const QByteArray& name, int flags) {
-  static bool noOpenat2 = false;
+  static std::atomic<bool> noOpenat2{false};
   if (!noOpenat2) {
     open_how how{};
     how.flags = static_cast<quint64>(flags | O_NOFOLLOW | O_CLOEXEC);

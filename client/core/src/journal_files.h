@@ -96,6 +96,12 @@ QString moveToFreeName(int from, const QString& name, int to, const QString& bas
 // A rename that never replaces what is at to. errno when it fails.
 bool moveNoReplace(int from, const QString& name, int to, const QString& toName);
 
+// What a name of the folder at is, as lstat says (a link is not followed).
+bool statIn(int at, const QString& name, struct stat* st);
+// The name of the folder at removed (a link goes, not what it leads to;
+// never a folder).
+bool removeIn(int at, const QString& name);
+
 bool sameFile(const struct stat& a, const struct stat& b);
 
 }  // namespace journalfiles

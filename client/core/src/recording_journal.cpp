@@ -388,12 +388,11 @@ void write(const QString& root, const State& left, const State& own) {
   if (!dir.ok()) return;
   if (files.isEmpty() && previews.isEmpty()) {
     struct stat st {};
-    const QByteArray name = QFile::encodeName(kJournalName);
-    if (::fstatat(dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!journalfiles::statIn(dir.get(), kJournalName, &st)) return;
     // Its own file, or a link put at its name (the link goes, not what it
     // leads to); anything else is set aside.
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
-      if (::unlinkat(dir.get(), name.constData(), 0) != 0)
+      if (!journalfiles::removeIn(dir.get(), kJournalName))
         qCWarning(lcCore, "recording journal %s could not be removed: %s", qUtf8Printable(path), std::strerror(errno));
     } else {
       setAside(dir.get(), root, journalfiles::kindOf(st.st_mode), QStringLiteral("it is no file"));
@@ -411,7 +410,7 @@ void write(const QString& root, const State& left, const State& own) {
 bool journalThere(const QString& root) {
   const Fd dir = journalFolder(root);
   struct stat st {};
-  return dir.ok() && ::fstatat(dir.get(), QFile::encodeName(kJournalName).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return dir.ok() && journalfiles::statIn(dir.get(), kJournalName, &st);
 }
 
 QString currentRoot() { return QString::fromStdString(os::dataRoot()); }
@@ -593,7 +592,7 @@ Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gon
     Fd next = journalfiles::openFolderIn(at, name, &error);
     if (!next.ok()) {
       struct stat st {};
-      if (::fstatat(at, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      if (journalfiles::statIn(at, name, &st) && S_ISLNK(st.st_mode))
         *why = QStringLiteral("its folder %1 is a link").arg(name);
       else if (error == EXDEV)
         *why = QStringLiteral("its folder %1 is another mount").arg(name);
@@ -843,9 +842,14 @@ class Checker {
                        : !sameFile(held.st, file.st)             ? QStringLiteral("another file was put at its name")
                                                                  : whyNotThePreview(e, held.fd.get(), held.st);
     held.fd.reset();
-    if (notItNow.isEmpty() && m_cancel.load()) notItNow = QStringLiteral("the check was ended");
+    if (notItNow.isEmpty() && m_cancel.load()) {
+      // Cut short: back under its name, and looked at again next time.
+      if (!journalfiles::moveNoReplace(m_removing.get(), taken, folder, name)) keep(m_removing.get(), taken, name);
+      m_out.unchecked.previews << e;
+      return;
+    }
     if (notItNow.isEmpty()) {
-      if (::unlinkat(m_removing.get(), QFile::encodeName(taken).constData(), 0) == 0) {
+      if (journalfiles::removeIn(m_removing.get(), taken)) {
         ++m_out.left.previewsRemoved;
         return;
       }
@@ -928,7 +932,7 @@ class Checker {
         QStringList names;
         struct stat st {};
         // An empty file holds no picture: nothing to name.
-        if (::fstatat(folder.fd.get(), QFile::encodeName(fi.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (journalfiles::statIn(folder.fd.get(), fi.fileName(), &st) &&
             (!S_ISREG(st.st_mode) || st.st_size > 0))
           names << fi.fileName();
         QStringList cut = parts.value(fi.completeBaseName() + QLatin1Char('.') + fi.suffix());

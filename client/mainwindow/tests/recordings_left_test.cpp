@@ -826,6 +826,29 @@ TEST_F(RecordingsLeft, AnExchangerRacingTheRemovalRemovesNoUsersFile) {
   clean();
 }
 
+// A check cut off (the program killed) after it took a file from a
+// preview's name into the data root's previews-removing, before it removed
+// it or put it back: the next start keeps it in previews-kept under its
+// name and names it, never removes it.
+TEST_F(RecordingsLeft, WhatACheckCutOffLeftBeingRemovedIsKeptAndTold) {
+  const QString preview = make("picture/127.0.0.1_5000/20261227/Capture1_20261227101010101.jpg", "a preview");
+  ASSERT_TRUE(QDir().mkpath(root + "/previews-removing"));
+  {
+    QFile f(root + "/previews-removing/4242-1-Capture2_20261227101010101.jpg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's picture") > 0);
+  }
+  writeJournal({}, {writtenPreview(preview)});
+  openWindow();
+  const QString text = noticeShown();
+  const QString kept = root + "/previews-kept/Capture2_20261227101010101.jpg";
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(kept))) << text.toStdString();
+  QFile f(kept);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "the user's picture");
+  waitForTheCheck();
+  EXPECT_FALSE(QFileInfo::exists(preview));
+  QDir(root + "/previews-kept").removeRecursively();
+}
+
 // The picture folder (or a day folder in it) swapped after the start
 // opened it: a link to a folder of the user's, a bind mount of one over it.
 // The user's folder holds the previews under its own names: hard links of
