@@ -288,46 +288,74 @@ QString parsed(const QByteArray& bytes, const Own& own, State* left) {
   return QString();
 }
 
-// What the journal of the root holds besides this process's entries: what
-// an earlier process left (only this process writes it while it runs).
-// Read only when it is a plain file, without following a link and without
-// waiting; whatever else is at its name, and a journal that cannot be read
-// (damaged, past its bound), is set aside and reads as empty; an unreadable
-// journal's new name is kept for the start to tell. there: something was at
-// the name.
-State leftIn(const QString& root, const State& own, bool* there = nullptr) {
-  if (there) *there = false;
+// The journal as it stands at its name: read only when it is a plain file,
+// without following a link and without waiting. Whatever else is at its
+// name, and a file that cannot be read whole within the bound, is set aside
+// (an unreadable journal's new name kept for the start to tell) and reads
+// as nothing. there: something was at the name; st: the file read.
+struct JournalBytes {
+  QByteArray bytes;
+  struct stat st {};
+  bool there = false;
+  bool read = false;
+};
+
+JournalBytes readJournal(const QString& root) {
+  JournalBytes j;
   const Fd dir = journalFolder(root);
-  if (!dir.ok()) return State{};
+  if (!dir.ok()) return j;
   journalfiles::Plain p = journalfiles::openPlainIn(dir.get(), kJournalName);
-  if (p.absent) return State{};
-  if (there) *there = true;
+  if (p.absent) return j;
+  j.there = true;
+  QString why;
   if (!p.fd.ok()) {
     // Not a file: a link, a FIFO, a folder, a device. Or a file that cannot be opened.
-    const bool plain = S_ISREG(p.st.st_mode);
-    const QString aside = setAside(dir.get(), root, plain ? QStringLiteral("unreadable") : journalfiles::kindOf(p.st.st_mode), p.why);
-    if (plain && !aside.isEmpty()) states()[root].unreadableAside = aside;
-    return State{};
+    if (!S_ISREG(p.st.st_mode)) {
+      setAside(dir.get(), root, journalfiles::kindOf(p.st.st_mode), p.why);
+      return j;
+    }
+    why = p.why;
+  } else {
+    int error = 0;
+    switch (journalfiles::readUpTo(p.fd.get(), kMaxJournalBytes, &j.bytes, &error)) {
+      case journalfiles::Read::Whole:
+        j.st = p.st;
+        j.read = true;
+        return j;
+      case journalfiles::Read::TooBig:
+        why = QStringLiteral("it holds more than a journal is written with (%1 bytes)").arg(kMaxJournalBytes);
+        break;
+      case journalfiles::Read::Failed:
+        why = journalfiles::errorText(error);
+        break;
+    }
   }
-  QByteArray bytes;
-  int error = 0;
-  QString why;
-  switch (journalfiles::readUpTo(p.fd.get(), kMaxJournalBytes, &bytes, &error)) {
-    case journalfiles::Read::Whole:
-      break;
-    case journalfiles::Read::TooBig:
-      why = QStringLiteral("it holds more than a journal is written with (%1 bytes)").arg(kMaxJournalBytes);
-      break;
-    case journalfiles::Read::Failed:
-      why = journalfiles::errorText(error);
-      break;
-  }
-  State left;
-  if (why.isEmpty()) why = parsed(bytes, ownOf(own), &left);
-  if (why.isEmpty()) return left;
   p.fd.reset();
   const QString aside = setAside(dir.get(), root, QStringLiteral("unreadable"), why);
   if (!aside.isEmpty()) states()[root].unreadableAside = aside;
+  return j;
+}
+
+// The journal read (read) whose bytes are no journal, set aside while it
+// still stands at its name (what replaced it meanwhile set it aside then).
+void setAsideUnreadable(const QString& root, const struct stat& read, const QString& why) {
+  const Fd dir = journalFolder(root);
+  struct stat now {};
+  if (!dir.ok() || !journalfiles::statIn(dir.get(), kJournalName, &now) || !sameFile(now, read)) return;
+  const QString aside = setAside(dir.get(), root, QStringLiteral("unreadable"), why);
+  if (!aside.isEmpty()) states()[root].unreadableAside = aside;
+}
+
+// What the journal of the root holds besides this process's entries: what
+// an earlier process left (only this process writes it while it runs).
+// One that cannot be read is set aside and holds nothing.
+State leftIn(const QString& root, const State& own) {
+  const JournalBytes j = readJournal(root);
+  State left;
+  if (!j.read) return left;
+  const QString why = parsed(j.bytes, ownOf(own), &left);
+  if (why.isEmpty()) return left;
+  setAsideUnreadable(root, j.st, why);
   return State{};
 }
 
@@ -666,13 +694,15 @@ QVector<Group> byFolder(const QList<Entry>& list) {
 struct CheckInput {
   QString journal;  // its name, for the log
   QString dataRoot;
-  State earlier;    // what the earlier run left
+  QByteArray bytes;  // the journal as read
+  Own own;
   QString recordingRoot, pictureRoot;
 };
 
 struct CheckOutcome {
   Left left;
-  State unchecked;  // what the check did not reach: kept for the next start
+  State unchecked;     // what the check did not reach: kept for the next start
+  QString unreadable;  // why the journal's bytes are no journal
 };
 
 // The folders of the data root a preview is removed in: taken from the
@@ -695,10 +725,13 @@ class Checker {
     int error = 0;
     m_data = journalfiles::openFolder(m_in.dataRoot, &error);
     if (TestHooks& hooks = testHooks(); hooks.checkBegins) hooks.checkBegins();
+    State earlier;
+    m_out.unreadable = parsed(m_in.bytes, m_in.own, &earlier);
+    if (!m_out.unreadable.isEmpty()) return std::move(m_out);
     keepWhatARunBeforeLeftBeingRemoved();
     // The recordings first: naming them is what the user is to be told.
-    checkFiles(m_in.earlier.files);
-    checkPreviews(m_in.earlier.previews);
+    checkFiles(earlier.files);
+    checkPreviews(earlier.previews);
     return std::move(m_out);
   }
 
@@ -1033,6 +1066,7 @@ TestHooks& testHooks() {
 struct LeftCheck::Run {
   QString root;
   CheckInput input;
+  struct stat read {};  // the journal read
   std::function<void(const Left&)> done;
   std::atomic<bool> cancel{false};
   std::atomic<bool> running{false};
@@ -1060,8 +1094,11 @@ void LeftCheck::start(std::function<void(const Left&)> done) {
     Run& r = *m_run;
     if (r.worker.joinable()) r.worker.join();
     if (!r.root.isEmpty()) {
-      // The earlier process's entries go, but for those not reached.
       State& own = states()[r.root];
+      // A journal whose bytes are no journal is set aside before anything
+      // is written at its name.
+      if (!out.unreadable.isEmpty()) setAsideUnreadable(r.root, r.read, out.unreadable);
+      // The earlier process's entries go, but for those not reached.
       if (!out.unchecked.files.isEmpty() || !out.unchecked.previews.isEmpty() || journalThere(r.root))
         write(r.root, out.unchecked, own);
       // A journal that could not be read names nothing: the user is told
@@ -1086,10 +1123,13 @@ void LeftCheck::start(std::function<void(const Left&)> done) {
   in.journal = journalPath(run.root);
   in.dataRoot = run.root;
   // Read now, before this process writes it again: never waiting (a FIFO
-  // at its name is set aside, as anything else that is no journal).
-  bool there = false;
-  in.earlier = leftIn(run.root, own, &there);
-  if (!there || (in.earlier.files.isEmpty() && in.earlier.previews.isEmpty())) return soon(CheckOutcome{});
+  // at its name is set aside, as anything else that is no journal). Its
+  // bytes are taken apart on the check's worker.
+  JournalBytes journal = readJournal(run.root);
+  if (!journal.read) return soon(CheckOutcome{});
+  run.read = journal.st;
+  in.bytes = std::move(journal.bytes);
+  in.own = ownOf(own);
   in.recordingRoot = recordingRoot();
   in.pictureRoot = pictureRoot();
   run.worker = std::thread([this, soon] {
