@@ -249,8 +249,7 @@ bool moveNoReplace(int from, const QString& name, int to, const QString& toName)
                      RENAME_NOREPLACE) == 0;
 }
 
-QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why, bool* exdev) {
-  if (exdev) *exdev = false;
+QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why) {
   constexpr int kTries = 1000;
   for (int n = 1; n <= kTries; ++n) {
     QString candidate = base;
@@ -262,7 +261,6 @@ QString moveToFreeName(int from, const QString& name, int to, const QString& bas
     }
     if (moveNoReplace(from, name, to, candidate)) return candidate;
     if (errno == EEXIST) continue;
-    if (errno == EXDEV && exdev) *exdev = true;
     *why = errorText(errno);
     return QString();
   }

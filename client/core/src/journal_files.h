@@ -89,10 +89,8 @@ bool replaceWith(int at, const QString& name, const QByteArray& bytes, QString* 
 
 // The name of folder from moved to folder to, under base, else "base-2",
 // "base-3", ... (a name that is taken is never replaced). The name it got,
-// empty (and why) when it could not be moved. exdev: the two folders are
-// not on one mount.
-QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why,
-                       bool* exdev = nullptr);
+// empty (and why) when it could not be moved.
+QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why);
 // A rename that never replaces what is at to. errno when it fails.
 bool moveNoReplace(int from, const QString& name, int to, const QString& toName);
 
