@@ -392,11 +392,13 @@ TEST_F(RecordingsLeft, WhatIsNoJournalAtItsNameIsSetAsideAndTheWindowAnswers) {
     c.make();
     // A reader that waits in the FIFO's open is let go after a while (the
     // test ends, and says so), as a writer opening it would.
-    std::atomic<bool> done{false}, rescued{false};
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<bool> rescued{false};
     std::thread rescuer([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (done) return;
+      std::unique_lock<std::mutex> lock(m);
+      if (cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
       for (const QString& at : {journal, aside}) {
         const int fd = ::open(QFile::encodeName(at).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -412,7 +414,11 @@ TEST_F(RecordingsLeft, WhatIsNoJournalAtItsNameIsSetAsideAndTheWindowAnswers) {
     QTimer::singleShot(0, w.get(), [&] { served = true; });
     const bool answered = waitUntil([&] { return served; }, 10000);
     const qint64 ms = since.elapsed();
-    done = true;
+    {
+      std::lock_guard<std::mutex> lock(m);
+      done = true;
+    }
+    cv.notify_all();
     rescuer.join();
     EXPECT_TRUE(answered);
     EXPECT_FALSE(rescued) << "the start waited in the open of what is at the journal's name";
