@@ -104,6 +104,12 @@ class RecordingsLeft : public ::testing::Test {
     ClientConfig::getInstance()->setPathsConfig(&paths, false);
     QFile::remove(recjournal::journalPath(root));
     QDir(folder).removeRecursively();
+    // What the start kept in the data root: the journals set aside, the
+    // files it took from previews' names.
+    for (const QString& aside : QDir(root).entryList({"recordings.*.journal"}, QDir::AllEntries | QDir::System))
+      if (!QFile::remove(root + "/" + aside)) QDir(root + "/" + aside).removeRecursively();
+    QDir(root + "/previews-kept").removeRecursively();
+    QDir(root + "/previews-removing").removeRecursively();
   }
   void openWindow() {
     w = std::make_unique<MainWindow>();
