@@ -14,7 +14,6 @@
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
@@ -35,11 +34,15 @@
 #include "core/core_config.h"
 #include "core/globals.h"
 #include "core/log_categories.h"
+#include "journal_files.h"
 #include "os/data_root.h"
 
 namespace recjournal {
 
 namespace {
+
+using journalfiles::Fd;
+using journalfiles::sameFile;
 
 // A picture bigger than this gets no digest, and so is never removed.
 constexpr qint64 kMaxDigestBytes = 64 * 1024 * 1024;
@@ -67,11 +70,6 @@ bool identityOfStat(const struct stat& st, Identity* out) {
   return true;
 }
 
-bool identityOf(const QString& path, Identity* out) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && identityOfStat(st, out);
-}
-
 // The SHA-256 of the bytes read from fd, hex; empty when they cannot be read
 // whole, are more than kMaxDigestBytes, or the reading is called off.
 QString digestOfFd(int fd, const std::atomic<bool>* cancel) {
@@ -81,7 +79,7 @@ QString digestOfFd(int fd, const std::atomic<bool>* cancel) {
   qint64 total = 0;
   for (;;) {
     if (cancel && cancel->load()) return QString();
-    const ssize_t n = ::read(fd, chunk.data(), kChunk);
+    const ssize_t n = ::pread(fd, chunk.data(), kChunk, total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return QString();
     if (n == 0) break;
@@ -90,16 +88,6 @@ QString digestOfFd(int fd, const std::atomic<bool>* cancel) {
     h.addData(chunk.constData(), static_cast<int>(n));
   }
   return QString::fromLatin1(h.result().toHex());
-}
-
-// The digest of the file at path (this process's own picture, just written).
-QString digestOf(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return QString();
-  struct stat st {};
-  const QString digest = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? digestOfFd(fd, nullptr) : QString();
-  ::close(fd);
-  return digest;
 }
 
 // One entry: the file it names and what the journal knows of it. A preview
@@ -178,6 +166,9 @@ struct State {
   QList<Entry> files, previews;
   QStringList forgottenFiles, forgottenPreviews;
   bool writeDue = false;
+  // A journal of an earlier run that could not be read, as it is kept now:
+  // for the start to tell.
+  QString unreadableAside;
 };
 
 QMap<QString, State>& states() {
@@ -247,61 +238,125 @@ Own ownOf(const State& own) {
   return o;
 }
 
-// The journal's bytes; false (and why, logged) when it is there but is not
-// read. A journal that is not there reads as empty.
-bool readJournal(const QString& path, QByteArray* bytes) {
-  QFile f(path);
-  bytes->clear();
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) {
-    qCWarning(lcCore, "recording journal %s could not be read: %s", qUtf8Printable(path),
-              qUtf8Printable(f.errorString()));
-    return false;
-  }
-  if (f.size() > kMaxJournalBytes) {
-    qCWarning(lcCore, "recording journal %s could not be read: it holds %lld bytes, more than a journal is written with (%lld)",
-              qUtf8Printable(path), static_cast<long long>(f.size()), static_cast<long long>(kMaxJournalBytes));
-    return false;
-  }
-  *bytes = f.read(kMaxJournalBytes + 1);
-  if (bytes->size() > kMaxJournalBytes) {
-    qCWarning(lcCore, "recording journal %s could not be read: it grew past %lld bytes as it was read",
-              qUtf8Printable(path), static_cast<long long>(kMaxJournalBytes));
-    bytes->clear();
-    return false;
-  }
-  return true;
+const QString kJournalName = QStringLiteral("recordings.journal");
+
+// The data root's folder, for one act on the journal.
+Fd journalFolder(const QString& root) {
+  int error = 0;
+  Fd dir = journalfiles::openFolder(root, &error);
+  if (!dir.ok())
+    qCWarning(lcCore, "recording journal: the data root %s cannot be opened: %s", qUtf8Printable(root),
+              qUtf8Printable(journalfiles::errorText(error)));
+  return dir;
 }
 
-// What a journal's bytes hold besides this process's own entries; what
-// cannot be parsed is logged with the reason and holds nothing.
-State parsed(const QString& path, const QByteArray& bytes, const Own& own) {
-  State left;
-  if (bytes.isEmpty()) return left;
+// What is at the journal's name and is no journal this program can read is
+// set aside under a name that says what it is ("recordings.unreadable.journal",
+// "recordings.fifo.journal", numbered when taken), never removed nor written
+// over. The path it got; empty when it could not be moved (logged).
+QString setAside(int dir, const QString& root, const QString& what, const QString& why) {
+  QString error;
+  const QString name = journalfiles::moveToFreeName(dir, kJournalName, dir,
+                                                    QStringLiteral("recordings.%1.journal").arg(what), &error);
+  const QString path = journalPath(root);
+  if (name.isEmpty()) {
+    qCWarning(lcCore, "recording journal %s cannot be read (%s) and cannot be set aside: %s", qUtf8Printable(path),
+              qUtf8Printable(why), qUtf8Printable(error));
+    return QString();
+  }
+  const QString aside = QDir(root).filePath(name);
+  qCWarning(lcCore, "recording journal %s cannot be read: %s; it is kept as %s", qUtf8Printable(path),
+            qUtf8Printable(why), qUtf8Printable(aside));
+  return aside;
+}
+
+// Why a journal's bytes are not a journal (empty when they are one); what
+// they hold then, besides this process's own entries, in left.
+QString parsed(const QByteArray& bytes, const Own& own, State* left) {
+  *left = State();
+  if (bytes.isEmpty()) return QStringLiteral("it is empty");
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-  if (error.error != QJsonParseError::NoError) {
-    qCWarning(lcCore, "recording journal %s could not be read: %s at byte %d", qUtf8Printable(path),
-              qUtf8Printable(error.errorString()), error.offset);
-    return left;
-  }
-  if (!doc.isObject()) {
-    qCWarning(lcCore, "recording journal %s could not be read: it holds no object", qUtf8Printable(path));
-    return left;
-  }
+  if (error.error != QJsonParseError::NoError)
+    return QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
+  if (!doc.isObject()) return QStringLiteral("it holds no object");
   const QJsonObject o = doc.object();
-  left.files = without(entriesOf(o.value(QStringLiteral("files"))), own.files);
-  left.previews = without(entriesOf(o.value(QStringLiteral("previews"))), own.previews);
-  return left;
+  for (const QString& key : {QStringLiteral("files"), QStringLiteral("previews")})
+    if (o.contains(key) && !o.value(key).isArray()) return QStringLiteral("its %1 are no list").arg(key);
+  left->files = without(entriesOf(o.value(QStringLiteral("files"))), own.files);
+  left->previews = without(entriesOf(o.value(QStringLiteral("previews"))), own.previews);
+  return QString();
 }
 
-// What the journal holds besides this process's entries: what an earlier
-// process left (only this process writes it while it runs).
-State leftIn(const QString& root, const State& own) {
-  const QString path = journalPath(root);
+// The journal as it stands at its name: read only when it is a plain file,
+// without following a link and without waiting. Whatever else is at its
+// name, and a file that cannot be read whole within the bound, is set aside
+// (an unreadable journal's new name kept for the start to tell) and reads
+// as nothing. there: something was at the name; st: the file read.
+struct JournalBytes {
   QByteArray bytes;
-  if (!readJournal(path, &bytes)) return State{};
-  return parsed(path, bytes, ownOf(own));
+  struct stat st {};
+  bool there = false;
+  bool read = false;
+};
+
+JournalBytes readJournal(const QString& root) {
+  JournalBytes j;
+  const Fd dir = journalFolder(root);
+  if (!dir.ok()) return j;
+  journalfiles::Plain p = journalfiles::openPlainIn(dir.get(), kJournalName);
+  if (p.absent) return j;
+  j.there = true;
+  QString why;
+  if (!p.fd.ok()) {
+    // Not a file: a link, a FIFO, a folder, a device. Or a file that cannot be opened.
+    if (!S_ISREG(p.st.st_mode)) {
+      setAside(dir.get(), root, journalfiles::kindOf(p.st.st_mode), p.why);
+      return j;
+    }
+    why = p.why;
+  } else {
+    int error = 0;
+    switch (journalfiles::readUpTo(p.fd.get(), kMaxJournalBytes, &j.bytes, &error)) {
+      case journalfiles::Read::Whole:
+        j.st = p.st;
+        j.read = true;
+        return j;
+      case journalfiles::Read::TooBig:
+        why = QStringLiteral("it holds more than a journal is written with (%1 bytes)").arg(kMaxJournalBytes);
+        break;
+      case journalfiles::Read::Failed:
+        why = journalfiles::errorText(error);
+        break;
+    }
+  }
+  p.fd.reset();
+  const QString aside = setAside(dir.get(), root, QStringLiteral("unreadable"), why);
+  if (!aside.isEmpty()) states()[root].unreadableAside = aside;
+  return j;
+}
+
+// The journal read (read) whose bytes are no journal, set aside while it
+// still stands at its name (what replaced it meanwhile set it aside then).
+void setAsideUnreadable(const QString& root, const struct stat& read, const QString& why) {
+  const Fd dir = journalFolder(root);
+  struct stat now {};
+  if (!dir.ok() || !journalfiles::statIn(dir.get(), kJournalName, &now) || !sameFile(now, read)) return;
+  const QString aside = setAside(dir.get(), root, QStringLiteral("unreadable"), why);
+  if (!aside.isEmpty()) states()[root].unreadableAside = aside;
+}
+
+// What the journal of the root holds besides this process's entries: what
+// an earlier process left (only this process writes it while it runs).
+// One that cannot be read is set aside and holds nothing.
+State leftIn(const QString& root, const State& own) {
+  const JournalBytes j = readJournal(root);
+  State left;
+  if (!j.read) return left;
+  const QString why = parsed(j.bytes, ownOf(own), &left);
+  if (why.isEmpty()) return left;
+  setAsideUnreadable(root, j.st, why);
+  return State{};
 }
 
 int jsonBytesOf(const Entry& e) {
@@ -350,21 +405,40 @@ void bound(QList<Entry>* files, QList<Entry>* previews, QByteArray* text) {
   *text = textOf();
 }
 
+// Writes the journal: a new file of the data root, renamed over its name
+// (what is at the name, a link among them, is replaced, never written
+// through); none when nothing is left in it.
 void write(const QString& root, const State& left, const State& own) {
   const QString path = journalPath(root);
   QList<Entry> files = joined(left.files, own.files);
   QList<Entry> previews = joined(left.previews, own.previews);
+  const Fd dir = journalFolder(root);
+  if (!dir.ok()) return;
   if (files.isEmpty() && previews.isEmpty()) {
-    if (QFile::exists(path) && !QFile::remove(path))
-      qCWarning(lcCore, "recording journal %s could not be removed", qUtf8Printable(path));
+    struct stat st {};
+    if (!journalfiles::statIn(dir.get(), kJournalName, &st)) return;
+    // Its own file, or a link put at its name (the link goes, not what it
+    // leads to); anything else is set aside.
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+      if (!journalfiles::removeIn(dir.get(), kJournalName))
+        qCWarning(lcCore, "recording journal %s could not be removed: %s", qUtf8Printable(path), std::strerror(errno));
+    } else {
+      setAside(dir.get(), root, journalfiles::kindOf(st.st_mode), QStringLiteral("it is no file"));
+    }
     return;
   }
   QByteArray text;
   bound(&files, &previews, &text);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(text) < 0 || !out.commit())
-    qCWarning(lcCore, "recording journal %s could not be written: %s", qUtf8Printable(path),
-              qUtf8Printable(out.errorString()));
+  QString why;
+  if (!journalfiles::replaceWith(dir.get(), kJournalName, text, &why))
+    qCWarning(lcCore, "recording journal %s could not be written: %s", qUtf8Printable(path), qUtf8Printable(why));
+}
+
+// Whether anything is at the journal's name.
+bool journalThere(const QString& root) {
+  const Fd dir = journalFolder(root);
+  struct stat st {};
+  return dir.ok() && journalfiles::statIn(dir.get(), kJournalName, &st);
 }
 
 QString currentRoot() { return QString::fromStdString(os::dataRoot()); }
@@ -485,45 +559,23 @@ bool beginsAsRecorderWrites(const QByteArray& head) {
 // once, and each file is checked, read and removed through the folder it
 // is in.
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : m_fd(fd) {}
-  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      m_fd = o.m_fd;
-      o.m_fd = -1;
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-  void reset() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-  }
-
- private:
-  int m_fd = -1;
-};
-
-// A root the start acts below: the folder as configured, and resolved once.
+// A root the start acts below: opened once by its path as configured (a
+// link there, as the user set it up, is followed then), and every folder
+// below it reached from that one descriptor, never by its path again.
 struct Root {
   QString configured;  // cleaned
-  QString resolved;    // no link left in it; empty when the folder is not there
+  QString resolved;    // the folder opened, as the kernel names it; empty when it is not opened
   QString label;       // as configured, for the log
+  Fd fd;
+  int error = 0;  // why it is not opened
 };
 
 Root rootOf(const QString& configured) {
   Root r;
   r.label = configured;
   r.configured = QDir::cleanPath(configured);
-  r.resolved = QFileInfo(configured).canonicalFilePath();
+  r.fd = journalfiles::openFolder(configured, &r.error);
+  if (r.fd.ok()) r.resolved = QDir::cleanPath(journalfiles::pathOf(r.fd.get()));
   return r;
 }
 
@@ -546,48 +598,56 @@ bool foldersBelow(const Root& root, const QString& folder, QStringList* below) {
   return false;
 }
 
-// The folder below the root, opened from the resolved root one folder at a
-// time, none of them followed if it is a link. Why not, when it cannot be
-// (gone: a folder on the way is not there).
+// The folder below the root, opened from the root's descriptor one folder
+// at a time, none of them followed if it is a link nor entered if it is
+// another mount. Why not, when it cannot be (gone: it is not there: a drive
+// not mounted yet, a folder removed).
 Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gone = nullptr) {
   if (gone) *gone = false;
-  if (root.resolved.isEmpty()) {
-    *why = QStringLiteral("the folder %1 is not there").arg(root.label);
-    if (gone) *gone = true;
+  if (!root.fd.ok()) {
+    if (root.error == ENOENT) {
+      *why = QStringLiteral("the folder %1 is not there").arg(root.label);
+      if (gone) *gone = true;
+    } else {
+      *why = QStringLiteral("the folder %1 cannot be opened: %2").arg(root.label, journalfiles::errorText(root.error));
+    }
     return Fd();
   }
-  Fd at(::open(QFile::encodeName(root.resolved).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!at.ok()) {
-    *why = QStringLiteral("the folder %1 cannot be opened: %2").arg(root.label, QString::fromLocal8Bit(std::strerror(errno)));
-    return Fd();
-  }
+  int at = root.fd.get();
+  Fd folder;
   for (const QString& name : below) {
-    Fd next(::openat(at.get(), QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    int error = 0;
+    Fd next = journalfiles::openFolderIn(at, name, &error);
     if (!next.ok()) {
-      const int error = errno;
       struct stat st {};
-      if (::fstatat(at.get(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+      if (journalfiles::statIn(at, name, &st) && S_ISLNK(st.st_mode))
         *why = QStringLiteral("its folder %1 is a link").arg(name);
-      else if (error == ENOENT && gone)
-        *gone = true;
+      else if (error == EXDEV)
+        *why = QStringLiteral("its folder %1 is another mount").arg(name);
       else if (error == ENOENT)
         *why = QStringLiteral("its folder %1 is not there").arg(name);
       else
-        *why = QStringLiteral("its folder %1 cannot be opened: %2").arg(name, QString::fromLocal8Bit(std::strerror(error)));
+        *why = QStringLiteral("its folder %1 cannot be opened: %2").arg(name, journalfiles::errorText(error));
+      if (gone) *gone = error == ENOENT;
       return Fd();
     }
-    at = std::move(next);
+    folder = std::move(next);
+    at = folder.get();
   }
-  return at;
+  if (below.isEmpty()) folder = Fd(::fcntl(root.fd.get(), F_DUPFD_CLOEXEC, 0));
+  return folder;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether the folder opened as fd is still the one at its place below the root.
+// Whether the folder opened as fd is still the one at its place below the
+// root, and the root still the folder at its path.
 bool stillInPlace(const Root& root, const QStringList& below, int fd) {
+  int error = 0;
+  const Fd rootNow = journalfiles::openFolder(root.configured, &error);
+  struct stat a {}, b {};
+  if (!rootNow.ok() || ::fstat(root.fd.get(), &a) != 0 || ::fstat(rootNow.get(), &b) != 0 || !sameFile(a, b))
+    return false;
   QString why;
   const Fd now = openBelow(root, below, &why);
-  struct stat a {}, b {};
   return now.ok() && ::fstat(fd, &a) == 0 && ::fstat(now.get(), &b) == 0 && sameFile(a, b);
 }
 
@@ -633,15 +693,24 @@ QVector<Group> byFolder(const QList<Entry>& list) {
 
 struct CheckInput {
   QString journal;  // its name, for the log
-  QByteArray bytes;
+  QString dataRoot;
+  QByteArray bytes;  // the journal as read
   Own own;
-  Root recordings, pictures;
+  QString recordingRoot, pictureRoot;
 };
 
 struct CheckOutcome {
   Left left;
-  State unchecked;  // what the check did not reach: kept for the next start
+  State unchecked;     // what the check did not reach: kept for the next start
+  QString unreadable;  // why the journal's bytes are no journal
 };
+
+// The folders of the data root a preview is removed in: taken from the
+// user's folder into one of the program's own, proved there to be the
+// preview, and removed there; a file that is not the preview is put back,
+// or, where its name was taken meanwhile, kept.
+constexpr char kRemovingFolder[] = "previews-removing";
+constexpr char kKeptFolder[] = "previews-kept";
 
 class Checker {
  public:
@@ -649,8 +718,17 @@ class Checker {
       : m_in(in), m_cancel(cancel), m_begun(std::chrono::steady_clock::now()) {}
 
   CheckOutcome run() {
+    // Each root opened once, before anything else: what is put over one
+    // later is not followed.
+    m_recordings = rootOf(m_in.recordingRoot);
+    m_pictures = rootOf(m_in.pictureRoot);
+    int error = 0;
+    m_data = journalfiles::openFolder(m_in.dataRoot, &error);
     if (TestHooks& hooks = testHooks(); hooks.checkBegins) hooks.checkBegins();
-    const State earlier = parsed(m_in.journal, m_in.bytes, m_in.own);
+    State earlier;
+    m_out.unreadable = parsed(m_in.bytes, m_in.own, &earlier);
+    if (!m_out.unreadable.isEmpty()) return std::move(m_out);
+    keepWhatARunBeforeLeftBeingRemoved();
     // The recordings first: naming them is what the user is to be told.
     checkFiles(earlier.files);
     checkPreviews(earlier.previews);
@@ -677,9 +755,66 @@ class Checker {
            qUtf8Printable(why));
   }
 
+  // The entry of a folder not there now (a drive not mounted yet) stays in
+  // the journal: the next start looks again.
+  void keepForTheNextStart(QList<Entry> State::*list, const Entry& e, const QString& why) {
+    (m_out.unchecked.*list) << e;
+    if (++m_keptForLater <= 3 || m_keptForLater % 1000 == 0)
+      qCInfo(lcCore, "%s, named by the recording journal, is kept for the next start: %s", qUtf8Printable(e.path),
+             qUtf8Printable(why));
+  }
+
+  bool removingFolder(QString* why) {
+    if (m_removing.ok()) return true;
+    if (!m_data.ok()) {
+      *why = QStringLiteral("the data root %1 cannot be opened").arg(m_in.dataRoot);
+      return false;
+    }
+    m_removing = journalfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), why);
+    return m_removing.ok();
+  }
+
+  // Where a file that is not a preview is kept when its name was taken
+  // while it was checked: the folder the notice names.
+  QString keep(int from, const QString& name, const QString& as) {
+    QString why;
+    Fd kept = m_data.ok() ? journalfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kKeptFolder), &why) : Fd();
+    const QString keptName = kept.ok() ? journalfiles::moveToFreeName(from, name, kept.get(), as, &why) : QString();
+    const QString folder = QDir(m_in.dataRoot).filePath(QString::fromLatin1(keptName.isEmpty() ? kRemovingFolder : kKeptFolder));
+    const QString path = QDir(folder).filePath(keptName.isEmpty() ? name : keptName);
+    if (keptName.isEmpty())
+      qCWarning(lcCore, "%s could not be moved to %s (%s); it stays as %s", qUtf8Printable(as), kKeptFolder,
+                qUtf8Printable(why), qUtf8Printable(path));
+    m_out.left.kept << path;
+    m_out.left.keptFolder = folder;
+    return path;
+  }
+
+  // A check cut off between taking a file from its name and removing or
+  // putting it back (the program killed there) leaves it in the program's
+  // folder: it is kept and told, not removed.
+  void keepWhatARunBeforeLeftBeingRemoved() {
+    if (!m_data.ok()) return;
+    int error = 0;
+    Fd removing = journalfiles::openFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), &error);
+    if (!removing.ok()) return;
+    QStringList names;
+    journalfiles::listNames(removing.get(), [&](const char* name) {
+      names << QFile::decodeName(name);
+      return names.size() < kMaxEntries;
+    });
+    for (const QString& name : names) {
+      // "<pid>-<n>-<its name>": kept under its name.
+      const QString as = name.section(QLatin1Char('-'), 2);
+      const QString kept = keep(removing.get(), name, as.isEmpty() ? name : as);
+      qCWarning(lcCore, "%s/%s/%s was left there by a check that was cut off: kept as %s", qUtf8Printable(m_in.dataRoot),
+                kRemovingFolder, qUtf8Printable(name), qUtf8Printable(kept));
+    }
+  }
+
   void checkPreviews(const QList<Entry>& previews) {
     for (const Group& g : byFolder(previews)) {
-      OpenFolder folder = openFolder(m_in.pictures, g.folder, QStringLiteral("it is not under the picture folder %1"));
+      OpenFolder folder = openFolder(m_pictures, g.folder, QStringLiteral("it is not under the picture folder %1"));
       for (int i : g.entries) {
         const Entry& e = previews[i];
         if (stopped()) {
@@ -687,8 +822,10 @@ class Checker {
           continue;
         }
         if (!folder.fd.ok()) {
-          // One whose folder is gone is gone with it.
-          if (!folder.gone) leavePreview(e, folder.why);
+          if (folder.gone)
+            keepForTheNextStart(&State::previews, e, folder.why);
+          else
+            leavePreview(e, folder.why);
           continue;
         }
         checkPreview(e, folder.fd.get(), folder.below);
@@ -697,50 +834,89 @@ class Checker {
   }
 
   // The very picture written as the preview, by all the journal knows of it,
-  // checked, read and removed through its folder.
+  // checked and read through its folder; then taken from there into the
+  // program's own folder, proved there once more, and removed there.
   void checkPreview(const Entry& e, int folder, const QStringList& below) {
     const QString name = QFileInfo(e.path).fileName();
-    const QByteArray local = QFile::encodeName(name);
     static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
                                    QStringLiteral("png")};
-    struct stat named {};
-    if (::fstatat(folder, local.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) leavePreview(e, QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-      return;
-    }
-    if (S_ISLNK(named.st_mode)) return leavePreview(e, QStringLiteral("it is a link"));
-    if (!S_ISREG(named.st_mode)) return leavePreview(e, QStringLiteral("it is not a plain file"));
     if (!kinds.contains(QFileInfo(name).suffix().toLower())) return leavePreview(e, QStringLiteral("it is not a picture"));
+    journalfiles::Plain file = journalfiles::openPlainIn(folder, name);
+    if (file.absent) return;
+    if (!file.fd.ok()) return leavePreview(e, file.why);
     if (!e.known()) return leavePreview(e, QStringLiteral("the journal does not know the picture written"));
-    const QString notIt = QStringLiteral("it is not the picture written as that preview");
-    Identity now;
-    if (!identityOfStat(named, &now) || now.size != e.id.size || now.mtimeNs != e.id.mtimeNs || now.dev != e.id.dev ||
-        now.ino != e.id.ino)
-      return leavePreview(e, notIt);
-    const Fd file(::openat(folder, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    if (!file.ok() || ::fstat(file.get(), &opened) != 0 || !sameFile(opened, named))
-      return leavePreview(e, QStringLiteral("it was moved while it was checked"));
-    const QString digest = digestOfFd(file.get(), &m_cancel);
-    if (digest.isEmpty() && m_cancel.load()) {
+    const QString notIt = whyNotThePreview(e, file.fd.get(), file.st);
+    if (notIt.isEmpty() && m_cancel.load()) {
       m_out.unchecked.previews << e;
       return;
     }
-    if (digest != e.digest) return leavePreview(e, notIt);
-    if (TestHooks& hooks = testHooks(); hooks.beforeRemoval) hooks.beforeRemoval(e.path);
-    // Removed only while its name, in its folder still at its place, is the
-    // file read.
-    struct stat atName {};
-    if (!stillInPlace(m_in.pictures, below, folder))
+    if (!notIt.isEmpty()) return leavePreview(e, notIt);
+    TestHooks& hooks = testHooks();
+    if (hooks.beforeRemoval) hooks.beforeRemoval(e.path);
+    if (!stillInPlace(m_pictures, below, folder))
       return leavePreview(e, QStringLiteral("its folder was moved while it was checked"));
-    if (::fstatat(folder, local.constData(), &atName, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(atName, opened))
-      return leavePreview(e, QStringLiteral("it was moved while it was checked"));
-    if (::unlinkat(folder, local.constData(), 0) != 0) {
-      qCWarning(lcCore, "preview %s of a recording of the last run could not be removed: %s", qUtf8Printable(e.path),
-                std::strerror(errno));
+    QString why;
+    if (!removingFolder(&why)) return leavePreview(e, why);
+    // Taken from the user's folder whatever is at the name at this instant:
+    // what is proved below is the file taken, where nobody else moves it.
+    const QString taken = QStringLiteral("%1-%2-%3").arg(::getpid()).arg(++m_taken).arg(name);
+    if (hooks.beforeTaking) hooks.beforeTaking(e.path);
+    if (!journalfiles::moveNoReplace(folder, name, m_removing.get(), taken)) {
+      const int error = errno;
+      if (error == ENOENT) return leavePreview(e, QStringLiteral("it was moved while it was checked"));
+      if (error == EXDEV)
+        return leavePreview(e, QStringLiteral("it is not on the drive of the data root %1, where previews are removed")
+                                   .arg(m_in.dataRoot));
+      return leavePreview(e, QStringLiteral("it cannot be moved: %1").arg(journalfiles::errorText(error)));
+    }
+    if (hooks.taken) hooks.taken(e.path);
+    journalfiles::Plain held = journalfiles::openPlainIn(m_removing.get(), taken);
+    QString notItNow = !held.fd.ok()                             ? held.why
+                       : !sameFile(held.st, file.st)             ? QStringLiteral("another file was put at its name")
+                                                                 : whyNotThePreview(e, held.fd.get(), held.st);
+    held.fd.reset();
+    if (notItNow.isEmpty() && m_cancel.load()) {
+      // Cut short: back under its name, and looked at again next time.
+      if (!journalfiles::moveNoReplace(m_removing.get(), taken, folder, name)) keep(m_removing.get(), taken, name);
+      m_out.unchecked.previews << e;
       return;
     }
-    ++m_out.left.previewsRemoved;
+    if (notItNow.isEmpty()) {
+      if (journalfiles::removeIn(m_removing.get(), taken)) {
+        ++m_out.left.previewsRemoved;
+        return;
+      }
+      notItNow = QStringLiteral("it could not be removed: %1").arg(journalfiles::errorText(errno));
+    }
+    putBack(e, folder, name, taken, notItNow);
+  }
+
+  // Why the open file is not the picture written as the preview (empty when
+  // it is): its size, time, drive and inode as the journal keeps them, no
+  // other name of it anywhere (a hard link is someone's name), and its
+  // digest. Empty too when the reading was called off (m_cancel).
+  QString whyNotThePreview(const Entry& e, int fd, const struct stat& st) {
+    const QString notIt = QStringLiteral("it is not the picture written as that preview");
+    Identity now;
+    if (!identityOfStat(st, &now) || now.size != e.id.size || now.mtimeNs != e.id.mtimeNs || now.dev != e.id.dev ||
+        now.ino != e.id.ino)
+      return notIt;
+    if (st.st_nlink != 1) return QStringLiteral("it has other names (%1)").arg(static_cast<qulonglong>(st.st_nlink));
+    const QString digest = digestOfFd(fd, &m_cancel);
+    if (digest.isEmpty() && m_cancel.load()) return QString();
+    return digest == e.digest ? QString() : notIt;
+  }
+
+  // A file taken from a preview's name that is not the preview goes back
+  // under that name; where the name was taken meanwhile, it is kept in the
+  // program's folder the notice names. Never removed.
+  void putBack(const Entry& e, int folder, const QString& name, const QString& taken, const QString& why) {
+    if (journalfiles::moveNoReplace(m_removing.get(), taken, folder, name))
+      return leavePreview(e, why + QStringLiteral("; it is put back"));
+    const int error = errno;
+    const QString kept = keep(m_removing.get(), taken, name);
+    leavePreview(e, QStringLiteral("%1; it could not be put back (%2): it is kept as %3")
+                        .arg(why, error == EEXIST ? QStringLiteral("its name was taken meanwhile") : journalfiles::errorText(error), kept));
   }
 
   void notNamed(const QString& path, const QString& why) {
@@ -750,32 +926,25 @@ class Checker {
 
   // A folder's names, listed once: the parts the recording layer cut
   // ("<stem>_<n>.<suffix>"), by "<stem>.<suffix>".
-  bool partsIn(int folder, QHash<QString, QStringList>* parts) {
-    const int listed = ::dup(folder);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-      if (listed >= 0) ::close(listed);
-      return false;
-    }
-    ::rewinddir(dir);
+  bool partsIn(int folder, const QString& named, QHash<QString, QStringList>* parts) {
+    if (TestHooks& hooks = testHooks(); hooks.folderListed) hooks.folderListed(named);
     static const QRegularExpression part(QStringLiteral("^(.+)_\\d+\\.([^.]+)$"));
     int n = 0;
-    while (const dirent* d = ::readdir(dir)) {
-      if (++n % 1024 == 0 && stopped()) break;
-      const QString name = QFile::decodeName(d->d_name);
+    return journalfiles::listNames(folder, [&](const char* local) {
+      if (++n % 1024 == 0 && stopped()) return false;
+      const QString name = QFile::decodeName(local);
       const QRegularExpressionMatch m = part.match(name);
       if (m.hasMatch()) (*parts)[m.captured(1) + QLatin1Char('.') + m.captured(2)] << name;
-    }
-    ::closedir(dir);
-    return true;
+      return true;
+    });
   }
 
   void checkFiles(const QList<Entry>& files) {
     QSet<QString> named;
     for (const Group& g : byFolder(files)) {
-      OpenFolder folder = openFolder(m_in.recordings, g.folder, QStringLiteral("not under the recording root %1"));
+      OpenFolder folder = openFolder(m_recordings, g.folder, QStringLiteral("not under the recording root %1"));
       QHash<QString, QStringList> parts;
-      if (folder.fd.ok() && !partsIn(folder.fd.get(), &parts)) {
+      if (folder.fd.ok() && !partsIn(folder.fd.get(), g.folder, &parts)) {
         folder.why = QStringLiteral("its folder cannot be listed");
         folder.fd.reset();
       }
@@ -786,14 +955,17 @@ class Checker {
           continue;
         }
         if (!folder.fd.ok()) {
-          if (!folder.gone) notNamed(e.path, folder.why);
+          if (folder.gone)
+            keepForTheNextStart(&State::files, e, folder.why);
+          else
+            notNamed(e.path, folder.why);
           continue;
         }
         const QFileInfo fi(e.path);
         QStringList names;
         struct stat st {};
         // An empty file holds no picture: nothing to name.
-        if (::fstatat(folder.fd.get(), QFile::encodeName(fi.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (journalfiles::statIn(folder.fd.get(), fi.fileName(), &st) &&
             (!S_ISREG(st.st_mode) || st.st_size > 0))
           names << fi.fileName();
         QStringList cut = parts.value(fi.completeBaseName() + QLatin1Char('.') + fi.suffix());
@@ -827,37 +999,30 @@ class Checker {
     static const QRegularExpression recording(QStringLiteral("^Record\\d{1,3}_\\d{14}(_\\d{1,6}){0,2}\\.mp4$"));
     static const QRegularExpression day(QStringLiteral("^\\d{8}$"));
     static const QRegularExpression channel(QStringLiteral("^CH_\\d{2}$"));
-    const QByteArray local = QFile::encodeName(name);
-    struct stat st {};
-    if (::fstatat(folder, local.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-      return QStringLiteral("not a plain file");
+    const journalfiles::Plain file = journalfiles::openPlainIn(folder, name);
+    if (!file.fd.ok()) return QStringLiteral("not a plain file");
+    const struct stat& st = file.st;
     if (isPart && st.st_size == 0) return QStringLiteral("it holds nothing");
     if (!recording.match(name).hasMatch()) return QStringLiteral("not named as a recording");
     const bool deviceFolder = (below.size() == 2 || below.size() == 3) && day.match(below[1]).hasMatch() &&
                               (below.size() == 2 || channel.match(below[2]).hasMatch());
-    if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(m_in.recordings.label);
+    if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(m_recordings.label);
     Identity id;
     identityOfStat(st, &id);
     if (sinceMs > 0 && id.mtimeMs + kTimeGrainMs < sinceMs) return QStringLiteral("not written since its recording began");
     constexpr qint64 kHead = 256 * 1024;
-    const Fd file(::openat(folder, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened {};
-    if (!file.ok() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-      return QStringLiteral("not a plain file");
-    QByteArray head(kHead, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < kHead) {
-      const ssize_t n = ::read(file.get(), head.data() + got, static_cast<size_t>(kHead - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += n;
-    }
-    head.truncate(static_cast<int>(got));
+    QByteArray head;
+    int error = 0;
+    if (journalfiles::readUpTo(file.fd.get(), kHead, &head, &error, true) == journalfiles::Read::Failed)
+      return QStringLiteral("it cannot be read: %1").arg(journalfiles::errorText(error));
     if (!beginsAsRecorderWrites(head)) return QStringLiteral("not a file the recorder wrote");
     return QString();
   }
 
   const CheckInput& m_in;
+  Root m_recordings, m_pictures;
+  Fd m_data, m_removing;
+  int m_taken = 0, m_keptForLater = 0;
   const std::atomic<bool>& m_cancel;
   const std::chrono::steady_clock::time_point m_begun;
   bool m_stopped = false;
@@ -866,7 +1031,7 @@ class Checker {
 
 }  // namespace
 
-QString journalPath(const QString& dataRoot) { return QDir(dataRoot).filePath(QStringLiteral("recordings.journal")); }
+QString journalPath(const QString& dataRoot) { return QDir(dataRoot).filePath(kJournalName); }
 
 void noteFile(const QString& file) { change(&State::files, &State::forgottenFiles, file, true); }
 void forgetFile(const QString& file) { change(&State::files, &State::forgottenFiles, file, false); }
@@ -881,7 +1046,9 @@ void notePreviewWritten(const QString& picture) {
     if (e.path != picture) continue;
     Entry now;
     now.path = picture;
-    if (identityOf(picture, &now.id)) now.digest = digestOf(picture);
+    // What the picture is and its digest, both of the one file opened.
+    const journalfiles::Plain file = journalfiles::openPlain(picture);
+    if (file.fd.ok() && identityOfStat(file.st, &now.id)) now.digest = digestOfFd(file.fd.get(), nullptr);
     // A picture that cannot be read whole now stays one the journal knows
     // nothing of: the next start leaves it.
     if (!now.known()) now = Entry{picture, Identity{}, QString(), 0};
@@ -899,6 +1066,7 @@ TestHooks& testHooks() {
 struct LeftCheck::Run {
   QString root;
   CheckInput input;
+  struct stat read {};  // the journal read
   std::function<void(const Left&)> done;
   std::atomic<bool> cancel{false};
   std::atomic<bool> running{false};
@@ -922,14 +1090,24 @@ void LeftCheck::start(std::function<void(const Left&)> done) {
   run.done = std::move(done);
   run.root = currentRoot();
   run.running = true;
-  const auto finish = [this](const CheckOutcome& out) {
+  const auto finish = [this](CheckOutcome out) {
     Run& r = *m_run;
     if (r.worker.joinable()) r.worker.join();
     if (!r.root.isEmpty()) {
+      State& own = states()[r.root];
+      // A journal whose bytes are no journal is set aside before anything
+      // is written at its name.
+      if (!out.unreadable.isEmpty()) setAsideUnreadable(r.root, r.read, out.unreadable);
       // The earlier process's entries go, but for those not reached.
-      const State& own = states()[r.root];
-      if (!out.unchecked.files.isEmpty() || !out.unchecked.previews.isEmpty() || QFile::exists(journalPath(r.root)))
+      if (!out.unchecked.files.isEmpty() || !out.unchecked.previews.isEmpty() || journalThere(r.root))
         write(r.root, out.unchecked, own);
+      // A journal that could not be read names nothing: the user is told
+      // where that run's recordings are.
+      if (!own.unreadableAside.isEmpty()) {
+        out.left.unreadableJournal = own.unreadableAside;
+        out.left.recordingFolder = recordingRoot();
+        own.unreadableAside.clear();
+      }
     }
     r.running = false;
     if (r.done) r.done(out.left);
@@ -943,12 +1121,17 @@ void LeftCheck::start(std::function<void(const Left&)> done) {
   if (own.writeDue) flush(run.root);
   CheckInput& in = run.input;
   in.journal = journalPath(run.root);
-  // Read now, before this process writes it again.
-  if (!QFile::exists(in.journal) || !readJournal(in.journal, &in.bytes) || in.bytes.isEmpty())
-    return soon(CheckOutcome{});
+  in.dataRoot = run.root;
+  // Read now, before this process writes it again: never waiting (a FIFO
+  // at its name is set aside, as anything else that is no journal). Its
+  // bytes are taken apart on the check's worker.
+  JournalBytes journal = readJournal(run.root);
+  if (!journal.read) return soon(CheckOutcome{});
+  run.read = journal.st;
+  in.bytes = std::move(journal.bytes);
   in.own = ownOf(own);
-  in.recordings = rootOf(recordingRoot());
-  in.pictures = rootOf(pictureRoot());
+  in.recordingRoot = recordingRoot();
+  in.pictureRoot = pictureRoot();
   run.worker = std::thread([this, soon] {
     Run& r = *m_run;
     soon(Checker(r.input, r.cancel).run());

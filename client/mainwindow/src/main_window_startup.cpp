@@ -483,19 +483,43 @@ void MainWindow::tellRecordingsLeft(const recjournal::Left& left) {
   if (left.previewsLeft > 0)
     qCInfo(lcMainWindow, "%d pictures named previews by the recording journal left (each is logged with why)",
            left.previewsLeft);
-  if (left.files.isEmpty() || m_closing) return;
-  QStringList shown;
-  for (const QString& f : left.files) shown << QDir::toNativeSeparators(f);
-  qCInfo(lcMainWindow, "recordings of the last run kept: %s", qUtf8Printable(shown.join(QStringLiteral(", "))));
+  if (m_closing) return;
+  QStringList parts, details;
   constexpr int kNamed = 12;  // more are counted here and all named in the details
-  QString list = shown.mid(0, kNamed).join(QLatin1Char('\n'));
-  if (shown.size() > kNamed) list += QLatin1Char('\n') + tr("and %1 more (see the details)").arg(shown.size() - kNamed);
-  auto* box = new QMessageBox(QMessageBox::Information, tr("Hint"),
-                              tr("The program ended while it recorded. These recordings are kept and play up to "
-                                 "that moment:\n%1")
-                                  .arg(list),
-                              QMessageBox::Ok, this);
-  if (shown.size() > kNamed) box->setDetailedText(shown.join(QLatin1Char('\n')));
+  const auto listed = [&](const QStringList& paths) {
+    QStringList shown;
+    for (const QString& f : paths) shown << QDir::toNativeSeparators(f);
+    QString list = shown.mid(0, kNamed).join(QLatin1Char('\n'));
+    if (shown.size() > kNamed) {
+      list += QLatin1Char('\n') + tr("and %1 more (see the details)").arg(shown.size() - kNamed);
+      details << shown;
+    }
+    return list;
+  };
+  if (!left.files.isEmpty()) {
+    qCInfo(lcMainWindow, "recordings of the last run kept: %s",
+           qUtf8Printable(QStringList(left.files).join(QStringLiteral(", "))));
+    parts << tr("The program ended while it recorded. These recordings are kept and play up to that moment:\n%1")
+                 .arg(listed(left.files));
+  }
+  if (!left.unreadableJournal.isEmpty()) {
+    qCWarning(lcMainWindow, "the recording journal of the last run could not be read; kept as %s",
+              qUtf8Printable(left.unreadableJournal));
+    parts << tr("The program ended while it recorded, and the list of its recordings could not be read (it is kept as "
+                "%1). Its recordings are kept in the video folder %2 and play up to that moment.")
+                 .arg(QDir::toNativeSeparators(left.unreadableJournal), QDir::toNativeSeparators(left.recordingFolder));
+  }
+  if (!left.kept.isEmpty()) {
+    qCWarning(lcMainWindow, "files found at previews' names kept in %s: %s", qUtf8Printable(left.keptFolder),
+              qUtf8Printable(QStringList(left.kept).join(QStringLiteral(", "))));
+    parts << tr("These files were found where previews of those recordings were, and are not previews; their names "
+                "were taken meanwhile, so they are kept in %1:\n%2")
+                 .arg(QDir::toNativeSeparators(left.keptFolder), listed(left.kept));
+  }
+  if (parts.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Hint"), parts.join(QStringLiteral("\n\n")), QMessageBox::Ok,
+                              this);
+  if (!details.isEmpty()) box->setDetailedText(details.join(QLatin1Char('\n')));
   box->setObjectName(QStringLiteral("recordingsLeftNotice"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);

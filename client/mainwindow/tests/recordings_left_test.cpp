@@ -9,17 +9,26 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <condition_variable>
 #include <cstring>
@@ -95,6 +104,12 @@ class RecordingsLeft : public ::testing::Test {
     ClientConfig::getInstance()->setPathsConfig(&paths, false);
     QFile::remove(recjournal::journalPath(root));
     QDir(folder).removeRecursively();
+    // What the start kept in the data root: the journals set aside, the
+    // files it took from previews' names.
+    for (const QString& aside : QDir(root).entryList({"recordings.*.journal"}, QDir::AllEntries | QDir::System))
+      if (!QFile::remove(root + "/" + aside)) QDir(root + "/" + aside).removeRecursively();
+    QDir(root + "/previews-kept").removeRecursively();
+    QDir(root + "/previews-removing").removeRecursively();
   }
   void openWindow() {
     w = std::make_unique<MainWindow>();
@@ -314,20 +329,273 @@ TEST_F(RecordingsLeft, TheRecordingsOfARootThatIsALinkAreNamed) {
   EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(file))) << shown.toStdString();
 }
 
-// A journal that cannot be read (torn by hand, or not the program's) names
-// nothing, removes nothing and goes.
-TEST_F(RecordingsLeft, AJournalThatCannotBeReadNamesNothingAndGoes) {
+// A journal that cannot be read (torn, not valid UTF-8, past its bound, or
+// not the program's) names nothing and removes nothing: it is kept aside
+// under a name that says so, and the start tells that the last run ended
+// while it recorded and that its recordings are in the video folder.
+TEST_F(RecordingsLeft, AJournalThatCannotBeReadIsKeptAsideAndTold) {
   const QString picture = make("picture/Capture1_20261230120000100.jpg");
-  for (const QByteArray& text : {QByteArray("{\"files\": [\"" + picture.toUtf8() + "\""), QByteArray("[1,2,3]"),
-                                 QByteArray("{\"previews\": 7, \"files\": {}}")}) {
-    writeJournal(text);
+  const QString file = recording("video/127.0.0.1_5000/20261230/Record1_20261230120000.mp4");
+  const QByteArray whole =
+      QJsonDocument(QJsonObject{{"files", QJsonArray{startedFile(file)}}, {"previews", QJsonArray{picture}}}).toJson();
+  QByteArray invalidUtf8 = whole;
+  invalidUtf8.replace("Record1", "Rec\xff\xfe" "d1");
+  QByteArray pastTheBound = whole;
+  pastTheBound.insert(1, "\"pad\": \"" + QByteArray(static_cast<int>(recjournal::kMaxJournalBytes), 'p') + "\",");
+  struct Case {
+    const char* what;
+    QByteArray text;
+  };
+  const QVector<Case> cases = {
+      {"torn", whole.left(whole.size() / 2)},
+      {"not valid UTF-8", invalidUtf8},
+      {"past its bound", pastTheBound},
+      {"no object", "[1,2,3]"},
+      {"lists that are none", "{\"previews\": 7, \"files\": {}}"},
+  };
+  const QString aside = root + "/recordings.unreadable.journal";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(aside);
+    writeJournal(c.text);
     openWindow();
+    const QString text = noticeShown();
+    EXPECT_TRUE(text.contains("could not be read")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(aside))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder + "/video"))) << "the video folder is not named: "
+                                                                           << text.toStdString();
+    QFile kept(aside);
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == c.text) << "the journal is not kept as it was";
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    EXPECT_TRUE(QFileInfo::exists(file));
     waitForTheCheck();
-    EXPECT_TRUE(notice().isEmpty()) << text.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(picture)) << text.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(recjournal::journalPath(root))) << text.toStdString();
     closeWindow();
   }
+  QFile::remove(aside);
+}
+
+// Whatever else stands at the journal's name before the login (a FIFO, a
+// folder, a socket, a link to a device or to the user's file) is set aside
+// under a name that says what it is, never opened in a way that waits: the
+// main window answers within a second of the login.
+TEST_F(RecordingsLeft, WhatIsNoJournalAtItsNameIsSetAsideAndTheWindowAnswers) {
+  const QString journal = recjournal::journalPath(root);
+  const QString users = make("home/user/notes.txt", "the user's notes");
+  struct Case {
+    const char* what;
+    const char* kind;  // as the name it is set aside under says
+    std::function<void()> make;
+  };
+  const QVector<Case> cases = {
+      {"a FIFO", "fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0); }},
+      {"a folder", "folder", [&] { ASSERT_TRUE(QDir().mkdir(journal)); }},
+      {"a link to /dev/zero", "link", [&] { ASSERT_TRUE(QFile::link("/dev/zero", journal)); }},
+      {"a link to the user's file", "link", [&] { ASSERT_TRUE(QFile::link(users, journal)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString aside = root + QString("/recordings.%1.journal").arg(c.kind);
+    c.make();
+    // A reader that waits in the FIFO's open is let go after a while (the
+    // test ends, and says so), as a writer opening it would.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::atomic<bool> rescued{false};
+    std::thread rescuer([&] {
+      std::unique_lock<std::mutex> lock(m);
+      if (cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
+      for (const QString& at : {journal, aside}) {
+        const int fd = ::open(QFile::encodeName(at).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          rescued = true;
+          ::close(fd);
+        }
+      }
+    });
+    QElapsedTimer since;
+    since.start();
+    openWindow();
+    bool served = false;
+    QTimer::singleShot(0, w.get(), [&] { served = true; });
+    const bool answered = waitUntil([&] { return served; }, 10000);
+    const qint64 ms = since.elapsed();
+    {
+      std::lock_guard<std::mutex> lock(m);
+      done = true;
+    }
+    cv.notify_all();
+    rescuer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(rescued) << "the start waited in the open of what is at the journal's name";
+    EXPECT_LT(ms, 1000) << "the main window answered " << ms << " ms after the login";
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(aside).constData(), &st), 0) << "not set aside as " << aside.toStdString();
+    EXPECT_NE(::lstat(QFile::encodeName(journal).constData(), &st), 0) << "something stays at the journal's name";
+    QFile f(users);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "the user's notes");
+    closeWindow();
+    QFile::remove(aside);
+    QDir(aside).removeRecursively();
+  }
+}
+
+// A link (or a hard link) put at the journal's name while the client runs
+// is no way into the user's file: the next recording's journal replaces the
+// name, and what it led to stays as it was.
+TEST_F(RecordingsLeft, ALinkAtTheJournalsNameWhileTheClientRunsLeavesTheUsersFileUnchanged) {
+  const QString journal = recjournal::journalPath(root);
+  const QByteArray usersBytes = "the user's 24-byte text.";
+  const QString file = folder + "/video/127.0.0.1_5000/20261230/Record1_20261230120000.mp4";
+  struct Case {
+    const char* what;
+    std::function<void(const QString& users)> put;
+  };
+  const QVector<Case> cases = {
+      {"a link to the user's file", [&](const QString& users) { ASSERT_TRUE(QFile::link(users, journal)); }},
+      {"a link to a name the user has not made yet",
+       [&](const QString& users) {
+         ASSERT_TRUE(QFile::remove(users));
+         ASSERT_TRUE(QFile::link(users, journal));
+       }},
+      {"a hard link of the user's file",
+       [&](const QString& users) {
+         ASSERT_EQ(::link(QFile::encodeName(users).constData(), QFile::encodeName(journal).constData()), 0);
+       }},
+  };
+  openWindow();
+  waitForTheCheck();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString users = make("home/user/notes.txt", usersBytes);
+    QFile::remove(journal);
+    c.put(users);
+    // The next one-click recording, and its end.
+    recjournal::noteFile(file);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          struct stat st {};
+          QFile j(journal);
+          return ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+                 st.st_nlink == 1 && j.open(QIODevice::ReadOnly) && j.readAll().contains("Record1_20261230120000");
+        },
+        5000))
+        << "the journal is not its own file naming the recording";
+    QFile f(users);
+    if (QString(c.what).contains("not made yet"))
+      EXPECT_FALSE(f.exists()) << "the journal was written through the link";
+    else
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == usersBytes) << "the user's file changed";
+    recjournal::forgetFile(file);
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(journal); }, 5000));
+    QFile::remove(root + "/recordings.link.journal");
+    QFile::remove(root + "/recordings.unreadable.journal");
+  }
+  closeWindow();
+
+  // Put there while the start checks the last run's journal, which then
+  // keeps what it did not reach (a folder not there now).
+  SCOPED_TRACE("a link put at the name while the start's check runs");
+  const QString users = make("home/user/notes.txt", usersBytes);
+  writeJournal({startedFile(folder + "/video/127.0.0.1_5000/20250101/Record1_20250101120000.mp4")}, {});
+  std::atomic<bool> put{false};
+  recjournal::testHooks().checkBegins = [journal, users, &put] {
+    QFile::remove(journal);
+    put = QFile::link(users, journal);
+  };
+  openWindow();
+  // Written again once checked: by the program, in one line.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        struct stat st {};
+        QFile j(journal);
+        const QByteArray text = j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
+        return put && ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+               text.contains("Record1_20250101120000") && !text.contains('\n');
+      },
+      5000))
+      << "the journal kept for the next start is not its own file";
+  closeWindow();
+  QFile f(users);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == usersBytes) << "the user's file changed";
+}
+
+// The entries of a folder that is not there at the login (a drive not
+// mounted yet) stay in the journal: the next start, with the folder back,
+// names the recording and removes the preview.
+TEST_F(RecordingsLeft, TheEntriesOfAFolderNotThereAtTheLoginStayForTheNextStart) {
+  const QString dev = "video/127.0.0.1_5000/20261230/";
+  const QString pictures = "picture/127.0.0.1_5000/20261230/";
+  const QString file = recording(dev + "Record1_20261230120000.mp4");
+  const QString preview = make(pictures + "Capture1_20261230120000100.jpg", "the preview");
+  writeJournal({startedFile(file)}, {writtenPreview(preview)});
+  // The drive's folders away: the day folders moved off (the inodes stay).
+  const QString drive = folder + "/unmounted";
+  ASSERT_TRUE(QDir().mkpath(drive));
+  ASSERT_TRUE(QFile::rename(folder + "/video/127.0.0.1_5000", drive + "/video"));
+  ASSERT_TRUE(QFile::rename(folder + "/picture/127.0.0.1_5000", drive + "/picture"));
+
+  openWindow();
+  // Once checked, the journal is written again (by the program: in one line).
+  QByteArray after;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        QFile j(recjournal::journalPath(root));
+        after = j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
+        return !after.contains('\n');
+      },
+      5000))
+      << "the journal was not written again after the check";
+  EXPECT_TRUE(after.contains("Record1_20261230120000") && after.contains("Capture1_20261230120000100"))
+      << "the entries of the folders not there are dropped: " << after.toStdString();
+  closeWindow();
+
+  ASSERT_TRUE(QFile::rename(drive + "/video", folder + "/video/127.0.0.1_5000"));
+  ASSERT_TRUE(QFile::rename(drive + "/picture", folder + "/picture/127.0.0.1_5000"));
+  openWindow();
+  const QString text = noticeShown();
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+  waitForTheCheck();
+  EXPECT_FALSE(QFileInfo::exists(preview));
+}
+
+// The check lists each folder of recordings once, however many entries name
+// it and however many files it holds.
+TEST_F(RecordingsLeft, TheCheckListsEachFolderOnce) {
+  const QString dev = "video/127.0.0.1_5000/20261230/";
+  const QString other = "video/127.0.0.1_5001/20261230/";
+  ASSERT_TRUE(QDir().mkpath(folder + "/" + dev) && QDir().mkpath(folder + "/" + other));
+  constexpr int kFiles = 3000, kNamed = 2000;
+  QJsonArray files;
+  const QByteArray bytes = recorderBytes();
+  for (int i = 0; i < kFiles; ++i) {
+    const QString name = QString("Record1_20261230%1.mp4").arg(i, 6, 10, QChar('0'));
+    QFile f(folder + "/" + dev + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    if (i < kNamed) files.append(startedFile(f.fileName()));
+  }
+  files.append(startedFile(recording(other + "Record2_20261230120000.mp4")));
+  writeJournal(files, {});
+  // Counted where the check runs; held by the hook, which may outlive a
+  // failed test's body until the window ends the check.
+  struct Listings {
+    std::mutex m;
+    QMap<QString, int> byFolder;
+  };
+  const auto listings = std::make_shared<Listings>();
+  recjournal::testHooks().folderListed = [listings](const QString& f) {
+    std::lock_guard<std::mutex> lock(listings->m);
+    ++listings->byFolder[QDir::cleanPath(f)];
+  };
+
+  openWindow();
+  const QString text = noticeShown();
+  EXPECT_TRUE(text.contains(QString::number(kNamed + 1 - 12) + " more")) << text.left(2000).toStdString();
+  closeWindow();
+  std::lock_guard<std::mutex> lock(listings->m);
+  EXPECT_EQ(listings->byFolder.value(QDir::cleanPath(folder + "/" + dev)), 1);
+  EXPECT_EQ(listings->byFolder.value(QDir::cleanPath(folder + "/" + other)), 1);
+  EXPECT_EQ(listings->byFolder.size(), 2);
 }
 
 // A preview is removed through the folder it was checked in, and only while
@@ -355,30 +623,52 @@ TEST_F(RecordingsLeft, APreviewIsRemovedOnlyThroughTheFolderItWasCheckedIn) {
     const char* what;
     bool atRemoval;  // else before the start
     std::function<void(const Files&)> swap;
+    // Where the preview is after the swap: it stays there (empty: not asked).
+    std::function<QString(const Files&)> previewNow;
+  };
+  const auto dayMoved = [](const Files& f) {
+    return QFileInfo(f.preview).absolutePath() + "-moved/" + QFileInfo(f.preview).fileName();
+  };
+  const auto deviceMoved = [](const Files& f) {
+    const QString day = QFileInfo(f.preview).absolutePath();
+    return QFileInfo(day).absolutePath() + "-moved/" + QFileInfo(day).fileName() + "/" + QFileInfo(f.preview).fileName();
   };
   const QVector<Case> cases = {
+      {"its day folder moved away", true,
+       [&](const Files& f) {
+         const QString day = QFileInfo(f.preview).absolutePath();
+         rename(day, day + "-moved");
+       },
+       dayMoved},
+      {"the picture folder moved away", true,
+       [&](const Files& f) { rename(folder + "/picture", folder + "/picture-moved"); },
+       [&](const Files& f) { return QString(f.preview).replace(folder + "/picture/", folder + "/picture-moved/"); }},
       {"its day folder swapped for a link to a folder holding a picture of its name", true,
        [&](const Files& f) {
          const QString day = QFileInfo(f.preview).absolutePath();
          rename(day, day + "-moved");
          link(QFileInfo(f.users).absolutePath(), day);
-       }},
+       },
+       dayMoved},
       {"its device folder swapped for a link to a copy of it", true,
        [&](const Files& f) {
          const QString device = QFileInfo(QFileInfo(f.preview).absolutePath()).absolutePath();
          rename(device, device + "-moved");
          link(QFileInfo(QFileInfo(f.users).absolutePath()).absolutePath(), device);
-       }},
+       },
+       deviceMoved},
       {"its name swapped for a link to the user's picture", true,
        [&](const Files& f) {
          rename(f.preview, f.preview + ".moved");
          link(f.users, f.preview);
-       }},
+       },
+       nullptr},
       {"the user's picture moved to its name", true,
        [&](const Files& f) {
          rename(f.preview, f.preview + ".moved");
          rename(f.users, f.preview);
-       }},
+       },
+       nullptr},
       {"its day folder a link, before the start, to a user's folder holding a hard link of it", false,
        [&](const Files& f) {
          const QString day = QFileInfo(f.preview).absolutePath();
@@ -386,11 +676,13 @@ TEST_F(RecordingsLeft, APreviewIsRemovedOnlyThroughTheFolderItWasCheckedIn) {
          ASSERT_EQ(::link(QFile::encodeName(f.preview).constData(), QFile::encodeName(f.users).constData()), 0);
          rename(day, day + "-moved");
          link(QFileInfo(f.users).absolutePath(), day);
-       }},
+       },
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(folder + "/picture").removeRecursively();
+    QDir(folder + "/picture-moved").removeRecursively();
     QDir(folder + "/home").removeRecursively();
     Files f;
     f.preview = make(dev + "20261227/" + shotName, previewBytes);
@@ -410,6 +702,7 @@ TEST_F(RecordingsLeft, APreviewIsRemovedOnlyThroughTheFolderItWasCheckedIn) {
       };
     }
     if (c.atRemoval && QString(c.what).startsWith("the user's picture moved")) usersNow = f.preview;
+    const bool rootMoved = QString(c.what).startsWith("the picture folder");
 
     openWindow();
     waitForTheCheck();
@@ -418,9 +711,248 @@ TEST_F(RecordingsLeft, APreviewIsRemovedOnlyThroughTheFolderItWasCheckedIn) {
     QFile users(usersNow);
     EXPECT_TRUE(users.open(QIODevice::ReadOnly) && users.readAll() == (c.atRemoval ? usersBytes : previewBytes))
         << "the user's picture is not left as it was: " << usersNow.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(f.untouched)) << "the preview no one touched stays";
+    if (c.previewNow) {
+      QFile moved(c.previewNow(f));
+      EXPECT_TRUE(moved.open(QIODevice::ReadOnly) && moved.readAll() == previewBytes)
+          << "the preview in the folder moved away is removed: " << moved.fileName().toStdString();
+    }
+    // The preview no one touched goes, but with the whole picture folder
+    // moved, where nothing is removed.
+    if (!rootMoved) EXPECT_FALSE(QFileInfo::exists(f.untouched)) << "the preview no one touched stays";
     closeWindow();
   }
+}
+
+// Another process exchanges the user's pictures with the previews at the
+// names the check is removing (renameat2 RENAME_EXCHANGE), at the last
+// instant before the removal and at full rate through the whole check: no
+// user's picture is lost in any run. One taken from a preview's name goes
+// back there, or, where that name was taken meanwhile, is kept in the data
+// root's previews-kept, which the notice names.
+TEST_F(RecordingsLeft, AnExchangerRacingTheRemovalRemovesNoUsersFile) {
+  const QString day = "picture/127.0.0.1_5000/20261227/";
+  const QString users = "home/user/pictures/";
+  const auto exchange = [](const QString& a, const QString& b) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
+  };
+  // The bytes of every file under the test's folder, by what they hold.
+  const auto contents = [&] {
+    QMap<QByteArray, int> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (f.open(QIODevice::ReadOnly)) ++out[f.readAll()];
+    }
+    for (const QString& own : {QString("previews-kept"), QString("previews-removing")}) {
+      QDirIterator kept(root + "/" + own, QDir::Files);
+      while (kept.hasNext()) {
+        QFile f(kept.next());
+        if (f.open(QIODevice::ReadOnly)) ++out[f.readAll()];
+      }
+    }
+    return out;
+  };
+  const auto userBytes = [](int i) { return QByteArray("the user's picture ") + QByteArray::number(i); };
+  const auto previewBytes = [](int i) { return QByteArray("preview ") + QByteArray::number(i) + QByteArray(300, 'P'); };
+  // The user's pictures not there once (each named), of n.
+  const auto lose = [&](const QMap<QByteArray, int>& now, int n) {
+    std::string lost;
+    for (int i = 0; i < n; ++i)
+      if (now.value(userBytes(i)) != 1) lost += (lost.empty() ? "" : ", ") + userBytes(i).toStdString();
+    return lost;
+  };
+  const auto clean = [&] {
+    QDir(folder + "/picture").removeRecursively();
+    QDir(folder + "/home").removeRecursively();
+    QDir(root + "/previews-kept").removeRecursively();
+  };
+
+  {
+    SCOPED_TRACE("at the last instant");
+    struct Case {
+      const char* what;
+      bool nameTakenMeanwhile;
+    };
+    for (const Case& c : {Case{"put back", false}, Case{"its name taken meanwhile", true}}) {
+      SCOPED_TRACE(c.what);
+      clean();
+      const QString preview = make(day + "Capture1_20261227101010101.jpg", previewBytes(0));
+      const QString user = make(users + "Capture1_20261227101010101.jpg", userBytes(0));
+      writeJournal({}, {writtenPreview(preview)});
+      bool exchanged = false;
+      recjournal::testHooks().beforeTaking = [&](const QString&) { exchanged = exchange(preview, user); };
+      if (c.nameTakenMeanwhile)
+        recjournal::testHooks().taken = [&](const QString&) { make(day + "Capture1_20261227101010101.jpg", userBytes(1)); };
+      openWindow();
+      waitForTheCheck();
+      recjournal::testHooks() = recjournal::TestHooks();
+      EXPECT_TRUE(exchanged) << "the exchange was not made";
+      const QMap<QByteArray, int> now = contents();
+      EXPECT_EQ(lose(now, c.nameTakenMeanwhile ? 2 : 1), "") << "user's pictures lost";
+      EXPECT_EQ(now.value(previewBytes(0)), 1) << "the preview at the user's name is not left";
+      if (c.nameTakenMeanwhile) {
+        const QString text = noticeShown();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(root + "/previews-kept"))) << text.toStdString();
+        QFile kept(root + "/previews-kept/Capture1_20261227101010101.jpg");
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == userBytes(0));
+      } else {
+        QFile back(preview);
+        EXPECT_TRUE(back.open(QIODevice::ReadOnly) && back.readAll() == userBytes(0)) << "not put back under its name";
+      }
+      closeWindow();
+    }
+  }
+  {
+    SCOPED_TRACE("at full rate through the check");
+    constexpr int kPairs = 300, kRuns = 3, kExchangers = 4;
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(run);
+      clean();
+      QJsonArray previews;
+      QStringList previewNames, userNames;
+      for (int i = 0; i < kPairs; ++i) {
+        const QString name = QString("Capture1_20261227%1.jpg").arg(i, 9, 10, QChar('0'));
+        previewNames << make(day + name, previewBytes(i));
+        userNames << make(users + name, userBytes(i));
+        previews.append(writtenPreview(previewNames.last()));
+      }
+      writeJournal({}, previews);
+      std::atomic<bool> stop{false};
+      std::atomic<int> exchanges{0};
+      std::vector<std::thread> exchangers;
+      for (int t = 0; t < kExchangers; ++t)
+        exchangers.emplace_back([&, t] {
+          for (int i = t; !stop; i = (i + kExchangers) % kPairs)
+            if (exchange(previewNames[i], userNames[i])) ++exchanges;
+        });
+      openWindow();
+      waitForTheCheck();
+      stop = true;
+      for (std::thread& t : exchangers) t.join();
+      EXPECT_GT(exchanges.load(), 0);
+      EXPECT_EQ(lose(contents(), kPairs), "") << "user's pictures lost after " << exchanges << " exchanges";
+      closeWindow();
+    }
+  }
+  clean();
+}
+
+// A check cut off (the program killed) after it took a file from a
+// preview's name into the data root's previews-removing, before it removed
+// it or put it back: the next start keeps it in previews-kept under its
+// name and names it, never removes it.
+TEST_F(RecordingsLeft, WhatACheckCutOffLeftBeingRemovedIsKeptAndTold) {
+  const QString preview = make("picture/127.0.0.1_5000/20261227/Capture1_20261227101010101.jpg", "a preview");
+  ASSERT_TRUE(QDir().mkpath(root + "/previews-removing"));
+  {
+    QFile f(root + "/previews-removing/4242-1-Capture2_20261227101010101.jpg");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("the user's picture") > 0);
+  }
+  writeJournal({}, {writtenPreview(preview)});
+  openWindow();
+  const QString text = noticeShown();
+  const QString kept = root + "/previews-kept/Capture2_20261227101010101.jpg";
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(kept))) << text.toStdString();
+  QFile f(kept);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "the user's picture");
+  waitForTheCheck();
+  EXPECT_FALSE(QFileInfo::exists(preview));
+  QDir(root + "/previews-kept").removeRecursively();
+}
+
+// The picture folder (or a day folder in it) swapped after the start
+// opened it: a link to a folder of the user's, a bind mount of one over it.
+// The user's folder holds the previews under its own names: hard links of
+// them, or the pictures themselves moved there. No user's name is removed.
+TEST_F(RecordingsLeft, ALinkOrAMountOverTheRootAfterItWasOpenedRemovesNoUsersName) {
+  const QString dev = "127.0.0.1_5000/";
+  const QString dayName = "20261227";
+  const QByteArray previewBytes(600, 'P');
+  struct Case {
+    const char* what;
+    bool mount;          // a bind mount (needs the right to mount)
+    bool dayOnly;        // over the day folder, else over the picture folder
+    bool hardLinks;      // the user's names are hard links of the previews, else the previews moved there
+    bool exchanged = false;  // the user's folder exchanged with the day folder, else put over it
+  };
+  const QVector<Case> cases = {
+      {"the picture folder swapped for a link; hard links", false, false, true},
+      {"the picture folder swapped for a link; the previews moved there", false, false, false},
+      {"a bind mount over the picture folder; hard links", true, false, true},
+      {"a bind mount over the picture folder; the previews moved there", true, false, false},
+      {"a bind mount over a day folder; hard links", true, true, true},
+      {"a folder of the user's exchanged with a day folder; hard links", false, true, true, true},
+  };
+  std::string noMount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (QFileInfo(folder + "/picture").isSymLink()) QFile::remove(folder + "/picture");
+    QDir(folder + "/picture").removeRecursively();
+    QDir(folder + "/picture-moved").removeRecursively();
+    QDir(folder + "/home").removeRecursively();
+    // Two day folders: the swap comes as the first is checked; the second is
+    // reached after it.
+    QStringList previews, userNames;
+    QJsonArray entries;
+    for (const QString& d : {dayName, QString("20261228")}) {
+      for (int i = 0; i < 3; ++i) {
+        const QString name = QString("Capture%1_%2101010101.jpg").arg(i + 1).arg(d);
+        previews << make("picture/" + dev + d + "/" + name, previewBytes + name.toLatin1());
+        entries.append(writtenPreview(previews.last()));
+        userNames << folder + "/home/user/" + dev + d + "/" + name;
+      }
+    }
+    const QString userRoot = folder + "/home/user";
+    const QString over = c.dayOnly ? folder + "/picture/" + dev + "20261228" : folder + "/picture";
+    const QString from = c.dayOnly ? userRoot + "/" + dev + "20261228" : userRoot;
+    for (int i = 0; i < previews.size(); ++i) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(userNames[i]).absolutePath()));
+      if (c.hardLinks)
+        ASSERT_EQ(::link(QFile::encodeName(previews[i]).constData(), QFile::encodeName(userNames[i]).constData()), 0);
+    }
+    writeJournal({}, entries);
+    bool mounted = false, swapped = false;
+    recjournal::testHooks().checkBegins = [&] {
+      if (!c.hardLinks)
+        for (int i = 0; i < previews.size(); ++i) ASSERT_TRUE(QFile::rename(previews[i], userNames[i]));
+      if (c.exchanged) {
+        swapped = ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                              QFile::encodeName(over).constData(), RENAME_EXCHANGE) == 0;
+      } else if (c.mount) {
+        mounted = ::mount(QFile::encodeName(from).constData(), QFile::encodeName(over).constData(), nullptr, MS_BIND,
+                          nullptr) == 0;
+        if (!mounted) noMount = std::strerror(errno);
+        swapped = mounted;
+      } else {
+        swapped = QFile::rename(over, folder + "/picture-moved") && QFile::link(from, over);
+      }
+    };
+    struct Unmount {
+      const bool& mounted;
+      QString at;
+      ~Unmount() {
+        if (mounted) ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+      }
+    } unmount{mounted, over};
+    openWindow();
+    waitForTheCheck();
+    recjournal::testHooks() = recjournal::TestHooks();
+    if (c.mount && !mounted) {
+      closeWindow();
+      continue;
+    }
+    EXPECT_TRUE(swapped) << "the swap was not made";
+    for (const QString& name : userNames) EXPECT_TRUE(QFileInfo::exists(name)) << "a user's name removed: " << name.toStdString();
+    // A preview with a name of the user's beside it is not removed: every
+    // name stays, wherever the swap put it.
+    if (c.hardLinks)
+      for (const QString& name : previews) EXPECT_TRUE(QFileInfo::exists(name)) << "a name removed: " << name.toStdString();
+    closeWindow();
+    if (mounted) ::umount2(QFile::encodeName(over).constData(), MNT_DETACH);
+    mounted = false;
+  }
+  if (!noMount.empty()) GTEST_SKIP() << "the bind mount cases need the right to mount: " << noMount;
 }
 
 // The check of a long journal runs off the window's thread: the window's

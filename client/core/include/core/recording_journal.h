@@ -56,8 +56,18 @@ void forgetPreview(const QString& picture);
 
 struct Left {
   QStringList files;     // recordings' files left by the earlier process, that are there
-  int previewsRemoved = 0;
+  int previewsRemoved = 0;  // files removed
   int previewsLeft = 0;  // named, there, but not the picture written as the preview (or not reached): left
+  // Files found at previews' names that were not the previews, taken from
+  // there while they were checked, and whose names were taken meanwhile:
+  // kept here (in keptFolder, a folder of the data root).
+  QStringList kept;
+  QString keptFolder;
+  // The journal of the earlier process could not be read (damaged, past
+  // its bound): kept under this name; its recordings, which it cannot
+  // name, are under recordingFolder.
+  QString unreadableJournal;
+  QString recordingFolder;
 };
 
 // The check of what the earlier process of the current data root left,
@@ -69,10 +79,22 @@ struct Left {
 // destroyed while it runs cuts it short and waits for its worker: what it
 // did not reach stays in the journal for the next start.
 //
-// Every file it removes is removed through the folder it was checked in:
-// the configured root is resolved once, each folder below it opened without
-// following links, the file checked, read and removed through that folder,
-// and only while its name and its folder's path still lead to that file.
+// Every file it acts on is reached through the folder it is in: each
+// configured root is opened once, each folder below it opened from there
+// without following a link or entering another mount, the file checked and
+// read through that folder. A preview is removed only while its folder is
+// still at its place below the root: it is taken from its name into a
+// folder of the data root ("previews-removing", on the same drive, else it
+// is left), proved there to be the picture written (inode, size, time, no
+// other name, digest) and removed there; a file that is not the preview
+// goes back under its name, or, where that name was taken meanwhile, is kept
+// in "previews-kept" of the data root (Left::kept). The entries of a folder
+// not there (a drive not mounted yet) stay in the journal for the next start.
+//
+// The journal is read only when it is a plain file, opened without
+// following a link and without waiting; whatever else is at its name is set
+// aside (recordings.<kind>.journal) and logged, and one that cannot be read
+// is kept as recordings.unreadable.journal and told (Left::unreadableJournal).
 class LeftCheck : public QObject {
   Q_OBJECT
  public:
@@ -93,12 +115,20 @@ class LeftCheck : public QObject {
 constexpr int kMaxEntries = 4096;
 constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
 
-// For tests. Called on the check's worker as the check begins (a test holds
-// the check there) and between a preview's check and its removal (a test
-// moves things there); set while no check runs.
+// For tests, called on the check's worker; set while no check runs.
+// checkBegins: once the roots are opened, before anything is read (a test
+// holds the check there, or moves a root); beforeRemoval: a preview proved
+// at its name, before its folder is checked to be still in place;
+// beforeTaking: after the last check at its name, just before it is taken
+// from there; taken: in the program's own folder, before it is proved
+// there; folderListed: a folder of recordings is listed (by its name as the
+// journal names it).
 struct TestHooks {
   std::function<void()> checkBegins;
   std::function<void(const QString& preview)> beforeRemoval;
+  std::function<void(const QString& preview)> beforeTaking;
+  std::function<void(const QString& preview)> taken;
+  std::function<void(const QString& folder)> folderListed;
 };
 TestHooks& testHooks();
 

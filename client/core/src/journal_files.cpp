@@ -1,0 +1,271 @@
+#include "journal_files.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace journalfiles {
+
+Fd& Fd::operator=(Fd&& o) noexcept {
+  if (this != &o) {
+    reset();
+    m_fd = o.m_fd;
+    o.m_fd = -1;
+  }
+  return *this;
+}
+
+void Fd::reset() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return QStringLiteral("file");
+  if (S_ISLNK(mode)) return QStringLiteral("link");
+  if (S_ISDIR(mode)) return QStringLiteral("folder");
+  if (S_ISFIFO(mode)) return QStringLiteral("fifo");
+  if (S_ISSOCK(mode)) return QStringLiteral("socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("device");
+  return QStringLiteral("unknown");
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool statIn(int at, const QString& name, struct stat* st) {
+  return ::fstatat(at, QFile::encodeName(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool removeIn(int at, const QString& name) { return ::unlinkat(at, QFile::encodeName(name).constData(), 0) == 0; }
+
+Fd openFolder(const QString& path, int* error) {
+  Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  *error = fd.ok() ? 0 : errno;
+  return fd;
+}
+
+QString pathOf(int fd) {
+  char buf[4096];
+  const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+  const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
+  if (n <= 0) return QString();
+  return QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
+}
+
+namespace {
+
+bool oneName(const QByteArray& name) { return !name.isEmpty() && name != "." && name != ".." && !name.contains('/'); }
+
+// openat2 where the kernel has it: the name neither a link nor a mount
+// point. A kernel without it: no link followed (a mount is then refused by
+// the rename out of it, which no mount crosses).
+int openNoCrossing(int at, const QByteArray& name, int flags) {
+  static std::atomic<bool> noOpenat2{false};
+  if (!noOpenat2) {
+    open_how how{};
+    how.flags = static_cast<quint64>(flags | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, at, name.constData(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+    noOpenat2 = true;
+  }
+  return ::openat(at, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+Fd openFolderIn(int at, const QString& name, int* error) {
+  const QByteArray local = QFile::encodeName(name);
+  if (!oneName(local)) {
+    *error = EINVAL;
+    return Fd();
+  }
+  Fd fd(openNoCrossing(at, local, O_RDONLY | O_DIRECTORY));
+  *error = fd.ok() ? 0 : errno;
+  return fd;
+}
+
+Fd ownFolderIn(int at, const QString& name, QString* why) {
+  const QByteArray local = QFile::encodeName(name);
+  if (::mkdirat(at, local.constData(), 0700) != 0 && errno != EEXIST) {
+    *why = QStringLiteral("%1 cannot be made: %2").arg(name, errorText(errno));
+    return Fd();
+  }
+  int error = 0;
+  Fd fd = openFolderIn(at, name, &error);
+  if (!fd.ok()) *why = QStringLiteral("%1 cannot be opened as a folder of its own: %2").arg(name, errorText(error));
+  return fd;
+}
+
+namespace {
+
+Plain plainOf(int fd, int openError, int at, const QByteArray& name) {
+  Plain p;
+  p.fd = Fd(fd);
+  if (p.fd.ok()) {
+    if (::fstat(p.fd.get(), &p.st) != 0) {
+      p.why = errorText(errno);
+      p.fd.reset();
+    } else if (!S_ISREG(p.st.st_mode)) {
+      p.why = QStringLiteral("it is a %1, not a plain file").arg(kindOf(p.st.st_mode));
+      p.fd.reset();
+    }
+    return p;
+  }
+  if (openError == ENOENT) {
+    p.absent = true;
+    return p;
+  }
+  if (::fstatat(at, name.constData(), &p.st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(p.st.st_mode))
+    p.why = QStringLiteral("it is a %1, not a plain file").arg(kindOf(p.st.st_mode));
+  else
+    p.why = errorText(openError);
+  return p;
+}
+
+}  // namespace
+
+Plain openPlainIn(int at, const QString& name) {
+  const QByteArray local = QFile::encodeName(name);
+  if (!oneName(local)) {
+    Plain p;
+    p.why = QStringLiteral("not a name of its folder");
+    return p;
+  }
+  const int fd = ::openat(at, local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  return plainOf(fd, fd < 0 ? errno : 0, at, local);
+}
+
+Plain openPlain(const QString& path) {
+  const QByteArray local = QFile::encodeName(path);
+  const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  return plainOf(fd, fd < 0 ? errno : 0, AT_FDCWD, local);
+}
+
+Read readUpTo(int fd, qint64 max, QByteArray* out, int* error, bool head) {
+  out->clear();
+  *error = 0;
+  static constexpr qint64 kChunk = 64 * 1024;
+  for (;;) {
+    const qint64 room = max + 1 - out->size();
+    const qint64 want = room < kChunk ? room : kChunk;
+    const int at = out->size();
+    out->resize(at + static_cast<int>(want));
+    const ssize_t n = ::pread(fd, out->data() + at, static_cast<size_t>(want), at);
+    if (n < 0 && errno == EINTR) {
+      out->resize(at);
+      continue;
+    }
+    if (n < 0) {
+      *error = errno;
+      out->clear();
+      return Read::Failed;
+    }
+    out->resize(at + static_cast<int>(n));
+    if (out->size() > max && head) {
+      out->truncate(static_cast<int>(max));
+      return Read::Whole;
+    }
+    if (out->size() > max) {
+      out->clear();
+      return Read::TooBig;
+    }
+    if (n == 0) return Read::Whole;
+  }
+}
+
+bool listNames(int folder, const std::function<bool(const char* name)>& each) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (!dir) {
+    if (listed >= 0) ::close(listed);
+    return false;
+  }
+  while (const dirent* d = ::readdir(dir)) {
+    if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+    if (!each(d->d_name)) break;
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool replaceWith(int at, const QString& name, const QByteArray& bytes, QString* why) {
+  const QByteArray local = QFile::encodeName(name);
+  const QByteArray temp = local + ".new";
+  const auto create = [&] {
+    return Fd(::openat(at, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  };
+  Fd out = create();
+  if (!out.ok() && errno == EEXIST) {
+    // One a run before left (ended while it wrote it): the program's own
+    // name, gone if it is a file or a link; anything else is not replaced.
+    struct stat st {};
+    if (::fstatat(at, temp.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+      ::unlinkat(at, temp.constData(), 0);
+    out = create();
+  }
+  if (!out.ok()) {
+    *why = QStringLiteral("%1 cannot be made: %2").arg(QFile::decodeName(temp), errorText(errno));
+    return false;
+  }
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(out.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *why = QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(temp), errorText(n < 0 ? errno : ENOSPC));
+      ::unlinkat(at, temp.constData(), 0);
+      return false;
+    }
+    done += n;
+  }
+  if (::fsync(out.get()) != 0) {
+    *why = QStringLiteral("%1 cannot be written: %2").arg(QFile::decodeName(temp), errorText(errno));
+    ::unlinkat(at, temp.constData(), 0);
+    return false;
+  }
+  out.reset();
+  if (::renameat(at, temp.constData(), at, local.constData()) != 0) {
+    *why = QStringLiteral("%1 cannot replace %2: %3").arg(QFile::decodeName(temp), name, errorText(errno));
+    ::unlinkat(at, temp.constData(), 0);
+    return false;
+  }
+  return true;
+}
+
+bool moveNoReplace(int from, const QString& name, int to, const QString& toName) {
+  return ::renameat2(from, QFile::encodeName(name).constData(), to, QFile::encodeName(toName).constData(),
+                     RENAME_NOREPLACE) == 0;
+}
+
+QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why) {
+  constexpr int kTries = 1000;
+  for (int n = 1; n <= kTries; ++n) {
+    QString candidate = base;
+    if (n > 1) {
+      // "picture-2.jpg": the number before the suffix, when there is one.
+      const int dot = base.lastIndexOf(QLatin1Char('.'));
+      candidate = dot > 0 ? base.left(dot) + QStringLiteral("-%1").arg(n) + base.mid(dot)
+                          : base + QStringLiteral("-%1").arg(n);
+    }
+    if (moveNoReplace(from, name, to, candidate)) return candidate;
+    if (errno == EEXIST) continue;
+    *why = errorText(errno);
+    return QString();
+  }
+  *why = QStringLiteral("%1 names in use").arg(kTries);
+  return QString();
+}
+
+}  // namespace journalfiles

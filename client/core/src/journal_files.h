@@ -1,0 +1,105 @@
+#pragma once
+// Every file the recordings journal and the start's check of what an earlier
+// run left touch is reached through these: a folder descriptor opened once
+// and the names in it, never a path looked up again.
+//
+// - The journal and its folder (the data root): read only when it is a plain
+//   file, opened without following a link and without waiting (a FIFO, a
+//   device); written whole to a new file of the data root that is then
+//   renamed over the name (what is at the name, a link among them, is
+//   replaced, never written through); whatever else is at its name is set
+//   aside under a free name, never removed.
+// - The roots of the pictures and recordings: each opened once by its path
+//   as configured, every folder below reached from that descriptor one name
+//   at a time, never through a link and never into another mount.
+// - A file in such a folder: opened without following a link and without
+//   waiting, and acted on through what fstat says of the opened file.
+// - Names moved between folders never replace a name that is taken.
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace journalfiles {
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : m_fd(fd) {}
+  Fd(Fd&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+  Fd& operator=(Fd&& o) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  int get() const { return m_fd; }
+  bool ok() const { return m_fd >= 0; }
+  void reset();
+
+ private:
+  int m_fd = -1;
+};
+
+QString errorText(int error);
+
+// What a name is, as lstat says it (for the log and the names set aside):
+// "file", "link", "folder", "fifo", "device", "socket".
+QString kindOf(mode_t mode);
+
+// A folder opened by its path (a root as configured, the data root): links
+// on the way are followed, as the user set them up. error gets errno.
+Fd openFolder(const QString& path, int* error);
+// The path of an open folder as the kernel names it now.
+QString pathOf(int fd);
+// A folder of the folder at, by its one name: no link followed, no mount
+// crossed (EXDEV), never a name with a slash, "." or "..". error gets errno.
+Fd openFolderIn(int at, const QString& name, int* error);
+// The program's own folder of the folder at (made, mode 0700, when not
+// there): never a link, never another mount.
+Fd ownFolderIn(int at, const QString& name, QString* why);
+
+// A name of a folder opened to be read: a plain file only, never through a
+// link, never waiting for a writer (O_NOFOLLOW | O_NONBLOCK). absent: not
+// there (ENOENT); else, when it is not opened, st holds what lstat says of
+// it (st.st_mode 0 when even that fails) and why says why.
+struct Plain {
+  Fd fd;
+  struct stat st {};
+  bool absent = false;
+  QString why;
+};
+Plain openPlainIn(int at, const QString& name);
+// The same by path: the program's own file it just wrote.
+Plain openPlain(const QString& path);
+
+// Reads the open file from its start up to max bytes. Whole: all of it
+// (its first max bytes, when head); TooBig: it holds more; Failed: error
+// says why.
+enum class Read { Whole, TooBig, Failed };
+Read readUpTo(int fd, qint64 max, QByteArray* out, int* error, bool head = false);
+
+// Each name of the open folder (not "." and ".."), read once, until each
+// returns false. False when the folder cannot be listed.
+bool listNames(int folder, const std::function<bool(const char* name)>& each);
+
+// The name of the folder at replaced by a file that holds bytes, written
+// whole (and synced) to a new file of that folder first.
+bool replaceWith(int at, const QString& name, const QByteArray& bytes, QString* why);
+
+// The name of folder from moved to folder to, under base, else "base-2",
+// "base-3", ... (a name that is taken is never replaced). The name it got,
+// empty (and why) when it could not be moved.
+QString moveToFreeName(int from, const QString& name, int to, const QString& base, QString* why);
+// A rename that never replaces what is at to. errno when it fails.
+bool moveNoReplace(int from, const QString& name, int to, const QString& toName);
+
+// What a name of the folder at is, as lstat says (a link is not followed).
+bool statIn(int at, const QString& name, struct stat* st);
+// The name of the folder at removed (a link goes, not what it leads to;
+// never a folder).
+bool removeIn(int at, const QString& name);
+
+bool sameFile(const struct stat& a, const struct stat& b);
+
+}  // namespace journalfiles
