@@ -194,6 +194,42 @@ TEST(TestLauncher, AnOwnXServerServesTheProgramAndEndsWithIt) {
   EXPECT_NE(::access(socket.c_str(), F_OK), 0) << socket << " is still there: the X server outlived the launcher";
 }
 
+// ---- The scripts' signals (scripts/process.sh) -----------------------------
+//
+// The demo's script and its client follower signal a number kept from
+// earlier only while it is a child of theirs not reaped yet, or still the
+// process that started at the time noted with it.
+TEST(ScriptSignals, OnlyAnUnreapedChildOrTheProcessThatStartedThen) {
+  const std::string script = std::string(". '") + KALMORA_SOURCE_DIR + "/scripts/process.sh'\n" + R"sh(
+    sleep 30 & child=$!
+    signal_child "$child" 0 && echo child-alive
+    signal_child "$PPID" 0 || echo parent-refused
+    start=$(process_start "$child")
+    signal_started "$child" "$((start + 1))" 0 || echo other-start-refused
+    signal_started "$child" "$start" KILL && echo started-killed
+    wait "$child"
+    signal_child "$child" 0 || echo reaped-refused
+    signal_started "$child" "$start" 0 || echo gone-refused
+  )sh";
+  Pipe out;
+  ASSERT_GE(out.w, 0);
+  const pid_t shell = ::fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    ::dup2(out.w, 1);
+    ::execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  out.closeWrite();
+  std::string said;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out.r, buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+  const int status = waitChild(shell, 20s);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(said,
+            "child-alive\nparent-refused\nother-start-refused\nstarted-killed\nreaped-refused\ngone-refused\n");
+}
+
 // ---- A bystander that gets the program's number ----------------------------
 //
 // In a pid namespace of its own the next pid can be chosen

@@ -15,7 +15,7 @@
 //
 // SIGTERM, SIGINT and SIGHUP to this process (CTest stopping a run) are passed
 // on as SIGTERM to the program's group while its leader (the program, our
-// unreaped child) holds that group, and to each child of ours.
+// unreaped child) holds that group; the rest is ended once the program is.
 //
 // The exit status is the program's: its exit code, or 128 + the signal that
 // ended it, as a shell's.
@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalmora_test_reaper: cannot become a child subreaper: %s\n", std::strerror(errno));
     return 1;
   }
+  // Children are reaped here, not by the kernel (an inherited SIG_IGN would).
+  ::signal(SIGCHLD, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   for (const int sig : {SIGCHLD, SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, sig);
@@ -176,9 +178,9 @@ int main(int argc, char** argv) {
     siginfo_t info{};
     const int sig = ::sigwaitinfo(&set, &info);
     if (sig == SIGTERM || sig == SIGINT || sig == SIGHUP) {
-      // The program is not reaped yet, so its group is still the one it leads.
+      // The program is not reaped yet, so its number (and the group's) is
+      // still its own. What left the group is ended once the program is gone.
       ::kill(-program, SIGTERM);
-      for (const pid_t pid : unreapedChildren()) ::kill(pid, SIGTERM);
     }
     reapEnded(program, &programReaped, &programStatus);
   }
