@@ -23,7 +23,11 @@
 # program has ended it is one of the leftovers that the reaper ends.
 set -u
 if [ "${2:-}" != "--in-reaper" ]; then
-  reaper=${1:?usage: test_launcher.sh <reaper> [--own-xserver] <program> [arguments...]}
+  reaper=${1:-}
+  if [ ! -f "$reaper" ] || [ ! -x "$reaper" ]; then
+    echo "test_launcher.sh: \"$reaper\" is no reaper program; usage: test_launcher.sh <reaper> [--own-xserver] <program> [arguments...]" >&2
+    exit 2
+  fi
   shift
   exec "$reaper" "$0" "$reaper" --in-reaper "$@"
 fi

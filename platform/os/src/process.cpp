@@ -298,6 +298,7 @@ bool signalChild(pid_t pid, int signal) {
   }
   const int fd = pidfdOpen(pid);
   if (fd < 0) {
+    if (errno == ESRCH) errno = ECHILD;  // no process has that number now
     if (errno != ENOSYS) return false;
     // Old kernel without pidfds: check, then signal (only a reap by another
     // thread in between can slip through).
