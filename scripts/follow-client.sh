@@ -39,17 +39,13 @@ stop_current() {
 trap stop_current INT TERM
 
 # True while the process runs (a zombie has ended), and, with a start time,
-# while it is still the process that started then. Builtins only: the scans
-# below run on machines with thousands of processes and a heavy load.
+# while it is still the process that started then. Builtins only but for the
+# start time: the scans below run on machines with thousands of processes and
+# a heavy load.
 alive() {
-  local key value stat
+  local key value
   [ -r "/proc/$1/status" ] || return 1
-  if [ -n "${2:-}" ]; then
-    read -r stat < "/proc/$1/stat" 2>/dev/null || return 1
-    stat=${stat##*) }
-    read -r -a stat <<< "$stat"
-    [ "${stat[19]}" = "$2" ] || return 1
-  fi
+  [ -z "${2:-}" ] || [ "$(process_start "$1")" = "$2" ] || return 1
   while read -r key value; do
     if [ "$key" = "State:" ]; then
       [ "${value:0:1}" != "Z" ] && [ "${value:0:1}" != "X" ]

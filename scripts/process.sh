@@ -6,24 +6,28 @@
 # child, while the process with that number is still the one that started at
 # the time noted with it. Nothing here signals a process group.
 
+# The fields of a process's stat after its name (the state first) into the
+# array named by $2; false when there is no such process.
+process_stat() {
+  local line
+  read -r line < "/proc/$1/stat" 2>/dev/null || return 1
+  read -r -a "$2" <<< "${line##*) }"
+}
+
 # The start time of a process (clock ticks since boot, field 22 of its stat),
 # or nothing when there is no such process.
 process_start() {
-  local stat
-  read -r stat < "/proc/$1/stat" 2>/dev/null || return 1
-  stat=${stat##*) }
-  read -r -a stat <<< "$stat"
-  echo "${stat[19]}"
+  local fields
+  process_stat "$1" fields || return 1
+  echo "${fields[19]}"
 }
 
 # True while the process is a child of this shell: running, or ended and not
 # reaped yet.
 is_own_child() {
-  local stat
-  read -r stat < "/proc/$1/stat" 2>/dev/null || return 1
-  stat=${stat##*) }
-  read -r -a stat <<< "$stat"
-  [ "${stat[1]}" = "$BASHPID" ]
+  local fields
+  process_stat "$1" fields || return 1
+  [ "${fields[1]}" = "$BASHPID" ]
 }
 
 # signal_child PID SIGNAL: only while PID is a child of this shell.

@@ -75,6 +75,23 @@ int waitChild(pid_t pid, std::chrono::milliseconds within) {
   }
 }
 
+// Starts the launcher in a child of ours (see execLauncher; the pipes' other
+// ends close at the exec); its pid, or -1.
+pid_t startLauncher(const std::string& script, const std::vector<std::pair<int, int>>& fds,
+                    const std::vector<std::string>& before = {}) {
+  const pid_t pid = ::fork();
+  if (pid == 0) execLauncher(script, fds, before);
+  return pid;
+}
+
+// Its wait status, or -1 when it did not end in time (then it is killed and
+// reaped).
+int endOfLauncher(pid_t launcher, std::chrono::milliseconds within) {
+  const int status = waitChild(launcher, within);
+  if (status == -1 && os::signalChild(launcher, SIGKILL)) waitChild(launcher, 5s);
+  return status;
+}
+
 // Whether the read end sees the end of its pipe (every writer gone) within
 // the time given.
 bool seesEnd(int fd, std::chrono::milliseconds within) {
@@ -121,18 +138,13 @@ TEST(TestLauncher, ALeftoverThatLeftTheGroupIsEndedAndTheStatusIsTheProgramsOwn)
   Pipe alive, release;
   ASSERT_GE(alive.w, 0);
   ASSERT_GE(release.w, 0);
-  const pid_t launcher = ::fork();
-  ASSERT_GE(launcher, 0);
-  if (launcher == 0) {
-    ::close(alive.r);
-    ::close(release.w);
-    // It says it is ready once in its own session; the program exits then.
-    execLauncher("( setsid sh -c 'echo; exec >&-; read x <&4' & ) | read ready; exit 3", {{alive.w, 3}, {release.r, 4}});
-  }
+  // It says it is ready once in its own session; the program exits then.
+  const pid_t launcher = startLauncher("( setsid sh -c 'echo; exec >&-; read x <&4' & ) | read ready; exit 3",
+                                       {{alive.w, 3}, {release.r, 4}});
+  ASSERT_GT(launcher, 0);
   alive.closeWrite();
   release.closeRead();
-  const int status = waitChild(launcher, 20s);
-  if (status == -1) os::signalChild(launcher, SIGKILL), waitChild(launcher, 5s);
+  const int status = endOfLauncher(launcher, 20s);
   ASSERT_NE(status, -1) << "the launcher did not end within 20 s";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "wait status " << status;
   // The leftover is gone when the launcher has ended: nothing holds `alive`.
@@ -146,14 +158,9 @@ TEST(TestLauncher, AStopRequestIsPassedOnToTheProgramsGroup) {
   Pipe ready, alive;
   ASSERT_GE(ready.w, 0);
   ASSERT_GE(alive.w, 0);
-  const pid_t launcher = ::fork();
-  ASSERT_GE(launcher, 0);
-  if (launcher == 0) {
-    ::close(ready.r);
-    ::close(alive.r);
-    // The program and a child of it in its group, both waiting for a signal.
-    execLauncher("sleep 30 & echo up >&5; exec 5>&-; wait", {{ready.w, 5}, {alive.w, 3}});
-  }
+  // The program and a child of it in its group, both waiting for a signal.
+  const pid_t launcher = startLauncher("sleep 30 & echo up >&5; exec 5>&-; wait", {{ready.w, 5}, {alive.w, 3}});
+  ASSERT_GT(launcher, 0);
   ready.closeWrite();
   alive.closeWrite();
   char buf[8];
@@ -161,8 +168,7 @@ TEST(TestLauncher, AStopRequestIsPassedOnToTheProgramsGroup) {
   ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the program did not start within 20 s";
   ASSERT_GT(::read(ready.r, buf, sizeof buf), 0);
   ASSERT_TRUE(os::signalChild(launcher, SIGTERM)) << std::strerror(errno);
-  const int status = waitChild(launcher, 10s);
-  if (status == -1) os::signalChild(launcher, SIGKILL), waitChild(launcher, 5s);
+  const int status = endOfLauncher(launcher, 10s);
   ASSERT_NE(status, -1) << "the launcher did not end within 10 s of SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "wait status " << status;
   EXPECT_TRUE(seesEnd(alive.r, 200ms)) << "the program's child still runs";
@@ -174,15 +180,10 @@ TEST(TestLauncher, AnOwnXServerServesTheProgramAndEndsWithIt) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/Xvfb on this machine";
   Pipe out;
   ASSERT_GE(out.w, 0);
-  const pid_t launcher = ::fork();
-  ASSERT_GE(launcher, 0);
-  if (launcher == 0) {
-    ::close(out.r);
-    execLauncher("echo \"$DISPLAY\" >&3", {{out.w, 3}}, {"--own-xserver"});
-  }
+  const pid_t launcher = startLauncher("echo \"$DISPLAY\" >&3", {{out.w, 3}}, {"--own-xserver"});
+  ASSERT_GT(launcher, 0);
   out.closeWrite();
-  const int status = waitChild(launcher, 40s);
-  if (status == -1) os::signalChild(launcher, SIGKILL), waitChild(launcher, 5s);
+  const int status = endOfLauncher(launcher, 40s);
   ASSERT_NE(status, -1) << "the launcher did not end within 40 s";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
   char buf[64] = {};
@@ -284,19 +285,15 @@ struct Reaped {
   }
   int names[2];
   if (::pipe2(names, O_CLOEXEC | O_NONBLOCK) != 0) ::_exit(1);
-  const pid_t launcher = ::fork();
-  if (launcher == 0) {
-    ::close(names[0]);
-    execLauncher(
-        // Each child says it is ready (trap set, session left) on the pipe
-        // the program reads before it exits.
-        "echo P $$ >&5;"
-        " ( sh -c 'trap \"\" TERM; echo T $$ >&5; echo; exec sleep 0.3 >/dev/null' &"
-        "   setsid sh -c 'echo S $$ >&5; echo; exec sleep 30 >/dev/null' &"
-        "   setsid sh -c 'trap \"\" TERM; echo; exec sleep 1 >/dev/null' & ) | { read a; read b; read c; };"
-        " exit 0",
-        {{names[1], 5}});
-  }
+  // Each child says it is ready (trap set, session left) on the pipe the
+  // program reads before it exits.
+  const pid_t launcher = startLauncher(
+      "echo P $$ >&5;"
+      " ( sh -c 'trap \"\" TERM; echo T $$ >&5; echo; exec sleep 0.3 >/dev/null' &"
+      "   setsid sh -c 'echo S $$ >&5; echo; exec sleep 30 >/dev/null' &"
+      "   setsid sh -c 'trap \"\" TERM; echo; exec sleep 1 >/dev/null' & ) | { read a; read b; read c; };"
+      " exit 0",
+      {{names[1], 5}});
   ::close(names[1]);
   const auto deadline = Clock::now() + 15s;
   pid_t program = 0, ignorer = 0, leftover = 0, bystander = 0;
@@ -384,8 +381,7 @@ TEST(TestLauncher, ABystanderGivenTheProgramsPidIsLeftAlone) {
       line.append(buf, size_t(n));
     }
   }
-  const int status = waitChild(outer, 20s);
-  if (status == -1) os::signalChild(outer, SIGKILL), waitChild(outer, 5s);
+  endOfLauncher(outer, 20s);
   if (line.rfind("skip: ", 0) == 0) GTEST_SKIP() << line;
   EXPECT_EQ(line, "ok\n");
 }
