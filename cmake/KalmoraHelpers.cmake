@@ -27,6 +27,10 @@ include(GoogleTest)
 # in descending order of their COST: these start first, so that none of them
 # starts late and holds up the end of the run (without a figure ctest starts
 # them in the order they were defined).
+# The launcher of the programs that need one: cmake/test_launcher.sh with the
+# reaper it runs them under (tools/testenv/test_reaper.cpp), which ends what a
+# program left running, and only that.
+set(KALMORA_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh ${CMAKE_BINARY_DIR}/bin/kalmora_test_reaper)
 set(KALMORA_WHOLE_PROGRAM_COSTS
     client_playback_recordwnd_download_tests=360 kalmora_journey_tests=340 platform_orvalink_devsim=340
     client_app_tests=270 client_playback_recordwnd_cloud_tests=270 client_remotecfg_fault_tests=260
@@ -83,7 +87,7 @@ function(kalmora_add_test name)
   set(_launcher "")
   if(T_XVFB)
     # They use the xcb platform for OpenGL, on their own X server.
-    set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh --own-xserver)
+    set(_launcher ${KALMORA_TEST_LAUNCHER} --own-xserver)
     list(APPEND _labels gui xvfb)
     list(APPEND _env QT_QPA_PLATFORM=xcb)
   endif()
@@ -101,7 +105,10 @@ function(kalmora_add_test name)
     list(APPEND _props ENVIRONMENT "${_env}")
   endif()
   if(KALMORA_TEST_WHOLE_PROGRAMS AND NOT _launcher)
-    set(_launcher ${CMAKE_SOURCE_DIR}/cmake/test_launcher.sh)
+    set(_launcher ${KALMORA_TEST_LAUNCHER})
+  endif()
+  if(_launcher)
+    add_dependencies(${name} kalmora_test_reaper)
   endif()
   if(T_WRAPPER)
     set(_launcher ${T_WRAPPER} ${_launcher})

@@ -22,6 +22,9 @@
 # or xvfb-run with a screenshot tool, to see the window).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each signal below goes only to a child of ours not yet reaped, or to the
+# process that started at the time noted with its number.
+. scripts/process.sh
 # Nothing ends the demo without saying why: a failing command names itself.
 trap 'echo "run.sh: stopped: \"$BASH_COMMAND\" failed (line $LINENO, status $?)" >&2' ERR
 
@@ -70,13 +73,17 @@ follower=""
 cleanup() {
   # The client first: its follower ends it (and, under xvfb-run, the display after it).
   if [ -n "$follower" ]; then
-    local inner
-    inner=$(cat "$DEMO/follower.pid" 2>/dev/null || true)
-    kill -TERM "${inner:-$follower}" 2>/dev/null || true
+    local inner="" inner_start=""
+    read -r inner inner_start < "$DEMO/follower.pid" 2>/dev/null || true
+    if [ -n "$inner" ]; then
+      signal_started "$inner" "$inner_start" TERM || true
+    else
+      signal_child "$follower" TERM || true
+    fi
     wait "$follower" 2>/dev/null || true
   fi
   for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
+    signal_child "$pid" TERM || true
   done
   for pid in "${pids[@]}"; do
     wait "$pid" 2>/dev/null || true
@@ -92,7 +99,7 @@ wait_for() {
   local file=$1 pattern=$2 pid=$3 name=$4 log=$5
   for _ in $(seq 1 200); do
     if [ -f "$file" ] && grep -q "$pattern" "$file"; then return 0; fi
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! is_own_child "$pid"; then
       local status=0
       wait "$pid" 2>/dev/null || status=$?
       echo "run.sh: the $name ended at its start (status $status); its messages ($log):" >&2

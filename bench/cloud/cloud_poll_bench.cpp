@@ -33,6 +33,7 @@
 
 #include "cloudsim/testing/cloudsim_process.h"
 #include "devsim_process.h"
+#include "os/process.h"
 #include "process_connections.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
@@ -115,12 +116,12 @@ double turn(cloudsim_testing::CloudSimProcess &cloud, bool poll, bool silent) {
     if (silent)
         cloud.Post("/_control/script", R"({"path":")" + events + R"(","action":"hang","times":-1})");
     else
-        kill(cloud.pid(), SIGSTOP);
+        os::signalChild(cloud.pid(), SIGSTOP);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     if (silent)
         cloud.Delete("/_control/script");
     else
-        kill(cloud.pid(), SIGCONT);
+        os::signalChild(cloud.pid(), SIGCONT);
     const std::string wake = "/kalmora-member-device/device/wake/low/power";
     const int before = g_starts.load(), answered = g_answers.load(), woken = requestsOn(cloud, wake, nullptr);
     const auto t0 = Clock::now();

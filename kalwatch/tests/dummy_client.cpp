@@ -31,6 +31,7 @@
 #include "os/data_root.h"
 #include "os/heartbeat.h"
 #include "os/instance_lock.h"
+#include "os/process.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main() {
     if (g_closeRequested) {
       note(dir, "close");
       const pid_t dog = os::InstanceLock(os::dataRootLockName("Kalwatch", dir)).holderPid();
-      if (dog > 1) ::kill(dog, SIGTERM);
+      if (dog > 1) os::killProcessWithExe(dog, folder() + "/kalwatch", SIGTERM);
       return 0;
     }
     if (!quiet && !iniStale && tick % 2 == 0) ::utimensat(AT_FDCWD, ini.c_str(), nullptr, 0);
@@ -95,7 +96,7 @@ int main() {
       if (cmd == "fullroot") iniStale = true;
       if (cmd == "plainterm") ::signal(SIGTERM, SIG_DFL);
       if (cmd == "endwatch") {
-        ::kill(static_cast<pid_t>(std::atol(arg.c_str())), SIGTERM);
+        os::killProcessWithExe(static_cast<pid_t>(std::atol(arg.c_str())), folder() + "/kalwatch", SIGTERM);
         return 0;
       }
     }

@@ -75,13 +75,14 @@ class KalwatchTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Only those not reaped yet are still ours to signal.
     for (pid_t pid : started_) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
+      if (os::signalChild(pid, SIGKILL)) ::waitpid(pid, nullptr, 0);
     }
-    // Clients started by the watchdog belong to nobody now: end them by path.
+    // Clients started by the watchdog belong to nobody now: end them by path
+    // (this case's own folder), each checked and signalled as one process.
     for (const std::string& exe : {dir_ + "/kalmora", dir_ + "/elsewhere/kalmora"})
-      for (pid_t pid : os::findByExePath(exe)) os::killProcess(pid, SIGKILL);
+      for (pid_t pid : os::findByExePath(exe)) os::killProcessWithExe(pid, exe, SIGKILL);
     cloud_.Stop();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -265,7 +266,7 @@ TEST_F(KalwatchTest, SecondInstanceIsRefusedAndAKilledOneLeavesNoLock) {
   EXPECT_EQ(readFile(out), "Kalwatch is already started!\n");
   EXPECT_NE(trace().find("Kalwatch is already started!"), std::string::npos);
 
-  ::kill(first, SIGKILL);
+  ASSERT_TRUE(os::signalChild(first, SIGKILL));
   EXPECT_EQ(exitStatus(first), -SIGKILL);
   pid_t third = startWatchdog();
   ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Kalwatch start daemon") == 3; }, 15000));
@@ -346,7 +347,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   EXPECT_EQ(trace(rootB).find("already started"), std::string::npos);
 
   // kill -9 of A's client: A's watchdog starts it again; B is not touched.
-  ::kill(clientA, SIGKILL);
+  ASSERT_TRUE(os::signalChild(clientA, SIGKILL));
   EXPECT_EQ(exitStatus(clientA), -SIGKILL);
   ASSERT_TRUE(waitUntil([&] { return starts(rootA) == 2; }, 15000)) << trace(rootA);
   const pid_t restartedA = lastStart(rootA);
@@ -357,7 +358,7 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   EXPECT_EQ(starts(rootB), 1);
 
   // SIGTERM to B's client: its close path ends B's watchdog, nothing restarts it.
-  ::kill(clientB, SIGTERM);
+  ASSERT_TRUE(os::signalChild(clientB, SIGTERM));
   EXPECT_EQ(exitStatus(clientB), 0);
   EXPECT_EQ(exitStatus(dogB), 0);
   EXPECT_NE(trace(rootB).find("Kalwatch stop daemon on signal 15!"), std::string::npos) << trace(rootB);
@@ -370,8 +371,9 @@ TEST_F(KalwatchTest, TwoDataRootsEachKeepTheirOwnClient) {
   EXPECT_EQ(starts(rootA), 2);
 
   // The restarted client is the watchdog's own child; ended on purpose it ends
-  // the watchdog too.
-  ::kill(restartedA, SIGTERM);
+  // the watchdog too; being no child of ours, it is signalled only while it
+  // still runs this case's program.
+  ASSERT_TRUE(os::killProcessWithExe(restartedA, exe, SIGTERM));
   EXPECT_EQ(exitStatus(dogA), 0);
   EXPECT_TRUE(waitUntil([&] { return !os::isAlive(restartedA); }, 15000));
   std::this_thread::sleep_for(1000ms);  // longer than the first wait
@@ -387,7 +389,7 @@ TEST_F(KalwatchTest, ChildEndedBySignalIsNotStartedAgain) {
   ASSERT_TRUE(waitUntil([&] { return countOf(trace(), "Sleep 5s") >= 1; }, 15000)) << trace();
   command("plainterm");
   ASSERT_TRUE(waitUntil([&] { return readFile(dir_ + "/dummy.log").find("plainterm") != std::string::npos; }, 15000));
-  ::kill(child, SIGTERM);
+  ASSERT_TRUE(os::killProcessWithExe(child, dir_ + "/kalmora", SIGTERM));
   EXPECT_EQ(exitStatus(dog), 0);
   EXPECT_NE(trace().find("Kalwatch the process id:" + std::to_string(child) + " was ended on purpose!"),
             std::string::npos)
@@ -463,7 +465,7 @@ TEST_F(KalwatchTest, AFileSizeLimitIsToldNotDiedOf) {
   }, 10000) && said.contains(told);
   EXPECT_TRUE(toldIt) << said.toStdString();
   ASSERT_EQ(watchdog.state(), QProcess::Running) << "it ended; it said: " << said.toStdString();
-  ::kill(static_cast<pid_t>(watchdog.processId()), SIGTERM);
+  ASSERT_TRUE(os::signalChild(static_cast<pid_t>(watchdog.processId()), SIGTERM));
   ASSERT_TRUE(watchdog.waitForFinished(10000));
   said += watchdog.readAllStandardError();
   EXPECT_EQ(watchdog.exitStatus(), QProcess::NormalExit) << said.toStdString();

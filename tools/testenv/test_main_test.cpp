@@ -107,7 +107,7 @@ TEST(TestEnv, AKilledRunsFolderGoesWithTheNextRunOfTheProgram) {
   QProcess killed, running;
   const QString killedDir = waiting(killed);
   ASSERT_FALSE(killedDir.isEmpty());
-  ::kill(pid_t(killed.processId()), SIGKILL);
+  killed.kill();
   ASSERT_TRUE(killed.waitForFinished(10000));
   ASSERT_TRUE(QFileInfo(killedDir).isDir()) << "a killed run removed its folder";
   const QString runningDir = waiting(running);

@@ -34,11 +34,11 @@ class DemoScript : public ::testing::Test {
   void SetUp() override { ::chmod(locks.path().c_str(), 0700); }
   void TearDown() override {
     if (demo.state() != QProcess::NotRunning) {
-      ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+      os::signalChild(static_cast<pid_t>(demo.processId()), SIGTERM);
       demo.waitForFinished(20000);
     }
     // Whatever of this data root is left (a failed case) goes too.
-    for (const auto& p : processesOf(home.qpath())) os::killProcess(p.first, SIGKILL);
+    for (const auto& p : processesOf(home.qpath())) signalProcessOf(home.qpath(), p.first, SIGKILL);
   }
 
   void startDemo() {
@@ -84,7 +84,7 @@ TEST_F(DemoScript, KeepsTheSimulatorsWhileTheRestartedClientRunsAndEndsThemWithI
   EXPECT_EQ(demo.state(), QProcess::Running) << readOutput().toStdString();
 
   // The user closes the client: the script ends, and the simulators with it.
-  ASSERT_TRUE(os::killProcess(client, SIGTERM));
+  ASSERT_TRUE(signalProcessOf(home.qpath(), client, SIGTERM));
   ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000))
       << "the demo still runs after its client ended; it said:\n" << readOutput().toStdString()
       << "\nprocesses of the data root: " << describe(processesOf(home.qpath()));
@@ -103,7 +103,7 @@ TEST_F(DemoScript, StoppingTheDemoEndsTheRestartedClient) {
       90000))
       << readOutput().toStdString();
   ASSERT_EQ(demo.state(), QProcess::Running) << readOutput().toStdString();
-  ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+  ASSERT_TRUE(os::signalChild(static_cast<pid_t>(demo.processId()), SIGTERM));
   ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
       << "left running: " << describe(processesOf(home.qpath()));
@@ -133,7 +133,7 @@ TEST_F(DemoScript, PrintsTheLocalPasswordAndGivesEveryCameraAPlanThatPlays) {
               "")
         << it.key().toStdString();
   }
-  ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+  ASSERT_TRUE(os::signalChild(static_cast<pid_t>(demo.processId()), SIGTERM));
   ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
       << "left running: " << describe(processesOf(home.qpath()));

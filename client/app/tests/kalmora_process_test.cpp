@@ -54,10 +54,9 @@ class KalmoraProcessTest : public ::testing::Test {
         p->waitForFinished(3000);
       }
     }
-    for (pid_t pid : strays) {
-      const std::string exe = os::isAlive(pid) ? os::processExePath(pid) : std::string();
-      if (exe == kProgram.toStdString() || exe == kHookedProgram.toStdString()) os::killProcess(pid, SIGKILL);
-    }
+    // A restarted client is no child of ours: it goes only while it is still
+    // a process of this case's data root.
+    for (pid_t pid : strays) signalProcessOf(home.qpath(), pid, SIGKILL);
   }
 
   QProcessEnvironment env(const QString& answer = QString(), int guardWaitMs = -1) {
@@ -102,7 +101,7 @@ class KalmoraProcessTest : public ::testing::Test {
     return p->exitCode();
   }
 
-  void terminate(QProcess* p) { ::kill(static_cast<pid_t>(p->processId()), SIGTERM); }
+  void terminate(QProcess* p) { os::signalChild(static_cast<pid_t>(p->processId()), SIGTERM); }
 
   pid_t holder(const QString& appName = "Kalmora") {
     return InstanceGuard(instanceKey("Ondrix", appName, home.qpath()), locks.qpath()).holderPid();
@@ -272,7 +271,7 @@ TEST_F(KalmoraProcessTest, ARefusedStartWritesNothingInTheDataRoot) {
     const pid_t firstPid = static_cast<pid_t>(first->processId());
     std::unique_ptr<InstanceGuard> guard;
     if (running) {
-      ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+      ASSERT_TRUE(os::signalChild(firstPid, SIGSTOP));
       ASSERT_TRUE(waitStopped(firstPid));
     } else {
       terminate(first);
@@ -286,7 +285,8 @@ TEST_F(KalmoraProcessTest, ARefusedStartWritesNothingInTheDataRoot) {
     QProcess* second = start(e);
     const int code = waitExit(second, 20000);
     const QMap<QString, QByteArray> after = snapshot(root.qpath());
-    if (running) ::kill(firstPid, SIGCONT);
+    // The second start may have ended it, and Qt reaped it meanwhile.
+    if (running) os::signalChild(firstPid, SIGCONT);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(second->readAllStandardOutput().contains("running"));
     for (auto it = after.begin(); it != after.end(); ++it)
@@ -358,7 +358,7 @@ TEST_F(KalmoraProcessTest, AnInstanceThatDoesNotAnswerIsEndedByItsPid) {
   QProcess* first = start(env());
   ASSERT_TRUE(waitRunning(first));
   const pid_t firstPid = static_cast<pid_t>(first->processId());
-  ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);  // hangs: it can neither answer nor close
+  ASSERT_TRUE(os::signalChild(firstPid, SIGSTOP));  // hangs: it can neither answer nor close
   QProcess* second = start(env("yes", 200));
   ASSERT_TRUE(waitRunning(second, 30000)) << second->readAllStandardError().toStdString();
   EXPECT_EQ(waitExit(first, 5000), -2) << "expected the hung instance to be killed";
@@ -421,7 +421,7 @@ TEST_F(KalmoraProcessTest, ExitCode777StartsTheProgramAgain) {
   strays.push_back(next);
   EXPECT_EQ(os::processExePath(next), kHookedProgram.toStdString());
   EXPECT_TRUE(waitUntil([&] { return QFile::exists(serverPath()); }, 5000));
-  ASSERT_TRUE(os::killProcess(next, SIGTERM));
+  ASSERT_TRUE(signalProcessOf(home.qpath(), next, SIGTERM));
   EXPECT_TRUE(os::waitForExit(next, std::chrono::milliseconds(10000)));
   EXPECT_EQ(holder(), 0);
 }

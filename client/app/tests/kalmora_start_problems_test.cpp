@@ -37,6 +37,7 @@
 #include "app/client_config.h"
 #include "app/instance_guard.h"
 #include "app/start_problems.h"
+#include "os/process.h"
 #include "ostradb/cms_db.h"
 #include "test_util.h"
 #include "translations/client_translations.h"
@@ -344,7 +345,7 @@ class KalmoraStartProblemsTest : public ::testing::Test {
   }
 
   void stop(QProcess* p) {
-    ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+    os::signalChild(static_cast<pid_t>(p->processId()), SIGTERM);
     EXPECT_EQ(waitExit(p), 0) << err.toStdString();
   }
 
@@ -510,7 +511,7 @@ TEST_F(KalmoraStartProblemsTest, ATerminationSignalEndsAStartWaitingOnItsQuestio
     ASSERT_TRUE(waitOutput(p, databaseProblemText(CMS_DB_ERR_BUSY, QString::fromStdString(db())).toUtf8(), true,
                            30000))
         << err.toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), sig), 0);
+    ASSERT_TRUE(os::signalChild(static_cast<pid_t>(p->processId()), sig));
     const int code = waitExit(p, 15000);
     EXPECT_EQ(code, 0) << (code == -1 ? "still running 15 s after the signal; " : "") << "it said:\n"
                        << err.toStdString();
@@ -544,11 +545,9 @@ TEST_F(KalmoraStartProblemsTest, AStartWaitingOnItsQuestionIsNotKilledAsHung) {
         watchdog->kill();
         watchdog->waitForFinished(3000);
       }
-      const QByteArray mark = "KALMORA_HOME=" + home.toUtf8();
-      for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (QFileInfo("/proc/" + pid + "/exe").symLinkTarget() != kProgram) continue;
-        if (readFileBytes("/proc/" + pid + "/environ").split('\0').contains(mark)) ::kill(pid.toInt(), SIGKILL);
-      }
+      for (const auto& p : processesOf(home))
+        if (QFileInfo("/proc/" + QString::number(p.first) + "/exe").symLinkTarget() == kProgram)
+          signalProcessOf(home, p.first, SIGKILL);
     }
   } endRestarted{home.qpath()};
   // The watchdog as the client starts it, with a hang time far below the
@@ -568,7 +567,7 @@ TEST_F(KalmoraStartProblemsTest, AStartWaitingOnItsQuestionIsNotKilledAsHung) {
                        << readFileBytes(trace).toStdString();
   EXPECT_FALSE(readFileBytes(trace).contains("forceKillProcess")) << readFileBytes(trace).toStdString();
   EXPECT_TRUE(readFileBytes(trace).contains("Kalwatch start daemon")) << readFileBytes(trace).toStdString();
-  ::kill(static_cast<pid_t>(watchdog->processId()), SIGTERM);
+  os::signalChild(static_cast<pid_t>(watchdog->processId()), SIGTERM);
   EXPECT_TRUE(watchdog->waitForFinished(10000));
 }
 

@@ -48,10 +48,10 @@ class KilledRecording : public ::testing::Test {
   void SetUp() override { ::chmod(locks.path().c_str(), 0700); }
   void TearDown() override {
     if (demo && demo->state() != QProcess::NotRunning) {
-      ::kill(static_cast<pid_t>(demo->processId()), SIGTERM);
+      os::signalChild(static_cast<pid_t>(demo->processId()), SIGTERM);
       demo->waitForFinished(20000);
     }
-    for (const auto& p : processesOf(home.qpath())) os::killProcess(p.first, SIGKILL);
+    for (const auto& p : processesOf(home.qpath())) signalProcessOf(home.qpath(), p.first, SIGKILL);
   }
 
   // A run of the demo on this data root that presses these buttons in turn.
@@ -82,7 +82,7 @@ class KilledRecording : public ::testing::Test {
   // The user closes the client; the demo ends with it.
   void endDemo() {
     const pid_t client = clientPid();
-    if (client > 0) os::killProcess(client, SIGTERM);
+    if (client > 0) signalProcessOf(home.qpath(), client, SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
     ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
         << "left running: " << describe(processesOf(home.qpath()));
@@ -134,7 +134,7 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
 
   const pid_t client = clientPid();
   ASSERT_GT(client, 0) << readOutput().toStdString();
-  ASSERT_TRUE(os::killProcess(client, SIGKILL));
+  ASSERT_TRUE(signalProcessOf(home.qpath(), client, SIGKILL));
   ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
       << "left running: " << describe(processesOf(home.qpath()));

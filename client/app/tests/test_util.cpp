@@ -49,6 +49,16 @@ std::map<pid_t, std::string> processesOf(const QString& home) {
   return found;
 }
 
+bool signalProcessOf(const QString& home, pid_t pid, int signal) {
+  const unsigned long long started = os::processStartTicks(pid);
+  const std::string exe = os::processExePath(pid);
+  std::string value;
+  if (started == 0 || exe.empty() || !os::processEnvironmentValue(pid, "KALMORA_HOME", &value) ||
+      value != home.toStdString())
+    return false;
+  return os::killProcessWithExe(pid, exe, signal, started);
+}
+
 std::string describe(const std::map<pid_t, std::string>& processes) {
   std::string s;
   for (const auto& p : processes) s += std::to_string(p.first) + ":" + p.second + " ";

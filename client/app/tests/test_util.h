@@ -31,6 +31,11 @@ bool writeFileBytes(const QString& path, const QByteArray& data);
 // Every process whose environment names this data root (KALMORA_HOME), by
 // PID, with the file name of its program: a demo's clients and simulators.
 std::map<pid_t, std::string> processesOf(const QString& home);
+// Signals pid only while it is still one of the processes of this data root
+// (its environment names it), checked and signalled as one process (its start
+// time and program pinned through a pidfd): a number noted earlier, from the
+// demo's output or a scan, may name another program by now.
+bool signalProcessOf(const QString& home, pid_t pid, int signal);
 // "pid:name pid:name", or "none".
 std::string describe(const std::map<pid_t, std::string>& processes);
 

@@ -26,6 +26,7 @@
 
 #include "orvalink/orvalink.h"
 #include "orvalink/wire.h"
+#include "os/process.h"
 #include "testenv/wait_until.h"
 #include "testenv/temp_path.h"
 
@@ -119,7 +120,7 @@ public:
 
     void stop() {
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            os::signalChild(pid_, SIGTERM);
             int st;
             waitpid(pid_, &st, 0);
             pid_ = -1;
@@ -132,7 +133,7 @@ public:
     // connection is closed by it. Its ports are free for a new start.
     void crash() {
         if (pid_ > 0) {
-            kill(pid_, SIGKILL);
+            os::signalChild(pid_, SIGKILL);
             int st;
             waitpid(pid_, &st, 0);
             pid_ = -1;

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "os/process.h"
+
 extern char **environ;
 
 namespace {
@@ -32,7 +34,7 @@ bool running(pid_t pid) {
 // Starts `command` from a shell that ends once the simulator has printed its
 // first line (it is running its main by then, past the look at its starter);
 // the pid of that background job, or -1.
-pid_t startOrphan(const std::string &command, bool nameTheShell) {
+pid_t startOrphanPid(const std::string &command, bool nameTheShell) {
     const char *tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kalmora-lifetime-XXXXXX";
     if (!mkdtemp(&pattern[0])) return -1;
@@ -67,6 +69,27 @@ pid_t startOrphan(const std::string &command, bool nameTheShell) {
     return line.empty() ? -1 : pid_t(std::atol(line.c_str()));
 }
 
+// A simulator whose starter has ended: no child of ours, so it is signalled
+// only while its number still names the process that started then, with the
+// same program (checked and signalled through a pidfd).
+struct Orphan {
+    pid_t pid = -1;
+    std::string exe;
+    unsigned long long started = 0;
+    bool signal(int sig) const { return pid > 0 && os::killProcessWithExe(pid, exe, sig, started); }
+};
+
+Orphan startOrphan(const std::string &command, bool nameTheShell) {
+    Orphan orphan;
+    orphan.pid = startOrphanPid(command, nameTheShell);
+    if (orphan.pid > 0) {
+        // It runs until told otherwise: the shell waited for it to open its output.
+        orphan.started = os::processStartTicks(orphan.pid);
+        orphan.exe = os::processExePath(orphan.pid);
+    }
+    return orphan;
+}
+
 bool endsWithin(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -88,24 +111,24 @@ TEST(SimulatorLifetime, ASimulatorEndsWithTheTestProgramThatStartedIt) {
         {"cloudsim", bin + "/cloudsim"},
     };
     for (const auto &c : cases) {
-        const pid_t sim = startOrphan(c.command, true);
-        ASSERT_GT(sim, 0) << c.what << " was not started";
-        const bool ended = endsWithin(sim, std::chrono::seconds(10));
-        if (!ended) kill(sim, SIGKILL);
-        EXPECT_TRUE(ended) << c.what << " (pid " << sim << ") still ran 10 s after the program that started it ended";
+        const Orphan sim = startOrphan(c.command, true);
+        ASSERT_GT(sim.pid, 0) << c.what << " was not started";
+        const bool ended = endsWithin(sim.pid, std::chrono::seconds(10));
+        if (!ended) sim.signal(SIGKILL);
+        EXPECT_TRUE(ended) << c.what << " (pid " << sim.pid << ") still ran 10 s after the program that started it ended";
     }
 }
 
 // Started by anything but the test program it names (the demo's script, a
 // person's shell), a simulator runs on when its starter ends.
 TEST(SimulatorLifetime, ASimulatorStartedByAnythingElseRunsOn) {
-    const pid_t sim = startOrphan(std::string(KALMORA_BIN_DIR) + "/devsim --device id=CAM1,type=camera,password=admin123 "
+    const Orphan sim = startOrphan(std::string(KALMORA_BIN_DIR) + "/devsim --device id=CAM1,type=camera,password=admin123 "
                                                                  "--loop-frames 25",
                                   false);
-    ASSERT_GT(sim, 0);
+    ASSERT_GT(sim.pid, 0);
     // Longer than the watch's 200 ms look, several times over.
-    const bool ended = endsWithin(sim, std::chrono::milliseconds(1000));
-    kill(sim, SIGTERM);
+    const bool ended = endsWithin(sim.pid, std::chrono::milliseconds(1000));
+    sim.signal(SIGTERM);
     EXPECT_FALSE(ended) << "devsim ended with a starter it was not told to follow";
-    endsWithin(sim, std::chrono::seconds(5)) || kill(sim, SIGKILL);
+    endsWithin(sim.pid, std::chrono::seconds(5)) || sim.signal(SIGKILL);
 }

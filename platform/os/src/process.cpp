@@ -276,6 +276,53 @@ bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal, unsig
   return ok;
 }
 
+namespace {
+
+// True when pid is a child of ours not reaped yet (waitid without reaping:
+// ECHILD for any process that is not our child).
+bool isUnreapedChild(pid_t pid) {
+  siginfo_t info {};
+  int r;
+  do {
+    r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  } while (r < 0 && errno == EINTR);
+  return r == 0;
+}
+
+}  // namespace
+
+bool signalChild(pid_t pid, int signal) {
+  if (pid <= 1) {
+    errno = EINVAL;
+    return false;
+  }
+  const int fd = pidfdOpen(pid);
+  if (fd < 0) {
+    if (errno == ESRCH) errno = ECHILD;  // no process has that number now
+    if (errno != ENOSYS) return false;
+    // Old kernel without pidfds: check, then signal (only a reap by another
+    // thread in between can slip through).
+    if (!isUnreapedChild(pid)) {
+      errno = ECHILD;
+      return false;
+    }
+    return ::kill(pid, signal) == 0;
+  }
+  // The pidfd names the process that had pid when it was opened; when that
+  // one is reaped before the signal, the signal fails instead of reaching the
+  // PID's next owner.
+  bool ok = false;
+  if (isUnreapedChild(pid)) {
+    ok = pidfdSendSignal(fd, signal) == 0;
+  } else {
+    errno = ECHILD;
+  }
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return ok;
+}
+
 bool reapChild(pid_t pid, int* status) {
   if (pid <= 0) return false;
   int st = 0;

@@ -46,7 +46,7 @@ pid_t holdInChild(const std::string& dir) {
   ssize_t n = ::read(p[0], &ok, 1);
   ::close(p[0]);
   if (n != 1 || ok != '1') {
-    ::kill(child, SIGKILL);
+    os::signalChild(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return -1;
   }
@@ -83,7 +83,7 @@ TEST_F(InstanceLockTest, KilledHolderLeavesNoStaleLock) {
   EXPECT_FALSE(mine.tryLock());
   EXPECT_EQ(mine.holderPid(), child);
 
-  ::kill(child, SIGKILL);
+  os::signalChild(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   // The lock file is still there, but it no longer locks.
   struct stat st {};
@@ -106,8 +106,8 @@ TEST_F(InstanceLockTest, ProgramsStartedByTheHolderDoNotKeepTheLock) {
   a.unlock();
   os::InstanceLock b("Kalwatch", dir_);
   EXPECT_TRUE(b.tryLock());
-  ::kill(r.pid, SIGKILL);
-  ::kill(forked, SIGKILL);
+  os::signalChild(r.pid, SIGKILL);
+  os::signalChild(forked, SIGKILL);
   ::waitpid(r.pid, nullptr, 0);
   ::waitpid(forked, nullptr, 0);
 }
@@ -205,7 +205,7 @@ TEST_F(InstanceLockTest, AWaitTakesTheLockAsTheHolderEnds) {
   ASSERT_GT(child, 0);
   os::InstanceLock mine("Kalwatch", dir_);
   auto waited = std::async(std::launch::async, [&] { return mine.lockWithin(30000, 30000); });
-  ::kill(child, SIGKILL);
+  os::signalChild(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready)
       << "the wait did not wake when the holder ended";

@@ -34,10 +34,7 @@ struct Sleeper {
   pid_t pid = -1;
   Sleeper() { pid = os::spawnDetached("/bin/sleep", {"60"}).pid; }
   ~Sleeper() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
+    if (pid > 0 && os::signalChild(pid, SIGKILL)) ::waitpid(pid, nullptr, 0);
   }
 };
 
@@ -117,7 +114,7 @@ TEST(ProcessList, ProcessWhoseMainThreadEndedFirstIsAliveUntilItsLastThread) {
   EXPECT_TRUE(os::waitForExit(child, 5000ms));  // reaps it as well
   EXPECT_FALSE(os::isAlive(child));
   if (os::isAlive(child)) {
-    ::kill(child, SIGKILL);
+    os::signalChild(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
   }
 }
@@ -146,7 +143,7 @@ TEST(ProcessList, ReplacedExecutableIsReportedByItsOldPath) {
   EXPECT_EQ(info.exePath, exe);
   EXPECT_TRUE(info.exeDeleted);
   EXPECT_EQ(info.name, "sleeper");
-  ::kill(r.pid, SIGKILL);
+  os::signalChild(r.pid, SIGKILL);
   ::waitpid(r.pid, nullptr, 0);
 }
 
@@ -157,6 +154,32 @@ TEST(ProcessKill, RefusesGroupsAndInit) {
     EXPECT_EQ(errno, EINVAL) << pid;
     EXPECT_FALSE(os::killProcessWithExe(pid, "/bin/sleep", 0)) << pid;
   }
+}
+
+// A number kept from a child names it only until it is reaped: then the
+// kernel may give the number to anyone's next process.
+TEST(ProcessKill, SignalChildReachesOnlyAnUnreapedChildOfOurs) {
+  for (pid_t pid : {0, -1, 1}) {
+    errno = 0;
+    EXPECT_FALSE(os::signalChild(pid, 0)) << pid;
+    EXPECT_EQ(errno, EINVAL) << pid;
+  }
+  errno = 0;
+  EXPECT_FALSE(os::signalChild(::getppid(), 0)) << "our parent is no child of ours";
+  EXPECT_EQ(errno, ECHILD);
+  Sleeper s;
+  ASSERT_GT(s.pid, 0);
+  ASSERT_TRUE(os::signalChild(s.pid, SIGSTOP));
+  EXPECT_TRUE(waitUntil([&] { return stateOf(s.pid) == 'T'; }));
+  ASSERT_TRUE(os::signalChild(s.pid, SIGKILL));
+  // Ended but not reaped: still ours, and its number still its own.
+  ASSERT_TRUE(waitUntil([&] { return stateOf(s.pid) == 'Z'; }));
+  EXPECT_TRUE(os::signalChild(s.pid, 0));
+  ASSERT_EQ(::waitpid(s.pid, nullptr, 0), s.pid);
+  errno = 0;
+  EXPECT_FALSE(os::signalChild(s.pid, SIGKILL));
+  EXPECT_EQ(errno, ECHILD);
+  s.pid = -1;
 }
 
 TEST(ProcessKill, KillWithExeChecksTheProgram) {
@@ -276,7 +299,7 @@ TEST(ProcessSpawn, ChildIsSessionLeaderAndInheritsNoDescriptors) {
   ASSERT_GT(r.pid, 0);
   EXPECT_EQ(::getsid(r.pid), r.pid);
   EXPECT_NE(::getpgid(r.pid), ::getpgid(0));
-  ::kill(r.pid, SIGKILL);
+  os::signalChild(r.pid, SIGKILL);
   int status = 0;
   ::waitpid(r.pid, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status)) << "child saw descriptor 57";
@@ -369,7 +392,7 @@ TEST(ProcessIdentity, StartTimeAndEnvironment) {
   EXPECT_FALSE(os::processEnvironmentValue(a.pid, "KALMORA_IDENTITY_PROBE_NOT", &value));
 
   const pid_t gone = a.pid;
-  ::kill(a.pid, SIGKILL);
+  os::signalChild(a.pid, SIGKILL);
   ::waitpid(a.pid, nullptr, 0);
   a.pid = -1;
   EXPECT_EQ(os::processStartTicks(gone), 0u);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cloudsim/testing/cloudsim_process.h"
+#include "os/process.h"
 #include "testenv/temp_path.h"
 
 using namespace std::chrono_literals;
@@ -266,5 +267,6 @@ TEST(CloudSimShutdown, ControlShutdownEndsTheProgram) {
   const pid_t pid = cloud.pid();
   EXPECT_EQ(cloud.Post("/_control/shutdown", "").status, 200);
   cloud.Stop();
-  EXPECT_NE(::kill(pid, 0), 0);
+  // Reaped: no child of ours any more.
+  EXPECT_FALSE(os::signalChild(pid, 0));
 }

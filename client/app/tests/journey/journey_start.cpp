@@ -26,6 +26,7 @@
 #include "core/text_utils.h"
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "os/process.h"
 #include "resources/client_resources.h"
 #include "testenv/test_main.h"
 
@@ -80,7 +81,7 @@ std::string startOwnXServer() {
 
 void stopOwnXServer() {
   if (g_xvfb <= 0) return;
-  ::kill(g_xvfb, SIGTERM);
+  os::signalChild(g_xvfb, SIGTERM);
   int status = 0;
   ::waitpid(g_xvfb, &status, 0);
   g_xvfb = -1;

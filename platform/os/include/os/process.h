@@ -78,6 +78,16 @@ bool killProcess(pid_t pid, int signal);
 // signal fails.
 bool killProcessWithExe(pid_t pid, const std::string& exePath, int signal, unsigned long long startTicks = 0);
 
+// Sends a signal to pid only while it is a child of this process that has not
+// been reaped (running, stopped, or ended and not yet waited for): until its
+// parent reaps it, a PID cannot be handed to another process, while a PID kept
+// from a child that was reaped may name anyone's process by now. The check and
+// the signal go through one pidfd, so a child reaped meanwhile (by another
+// thread) is not signalled either. False, with errno ECHILD, when pid is not
+// such a child of ours; EINVAL for pid <= 1 (a QProcess's processId() is 0
+// once it has reaped its program, and kill(0) would signal our own group).
+bool signalChild(pid_t pid, int signal);
+
 // Waits until the process is no longer alive (ended, or a zombie), polling;
 // true when that happened within the time-out. Reaps it when it is our child.
 bool waitForExit(pid_t pid, std::chrono::milliseconds timeout);

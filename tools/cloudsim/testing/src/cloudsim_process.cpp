@@ -191,14 +191,14 @@ bool CloudSimProcess::Restart(std::string* error, const std::vector<std::string>
   }
   const std::vector<std::pair<const char*, int>> ports = {
       {"--port", port_}, {"--ws-port", IntField("ws_port")}, {"--tls-port", tlsPort()}, {"--wss-port", wssPort()}};
-  ::kill(pid_, SIGTERM);
+  os::signalChild(pid_, SIGTERM);
   if (!os::waitForExit(pid_, std::chrono::milliseconds(5000))) {
     *error = "cloudsim did not end on SIGTERM";
     return false;
   }
   // Gone whole (its other threads too) and reaped, as Stop() makes sure.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (::kill(pid_, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+  while (os::signalChild(pid_, 0) && std::chrono::steady_clock::now() < deadline) {
     os::reapChild(pid_);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -231,7 +231,7 @@ void CloudSimProcess::Stop() {
     // The leader of a process whose other threads are still ending already
     // reads as a zombie: wait until the whole process is gone and reaped.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (::kill(pid_, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (os::signalChild(pid_, 0) && std::chrono::steady_clock::now() < deadline) {
       os::reapChild(pid_);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

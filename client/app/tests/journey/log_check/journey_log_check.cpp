@@ -248,10 +248,15 @@ int main(int argc, char** argv) {
     }
     if (p[2].revents & POLLIN) readDatagrams();
   }
+  // Waited for without reaping first: a signal passed on meanwhile still
+  // reaches our child, never a process that got its number after the reap.
+  siginfo_t ended {};
+  while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  g_child = 0;
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  g_child = 0;
   readDatagrams();
   const int programResult = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
