@@ -1362,8 +1362,8 @@ corners of the target area in the line drawing area</source>
         <translation>неизвестно</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>Путь сохранения:%1</translation>
+        <source>Save Path:</source>
+        <translation>Путь сохранения:</translation>
     </message>
     <message>
         <source>Copy</source>

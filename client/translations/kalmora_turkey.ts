@@ -1362,8 +1362,8 @@ hedef alanın dört köşesine tıklayın</translation>
         <translation>bilinmiyor</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>Kayıt yolu:%1</translation>
+        <source>Save Path:</source>
+        <translation>Kayıt yolu:</translation>
     </message>
     <message>
         <source>Copy</source>

@@ -1362,8 +1362,8 @@ corners of the target area in the line drawing area</source>
         <translation>未知</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>保存路径：%1</translation>
+        <source>Save Path:</source>
+        <translation>保存路径：</translation>
     </message>
     <message>
         <source>Copy</source>

@@ -195,6 +195,8 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   if (own >= 0) {
     v = own;
   } else {
+    // The view the user selected, when it is free; else the first free one.
+    if (m_curViewIndex >= 0 && m_curViewIndex < 4 && !viewDevice(m_curViewIndex)) v = m_curViewIndex;
     for (int i = 0; i < 4 && v < 0; ++i)
       if (!viewDevice(i)) v = i;
     if (v < 0 && m_curDevice) {

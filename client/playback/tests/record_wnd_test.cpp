@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "device/playback/orvalink_task.h"
 #include "devicelist/device_tree.h"
+#include "devicelist/my_sort_filter_proxy_model.h"
 #include "record_wnd_test_support.h"
 #include "render/playback/video_widget.h"
 #include "testenv/text_fit.h"
@@ -1036,6 +1037,51 @@ TEST_F(RecordWndEntries, DeviceClicksBindViewsByTheSelectionRules) {
   EXPECT_EQ(wnd->viewDevice(1), cam);
   EXPECT_EQ(chans[1]->playState.load(), 7);
   EXPECT_EQ(chans[1]->viewIndex.load(), -1);
+}
+
+// A device clicked in the tree after a click in a free view plays in that
+// view; after a click in a taken view, in the first free one. The replay
+// went to the first free view whatever view the user had selected (to view
+// 1 after a click in view 2).
+TEST_F(RecordWndEntries, ADeviceGoesToTheFreeViewTheUserSelected) {
+  PlayerDevicePtr nvr = addNvr("NVRV", 3, 9411);
+  DeviceTree *tree = wnd->deviceTree();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const auto clickInTree = [&](const PlayerDevicePtr &d) {
+    QStandardItem *item = tree->findDeviceItem(d.get());
+    ASSERT_NE(item, nullptr) << d->id;
+    const QModelIndex index = tree->proxyModel()->mapFromSource(item->index());
+    tree->expand(index.parent());
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+  };
+  const auto clickView = [&](int view) {
+    QWidget *w = wnd->viewWidget(view);
+    ASSERT_NE(w, nullptr) << view;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    ASSERT_EQ(wnd->currentView(), view) << "the click selects view " << view + 1;
+  };
+  const struct {
+    const char *what;
+    int clickedView;
+    int channel;
+    int playsIn;
+  } steps[] = {
+      {"view 2 clicked, free", 1, 0, 1},
+      {"view 4 clicked, free", 3, 1, 3},
+      {"view 2 clicked, taken: the first free view", 1, 2, 0},
+  };
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.what);
+    clickView(s.clickedView);
+    PlayerDevicePtr ch = g->findDevice(("NVRV-CH-" + std::to_string(s.channel + 1)).c_str());
+    ASSERT_TRUE(ch);
+    clickInTree(ch);
+    EXPECT_EQ(wnd->viewDevice(s.playsIn), ch);
+    EXPECT_EQ(wnd->currentView(), s.playsIn);
+    EXPECT_EQ(ch->viewIndex.load(), s.playsIn);
+  }
+  EXPECT_EQ(wnd->viewDevice(2), nullptr) << "view 3 was never chosen";
 }
 
 TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {

@@ -190,8 +190,14 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
   auto *label = dlg->findChild<QLabel *>("label");
   ASSERT_NE(label, nullptr);
   // What a screen reader reads and a copy takes is the path itself: no
-  // invisible character is put between its parts.
-  EXPECT_EQ(label->text(), "Save Path:" + info.filePath);
+  // invisible character is put between its parts, and "Save Path:" is a
+  // label of its own beside it.
+  EXPECT_EQ(label->text(), info.filePath);
+  auto *caption = dlg->findChild<QLabel *>("label_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Save Path:");
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_LE(caption->geometry().right(), label->geometry().left()) << "the caption stands before the path";
   // Every line of the wrapped path fits the label's width.
   QTextLayout layout(label->text(), label->font());
   QTextOption wrap;
@@ -214,10 +220,12 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
 }
 
 // The path in the results window is copied as a user copies a label's text:
-// a triple click, a drag from the end of "Save Path:" to the end, or the
-// keyboard once the label has the focus; then Ctrl+C. An entry that failed
-// shows its words in the same label, copied the same way. Esc still closes
-// the window from the label.
+// a triple click, a drag over it, or the keyboard once the label has the
+// focus; then Ctrl+C. What is copied is the path alone, which a shell or a
+// file dialog takes ("Save Path:" is a label of its own beside it; a triple
+// click copied "Save Path:/home/..."). An entry that failed shows its words
+// in the same label, copied the same way, without the caption. Esc still
+// closes the window from the label.
 TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
   QWidget window;
   window.resize(600, 400);
@@ -236,8 +244,11 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-  const QString whole = "Save Path:" + saved.filePath;
+  const QString whole = saved.filePath;
   ASSERT_EQ(label->text(), whole);
+  auto *caption = dlg->findChild<QLabel *>("label_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Save Path:");
   QClipboard *clipboard = QGuiApplication::clipboard();
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
       << "the label is as tall as its lines";
@@ -255,9 +266,8 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);
   };
   const auto dragFromThePath = [&] {
-    // From the end of "Save Path:" on the first line to below the last line.
-    const int x = static_cast<int>(label->fontMetrics().horizontalAdvance(QStringLiteral("Save Path:")));
-    const QPoint from(label->contentsRect().left() + x, inFirstLine.y());
+    // From the start of the first line to below the last line.
+    const QPoint from(label->contentsRect().left(), inFirstLine.y());
     const QPoint to = label->contentsRect().bottomRight() - QPoint(1, 1);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
@@ -291,6 +301,7 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
     if (c.failedEntry) {
       dlg->slotNextDirBtnClicked();
       ASSERT_EQ(label->text(), failed.errorText);
+      EXPECT_FALSE(caption->isVisible()) << "a failed entry is no saved path";
     }
     clipboard->setText(QStringLiteral("before"));
     c.select();
