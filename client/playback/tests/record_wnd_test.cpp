@@ -695,6 +695,65 @@ TEST_F(RecordWndDownload, StartDownloadChecksTheDownloadRightAgain) {
   EXPECT_FALSE(wnd->button("btn_Start_Download")->isEnabled());
 }
 
+// The download panel is of the device chosen: "Record Backup" names it and
+// no progress shows until its own download starts; while a download runs,
+// the panel stays with it. Start Download, when off, says why in its tool
+// tip. The panel kept "Download finished...100%" of another device's download
+// with that device's name while a battery camera was chosen, and a disabled
+// Start Download said nothing.
+TEST_F(RecordWndDownload, ThePanelIsOfTheDeviceChosenAndAnOffStartSaysWhy) {
+  QPushButton *start = wnd->button("btn_Start_Download");
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_EQ(start->toolTip(), "Choose a camera or a channel in the list to download its recordings");
+  PlayerDevicePtr ch = chooseChannel();
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_EQ(start->toolTip(), "");
+  const QString channelName = wnd->backupDeviceLabel()->text();
+  EXPECT_FALSE(channelName.isEmpty()) << "the channel chosen is named";
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "");
+  startWithHandle(9308);
+  start->click();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+
+  // Chosen while the download runs: the panel stays with the download.
+  PlayerDevicePtr battery = addEntry("BATX", 0);
+  battery->name = "Garden battery camera";
+  battery->feature = 2;
+  select(battery);
+  EXPECT_EQ(wnd->backupDeviceLabel()->text(), channelName);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Start download");
+  progress(9308, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+  ASSERT_EQ(wnd->downloadProgressLabel()->text(), "Download finished...100%");
+  ASSERT_FALSE(wnd->downloading());
+
+  PlayerDevicePtr shared = addEntry("CLOUDS", 2);
+  shared->name = "Shared camera";
+  shared->isBinder = 0;
+  shared->sharePermission = "001";
+  shared->setCapabilityText("iot_support_replay_down");
+  const struct {
+    const char *what;
+    PlayerDevicePtr dev;
+    bool startOn;
+    const char *tip;
+  } cases[] = {
+      {"the battery camera, no download in its capability list", battery, false,
+       "This camera does not offer the download of its recordings"},
+      {"a shared cloud camera without the right", shared, false,
+       "The device's owner has not shared the download of its recordings with you"},
+      {"the channel again", ch, true, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    select(c.dev);
+    EXPECT_EQ(wnd->backupDeviceLabel()->text(), QString::fromStdString(c.dev->getDisplayName()));
+    EXPECT_EQ(wnd->downloadProgressLabel()->text(), "") << "another download's progress shows";
+    EXPECT_EQ(start->isEnabled(), c.startOn);
+    EXPECT_EQ(start->toolTip(), c.tip);
+  }
+}
+
 TEST_F(RecordWndDownload, DownloadGoesToItsFileWithProgressAndCompletion) {
   PlayerDevicePtr ch = chooseChannel();
   startWithHandle(9301);
