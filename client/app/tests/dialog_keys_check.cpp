@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,8 +32,9 @@
 namespace {
 
 struct KeyCase {
-  // Made and shown; the focus where a user's typing is.
-  std::function<std::unique_ptr<QDialog>()> make;
+  // Made and shown (over page, the window it is opened from, where it
+  // needs one); the focus where a user's typing is.
+  std::function<std::unique_ptr<QDialog>(QWidget* page)> make;
   bool escapeEnds;
   // Checks what Return did; empty where Return has no OK to press.
   std::function<std::string(QDialog*)> afterReturn;
@@ -43,7 +45,7 @@ QString g_strategyName;
 // The dialogs of the client that take keys or their end in hand, by class.
 std::map<std::string, KeyCase> dialogCases() {
   std::map<std::string, KeyCase> cases;
-  cases["AddstrategyDlg"] = {[] {
+  cases["AddstrategyDlg"] = {[](QWidget*) {
                                g_strategyName.clear();
                                auto d = std::make_unique<AddstrategyDlg>(&g_strategyName);
                                d->show();
@@ -56,10 +58,12 @@ std::map<std::string, KeyCase> dialogCases() {
                                if (d->isVisible() || d->result() != QDialog::Accepted) return "not accepted";
                                return g_strategyName == "Garage" ? "" : "name " + g_strategyName.toStdString();
                              }};
-  cases["AddPresetDlg"] = {[] {
-                             auto d = std::make_unique<AddPresetDlg>();
+  cases["AddPresetDlg"] = {[](QWidget* page) {
+                             // Opened by the preset page (its parent), every number taken.
+                             auto d = std::make_unique<AddPresetDlg>(page);
+                             d->m_cbBoxPreset->clear();
                              d->show();
-                             d->m_lineEditPreset->setFocus();
+                             d->m_cbBoxPreset->setFocus();
                              return std::unique_ptr<QDialog>(std::move(d));
                            },
                            true,
@@ -71,7 +75,7 @@ std::map<std::string, KeyCase> dialogCases() {
                                         ? ""
                                         : "told '" + p->m_lblTextInfo->text().toStdString() + "'";
                            }};
-  cases["LockScreenWidget"] = {[] {
+  cases["LockScreenWidget"] = {[](QWidget*) {
                                  auto d = std::make_unique<LockScreenWidget>();
                                  d->show();
                                  auto* edit = d->findChild<QLineEdit*>("m_password");
@@ -86,7 +90,7 @@ std::map<std::string, KeyCase> dialogCases() {
                                  if (!lock->isVisible()) return "unlocked with a wrong password";
                                  return lock->shakesStarted() == 1 ? "" : "not checked";
                                }};
-  cases["BatchPathDlg"] = {[] {
+  cases["BatchPathDlg"] = {[](QWidget*) {
                              auto d = std::make_unique<BatchPathDlg>();
                              BatchPathInfo info;
                              info.filePath = "/tmp/none.jpg";
@@ -160,7 +164,8 @@ TEST(DialogKeys, EscapeLeavesAndReturnIsOk) {
   for (const auto& [name, c] : dialogCases()) {
     SCOPED_TRACE(name);
     {
-      std::unique_ptr<QDialog> d = c.make();
+      QWidget page;
+      std::unique_ptr<QDialog> d = c.make(&page);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
       QWidget* focus = d->focusWidget() ? d->focusWidget() : d.get();
       QTest::keyClick(focus, Qt::Key_Escape);
@@ -170,7 +175,8 @@ TEST(DialogKeys, EscapeLeavesAndReturnIsOk) {
     if (!c.afterReturn) continue;
     for (const auto& [key, modifiers] :
          {std::pair<Qt::Key, Qt::KeyboardModifiers>{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}) {
-      std::unique_ptr<QDialog> d = c.make();
+      QWidget page;
+      std::unique_ptr<QDialog> d = c.make(&page);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
       QWidget* focus = d->focusWidget() ? d->focusWidget() : d.get();
       QTest::keyClick(focus, key, modifiers);

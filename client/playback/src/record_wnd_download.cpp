@@ -313,10 +313,10 @@ void RecordWnd::onDownloadRecordsAnswer(bool read) {
 
 void RecordWnd::setBackupLabel(const PlayerDevicePtr &dev) {
   m_backupLabelOwner = dev ? LabelOwner{dev->id, isCloudPlayerDevicePtr(dev)} : LabelOwner{};
-  if (dev)
-    m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
-  else
-    m_lblBackupDevice->clear();
+  // Elided to the label, whole in its tool tip.
+  const QString name = dev ? QString::fromStdString(dev->getDisplayName()) : QString();
+  m_lblBackupDevice->setText(name.isEmpty() ? QString() : elidedText(name, m_lblBackupDevice->width()));
+  m_lblBackupDevice->setToolTip(name);
 }
 
 void RecordWnd::showDownloadControlsFor(const PlayerDevicePtr &dev) {

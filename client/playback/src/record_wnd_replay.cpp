@@ -1163,7 +1163,7 @@ void RecordWnd::setDownloadControlsEnabled(bool on, const QString &why) {
   if (QPushButton *b = button("btn_Start_Download")) {
     b->setEnabled(on);
     // A button that is off says why (a disabled button still shows its tip).
-    b->setToolTip(on ? QString() : why.isEmpty() ? tr("The device chosen cannot download its recordings now") : why);
+    b->setToolTip(on ? QString() : why.isEmpty() ? downloadRefusal(nullptr) : why);
   }
   if (QPushButton *b = button("btn_End_Download")) b->setEnabled(on);
   if (!on) m_calendar->setRecordMarks(std::string(), std::string());

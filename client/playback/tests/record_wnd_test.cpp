@@ -747,7 +747,8 @@ TEST_F(RecordWndDownload, ThePanelIsOfTheDeviceChosenAndAnOffStartSaysWhy) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     select(c.dev);
-    EXPECT_EQ(wnd->backupDeviceLabel()->text(), QString::fromStdString(c.dev->getDisplayName()));
+    EXPECT_EQ(wnd->backupDeviceLabel()->toolTip(), QString::fromStdString(c.dev->getDisplayName()));
+    EXPECT_FALSE(wnd->backupDeviceLabel()->text().isEmpty());
     EXPECT_EQ(wnd->downloadProgressLabel()->text(), "") << "another download's progress shows";
     EXPECT_EQ(start->isEnabled(), c.startOn);
     EXPECT_EQ(start->toolTip(), c.tip);

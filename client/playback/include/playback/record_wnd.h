@@ -248,7 +248,7 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool seekPending(const PlayerDevicePtr &dev) const;
   int seekAttempts(const PlayerDevicePtr &dev) const;
   qint64 seekTarget(const PlayerDevicePtr &dev) const;
-  // Off, Start Download's tool tip says why (a general word when why is empty).
+  // Off, Start Download's tool tip says why (empty: no device is chosen).
   void setDownloadControlsEnabled(bool on, const QString &why = QString());
   void refreshDownloadControls(PlayerDevicePtr dev);
   // The download panel for the device chosen: the controls as its right
