@@ -654,8 +654,10 @@ void MainviewVideoWidget::oneClickRecord(bool start) {
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = m_panes[i];
     if (!p || !(p->isRenderingFrames() || p->isManualRecording())) continue;
+    // Asked before the stop: a pane lists its recording's end within it.
     const bool recorded = p->isManualRecording();
-    if (p->manualRecord(false, &path, 0) == 0 && recorded) m_oneClickStopAsked.insert(i);
+    if (recorded) m_oneClickStopAsked.insert(i);
+    if (p->manualRecord(false, &path, 0) != 0) m_oneClickStopAsked.remove(i);
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickRecord(); });
   finishRecordWhenEnded();

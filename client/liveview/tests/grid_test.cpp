@@ -1117,7 +1117,7 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
 // shown meanwhile.
 TEST(GridResults, OneClickResultsComeOnceEveryPaneAnsweredWithThePointerBusyMeanwhile) {
   for (const bool record : {false, true}) {
-    SCOPED_TRACE(record ? "recordings" : "pictures");
+    SCOPED_TRACE(record ? "recordings, their ends after the stop" : "pictures");
     GridFixture f;
     f.grid->setResultWindowMs(600000);  // a bound no case waits for
     DevInfoPtr a = makeDevice("a");
@@ -1148,6 +1148,28 @@ TEST(GridResults, OneClickResultsComeOnceEveryPaneAnsweredWithThePointerBusyMean
     EXPECT_EQ(f.services->dialogs[0].second.size(), 2);
     EXPECT_FALSE(f.grid->testAttribute(Qt::WA_SetCursor)) << "the pointer stays busy";
   }
+}
+
+// A live pane lists its recording's end within its stop (its file is closed
+// there): the one-click list comes right after the stop of the last pane.
+TEST(GridResults, OneClickRecordingsEndedWithinTheirStopsAreListedAtOnce) {
+  GridFixture f;
+  f.grid->setResultWindowMs(600000);  // a bound no case waits for
+  DevInfoPtr a = makeDevice("a");
+  DevInfoPtr b = makeDevice("b");
+  f.pane(0)->startRealPlay(a.get(), 1);
+  f.pane(1)->startRealPlay(b.get(), 1);
+  f.pane(0)->frames = f.pane(1)->frames = true;
+  f.grid->oneClickRecord(true);
+  for (int i : {0, 1})
+    f.pane(i)->stopped = [&](int pane) {
+      f.grid->onManualRecordFinished(QString("/rec/%1.mp4").arg(pane), pane, false);
+    };
+  f.grid->oneClickRecord(false);
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }, 5000))
+      << "the results wait for the collection window";
+  EXPECT_EQ(f.services->dialogs[0].second.size(), 2);
+  EXPECT_FALSE(f.grid->testAttribute(Qt::WA_SetCursor)) << "the pointer stays busy";
 }
 
 // Recordings that all ended by themselves while the live view is hidden

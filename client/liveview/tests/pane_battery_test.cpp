@@ -265,13 +265,16 @@ class PaneBatteryBothKinds : public PaneBatteryTest, public ::testing::WithParam
   bool openGL() const override { return GetParam(); }
 };
 
-// A battery camera the cloud calls online but that is not reached at first:
-// the wait says after 20 s that the network is weak, as of any camera. Then
-// it is reached and answers that it sleeps: as the wake starts, the message
-// goes, and none shows while it is woken, until it plays. The message stayed
-// over the pane through the wake; the OpenGL pane was never tried.
+// A camera the pane does not know yet for a battery camera (its record says
+// nothing of a battery until the cloud's list says so), not reached: the
+// wait says after 20 s that the network is weak, as of any camera. Then its
+// record is a battery camera's and it is reached and answers that it sleeps:
+// as the wake starts, the message goes, and none shows while it is woken,
+// until it plays. The message stayed over the pane through the wake; the
+// OpenGL pane's wake was never tried.
 TEST_P(PaneBatteryBothKinds, ANetworkMessageToldBeforeTheCameraWasKnownToSleepGoesWhenTheWakeStarts) {
   ASSERT_NE(sim.control("wake-delay BAT1 6000").find("\"ok\":true"), std::string::npos);
+  bat->feature = 0;
   ASSERT_EQ(cloud.Post("/_control/directory", R"({"1001":{"host":"127.0.0.1","port":1}})").status, 200);
   ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
   const QString text = "Play failed, the current network is not strong";
@@ -280,6 +283,7 @@ TEST_P(PaneBatteryBothKinds, ANetworkMessageToldBeforeTheCameraWasKnownToSleepGo
       << bat->stream[0].iRealPlayResult;
   EXPECT_EQ(wakesAsked(), 0) << "nothing told it sleeps yet";
 
+  bat->feature = DEV_FEATURE_BATTERY;  // the cloud's list: a battery camera
   const std::string directory = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
                                 ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
   ASSERT_EQ(cloud.Post("/_control/directory", directory).status, 200);
@@ -287,7 +291,7 @@ TEST_P(PaneBatteryBothKinds, ANetworkMessageToldBeforeTheCameraWasKnownToSleepGo
   ASSERT_TRUE(waitUntil([&] { return pane->wakeTimer() && pane->wakeTimer()->isActive(); }, 15000))
       << "no wake started; the camera " << power() << ", stream result " << bat->stream[0].iRealPlayResult;
   const QString atTheWake = networkMessage();
-  EXPECT_EQ(atTheWake, "") << "the network message stayed as the wake started";
+  EXPECT_EQ(atTheWake.toStdString(), "") << "the network message stayed as the wake started";
   EXPECT_EQ(outcome(34000), "plays");
   EXPECT_TRUE(toldOnTheWay.isEmpty()) << "told while woken: " << toldOnTheWay.join(" | ").toStdString();
 }

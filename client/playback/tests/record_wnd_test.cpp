@@ -1137,7 +1137,7 @@ TEST_F(RecordWndEntries, ADeviceGoesToTheFreeViewTheUserSelected) {
     PlayerDevicePtr ch = g->findDevice(("NVRV-CH-" + std::to_string(s.channel + 1)).c_str());
     ASSERT_TRUE(ch);
     clickInTree(ch);
-    EXPECT_EQ(wnd->viewDevice(s.playsIn), ch);
+    EXPECT_EQ(wnd->viewDevice(s.playsIn).get(), ch.get()) << "it plays in view " << ch->viewIndex.load() + 1;
     EXPECT_EQ(wnd->currentView(), s.playsIn);
     EXPECT_EQ(ch->viewIndex.load(), s.playsIn);
   }
