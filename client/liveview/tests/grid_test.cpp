@@ -1109,6 +1109,16 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   EXPECT_TRUE(f.grid->recordResults().isEmpty());
 }
 
+// Panes 0 and 1 play a device each, with pictures; the devices are returned.
+std::pair<DevInfoPtr, DevInfoPtr> playTwoPanes(GridFixture &f) {
+  DevInfoPtr a = makeDevice("a");
+  DevInfoPtr b = makeDevice("b");
+  f.pane(0)->startRealPlay(a.get(), 1);
+  f.pane(1)->startRealPlay(b.get(), 1);
+  f.pane(0)->frames = f.pane(1)->frames = true;
+  return {a, b};
+}
+
 // The one-click results window comes as soon as every pane asked has
 // answered (its picture, the end of its recording), not after the whole
 // collection window, which only bounds the wait for a pane that never
@@ -1120,11 +1130,7 @@ TEST(GridResults, OneClickResultsComeOnceEveryPaneAnsweredWithThePointerBusyMean
     SCOPED_TRACE(record ? "recordings, their ends after the stop" : "pictures");
     GridFixture f;
     f.grid->setResultWindowMs(600000);  // a bound no case waits for
-    DevInfoPtr a = makeDevice("a");
-    DevInfoPtr b = makeDevice("b");
-    f.pane(0)->startRealPlay(a.get(), 1);
-    f.pane(1)->startRealPlay(b.get(), 1);
-    f.pane(0)->frames = f.pane(1)->frames = true;
+    const auto playing = playTwoPanes(f);
     if (record) {
       f.grid->oneClickRecord(true);
       f.grid->oneClickRecord(false);
@@ -1155,11 +1161,7 @@ TEST(GridResults, OneClickResultsComeOnceEveryPaneAnsweredWithThePointerBusyMean
 TEST(GridResults, OneClickRecordingsEndedWithinTheirStopsAreListedAtOnce) {
   GridFixture f;
   f.grid->setResultWindowMs(600000);  // a bound no case waits for
-  DevInfoPtr a = makeDevice("a");
-  DevInfoPtr b = makeDevice("b");
-  f.pane(0)->startRealPlay(a.get(), 1);
-  f.pane(1)->startRealPlay(b.get(), 1);
-  f.pane(0)->frames = f.pane(1)->frames = true;
+  const auto playing = playTwoPanes(f);
   f.grid->oneClickRecord(true);
   for (int i : {0, 1})
     f.pane(i)->stopped = [&](int pane) {

@@ -54,6 +54,16 @@ class LocalReplay : public RecordTree {
     return d && waitUntil([&] { return wnd->tree()->isEnabled() && d->playState.load() == 0; });
   }
   VideoWidget *view(int i) { return qobject_cast<VideoWidget *>(wnd->viewWidget(i)); }
+  // Clicks the device's row in the page's tree, as a user does.
+  void clickInTree(const PlayerDevicePtr &cam) {
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+      if ((*it)->text(0) == cam->deviceName()) item = *it;
+    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
+    wnd->tree()->scrollToItem(item);
+    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      wnd->tree()->visualItemRect(item).center());
+  }
 
   std::unique_ptr<LocalVideoReplayWnd> wnd;
 };
@@ -123,15 +133,6 @@ TEST_F(LocalReplay, ATreeSelectionKeepsTheTimeOfDayTheQueryAndTheCalendarStartTh
       ASSERT_FALSE(addRecording(cams.back(), 'C', today, t, 250).isEmpty()) << id;  // 10 s each
   }
   wnd->devDataChange();  // the device list as the page gets it
-  const auto clickInTree = [&](const PlayerDevicePtr &cam) {
-    QTreeWidgetItem *item = nullptr;
-    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
-      if ((*it)->text(0) == cam->deviceName()) item = *it;
-    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
-    wnd->tree()->scrollToItem(item);
-    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      wnd->tree()->visualItemRect(item).center());
-  };
   const auto clickToday = [&] {
     auto *view = wnd->findChild<MyCalendar *>()->findChild<QTableView *>("qt_calendar_calendarview");
     ASSERT_NE(view, nullptr);
@@ -204,15 +205,6 @@ TEST_F(LocalReplay, ATreeSelectionSeeksTheTimeOfDayOnTheDayChosenNotTheDayPlayed
   }
   ASSERT_FALSE(addRecording(early, 'C', other, QTime(8, 0, 0), 250).isEmpty());  // nothing at 10:00
   wnd->devDataChange();
-  const auto clickInTree = [&](const PlayerDevicePtr &cam) {
-    QTreeWidgetItem *item = nullptr;
-    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
-      if ((*it)->text(0) == cam->deviceName()) item = *it;
-    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
-    wnd->tree()->scrollToItem(item);
-    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      wnd->tree()->visualItemRect(item).center());
-  };
   const auto playing = [&](const PlayerDevicePtr &cam) {
     const ArchiveRecordPtr rec = cam->getCurrentRecord();
     if (cam->playState.load() != 0 || !rec || !wnd->tree()->isEnabled()) return QString("not playing");
