@@ -7166,14 +7166,6 @@ two inputs is inconsistent</source>
         <translation>Неизвестная ошибка: %1</translation>
     </message>
     <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>Не удаётся открыть Проводник
-Код ошибки: %1 (%2)
-ShellExecute вернул: %3</translation>
-    </message>
-    <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
         <translation>Поддержка этой версии прекращена. Скачайте последнюю версию на &lt;a href=%1&gt;официальном сайте&lt;/a&gt;</translation>
     </message>

@@ -7166,14 +7166,6 @@ two inputs is inconsistent</source>
         <translation>Bilinmeyen hata: %1</translation>
     </message>
     <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>Dosya Gezgini açılamıyor
-Hata kodu: %1 (%2)
-ShellExecute dönüşü: %3</translation>
-    </message>
-    <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
         <translation>Bu sürümün bakımı sona erdi. En son sürümü indirmek için lütfen &lt;a href=%1&gt;resmi web sitesine&lt;/a&gt; gidin</translation>
     </message>

@@ -7177,14 +7177,6 @@ two inputs is inconsistent</source>
         <translation>未知错误：%1</translation>
     </message>
     <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>无法打开文件资源管理器
-错误代码：%1 (%2)
-ShellExecute返回值：%3</translation>
-    </message>
-    <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
         <translation>该版本已停止维护，请前往&lt;a href=%1&gt;官网&lt;/a&gt;下载最新版本</translation>
     </message>
