@@ -74,8 +74,9 @@ QString openerStatusText(const QString& folder, int status) {
 int openWithXdgOpen(const QString& folder) {
   const std::string opener = os::findProgram("xdg-open");
   if (opener.empty()) return ENOENT;
-  // Without a parent: a client that quits leaves the file manager be.
-  auto* p = new QProcess;
+  // The application's: one still running when the client quits ends with it
+  // (a file manager it started goes on, a process of its own).
+  auto* p = new QProcess(QCoreApplication::instance());
   p->setProgram(QString::fromStdString(opener));
   p->setArguments({folder});
   p->setStandardInputFile(QProcess::nullDevice());

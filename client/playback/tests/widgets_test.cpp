@@ -341,7 +341,14 @@ TEST(BatchPathDlgTest, OpenDirectoryGoesThroughXdgOpenAndSaysWhyNot) {
   };
   QStringList told;
   setFailureMessageHandler([&](const QString &m) { told << m; });
-  const QByteArray path = qgetenv("PATH");
+  // PATH and the message handler as they were, however the case ends.
+  struct Restore {
+    QByteArray path = qgetenv("PATH");
+    ~Restore() {
+      qputenv("PATH", path);
+      setFailureMessageHandler(nullptr);
+    }
+  } restore;
   const struct {
     const char *what;
     int status;  // of the stand-in; -1: none on PATH
@@ -384,9 +391,8 @@ TEST(BatchPathDlgTest, OpenDirectoryGoesThroughXdgOpenAndSaysWhyNot) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000)) << "nothing was told";
       EXPECT_EQ(told, QStringList{c.said});
     }
-    qputenv("PATH", path);
+    qputenv("PATH", restore.path);
   }
-  setFailureMessageHandler(nullptr);
 }
 
 TEST(LocalPlayLogic, SpeedTexts) {
