@@ -9,6 +9,7 @@
 
 #include "app_paths.h"
 #include "clipvane_window.h"
+#include "system_config_dialog.h"
 #include "os/data_root.h"
 
 namespace {
@@ -45,6 +46,12 @@ int main(int argc, char* argv[]) {
   Q_INIT_RESOURCE(clipvane);
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(clipvane::skinFolder() + "Export.ico"));
+  // Started by the client: "--language" and the client's language.
+  const QStringList args = QCoreApplication::arguments();
+  const int at = args.indexOf(QStringLiteral("--language"));
+  if (at > 0 && at + 1 < args.size() && !SystemConfigDialog::SetLanguageOfStart(args.at(at + 1)))
+    std::fprintf(stderr, "clipvane: --language %s is no language of Clipvane's; its own setting holds\n",
+                 args.at(at + 1).toUtf8().constData());
   if (os::dataRoot().empty()) return refuseStart(os::dataRootProblem());
   int code;
   {

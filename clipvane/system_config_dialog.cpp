@@ -61,6 +61,23 @@ void Ui_SystemConfigDialog::retranslateUi(QDialog* d) {
 
 QString SystemConfigDialog::IniPath() { return clipvane::appFolder() + "/ClipvaneConfig.ini"; }
 
+namespace {
+int g_languageOfStart = -1;  // none named
+}  // namespace
+
+bool SystemConfigDialog::SetLanguageOfStart(const QString& code) {
+  if (code.isEmpty()) {
+    g_languageOfStart = -1;
+  } else if (code == QLatin1String("zh")) {
+    g_languageOfStart = 0;
+  } else if (code == QLatin1String("en") || code == QLatin1String("tr") || code == QLatin1String("ru")) {
+    g_languageOfStart = 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 SystemConfigDialog::SystemConfigDialog(QWidget* parent) : QDialog(parent) {
   m_ui.setupUi(this);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -86,6 +103,7 @@ void SystemConfigDialog::Init() {
       m_startProblem = tr("The settings file %1 cannot be created: settings cannot be saved").arg(ini);
     }
   }
+  if (g_languageOfStart >= 0) m_sysConfig.language = g_languageOfStart;
   m_ui.m_cmb_language->addItem(QString::fromUtf8("简体中文"));
   m_ui.m_cmb_language->addItem("English");
   m_ui.m_cmb_language->setCurrentIndex(m_sysConfig.language);

@@ -53,6 +53,12 @@ class SystemConfigDialog : public QDialog {
   Ui_SystemConfigDialog m_ui;
 
   static QString IniPath();
+  // The language of this run as its start names it ("--language" and the
+  // client's code: zh Simplified Chinese; en, and tr and ru, which Clipvane
+  // has no texts of, English), in force over the saved one until the user
+  // picks another. Empty: none named. False for a code it does not know
+  // (nothing changes).
+  static bool SetLanguageOfStart(const QString& code);
   // Why the settings file could not be read or created at start (empty when
   // it could); the main window tells the user.
   const QString& StartProblem() const { return m_startProblem; }

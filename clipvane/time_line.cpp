@@ -214,8 +214,11 @@ void TimeLine::DrawScale(QPainter& p) {
       if (i % sc.labelEvery == 0) {
         QString label = clock.time().toString("HH:mm");
         if (x + step > xEnd - 16) label = "24:00";
-        int w = fm.horizontalAdvance(label);
-        p.drawText(int(x - w * 0.5), 24, label);
+        const int w = fm.horizontalAdvance(label);
+        // Centred on its tick, but whole within the line's ends: the ticks of
+        // 00:00 and 24:00 stand 16 pixels in, less than half a label.
+        const int left = std::max(std::min(int(x - w * 0.5), m_offset + m_contentWidth - w - 1), m_offset + 1);
+        p.drawText(left, 24, label);
       }
     }
     x += step;

@@ -24,6 +24,7 @@ PACKAGES=(
   zbar-tools  # zbarimg reads the client's QR codes back in the upgrade tests
   xdotool openbox  # drives real drags under Xvfb with a window manager (live view end-to-end test)
   x11-utils  # xprop: the journeys see when the window manager has taken the screen
+  xdg-utils pcmanfm  # "Open Directory": xdg-open, and a file manager it opens folders with
   libx11-dev  # the journeys ask the X server which keys it holds down
   xcompmgr  # a compositor under Xvfb, for pictures of the Direct3D panes' translucent overlay windows
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer with ASan and UBSan)

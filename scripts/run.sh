@@ -52,14 +52,15 @@ if [ "${KALMORA_DEMO_SKIP_BUILD:-0}" != "1" ]; then
   scripts/install-deps.sh
   scripts/build.sh "$BUILD_DIR"
 fi
+# With the build skipped, a build folder that is not there (or holds no
+# programs) is told as a missing program is: what to run first.
+[ -d "$BUILD_DIR" ] ||
+  fail "the build folder $BUILD_DIR is missing; run scripts/build.sh $BUILD_DIR first (or leave KALMORA_DEMO_SKIP_BUILD unset)"
 BIN="$(cd "$BUILD_DIR" && pwd)/bin"
 CLIENT="${KALMORA_DEMO_CLIENT:-kalmora}"
 case "$CLIENT" in */*|"") fail "KALMORA_DEMO_CLIENT names a program of $BIN, not a path" ;; esac
 for program in "$CLIENT" devsim cloudsim; do
-  if [ ! -x "$BIN/$program" ]; then
-    echo "run.sh: $BIN/$program is missing; run scripts/build.sh $BUILD_DIR first" >&2
-    exit 1
-  fi
+  [ -x "$BIN/$program" ] || fail "$BIN/$program is missing; run scripts/build.sh $BUILD_DIR first"
 done
 
 export KALMORA_HOME="${KALMORA_HOME:-$(mktemp -d /tmp/kalmora-demo-XXXXXX)}"
@@ -278,7 +279,7 @@ Kalmora demo
   QR-code login:  the phone's scan and confirmation, from another terminal:
                     curl -X POST -d '{"status":2}' $CLOUD_PLAIN/_control/scan
                     curl -X POST -d '{"status":3}' $CLOUD_PLAIN/_control/scan
-  logs:           $DEMO/*.log
+  logs:           the client's $KALMORA_HOME/kalmora.log; the simulators' $DEMO/*.log
 EOF
 
 status=0

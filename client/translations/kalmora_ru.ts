@@ -1362,8 +1362,8 @@ corners of the target area in the line drawing area</source>
         <translation>неизвестно</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>Путь сохранения:%1</translation>
+        <source>Save Path:</source>
+        <translation>Путь сохранения:</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -6938,6 +6938,30 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The folder %1 could not be shown: it is no longer there.</source>
+        <translation>Не удалось показать папку %1: её больше нет.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: no file manager is set up on this system to open folders.</source>
+        <translation>Не удалось показать папку %1: в системе не настроен файловый менеджер для открытия папок.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the file manager failed (xdg-open ended with status %2).</source>
+        <translation>Не удалось показать папку %1: файловый менеджер завершился с ошибкой (xdg-open вернул %2).</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the program to open folders (%2) did not start.</source>
+        <translation>Не удалось показать папку %1: программа для открытия папок (%2) не запустилась.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: this system has no program to open folders (xdg-open, of the xdg-utils package, and a file manager).</source>
+        <translation>Не удалось показать папку %1: в системе нет программы для открытия папок (xdg-open из пакета xdg-utils и файлового менеджера).</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: %2.</source>
+        <translation>Не удалось показать папку %1: %2.</translation>
+    </message>
+    <message>
         <source>the database is locked by another program</source>
         <translation>база данных заблокирована другой программой</translation>
     </message>
@@ -7140,14 +7164,6 @@ two inputs is inconsistent</source>
     <message>
         <source>Unknown error: %1</source>
         <translation>Неизвестная ошибка: %1</translation>
-    </message>
-    <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>Не удаётся открыть Проводник
-Код ошибки: %1 (%2)
-ShellExecute вернул: %3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
@@ -9746,6 +9762,18 @@ get the device ID</source>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Choose a camera or a channel in the list to download its recordings</source>
+        <translation>Выберите камеру или канал в списке, чтобы скачать его записи</translation>
+    </message>
+    <message>
+        <source>This camera does not offer the download of its recordings</source>
+        <translation>Эта камера не позволяет скачивать свои записи</translation>
+    </message>
+    <message>
+        <source>The device&apos;s owner has not shared the download of its recordings with you</source>
+        <translation>Владелец устройства не предоставил вам скачивание его записей</translation>
+    </message>
     <message>
         <source>The video is in %1 files:</source>
         <translation>Видео в %1 файлах:</translation>

@@ -1362,8 +1362,8 @@ hedef alanın dört köşesine tıklayın</translation>
         <translation>bilinmiyor</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>Kayıt yolu:%1</translation>
+        <source>Save Path:</source>
+        <translation>Kayıt yolu:</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -6938,6 +6938,30 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The folder %1 could not be shown: it is no longer there.</source>
+        <translation>%1 klasörü gösterilemedi: artık orada değil.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: no file manager is set up on this system to open folders.</source>
+        <translation>%1 klasörü gösterilemedi: bu sistemde klasörleri açacak bir dosya yöneticisi ayarlı değil.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the file manager failed (xdg-open ended with status %2).</source>
+        <translation>%1 klasörü gösterilemedi: dosya yöneticisi başarısız oldu (xdg-open %2 durumuyla bitti).</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the program to open folders (%2) did not start.</source>
+        <translation>%1 klasörü gösterilemedi: klasörleri açan program (%2) başlamadı.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: this system has no program to open folders (xdg-open, of the xdg-utils package, and a file manager).</source>
+        <translation>%1 klasörü gösterilemedi: bu sistemde klasörleri açan bir program yok (xdg-utils paketindeki xdg-open ve bir dosya yöneticisi).</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: %2.</source>
+        <translation>%1 klasörü gösterilemedi: %2.</translation>
+    </message>
+    <message>
         <source>the database is locked by another program</source>
         <translation>veritabanı başka bir program tarafından kilitlendi</translation>
     </message>
@@ -7140,14 +7164,6 @@ two inputs is inconsistent</source>
     <message>
         <source>Unknown error: %1</source>
         <translation>Bilinmeyen hata: %1</translation>
-    </message>
-    <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>Dosya Gezgini açılamıyor
-Hata kodu: %1 (%2)
-ShellExecute dönüşü: %3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
@@ -9746,6 +9762,18 @@ cihaz ID&apos;sini alın</translation>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Choose a camera or a channel in the list to download its recordings</source>
+        <translation>Kayıtlarını indirmek için listeden bir kamera veya kanal seçin</translation>
+    </message>
+    <message>
+        <source>This camera does not offer the download of its recordings</source>
+        <translation>Bu kamera kayıtlarının indirilmesini sunmuyor</translation>
+    </message>
+    <message>
+        <source>The device&apos;s owner has not shared the download of its recordings with you</source>
+        <translation>Cihazın sahibi kayıtlarının indirilmesini sizinle paylaşmadı</translation>
+    </message>
     <message>
         <source>The video is in %1 files:</source>
         <translation>Video %1 dosyada:</translation>

@@ -1362,8 +1362,8 @@ corners of the target area in the line drawing area</source>
         <translation>未知</translation>
     </message>
     <message>
-        <source>Save Path:%1</source>
-        <translation>保存路径：%1</translation>
+        <source>Save Path:</source>
+        <translation>保存路径：</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -6949,6 +6949,30 @@ two inputs is inconsistent</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The folder %1 could not be shown: it is no longer there.</source>
+        <translation>无法打开文件夹 %1：它已不存在。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: no file manager is set up on this system to open folders.</source>
+        <translation>无法打开文件夹 %1：本系统没有设置用于打开文件夹的文件管理器。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the file manager failed (xdg-open ended with status %2).</source>
+        <translation>无法打开文件夹 %1：文件管理器出错（xdg-open 结束状态 %2）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: the program to open folders (%2) did not start.</source>
+        <translation>无法打开文件夹 %1：用于打开文件夹的程序（%2）未能启动。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: this system has no program to open folders (xdg-open, of the xdg-utils package, and a file manager).</source>
+        <translation>无法打开文件夹 %1：本系统没有打开文件夹的程序（xdg-utils 软件包中的 xdg-open 以及一个文件管理器）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be shown: %2.</source>
+        <translation>无法打开文件夹 %1：%2。</translation>
+    </message>
+    <message>
         <source>the database is locked by another program</source>
         <translation>数据库被其他程序锁定</translation>
     </message>
@@ -7151,14 +7175,6 @@ two inputs is inconsistent</source>
     <message>
         <source>Unknown error: %1</source>
         <translation>未知错误：%1</translation>
-    </message>
-    <message>
-        <source>Unable to open File Explorer
-Error code: %1 (%2)
-ShellExecute return: %3</source>
-        <translation>无法打开文件资源管理器
-错误代码：%1 (%2)
-ShellExecute返回值：%3</translation>
     </message>
     <message>
         <source>The version has stopped maintenance. Please go to &lt;a href=%1&gt;the official website&lt;/a&gt; to download the latest version</source>
@@ -9757,6 +9773,18 @@ get the device ID</source>
 </context>
 <context>
     <name>RecordWnd</name>
+    <message>
+        <source>Choose a camera or a channel in the list to download its recordings</source>
+        <translation>请在列表中选择摄像机或通道以下载其录像</translation>
+    </message>
+    <message>
+        <source>This camera does not offer the download of its recordings</source>
+        <translation>该摄像机不支持下载录像</translation>
+    </message>
+    <message>
+        <source>The device&apos;s owner has not shared the download of its recordings with you</source>
+        <translation>设备的主人未向您分享录像下载权限</translation>
+    </message>
     <message>
         <source>The video is in %1 files:</source>
         <translation>录像分为 %1 个文件：</translation>

@@ -3,6 +3,8 @@
 // texts of the worker's events.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -116,6 +118,46 @@ TEST_F(MainWindow, TitleAndStartState) {
   EXPECT_FALSE(w->m_ui.m_btn_SwitchGunChannel->isVisible());
   // No card reader: the scan says so and tries again.
   ASSERT_TRUE(waitUntil([&] { return w->m_ui.m_lb_tips->text() == "The video card was not detected"; }, 5000));
+}
+
+// Started from the client's menu with the client's language ("--language"
+// and its code), the window speaks it whatever its own setting says:
+// Chinese, English, and English for Turkish and Russian, which Clipvane has
+// no texts of. From the English client it was all Chinese, its own default.
+TEST_F(MainWindow, TheLanguageOfItsStartIsInForceOverItsSetting) {
+  const struct {
+    const char *code;
+    int saved;
+    const char *tips;
+    int shown;  // the language the settings dialog shows
+  } cases[] = {
+      {"en", 0, "The video card is being automatically detected...", 1},
+      {"zh", 1, "正在自动检测录像卡...", 0},
+      {"ru", 0, "The video card is being automatically detected...", 1},
+      {"tr", 0, "The video card is being automatically detected...", 1},
+  };
+  delete w;
+  w = nullptr;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    {
+      QSettings ini(SystemConfigDialog::IniPath(), QSettings::IniFormat);
+      ini.setValue("CONFIG/Language", c.saved);
+      ini.sync();
+    }
+    ASSERT_TRUE(SystemConfigDialog::SetLanguageOfStart(QString::fromLatin1(c.code)));
+    auto window = std::make_unique<Clipvane>();
+    EXPECT_EQ(window->m_ui.m_lb_tips->text(), QString::fromUtf8(c.tips));
+    EXPECT_EQ(window->m_systemConfigDialog->m_ui.m_cmb_language->currentIndex(), c.shown);
+    // The saved setting stays the user's own.
+    QSettings ini(SystemConfigDialog::IniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("CONFIG/Language").toInt(), c.saved);
+    window.reset();
+    // The translator of the run goes with its window: the next one starts clean.
+    SystemConfigDialog::SetLanguageOfStart(QString());
+  }
+  EXPECT_FALSE(SystemConfigDialog::SetLanguageOfStart("de")) << "a code Clipvane does not know";
+  w = new Clipvane;
 }
 
 // A settings file that cannot be read: the window opens with the defaults and

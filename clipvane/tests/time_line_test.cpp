@@ -2,6 +2,8 @@
 // clip grips.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -179,4 +181,39 @@ TEST_F(TimeLineTest, ClearEmptiesAndUnzoomsButKeepsClipMode) {
   EXPECT_EQ(tl.offset(), 0);
   EXPECT_TRUE(tl.isClip());
   EXPECT_TRUE(TimeLineTestAccess::records(tl).empty());
+}
+
+// The hour labels stand whole inside the line, the first ("00:00") and the
+// last ("24:00") too, whose ticks are 16 pixels from the ends: less than half
+// a label, which was drawn centred on its tick and cut ("24:0"). Read from
+// the pixels of the line as drawn at widths of the window, each label band's
+// first and last columns left blank.
+TEST_F(TimeLineTest, TheFirstAndLastHourLabelsAreWhole) {
+  for (int width : {400, 731, 1200}) {
+    SCOPED_TRACE(width);
+    tl.resize(width, 30);
+    QResizeEvent re(QSize(width, 30), QSize());
+    QCoreApplication::sendEvent(&tl, &re);
+    const QImage img = tl.grab().toImage();
+    ASSERT_EQ(img.width(), width);
+    // Text only stands below the ticks (at most 12 pixels long), dark on the
+    // light background.
+    const auto inked = [&](int x) {
+      for (int y = 14; y < img.height(); ++y)
+        if (qGray(img.pixel(x, y)) < 160) return true;
+      return false;
+    };
+    ASSERT_GT(qGray(img.pixel(width - 1, 1)), 200) << "the background is light";
+    EXPECT_FALSE(inked(0)) << "the first label meets the left end";
+    EXPECT_FALSE(inked(width - 1)) << "the last label meets the right end";
+    // The last label's ink spans the width of "24:00" (a cut one is narrower).
+    int right = width - 1;
+    while (right > 0 && !inked(right)) --right;
+    int left = right;
+    while (left > 3 && (inked(left - 1) || inked(left - 2) || inked(left - 3))) --left;
+    QFont font = tl.font();
+    font.setWeight(75);
+    const int advance = QFontMetrics(font).horizontalAdvance(QStringLiteral("24:00"));
+    EXPECT_GE(right - left + 1, advance * 8 / 10) << "ink " << left << ".." << right << ", label " << advance;
+  }
 }

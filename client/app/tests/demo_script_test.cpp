@@ -121,6 +121,10 @@ TEST_F(DemoScript, PrintsTheLocalPasswordAndGivesEveryCameraAPlanThatPlays) {
       [&] { return readOutput().contains(": running (pid") || demo.state() == QProcess::NotRunning; }, 90000))
       << readOutput().toStdString();
   EXPECT_TRUE(readOutput().contains("local account:  admin / demo-local-7 ")) << readOutput().toStdString();
+  // The logs named are the client's own and the simulators'.
+  EXPECT_TRUE(readOutput().contains("logs:           the client's " + home.qpath() + "/kalmora.log; the simulators' " +
+                                    home.qpath() + "/demo/*.log"))
+      << readOutput().toStdString();
   QFile seed(home.qpath() + "/demo/cloud-seed.json");
   ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << seed.fileName().toStdString();
   const QJsonObject plans = QJsonDocument::fromJson(seed.readAll()).object().value("vaServices").toObject();
@@ -137,6 +141,39 @@ TEST_F(DemoScript, PrintsTheLocalPasswordAndGivesEveryCameraAPlanThatPlays) {
   ASSERT_TRUE(waitUntil([&] { return demo.state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
   ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
       << "left running: " << describe(processesOf(home.qpath()));
+}
+
+// The demo asked to use what a build folder holds, with no such folder (or
+// one without the programs), says what to run first, as for a missing
+// program, and starts nothing; it said only that a "cd" failed.
+TEST_F(DemoScript, ASkippedBuildWithoutItsFolderOrProgramsSaysWhatToRun) {
+  TempDir empty;
+  const struct {
+    const char *what;
+    QString buildDir;
+    QString told;
+  } cases[] = {
+      {"no build folder", empty.qpath() + "/build",
+       "run.sh: the build folder " + empty.qpath() + "/build is missing; run scripts/build.sh " + empty.qpath() +
+           "/build first (or leave KALMORA_DEMO_SKIP_BUILD unset)"},
+      {"a build folder without programs", empty.qpath(),
+       "run.sh: " + empty.qpath() + "/bin/kalmora_test_hooks is missing; run scripts/build.sh " + empty.qpath() +
+           " first"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcessEnvironment e = demoEnvironment(home, locks);
+    e.insert("KALMORA_BUILD_DIR", c.buildDir);
+    QProcess run;
+    output.clear();
+    startDemoScript(&run, e);
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString said = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.told)) << said.toStdString();
+    EXPECT_FALSE(said.contains("stopped:")) << said.toStdString();
+    EXPECT_TRUE(processesOf(home.qpath()).empty()) << describe(processesOf(home.qpath()));
+  }
 }
 
 }  // namespace

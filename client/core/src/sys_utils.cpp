@@ -6,18 +6,18 @@
 #include "os/instance_lock.h"
 #include "os/net_adapters.h"
 #include "os/process.h"
+#include "os/run_program.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMutex>
+#include <QProcess>
 #include <QSet>
-#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -44,8 +44,59 @@ void showFailure(const QString& text) {
     h(text);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QObject::tr("failure"), text, QMessageBox::Ok);
-  box.exec();
+  // Not waited for: the window goes on behind the box.
+  auto* box = new QMessageBox(QMessageBox::Critical, QObject::tr("failure"), text, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+// What xdg-open's status says, in our words (its own: 1 a wrong call, 2 no
+// such file, 3 no program found for it, 4 the program failed).
+QString openerStatusText(const QString& folder, int status) {
+  switch (status) {
+    case 2: return QObject::tr("The folder %1 could not be shown: it is no longer there.").arg(folder);
+    case 3:
+      return QObject::tr("The folder %1 could not be shown: no file manager is set up on this system to open "
+                         "folders.")
+          .arg(folder);
+    default:
+      return QObject::tr("The folder %1 could not be shown: the file manager failed (xdg-open ended with status %2).")
+          .arg(folder)
+          .arg(status);
+  }
+}
+
+// The desktop's own opener, xdg-open, started with the folder as its one
+// argument and not waited for: it may stay as long as the file manager it
+// starts, and the window goes on meanwhile. A status other than 0 is told
+// when it comes; a file manager that stays open is no failure. 0 once
+// started, ENOENT when this system has no xdg-open.
+int openWithXdgOpen(const QString& folder) {
+  const std::string opener = os::findProgram("xdg-open");
+  if (opener.empty()) return ENOENT;
+  // The application's: one still running when the client quits ends with it
+  // (a file manager it started goes on, a process of its own).
+  auto* p = new QProcess(QCoreApplication::instance());
+  p->setProgram(QString::fromStdString(opener));
+  p->setArguments({folder});
+  p->setStandardInputFile(QProcess::nullDevice());
+  p->setProcessChannelMode(QProcess::ForwardedChannels);
+  QObject::connect(p, &QProcess::errorOccurred, p, [p, folder](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    showFailure(QObject::tr("The folder %1 could not be shown: the program to open folders (%2) did not start.")
+                    .arg(folder, p->program()));
+    p->deleteLater();
+  });
+  QObject::connect(p, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), p,
+                   [p, folder](int status, QProcess::ExitStatus how) {
+                     if (how != QProcess::NormalExit || status != 0) {
+                       qCWarning(lcCore) << "xdg-open" << folder << "ended with" << status << how;
+                       showFailure(openerStatusText(folder, how == QProcess::NormalExit ? status : -1));
+                     }
+                     p->deleteLater();
+                   });
+  p->start();
+  return 0;
 }
 
 int openFolder(const QString& folder) {
@@ -54,9 +105,7 @@ int openFolder(const QString& folder) {
     QMutexLocker lock(&g_hooks);
     o = g_folderOpener;
   }
-  if (o) return o(folder);
-  int err = 0;
-  return os::openFolderInFileManager(folder.toStdString(), &err) ? 0 : (err ? err : EIO);
+  return o ? o(folder) : openWithXdgOpen(folder);
 }
 
 // The programs shipped with the client (the watchdog among them) sit in the
@@ -186,17 +235,11 @@ void openInExplorer(QString original) {
   const QString folder = QDir::toNativeSeparators(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
   const int err = openFolder(folder);
   if (err == 0) return;
-  if (openWithDesktopServices(original)) return;
-  showFailure(QObject::tr("Unable to open File Explorer\nError code: %1 (%2)\nShellExecute return: %3")
-                  .arg(err)
-                  .arg(errorText(err))
-                  .arg(-1));
-}
-
-bool openWithDesktopServices(QString original) {
-  const QString path = checkedPath(original);
-  if (path.isEmpty()) return false;
-  const QFileInfo info(path);
-  const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(folder)));
+  if (err == ENOENT) {
+    showFailure(QObject::tr("The folder %1 could not be shown: this system has no program to open folders "
+                            "(xdg-open, of the xdg-utils package, and a file manager).")
+                    .arg(folder));
+    return;
+  }
+  showFailure(QObject::tr("The folder %1 could not be shown: %2.").arg(folder, errorText(err)));
 }

@@ -341,11 +341,13 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   // What this picture was taken for: the grid's own one-click requests, by
   // the file each named; any other silent picture is a recording's preview.
   const bool oneClick = !path.isEmpty() && m_oneClickPaths.remove(path);
+  if (oneClick) m_oneClickAsked.remove(path);
   if (!success) {
     // The picture could not be written (a full disk): the renderer left no
     // file; the one-click list says so for this pane.
     if (oneClick && m_oneClickCapturing) {
       m_captureFailures.insert(viewIndex, failure);
+      finishCaptureWhenAnswered();
     } else if (oneClick) {
       BatchPathInfo info;
       info.viewIndex = viewIndex;
@@ -359,6 +361,7 @@ void MainviewVideoWidget::onCaptured(bool success, QString path, int viewIndex, 
   if (oneClick) {
     if (m_oneClickCapturing) {
       m_captureResults.insert(viewIndex, path);
+      finishCaptureWhenAnswered();
     } else {
       // A picture that came after the collection window is still the user's.
       BatchPathInfo info;
@@ -435,6 +438,7 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
     return;
   }
   // Every file the recording left: those before its outages, then its last.
+  m_oneClickStopAsked.remove(viewIndex);
   QList<BatchPathInfo> files = m_recordParts.take(viewIndex);
   // A file listed before that is no longer where it was went with its
   // folder (moved or removed since): it is named where the last file is now
@@ -480,9 +484,15 @@ void MainviewVideoWidget::onManualRecordFinished(QString path, int viewIndex, bo
   }
   if (written || files.isEmpty()) files.append(info);
   m_recordResults.append(files);
-  // The last recording ended by itself (its device, its disk) or with its
-  // pane's play: its list is shown, not left for a next start to drop.
-  if (getManualRecordCount() == 0) showEndedRecordingsLater();
+  // The last recording the user stopped: its list is shown now. One that
+  // ended by itself (its device, its disk) or with its pane's play: its list
+  // is shown after the collection window, not left for a next start to drop.
+  if (getManualRecordCount() == 0) {
+    if (m_oneClickStopping)
+      finishRecordWhenEnded();
+    else
+      showEndedRecordingsLater();
+  }
 }
 
 void MainviewVideoWidget::showEndedRecordingsLater() {
@@ -560,6 +570,8 @@ bool MainviewVideoWidget::tellRecordingInterrupted(int viewIndex, const QString&
 }
 
 void MainviewVideoWidget::oneClickCapture() {
+  // A second click's pictures join the first's collection.
+  if (!m_oneClickCapturing) m_oneClickAsked.clear();
   m_oneClickCapturing = true;
   for (int i = 0; i < kPaneCount; ++i) {
     GridPane* p = existingPane(i);
@@ -568,17 +580,43 @@ void MainviewVideoWidget::oneClickCapture() {
     int failure = 0;
     if (p->snapShot(false, &path, &failure) == 0) {
       // A raw dump is never answered: nothing waits for it.
-      if (!path.isEmpty() && !SnapshotRequests::isRawDump(path)) m_oneClickPaths.insert(path);
+      if (!path.isEmpty() && !SnapshotRequests::isRawDump(path)) {
+        m_oneClickPaths.insert(path);
+        m_oneClickAsked.insert(path);
+      }
     } else {
       m_captureFailures.insert(i, failure);  // asked, and refused at once
     }
   }
+  showResultsComing(true);
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickCapture(); });
+  finishCaptureWhenAnswered();
+}
+
+void MainviewVideoWidget::finishCaptureWhenAnswered() {
+  // After the answer's own handling (queued): its results are all in then.
+  if (m_oneClickCapturing && m_oneClickAsked.isEmpty()) QTimer::singleShot(0, this, [this] { finishOneClickCapture(); });
+}
+
+void MainviewVideoWidget::finishRecordWhenEnded() {
+  if (m_oneClickStopping && m_oneClickStopAsked.isEmpty() && getManualRecordCount() == 0 && !m_recordResults.isEmpty())
+    QTimer::singleShot(0, this, [this] { finishOneClickRecord(); });
+}
+
+void MainviewVideoWidget::showResultsComing(bool coming) {
+  if (coming == m_resultsComing) return;
+  m_resultsComing = coming;
+  if (coming)
+    setCursor(Qt::BusyCursor);
+  else
+    unsetCursor();
 }
 
 void MainviewVideoWidget::finishOneClickCapture() {
   if (!m_oneClickCapturing) return;  // a second click's window ends with the first
   m_oneClickCapturing = false;
+  m_oneClickAsked.clear();
+  showResultsComing(m_oneClickStopping);
   QList<BatchPathInfo> list;
   for (auto it = m_captureResults.begin(); it != m_captureResults.end(); ++it) {
     BatchPathInfo info;
@@ -611,13 +649,24 @@ void MainviewVideoWidget::oneClickRecord(bool start) {
     return;
   }
   // A pane whose recording waits for its stream to come back stops too.
-  for (GridPane* p : m_panes) {
-    if (p && (p->isRenderingFrames() || p->isManualRecording())) p->manualRecord(false, &path, 0);
+  m_oneClickStopping = true;
+  showResultsComing(true);
+  for (int i = 0; i < kPaneCount; ++i) {
+    GridPane* p = m_panes[i];
+    if (!p || !(p->isRenderingFrames() || p->isManualRecording())) continue;
+    // Asked before the stop: a pane lists its recording's end within it.
+    const bool recorded = p->isManualRecording();
+    if (recorded) m_oneClickStopAsked.insert(i);
+    if (p->manualRecord(false, &path, 0) != 0) m_oneClickStopAsked.remove(i);
   }
   QTimer::singleShot(m_resultWindowMs, Qt::PreciseTimer, this, [this] { finishOneClickRecord(); });
+  finishRecordWhenEnded();
 }
 
 void MainviewVideoWidget::finishOneClickRecord() {
+  m_oneClickStopping = false;
+  m_oneClickStopAsked.clear();
+  showResultsComing(m_oneClickCapturing);
   if (m_recordResults.isEmpty()) return;
   const QList<BatchPathInfo> results = m_recordResults;
   m_recordResults.clear();

@@ -1109,6 +1109,71 @@ TEST(GridResults, OneClickRecordShowsTheStoppedRecordings) {
   EXPECT_TRUE(f.grid->recordResults().isEmpty());
 }
 
+// Panes 0 and 1 play a device each, with pictures; the devices are returned.
+std::pair<DevInfoPtr, DevInfoPtr> playTwoPanes(GridFixture &f) {
+  DevInfoPtr a = makeDevice("a");
+  DevInfoPtr b = makeDevice("b");
+  f.pane(0)->startRealPlay(a.get(), 1);
+  f.pane(1)->startRealPlay(b.get(), 1);
+  f.pane(0)->frames = f.pane(1)->frames = true;
+  return {a, b};
+}
+
+// The one-click results window comes as soon as every pane asked has
+// answered (its picture, the end of its recording), not after the whole
+// collection window, which only bounds the wait for a pane that never
+// answers; until then the pointer over the grid says the results are coming.
+// The window came 1.5 s after the click whatever the panes did, with nothing
+// shown meanwhile.
+TEST(GridResults, OneClickResultsComeOnceEveryPaneAnsweredWithThePointerBusyMeanwhile) {
+  for (const bool record : {false, true}) {
+    SCOPED_TRACE(record ? "recordings, their ends after the stop" : "pictures");
+    GridFixture f;
+    f.grid->setResultWindowMs(600000);  // a bound no case waits for
+    const auto playing = playTwoPanes(f);
+    if (record) {
+      f.grid->oneClickRecord(true);
+      f.grid->oneClickRecord(false);
+    } else {
+      f.grid->oneClickCapture();
+    }
+    EXPECT_EQ(f.grid->cursor().shape(), Qt::BusyCursor) << "nothing says the results are coming";
+    const auto answer = [&](int pane) {
+      if (record)
+        f.grid->onManualRecordFinished(QString("/rec/%1.mp4").arg(pane), pane, false);
+      else
+        f.grid->onCaptured(true, QString("/p/%1.jpg").arg(pane), pane, false);
+    };
+    answer(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.services->dialogs.isEmpty()) << "shown before pane 1 answered";
+    answer(0);
+    ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }, 5000))
+        << "the results wait for the collection window";
+    EXPECT_EQ(f.services->dialogs[0].first, record ? 1 : 0);
+    EXPECT_EQ(f.services->dialogs[0].second.size(), 2);
+    EXPECT_FALSE(f.grid->testAttribute(Qt::WA_SetCursor)) << "the pointer stays busy";
+  }
+}
+
+// A live pane lists its recording's end within its stop (its file is closed
+// there): the one-click list comes right after the stop of the last pane.
+TEST(GridResults, OneClickRecordingsEndedWithinTheirStopsAreListedAtOnce) {
+  GridFixture f;
+  f.grid->setResultWindowMs(600000);  // a bound no case waits for
+  const auto playing = playTwoPanes(f);
+  f.grid->oneClickRecord(true);
+  for (int i : {0, 1})
+    f.pane(i)->stopped = [&](int pane) {
+      f.grid->onManualRecordFinished(QString("/rec/%1.mp4").arg(pane), pane, false);
+    };
+  f.grid->oneClickRecord(false);
+  ASSERT_TRUE(waitUntil([&] { return f.services->dialogs.size() == 1; }, 5000))
+      << "the results wait for the collection window";
+  EXPECT_EQ(f.services->dialogs[0].second.size(), 2);
+  EXPECT_FALSE(f.grid->testAttribute(Qt::WA_SetCursor)) << "the pointer stays busy";
+}
+
 // Recordings that all ended by themselves while the live view is hidden
 // (another page shows, or the program closes) bring up no result dialog
 // then: their list waits for the live view to show again.

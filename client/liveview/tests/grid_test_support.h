@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the grid tests: a pane that records what the grid asks of
 // it, services that record the neighbours' calls, and device records.
+#include <functional>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -120,8 +121,11 @@ class FakePane : public QWidget, public GridPane {
     if (start && refuseRecord) return -1;
     if (dev) dev->stream[stream].bManualRecord = start;
     if (out) *out = QString("/rec/%1.mp4").arg(index);
+    if (!start && stopped) stopped(index);
     return 0;
   }
+  // Called within a stop, as a pane whose recording ends there lists it.
+  std::function<void(int)> stopped;
   bool isManualRecording() override { return dev && (dev->stream[stream].bManualRecord || waitsToRecord); }
   bool waitsToRecord = false;  // its recording was cut by an outage and goes on when the device is back
 

@@ -4,7 +4,8 @@
 // online (its word lags the camera's), so the pane asks for the stream and
 // the camera answers that it sleeps. The same camera taken for one on mains
 // power, with the directory pointing where nothing answers, is a cloud
-// camera that is not reached.
+// camera that is not reached. The cases of the wait's network message run
+// on both panes, Direct3D and OpenGL (under the X display of the run).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,7 @@
 #include "device/device_host.h"
 #include "device/live/video_management.h"
 #include "devsim_process.h"
+#include "liveview/video_form.h"
 #include "liveview/video_form_d3d.h"
 #include "orvalink/orvalink.h"
 #include "pane_test_support.h"
@@ -85,16 +87,31 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
     bat->isVrnCard = 0;
     ASSERT_FALSE(isLowPowerDeviceSleeping(bat.get())) << "the cloud's word leaves no cause to wake it";
     ASSERT_EQ(registry.addDevInfo("1001", bat), 0);
-    pane = std::make_unique<VideoForm_D3D>(nullptr, 0);
+    if (openGL()) {
+      auto *form = new VideoForm(nullptr, 0);
+      paneWidget.reset(form);
+      pane = form;
+      messageLabel = form->messageLabel;
+      hasPicture = [form] { return form->isRealPlaying(); };
+    } else {
+      auto *form = new VideoForm_D3D(nullptr, 0);
+      paneWidget.reset(form);
+      pane = form;
+      messageLabel = form->messageLabel;
+      hasPicture = [form] { return form->isRealPlaying(); };
+    }
     pane->setGrid(&grid);
-    pane->resize(320, 240);
-    pane->show();
-    grid.panes.push_back(pane.get());
-    g_answeredPane = pane.get();
+    paneWidget->resize(320, 240);
+    paneWidget->show();
+    grid.panes.push_back(pane);
+    g_answeredPane = paneWidget.get();
   }
+  // The pane of the case: OpenGL, or Direct3D.
+  virtual bool openGL() const { return false; }
   void TearDown() override {
     if (pane) pane->stopRealPlay(1);
-    pane.reset();
+    paneWidget.reset();
+    pane = nullptr;
     QThreadPool::globalInstance()->waitForDone(20000);
     LivePane::setCloudWake(nullptr);
     LivePane::setServices(nullptr, nullptr);
@@ -120,19 +137,20 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
   // What the pane came to within ms: it plays, or it gave up with a text.
   // Every message the renderer's wait showed meanwhile is kept in toldOnTheWay.
   std::string outcome(int ms) {
-    VideoForm_D3D& p = *pane;
     toldOnTheWay.clear();
     const bool ended = waitUntil([&] {
-      const QString told = p.messageLabel->isVisible() ? p.messageLabel->text() : QString();
+      const QString told = networkMessage();
       if (!told.isEmpty() && !toldOnTheWay.contains(told)) toldOnTheWay << told;
-      return p.isRealPlaying() || !p.isRealPlay();
+      return hasPicture() || !pane->isRealPlay();
     }, ms);
     if (!ended)
       return "still waiting after " + std::to_string(ms) + " ms (the camera " + power() + ", " +
              std::to_string(wakesAsked()) + " wake requests, " + std::to_string(directoryAsks()) +
              " directory requests, stream result " + std::to_string(bat->stream[0].iRealPlayResult) + ")";
-    return p.isRealPlaying() ? "plays" : "stopped: " + p.monitorMessageLabel()->text().toStdString();
+    return hasPicture() ? "plays" : "stopped: " + pane->monitorMessageLabel()->text().toStdString();
   }
+  // What the renderer's wait shows over the pane (empty: nothing).
+  QString networkMessage() const { return messageLabel->isVisible() ? messageLabel->text() : QString(); }
 
   QTemporaryDir dir;
   oltest::Devsim sim;
@@ -140,7 +158,10 @@ class PaneBatteryTest : public cloudtest::CloudFixture {
   VideoManagement vm;
   FakeGrid grid;
   DevInfoPtr bat;
-  std::unique_ptr<VideoForm_D3D> pane;
+  std::unique_ptr<QWidget> paneWidget;
+  LivePane *pane = nullptr;
+  QLabel *messageLabel = nullptr;
+  std::function<bool()> hasPicture;
   QStringList toldOnTheWay;
 };
 
@@ -200,7 +221,7 @@ TEST_F(PaneBatteryTest, ACameraThatDoesNotWakeIsToldWithinTheBoundAndOpensAgainL
 // answers asleep wakes nothing and asks nothing more while it is not seen;
 // shown, it wakes the camera and plays.
 TEST_F(PaneBatteryTest, APaneNotDrawnWakesTheCameraOnceShown) {
-  pane->hide();
+  paneWidget->hide();
   ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
   ASSERT_TRUE(waitUntil([&] { return bat->stream[0].iRealPlayResult == -304; }, 10000))
       << "stream result " << bat->stream[0].iRealPlayResult;
@@ -209,7 +230,7 @@ TEST_F(PaneBatteryTest, APaneNotDrawnWakesTheCameraOnceShown) {
   EXPECT_EQ(wakesAsked(), 0);
   EXPECT_EQ(directoryAsks(), asked);
   EXPECT_EQ(power(), "asleep");
-  pane->show();
+  paneWidget->show();
   EXPECT_EQ(outcome(34000), "plays");
   EXPECT_EQ(power(), "awake");
 }
@@ -224,8 +245,8 @@ TEST_F(PaneBatteryTest, ACloudCameraThatIsNotReachedIsToldWhileThePaneAsksAgain)
   ASSERT_EQ(cloud.Post("/_control/directory", R"({"1001":{"host":"127.0.0.1","port":1}})").status, 200);
   ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
   const QString text = "Play failed, the current network is not strong";
-  EXPECT_TRUE(waitUntil([&] { return pane->messageLabel->isVisible() && pane->messageLabel->text() == text; }, 26000))
-      << "the pane says '" << pane->messageLabel->text().toStdString() << "' after " << directoryAsks()
+  EXPECT_TRUE(waitUntil([&] { return networkMessage() == text; }, 26000))
+      << "the pane says '" << messageLabel->text().toStdString() << "' after " << directoryAsks()
       << " directory requests, stream result " << bat->stream[0].iRealPlayResult;
   EXPECT_TRUE(pane->isRealPlay()) << "the pane goes on asking";
   EXPECT_EQ(wakesAsked(), 0);
@@ -235,6 +256,45 @@ TEST_F(PaneBatteryTest, ACloudCameraThatIsNotReachedIsToldWhileThePaneAsksAgain)
   const std::string directory = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) + "}}";
   ASSERT_EQ(cloud.Post("/_control/directory", directory).status, 200);
   EXPECT_EQ(outcome(25000), "plays");
-  EXPECT_TRUE(waitUntil([&] { return pane->messageLabel->isHidden(); }, 3000))
-      << "the pane plays under '" << pane->messageLabel->text().toStdString() << "'";
+  EXPECT_TRUE(waitUntil([&] { return messageLabel->isHidden(); }, 3000))
+      << "the pane plays under '" << messageLabel->text().toStdString() << "'";
 }
+
+class PaneBatteryBothKinds : public PaneBatteryTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool openGL() const override { return GetParam(); }
+};
+
+// A camera the pane does not know yet for a battery camera (its record says
+// nothing of a battery until the cloud's list says so), not reached: the
+// wait says after 20 s that the network is weak, as of any camera. Then its
+// record is a battery camera's and it is reached and answers that it sleeps:
+// as the wake starts, the message goes, and none shows while it is woken,
+// until it plays. The message stayed over the pane through the wake; the
+// OpenGL pane's wake was never tried.
+TEST_P(PaneBatteryBothKinds, ANetworkMessageToldBeforeTheCameraWasKnownToSleepGoesWhenTheWakeStarts) {
+  ASSERT_NE(sim.control("wake-delay BAT1 6000").find("\"ok\":true"), std::string::npos);
+  bat->feature = 0;
+  ASSERT_EQ(cloud.Post("/_control/directory", R"({"1001":{"host":"127.0.0.1","port":1}})").status, 200);
+  ASSERT_EQ(pane->startRealPlay(bat.get(), 0), 0);
+  const QString text = "Play failed, the current network is not strong";
+  ASSERT_TRUE(waitUntil([&] { return networkMessage() == text; }, 26000))
+      << "the pane says '" << messageLabel->text().toStdString() << "', stream result "
+      << bat->stream[0].iRealPlayResult;
+  EXPECT_EQ(wakesAsked(), 0) << "nothing told it sleeps yet";
+
+  bat->feature = DEV_FEATURE_BATTERY;  // the cloud's list: a battery camera
+  const std::string directory = "{\"1001\":{\"host\":\"127.0.0.1\",\"port\":" + std::to_string(sim.port("BAT1")) +
+                                ",\"simControl\":" + std::to_string(sim.controlPort) + ",\"simId\":\"BAT1\"}}";
+  ASSERT_EQ(cloud.Post("/_control/directory", directory).status, 200);
+  // The next ask finds it asleep and the wake starts.
+  ASSERT_TRUE(waitUntil([&] { return pane->wakeTimer() && pane->wakeTimer()->isActive(); }, 15000))
+      << "no wake started; the camera " << power() << ", stream result " << bat->stream[0].iRealPlayResult;
+  const QString atTheWake = networkMessage();
+  EXPECT_EQ(atTheWake.toStdString(), "") << "the network message stayed as the wake started";
+  EXPECT_EQ(outcome(34000), "plays");
+  EXPECT_TRUE(toldOnTheWay.isEmpty()) << "told while woken: " << toldOnTheWay.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, PaneBatteryBothKinds, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "OpenGL" : "Direct3D"; });

@@ -56,7 +56,8 @@ LockScreenWidget::LockScreenWidget(QWidget* parent) : DropShadowWidget(parent) {
   m_btnOk = new QPushButton(tr("OK"), this);
   m_btnOk->setObjectName(QStringLiteral("m_btnOk"));
   m_btnOk->setGeometry(150, 110, 75, 23);
-  // Return and Enter press nothing, not even the button with the focus.
+  // Return and Enter are taken by the lock itself (they check as OK does),
+  // never by the button with the focus (the close button presses nothing).
   m_btnOk->setAutoDefault(false);
   m_btnOk->setDefault(false);
   // Says why OK did not unlock; the field shakes too.
@@ -140,8 +141,9 @@ void LockScreenWidget::shake() {
 }
 
 void LockScreenWidget::keyPressEvent(QKeyEvent* event) {
-  // Every key stays with the lock: Escape does not end it, Return and Enter
-  // press no button.
+  // Return and the keypad's Enter check the password as OK does; every other
+  // key stays with the lock (Escape does not end it).
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) onBtnOkClicked();
   event->accept();
 }
 

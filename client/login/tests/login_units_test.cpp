@@ -393,10 +393,52 @@ TEST_F(LockScreen, CloseAndEscapeDoNotEndTheLock) {
   EXPECT_EQ(lock.result(), QDialog::Accepted);
 }
 
-// Keys never end the lock, even with the right password in the field; only
-// OK does. A wrong password shakes the field (not the dialog), keeps what was
-// typed and leaves the field where it stood.
-TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
+// Return and the keypad's Enter check the typed password as OK does, from
+// the field or from the button with the focus: a wrong one is refused with
+// its shake and its words, the right one unlocks. Esc never ends the lock,
+// even with the right password typed. Return pressed nothing at all before.
+TEST_F(LockScreen, ReturnAndEnterCheckAsOkDoesAndEscapeEndsNothing) {
+  setLoginPassword(g_localUserPassword, "LocalPw");
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* focus;
+  } cases[] = {
+      {"Return in the field", Qt::Key_Return, Qt::NoModifier, "m_password"},
+      {"the keypad's Enter in the field", Qt::Key_Enter, Qt::KeypadModifier, "m_password"},
+      {"Return on OK", Qt::Key_Return, Qt::NoModifier, "m_btnOk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LockScreenWidget lock;
+    lock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lock));
+    auto* edit = lock.findChild<QLineEdit*>("m_password");
+    ASSERT_NE(edit, nullptr);
+    QWidget* focus = lock.findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, "LocalPw");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(lock.isVisible()) << "Esc ended the lock";
+    edit->setText("wrong");
+    focus->setFocus();
+    QTest::keyClick(focus, c.key, c.modifiers);
+    EXPECT_TRUE(lock.isVisible());
+    EXPECT_EQ(lock.shakesStarted(), 1);
+    EXPECT_EQ(lock.message(), "Wrong password, please try again");
+    edit->setText("LocalPw");
+    focus->setFocus();
+    QTest::keyClick(focus, c.key, c.modifiers);
+    EXPECT_FALSE(lock.isVisible());
+    EXPECT_EQ(lock.result(), QDialog::Accepted);
+  }
+}
+
+// A wrong password shakes the field (not the dialog), keeps what was typed
+// and leaves the field where it stood.
+TEST_F(LockScreen, AWrongPasswordShakesTheField) {
   setLoginPassword(g_localUserPassword, "LocalPw");
   LockScreenWidget lock;
   lock.show();
@@ -407,14 +449,6 @@ TEST_F(LockScreen, KeysPressNothingAndAWrongPasswordShakesTheField) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(lock.size(), QSize(385, 187));
   EXPECT_TRUE(lock.findChild<QLabel*>("m_title")->alignment() & Qt::AlignHCenter);
-  QTest::keyClicks(edit, "LocalPw");
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-    QTest::keyClick(edit, key);
-    ok->setFocus();
-    QTest::keyClick(ok, key);
-    EXPECT_TRUE(lock.isVisible()) << key;
-    EXPECT_NE(lock.result(), QDialog::Accepted) << key;
-  }
 
   const QRect field = edit->geometry();
   const QPoint where = lock.pos();

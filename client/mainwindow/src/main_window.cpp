@@ -1,6 +1,7 @@
 // The main window: construction, factories, the frame, the title bar and its
 // menus, the watchdog and the close handling.
 #include "mainwindow/main_window.h"
+#include "mainwindow/translators.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -654,7 +655,11 @@ void MainWindow::onActBootAutomatic() {
 
 void MainWindow::onClipvane() {
   const QString exe = clipvaneExe();
-  if (QProcess::startDetached(exe, QStringList())) return;
+  // Clipvane speaks the client's language, whatever its own setting says.
+  static const char* const kLanguageCodes[] = {"zh", "en", "tr", "ru"};
+  const int language = languageOfTexts();
+  const QString code = QLatin1String(language >= 0 && language < 4 ? kLanguageCodes[language] : "zh");
+  if (QProcess::startDetached(exe, {QStringLiteral("--language"), code})) return;
   // The entry is offered while the program is there; one that went since (or
   // cannot run) is said so, not left to a click that does nothing.
   qCWarning(lcMainWindow, "cannot start %s", qPrintable(exe));

@@ -51,6 +51,12 @@ LanguageChoice chooseLanguage(bool installMode, bool storedConfig, int storedLan
   return {defaultLanguage, defaultLanguage};
 }
 
+namespace {
+int g_languageOfTexts = 0;
+}  // namespace
+
+int languageOfTexts() { return g_languageOfTexts; }
+
 int installTranslators(int defaultLanguage) {
   static int chosen = -1;
   if (chosen >= 0) return chosen;
@@ -63,6 +69,7 @@ int installTranslators(int defaultLanguage) {
   const int installerLanguage = (g_installMode && config) ? config->getLanguageType() : 0;
   const LanguageChoice choice = chooseLanguage(g_installMode, stored, storedLanguage, installerLanguage, defaultLanguage);
   int language = choice.language;
+  g_languageOfTexts = choice.files;
   for (const QString& name : translationFilesFor(choice.files)) {
     auto* t = new QTranslator(QCoreApplication::instance());  // deleted with the application
     if (loadCatalogue(t, name))

@@ -243,10 +243,21 @@ BatchPathDlg::BatchPathDlg(QWidget *parent) : QDialog(parent) {
   v->setObjectName("verticalLayout");
   v->setSpacing(6);
   v->setContentsMargins(11, 11, 11, 11);
+  // "Save Path:" stands apart from the path: what the path's label selects
+  // and copies is the path alone, which a shell or a file dialog takes.
+  auto *pathRow = new QHBoxLayout;
+  pathRow->setObjectName("horizontalLayout_path");
+  pathRow->setSpacing(4);
+  m_caption = new QLabel(tr("Save Path:"), this);
+  m_caption->setObjectName("label_caption");
+  m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  pathRow->addWidget(m_caption, 0, Qt::AlignTop);
   m_label = new PathLabel("TextLabel", this);
   m_label->setObjectName("label");
   m_label->setWordWrap(true);
-  v->addWidget(m_label);
+  pathRow->addWidget(m_label, 1);
+  v->addLayout(pathRow);
   auto *h2 = new QHBoxLayout;
   h2->setObjectName("horizontalLayout_2");
   h2->setSpacing(6);
@@ -299,7 +310,9 @@ void BatchPathDlg::setPathList(int kind, const QList<BatchPathInfo> &list) {
 }
 
 
-QString BatchPathDlg::labelText() const { return m_label->text(); }
+QString BatchPathDlg::labelText() const {
+  return m_caption->isVisibleTo(this) ? m_caption->text() + m_label->text() : m_label->text();
+}
 bool BatchPathDlg::openEnabled() const { return m_open->isEnabled(); }
 QString BatchPathDlg::currentFile() const {
   return validIndex() && m_list.at(m_index).errorText.isEmpty() ? m_list.at(m_index).filePath : QString();
@@ -311,12 +324,14 @@ void BatchPathDlg::showEntry() {
   const QString kindText = m_kind == 0 ? tr("screenshot") : m_kind == 1 ? tr("video record") : tr("unknown");
   setWindowTitle(kindText + QString("-%1 [%2/%3]").arg(e.viewIndex + 1).arg(m_index + 1).arg(m_list.size()));
   if (!e.errorText.isEmpty()) {
+    m_caption->hide();
     static_cast<PathLabel *>(m_label)->setPath(e.errorText);
     m_image->setPixmap(QPixmap(noImagePicture()));
     m_open->setEnabled(false);
     return;
   }
-  static_cast<PathLabel *>(m_label)->setPath(tr("Save Path:%1").arg(e.filePath));
+  m_caption->show();
+  static_cast<PathLabel *>(m_label)->setPath(e.filePath);
   m_image->setPixmap(m_kind != 0 ? e.preview : QPixmap(e.filePath));
   m_open->setEnabled(true);
 }

@@ -532,7 +532,7 @@ void RecordWnd::stopAllReplay() {
   m_deviceTree->selectDevice(nullptr);
   onUpdatePlayButtons();
   onBtnEndDownoadClicked(true);
-  setDownloadControlsEnabled(canDownload(m_curDevice));
+  showDownloadControlsFor(m_curDevice);
   m_selectedTime = 0;
   m_seeks.clear();
   repaint();

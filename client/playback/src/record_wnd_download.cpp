@@ -169,7 +169,7 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
   // for another device.
   if (!canDownload(dev)) {
     showHint(tr("Hint"), tr("This device does not support downloading videos"));
-    setDownloadControlsEnabled(false);
+    setDownloadControlsEnabled(false, downloadRefusal(dev));
     return;
   }
   const QDateTime start = m_dteDownloadStart->dateTime();
@@ -313,10 +313,23 @@ void RecordWnd::onDownloadRecordsAnswer(bool read) {
 
 void RecordWnd::setBackupLabel(const PlayerDevicePtr &dev) {
   m_backupLabelOwner = dev ? LabelOwner{dev->id, isCloudPlayerDevicePtr(dev)} : LabelOwner{};
-  if (dev)
-    m_lblBackupDevice->setText(elidedText(QString::fromStdString(dev->getDisplayName()), m_lblBackupDevice->width()));
-  else
-    m_lblBackupDevice->clear();
+  // Elided to the label, whole in its tool tip.
+  const QString name = dev ? QString::fromStdString(dev->getDisplayName()) : QString();
+  m_lblBackupDevice->setText(name.isEmpty() ? QString() : elidedText(name, m_lblBackupDevice->width()));
+  m_lblBackupDevice->setToolTip(name);
+}
+
+void RecordWnd::showDownloadControlsFor(const PlayerDevicePtr &dev) {
+  const QString why = downloadRefusal(dev);
+  setDownloadControlsEnabled(why.isEmpty(), why);
+  // A download running keeps the panel (its device, its progress, End
+  // Download). Else the panel names the device chosen, and the status of
+  // another device's earlier download goes.
+  if (m_downloadDevice || !dev) return;
+  const LabelOwner chosen{dev->id, isCloudPlayerDevicePtr(dev)};
+  const bool statusIsItsOwn = m_statusLabelOwner.id == chosen.id && m_statusLabelOwner.cloud == chosen.cloud;
+  setBackupLabel(dev);
+  if (!statusIsItsOwn) setDownloadStatus(nullptr, QString());
 }
 
 void RecordWnd::setDownloadStatus(const PlayerDevicePtr &dev, const QString &text) {

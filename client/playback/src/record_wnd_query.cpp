@@ -99,14 +99,18 @@ bool RecordWnd::canPlay(PlayerDevicePtr dev, QString *reason) const {
   return true;
 }
 
-bool RecordWnd::canDownload(PlayerDevicePtr dev) const {
-  if (!dev) return false;
+bool RecordWnd::canDownload(PlayerDevicePtr dev) const { return downloadRefusal(dev).isEmpty(); }
+
+QString RecordWnd::downloadRefusal(const PlayerDevicePtr &dev) const {
+  if (!dev) return tr("Choose a camera or a channel in the list to download its recordings");
   if ((dev->type == 0 || dev->type == 2) && !dev->isMultiChannelChannel() &&
       dev->capabilityText().find("iot_support_replay_down") == std::string::npos)
-    return false;
-  if (needDataPlanReminderForPlayer(dev)) return false;
-  if (isCloudKind(dev->type) && !dev->isBinder && !hasSharePermissionForPlayer(dev, "002")) return false;
-  return true;
+    return tr("This camera does not offer the download of its recordings");
+  if (needDataPlanReminderForPlayer(dev))
+    return getDataPlanStatusText(dev->remind, dev->isBinder, dev->comboType, dev->isLifeFree);
+  if (isCloudKind(dev->type) && !dev->isBinder && !hasSharePermissionForPlayer(dev, "002"))
+    return tr("The device's owner has not shared the download of its recordings with you");
+  return QString();
 }
 
 bool RecordWnd::isShownInView(PlayerDevicePtr dev) {
@@ -160,7 +164,7 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
     box->setObjectName("record_onvif_refused");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
-    setDownloadControlsEnabled(false);
+    setDownloadControlsEnabled(false, tr("ONVIF devices do not support remote playback"));
     return;
   }
   if (!dev->passwordCorrect || !isDeviceAvailable(dev.get())) m_calendar->setRecordMarks(std::string(), std::string());
@@ -181,7 +185,7 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   for (QComboBox *c : {m_cbxRecordType, m_cbxMediaType, m_cbxStream}) c->setEnabled(false);
   // A device chosen here is the one Start Download acts on: its right is
   // checked now, also when no view can take it below.
-  setDownloadControlsEnabled(canDownload(dev));
+  showDownloadControlsFor(dev);
   // Already playing in its view: nothing to start (a stopped replay's last
   // picture does not count).
   if (dev == m_curDevice && dev->playState.load() == 0 && dev->pictureShown.load()) return;
@@ -195,6 +199,8 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   if (own >= 0) {
     v = own;
   } else {
+    // The view the user selected, when it is free; else the first free one.
+    if (m_curViewIndex >= 0 && m_curViewIndex < 4 && !viewDevice(m_curViewIndex)) v = m_curViewIndex;
     for (int i = 0; i < 4 && v < 0; ++i)
       if (!viewDevice(i)) v = i;
     if (v < 0 && m_curDevice) {
@@ -226,13 +232,14 @@ void RecordWnd::clickDevice(PlayerDevicePtr dev) {
   setViewOsd(dev, QString());
   if (auto *vw = qobject_cast<VideoWnd *>(m_videoArea)) vw->setRenderDevId(v, QString::fromStdString(dev->id));
   setViewChecked(v, true);
-  if (canPlay(dev)) {
+  QString why;
+  if (canPlay(dev, &why)) {
     openDeviceRecords(dev);
   } else {
     if (QWidget *w = viewWidget(v)) w->repaint();
     dev->isReplay.store(true);
     bindViewDevice(m_curViewIndex, dev);
-    setDownloadControlsEnabled(false);
+    setDownloadControlsEnabled(false, why);
     onUpdatePlayButtons();
   }
 }
@@ -323,7 +330,7 @@ void RecordWnd::openDeviceRecords(PlayerDevicePtr dev) {
     box->open();
   }
   Global::getInstance()->notifyDevStatusChange(dev);
-  if (dev == m_curDevice) setDownloadControlsEnabled(canDownload(dev));
+  if (dev == m_curDevice) showDownloadControlsFor(dev);
 }
 
 void RecordWnd::stopDevice(PlayerDevicePtr dev) {

@@ -1157,14 +1157,18 @@ void RecordWnd::checkReplayRecordings() {
 // ---------------------------------------------------------------------------
 // Download controls
 
-void RecordWnd::setDownloadControlsEnabled(bool on) {
+void RecordWnd::setDownloadControlsEnabled(bool on, const QString &why) {
   m_dteDownloadStart->setEnabled(on);
   m_dteDownloadEnd->setEnabled(on);
-  if (QPushButton *b = button("btn_Start_Download")) b->setEnabled(on);
+  if (QPushButton *b = button("btn_Start_Download")) {
+    b->setEnabled(on);
+    // A button that is off says why (a disabled button still shows its tip).
+    b->setToolTip(on ? QString() : why.isEmpty() ? downloadRefusal(nullptr) : why);
+  }
   if (QPushButton *b = button("btn_End_Download")) b->setEnabled(on);
   if (!on) m_calendar->setRecordMarks(std::string(), std::string());
 }
 
 void RecordWnd::refreshDownloadControls(PlayerDevicePtr dev) {
-  if (m_curDevice && m_curDevice == dev) setDownloadControlsEnabled(canDownload(m_curDevice));
+  if (m_curDevice && m_curDevice == dev) showDownloadControlsFor(m_curDevice);
 }

@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "device/playback/orvalink_task.h"
 #include "devicelist/device_tree.h"
+#include "devicelist/my_sort_filter_proxy_model.h"
 #include "record_wnd_test_support.h"
 #include "render/playback/video_widget.h"
 #include "testenv/text_fit.h"
@@ -694,6 +695,66 @@ TEST_F(RecordWndDownload, StartDownloadChecksTheDownloadRightAgain) {
   EXPECT_FALSE(wnd->button("btn_Start_Download")->isEnabled());
 }
 
+// The download panel is of the device chosen: "Record Backup" names it and
+// no progress shows until its own download starts; while a download runs,
+// the panel stays with it. Start Download, when off, says why in its tool
+// tip. The panel kept "Download finished...100%" of another device's download
+// with that device's name while a battery camera was chosen, and a disabled
+// Start Download said nothing.
+TEST_F(RecordWndDownload, ThePanelIsOfTheDeviceChosenAndAnOffStartSaysWhy) {
+  QPushButton *start = wnd->button("btn_Start_Download");
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->isEnabled());
+  EXPECT_EQ(start->toolTip(), "Choose a camera or a channel in the list to download its recordings");
+  PlayerDevicePtr ch = chooseChannel();
+  EXPECT_TRUE(start->isEnabled());
+  EXPECT_EQ(start->toolTip(), "");
+  const QString channelName = wnd->backupDeviceLabel()->text();
+  EXPECT_FALSE(channelName.isEmpty()) << "the channel chosen is named";
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "");
+  startWithHandle(9308);
+  start->click();
+  ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
+
+  // Chosen while the download runs: the panel stays with the download.
+  PlayerDevicePtr battery = addEntry("BATX", 0);
+  battery->name = "Garden battery camera";
+  battery->feature = 2;
+  select(battery);
+  EXPECT_EQ(wnd->backupDeviceLabel()->text(), channelName);
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Start download");
+  progress(9308, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+  ASSERT_EQ(wnd->downloadProgressLabel()->text(), "Download finished...100%");
+  ASSERT_FALSE(wnd->downloading());
+
+  PlayerDevicePtr shared = addEntry("CLOUDS", 2);
+  shared->name = "Shared camera";
+  shared->isBinder = 0;
+  shared->sharePermission = "001";
+  shared->setCapabilityText("iot_support_replay_down");
+  const struct {
+    const char *what;
+    PlayerDevicePtr dev;
+    bool startOn;
+    const char *tip;
+  } cases[] = {
+      {"the battery camera, no download in its capability list", battery, false,
+       "This camera does not offer the download of its recordings"},
+      {"a shared cloud camera without the right", shared, false,
+       "The device's owner has not shared the download of its recordings with you"},
+      {"the channel again", ch, true, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    select(c.dev);
+    EXPECT_EQ(wnd->backupDeviceLabel()->toolTip(), QString::fromStdString(c.dev->getDisplayName()));
+    EXPECT_FALSE(wnd->backupDeviceLabel()->text().isEmpty());
+    EXPECT_EQ(wnd->downloadProgressLabel()->text(), "") << "another download's progress shows";
+    EXPECT_EQ(start->isEnabled(), c.startOn);
+    EXPECT_EQ(start->toolTip(), c.tip);
+  }
+}
+
 TEST_F(RecordWndDownload, DownloadGoesToItsFileWithProgressAndCompletion) {
   PlayerDevicePtr ch = chooseChannel();
   startWithHandle(9301);
@@ -1036,6 +1097,51 @@ TEST_F(RecordWndEntries, DeviceClicksBindViewsByTheSelectionRules) {
   EXPECT_EQ(wnd->viewDevice(1), cam);
   EXPECT_EQ(chans[1]->playState.load(), 7);
   EXPECT_EQ(chans[1]->viewIndex.load(), -1);
+}
+
+// A device clicked in the tree after a click in a free view plays in that
+// view; after a click in a taken view, in the first free one. The replay
+// went to the first free view whatever view the user had selected (to view
+// 1 after a click in view 2).
+TEST_F(RecordWndEntries, ADeviceGoesToTheFreeViewTheUserSelected) {
+  PlayerDevicePtr nvr = addNvr("NVRV", 3, 9411);
+  DeviceTree *tree = wnd->deviceTree();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const auto clickInTree = [&](const PlayerDevicePtr &d) {
+    QStandardItem *item = tree->findDeviceItem(d.get());
+    ASSERT_NE(item, nullptr) << d->id;
+    const QModelIndex index = tree->proxyModel()->mapFromSource(item->index());
+    tree->expand(index.parent());
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+  };
+  const auto clickView = [&](int view) {
+    QWidget *w = wnd->viewWidget(view);
+    ASSERT_NE(w, nullptr) << view;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    ASSERT_EQ(wnd->currentView(), view) << "the click selects view " << view + 1;
+  };
+  const struct {
+    const char *what;
+    int clickedView;
+    int channel;
+    int playsIn;
+  } steps[] = {
+      {"view 2 clicked, free", 1, 0, 1},
+      {"view 4 clicked, free", 3, 1, 3},
+      {"view 2 clicked, taken: the first free view", 1, 2, 0},
+  };
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.what);
+    clickView(s.clickedView);
+    PlayerDevicePtr ch = g->findDevice(("NVRV-CH-" + std::to_string(s.channel + 1)).c_str());
+    ASSERT_TRUE(ch);
+    clickInTree(ch);
+    EXPECT_EQ(wnd->viewDevice(s.playsIn).get(), ch.get()) << "it plays in view " << ch->viewIndex.load() + 1;
+    EXPECT_EQ(wnd->currentView(), s.playsIn);
+    EXPECT_EQ(ch->viewIndex.load(), s.playsIn);
+  }
+  EXPECT_EQ(wnd->viewDevice(2), nullptr) << "view 3 was never chosen";
 }
 
 TEST_F(RecordWndEntries, StopAllReturnsToIdleAndShutdownDetaches) {

@@ -54,6 +54,16 @@ class LocalReplay : public RecordTree {
     return d && waitUntil([&] { return wnd->tree()->isEnabled() && d->playState.load() == 0; });
   }
   VideoWidget *view(int i) { return qobject_cast<VideoWidget *>(wnd->viewWidget(i)); }
+  // Clicks the device's row in the page's tree, as a user does.
+  void clickInTree(const PlayerDevicePtr &cam) {
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+      if ((*it)->text(0) == cam->deviceName()) item = *it;
+    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
+    wnd->tree()->scrollToItem(item);
+    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      wnd->tree()->visualItemRect(item).center());
+  }
 
   std::unique_ptr<LocalVideoReplayWnd> wnd;
 };
@@ -123,15 +133,6 @@ TEST_F(LocalReplay, ATreeSelectionKeepsTheTimeOfDayTheQueryAndTheCalendarStartTh
       ASSERT_FALSE(addRecording(cams.back(), 'C', today, t, 250).isEmpty()) << id;  // 10 s each
   }
   wnd->devDataChange();  // the device list as the page gets it
-  const auto clickInTree = [&](const PlayerDevicePtr &cam) {
-    QTreeWidgetItem *item = nullptr;
-    for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
-      if ((*it)->text(0) == cam->deviceName()) item = *it;
-    ASSERT_TRUE(item) << cam->deviceName().toStdString() << " is not in the tree";
-    wnd->tree()->scrollToItem(item);
-    QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      wnd->tree()->visualItemRect(item).center());
-  };
   const auto clickToday = [&] {
     auto *view = wnd->findChild<MyCalendar *>()->findChild<QTableView *>("qt_calendar_calendarview");
     ASSERT_NE(view, nullptr);
@@ -178,6 +179,70 @@ TEST_F(LocalReplay, ATreeSelectionKeepsTheTimeOfDayTheQueryAndTheCalendarStartTh
     else
       EXPECT_LT(shown, at(today, QTime(9, 0, 10)))
           << "the time line shows " << QDateTime::fromMSecsSinceEpoch(shown).toString().toStdString();
+  }
+}
+
+// A device picked in the tree after another day was chosen in the calendar
+// by keys (which starts no search): the day searched is that day, and the
+// recording started is the one holding the time of day last played on it;
+// where none of that day holds it, the day's first. The time of day was
+// sought on the day it was played, which the day found does not hold.
+TEST_F(LocalReplay, ATreeSelectionSeeksTheTimeOfDayOnTheDayChosenNotTheDayPlayed) {
+  MyCalendar *calendar = wnd->findChild<MyCalendar *>();
+  ASSERT_NE(calendar, nullptr);
+  auto *view = calendar->findChild<QTableView *>("qt_calendar_calendarview");
+  ASSERT_NE(view, nullptr);
+  // The day before, or after on a month's first (the keys stay in the month).
+  const bool back = today.day() > 1;
+  const QDate other = back ? today.addDays(-1) : today.addDays(1);
+  PlayerDevicePtr played = addCamera("CAMT", 9330);
+  PlayerDevicePtr both = addCamera("CAMD", 9331);
+  PlayerDevicePtr early = addCamera("CAME", 9332);
+  ASSERT_TRUE(played && both && early);
+  for (const QTime &t : {QTime(9, 0, 0), QTime(10, 0, 0)}) {
+    ASSERT_FALSE(addRecording(played, 'C', today, t, 250).isEmpty());  // 10 s each
+    ASSERT_FALSE(addRecording(both, 'C', other, t, 250).isEmpty());
+  }
+  ASSERT_FALSE(addRecording(early, 'C', other, QTime(8, 0, 0), 250).isEmpty());  // nothing at 10:00
+  wnd->devDataChange();
+  const auto playing = [&](const PlayerDevicePtr &cam) {
+    const ArchiveRecordPtr rec = cam->getCurrentRecord();
+    if (cam->playState.load() != 0 || !rec || !wnd->tree()->isEnabled()) return QString("not playing");
+    return QDateTime::fromMSecsSinceEpoch(rec->startTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  };
+  const auto name = [](const QDate &d, const QTime &t) {
+    return QDateTime(d, t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  };
+  const struct {
+    const char *what;
+    PlayerDevicePtr cam;
+    QString recordAt;
+    qint64 shownFrom, shownTo;
+  } steps[] = {
+      {"a recording of the day chosen holds 10:00:04", both, name(other, QTime(10, 0, 0)), at(other, QTime(10, 0, 4)),
+       at(other, QTime(10, 0, 10))},
+      {"none of the day chosen holds it: its first", early, name(other, QTime(8, 0, 0)), at(other, QTime(8, 0, 0)),
+       at(other, QTime(8, 0, 10))},
+  };
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.what);
+    // Played today at 10:00:04, then another day chosen with the keys.
+    view->setFocus();
+    if (calendar->selectedDate() != today) QTest::keyClick(view, back ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(calendar->selectedDate(), today);
+    clickInTree(played);
+    ASSERT_TRUE(waitUntil([&] { return playing(played).startsWith(today.toString(QStringLiteral("yyyy-MM-dd"))); }))
+        << "plays " << playing(played).toStdString();
+    ASSERT_TRUE(wnd->timeLine()->selectRecordAt(at(today, QTime(10, 0, 4))));
+    ASSERT_TRUE(waitUntil([&] { return wnd->timeLine()->currentTime() >= at(today, QTime(10, 0, 4)); }));
+    QTest::keyClick(view, back ? Qt::Key_Left : Qt::Key_Right);
+    ASSERT_EQ(calendar->selectedDate(), other);
+    clickInTree(s.cam);
+    EXPECT_TRUE(waitUntil([&] { return playing(s.cam) == s.recordAt; }))
+        << "plays the record of " << playing(s.cam).toStdString();
+    const qint64 shown = wnd->timeLine()->currentTime();
+    EXPECT_TRUE(shown >= s.shownFrom && shown < s.shownTo)
+        << "the time line shows " << QDateTime::fromMSecsSinceEpoch(shown).toString().toStdString();
   }
 }
 

@@ -2,6 +2,8 @@
 // month-mark rule and the button states of a window without a device.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QTest>
 
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/sys_utils.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/local_video_replay_wnd.h"
 #include "playback/my_calendar.h"
@@ -190,8 +194,14 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
   auto *label = dlg->findChild<QLabel *>("label");
   ASSERT_NE(label, nullptr);
   // What a screen reader reads and a copy takes is the path itself: no
-  // invisible character is put between its parts.
-  EXPECT_EQ(label->text(), "Save Path:" + info.filePath);
+  // invisible character is put between its parts, and "Save Path:" is a
+  // label of its own beside it.
+  EXPECT_EQ(label->text(), info.filePath);
+  auto *caption = dlg->findChild<QLabel *>("label_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Save Path:");
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_LE(caption->geometry().right(), label->geometry().left()) << "the caption stands before the path";
   // Every line of the wrapped path fits the label's width.
   QTextLayout layout(label->text(), label->font());
   QTextOption wrap;
@@ -214,10 +224,12 @@ TEST(BatchPathDlgTest, ShownBesideItsWindowClosedWithEscapeWholePathReadable) {
 }
 
 // The path in the results window is copied as a user copies a label's text:
-// a triple click, a drag from the end of "Save Path:" to the end, or the
-// keyboard once the label has the focus; then Ctrl+C. An entry that failed
-// shows its words in the same label, copied the same way. Esc still closes
-// the window from the label.
+// a triple click, a drag over it, or the keyboard once the label has the
+// focus; then Ctrl+C. What is copied is the path alone, which a shell or a
+// file dialog takes ("Save Path:" is a label of its own beside it; a triple
+// click copied "Save Path:/home/..."). An entry that failed shows its words
+// in the same label, copied the same way, without the caption. Esc still
+// closes the window from the label.
 TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
   QWidget window;
   window.resize(600, 400);
@@ -236,8 +248,11 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-  const QString whole = "Save Path:" + saved.filePath;
+  const QString whole = saved.filePath;
   ASSERT_EQ(label->text(), whole);
+  auto *caption = dlg->findChild<QLabel *>("label_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Save Path:");
   QClipboard *clipboard = QGuiApplication::clipboard();
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->height() >= label->heightForWidth(label->width()); }, 2000))
       << "the label is as tall as its lines";
@@ -255,9 +270,8 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, inFirstLine);
   };
   const auto dragFromThePath = [&] {
-    // From the end of "Save Path:" on the first line to below the last line.
-    const int x = static_cast<int>(label->fontMetrics().horizontalAdvance(QStringLiteral("Save Path:")));
-    const QPoint from(label->contentsRect().left() + x, inFirstLine.y());
+    // From the start of the first line to below the last line.
+    const QPoint from(label->contentsRect().left(), inFirstLine.y());
     const QPoint to = label->contentsRect().bottomRight() - QPoint(1, 1);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
@@ -291,6 +305,7 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
     if (c.failedEntry) {
       dlg->slotNextDirBtnClicked();
       ASSERT_EQ(label->text(), failed.errorText);
+      EXPECT_FALSE(caption->isVisible()) << "a failed entry is no saved path";
     }
     clipboard->setText(QStringLiteral("before"));
     c.select();
@@ -299,6 +314,85 @@ TEST(BatchPathDlgTest, ThePathIsSelectedAndCopied) {
   }
   QTest::keyClick(label, Qt::Key_Escape);
   EXPECT_FALSE(dlg->isVisible()) << "Esc in the label closes the window";
+}
+
+// "Open Directory" in the results window shows the file's folder through
+// the desktop's xdg-open, not waited for, and tells what could not be shown
+// in words: no xdg-open on this system, or one that found no file manager.
+// The window said "ShellExecute return: -1", and on a system without
+// xdg-open nothing could open a folder. The xdg-open here is a stand-in of
+// the test's own on PATH that writes down its arguments.
+TEST(BatchPathDlgTest, OpenDirectoryGoesThroughXdgOpenAndSaysWhyNot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + "/picture";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile picture(folder + "/v1.jpg");
+  ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+  picture.close();
+  const QString bin = dir.path() + "/bin", asked = dir.path() + "/asked";
+  const auto opener = [&](int status) {
+    QDir().mkpath(bin);
+    QFile f(bin + "/xdg-open");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#:$1\" >> '%1'\nexit %2\n").arg(asked).arg(status).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  QStringList told;
+  setFailureMessageHandler([&](const QString &m) { told << m; });
+  // PATH and the message handler as they were, however the case ends.
+  struct Restore {
+    QByteArray path = qgetenv("PATH");
+    ~Restore() {
+      qputenv("PATH", path);
+      setFailureMessageHandler(nullptr);
+    }
+  } restore;
+  const struct {
+    const char *what;
+    int status;  // of the stand-in; -1: none on PATH
+    QString said;
+  } cases[] = {
+      {"xdg-open shows it", 0, ""},
+      {"no xdg-open on this system", -1,
+       "The folder " + folder +
+           " could not be shown: this system has no program to open folders (xdg-open, of the xdg-utils package, and "
+           "a file manager)."},
+      {"xdg-open finds no file manager", 3,
+       "The folder " + folder + " could not be shown: no file manager is set up on this system to open folders."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(bin).removeRecursively();
+    QFile::remove(asked);
+    told.clear();
+    if (c.status >= 0) opener(c.status);
+    qputenv("PATH", bin.toUtf8());
+    BatchPathDlg dlg;
+    BatchPathInfo info;
+    info.filePath = folder + "/v1.jpg";
+    dlg.setPathList(0, {info});
+    dlg.present();
+    auto *open = dlg.findChild<QPushButton *>("openDirBtn");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open->isEnabled() && dlg.windowTitle().endsWith("[1/1]"); }, 2000));
+    QTest::mouseClick(open, Qt::LeftButton);
+    if (c.status >= 0) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(asked); }, 10000)) << "xdg-open was not started";
+      QFile f(asked);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(QString::fromUtf8(f.readAll()), "1:" + folder + "\n") << "the folder alone, as one argument";
+    }
+    if (QString(c.said).isEmpty()) {
+      QTest::qWait(200);  // a late word would come with xdg-open's end
+      EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000)) << "nothing was told";
+      EXPECT_EQ(told, QStringList{c.said});
+    }
+    qputenv("PATH", restore.path);
+  }
 }
 
 TEST(LocalPlayLogic, SpeedTexts) {

@@ -164,8 +164,12 @@ void AddPresetDlg::on_m_btnClose_clicked() {
 }
 
 void AddPresetDlg::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Enter || e->key() == Qt::Key_Return) on_m_btnOK_clicked();
-  e->accept();  // every other key, Escape included, is swallowed
+  // Return and Enter are OK, Esc closes it as its close button does.
+  if (e->key() == Qt::Key_Enter || e->key() == Qt::Key_Return)
+    on_m_btnOK_clicked();
+  else if (e->key() == Qt::Key_Escape)
+    on_m_btnClose_clicked();
+  e->accept();  // every other key is swallowed
 }
 
 // ---------------------------------------------------------------------------

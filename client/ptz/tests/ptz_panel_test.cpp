@@ -616,8 +616,10 @@ TEST_F(PtzPanel, AddPresetNewDuplicateAndEscapedName) {
   click(dlg->m_btnOK);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(dlg->m_lblTextInfo->text(), "The Preset point can not be empty");
+  // Esc closes it as its close button does.
   QTest::keyClick(dlg, Qt::Key_Escape);
-  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_TRUE(sent.empty());
 }
 
 // Each non-modal preset dialog, opened for a device that is then removed from

@@ -70,11 +70,16 @@ void AddstrategyDlg::on_m_btnCancle_clicked() { reject(); }
 void AddstrategyDlg::on_m_btnClose_clicked() { reject(); }
 
 void AddstrategyDlg::keyPressEvent(QKeyEvent *e) {
+  // Return and Enter are OK, Esc is Cancel, as in every other dialog.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     on_m_btnOK_clicked();
     return;
   }
-  e->accept();  // every other key, Escape included, stops here
+  if (e->key() == Qt::Key_Escape) {
+    on_m_btnCancle_clicked();
+    return;
+  }
+  e->accept();  // every other key stops here
 }
 
 void AddstrategyDlg::paintEvent(QPaintEvent *e) {

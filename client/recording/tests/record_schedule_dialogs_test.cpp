@@ -68,13 +68,19 @@ TEST(AddStrategyDialog, KeysAndButtonsHandBackTheTypedName) {
   }
 }
 
-TEST(AddStrategyDialog, EscapeDoesNotCloseIt) {
-  QString name;
+// Esc in the name field is Cancel, as in every other dialog: the name stays
+// as it was (Esc stopped there and left the dialog open).
+TEST(AddStrategyDialog, EscapeIsCancel) {
+  QString name = "untouched";
   AddstrategyDlg dlg(&name);
   dlg.show();
-  QTest::keyClick(&dlg, Qt::Key_Escape);
-  EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(dlg.nameEdit()->maxLength(), 10);
+  dlg.nameEdit()->setFocus();
+  QTest::keyClicks(dlg.nameEdit(), "Garage");
+  QTest::keyClick(dlg.nameEdit(), Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(name, "untouched");
 }
 
 // ---- the advanced settings ------------------------------------------------------------

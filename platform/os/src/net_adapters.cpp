@@ -143,28 +143,4 @@ bool diskFreeBytes(const std::string& path, uint64_t* freeBytes) {
   return true;
 }
 
-bool openFolderInFileManager(const std::string& folder, int* error) {
-  struct stat st {};
-  if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    if (error) *error = ENOENT;
-    return false;
-  }
-  const std::string opener = findProgram("xdg-open");
-  if (opener.empty()) {
-    if (error) *error = ENOENT;
-    return false;
-  }
-  const RunResult r = runProgram(opener, {folder}, 10000);
-  if (!r.started) {
-    if (error) *error = r.error;
-    return false;
-  }
-  if (r.exitCode != 0) {
-    if (error) *error = r.timedOut ? ETIMEDOUT : EIO;
-    return false;
-  }
-  if (error) *error = 0;
-  return true;
-}
-
 }  // namespace os

@@ -86,12 +86,6 @@ TEST(RunProgram, OutputExitCodeAndDeadline) {
   EXPECT_TRUE(os::findProgram("no-such-program-xyz").empty());
 }
 
-TEST(FileManager, MissingFolder) {
-  int err = 0;
-  EXPECT_FALSE(os::openFolderInFileManager("/nonexistent/folder", &err));
-  EXPECT_NE(err, 0);
-}
-
 class Autostart : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,11 +30,14 @@ QString getFileMd5(QString path);
 bool getDiskFreeSpaceGB(QString path, qint64* freeGB);
 bool makeDir(const char* path);
 QStringList listFilesModifiedAfter(QString folder, QDateTime since);
+// Shows the folder of path (a file: its folder) in the desktop's file
+// manager, through xdg-open, without waiting for it; what could not be shown
+// is told in words, now or when xdg-open ends with a failure.
 void openInExplorer(QString path);
-bool openWithDesktopServices(QString path);
 
 // Where the failure messages of openInExplorer go; by default a critical
 // message box titled "failure". Null restores the message box.
 void setFailureMessageHandler(std::function<void(const QString&)> handler);
-// How a folder is opened (default: xdg-open); returns 0 or an errno value.
+// How a folder is opened (default: xdg-open, not waited for); returns 0 or
+// an errno value (ENOENT: no program to open folders).
 void setFolderOpener(std::function<int(const QString&)> opener);

@@ -326,6 +326,13 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   void showResults(int kind, const QList<BatchPathInfo>& items);
   void finishOneClickCapture();
   void finishOneClickRecord();
+  // The one-click results come as soon as every pane asked has answered (its
+  // picture, its recording's end), the collection window only bounding the
+  // wait for one that does not; meanwhile the pointer over the grid says they
+  // are coming.
+  void finishCaptureWhenAnswered();
+  void finishRecordWhenEnded();
+  void showResultsComing(bool coming);
   // Shows the list of recordings that all ended, after the collection
   // window, while the grid is visible.
   void showEndedRecordingsLater();
@@ -407,6 +414,10 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // picture is taken for the request that named its file: one never answered
   // (its stream stopped sending) takes no other picture for its own.
   QSet<QString> m_oneClickPaths;
+  QSet<QString> m_oneClickAsked;  // of the collection running, not yet answered
+  bool m_oneClickStopping = false;  // the user's stop of the one-click recordings, until listed
+  QSet<int> m_oneClickStopAsked;    // its panes whose recording's end has not come yet
+  bool m_resultsComing = false;
   QList<BatchPathInfo> m_lateCaptures;
   bool m_showingResults = false;
   QList<QPair<int, QList<BatchPathInfo>>> m_queuedResults;

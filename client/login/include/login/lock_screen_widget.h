@@ -3,9 +3,9 @@
 // password is one the signed-in user knows: the password of the cloud
 // password login or of the local login in force, or (after a token-only
 // sign-in) the password of the local account last used on this computer,
-// checked by the database. Nothing else closes it: keys are swallowed (Escape
-// does not reject it, Return and Enter press nothing) and a window-system
-// close (Alt+F4) is refused. A wrong password shakes the field and leaves
+// checked by the database. Nothing else closes it: Return and the keypad's
+// Enter check the typed password as OK does, other keys are swallowed (Escape
+// does not reject it) and a window-system close (Alt+F4) is refused. A wrong password shakes the field and leaves
 // what was typed in it. The dialog is dragged by any point of it.
 #include "widgets/drop_shadow_widget.h"
 

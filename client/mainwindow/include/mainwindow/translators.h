@@ -28,6 +28,9 @@ LanguageChoice chooseLanguage(bool installMode, bool storedConfig, int storedLan
 
 // Returns the language chosen; a second call installs nothing more.
 int installTranslators(int defaultLanguage);
+// The language the client's texts are in (whose catalogues loaded: 0
+// Simplified Chinese, 1 English, 2 Turkish, 3 Russian); 0 before any loaded.
+int languageOfTexts();
 
 // The installer flag as read by installTranslators.
 extern bool g_installMode;

@@ -22,6 +22,8 @@ class BatchPathDlg : public QDialog {
   void setPathList(int kind, const QList<BatchPathInfo> &list);
   int currentIndex() const { return m_index; }
   int count() const { return m_list.size(); }
+  // What the window says of the entry: "Save Path:" and the path, or why
+  // the entry failed.
   QString labelText() const;
   bool openEnabled() const;
   // The file the open button would show (empty when none).
@@ -48,7 +50,8 @@ class BatchPathDlg : public QDialog {
   void showEntry();
   bool validIndex() const { return m_index >= 0 && m_index < m_list.size(); }
 
-  QLabel *m_label;
+  QLabel *m_caption;
+  QLabel *m_label;  // the path alone, or why the entry failed
   QLabel *m_image;
   QPushButton *m_pre, *m_next, *m_open;
   QTimer *m_firstTimer;

@@ -182,6 +182,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // ---- checks ----
   bool canPlay(PlayerDevicePtr dev, QString *reason = nullptr) const;
   bool canDownload(PlayerDevicePtr dev) const;
+  // Why Start Download is off for dev, in the user's words (empty: it may
+  // download).
+  QString downloadRefusal(const PlayerDevicePtr &dev) const;
   bool isDeviceAvailable(const PlayerDevice *dev) const;
   bool isShownInView(PlayerDevicePtr dev);
 
@@ -245,8 +248,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   bool seekPending(const PlayerDevicePtr &dev) const;
   int seekAttempts(const PlayerDevicePtr &dev) const;
   qint64 seekTarget(const PlayerDevicePtr &dev) const;
-  void setDownloadControlsEnabled(bool on);
+  // Off, Start Download's tool tip says why (empty: no device is chosen).
+  void setDownloadControlsEnabled(bool on, const QString &why = QString());
   void refreshDownloadControls(PlayerDevicePtr dev);
+  // The download panel for the device chosen: the controls as its right
+  // allows (the tool tip says why not), and, while no download runs, the
+  // device named with no other device's progress.
+  void showDownloadControlsFor(const PlayerDevicePtr &dev);
 
   // ---- download ----
   void onDownloadProgress(const QString &text);

@@ -53,9 +53,4 @@ int parsePingReplies(const std::string& output);
 // caller's quota). False when the system call fails.
 bool diskFreeBytes(const std::string& path, uint64_t* freeBytes);
 
-// Opens a folder in the desktop's file manager (xdg-open, argument list).
-// False with an errno-style code in *error when that is not possible
-// (ENOENT: no xdg-open, or the folder is missing).
-bool openFolderInFileManager(const std::string& folder, int* error);
-
 }  // namespace os
