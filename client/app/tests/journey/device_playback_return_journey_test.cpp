@@ -45,6 +45,16 @@ T* child(QWidget* parent, const char* name) {
 
 QString keyOf(const ORV_DEV_INFO* d) { return d ? fieldText(d->key) : QString(); }
 
+// What a pane shows: its device's key (an NVR channel's is its NVR's) and
+// channel; empty without a device.
+QString shownBy(GridPane* p) {
+  ORV_DEV_INFO* d = p ? p->device() : nullptr;
+  return d ? QStringLiteral("%1 channel %2").arg(keyOf(d)).arg(d->channelNo) : QString();
+}
+
+// The record a pane's play state is stored on (an NVR channel's: its NVR's).
+QString storedKeyOf(const QString& shown) { return shown.section(QStringLiteral(" channel "), 0, 0); }
+
 constexpr int kPanes = 9;
 
 }  // namespace
@@ -119,7 +129,7 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
           for (int i = 0; i < grid()->getScreenNumber(); ++i) {
             if (!pane(i)->device()) continue;
             if (pane(i)->isRenderingFrames())
-              playing[i] = keyOf(pane(i)->device());
+              playing[i] = shownBy(pane(i));
             else
               waiting << QStringLiteral("pane %1 (%2)").arg(i + 1).arg(keyOf(pane(i)->device()));
           }
@@ -128,9 +138,8 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
         20000);
     EXPECT_TRUE(waitUntil(
         [&] {
-          for (const QString& key : playing) {
-            const int cut = key.indexOf(QLatin1String("-CH-"));
-            ORV_DEV_INFO* stored = record(cut >= 0 ? key.left(cut) : key);
+          for (const QString& shown : playing) {
+            ORV_DEV_INFO* stored = record(storedKeyOf(shown));
             if (!stored || stored->playStatus == 0) return false;
           }
           return true;
@@ -173,6 +182,11 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     expectPicture(img, wnd->viewWidget(camera->viewIndex.load()), QStringLiteral("the cloud camera's replay"));
     // The live view was stopped for it.
     for (int i = 0; i < kPanes; ++i) EXPECT_FALSE(pane(i)->isRealPlay()) << "pane " << i + 1 << " still plays";
+    // The user watches the replay a while: the grid's save check (each
+    // second) has seen the stopped panes by then.
+    pumpFor(2500);
+    EXPECT_TRUE(waitUntil([&] { return grid()->playStateChangedFlag() == 0; }, 5000))
+        << "the grid's save check ran while the replay played";
   }
 
   // Each pane plays what it played before, with pictures on the screen.
@@ -180,24 +194,36 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     SCOPED_TRACE(when.toStdString());
     ASSERT_TRUE(waitUntil([&] { return grid() && grid()->getScreenNumber() == kPanes; }, 15000))
         << "the layout of " << kPanes << " panes (it has " << (grid() ? grid()->getScreenNumber() : 0) << ")";
+    const auto plays = [&](int i, const QString& shown) {
+      return shownBy(pane(i)) == shown && pane(i)->isRenderingFrames();
+    };
+    // Every pane within one deadline (the devices log in and wake meanwhile).
+    waitUntil(
+        [&] {
+          for (auto it = playing.begin(); it != playing.end(); ++it)
+            if (!plays(it.key(), it.value())) return false;
+          return true;
+        },
+        45000);
+    bool all = true;
     for (auto it = playing.begin(); it != playing.end(); ++it) {
       const int i = it.key();
-      const auto seen = [&] {
-        GridPane* p = pane(i);
-        ORV_DEV_INFO* wanted = record(it.value());
-        return QStringLiteral("the pane has %1 (real play %2, frames %3); the record %4 has play state %5 \"%6\"")
-            .arg(p && p->device() ? keyOf(p->device()) : QStringLiteral("no device"))
-            .arg(p && p->isRealPlay() ? "yes" : "no")
-            .arg(p && p->isRenderingFrames() ? "yes" : "no")
-            .arg(it.value())
-            .arg(wanted ? wanted->playStatus : -1)
-            .arg(wanted ? QString::fromStdString(wanted->playStatusText) : QString())
-            .toStdString();
-      };
-      EXPECT_TRUE(waitUntil(
-          [&] { return pane(i)->device() && keyOf(pane(i)->device()) == it.value() && pane(i)->isRenderingFrames(); },
-          30000))
-          << "pane " << i + 1 << " plays " << it.value().toStdString() << " again: " << seen();
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* stored = record(storedKeyOf(it.value()));
+      const bool ok = plays(i, it.value());
+      all = all && ok;
+      EXPECT_TRUE(ok) << "pane " << i + 1 << " plays " << it.value().toStdString() << " again: "
+                      << QStringLiteral("the pane has %1 (real play %2, frames %3); the stored record has play state %4 \"%5\"")
+                             .arg(p && p->device() ? shownBy(p) : QStringLiteral("no device"))
+                             .arg(p && p->isRealPlay() ? "yes" : "no")
+                             .arg(p && p->isRenderingFrames() ? "yes" : "no")
+                             .arg(stored ? stored->playStatus : -1)
+                             .arg(stored ? QString::fromStdString(stored->playStatusText) : QString())
+                             .toStdString();
+    }
+    if (!all) {
+      shot(when + QStringLiteral("-not-playing"));
+      FAIL() << "the panes that played before do not play " << when.toStdString();
     }
     for (auto it = playing.begin(); it != playing.end(); ++it) {
       QWidget* w = pane(it.key())->widget();
@@ -223,7 +249,8 @@ TEST_P(DevicePlaybackReturnJourney, TheLiveViewPlaysItsPanesAgainAfterACloudRepl
   ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
   ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
   const QMap<int, QString> playing = playingPanes();
-  ASSERT_TRUE(playing.values().contains(QStringLiteral("1001"))) << "a cloud pane plays";
+  ASSERT_TRUE(std::any_of(playing.begin(), playing.end(), [](const QString& k) { return k.startsWith("1001 "); }))
+      << "a cloud pane plays";
   ASSERT_TRUE(std::any_of(playing.begin(), playing.end(), [](const QString& k) { return k.startsWith("127.0.0.1:"); }))
       << "a local pane plays";
   shot(QStringLiteral("live-view-before-device-playback"));
