@@ -276,6 +276,13 @@ def read_exceptions(path):
     return rows
 
 
+def against_list(found, listed):
+    """The rows found that are not listed, and the listed keys no longer found."""
+    keys = {(r['key'], r['path']) for r in found}
+    return ([r for r in found if (r['key'], r['path']) not in listed],
+            sorted(k for k in listed if k not in keys))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[1])
@@ -300,9 +307,7 @@ def main():
                                                           'a test class' if r['tests'] else 'no class'))
         return 0
 
-    keys = {(r['key'], r['path']) for r in found}
-    new = [r for r in found if (r['key'], r['path']) not in listed]
-    stale = sorted(k for k in listed if k not in keys)
+    new, stale = against_list(found, listed)
     for r in new:
         print('unwired: %s (%s:%d) is defined and no code of the programs calls it%s: call it '
               'where its step belongs, remove it, or list it with its reason in %s'
@@ -311,9 +316,7 @@ def main():
     for key, path in stale:
         print('unwired: %s (%s) is listed as uncalled but the programs call it now, or it is '
               'gone: remove its line from %s' % (key, path, os.path.relpath(args.exceptions)))
-    hook_keys = {(r['key'], r['path']) for r in hooks}
-    new_hooks = [r for r in hooks if (r['key'], r['path']) not in listed_hooks]
-    stale_hooks = sorted(k for k in listed_hooks if k not in hook_keys)
+    new_hooks, stale_hooks = against_list(hooks, listed_hooks)
     for r in new_hooks:
         print('unwired: %s (%s:%d) is a virtual hook with a default body that the programs call, '
               'and no class of the programs overrides it (%s): build it in the program\'s class, '

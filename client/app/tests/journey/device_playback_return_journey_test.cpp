@@ -65,22 +65,7 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
   // ticked, so that the next start signs in again by itself.
   void signInToTheCloudForNextStartsToo() {
     bool signedIn = false;
-    whenModal("LoginWidget", [&](QWidget* dlg) {
-      auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
-      auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
-      ASSERT_NE(user, nullptr);
-      ASSERT_NE(password, nullptr);
-      user->setFocus();
-      user->lineEdit()->clear();
-      QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
-      password->setFocus();
-      password->clear();
-      QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
-      tick(child<QCheckBox>(dlg, "m_AutoLoginChk"));
-      click(child(dlg, "m_LoginBtn"));
-      signedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
-      if (!signedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
-    });
+    whenModal("LoginWidget", [&](QWidget* dlg) { signedIn = signInToTheCloudIn(dlg, true); });
     click(window->form()->m_btnCloudUser);
     ASSERT_TRUE(modalHandled()) << "the cloud user button opened the login dialog";
     ASSERT_TRUE(signedIn);
