@@ -21,6 +21,13 @@ unwired for that reason. Virtual functions and overrides, constructors and destr
 main, the flat C interfaces (ZELRTC_, VOVARE_), the platform layers' public headers
 (platform/*/include) and slots connected by name (on_<object>_<signal>, where a .ui file or a
 string in the code names the object) count as used.
+It also lists the virtual hooks that are not built: a virtual function with a default body,
+introduced by a class of the programs (not an override) and called by the programs' code, that no
+class of the programs derived from its class overrides, whether a test's class does or no class
+does. Such a default is all the program ever runs, so it must be what the program is to do: each
+one is built in the program's class, made plain, or listed in hooks.tsv beside this script with
+why its default is the program's own behaviour. Classes are told by name, without their scope,
+and a derived class by its bases as written (through any chain of classes, test classes too).
 Needs universal-ctags.
 """
 import argparse
@@ -72,9 +79,9 @@ def code_only(text):
     return ''.join(out)
 
 
-def ctags(root, files, program='ctags'):
+def ctags(root, files, program='ctags', kinds='fp'):
     cmd = [program, '--output-format=json', '--languages=C,C++', '--language-force=C++',
-           '--kinds-c++=fp', '--fields=+neKSZ', '--fields-c++=+{properties}', '-f', '-', '-L', '-']
+           '--kinds-c++=' + kinds, '--fields=+neKSZi', '--fields-c++=+{properties}', '-f', '-', '-L', '-']
     res = subprocess.run(cmd, cwd=root, input='\n'.join(files), capture_output=True, text=True,
                          check=True)
     tags = []
@@ -93,7 +100,85 @@ def is_dispatched(tag):
                                                                       pattern) is not None)
 
 
-def candidates(root, ctags_program='ctags'):
+def short_class(name):
+    """A class name without its scope and template arguments."""
+    name = re.sub(r'<.*>', '', name or '')
+    return name.split('::')[-1].strip()
+
+
+def class_bases(tags):
+    """Each class or struct (by short name) with the short names of its bases."""
+    bases = collections.defaultdict(set)
+    for t in tags:
+        if t['kind'] in ('class', 'struct') and t.get('inherits'):
+            for b in t['inherits'].split(','):
+                b = re.sub(r'\b(public|protected|private|virtual)\b', '', b)
+                if short_class(b):
+                    bases[t['name']].add(short_class(b))
+    return bases
+
+
+def class_members(tags):
+    """Each class (by short name) with the names of the functions it declares or defines."""
+    members = collections.defaultdict(set)
+    for t in tags:
+        if t['kind'] in ('function', 'prototype') and t.get('scopeKind') in ('class', 'struct'):
+            members[short_class(t['scope'])].add(t['name'])
+    return members
+
+
+def introduces_hook(tag):
+    """A virtual function with a body (not pure) that this class introduces (no override)."""
+    if tag['kind'] not in ('function', 'prototype') or tag.get('scopeKind') not in ('class', 'struct'):
+        return False
+    props = tag.get('properties', '')
+    if 'virtual' not in props or 'pure' in props or 'override' in props:
+        return False
+    if re.search(r'\b(override|final)\b', tag.get('pattern', '')):
+        return False
+    return not tag['name'].startswith(('~', 'operator'))
+
+
+def unbuilt_hooks(program_tags, test_tags, uses):
+    """The virtual hooks with a default body the programs call and no class of theirs overrides."""
+    program_bases, test_bases = class_bases(program_tags), class_bases(test_tags)
+    all_bases = collections.defaultdict(set)
+    for graph in (program_bases, test_bases):
+        for cls, bs in graph.items():
+            all_bases[cls] |= bs
+    program_members, test_members = class_members(program_tags), class_members(test_tags)
+
+    def derives(cls, base):
+        seen, todo = set(), [cls]
+        while todo:
+            for b in all_bases.get(todo.pop(), ()):
+                if b == base:
+                    return True
+                if b not in seen:
+                    seen.add(b)
+                    todo.append(b)
+        return False
+
+    def overridden(graph, members, cls, name):
+        return any(c != cls and name in members.get(c, ()) and derives(c, cls) for c in graph)
+
+    found = {}
+    for t in program_tags:
+        if not introduces_hook(t) or not uses[t['name']]:
+            continue
+        cls = short_class(t['scope'])
+        if overridden(program_bases, program_members, cls, t['name']):
+            continue
+        key = cls + '::' + t['name']
+        # A declaration and its definition in the class's own file give one row: the declaration's.
+        if key in found and found[key]['line'] <= t['line'] and found[key]['path'] == t['path']:
+            continue
+        found[key] = {'key': key, 'path': t['path'], 'line': t['line'],
+                      'tests': overridden(test_bases, test_members, cls, t['name'])}
+    return sorted(found.values(), key=lambda r: (r['path'], r['line']))
+
+
+def candidates(root, ctags_program='ctags', hooks=None):
     files = [f for f in git_files(root) if SRC_EXT.search(f)]
     program = [f for f in files if f.startswith(PROGRAM_TOP) and not TEST_DIR.search(f)
                and not TEST_FILE.search(f)]
@@ -101,7 +186,9 @@ def candidates(root, ctags_program='ctags'):
     test_side = [f for f in files if f not in program_set]
     ui_files = [f for f in git_files(root) if f.endswith('.ui') and f.startswith(PROGRAM_TOP)]
 
-    tags = [t for t in ctags(root, program, ctags_program) if not t['name'].startswith('__anon')]
+    program_tags = ctags(root, program, ctags_program, 'fpcs')
+    tags = [t for t in program_tags if t['kind'] in ('function', 'prototype')
+            and not t['name'].startswith('__anon')]
     by_name = collections.defaultdict(list)
     for t in tags:
         by_name[t['name']].append(t)
@@ -167,6 +254,8 @@ def candidates(root, ctags_program='ctags'):
                           'line': t['line'], 'tests': test_refs[name]})
     # A name defined in a header and declared elsewhere gives one row per definition.
     found.sort(key=lambda r: (r['path'], r['line']))
+    if hooks is not None:
+        hooks.extend(unbuilt_hooks(program_tags, ctags(root, test_side, ctags_program, 'fpcs'), uses))
     return found
 
 
@@ -187,26 +276,38 @@ def read_exceptions(path):
     return rows
 
 
+def against_list(found, listed):
+    """The rows found that are not listed, and the listed keys no longer found."""
+    keys = {(r['key'], r['path']) for r in found}
+    return ([r for r in found if (r['key'], r['path']) not in listed],
+            sorted(k for k in listed if k not in keys))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[1])
     ap.add_argument('--root', default=os.path.join(here, '..', '..'))
     ap.add_argument('--exceptions', default=os.path.join(here, 'exceptions.tsv'))
+    ap.add_argument('--hook-exceptions', default=os.path.join(here, 'hooks.tsv'))
     ap.add_argument('--list', action='store_true')
     ap.add_argument('--ctags', default='ctags', help='the universal-ctags program')
     args = ap.parse_args()
 
-    found = candidates(args.root, args.ctags)
+    hooks = []
+    found = candidates(args.root, args.ctags, hooks)
     listed = read_exceptions(args.exceptions)
+    listed_hooks = read_exceptions(args.hook_exceptions)
     if args.list:
         for r in found:
             mark = 'listed' if (r['key'], r['path']) in listed else 'NEW'
             print('%s\t%s\t%s:%d\ttests=%d' % (mark, r['key'], r['path'], r['line'], r['tests']))
+        for r in hooks:
+            mark = 'listed' if (r['key'], r['path']) in listed_hooks else 'NEW'
+            print('%s\thook %s\t%s:%d\toverridden by %s' % (mark, r['key'], r['path'], r['line'],
+                                                          'a test class' if r['tests'] else 'no class'))
         return 0
 
-    keys = {(r['key'], r['path']) for r in found}
-    new = [r for r in found if (r['key'], r['path']) not in listed]
-    stale = sorted(k for k in listed if k not in keys)
+    new, stale = against_list(found, listed)
     for r in new:
         print('unwired: %s (%s:%d) is defined and no code of the programs calls it%s: call it '
               'where its step belongs, remove it, or list it with its reason in %s'
@@ -215,9 +316,24 @@ def main():
     for key, path in stale:
         print('unwired: %s (%s) is listed as uncalled but the programs call it now, or it is '
               'gone: remove its line from %s' % (key, path, os.path.relpath(args.exceptions)))
+    new_hooks, stale_hooks = against_list(hooks, listed_hooks)
+    for r in new_hooks:
+        print('unwired: %s (%s:%d) is a virtual hook with a default body that the programs call, '
+              'and no class of the programs overrides it (%s): build it in the program\'s class, '
+              'make it plain, or list it with why its default is the program\'s own behaviour in %s'
+              % (r['key'], r['path'], r['line'],
+                 'only a test class does' if r['tests'] else 'no class does',
+                 os.path.relpath(args.hook_exceptions)))
+    for key, path in stale_hooks:
+        print('unwired: %s (%s) is listed as a hook whose default stands, but a class of the '
+              'programs overrides it now, the programs no longer call it, or it is gone: remove '
+              'its line from %s' % (key, path, os.path.relpath(args.hook_exceptions)))
     print('unwired: %d functions no program code calls, %d of them listed with a reason; %d new, '
           '%d listed no longer uncalled' % (len(found), len(found) - len(new), len(new), len(stale)))
-    return 1 if new or stale else 0
+    print('unwired: %d virtual hooks the programs call and do not override, %d of them listed with '
+          'a reason; %d new, %d listed no longer so' % (len(hooks), len(hooks) - len(new_hooks),
+                                                         len(new_hooks), len(stale_hooks)))
+    return 1 if new or stale or new_hooks or stale_hooks else 0
 
 
 if __name__ == '__main__':

@@ -1129,8 +1129,7 @@ void MainviewDeviceList::on_m_btnPTZ_clicked() {
   } else {
     m_ptzShown = false;
   }
-  if (m_ptzWidget) m_ptzWidget->setVisible(m_ptzShown);
-  m_btnPTZ->setDown(m_ptzShown);
+  refreshPtzPanelLayout();
 }
 
 void MainviewDeviceList::callPresetOnAllDevices(int preset) {

@@ -552,6 +552,22 @@ QVector<ORV_DEV_INFO*> MainviewDeviceList::getAllDevices() {
 // ---------------------------------------------------------------------------
 // Login rows
 
+// The PTZ bar's picture and the panel follow m_ptzShown; the login rows and
+// the bar take the sizes of the screen the window is on now (it may have
+// moved to a screen of another width since they were made).
+void MainviewDeviceList::refreshPtzPanelLayout() {
+  const QString image = QLatin1String(m_ptzShown ? "dl_btnDown.png" : "dl_btnUp.png");
+  setButtonStyleSheet(m_btnPTZ, SKIN_PTZ, image, image, QString(), image, QString());
+  if (m_ptzWidget) m_ptzWidget->setVisible(m_ptzShown);
+  const bool wide = getMainWindowScreenWidth() >= 2560;
+  for (QStandardItem* root : {m_localRoot, m_cloudRoot}) {
+    for (int i = 0; root && i < root->rowCount(); ++i)
+      if (LoginButtonDelegate::isLoginRow(root->child(i)->index()))
+        root->child(i)->setData(wide ? QSize(320, 104) : QSize(160, 52), Qt::SizeHintRole);
+  }
+  m_btnPTZ->setFixedHeight(wide ? 68 : 34);
+}
+
 void MainviewDeviceList::removeLoginRow(bool cloud) {
   QStandardItem* root = cloud ? m_cloudRoot : m_localRoot;
   for (int i = root->rowCount() - 1; i >= 0; --i) {

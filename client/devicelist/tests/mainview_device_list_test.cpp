@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/screen_utils.h"
+#include "liveview/grid_services.h"
+#include "liveview/main_view.h"
 #include "ptz/mainview_ptz_widget.h"
 #include "widgets/prompt_waiting_dlg.h"
 #include "device/answer_router.h"
@@ -872,9 +875,11 @@ TEST_F(DeviceListTest, PtzButtonOpensThePanelForAPlayingDeviceWithTheRight) {
   EXPECT_TRUE(list->ptzShown());
   ASSERT_TRUE(list->ptzWidget());
   EXPECT_FALSE(list->ptzWidget()->isHidden());
+  EXPECT_TRUE(list->ptzButton()->styleSheet().contains("/PTZ/dl_btnDown.png")) << "the bar of the open panel";
   list->ptzButton()->click();
   EXPECT_FALSE(list->ptzShown());
   EXPECT_TRUE(list->ptzWidget()->isHidden());
+  EXPECT_TRUE(list->ptzButton()->styleSheet().contains("/PTZ/dl_btnUp.png")) << "the bar of the closed panel";
   // A shared cloud device without the PTZ right: an error, the panel stays shut.
   DevInfoPtr shared = makeDevInfo();
   shared->type = DEV_KIND_CLOUD;
@@ -1055,5 +1060,40 @@ TEST_F(DeviceListTest, AMaintenanceActionWhoseDeviceWentDuringItsQuestionSendsNo
       fitText(row.devId, "CAM");
       cms_db_delDevices(g_localUserName, &row, 1);
     }
+  }
+}
+
+namespace {
+
+// The page's grid without panes: the page's layout is what is looked at.
+class PagelessPanes : public GridServices {
+ public:
+  GridPane* createPane(MainviewVideoWidget*, int, bool) override { return nullptr; }
+};
+
+}  // namespace
+
+// The live view page lays out its device list's PTZ bar whenever it shows or
+// hides the list: the picture of the closed panel and the height of a
+// screen narrower than 2560 pixels, also after something else restyled it.
+TEST(DeviceListOnTheLiveViewPage, ThePageLaysOutThePtzBarWhenItShowsOrHidesTheList) {
+  installMainviewDeviceList();
+  struct Restore {
+    ~Restore() { setLiveViewDeviceListFactory({}); }
+  } restore;
+  QWidget window;
+  auto* page = new MainView(&window, &window, std::make_shared<PagelessPanes>());
+  auto* list = dynamic_cast<MainviewDeviceList*>(page->m_deviceList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_LT(getMainWindowScreenWidth(), 2560);
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    EXPECT_TRUE(list->ptzButton()->styleSheet().contains("/PTZ/dl_btnUp.png")) << list->ptzButton()->styleSheet().toStdString();
+    EXPECT_EQ(list->ptzButton()->minimumHeight(), 34);
+    EXPECT_EQ(list->ptzButton()->maximumHeight(), 34);
+    EXPECT_TRUE(list->ptzWidget()->isHidden());
+    list->ptzButton()->setStyleSheet(QString());
+    list->ptzButton()->setFixedHeight(20);
+    page->m_btnLeftShow->click();  // the list hidden, then shown again
   }
 }

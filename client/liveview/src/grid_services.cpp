@@ -11,10 +11,16 @@
 #include "liveview/grid_events.h"
 #include "liveview/patrol_scheme_manager.h"
 #include "liveview/video_form_pane.h"
+#include "pageif/main_window_views.h"
 #include "render/audio/audio_input.h"
 
 GridPane* GridServices::createPane(MainviewVideoWidget* grid, int index, bool d3d) {
   return makeVideoFormPane(grid, index, d3d);
+}
+
+bool GridServices::liveRestorePending() const {
+  const auto* host = dynamic_cast<const PageHostIf*>(g_mainWindow.load());
+  return host && host->liveRestorePending();
 }
 
 void GridServices::postPatrolTick() {

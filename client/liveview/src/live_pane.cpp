@@ -1116,10 +1116,8 @@ void LivePane::purchaseClicked() {
   QString name;
   if (isMultiChannelDevice(m_device)) {
     // The device's entry of the playback registry names the whole camera.
-    if (m_grid) name = m_grid->playbackDeviceName(m_device);
-    if (name.isEmpty())
-      if (PlayerDevicePtr entry = Global::getInstance()->findDevice(m_device->devId))
-        name = QString::fromStdString(entry->name);
+    if (PlayerDevicePtr entry = Global::getInstance()->findDevice(m_device->devId))
+      name = QString::fromStdString(entry->name);
   } else
     name = fieldText(m_device->devName);
   emitPurchase(m_viewIndex, name, fieldText(m_device->devSn), fieldText(m_device->devId));

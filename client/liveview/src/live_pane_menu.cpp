@@ -203,7 +203,6 @@ void LivePane::menuRemote() {
     KalmoraEvent e(EVENT_REMOTE_CONFIG_CHANNEL, channel, rc < 0 ? 0 : payloadParam(d));
     QCoreApplication::sendEvent(mw, &e);
   }
-  if (m_grid) m_grid->requestRemoteConfig(d, channel);
 }
 
 QByteArray LivePane::syncTimeText(const QDateTime& local) {

@@ -80,12 +80,16 @@ class VideoFormPane : public GridPane {
            (d->stream[s].bManualRecord || static_cast<LivePane*>(m_form)->manualRecordResumes());
   }
   void repaintSurface() override { repaintSurfaceOf(m_form); }
+  void setPresentSuspended(bool suspend) override { setPresentSuspendedOf(m_form, suspend); }
   void setOverlaysOnTop(bool on) override { m_form->setOverlaysOnTop(on); }
   void setDigitalZoom(bool on) override { m_form->setDigitalZoom(on); }
 
  private:
   static void repaintSurfaceOf(VideoForm*) {}
   static void repaintSurfaceOf(VideoForm_D3D* f) { f->repaintSurface(); }
+  // Only the Direct3D renderer presents on the decoder thread.
+  static void setPresentSuspendedOf(VideoForm*, bool) {}
+  static void setPresentSuspendedOf(VideoForm_D3D* f, bool suspend) { f->presentSuspended = suspend; }
   static bool drewPictureWithinOf(VideoForm* f, int ms) { return f->drewPictureWithin(ms); }
   static bool drewPictureWithinOf(VideoForm_D3D*, int) { return false; }
 

@@ -429,6 +429,56 @@ class PageRecordDevsim : public GridDevsim {
   qint64 now = 0;
 };
 
+// Around a change of the page's layout the grid suspends its Direct3D panes:
+// meanwhile a pane paints nothing and draws none of the pictures its stream
+// hands it (none is drawn at the old geometry); resumed, it draws the next
+// ones, as after the page's own change of layout.
+TEST_F(PageRecordDevsim, SuspendedDirect3DPanesDrawNoPictureUntilResumed) {
+  std::vector<VideoForm_D3D*> panes;
+  ASSERT_NO_FATAL_FAILURE(playPanes(2, 4, &panes));
+  MainviewVideoWidget* g = view->m_videoWidget;
+  ASSERT_TRUE(g->isD3D());
+  const auto handedOver = [&](const std::vector<int64_t>& since, int more) {
+    for (size_t i = 0; i < panes.size(); ++i)
+      if (panes[i]->framesReceived.load() < since[i] + more) return false;
+    return true;
+  };
+  const auto counts = [&](bool drawn) {
+    std::vector<int64_t> n;
+    for (VideoForm_D3D* p : panes) n.push_back(drawn ? p->framesDrawn.load() : p->framesReceived.load());
+    return n;
+  };
+  g->setD3DUpdatesSuspended(true);
+  for (VideoForm_D3D* p : panes) EXPECT_FALSE(p->updatesEnabled());
+  // A picture being drawn as the flag went up may still end: counted after
+  // the next one came.
+  ASSERT_TRUE(waitUntil([&, since = counts(false)] { return handedOver(since, 1); }, 10000));
+  const std::vector<int64_t> drawnBefore = counts(true);
+  ASSERT_TRUE(waitUntil([&, since = counts(false)] { return handedOver(since, 10); }, 10000))
+      << "the streams go on while the panes are suspended";
+  EXPECT_EQ(counts(true), drawnBefore) << "a suspended pane drew a picture";
+  g->setD3DUpdatesSuspended(false);
+  for (VideoForm_D3D* p : panes) EXPECT_TRUE(p->updatesEnabled());
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const std::vector<int64_t> now = counts(true);
+        for (size_t i = 0; i < now.size(); ++i)
+          if (now[i] < drawnBefore[i] + 3) return false;
+        return true;
+      },
+      10000))
+      << "the panes draw again once resumed";
+  // The page's change of layout suspends and resumes them itself.
+  QCoreApplication::postEvent(view, new KalmoraEvent(EVENT_SPLIT_SCREEN, 9, 0));
+  QApplication::processEvents();
+  ASSERT_EQ(g->getScreenNumber(), 9);
+  const std::vector<int64_t> afterLayout = counts(true);
+  for (VideoForm_D3D* p : panes) EXPECT_FALSE(p->presentSuspended.load());
+  EXPECT_TRUE(waitUntil([&] { return counts(true)[0] > afterLayout[0] + 2 && counts(true)[1] > afterLayout[1] + 2; },
+                        10000))
+      << "the panes draw at the new layout";
+}
+
 // A full disk stops every pane's one-click recording by itself (the file
 // size limit stands in for the disk), at the start or once the files grew:
 // the console's record button goes off with the last of them, and the next

@@ -169,7 +169,6 @@ class FakeServices : public GridServices {
     fullScreenSwitch = false;
     return f;
   }
-  bool liveRestorePending() override { return restorePending; }
   void postPatrolTick() override { ++ticks; }
   int enabledSchemeInterval() override { return interval; }
   void setScreenMode(int n) override { screenModes.append(n); }
@@ -206,7 +205,6 @@ class FakeServices : public GridServices {
   QList<int> screenModes;
   QList<bool> patrolStates;
   bool fullScreenSwitch = false;
-  bool restorePending = false;
   int ticks = 0;
   int interval = 20;
   int turns = 0;

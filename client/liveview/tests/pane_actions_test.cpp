@@ -60,18 +60,12 @@ class ActionGrid : public FakeGrid {
     managerFor = d;
     return dialog;
   }
-  void requestRemoteConfig(ORV_DEV_INFO* d, int channel) override {
-    remoteFor = d;
-    remoteChannel = channel;
-  }
   bool isRemoteDialogShown() const override { return remoteShown; }
   bool single = false;
   bool remoteShown = false;
   QObject* page = nullptr;
   QDialog* dialog = nullptr;
   ORV_DEV_INFO* managerFor = nullptr;
-  ORV_DEV_INFO* remoteFor = nullptr;
-  int remoteChannel = -99;
 };
 
 // A grey 32x32 picture in three planes.
@@ -217,8 +211,6 @@ TEST_F(PaneActionsTest, RemoteSettingNamesItsRequestToTheMainWindow) {
     EXPECT_EQ(mainWindow.events[0], std::make_pair(1024, qint64(1)));
     EXPECT_EQ(mainWindow.seconds[0].second, 1u) << "told before the request left";
     EXPECT_EQ(mainWindow.seconds[0].first, sent < 0 ? 0 : payloadParam(cam.get()));
-    EXPECT_EQ(grid.remoteFor, cam.get());
-    EXPECT_EQ(grid.remoteChannel, 1);
   }
   // While the grid shows a remote configuration dialog the entry does nothing.
   Commands::get().configResult = 0;

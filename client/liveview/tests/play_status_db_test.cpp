@@ -10,9 +10,11 @@
 #include <cstring>
 
 #include "core/device_registry.h"
+#include "core/globals.h"
 #include "ostradb/cms_db.h"
 #include "grid_test_support.h"
 #include "liveview/play_status.h"
+#include "pageif/main_window_views.h"
 
 namespace {
 
@@ -238,12 +240,34 @@ TEST_F(PlayStatusDb, ClearByGroupAndInMemoryOnly) {
   EXPECT_EQ(nvr->playStatus, 9);
 }
 
-TEST_F(PlayStatusDb, NothingIsSavedWhileALiveRestoreIsPending) {
+// The main window while it has stopped the live view for a replay of the
+// device playback page (what the grid asks through g_mainWindow).
+class SuspendingWindow : public QWidget, public PageHostIf {
+ public:
+  SuspendingWindow() { g_mainWindow = this; }
+  ~SuspendingWindow() override { g_mainWindow = nullptr; }
+  bool liveRestorePending() const override { return pending; }
+  bool pending = true;
+};
+
+// While the main window's restore is pending, neither a save nor a clear
+// changes the stored or the remembered state; once it is over both do.
+TEST_F(PlayStatusDb, NothingIsSavedOrClearedWhileALiveRestoreIsPending) {
   auto f = grid();
-  f->services->restorePending = true;
   f->pane(0)->startRealPlay(cam.get(), 0);
   f->grid->SaveRecentlyPlayStatus(true);
-  EXPECT_EQ(storedRow("cam1").playStatus, 0);
+  const int saved = play_status::singleState(0, 0);
+  ASSERT_EQ(storedRow("cam1").playStatus, saved);
+  SuspendingWindow window;
+  f->pane(0)->stopRealPlay(0);
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_EQ(storedRow("cam1").playStatus, saved) << "the stopped pane was saved while the restore is pending";
+  f->grid->clearPlayStatus(1, 3, QString());
+  EXPECT_EQ(storedRow("cam1").playStatus, saved) << "cleared while the restore is pending";
+  EXPECT_EQ(cam->playStatus, saved);
+  window.pending = false;
+  f->grid->SaveRecentlyPlayStatus(true);
+  EXPECT_EQ(storedRow("cam1").playStatus, 0) << "saved once the restore is over";
 }
 
 }  // namespace

@@ -659,6 +659,23 @@ QImage ptzSpeedPicture(int part) {
   return img;
 }
 
+// The device list's "PTZ Control" bar (230 x 34, stretched to the button):
+// a light face with a line above and a chevron at the right end, pointing
+// down while the panel below is open (dl_btnDown) and up while it is closed
+// (dl_btnUp).
+QImage ptzToggleBarPicture(bool open) {
+  QImage img = canvas(230, 34);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(img.rect(), open ? QColor(222, 236, 252) : QColor(246, 246, 246));
+  p.setPen(QPen(kLine, 1));
+  p.drawLine(QPointF(0, 0.5), QPointF(230, 0.5));
+  p.setPen(QPen(open ? kBlue : kGrey, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const double tip = open ? 20 : 14, base = open ? 14 : 20;
+  p.drawPolyline(QPolygonF({QPointF(206, base), QPointF(212, tip), QPointF(218, base)}));
+  return img;
+}
+
 // A plain dialog button face.
 QImage commonButtonPicture(bool active) {
   QImage img = canvas(75, 23);
@@ -699,6 +716,8 @@ bool generatePtz() {
   ok &= save(ptzSpeedPicture(0), ptz + QStringLiteral("ptz_speedg_bk.png"));
   ok &= save(ptzSpeedPicture(1), ptz + QStringLiteral("ptz_speedg_bkSub.png"));
   ok &= save(ptzSpeedPicture(2), ptz + QStringLiteral("ptz_speedg_bkAdd.png"));
+  ok &= save(ptzToggleBarPicture(true), ptz + QStringLiteral("dl_btnDown.png"));
+  ok &= save(ptzToggleBarPicture(false), ptz + QStringLiteral("dl_btnUp.png"));
   const QString mw = QStringLiteral("Skin/Default/MainWinodw/");
   ok &= save(commonButtonPicture(false), mw + QStringLiteral("btnCommon.png"));
   ok &= save(commonButtonPicture(true), mw + QStringLiteral("btnCommonA.png"));

@@ -125,21 +125,7 @@ class CloudAccountJourney : public FirstHourJourney {
   // and password, as a user signs in again.
   void signInByTheDialog() {
     bool signedIn = false;
-    whenModal("LoginWidget", [&](QWidget* dlg) {
-      auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
-      auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
-      ASSERT_NE(user, nullptr);
-      ASSERT_NE(password, nullptr);
-      user->setFocus();
-      user->lineEdit()->clear();
-      QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
-      password->setFocus();
-      password->clear();
-      QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
-      click(child(dlg, "m_LoginBtn"));
-      signedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
-      if (!signedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
-    });
+    whenModal("LoginWidget", [&](QWidget* dlg) { signedIn = signInToTheCloudIn(dlg, false); });
     click(window->form()->m_btnCloudUser);
     ASSERT_TRUE(modalHandled()) << "the cloud user button opened the login dialog";
     ASSERT_TRUE(signedIn);
@@ -180,20 +166,7 @@ class CloudAccountJourney : public FirstHourJourney {
     bool signedIn = false;
     whenModal("LoginWidget", [&](QWidget* dlg) {
       click(child(dlg, "m_LoginTypeCloudBtn"));
-      auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
-      auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
-      ASSERT_NE(user, nullptr);
-      ASSERT_NE(password, nullptr);
-      user->setFocus();
-      user->lineEdit()->clear();
-      QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
-      password->setFocus();
-      password->clear();
-      QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
-      if (autoLogin) tick(child<QCheckBox>(dlg, "m_AutoLoginChk"));
-      click(child(dlg, "m_LoginBtn"));
-      signedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
-      if (!signedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
+      signedIn = signInToTheCloudIn(dlg, autoLogin);
     });
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))

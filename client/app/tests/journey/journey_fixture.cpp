@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
@@ -613,6 +615,29 @@ void FirstHourJourney::click(QWidget* w) {
   ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not visible";
   ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is not enabled";
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+bool FirstHourJourney::signInToTheCloudIn(QWidget* dlg, bool autoLogin, const std::function<void()>& beforeLogin) {
+  auto* user = dlg->findChild<QComboBox*>(QStringLiteral("m_UserNameCmbBox"));
+  auto* password = dlg->findChild<QLineEdit*>(QStringLiteral("m_PasswordlineEdit"));
+  EXPECT_NE(user, nullptr);
+  EXPECT_NE(password, nullptr);
+  if (!user || !password) return false;
+  user->setFocus();
+  user->lineEdit()->clear();
+  QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
+  password->setFocus();
+  password->clear();
+  QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
+  if (autoLogin) tick(dlg->findChild<QCheckBox*>(QStringLiteral("m_AutoLoginChk")));
+  if (beforeLogin) beforeLogin();
+  click(dlg->findChild<QWidget*>(QStringLiteral("m_LoginBtn")));
+  const bool signedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
+  if (!signedIn) {
+    auto* info = dlg->findChild<QLabel*>(QStringLiteral("m_lblTextInfo"));
+    ADD_FAILURE() << "cloud login: " << (info ? info->text().toStdString() : std::string("(no message)"));
+  }
+  return signedIn;
 }
 
 void FirstHourJourney::tick(QCheckBox* box) {

@@ -144,6 +144,11 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // A real mouse drag on the screen (xdotool), through Qt's drag and drop.
   bool mouseDrag(QPoint from, QPoint to);
   void click(QWidget* w);
+  // In the login dialog dlg: the cloud account's name and password typed as
+  // a user types them, its automatic login ticked when autoLogin, then
+  // beforeLogin (when given, e.g. a screenshot) and a click on Login. True
+  // once the dialog closed; otherwise a failure with the dialog's message.
+  bool signInToTheCloudIn(QWidget* dlg, bool autoLogin, const std::function<void()>& beforeLogin = {});
   // Ticks a check box as a person does, on its box (the middle of the
   // widget may lie past a short label, where a click does nothing), and
   // fails unless it is ticked then.

@@ -193,22 +193,11 @@ void FirstHourJourney::seeLocalDevicesFoundOnTheLan() {
 void FirstHourJourney::logInCloudByPassword() {
   bool loggedIn = false;
   whenModal("LoginWidget", [&](QWidget* dlg) {
-    auto* user = child<QComboBox>(dlg, "m_UserNameCmbBox");
-    auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
-    ASSERT_NE(user, nullptr);
-    ASSERT_NE(password, nullptr);
     EXPECT_FALSE(child(dlg, "m_LoginTypeLocalBtn")->isVisible()) << "only the cloud login is offered";
-    user->setFocus();
-    user->lineEdit()->clear();
-    QTest::keyClicks(user->lineEdit(), QString::fromStdString(cloudUser()));
-    password->setFocus();
-    password->clear();
-    QTest::keyClicks(password, QString::fromStdString(cloudPassword()));
-    const QImage img = shot(QStringLiteral("cloud-password-login"));
-    expectDrawn(img, dlg, QStringLiteral("the cloud login dialog"));
-    click(child(dlg, "m_LoginBtn"));
-    loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 20000);
-    if (!loggedIn) ADD_FAILURE() << "cloud login: " << child<QLabel>(dlg, "m_lblTextInfo")->text().toStdString();
+    loggedIn = signInToTheCloudIn(dlg, false, [&] {
+      const QImage img = shot(QStringLiteral("cloud-password-login"));
+      expectDrawn(img, dlg, QStringLiteral("the cloud login dialog"));
+    });
   });
   click(window->form()->m_btnCloudUser);
   ASSERT_TRUE(modalHandled()) << "the cloud user button opened the login dialog";

@@ -84,6 +84,9 @@ class MainviewDeviceList : public QWidget, public LiveViewDeviceList {
   QTreeView* treeView() override { return m_tree; }
   QStandardItemModel* model() override { return m_model; }
   int updateDeviceStatus(ORV_DEV_INFO* dev) override;
+  // The PTZ bar and panel as m_ptzShown says, at the sizes of the window's
+  // screen (the page calls it when it shows or hides the list).
+  void refreshPtzPanelLayout() override;
   void setTreeEnabled(bool enabled) override;
   void callPresetOnAllDevices(int preset) override;
   void saveGroupFlags() override;

@@ -6,9 +6,9 @@
 // talk-back capture, the result and purchase dialogs and the pane factory
 // only through these members. The defaults reach the process-wide objects
 // where they exist (analytics, configuration, the client core's registry and
-// live-stream manager, the main window for the patrol tick); the live view
-// page installs a subclass that forwards to its device list and console bar.
-// Tests install their own.
+// live-stream manager, the main window for the patrol tick and its suspended
+// live view); the live view page installs a subclass that forwards to its
+// device list and console bar. Tests install their own.
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -54,7 +54,10 @@ class GridServices {
   virtual bool takeFullScreenSwitchFlag() { return false; }
   virtual void setDragging(bool) {}
   // Main window.
-  virtual bool liveRestorePending() { return false; }
+  // The main window's suspended live view (PageHostIf::liveRestorePending of
+  // g_mainWindow), the one answer of every grid and of the clear without a
+  // grid: while it holds, the play state is neither saved nor cleared.
+  bool liveRestorePending() const;
   virtual void postPatrolTick();
   // The enabled patrol scheme's interval in seconds.
   virtual int enabledSchemeInterval();

@@ -54,9 +54,6 @@ class LivePaneGrid {
   // The NVR channel manager, set to the device, its search started and its
   // view built; null when the grid has none. The pane sizes and runs it.
   virtual QDialog* prepareChannelManager(ORV_DEV_INFO*) { return nullptr; }
-  // The pane has asked a device for its remote configuration (command 300
-  // with the channel index); the answer opens the dialog in the main window.
-  virtual void requestRemoteConfig(ORV_DEV_INFO*, int /*channelIndex*/) {}
 
   // ---- the live view page and its device tree ----
   virtual bool isFullScreenMode() const { return false; }
@@ -64,8 +61,6 @@ class LivePaneGrid {
   virtual QObject* liveViewPage() const { return nullptr; }
   virtual void updateDeviceStatus(ORV_DEV_INFO*) {}
   virtual void requestPtzLists(ORV_DEV_INFO*) {}
-  // The name of a multi-channel device's playback entry (purchase dialog).
-  virtual QString playbackDeviceName(ORV_DEV_INFO*) { return QString(); }
 
   // ---- recordings ----
   // The recording layer stopped the pane's one-click recording (cause, a

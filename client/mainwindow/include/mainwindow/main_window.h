@@ -135,7 +135,7 @@ void resetHubSdk();
 
 struct DbDevInfo;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public PageHostIf {
   Q_OBJECT
  public:
   explicit MainWindow(QWidget* parent = nullptr);
@@ -233,6 +233,9 @@ class MainWindow : public QMainWindow {
   int currentPage() const { return m_currentPage; }
   int switchPage(int page);
   void suspendLiveViewForPlayback(int mayRelease);
+  // PageHostIf: set by suspendLiveViewForPlayback, cleared by switchPage
+  // once the live view page played its panes again.
+  bool liveRestorePending() const override { return m_liveViewSuspended; }
 
   // ---- device events ----
   int onDevicesAdded(ORV_DEV_INFO* records, int count);

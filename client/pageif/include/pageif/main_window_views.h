@@ -30,6 +30,19 @@ struct TDevMessageInfo;
 struct TAuxResponseInfo;
 using TDevEventInfo = DeviceEventRecord;  // as in function/client_types.h
 
+// The window that hosts the pages, as the pages ask it (the main window,
+// found as g_mainWindow).
+class PageHostIf {
+ public:
+  virtual ~PageHostIf() = default;
+  // True from the moment the window stopped the live view for the device
+  // playback page's replay of a cloud device until its return to the live
+  // view page has started the stopped panes again: meanwhile the live view's
+  // play state is neither saved nor cleared, so that return (or the next
+  // start) plays the same panes.
+  virtual bool liveRestorePending() const = 0;
+};
+
 // Page 0, the live view: the page itself, its device tree, its video grid
 // (with the NVR configuration window and the NVR channel manager it holds),
 // its console bar and its PTZ panel.

@@ -105,6 +105,7 @@ int D3DRender::DisplayYuvBuffer(YuvFrameInfo* frame, int yuvStyle) {
   playStatistics.onFrame(stopped);
   if (stopped) return D3dPresenter::kNoPicture;
   ++framesReceived;
+  if (presentSuspended) return D3dPresenter::kNoPicture;  // dropped, as the grid asked
   if (!realPlaying) {
     realPlaying = true;
     emit sigIsRealPlaying(this, true);

@@ -63,7 +63,7 @@ class ObjectNode {
 
   virtual ~ObjectNode() = default;
 
-  virtual void SetList(const std::string& key, const std::vector<std::string>& value);
+  void SetList(const std::string& key, const std::vector<std::string>& value);
   void SetString(const std::string& key, const std::string& value);
   void SetString(const std::string& key, const char* value);
   void SetNumber(const std::string& key, int32_t value);  // widened to 64 bits

@@ -67,6 +67,11 @@ class D3DRender : public QWidget, public OverlayEditors {
 
   // Written directly by the owners.
   std::atomic<int> displayMode{3};
+  // The suspend flag: while set, DisplayYuvBuffer drops each picture it is
+  // handed (-1) and presents nothing. The grid sets it around a change of its layout
+  // (GUI thread), so no picture is drawn at the old geometry; it is read once
+  // per picture on the decoder thread.
+  std::atomic<bool> presentSuspended{false};
   std::atomic<float> zoomScale{1.0f};
   ORV_DEV_INFO* device = nullptr;
   std::atomic<int> viewIndex{-1};

@@ -1,0 +1,263 @@
+// The live view after the device playback page, in the real client against
+// the journey's devsim and cloudsim: the panes of local and cloud devices
+// play; a cloud camera is replayed on the device playback page, which stops
+// the live view (the cloud's stream data go to the replay); back on the live
+// view page the same panes play again, and a close and start again brings
+// the layout and its panes back, after a close from the live view page as
+// after one straight from the device playback page.
+#include <algorithm>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QStandardItem>
+#include <QTest>
+#include <QTreeView>
+
+#include "core/globals.h"
+#include "core/login_state.h"
+#include "device/playback/global.h"
+#include "devicelist/device_tree.h"
+#include "devicelist/mainview_device_list.h"
+#include "devicelist/my_sort_filter_proxy_model.h"
+#include "journey_fixture.h"
+#include "journey_screen.h"
+#include "liveview/grid_pane.h"
+#include "liveview/main_view.h"
+#include "liveview/main_view_console_form.h"
+#include "liveview/mainview_video_widget.h"
+#include "mainwindow/main_window.h"
+#include "playback/playback_pages.h"
+#include "playback/record_wnd.h"
+#include "ui_mainwindow.h"
+#include "widgets/tool_page.h"
+
+namespace journey {
+
+namespace {
+
+template <class T = QWidget>
+T* child(QWidget* parent, const char* name) {
+  return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+QString keyOf(const ORV_DEV_INFO* d) { return d ? fieldText(d->key) : QString(); }
+
+// What a pane shows: its device's key (an NVR channel's is its NVR's) and
+// channel; empty without a device.
+QString shownBy(GridPane* p) {
+  ORV_DEV_INFO* d = p ? p->device() : nullptr;
+  return d ? QStringLiteral("%1 channel %2").arg(keyOf(d)).arg(d->channelNo) : QString();
+}
+
+// The record a pane's play state is stored on (an NVR channel's: its NVR's).
+QString storedKeyOf(const QString& shown) { return shown.section(QStringLiteral(" channel "), 0, 0); }
+
+constexpr int kPanes = 9;
+
+}  // namespace
+
+class DevicePlaybackReturnJourney : public FirstHourJourney {
+ protected:
+  // The cloud login from the cloud user button, with its automatic login
+  // ticked, so that the next start signs in again by itself.
+  void signInToTheCloudForNextStartsToo() {
+    bool signedIn = false;
+    whenModal("LoginWidget", [&](QWidget* dlg) { signedIn = signInToTheCloudIn(dlg, true); });
+    click(window->form()->m_btnCloudUser);
+    ASSERT_TRUE(modalHandled()) << "the cloud user button opened the login dialog";
+    ASSERT_TRUE(signedIn);
+    ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+        << "the account's camera in the tree";
+  }
+
+  // Nine panes, and the cloud camera "Front door" dragged onto the first
+  // pane without a device.
+  void playTheCloudCameraBesideTheLocalPanes() {
+    click(console()->m_btn9);
+    ASSERT_TRUE(waitUntil([&] { return grid()->getScreenNumber() == kPanes; }, 5000));
+    QTreeView* view = deviceList()->treeView();
+    ASSERT_TRUE(waitUntil([&] { return view->isEnabled() && window->liveViewRestored(); }, 15000));
+    int free = -1;
+    for (int i = 0; i < kPanes && free < 0; ++i)
+      if (!pane(i)->device()) free = i;
+    ASSERT_GE(free, 0) << "a pane without a device among the nine";
+    ASSERT_TRUE(waitUntil([&] { return record("1001") && record("1001")->devIsOnline == 1; }, 15000))
+        << "the cloud camera is online";
+    ORV_DEV_INFO* camera = record("1001");
+    QWidget* target = pane(free)->widget();
+    bool dropped = false;
+    for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+      QStandardItem* row = treeItemOf(camera);
+      ASSERT_NE(row, nullptr);
+      ASSERT_TRUE(mouseDrag(rowCentre(row), screenPos(target, target->rect().center()))) << "xdotool";
+      dropped = waitUntil([&] { return pane(free)->device() && keyOf(pane(free)->device()) == "1001"; }, 5000);
+    }
+    ASSERT_TRUE(dropped) << "the cloud camera was dropped on pane " << free + 1
+                         << (shot(QStringLiteral("drag-not-taken")), "");
+    ASSERT_TRUE(waitUntil([&] { return pane(free)->isRenderingFrames(); }, 30000))
+        << "the cloud camera plays in pane " << free + 1;
+  }
+
+  // What plays where once every pane with a device shows pictures (at most
+  // 20 s), and once the grid's save stored it (each record, or an NVR
+  // channel's NVR, carries a play state).
+  QMap<int, QString> playingPanes() {
+    QMap<int, QString> playing;
+    QStringList waiting;
+    waitUntil(
+        [&] {
+          playing.clear();
+          waiting.clear();
+          for (int i = 0; i < grid()->getScreenNumber(); ++i) {
+            if (!pane(i)->device()) continue;
+            if (pane(i)->isRenderingFrames())
+              playing[i] = shownBy(pane(i));
+            else
+              waiting << QStringLiteral("pane %1 (%2)").arg(i + 1).arg(keyOf(pane(i)->device()));
+          }
+          return waiting.isEmpty();
+        },
+        20000);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          for (const QString& shown : playing) {
+            ORV_DEV_INFO* stored = record(storedKeyOf(shown));
+            if (!stored || stored->playStatus == 0) return false;
+          }
+          return true;
+        },
+        10000))
+        << "the grid saved what plays";
+    return playing;
+  }
+
+  // The cloud camera "Front door" chosen in the device playback page's tree,
+  // as a user clicks its row, until its day plays.
+  void replayTheCloudCameraInDevicePlayback() {
+    auto* page = dynamic_cast<CDeviceVideoPlayback*>(window->page(PAGE_DEVICE_PLAYBACK));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->pageTile(PAGE_DEVICE_PLAYBACK)->isVisible(); }, 15000))
+        << "the device playback tile";
+    ASSERT_TRUE(openPage(PAGE_DEVICE_PLAYBACK, [&] { return page->isVisible(); }));
+    RecordWnd* wnd = page->replayWindow();
+    ASSERT_NE(wnd, nullptr);
+    PlayerDevicePtr camera;
+    QStandardItem* row = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          camera = Global::getInstance()->findDevice("1001", true);
+          row = camera ? wnd->deviceTree()->findDeviceItem(camera.get()) : nullptr;
+          return row != nullptr;
+        },
+        15000))
+        << "the cloud camera's row in the device playback tree";
+    DeviceTree* tree = wnd->deviceTree();
+    const QModelIndex index = tree->proxyModel()->mapFromSource(row->index());
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree->expand(up);
+    tree->scrollTo(index);
+    const QRect rect = tree->visualRect(index);
+    ASSERT_TRUE(rect.isValid()) << "the row is shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ASSERT_TRUE(waitUntil([&] { return camera->playState.load() == 0 && camera->pictureShown.load(); }, 30000))
+        << "the cloud camera's day plays" << (shot(QStringLiteral("cloud-replay-not-playing")), "");
+    const QImage img = shot(QStringLiteral("cloud-camera-replayed"));
+    expectPicture(img, wnd->viewWidget(camera->viewIndex.load()), QStringLiteral("the cloud camera's replay"));
+    // The live view was stopped for it.
+    for (int i = 0; i < kPanes; ++i) EXPECT_FALSE(pane(i)->isRealPlay()) << "pane " << i + 1 << " still plays";
+    // The user watches the replay a while: the grid's save check (each
+    // second) has seen the stopped panes by then.
+    pumpFor(2500);
+    EXPECT_TRUE(waitUntil([&] { return grid()->playStateChangedFlag() == 0; }, 5000))
+        << "the grid's save check ran while the replay played";
+  }
+
+  // Each pane plays what it played before, with pictures on the screen.
+  void expectThePanesPlay(const QMap<int, QString>& playing, const QString& when) {
+    SCOPED_TRACE(when.toStdString());
+    ASSERT_TRUE(waitUntil([&] { return grid() && grid()->getScreenNumber() == kPanes; }, 15000))
+        << "the layout of " << kPanes << " panes (it has " << (grid() ? grid()->getScreenNumber() : 0) << ")";
+    const auto plays = [&](int i, const QString& shown) {
+      return shownBy(pane(i)) == shown && pane(i)->isRenderingFrames();
+    };
+    // Every pane within one deadline (the devices log in and wake meanwhile).
+    waitUntil(
+        [&] {
+          for (auto it = playing.begin(); it != playing.end(); ++it)
+            if (!plays(it.key(), it.value())) return false;
+          return true;
+        },
+        45000);
+    bool all = true;
+    for (auto it = playing.begin(); it != playing.end(); ++it) {
+      const int i = it.key();
+      GridPane* p = pane(i);
+      ORV_DEV_INFO* stored = record(storedKeyOf(it.value()));
+      const bool ok = plays(i, it.value());
+      all = all && ok;
+      EXPECT_TRUE(ok) << "pane " << i + 1 << " plays " << it.value().toStdString() << " again: "
+                      << QStringLiteral("the pane has %1 (real play %2, frames %3); the stored record has play state %4 \"%5\"")
+                             .arg(p && p->device() ? shownBy(p) : QStringLiteral("no device"))
+                             .arg(p && p->isRealPlay() ? "yes" : "no")
+                             .arg(p && p->isRenderingFrames() ? "yes" : "no")
+                             .arg(stored ? stored->playStatus : -1)
+                             .arg(stored ? QString::fromStdString(stored->playStatusText) : QString())
+                             .toStdString();
+    }
+    if (!all) {
+      shot(when + QStringLiteral("-not-playing"));
+      FAIL() << "the panes that played before do not play " << when.toStdString();
+    }
+    for (auto it = playing.begin(); it != playing.end(); ++it) {
+      QWidget* w = pane(it.key())->widget();
+      waitUntil([&] { return looksLikePicture(grabScreen(QString(), QString()), screenRect(w)); }, 10000);
+    }
+    const QImage img = shot(when);
+    for (auto it = playing.begin(); it != playing.end(); ++it)
+      expectPicture(img, pane(it.key())->widget(), QStringLiteral("pane %1 %2").arg(it.key() + 1).arg(when));
+  }
+
+  void startAgain() {
+    startClient();
+    ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+        << "the automatic login opened the window";
+    ASSERT_TRUE(waitUntil([&] { return g_isCloudLogin; }, 15000)) << "the cloud account signed in again";
+  }
+};
+
+TEST_P(DevicePlaybackReturnJourney, TheLiveViewPlaysItsPanesAgainAfterACloudReplay) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  ASSERT_TRUE(std::any_of(playing.begin(), playing.end(), [](const QString& k) { return k.startsWith("1001 "); }))
+      << "a cloud pane plays";
+  ASSERT_TRUE(std::any_of(playing.begin(), playing.end(), [](const QString& k) { return k.startsWith("127.0.0.1:"); }))
+      << "a local pane plays";
+  shot(QStringLiteral("live-view-before-device-playback"));
+
+  // To the device playback page and back.
+  ASSERT_NO_FATAL_FAILURE(replayTheCloudCameraInDevicePlayback());
+  ASSERT_TRUE(openPage(PAGE_MAIN_VIEW, [&] { return liveView()->isVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("back-from-device-playback")));
+
+  // Closed on the live view page and started again.
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-after-the-return")));
+
+  // Closed straight from the device playback page and started again.
+  ASSERT_NO_FATAL_FAILURE(replayTheCloudCameraInDevicePlayback());
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-after-a-close-in-device-playback")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace journey

@@ -1,0 +1,7 @@
+#include "alpha/panel.h"
+
+class FakePanel : public AlphaPanel {
+ public:
+  void fakedHook() override {}
+  void pureHook() override {}
+};
