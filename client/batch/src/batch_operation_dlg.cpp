@@ -49,6 +49,7 @@
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
 #include "core/log_categories.h"
+#include "os/time_text.h"
 
 namespace {
 
@@ -858,7 +859,7 @@ void BatchOperationDlg::OnbtnSynTimeClicked() {
       continue;
     }
     const QByteArray text = QStringLiteral("<REQUEST_PARAM\r\nTime=\"%1\"\r\nTimeZone=\"%2\"\r\n/>")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss")),
+                                .arg(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss")),
                                      QLatin1String(zone))
                                 .toUtf8();
     const QString key = keyOf(d);
