@@ -64,10 +64,14 @@ inline ::testing::AssertionResult passesUnderOtherDigits(const char *filter, int
 
 // The first line of a case run by passesUnderOtherDigits: skipped in the
 // ordinary run; in its own program it checks that the system locale's
-// digits really are other than ASCII.
+// digits really are other than ASCII, and takes the locale of the program's
+// language as the client does at its start (English): Qt reads dates and
+// times with a format through that one, so a text made through the system
+// locale ("٢٠٢٦١٢٣١") is no date to it.
 #define KALMORA_UNDER_OTHER_DIGITS()                                                                          \
   do {                                                                                                        \
     if (!testenv::underOtherDigits()) GTEST_SKIP() << "run under a locale of other digits by its parent case"; \
     ASSERT_NE(QLocale::system().zeroDigit(), QLatin1Char('0'))                                                \
         << "the system locale " << QLocale::system().name().toStdString() << " has ASCII digits";            \
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));                                   \
   } while (0)
