@@ -27,8 +27,11 @@ no longer found (its line is to be removed), and 0 when the list and the sources
 import argparse
 import os
 import re
-import subprocess
 import sys
+
+# The sources are listed and read as the unwired check lists and reads them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
+from unwired import code_only, git_files  # noqa: E402
 
 SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
 PROGRAM_TOP = ('client/', 'libzelrtc/', 'clipvane/', 'kalwatch/', 'platform/', 'tools/devsim/',
@@ -46,40 +49,6 @@ PARSE = re.compile(r'\b(QDate|QTime|QDateTime)\s*::\s*fromString\s*\(')
 LOCALE_READ = re.compile(r'\.\s*(toDate|toTime|toDateTime)\s*\(\s*[^)\s]')
 SYSTEM_LOCALE = re.compile(r'\bQLocale\s*::\s*system\s*\(')
 TO_STRING = re.compile(r'\btoString\s*\(')
-
-
-def git_files(root):
-    out = subprocess.run(['git', 'ls-files', '-co', '--exclude-standard'], cwd=root,
-                         capture_output=True, text=True, check=True).stdout
-    return [f for f in out.split('\n') if f and os.path.isfile(os.path.join(root, f))]
-
-
-def code_only(text):
-    """The text with comments blanked to spaces (every offset kept); literals kept."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            out.append(' ' * (j - i))
-            i = j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
-            i = j
-        elif c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c and text[j] != '\n':
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
 
 
 def call_args(text, start):

@@ -81,6 +81,16 @@ class KilledRecording : public ::testing::Test {
     return m.hasMatch() ? static_cast<pid_t>(m.captured(1).toInt()) : 0;
   }
 
+  // kill -9 of the client; the demo ends with it.
+  void killClient() {
+    const pid_t client = clientPid();
+    ASSERT_GT(client, 0) << readOutput().toStdString();
+    ASSERT_TRUE(os::killProcess(client, SIGKILL));
+    ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+        << "left running: " << describe(processesOf(home.qpath()));
+  }
+
   // The user closes the client; the demo ends with it.
   void endDemo() {
     const pid_t client = clientPid();
@@ -134,12 +144,7 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
     snapshots << inFolder.at(1);
   }
 
-  const pid_t client = clientPid();
-  ASSERT_GT(client, 0) << readOutput().toStdString();
-  ASSERT_TRUE(os::killProcess(client, SIGKILL));
-  ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
-  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
-      << "left running: " << describe(processesOf(home.qpath()));
+  ASSERT_NO_FATAL_FAILURE(killClient());
 
   // Started again. It records too (the button is pressed until it is
   // checked, once its panes play): by then the notice has shown.
@@ -220,12 +225,7 @@ TEST_P(KilledRecordingUnderLocale, TheRecordingsAreNamedInAsciiDigitsAndTheNextS
   for (const QString& f : recorded) EXPECT_TRUE(recording.match(f).hasMatch()) << f.toStdString();
   for (const QString& f : captured) EXPECT_TRUE(snapshot.match(f).hasMatch()) << f.toStdString();
 
-  const pid_t client = clientPid();
-  ASSERT_GT(client, 0) << readOutput().toStdString();
-  ASSERT_TRUE(os::killProcess(client, SIGKILL));
-  ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
-  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
-      << "left running: " << describe(processesOf(home.qpath()));
+  ASSERT_NO_FATAL_FAILURE(killClient());
 
   startDemo("m_LoginBtn", locale);
   ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 90000))

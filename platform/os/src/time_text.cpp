@@ -13,19 +13,17 @@ const QLocale& machine() {
   return c;
 }
 
+// An invalid value gives an empty text, as QDateTime::toString's does.
+template <typename T>
+QString formatted(const QLocale& locale, const T& value, const QString& format) {
+  return value.isValid() ? locale.toString(value, format) : QString();
+}
+
 }  // namespace
 
-QString timeText(const QDateTime& when, const QString& format) {
-  return when.isValid() ? machine().toString(when, format) : QString();
-}
-
-QString timeText(const QDate& day, const QString& format) {
-  return day.isValid() ? machine().toString(day, format) : QString();
-}
-
-QString timeText(const QTime& time, const QString& format) {
-  return time.isValid() ? machine().toString(time, format) : QString();
-}
+QString timeText(const QDateTime& when, const QString& format) { return formatted(machine(), when, format); }
+QString timeText(const QDate& day, const QString& format) { return formatted(machine(), day, format); }
+QString timeText(const QTime& time, const QString& format) { return formatted(machine(), time, format); }
 
 QString asciiDigits(const QString& text) {
   QString out = text;
@@ -43,16 +41,8 @@ QDate dateFromText(const QString& text, const QString& format) { return machine(
 
 QTime timeFromText(const QString& text, const QString& format) { return machine().toTime(asciiDigits(text), format); }
 
-QString shownTime(const QDateTime& when, const QString& format) {
-  return when.isValid() ? QLocale().toString(when, format) : QString();
-}
-
-QString shownTime(const QDate& day, const QString& format) {
-  return day.isValid() ? QLocale().toString(day, format) : QString();
-}
-
-QString shownTime(const QTime& time, const QString& format) {
-  return time.isValid() ? QLocale().toString(time, format) : QString();
-}
+QString shownTime(const QDateTime& when, const QString& format) { return formatted(QLocale(), when, format); }
+QString shownTime(const QDate& day, const QString& format) { return formatted(QLocale(), day, format); }
+QString shownTime(const QTime& time, const QString& format) { return formatted(QLocale(), time, format); }
 
 }  // namespace os

@@ -35,6 +35,14 @@
 
 using mst::MediaStoreDevsim;
 
+namespace {
+// devsim's command arming the camera's motion detection on Fridays from 21:00 to 23:00.
+const char kMotionArmedOnFridayEvenings[] =
+    "set-param CAMMS 800 <AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList>"
+    "<Workday Day=\"5\"><TimeSpan StartTime=\"21:00:00\" EndTime=\"23:00:00\"/></Workday>"
+    "</EnableTimeList></MotionDetectAlarm></AlarmConfig>";
+}  // namespace
+
 TEST_F(MediaStoreDevsim, TimeAndTitleSavesTheOverlay) {
   DevInfoPtr cam = camera();
   bool selected = false, saved = false;
@@ -139,11 +147,7 @@ TEST_F(MediaStoreDevsim, FillLightSavesBothForms) {
 TEST_F(MediaStoreDevsim, StoragePagesWriteTheRecordingConfiguration) {
   // Motion detection armed on Fridays from 21:00: a Friday span up to 20:30
   // passes, one into the arming times is refused.
-  ASSERT_NE(sim->control("set-param CAMMS 800 <AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList>"
-                         "<Workday Day=\"5\"><TimeSpan StartTime=\"21:00:00\" EndTime=\"23:00:00\"/></Workday>"
-                         "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")
-                .find("\"ok\":true"),
-            std::string::npos);
+  ASSERT_NE(sim->control(kMotionArmedOnFridayEvenings).find("\"ok\":true"), std::string::npos);
   DevInfoPtr cam = camera();
   ST_StoreSet_Widget* storeSet = nullptr;
   ST_TimeVideo_Widget* schedule = nullptr;
@@ -204,11 +208,7 @@ TEST_F(MediaStoreDevsim, StoragePagesWriteTheRecordingConfiguration) {
 TEST_F(MediaStoreDevsim, TheRecordScheduleSavedUnderALocaleOfOtherDigitsReachesTheCameraInAsciiDigitsChild) {
   KALMORA_UNDER_OTHER_DIGITS();
   // Motion detection armed on Fridays from 21:00 only: the span saved meets it not.
-  ASSERT_NE(sim->control("set-param CAMMS 800 <AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList>"
-                         "<Workday Day=\"5\"><TimeSpan StartTime=\"21:00:00\" EndTime=\"23:00:00\"/></Workday>"
-                         "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")
-                .find("\"ok\":true"),
-            std::string::npos);
+  ASSERT_NE(sim->control(kMotionArmedOnFridayEvenings).find("\"ok\":true"), std::string::npos);
   DevInfoPtr cam = camera();
   ST_TimeVideo_Widget* schedule = nullptr;
   int step = 0;
