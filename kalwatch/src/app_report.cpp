@@ -12,8 +12,7 @@
 namespace kalwatch {
 
 double runSecondsSince(const std::string& startTime) {
-  const QDateTime start =
-      os::dateTimeFromText(QString::fromStdString(startTime).trimmed(), "yyyy-MM-dd HH:mm:ss");
+  const QDateTime start = os::dateTimeFromText(QString::fromStdString(startTime).trimmed(), "yyyy-MM-dd HH:mm:ss");
   if (!start.isValid()) return 0;
   const qint64 ms = start.msecsTo(QDateTime::currentDateTime());
   return ms > 0 ? static_cast<double>(ms) / 1000.0 : 0;

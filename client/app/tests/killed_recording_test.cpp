@@ -229,11 +229,13 @@ TEST_P(KilledRecordingUnderLocale, TheRecordingsAreNamedInAsciiDigitsAndTheNextS
 
   startDemo("m_LoginBtn", locale);
   ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 90000))
-      << "no notice names the recordings; the demo said:\n" << readOutput().toStdString();
+      << "no notice names the recordings; the demo said:\n"
+      << readOutput().toStdString();
   const QString said = readOutput();
   const QString notice = said.mid(said.indexOf("notice recordingsLeftNotice:")).section('\n', 0, 0);
   for (const QString& f : recorded)
-    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(f))) << f.toStdString() << " is not named in: " << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(f)))
+        << f.toStdString() << " is not named in: " << notice.toStdString();
   EXPECT_FALSE(said.contains("is not named")) << said.toStdString();
   endDemo();
 }

@@ -858,10 +858,10 @@ void BatchOperationDlg::OnbtnSynTimeClicked() {
       setRowStatus(d->loginHandle, tr("Synchronization system time failed"));
       continue;
     }
-    const QByteArray text = QStringLiteral("<REQUEST_PARAM\r\nTime=\"%1\"\r\nTimeZone=\"%2\"\r\n/>")
-                                .arg(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss")),
-                                     QLatin1String(zone))
-                                .toUtf8();
+    const QByteArray text =
+        QStringLiteral("<REQUEST_PARAM\r\nTime=\"%1\"\r\nTimeZone=\"%2\"\r\n/>")
+            .arg(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss")), QLatin1String(zone))
+            .toUtf8();
     const QString key = keyOf(d);
     // The device's answer tells whether its clock took the time.
     const bool sent = sendMaintenanceCommand(d, 1005, text, [this, key](const RequestOutcome &o) {

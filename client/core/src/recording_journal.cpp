@@ -835,7 +835,8 @@ class Checker {
       return QStringLiteral("not a plain file");
     if (isPart && st.st_size == 0) return QStringLiteral("it holds nothing");
     if (!recording.match(os::asciiDigits(name)).hasMatch()) return QStringLiteral("not named as a recording");
-    const bool deviceFolder = (below.size() == 2 || below.size() == 3) && day.match(os::asciiDigits(below[1])).hasMatch() &&
+    const bool deviceFolder = (below.size() == 2 || below.size() == 3) &&
+                              day.match(os::asciiDigits(below[1])).hasMatch() &&
                               (below.size() == 2 || channel.match(below[2]).hasMatch());
     if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(m_in.recordings.label);
     Identity id;

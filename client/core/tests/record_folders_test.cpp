@@ -173,8 +173,7 @@ TEST(RecordFolderNames, NamesAnEarlierRunMadeInOtherDigitsReadAsTheSame) {
                              QStringLiteral("٢٠٢٦١٣٣١"), QStringLiteral("notaday")})
     ASSERT_TRUE(QDir().mkpath(device + "/" + day));
   const QHash<QString, QStringList> days = dayFolders(root.path(), "cam");
-  EXPECT_EQ(days.value("20261231"),
-            QStringList({device + "/20261231", device + QStringLiteral("/٢٠٢٦١٢٣١")}));
+  EXPECT_EQ(days.value("20261231"), QStringList({device + "/20261231", device + QStringLiteral("/٢٠٢٦١٢٣١")}));
   EXPECT_EQ(days.value("20261230"), QStringList{device + QStringLiteral("/۲۰۲۶۱۲۳۰")});
   EXPECT_EQ(days.size(), 2) << "a 13th month and a word are no days";
   EXPECT_TRUE(dayFolders(root.path(), "nodevice").isEmpty());

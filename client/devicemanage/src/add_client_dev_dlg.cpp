@@ -346,7 +346,8 @@ int AddClientDevDlg::addNewDevice() {
       dev->channelCount = 2;
     }
   }
-  const QByteArray id = "DV_" + os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
+  const QByteArray id =
+      "DV_" + os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
   fitText(row.devId, id);
   fitText(dev->devId, id);
   fitText(row.groupName, group.toUtf8());

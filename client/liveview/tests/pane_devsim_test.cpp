@@ -214,7 +214,8 @@ TEST_F(PaneDevsimTest, AOneClickRecordingAndASnapshotAreNamedInAsciiDigitsUnderA
   EXPECT_TRUE(day.match(folder).hasMatch()) << folder.toStdString();
   ASSERT_EQ(files().size(), 1);
   EXPECT_TRUE(QRegularExpression("^Record1_[0-9]{14}\\.mp4$").match(files()[0]).hasMatch()) << files()[0].toStdString();
-  EXPECT_TRUE(QRegularExpression("/[0-9]{8}/Capture1_[0-9]{17}(_[0-9]+)?\\.jpg$").match(asked).hasMatch()) << asked.toStdString();
+  EXPECT_TRUE(QRegularExpression("/[0-9]{8}/Capture1_[0-9]{17}(_[0-9]+)?\\.jpg$").match(asked).hasMatch())
+      << asked.toStdString();
 }
 
 TEST(PaneLocale, OneClickRecordingsAndSnapshotsAreNamedInAsciiDigitsUnderEverySystemLocale) {

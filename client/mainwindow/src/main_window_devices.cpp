@@ -737,7 +737,7 @@ void MainWindow::setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, 
     if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
         isLowPowerDevice(dev.get())) {
       qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
-             qPrintable(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
+              qPrintable(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
       emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
     }
   }

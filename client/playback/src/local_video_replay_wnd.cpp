@@ -777,8 +777,9 @@ void LocalVideoReplayWnd::startReplay(int viewIndex, ArchiveRecordPtr record, qi
     m_timeLinePos = time;
     m_timeLine->setCurrentTime(time);
   }
-  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s", os::timeText(QDateTime::currentDateTime(), "yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(),
-         dev->id.c_str(), os::timeText(QDateTime::fromMSecsSinceEpoch(time), "yyyyMMddHHmmss").toUtf8().constData());
+  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s",
+          os::timeText(QDateTime::currentDateTime(), "yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(), dev->id.c_str(),
+          os::timeText(QDateTime::fromMSecsSinceEpoch(time), "yyyyMMddHHmmss").toUtf8().constData());
   onUpdatePlayButtons();
 }
 
@@ -1301,8 +1302,8 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
       path = capturefiles::captureFilePath(fi.absolutePath() + "/",
                                            os::dateTimeFromText(fi.completeBaseName().left(14), "yyyyMMddHHmmss"),
                                            capturefiles::isRawCapture(path) ? capturefiles::kRawYuv
-                                           : fi.suffix() == "bmp"            ? capturefiles::kBmp
-                                                                             : capturefiles::kJpeg);
+                                           : fi.suffix() == "bmp"           ? capturefiles::kBmp
+                                                                            : capturefiles::kJpeg);
     }
     if (capturefiles::isRawCapture(path)) {
       ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure);

@@ -551,8 +551,9 @@ void RecordWnd::seekDeviceToTime(PlayerDevicePtr dev, qint64 timeMs) {
   const int s = dev->playState.load();
   if (s >= 0 && s != 7) {
     if (s == 1) pauseOrResume(dev, true);
-    const QByteArray t = os::timeText(QDateTime::fromMSecsSinceEpoch(std::max<qint64>(timeMs, rec->startTime)), "yyyyMMddHHmmss")
-                             .toUtf8();
+    const QByteArray t =
+        os::timeText(QDateTime::fromMSecsSinceEpoch(std::max<qint64>(timeMs, rec->startTime)), "yyyyMMddHHmmss")
+            .toUtf8();
     dev->seekReplayTo(t.constData());
   } else {
     // Not replaying (stopped or never started): start at the chosen time.

@@ -734,8 +734,8 @@ TEST_F(RecordWndDevsim, SearchesAReplayAndADownloadReachTheDeviceInAsciiDigitsUn
   EXPECT_TRUE(heardOne("\"month\":\"" + day.left(6) + "\"")) << "no month search of " << day.left(6).toStdString();
   EXPECT_TRUE(heardOne("\"day\":\"" + day)) << "no day search of " << day.toStdString();
   EXPECT_TRUE(heardOne("\"kind\":\"replay\".*\"time\":\"" + day + "[0-9]{6}\"")) << "no replay of the day";
-  const QString from = QString::asprintf("%s%02d%02d%02d", qPrintable(day), s.time().hour(), s.time().minute(),
-                                         s.time().second());
+  const QString from =
+      QString::asprintf("%s%02d%02d%02d", qPrintable(day), s.time().hour(), s.time().minute(), s.time().second());
   EXPECT_TRUE(heardOne("\"kind\":\"download\".*\"time\":\"" + from + "\".*\"end\":\"[0-9]{14}\""))
       << "no download from " << from.toStdString() << " to " << e.toString(Qt::ISODate).toStdString();
   for (const QString &h : heard)

@@ -494,7 +494,8 @@ bool clickDeviceAndPlay(LocalVideoReplayWnd *wnd, const PlayerDevicePtr &cam, co
     if ((*it)->text(0) == name) item = *it;
   if (!item) return false;
   wnd->tree()->scrollToItem(item);
-  QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier, wnd->tree()->visualItemRect(item).center());
+  QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    wnd->tree()->visualItemRect(item).center());
   return waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; });
 }
 

@@ -150,8 +150,8 @@ EditTimeSlotWidget::EditTimeSlotWidget(QWidget* slotCell, AL_ItemWidgetFactory* 
   connect(m_btnClose, &QPushButton::clicked, this, &EditTimeSlotWidget::onbtnCloseclicked);
 
   if (m_slotCell && m_ownerPanel) {
-    m_timeEditStart->setTime(os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 0),
-                                               QLatin1String(kTimeFormat)));
+    m_timeEditStart->setTime(
+        os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 0), QLatin1String(kTimeFormat)));
     m_timeEditEnd->setTime(
         os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 2), QLatin1String(kTimeFormat)));
   }

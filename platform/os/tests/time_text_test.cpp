@@ -21,10 +21,14 @@ struct Made {
   const char *text;
 };
 const Made kMade[] = {
-    {"yyyyMMdd", "20261231"},          {"yyyyMM", "202612"},
-    {"yyyyMMddHHmmss", "20261231023635"}, {"yyyyMMddhhmmsszzz", "20261231023635007"},
-    {"yyyyMMdd hh:mm:ss", "20261231 02:36:35"}, {"yyyy-MM-dd hh:mm:ss.zzz", "2026-12-31 02:36:35.007"},
-    {"yyyyMMdd_hhmmss", "20261231_023635"},  {"yyyy-MM-dd", "2026-12-31"},
+    {"yyyyMMdd", "20261231"},
+    {"yyyyMM", "202612"},
+    {"yyyyMMddHHmmss", "20261231023635"},
+    {"yyyyMMddhhmmsszzz", "20261231023635007"},
+    {"yyyyMMdd hh:mm:ss", "20261231 02:36:35"},
+    {"yyyy-MM-dd hh:mm:ss.zzz", "2026-12-31 02:36:35.007"},
+    {"yyyyMMdd_hhmmss", "20261231_023635"},
+    {"yyyy-MM-dd", "2026-12-31"},
     {"ddd MMM d", "Thu Dec 31"},
 };
 
@@ -45,8 +49,8 @@ void expectMachineTexts() {
 // Read back: ASCII, and the same numbers written in Arabic-Indic and
 // Persian digits (names earlier runs made under such a locale).
 void expectMachineReads() {
-  for (const QString &text : {QStringLiteral("20261231023635"), QStringLiteral("٢٠٢٦١٢٣١٠٢٣٦٣٥"),
-                              QStringLiteral("۲۰۲۶۱۲۳۱۰۲۳۶۳۵")}) {
+  for (const QString &text :
+       {QStringLiteral("20261231023635"), QStringLiteral("٢٠٢٦١٢٣١٠٢٣٦٣٥"), QStringLiteral("۲۰۲۶۱۲۳۱۰۲۳۶۳۵")}) {
     SCOPED_TRACE(text.toStdString());
     EXPECT_EQ(os::dateTimeFromText(text, "yyyyMMddHHmmss"), QDateTime(QDate(2026, 12, 31), QTime(2, 36, 35)));
     EXPECT_EQ(os::dateFromText(text.left(8), "yyyyMMdd"), QDate(2026, 12, 31));
@@ -98,10 +102,9 @@ TEST(TimeText, UnderALocaleOfOtherDigitsChild) {
     threads.push_back(QThread::create([&wrong] {
       for (int i = 0; i < 2000; ++i) {
         const QDateTime when = kWhen.addSecs(i);
-        if (os::timeText(when, "yyyyMMddHHmmss") != QString::asprintf("%04d%02d%02d%02d%02d%02d", when.date().year(),
-                                                                        when.date().month(), when.date().day(),
-                                                                        when.time().hour(), when.time().minute(),
-                                                                        when.time().second()))
+        if (os::timeText(when, "yyyyMMddHHmmss") !=
+            QString::asprintf("%04d%02d%02d%02d%02d%02d", when.date().year(), when.date().month(), when.date().day(),
+                              when.time().hour(), when.time().minute(), when.time().second()))
           ++wrong;
       }
     }));

@@ -45,17 +45,17 @@ inline ::testing::AssertionResult passesUnderOtherDigits(const char *filter, int
     if (!child.waitForFinished(timeoutMs)) {
       child.kill();
       child.waitForFinished(5000);
-      return ::testing::AssertionFailure() << "under " << locale << " " << filter << " did not end within "
-                                           << timeoutMs << " ms:\n"
-                                           << child.readAll().toStdString();
+      return ::testing::AssertionFailure()
+             << "under " << locale << " " << filter << " did not end within " << timeoutMs << " ms:\n"
+             << child.readAll().toStdString();
     }
     const QString out = QString::fromUtf8(child.readAll());
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
         !out.contains(QLatin1String("[  PASSED  ]")) || out.contains(QLatin1String("[  SKIPPED ]")) ||
         out.contains(QLatin1String("[  PASSED  ] 0 tests")))
-      return ::testing::AssertionFailure() << "under " << locale << " " << filter << " (exit " << child.exitCode()
-                                           << "):\n"
-                                           << out.toStdString();
+      return ::testing::AssertionFailure()
+             << "under " << locale << " " << filter << " (exit " << child.exitCode() << "):\n"
+             << out.toStdString();
   }
   return ::testing::AssertionSuccess();
 }
@@ -68,10 +68,10 @@ inline ::testing::AssertionResult passesUnderOtherDigits(const char *filter, int
 // language as the client does at its start (English): Qt reads dates and
 // times with a format through that one, so a text made through the system
 // locale ("٢٠٢٦١٢٣١") is no date to it.
-#define KALMORA_UNDER_OTHER_DIGITS()                                                                          \
-  do {                                                                                                        \
+#define KALMORA_UNDER_OTHER_DIGITS()                                                                           \
+  do {                                                                                                         \
     if (!testenv::underOtherDigits()) GTEST_SKIP() << "run under a locale of other digits by its parent case"; \
-    ASSERT_NE(QLocale::system().zeroDigit(), QLatin1Char('0'))                                                \
-        << "the system locale " << QLocale::system().name().toStdString() << " has ASCII digits";            \
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));                                   \
+    ASSERT_NE(QLocale::system().zeroDigit(), QLatin1Char('0'))                                                 \
+        << "the system locale " << QLocale::system().name().toStdString() << " has ASCII digits";              \
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));                                    \
   } while (0)
