@@ -24,6 +24,7 @@
 #include "media_watcher.h"
 #include "my_calendar.h"
 #include "my_event.h"
+#include "os/time_text.h"
 #include "screen_helpers.h"
 #include "system_config_dialog.h"
 #include "vidaplay/vidaplay.h"
@@ -187,6 +188,8 @@ Clipvane::Clipvane(QWidget* parent) : QMainWindow(parent) {
   m_ui.m_calendar->setMinimumDate(QDate(2005, 4, 20));
   m_ui.m_calendar->setLocale(m_systemConfigDialog->m_sysConfig.language == 1 ? QLocale(QLocale::English)
                                                                              : QLocale(QLocale::Chinese));
+  // The shown times (the time line's hours) speak the language too, not the system's digits.
+  QLocale::setDefault(m_ui.m_calendar->locale());
   connect(m_ui.m_calendar, &QCalendarWidget::clicked, this, &Clipvane::OnCalendarClicked);
   connect(m_ui.m_calendar, &QCalendarWidget::currentPageChanged, this, &Clipvane::OnCalendarCurrentPageChanged);
   connect(m_ui.m_btn_Clip, &QPushButton::clicked, this, &Clipvane::On_m_btn_Clip_Clicked);
@@ -376,7 +379,7 @@ void Clipvane::MonthDaysToString(int monthDays, QString& result) {
 
 void Clipvane::LoadRecordData(QString strPath) {
   m_lastLoadPath = strPath;
-  const QString key = QDate::currentDate().toString("yyyyMM");
+  const QString key = os::timeText(QDate::currentDate(), "yyyyMM");
   m_ui.m_calendar->SetRecordDays(key.toStdString(), std::string());
   // The months listed before are of what was loaded then (another card, or
   // this one before the camera removed its oldest days): each is asked anew.
@@ -796,8 +799,8 @@ void Clipvane::customEvent(QEvent* e) {
       const QString text =
           tr("Export finished with gaps: the recording from %1 to %2 could not be read in full and is missing from "
              "the exported files")
-              .arg(QDateTime::fromSecsSinceEpoch(ev->m_param1).toString(pattern),
-                   QDateTime::fromSecsSinceEpoch(ev->m_param2).toString(pattern));
+              .arg(os::shownTime(QDateTime::fromSecsSinceEpoch(ev->m_param1), pattern),
+                   os::shownTime(QDateTime::fromSecsSinceEpoch(ev->m_param2), pattern));
       m_ui.m_lb_ErrorMessageArea->setText(text);
       ShowMessage(kModal, tr("Warning"), text);
       break;
@@ -841,6 +844,7 @@ void Clipvane::OnLanguageChange(int language) {
     m_ui.m_calendar->setLocale(QLocale(QLocale::Chinese));
   else if (language == 1)
     m_ui.m_calendar->setLocale(QLocale(QLocale::English));
+  QLocale::setDefault(m_ui.m_calendar->locale());
   m_ui.m_btn_SwitchGunChannel->setToolTip(tr("Switch Gun Channel"));
   m_ui.m_btn_SwitchBallChannel->setToolTip(tr("Switch Ball Channel"));
 }

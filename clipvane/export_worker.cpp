@@ -26,6 +26,7 @@
 #include "globals.h"
 #include "log.h"
 #include "my_event.h"
+#include "os/time_text.h"
 #include "vidaplay/annexb.h"
 
 namespace {
@@ -579,8 +580,8 @@ void ClipvaneThreadWorkFunc::WriteFrame(const RecFrameInfo* f, int status, quill
       if (RecLibGetStreamInfo(s.channel, f->iShowTime, &vcodec, &acodec) == 0 && acodec == 0 &&
           !soundWithin(s.channel, f->iShowTime, fileEnd))
         audio.codec[0] = 0;
-      s.wantedPath = s.saveDir + s.prefix +
-                     QDateTime::fromSecsSinceEpoch(f->iShowTime).toString("yyyyMMdd_hhmmss") + ".mp4";
+      s.wantedPath =
+          s.saveDir + s.prefix + os::timeText(QDateTime::fromSecsSinceEpoch(f->iShowTime), "yyyyMMdd_hhmmss") + ".mp4";
       // The part file is created exclusively. Another export into the folder
       // (another Clipvane) may take the free name first: the next one then.
       bool created = false;

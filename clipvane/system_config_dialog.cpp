@@ -9,6 +9,7 @@
 
 #include "app_paths.h"
 #include "log.h"
+#include "os/time_text.h"
 
 const int kSplitTimes[7] = {5, 10, 20, 30, 40, 50, 60};
 
@@ -118,7 +119,7 @@ void SystemConfigDialog::Init() {
 
   const QString logDir = clipvane::appFolder() + "/Log_Dir/";
   CleanLogDir(logDir);
-  const QString logFile = logDir + QDate::currentDate().toString("yyyy-MM-dd") + ".log";
+  const QString logFile = logDir + os::timeText(QDate::currentDate(), "yyyy-MM-dd") + ".log";
   LogInit(m_sysConfig.logLevel, logFile.toUtf8().constData());
 
   for (int v : kSplitTimes) m_ui.m_cmb_splitTime->addItem(QString::number(v));

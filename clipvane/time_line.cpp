@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "log.h"
+#include "os/time_text.h"
 
 TimeScale GetTimeScale(double p) {
   if (p >= 0 && p < 0.5) return {1, 2, 0, 4, 240};
@@ -212,7 +213,7 @@ void TimeLine::DrawScale(QPainter& p) {
         len = 9;
       p.drawLine(int(x), 0, int(x), len);
       if (i % sc.labelEvery == 0) {
-        QString label = clock.time().toString("HH:mm");
+        QString label = os::shownTime(clock.time(), "HH:mm");
         if (x + step > xEnd - 16) label = "24:00";
         const int w = fm.horizontalAdvance(label);
         // Centred on its tick, but whole within the line's ends: the ticks of
@@ -276,7 +277,7 @@ void TimeLine::mouseMoveEvent(QMouseEvent* e) {
   } else {
     const int t = XToTime(e->localPos().x());
     setToolTipDuration(1500);
-    setToolTip(QDateTime::fromSecsSinceEpoch(t).time().toString("hh:mm:ss"));
+    setToolTip(os::shownTime(QDateTime::fromSecsSinceEpoch(t).time(), "hh:mm:ss"));
     if (m_isClip) {
       const double xs = TimeToX(m_clipStart), xe = TimeToX(m_clipEnd);
       const bool nearStart = px >= int(xs) && px <= int(xs) + 9;

@@ -7,12 +7,12 @@
 #include <chrono>
 
 #include "analytics/sensors_analytics.h"
+#include "os/time_text.h"
 
 namespace kalwatch {
 
 double runSecondsSince(const std::string& startTime) {
-  const QDateTime start =
-      QDateTime::fromString(QString::fromStdString(startTime).trimmed(), "yyyy-MM-dd HH:mm:ss");
+  const QDateTime start = os::dateTimeFromText(QString::fromStdString(startTime).trimmed(), "yyyy-MM-dd HH:mm:ss");
   if (!start.isValid()) return 0;
   const qint64 ms = start.msecsTo(QDateTime::currentDateTime());
   return ms > 0 ? static_cast<double>(ms) / 1000.0 : 0;

@@ -1,5 +1,7 @@
 #include "answer_faults.h"
 
+#include <algorithm>
+
 #include "orvalink/wire.h"
 
 namespace devsim {
@@ -43,6 +45,27 @@ void AnswerFaults::count(const std::string &family, int code) {
 void AnswerFaults::clearReceived() {
     std::lock_guard<std::mutex> l(m_);
     received_.clear();
+    heard_.clear();
+}
+
+void AnswerFaults::hear(const void *body, size_t size) {
+    // A long body (an upload's) is kept by its start.
+    std::string text(static_cast<const char *>(body), std::min<size_t>(size, 4096));
+    for (char &c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::lock_guard<std::mutex> l(m_);
+    heard_.push_back(std::move(text));
+    while (heard_.size() > kHeard) heard_.pop_front();
+}
+
+std::string AnswerFaults::heardJson() const {
+    using orvalink::wire::Json;
+    std::lock_guard<std::mutex> l(m_);
+    std::string all;
+    for (const std::string &h : heard_) all += (all.empty() ? "" : "\n") + h;
+    Json out;
+    out.set("ok", true).set("heard", all);
+    return out.dump();
 }
 
 std::string AnswerFaults::stateJson() const {

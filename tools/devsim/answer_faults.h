@@ -5,6 +5,7 @@
 // out, so the parameter store keeps what it held. Every GET and SET a device
 // receives is also counted by family and code (control command received),
 // faulted or not, so a test can tell that a client sent no SET.
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +30,12 @@ public:
     // (sets: every SET received, all codes together)
     std::string stateJson() const;
     void clearReceived();
+    // The bodies of the last requests the device was sent (kept: the last
+    // kHeard), so a test reads the texts a client sent (control command heard).
+    void hear(const void *body, size_t size);
+    // {"ok":true,"heard":"<body>\n<body>..."}, oldest first.
+    std::string heardJson() const;
+    static constexpr size_t kHeard = 256;
 
     static bool familyKnown(const std::string &family);
     // "refuse", "garble", "silent", "off"; false for any other word.
@@ -41,6 +48,7 @@ private:
     mutable std::mutex m_;
     std::map<std::pair<std::string, int>, Kind> faults_;
     std::map<std::string, std::map<int, long long>> received_;
+    std::deque<std::string> heard_;
 };
 
 }  // namespace devsim

@@ -146,6 +146,7 @@ void Connection::run() {
                 setRecvTimeout(fd_, 0);
                 Json open = Json::parse(body.data(), body.size());
                 if (open.valid()) {
+                    dev_.answerFaults.hear(body.data(), body.size());
                     dev_.counters.streamSessions++;
                     dev_.counters.streamsOpened++;  // every open since start, the ended ones too
                     dev_.power.streamOpened();
@@ -494,6 +495,7 @@ void Connection::controlLoop() {
             dev_.counters.badFrames++;
             return;
         }
+        if (h.type != PING) dev_.answerFaults.hear(body.data(), body.size());
         const DeviceConfig &cfg = dev_.config();
         switch (h.type) {
         case PING: send(PONG, "{}", h.requestId); break;

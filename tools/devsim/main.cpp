@@ -96,6 +96,7 @@
 //   text that does not parse, or not at all; a list request gets the same
 //   instead of its list) | ptz-fail DEV clear | ptz-fail DEV (the faults) |
 //   received DEV [clear] (the same counts; clear starts them anew) |
+//   heard DEV (the bodies of the last requests it was sent, one a line) |
 //   param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit
 #include <netinet/in.h>
 #include <signal.h>
@@ -230,6 +231,7 @@ Control port (one command a line, one JSON line back):
   text that does not parse, or not at all; a list request gets the same
   instead of its list) | ptz-fail DEV clear | ptz-fail DEV (the faults)
   | received DEV [clear] (the same counts; clear starts them anew) |
+  | heard DEV (the bodies of the last requests it was sent, one a line) |
   param DEV CODE (a stored parameter text) | set-param DEV CODE TEXT | quit)";
 
 std::vector<std::unique_ptr<Device>> g_devices;
@@ -767,6 +769,13 @@ std::string handleControl(const std::string &line) {
             return err("usage: ptz-fail DEV [clear | COMMAND refuse|garble|silent|off]");
         d->ptz.setFault(v, kind);
         return ok();
+    }
+    if (cmd == "heard") {
+        // heard DEV: the bodies of the last requests the device was sent
+        // (commands, searches, stream opens, replay controls), oldest first;
+        // received DEV clear forgets them too.
+        if (!v.empty()) return err("usage: heard DEV");
+        return d->answerFaults.heardJson();
     }
     if (cmd == "received") {
         // received DEV: the GETs and SETs received by code; received DEV clear

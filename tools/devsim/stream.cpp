@@ -571,6 +571,7 @@ bool StreamSession::handleClientMessage() {
         dev_.counters.badFrames++;
         return false;
     }
+    if (h.type != PING) dev_.answerFaults.hear(body.data(), body.size());
     if (h.type == PING) {
         conn_.send(PONG, "{}");
     } else if (h.type == KEYFRAME) {

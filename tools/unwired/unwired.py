@@ -53,23 +53,25 @@ def git_files(root):
 
 
 def code_only(text):
-    """The text with comments blanked; string literals are kept (a slot named in one is a use).
-    Line structure is kept so that line numbers still match."""
+    """The text with comments blanked to spaces, so that every offset and line number still
+    match; string and character literals are kept (a slot named in one is a use)."""
     out = []
     i, n = 0, len(text)
     while i < n:
         c = text[i]
-        if c == '/' and text.startswith('//', i):
+        if text.startswith('//', i):
             j = text.find('\n', i)
-            i = n if j < 0 else j
-        elif c == '/' and text.startswith('/*', i):
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
             j = text.find('*/', i + 2)
             j = n if j < 0 else j + 2
-            out.append('\n' * text.count('\n', i, j))
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
             i = j
-        elif c == '"':
+        elif c in '"\'':
             j = i + 1
-            while j < n and text[j] != '"' and text[j] != '\n':
+            while j < n and text[j] != c and text[j] != '\n':
                 j += 2 if text[j] == '\\' else 1
             out.append(text[i:j + 1])
             i = j + 1

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "core/log_writer.h"
+#include "os/time_text.h"
 
 std::atomic<bool> g_localAccountLogin{false};
 
@@ -391,7 +392,8 @@ int ClientConfig::startWithNewDatabase(std::string* keptAs) {
     cms_db_uninit();
     // The old file is kept beside the new one, never removed: it may still
     // be read by a newer version or repaired.
-    const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    const std::string stamp =
+        os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
     std::string kept = m_dbPath + ".old-" + stamp;
     for (int n = 2; ::access(kept.c_str(), F_OK) == 0; ++n) kept = m_dbPath + ".old-" + stamp + "-" + std::to_string(n);
     if (::rename(m_dbPath.c_str(), kept.c_str()) != 0) return -1;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "app/client_config.h"
+#include "os/time_text.h"
 
 QVariant ClientConfig::value(const QString& key, const QVariant& defaultValue) {
   const QString path = iniPath();
@@ -235,7 +236,9 @@ QString ClientConfig::getDefaultGroupName() {
 // (DataAcquisionCtrl, setValuesInBackground); the watchdog reads them with
 // its own reader.
 
-QString ClientConfig::iniTimeText(const QDateTime& time) { return time.toString(QString::fromLatin1(kDateTimePattern)); }
+QString ClientConfig::iniTimeText(const QDateTime& time) {
+  return os::timeText(time, QString::fromLatin1(kDateTimePattern));
+}
 
 // Every few seconds from the GUI thread's alive timer: written beside it, so
 // that a disk busy with other writes does not hold the window up each time

@@ -28,6 +28,7 @@
 
 #include "core/globals.h"
 #include "core/log_writer.h"
+#include "os/time_text.h"
 #include "ostradb/cms_db.h"
 
 namespace {
@@ -384,7 +385,7 @@ QString settingsFileProblem(const QString& path, QByteArray* text) {
 // Copies the damaged file beside itself; the copy's path, or empty with
 // *problem saying why none was made.
 QString keepDamagedCopy(const QString& path, const QByteArray& text, QString* problem) {
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString stamp = os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd-HHmmss"));
   QString kept = path + QStringLiteral(".damaged-") + stamp;
   for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
     kept = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);

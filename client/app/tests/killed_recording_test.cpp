@@ -55,11 +55,13 @@ class KilledRecording : public ::testing::Test {
   }
 
   // A run of the demo on this data root that presses these buttons in turn.
-  void startDemo(const QString& presses) {
+  // locale, when given, is the system locale (LC_ALL) of the run.
+  void startDemo(const QString& presses, const QString& locale = QString()) {
     if (demo && demo->state() != QProcess::NotRunning) FAIL() << "the last run of the demo still runs";
     demo = std::make_unique<QProcess>();
     output.clear();
     QProcessEnvironment e = demoEnvironment(home, locks);
+    if (!locale.isEmpty()) e.insert("LC_ALL", locale);
     e.insert("KALMORA_TEST_PRESS", presses);
     e.insert("KALMORA_TEST_REPORT_NOTICES", "1");
     startDemoScript(demo.get(), e, {"--language", "en"});
@@ -77,6 +79,16 @@ class KilledRecording : public ::testing::Test {
   pid_t clientPid() {
     const QRegularExpressionMatch m = QRegularExpression(": running \\(pid (\\d+)").match(readOutput());
     return m.hasMatch() ? static_cast<pid_t>(m.captured(1).toInt()) : 0;
+  }
+
+  // kill -9 of the client; the demo ends with it.
+  void killClient() {
+    const pid_t client = clientPid();
+    ASSERT_GT(client, 0) << readOutput().toStdString();
+    ASSERT_TRUE(signalProcessOf(home.qpath(), client, SIGKILL));
+    ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
+        << "left running: " << describe(processesOf(home.qpath()));
   }
 
   // The user closes the client; the demo ends with it.
@@ -132,12 +144,7 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
     snapshots << inFolder.at(1);
   }
 
-  const pid_t client = clientPid();
-  ASSERT_GT(client, 0) << readOutput().toStdString();
-  ASSERT_TRUE(signalProcessOf(home.qpath(), client, SIGKILL));
-  ASSERT_TRUE(waitUntil([&] { return demo->state() == QProcess::NotRunning; }, 60000)) << readOutput().toStdString();
-  ASSERT_TRUE(waitUntil([&] { return processesOf(home.qpath()).empty(); }, 20000))
-      << "left running: " << describe(processesOf(home.qpath()));
+  ASSERT_NO_FATAL_FAILURE(killClient());
 
   // Started again. It records too (the button is pressed until it is
   // checked, once its panes play): by then the notice has shown.
@@ -188,5 +195,54 @@ TEST_F(KilledRecording, TheNextStartRemovesTheRecordingsPreviewsAndNamesTheirFil
   for (const QString& s : snapshots) EXPECT_TRUE(QFileInfo::exists(s)) << "the user's snapshot " << s.toStdString() << " went";
   endDemo();
 }
+
+// The same under a system locale of other digits (Arabic, Persian): the
+// recordings and the snapshots are named in ASCII digits, in day folders of
+// ASCII digits, and after a kill -9 the next start names the recordings.
+// They were named through the locale ("Record1_٢٠٢٦١٢٣١٠٢٣٦٣٥.mp4"), and the
+// next start said of each "is not named: not named as a recording" and
+// showed no notice.
+class KilledRecordingUnderLocale : public KilledRecording, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledRecordingUnderLocale, TheRecordingsAreNamedInAsciiDigitsAndTheNextStartNamesThem) {
+  const QString locale = QString::fromLatin1(GetParam());
+  startDemo("m_LoginBtn,m_btnRecord,m_btnCapture", locale);
+  ASSERT_TRUE(waitForOutput("pressed m_btnCapture", 90000)) << readOutput().toStdString();
+  QStringList recorded, captured;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        recorded = filesUnder(videos(), "Record*.mp4");
+        captured = filesUnder(pictures(), "Capture*.jpg");
+        if (recorded.isEmpty() || captured.size() != 2 * recorded.size()) return false;
+        for (const QString& f : recorded)
+          if (videoFrames(f) < 10) return false;
+        return true;
+      },
+      30000))
+      << "recordings: " << recorded.join(", ").toStdString() << "\npictures: " << captured.join(", ").toStdString();
+  const QRegularExpression recording("/[0-9]{8}/(CH_[0-9]{2}/)?Record[0-9]+_[0-9]{14}(_[0-9]+)?\\.mp4$");
+  const QRegularExpression snapshot("/[0-9]{8}/(CH_[0-9]{2}/)?Capture[0-9]+_[0-9]{17}\\.jpg$");
+  for (const QString& f : recorded) EXPECT_TRUE(recording.match(f).hasMatch()) << f.toStdString();
+  for (const QString& f : captured) EXPECT_TRUE(snapshot.match(f).hasMatch()) << f.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(killClient());
+
+  startDemo("m_LoginBtn", locale);
+  ASSERT_TRUE(waitForOutput("notice recordingsLeftNotice:", 90000))
+      << "no notice names the recordings; the demo said:\n"
+      << readOutput().toStdString();
+  const QString said = readOutput();
+  const QString notice = said.mid(said.indexOf("notice recordingsLeftNotice:")).section('\n', 0, 0);
+  for (const QString& f : recorded)
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(f)))
+        << f.toStdString() << " is not named in: " << notice.toStdString();
+  EXPECT_FALSE(said.contains("is not named")) << said.toStdString();
+  endDemo();
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherDigits, KilledRecordingUnderLocale, ::testing::Values("ar_EG.UTF-8", "fa_IR.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "hestq/http_client.h"
 #include "hestq/http_response.h"
 #include "core/log_categories.h"
+#include "os/time_text.h"
 
 namespace {
 
@@ -857,10 +858,10 @@ void BatchOperationDlg::OnbtnSynTimeClicked() {
       setRowStatus(d->loginHandle, tr("Synchronization system time failed"));
       continue;
     }
-    const QByteArray text = QStringLiteral("<REQUEST_PARAM\r\nTime=\"%1\"\r\nTimeZone=\"%2\"\r\n/>")
-                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss")),
-                                     QLatin1String(zone))
-                                .toUtf8();
+    const QByteArray text =
+        QStringLiteral("<REQUEST_PARAM\r\nTime=\"%1\"\r\nTimeZone=\"%2\"\r\n/>")
+            .arg(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss")), QLatin1String(zone))
+            .toUtf8();
     const QString key = keyOf(d);
     // The device's answer tells whether its clock took the time.
     const bool sent = sendMaintenanceCommand(d, 1005, text, [this, key](const RequestOutcome &o) {

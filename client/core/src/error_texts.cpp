@@ -1,6 +1,7 @@
 #include "core/error_texts.h"
 
 #include "core/dev_info.h"
+#include "os/time_text.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,10 +12,11 @@ QString getPlayErrorText(int code, qint64 lowPowerTimeMs) {
       return QObject::tr(
           "The device has been restored from the factory. Please rebind it using the mobile client");
     case -304:
-      return QObject::tr("The camera has entered a low power state at %1, and cannot be operated "
-                         "temporarily. Please wait for charging")
-          .arg(QDateTime::fromMSecsSinceEpoch(lowPowerTimeMs).toLocalTime().toString(
-                   QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+      return QObject::tr(
+                 "The camera has entered a low power state at %1, and cannot be operated "
+                 "temporarily. Please wait for charging")
+          .arg(os::shownTime(QDateTime::fromMSecsSinceEpoch(lowPowerTimeMs).toLocalTime(),
+                             QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                0, QLatin1Char(' '));
     case -303: return QObject::tr("Device busy, unable login");
     case -302: return QObject::tr("Device Offline");

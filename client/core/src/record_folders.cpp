@@ -20,6 +20,7 @@
 #include <cstdlib>
 
 #include "os/data_root.h"
+#include "os/time_text.h"
 
 namespace recfolder {
 
@@ -133,6 +134,20 @@ QString dayFolderPath(const QString &root, const QString &deviceFolder, const QD
   return deviceFolderPath(root, deviceFolder) + "/" + dayFolderName(day);
 }
 
+QHash<QString, QStringList> dayFolders(const QString &root, const QString &deviceFolder) {
+  QHash<QString, QStringList> out;
+  const QString folder = deviceFolderPath(root, deviceFolder);
+  for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (!isDayFolderName(name)) continue;
+    QStringList &paths = out[os::asciiDigits(name)];
+    if (os::asciiDigits(name) == name)
+      paths.prepend(folder + "/" + name);
+    else
+      paths << folder + "/" + name;
+  }
+  return out;
+}
+
 QString recordFileBaseName(const QTime &start, bool audio, int stream) {
   // Made on the device threads too: without QLocale, as the day's name.
   char hms[16] = "";
@@ -146,9 +161,9 @@ QString recordFileName(const QTime &start, bool audio, int stream) {
 
 bool parseRecordFileName(const QString &name, RecordFileName *out) {
   static const QRegularExpression re("^(\\d{6})-(av|vv)-(\\d{1,2})\\.mp4$");
-  const QRegularExpressionMatch m = re.match(name);
+  const QRegularExpressionMatch m = re.match(os::asciiDigits(name));
   if (!m.hasMatch()) return false;
-  const QTime t = QTime::fromString(m.captured(1), "HHmmss");
+  const QTime t = os::timeFromText(m.captured(1), "HHmmss");
   if (!t.isValid()) return false;
   if (out) {
     out->start = t;
@@ -264,7 +279,7 @@ bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::stri
 
 bool isDayFolderName(const QString &name) {
   static const QRegularExpression re("^\\d{8}$");
-  return re.match(name).hasMatch() && QDate::fromString(name, "yyyyMMdd").isValid();
+  return re.match(os::asciiDigits(name)).hasMatch() && os::dateFromText(name, "yyyyMMdd").isValid();
 }
 
 QStringList recordFilesOfDay(const QString &dayPath) {

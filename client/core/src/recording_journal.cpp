@@ -36,6 +36,7 @@
 #include "core/log_categories.h"
 #include "journal_files.h"
 #include "os/data_root.h"
+#include "os/time_text.h"
 
 namespace recjournal {
 
@@ -994,7 +995,8 @@ class Checker {
   // file named as the panes name their recordings and the parts cut from
   // them (a part that holds nothing is passed over), begun as the recorder
   // begins a file, and written since its recording began (when the journal
-  // knows when that was).
+  // knows when that was). A name an earlier run made in the digits of its
+  // system locale reads as the same number.
   QString whyNotARecording(int folder, const QStringList& below, const QString& name, qint64 sinceMs, bool isPart) {
     static const QRegularExpression recording(QStringLiteral("^Record\\d{1,3}_\\d{14}(_\\d{1,6}){0,2}\\.mp4$"));
     static const QRegularExpression day(QStringLiteral("^\\d{8}$"));
@@ -1003,8 +1005,9 @@ class Checker {
     if (!file.fd.ok()) return QStringLiteral("not a plain file");
     const struct stat& st = file.st;
     if (isPart && st.st_size == 0) return QStringLiteral("it holds nothing");
-    if (!recording.match(name).hasMatch()) return QStringLiteral("not named as a recording");
-    const bool deviceFolder = (below.size() == 2 || below.size() == 3) && day.match(below[1]).hasMatch() &&
+    if (!recording.match(os::asciiDigits(name)).hasMatch()) return QStringLiteral("not named as a recording");
+    const bool deviceFolder = (below.size() == 2 || below.size() == 3) &&
+                              day.match(os::asciiDigits(below[1])).hasMatch() &&
                               (below.size() == 2 || channel.match(below[2]).hasMatch());
     if (!deviceFolder) return QStringLiteral("not in a device folder of the recording root %1").arg(m_recordings.label);
     Identity id;

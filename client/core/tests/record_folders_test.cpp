@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTime>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 #include "core/record_folders.h"
+#include "testenv/other_digits.h"
 
 using namespace recfolder;
 
@@ -149,11 +149,8 @@ TEST(RecordFolders, StorageRootsFromDrivesOverrideAndFallback) {
 // files were named in those digits, which nothing reading the folders takes
 // for a day or a recording. Run as a program of its own by the case below,
 // under such a locale.
-const char kOtherDigitsChild[] = "KALMORA_RECORD_NAMES_LOCALE_CHILD";
-
 TEST(RecordFolderNames, UnderALocaleOfOtherDigitsChild) {
-  if (qEnvironmentVariable(kOtherDigitsChild) != QLatin1String("1"))
-    GTEST_SKIP() << "run by AreAsciiDigitsUnderEverySystemLocale";
+  KALMORA_UNDER_OTHER_DIGITS();
   EXPECT_EQ(dayFolderName(QDate(2026, 12, 30)), "20261230");
   EXPECT_EQ(dayFolderName(QDate()), "");
   EXPECT_TRUE(dayFolderPath("/r", "dev", QDate(2026, 3, 9)).endsWith("/20260309"))
@@ -162,18 +159,34 @@ TEST(RecordFolderNames, UnderALocaleOfOtherDigitsChild) {
 }
 
 TEST(RecordFolderNames, AreAsciiDigitsUnderEverySystemLocale) {
-  for (const char *locale : {"ar_EG.UTF-8", "fa_IR.UTF-8"}) {
-    SCOPED_TRACE(locale);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kOtherDigitsChild), QStringLiteral("1"));
-    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    child.setProcessEnvironment(env);
-    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                {QStringLiteral("--gtest_filter=RecordFolderNames.UnderALocaleOfOtherDigitsChild")});
-    ASSERT_TRUE(child.waitForFinished(60000)) << "the program did not end";
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
-    EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(out);
-  }
+  EXPECT_TRUE(testenv::passesUnderOtherDigits("RecordFolderNames.UnderALocaleOfOtherDigitsChild"));
+}
+
+// Day folders and recordings an earlier run named in the digits of its
+// system locale are the same days and recordings: listed under their day's
+// name beside the ASCII folder, read with their times.
+TEST(RecordFolderNames, NamesAnEarlierRunMadeInOtherDigitsReadAsTheSame) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString device = deviceFolderPath(root.path(), "cam");
+  for (const QString &day : {QStringLiteral("20261231"), QStringLiteral("٢٠٢٦١٢٣١"), QStringLiteral("۲۰۲۶۱۲۳۰"),
+                             QStringLiteral("٢٠٢٦١٣٣١"), QStringLiteral("notaday")})
+    ASSERT_TRUE(QDir().mkpath(device + "/" + day));
+  const QHash<QString, QStringList> days = dayFolders(root.path(), "cam");
+  EXPECT_EQ(days.value("20261231"), QStringList({device + "/20261231", device + QStringLiteral("/٢٠٢٦١٢٣١")}));
+  EXPECT_EQ(days.value("20261230"), QStringList{device + QStringLiteral("/۲۰۲۶۱۲۳۰")});
+  EXPECT_EQ(days.size(), 2) << "a 13th month and a word are no days";
+  EXPECT_TRUE(dayFolders(root.path(), "nodevice").isEmpty());
+
+  EXPECT_TRUE(isDayFolderName(QStringLiteral("٢٠٢٦١٢٣١")));
+  EXPECT_FALSE(isDayFolderName(QStringLiteral("٢٠٢٦١٣٣١")));
+  RecordFileName parsed;
+  ASSERT_TRUE(parseRecordFileName(QStringLiteral("٠٢٣٦٣٥-vv-٠.mp4"), &parsed));
+  EXPECT_EQ(parsed.start, QTime(2, 36, 35));
+  EXPECT_FALSE(parsed.audio);
+  EXPECT_EQ(parsed.stream, 0);
+  ASSERT_TRUE(parseRecordFileName(QStringLiteral("۲۳۱۶۵۹-av-۱.mp4"), &parsed));
+  EXPECT_EQ(parsed.start, QTime(23, 16, 59));
+  EXPECT_EQ(parsed.stream, 1);
+  EXPECT_FALSE(parseRecordFileName(QStringLiteral("٢٥٠٠٠٠-vv-0.mp4"), nullptr)) << "no 25th hour";
 }

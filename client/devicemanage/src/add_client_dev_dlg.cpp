@@ -26,6 +26,7 @@
 #include "dialog_look.h"
 #include "dm_internal.h"
 #include "function/client_types.h"
+#include "os/time_text.h"
 #include "ostradb/cms_db.h"
 #include "widgets/line_edit_password.h"
 
@@ -345,7 +346,8 @@ int AddClientDevDlg::addNewDevice() {
       dev->channelCount = 2;
     }
   }
-  const QByteArray id = "DV_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
+  const QByteArray id =
+      "DV_" + os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
   fitText(row.devId, id);
   fitText(dev->devId, id);
   fitText(row.groupName, group.toUtf8());

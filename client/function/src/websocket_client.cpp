@@ -21,10 +21,11 @@
 #include "function/push_json.h"
 #include "orvalink/orvalink_cloud.h"
 #include "core/log_categories.h"
+#include "os/time_text.h"
 
 namespace {
 
-QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
+QString stamp() { return os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
 
 QString fieldText(const char* field, size_t size) {
   return QString::fromUtf8(field, static_cast<int>(strnlen(field, size)));

@@ -49,6 +49,7 @@
 #include "liveview/real_play_menu.h"
 #include "liveview/video_form_console.h"
 #include "liveview/video_record_status.h"
+#include "os/time_text.h"
 #include "render/frame_slot.h"
 #include "render/live/d3d_render.h"
 #include "render/live/opengl_render.h"
@@ -1429,7 +1430,7 @@ QString LivePane::snapshotFileName() const {
   static const char* const kExt[] = {".jpg", ".bmp", ".yuv"};
   const int fmt = paths.reserved >= 0 && paths.reserved <= 2 ? paths.reserved : 0;
   const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs());
-  return QStringLiteral("Capture%1_").arg(m_viewIndex + 1) + now.toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
+  return QStringLiteral("Capture%1_").arg(m_viewIndex + 1) + os::timeText(now, QStringLiteral("yyyyMMddHHmmsszzz")) +
          QLatin1String(kExt[fmt]);
 }
 
@@ -1562,7 +1563,7 @@ int LivePane::manualRecord(bool start, QString* outPath, bool hint) {
       }
       // The recording layer writes one MP4 file; the pane names it in the folder.
       const QString stem = folder + QStringLiteral("Record%1_").arg(m_viewIndex + 1) +
-                           QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyyMMddHHmmss"));
+                           os::timeText(QDateTime::fromMSecsSinceEpoch(nowMs()), QStringLiteral("yyyyMMddHHmmss"));
       // A recording resumed within the same second never writes over the file before it.
       file = stem + QStringLiteral(".mp4");
       for (int n = 1; QFileInfo::exists(file) && n < 100; ++n) file = stem + QStringLiteral("_%1.mp4").arg(n);

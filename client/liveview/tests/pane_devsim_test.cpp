@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,6 +34,7 @@
 #include "liveview/video_record_status.h"
 #include "media.h"
 #include "orvalink/orvalink.h"
+#include "testenv/other_digits.h"
 #include "testenv/other_drive.h"
 
 #include <QApplication>
@@ -183,6 +185,42 @@ TEST_F(PaneDevsimTest, PaneWalksThroughItsStates) {
   EXPECT_EQ(p.device(), nullptr);
   EXPECT_FALSE(p.isRealPlay());
   EXPECT_GE(grid.playStateChanges, 1);
+}
+
+// A one-click recording and a snapshot under a system locale of other digits
+// (run by the case after it): their names and their day folder are ASCII
+// digits. They were named through the locale ("Record1_٢٠٢٦١٢٣١٠٢٣٦٣٥.mp4"),
+// which the next start after an unclean end took for no recording.
+TEST_F(PaneDevsimTest, AOneClickRecordingAndASnapshotAreNamedInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  VideoForm_D3D& p = *panes[0];
+  ASSERT_EQ(p.startRealPlay(cam.get(), 0), 0);
+  ASSERT_TRUE(playing(p));
+  TestClock clock;
+  QString folder;
+  ASSERT_EQ(p.manualRecord(true, &folder, true), 0);
+  const auto files = [&] { return QDir(folder).entryList({"Record1_*.mp4"}, QDir::Files); };
+  ASSERT_TRUE(waitUntil([&] { return files().size() == 1 && QFileInfo(folder + files()[0]).size() > 1000; }, 15000))
+      << folder.toStdString() << ": " << QDir(folder).entryList(QDir::Files).join(", ").toStdString();
+  QSignalSpy captured(&p, &VideoForm_D3D::sigCaptured);
+  QString asked;
+  ASSERT_EQ(p.snapShot(false, &asked), 1);
+  ASSERT_TRUE(waitUntil([&] { return captured.count() >= 1; }, 10000)) << "no answer to the snapshot";
+  EXPECT_TRUE(captured.at(0).at(0).toBool()) << asked.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(asked)) << asked.toStdString();
+  clock.now += 10001;  // past the shortest recording
+  ASSERT_EQ(p.manualRecord(false, &folder, true), 0);
+  const QRegularExpression day("/[0-9]{8}/$");
+  EXPECT_TRUE(day.match(folder).hasMatch()) << folder.toStdString();
+  ASSERT_EQ(files().size(), 1);
+  EXPECT_TRUE(QRegularExpression("^Record1_[0-9]{14}\\.mp4$").match(files()[0]).hasMatch()) << files()[0].toStdString();
+  EXPECT_TRUE(QRegularExpression("/[0-9]{8}/Capture1_[0-9]{17}(_[0-9]+)?\\.jpg$").match(asked).hasMatch())
+      << asked.toStdString();
+}
+
+TEST(PaneLocale, OneClickRecordingsAndSnapshotsAreNamedInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "PaneDevsimTest.AOneClickRecordingAndASnapshotAreNamedInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }
 
 // A manual recording started before midnight and stopped after it: the

@@ -25,6 +25,7 @@
 #include "liveview/drive_away_manager.h"
 #include "main_window_factories.h"
 #include "mainwindow/main_window.h"
+#include "os/time_text.h"
 #include "recording/record_engine.h"
 #include "core/log_categories.h"
 
@@ -736,7 +737,7 @@ void MainWindow::setRecordOnlineStatus(const DevInfoPtr& dev, const QString& k, 
     if (previous == 1 && state == 0 && dev->onlineStatus4g == 1 && !(dev->feature & DEV_FEATURE_SUPER_LOW_POWER) &&
         isLowPowerDevice(dev.get())) {
       qCDebug(lcMainWindow, "[%s]MainWindow::setDevOnlineStatus,devId=%s,emit signalLowPowerDeviceSleep",
-             qPrintable(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
+              qPrintable(os::timeText(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd hh:mm:ss.zzz"))), key);
       emit ModuleSignalCtrl::getInstance()->signalLowPowerDeviceSleep(k);
     }
   }

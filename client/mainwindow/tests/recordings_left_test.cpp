@@ -174,6 +174,21 @@ class RecordingsLeft : public ::testing::Test {
   std::unique_ptr<MainWindow> w;
 };
 
+// Recordings an earlier run named in the digits of its system locale, in day
+// folders so named (the panes named them through an Arabic or Persian
+// locale): the next start names them as recordings; it said of each "not
+// named as a recording" and showed no notice.
+TEST_F(RecordingsLeft, RecordingsAnEarlierRunNamedInOtherDigitsAreNamed) {
+  const QString arabic = recording(QStringLiteral("video/127.0.0.1_5000/٢٠٢٦١٢٣٠/Record1_٢٠٢٦١٢٣٠١٢٠٠٠٠.mp4"));
+  const QString persian = recording(QStringLiteral("video/SN1002/۲۰۲۶۱۲۳۰/CH_02/Record2_۲۰۲۶۱۲۳۰۱۲۰۰۰۰_۱.mp4"));
+  writeJournal({startedFile(arabic), startedFile(persian)}, {});
+  openWindow();
+  const QString text = noticeShown();
+  for (const QString& named : {arabic, persian})
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(named))) << named.toStdString() << " in " << text.toStdString();
+  for (const QString& kept : {arabic, persian}) EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+}
+
 TEST_F(RecordingsLeft, PreviewsWrittenGoRecordingsAreNamedOnceAndNothingElseIsTouched) {
   const QString preview = make("picture/127.0.0.1_5000/20261230/Capture1_20261230120000100.jpg");
   const QString snapshot = make("picture/127.0.0.1_5000/20261230/Capture1_20261230120005200.jpg");  // not named

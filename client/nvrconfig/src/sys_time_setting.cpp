@@ -27,6 +27,7 @@
 
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
+#include "os/time_text.h"
 #include "sys_page_host.h"
 #include "sys_xml.h"
 
@@ -398,7 +399,7 @@ void QSysCnfTimeSetting::onTimeConfigResponse(const char* text) {
       if (!readSixNumbers(value, &y, &mo, &d, &h, &mi, &s)) continue;
       char buf[64];
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-      const QDateTime when = QDateTime::fromString(QString::fromLatin1(buf), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+      const QDateTime when = os::dateTimeFromText(QString::fromLatin1(buf), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
       if (!when.isValid()) continue;
       m_dateTimeEditSystemTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
       m_dateTimeEditSystemTime->setDateTime(when);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QCoreApplication>
 
+#include "os/time_text.h"
+
 namespace capturefiles {
 
 QString safeFolderName(const QString &name) {
@@ -40,7 +42,7 @@ QString captureFolder(const QString &pictureFolder, const QString &deviceName, b
 }
 
 QString captureFilePath(const QString &folder, const QDateTime &when, int format, const QSet<QString> &taken) {
-  const QString stem = folder + when.toString("yyyyMMddHHmmss");
+  const QString stem = folder + os::timeText(when, "yyyyMMddHHmmss");
   const QString ext = extensionOf(format);
   QString path = stem + ext;
   for (int i = 1; (taken.contains(path) || QFileInfo::exists(path)) && i < 1000; ++i)

@@ -34,6 +34,7 @@
 #include "device/playback/global.h"
 #include "device/playback/orvalink_task.h"
 #include "liveview/multiple_list_widget.h"
+#include "os/time_text.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/capture_files.h"
 #include "playback/my_calendar.h"
@@ -461,7 +462,7 @@ bool LocalVideoReplayWnd::queryRecords() {
   dev->localSource.store(true);
   dev->streamFilter = 10;  // any media
   dev->channelFilter = 0;  // every stream
-  dev->currentDay = m_calendar->selectedDate().toString("yyyyMMdd").toStdString();
+  dev->currentDay = os::timeText(m_calendar->selectedDate(), "yyyyMMdd").toStdString();
   dev->dayStartTime = QDateTime(m_calendar->selectedDate(), QTime(0, 0)).toMSecsSinceEpoch();
   m_currentDev = dev;
   m_timeLine->clearRecords();
@@ -494,14 +495,14 @@ void LocalVideoReplayWnd::refreshMonthMarks(const QDate &shownMonth) {
     m_calendar->setRecordMarks(std::string(), std::string());
     return;
   }
-  const std::string key = shownMonth.toString("yyyyMM").toStdString();
+  const std::string key = os::timeText(shownMonth, "yyyyMM").toStdString();
   const std::string flags = dev->getMonthRecordFlags(key.c_str());
   const QDate today = QDate::currentDate();
   const bool current = today.year() == shownMonth.year() && today.month() == shownMonth.month();
   switch (monthMarkAction(flags, current, today.day())) {
     case MonthMarks::Search: {
       m_calendar->setRecordMarks(std::string(), std::string());
-      const QByteArray first = QDate(shownMonth.year(), shownMonth.month(), 1).toString("yyyyMMdd").toUtf8();
+      const QByteArray first = os::timeText(QDate(shownMonth.year(), shownMonth.month(), 1), "yyyyMMdd").toUtf8();
       dev->searchMonthRecords(first.constData());
       break;
     }
@@ -546,7 +547,7 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
   if (dev && dev == m_currentDev && !scannedDay.isEmpty() && scannedDay.toStdString() != dev->currentDay) return;
   setSearchControlsEnabled(true);
   if (!dev || dev != m_currentDev) return;
-  const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
+  const QDate day = os::dateFromText(QString::fromStdString(dev->currentDay), "yyyyMMdd");
   m_timeLine->setRecords(dev->getDayRecords(), day);
   const int unreadable = dev->unreadableLocalFiles.load();
   if (unreadable > 0)
@@ -579,10 +580,10 @@ void LocalVideoReplayWnd::onDayAnswer(const QString &devId, const QString &scann
 void LocalVideoReplayWnd::onMonthAnswer(const QString &devId, const QString &firstDay, int side) {
   PlayerDevicePtr dev = entryOf(devId.toStdString(), side);
   if (!dev || dev != m_currentDev) return;
-  const QDate first = QDate::fromString(firstDay.left(8), "yyyyMMdd");
+  const QDate first = os::dateFromText(firstDay.left(8), "yyyyMMdd");
   if (!first.isValid()) return;
   if (first.year() != m_calendar->yearShown() || first.month() != m_calendar->monthShown()) return;
-  const std::string key = first.toString("yyyyMM").toStdString();
+  const std::string key = os::timeText(first, "yyyyMM").toStdString();
   m_calendar->setRecordMarks(key, dev->getMonthRecordFlags(key.c_str()));
 }
 
@@ -635,7 +636,7 @@ void LocalVideoReplayWnd::selectView(int index) {
   }
   if (PlayerDevicePtr d = getViewDevice(index)) {
     m_currentDev = d;
-    const QDate day = QDate::fromString(QString::fromStdString(d->currentDay), "yyyyMMdd");
+    const QDate day = os::dateFromText(QString::fromStdString(d->currentDay), "yyyyMMdd");
     m_timeLine->setRecords(d->getDayRecords(), day);
   }
   if (m_viewCount == 1) layoutViews();
@@ -776,8 +777,9 @@ void LocalVideoReplayWnd::startReplay(int viewIndex, ArchiveRecordPtr record, qi
     m_timeLinePos = time;
     m_timeLine->setCurrentTime(time);
   }
-  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s", QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(),
-         dev->id.c_str(), QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8().constData());
+  qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s",
+          os::timeText(QDateTime::currentDateTime(), "yyyyMMdd hh:mm:ss.zzz").toUtf8().constData(), dev->id.c_str(),
+          os::timeText(QDateTime::fromMSecsSinceEpoch(time), "yyyyMMddHHmmss").toUtf8().constData());
   onUpdatePlayButtons();
 }
 
@@ -1298,10 +1300,10 @@ void LocalVideoReplayWnd::onCaptured(QString path, FrameBufferPtr frameData, int
     if (QFileInfo::exists(path)) {
       const QFileInfo fi(path);
       path = capturefiles::captureFilePath(fi.absolutePath() + "/",
-                                           QDateTime::fromString(fi.completeBaseName().left(14), "yyyyMMddHHmmss"),
+                                           os::dateTimeFromText(fi.completeBaseName().left(14), "yyyyMMddHHmmss"),
                                            capturefiles::isRawCapture(path) ? capturefiles::kRawYuv
-                                           : fi.suffix() == "bmp"            ? capturefiles::kBmp
-                                                                             : capturefiles::kJpeg);
+                                           : fi.suffix() == "bmp"           ? capturefiles::kBmp
+                                                                            : capturefiles::kJpeg);
     }
     if (capturefiles::isRawCapture(path)) {
       ok = capturefiles::writeRawFile(path, frameData->data, frameData->used, &failure);

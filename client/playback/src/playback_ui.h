@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QString>
 
+#include "os/time_text.h"
 #include "render/playback/opengl_render2.h"
 
 namespace playbackui {
 
 // The time stamp at the front of the playback windows' log lines.
-inline QString nowText() { return QDateTime::currentDateTime().toString("yyyyMMdd hh:mm:ss.zzz"); }
+inline QString nowText() { return os::timeText(QDateTime::currentDateTime(), "yyyyMMdd hh:mm:ss.zzz"); }
 
 // A control bar button: named, with its tip, never taking the focus, added
 // to the bar's layout.

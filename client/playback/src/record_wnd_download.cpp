@@ -32,6 +32,7 @@
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
 #include "orvalink/orvalink.h"
+#include "os/time_text.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
 #include "widgets/message_box.h"
@@ -57,9 +58,9 @@ qint64 clockOfLocal(qint64 epochMs) {
   const QDateTime local = QDateTime::fromMSecsSinceEpoch(epochMs);
   return clockMs(local.date(), local.time());
 }
-QString timeText(qint64 ms) { return clockTime(ms).toString("yyyyMMddHHmmss"); }
+QString timeText(qint64 ms) { return os::timeText(clockTime(ms), "yyyyMMddHHmmss"); }
 qint64 timeOf(const QString &text) {
-  return clockMs(QDate::fromString(text.left(8), "yyyyMMdd"), QTime::fromString(text.mid(8), "HHmmss"));
+  return clockMs(os::dateFromText(text.left(8), "yyyyMMdd"), os::timeFromText(text.mid(8), "HHmmss"));
 }
 // A time of the day given in ms since its start; invalid when it is none.
 QTime timeOfDay(const QString &ms) {
@@ -133,7 +134,7 @@ void RecordWnd::prefillDownloadRange(const std::vector<ArchiveRecordPtr> &record
 
 bool RecordWnd::rangeHoldsNoRecording(const PlayerDevicePtr &dev, const QDateTime &start, const QDateTime &end) const {
   // Known only for the day the device's records were searched for.
-  if (!dev || QString::fromStdString(dev->currentDay) != start.date().toString("yyyyMMdd")) return false;
+  if (!dev || QString::fromStdString(dev->currentDay) != os::timeText(start.date(), "yyyyMMdd")) return false;
   const std::vector<ArchiveRecordPtr> records = dev->getDayRecords();
   if (records.empty()) return false;
   const qint64 s = start.toMSecsSinceEpoch(), e = end.toMSecsSinceEpoch();
@@ -228,11 +229,11 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     m_downloadDevice.reset();
     return;
   }
-  const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") + ".mp4";
+  const QString path = folder + os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss") + ".mp4";
   setDownloadStatus(dev, tr("Preparing download..."));
   const quint64 generation = ++m_downloadGeneration;
   const bool cloud = isCloudKind(dl->type);
-  const QString s = start.toString("yyyyMMddHHmmss"), e = end.toString("yyyyMMddHHmmss");
+  const QString s = os::timeText(start, "yyyyMMddHHmmss"), e = os::timeText(end, "yyyyMMddHHmmss");
   // The device gets a moment after the login; the GUI is not blocked meanwhile.
   QTimer::singleShot(m_timing.downloadWaitMs, this, [this, dl, s, e, path, cloud, generation] {
     beginDownload(dl, s, e, path, cloud, generation);
@@ -287,7 +288,7 @@ void RecordWnd::askDownloadRecords(const PlayerDevicePtr &dl) {
   // known: the download is complete only at the range's end.
   if (!dl) return;
   const QDate day = clockTime(m_downloadStartMs).date();
-  dl->currentDay = day.toString("yyyyMMdd").toStdString();
+  dl->currentDay = os::timeText(day, "yyyyMMdd").toStdString();
   dl->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
   const int r = dl->searchRemoteDayRecords();
   // A login that is not up yet is asked again when it is (its event).
@@ -623,14 +624,14 @@ void RecordWnd::onStartDownloadTimeout() {
   if (m_stallRestarts >= m_timing.maxStallRestarts) {
     const qint64 held = std::max(m_downloadHeldMs, m_downloadStartMs);
     endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
-    const QString upTo = clockTime(held).toString("HH:mm:ss");
+    const QString upTo = os::shownTime(clockTime(held), "HH:mm:ss");
     const QString parts = downloadPartsText();
     QString text = parts.isEmpty()
                        ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
                        : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo);
     if (m_downloadRecordsEndMs > 0)
       text += QLatin1Char(' ') + tr("The recording from %1 to %2 is missing.")
-                                     .arg(upTo, clockTime(downloadTargetEndMs()).toString("HH:mm:ss"));
+                                     .arg(upTo, os::shownTime(clockTime(downloadTargetEndMs()), "HH:mm:ss"));
     showHint(tr("Hint"), text + parts);
     return;
   }
@@ -663,7 +664,7 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   m_partFromHeldMs = m_downloadHeldMs;
   m_partResumeMs = resume;
   m_partLowMs = std::numeric_limits<qint64>::max();
-  const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddHHmmss") +
+  const QString path = folder + os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss") +
                        (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())) + ".mp4";
   m_downloadFiles.append(path);
   const QString endText = timeText(m_downloadEndMs);

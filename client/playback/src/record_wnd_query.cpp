@@ -22,6 +22,7 @@
 #include "liveview/multiple_list_widget.h"
 #include "orvalink/orvalink.h"
 #include "orvalink/orvalink_cloud.h"
+#include "os/time_text.h"
 #include "playback/my_calendar.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -278,7 +279,7 @@ void RecordWnd::onRenderChecked() {
     m_curDevId = dev->id;
     setDeviceLabel(dev);
     m_deviceTree->selectDevice(dev);
-    const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
+    const QDate day = os::dateFromText(QString::fromStdString(dev->currentDay), "yyyyMMdd");
     if (isDeviceAvailable(dev.get()) && day.isValid()) m_timeLine->setRecords(dev->getDayRecords(), day);
     if (day.isValid()) {
       m_calendar->setSelectedDate(day);
@@ -291,7 +292,7 @@ void RecordWnd::onRenderChecked() {
       m_curDevice = q->second;
       m_curDevId = q->second->id;
       m_deviceTree->selectDevice(q->second);
-      const QDate day = QDate::fromString(QString::fromStdString(q->second->currentDay), "yyyyMMdd");
+      const QDate day = os::dateFromText(QString::fromStdString(q->second->currentDay), "yyyyMMdd");
       if (day.isValid()) {
         m_calendar->setSelectedDate(day);
         queryMonth(q->second, day.year(), day.month());
@@ -440,7 +441,7 @@ void RecordWnd::prepareDayQuery(PlayerDevicePtr dev) {
   const int source = m_cbxSource->currentData().toInt();
   const QDate day = m_calendar->selectedDate();
   dev->localSource.store(source == 0);
-  dev->currentDay = day.toString("yyyyMMdd").toStdString();
+  dev->currentDay = os::timeText(day, "yyyyMMdd").toStdString();
   dev->dayStartTime = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
   dev->channelFilter = m_cbxMediaType->currentIndex();
   dev->streamFilter = m_cbxStream->currentIndex();
@@ -451,7 +452,7 @@ void RecordWnd::queryDeviceForDate(PlayerDevicePtr dev, const QDate &date) {
   if (!dev || !canPlay(dev)) return;
   if (isCloudKind(dev->type) && !dev->isBinder && !hasSharePermissionForPlayer(dev, "002")) return;
   if (dev == m_curDevice) {
-    const std::string month = date.toString("yyyyMM").toStdString();
+    const std::string month = os::timeText(date, "yyyyMM").toStdString();
     m_calendar->setRecordMarks(month, dev->getMonthRecordFlags(month.c_str()));
   }
   startQueryRecordTimer(dev);
@@ -460,7 +461,7 @@ void RecordWnd::queryDeviceForDate(PlayerDevicePtr dev, const QDate &date) {
 void RecordWnd::queryDevice(const std::string &devId) {
   PlayerDevicePtr dev = entryOf(devId);
   if (!dev || !canPlay(dev)) return;
-  const QDate day = QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd");
+  const QDate day = os::dateFromText(QString::fromStdString(dev->currentDay), "yyyyMMdd");
   if (dev->localSource.load()) {
     dev->streamFilter = 10;
     dev->channelFilter = 0;
@@ -630,10 +631,10 @@ void RecordWnd::queryMonth(PlayerDevicePtr dev, int year, int month) {
   if (!dev || !canPlay(dev)) return;
   const QDate first(year, month, 1);
   if (!first.isValid()) return;
-  const std::string key = first.toString("yyyyMM").toStdString();
+  const std::string key = os::timeText(first, "yyyyMM").toStdString();
   if (!dev->isOnline()) dev->login();
   const std::string flags = dev->getMonthRecordFlags(key.c_str());
-  const QByteArray firstDay = first.toString("yyyyMMdd").toUtf8();
+  const QByteArray firstDay = os::timeText(first, "yyyyMMdd").toUtf8();
   if (flags.empty()) {
     if (dev == m_curDevice) m_calendar->setRecordMarks(std::string(), std::string());
     sendMonthSearch(dev, key, firstDay);
@@ -760,7 +761,7 @@ void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
   }
   if (v == m_curViewIndex) {
     m_timeLine->clearRecords();
-    m_timeLine->setRecords(records, QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
+    m_timeLine->setRecords(records, os::dateFromText(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
   }
 }
 
@@ -944,7 +945,7 @@ void RecordWnd::onArchiveQueryAnswer(int result, int loginHandle, const QString 
   if (result != -2) dev->continueRecordFileSearch(result, text.toUtf8());
   if (dev->viewIndex.load() == m_curViewIndex) {
     m_timeLine->clearRecords();
-    m_timeLine->setRecords(dev->getDayRecords(), QDate::fromString(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
+    m_timeLine->setRecords(dev->getDayRecords(), os::dateFromText(QString::fromStdString(dev->currentDay), "yyyyMMdd"));
   }
 }
 

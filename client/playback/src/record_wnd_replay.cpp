@@ -18,6 +18,7 @@
 #include "device/playback/orvalink_impl.h"
 #include "function/data_acquision_ctrl.h"
 #include "liveview/multiple_list_widget.h"
+#include "os/time_text.h"
 #include "playback/batch_path_dlg.h"
 #include "playback/capture_files.h"
 #include "playback/my_calendar.h"
@@ -140,7 +141,7 @@ void RecordWnd::startReplay(int view, ArchiveRecordPtr record, qint64 time) {
   attachView(dev, view);
   dev->pictureShown.store(false);
   dev->replayBaseTime = static_cast<double>(record->startTime);
-  const QByteArray t = QDateTime::fromMSecsSinceEpoch(time).toString("yyyyMMddHHmmss").toUtf8();
+  const QByteArray t = os::timeText(QDateTime::fromMSecsSinceEpoch(time), "yyyyMMddHHmmss").toUtf8();
   qCDebug(lcPlayback, "[%s]startReplay:devId=%s,time=%s", playbackui::nowText().toUtf8().constData(), dev->id.c_str(), t.constData());
   const int r = dev->startReplay(t.constData());
   alignNewReplaySpeed(dev);
@@ -526,15 +527,15 @@ void RecordWnd::seekDeviceToTime(PlayerDevicePtr dev, qint64 timeMs) {
   if (v < 0 || v > 3) return;
   int i = dev->indexOfRecordAt(timeMs);
   if (i < 0) {
-    const QString day = QDateTime::fromMSecsSinceEpoch(timeMs).toString("yyyyMMdd");
+    const QString day = os::timeText(QDateTime::fromMSecsSinceEpoch(timeMs), "yyyyMMdd");
     if (m_synchronous && day.toStdString() != dev->currentDay) {
       auto kept = m_seeks.find(dev->id);
       SeekFollow f = kept != m_seeks.end() ? kept->second : SeekFollow();
-      m_calendar->setSelectedDate(QDate::fromString(day, "yyyyMMdd"));
+      m_calendar->setSelectedDate(os::dateFromText(day, "yyyyMMdd"));
       stopDeviceReplay(dev);
       dev->viewIndex.store(v);
       m_seeks[dev->id] = f;
-      queryDeviceForDate(dev, QDate::fromString(day, "yyyyMMdd"));
+      queryDeviceForDate(dev, os::dateFromText(day, "yyyyMMdd"));
       return;
     }
     i = dev->findRecordIndex(timeMs);
@@ -550,9 +551,9 @@ void RecordWnd::seekDeviceToTime(PlayerDevicePtr dev, qint64 timeMs) {
   const int s = dev->playState.load();
   if (s >= 0 && s != 7) {
     if (s == 1) pauseOrResume(dev, true);
-    const QByteArray t = QDateTime::fromMSecsSinceEpoch(std::max<qint64>(timeMs, rec->startTime))
-                             .toString("yyyyMMddHHmmss")
-                             .toUtf8();
+    const QByteArray t =
+        os::timeText(QDateTime::fromMSecsSinceEpoch(std::max<qint64>(timeMs, rec->startTime)), "yyyyMMddHHmmss")
+            .toUtf8();
     dev->seekReplayTo(t.constData());
   } else {
     // Not replaying (stopped or never started): start at the chosen time.
@@ -980,7 +981,7 @@ bool RecordWnd::cutReplayRecording(const PlayerDevicePtr &dev) {
     rec.parts.append(info);
   }
   if (rec.stem.isEmpty())
-    rec.stem = part.exists() ? part.completeBaseName() : rec.started.toString("yyyyMMddHHmmss");
+    rec.stem = part.exists() ? part.completeBaseName() : os::timeText(rec.started, "yyyyMMddHHmmss");
   rec.cut = true;
   rec.file.clear();
   qCWarning(lcPlayback, "replay recording of %s cut with its replay; %d parts so far", dev->id.c_str(),

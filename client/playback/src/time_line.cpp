@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "os/time_text.h"
+
 TimeLine::TimeLine(QWidget *parent) : QWidget(parent), m_date(QDateTime::currentDateTime()) {
   // The signal's argument types, for queued connections and signal spies.
   qRegisterMetaType<ArchiveRecordPtr>("ArchiveRecordPtr");
@@ -253,7 +255,7 @@ std::vector<TimeLine::Tick> TimeLine::ticks() const {
       if (x + s > x1 + 0.001 - 16)
         tk.label = QStringLiteral("24:00");
       else
-        tk.label = QDateTime::fromMSecsSinceEpoch(t).time().toString("HH:mm");
+        tk.label = os::shownTime(QDateTime::fromMSecsSinceEpoch(t).time(), "HH:mm");
       tk.labelWidth = fm.horizontalAdvance(tk.label);
       const int centred = static_cast<int>(tk.x - tk.labelWidth / 2.0);
       tk.labelLeft = std::max(0, std::min(centred, m_width - tk.labelWidth));
@@ -374,7 +376,7 @@ void TimeLine::mouseMoveEvent(QMouseEvent *e) {
     return;
   }
   const qint64 t = timeAtX(e->pos().x());
-  setToolTip(QDateTime::fromMSecsSinceEpoch(t).toString("hh:mm:ss"));
+  setToolTip(os::shownTime(QDateTime::fromMSecsSinceEpoch(t), "hh:mm:ss"));
   setToolTipDuration(1000);
   update();
 }

@@ -8,6 +8,7 @@
 #include "core/dev_info.h"
 #include "core/memory_ctrl.h"
 #include "device/playback/orvalink_impl.h"
+#include "os/time_text.h"
 #include "playback/capture_files.h"
 #include "playback/video_wnd.h"
 
@@ -47,7 +48,7 @@ QString deviceFolder(const DeviceFolderInfo &dev) {
 QString dayFolder(const QString &base, const DeviceFolderInfo &dev, const QDate &day) {
   QString path = base.left(kMaxPathChars);
   if (!path.endsWith('/') && !path.endsWith('\\')) path += '/';
-  path += deviceFolder(dev) + '/' + day.toString("yyyyMMdd") + '/';
+  path += deviceFolder(dev) + '/' + os::timeText(day, "yyyyMMdd") + '/';
   if (isNvrKind(dev.kind) || (isSingleKind(dev.kind) && dev.multiChannel))
     path += QString("CH_%1/").arg(dev.channelIndex + 1, 2, 10, QChar('0'));
   return path;

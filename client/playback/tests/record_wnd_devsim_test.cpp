@@ -18,6 +18,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -36,6 +39,7 @@
 #include "download_files.h"
 #include "quillmp4/mp4_reader.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/other_digits.h"
 #include "testenv/other_drive.h"
 #include "devicelist/device_tree.h"
 #include "playback/batch_path_dlg.h"
@@ -690,6 +694,57 @@ TEST_F(RecordWndDevsim, TheDownloadRangeHoldsRecordingsAndAnEmptyOneSaysSo) {
   EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download finished...100%");
   EXPECT_EQ(wnd->hintText(), "Download success!");
   EXPECT_GT(QFileInfo(wnd->downloadPath()).size(), 1000);
+}
+
+namespace {
+// The requests the device was sent, as devsim heard them, one a line.
+QStringList heardBy(oltest::Devsim &sim, const std::string &id) {
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(sim.control("heard " + id))).object();
+  return o.value("heard").toString().split('\n', Qt::SkipEmptyParts);
+}
+}  // namespace
+
+// A channel's day and month searches, its replay and a download under a
+// system locale of other digits (run by the case after it): every request
+// reaches the NVR in ASCII digits, and the download's file is named in them.
+// The day and month keys and the times were made through that locale
+// ("٢٠٢٦١٢"), which no device reads.
+TEST_F(RecordWndDevsim, SearchesAReplayAndADownloadReachTheDeviceInAsciiDigitsUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  addNvr();
+  PlayerDevicePtr ch = g->findDevice("NVR1-CH-1");
+  ASSERT_TRUE(clickAndPlay(ch));
+  const QDateTime s = wnd->downloadStartEdit()->dateTime(), e = wnd->downloadEndEdit()->dateTime();
+  ASSERT_EQ(s.date(), QDate::currentDate());
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000));
+  EXPECT_EQ(wnd->hintText(), "Download success!");
+  EXPECT_TRUE(QRegularExpression("/[0-9]{14}\\.mp4$").match(wnd->downloadPath()).hasMatch())
+      << wnd->downloadPath().toStdString();
+
+  const QString day = QString::asprintf("%04d%02d%02d", s.date().year(), s.date().month(), s.date().day());
+  const QStringList heard = heardBy(sim, "NVR1");
+  const auto heardOne = [&](const QString &pattern) {
+    const QRegularExpression re(pattern);
+    for (const QString &h : heard)
+      if (re.match(h).hasMatch()) return true;
+    return false;
+  };
+  EXPECT_TRUE(heardOne("\"month\":\"" + day.left(6) + "\"")) << "no month search of " << day.left(6).toStdString();
+  EXPECT_TRUE(heardOne("\"day\":\"" + day)) << "no day search of " << day.toStdString();
+  EXPECT_TRUE(heardOne("\"kind\":\"replay\".*\"time\":\"" + day + "[0-9]{6}\"")) << "no replay of the day";
+  const QString from =
+      QString::asprintf("%s%02d%02d%02d", qPrintable(day), s.time().hour(), s.time().minute(), s.time().second());
+  EXPECT_TRUE(heardOne("\"kind\":\"download\".*\"time\":\"" + from + "\".*\"end\":\"[0-9]{14}\""))
+      << "no download from " << from.toStdString() << " to " << e.toString(Qt::ISODate).toStdString();
+  for (const QString &h : heard)
+    EXPECT_FALSE(QRegularExpression("[^\\x{20}-\\x{7e}]|\\\\u").match(h).hasMatch()) << h.toStdString();
+}
+
+TEST(RecordWndLocale, SearchesReplaysAndDownloadsReachTheDeviceInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "RecordWndDevsim.SearchesAReplayAndADownloadReachTheDeviceInAsciiDigitsUnderALocaleOfOtherDigitsChild"));
 }
 
 TEST_F(RecordWndDevsim, AnNvrWithoutDiskStopsTheChannelAndSaysSo) {

@@ -26,6 +26,7 @@
 #include "render/playback/video_widget.h"
 #include "render/render_switches.h"
 #include "testenv/file_size_limit.h"
+#include "testenv/other_digits.h"
 #include "clienttesting/device_records.h"
 
 using namespace pbtest;
@@ -547,6 +548,79 @@ TEST_F(LocalReplay, TheRecordingEnginesDayFolderIsFoundAfterTheDeviceIdBecomesIt
     waitUntil([] { return false; }, 600);  // a few refreshes
     wnd->grab().save(qEnvironmentVariable("GRAB_DIR") + "/local_playback_engine_folder.png");
   }
+}
+
+// The user picks the device in the tree, as a person clicks it; true once its
+// first record plays.
+bool clickDeviceAndPlay(LocalVideoReplayWnd *wnd, const PlayerDevicePtr &cam, const QString &name) {
+  wnd->devDataChange();
+  QTreeWidgetItem *item = nullptr;
+  for (QTreeWidgetItemIterator it(wnd->tree()); *it; ++it)
+    if ((*it)->text(0) == name) item = *it;
+  if (!item) return false;
+  wnd->tree()->scrollToItem(item);
+  QTest::mouseClick(wnd->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    wnd->tree()->visualItemRect(item).center());
+  return waitUntil([&] { return wnd->tree()->isEnabled() && cam->playState.load() == 0; });
+}
+
+// A text in the Arabic-Indic digits a run under such a locale named with.
+QString inArabicDigits(QString text) {
+  for (QChar &c : text)
+    if (c >= '0' && c <= '9') c = QChar(0x0660 + (c.unicode() - '0'));
+  return text;
+}
+
+// Today's recording where the schedule writes it, played under a system
+// locale of other digits (run by the case after the next): the day the page
+// asked for was made through that locale ("٢٠٢٦١٢٣١"), and the device's day
+// of records never was the day the page looked at ("No record!").
+TEST_F(LocalReplay, TheSchedulesRecordingOfTheDayPlaysUnderALocaleOfOtherDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  PlayerDevicePtr cam = addCamera("CAML", 9314);
+  ASSERT_TRUE(cam);
+  const QString file = addRecording(cam, 'C', today, QTime(10, 0, 0), 75);
+  ASSERT_FALSE(file.isEmpty());
+  wnd->findChild<MyCalendar *>()->setSelectedDate(today);
+  ASSERT_TRUE(clickDeviceAndPlay(wnd.get(), cam, "CAML"))
+      << "records " << wnd->timeLine()->records().size() << ", hint: " << wnd->hintText().toStdString()
+      << ", day asked: " << cam->currentDay;
+  EXPECT_EQ(cam->currentDay, recfolder::dayFolderName(today).toStdString());
+  ASSERT_EQ(wnd->timeLine()->records().size(), 1u);
+  EXPECT_EQ(wnd->timeLine()->records().front()->path, file.toStdString());
+  EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(10, 0, 0)));
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 3; })) << "pictures reach view 0";
+}
+
+// A day folder and a recording an earlier run named in Arabic-Indic digits,
+// beside today's folder of ASCII digits on another drive: both recordings
+// are the day's, found and played.
+TEST_F(LocalReplay, ADayFolderAndRecordingAnEarlierRunNamedInArabicDigitsAreFoundAndPlay) {
+  PlayerDevicePtr cam = addCamera("CAMA", 9315);
+  ASSERT_TRUE(cam);
+  const QString folder = QString::fromStdString(cam->getRecordFolderName());
+  const QString earlierDay =
+      recfolder::deviceFolderPath(root.path() + "/d", folder) + "/" + inArabicDigits(recfolder::dayFolderName(today));
+  ASSERT_TRUE(QDir().mkpath(earlierDay));
+  const QString earlier = earlierDay + "/" + inArabicDigits("090000") + "-vv-0.mp4";
+  ASSERT_TRUE(writeRecording(earlier, 75));
+  const QString now = addRecording(cam, 'C', today, QTime(10, 0, 0), 75);
+  ASSERT_FALSE(now.isEmpty());
+  wnd->findChild<MyCalendar *>()->setSelectedDate(today);
+  ASSERT_TRUE(clickDeviceAndPlay(wnd.get(), cam, "CAMA"))
+      << "records " << wnd->timeLine()->records().size() << ", hint: " << wnd->hintText().toStdString();
+  ASSERT_EQ(wnd->timeLine()->records().size(), 2u) << wnd->hintText().toStdString();
+  EXPECT_EQ(wnd->timeLine()->records().front()->path, earlier.toStdString());
+  EXPECT_EQ(wnd->timeLine()->records().front()->startTime, at(today, QTime(9, 0, 0)));
+  EXPECT_EQ(wnd->timeLine()->records().back()->path, now.toStdString());
+  EXPECT_EQ(wnd->hintText().toStdString(), "") << "nothing is unreadable";
+  ASSERT_TRUE(waitUntil([&] { return view(0)->framesReceived.load() > 3; })) << "the earlier run's file plays";
+}
+
+TEST(LocalReplayLocale, TheDaysRecordingsAreFoundAndPlayUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "LocalReplay.TheSchedulesRecordingOfTheDayPlaysUnderALocaleOfOtherDigitsChild:"
+      "LocalReplay.ADayFolderAndRecordingAnEarlierRunNamedInArabicDigitsAreFoundAndPlay"));
 }
 
 // The same for a channel of a local NVR: the engine writes each channel into

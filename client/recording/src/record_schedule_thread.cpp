@@ -16,6 +16,7 @@
 
 #include "core/log_writer.h"
 #include "core/record_folders.h"
+#include "os/time_text.h"
 #include "record_engine_p.h"
 
 namespace {
@@ -275,7 +276,7 @@ bool RecordEngine::Private::deleteOldestDays(const RecordScheme &s, ScheduleJob 
       QFileInfoList days;
       for (const QFileInfo &fi :
            QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
-        if (!recfolder::isDayFolderName(fi.fileName()) || fi.fileName() == today) continue;
+        if (!recfolder::isDayFolderName(fi.fileName()) || os::asciiDigits(fi.fileName()) == today) continue;
         if (w != writing.end() && QDir::cleanPath(fi.absoluteFilePath()) == w->second) continue;
         days << fi;
       }

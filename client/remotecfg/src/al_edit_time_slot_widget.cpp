@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/screen_utils.h"
 #include "core/text_number.h"
+#include "os/time_text.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ const char* const kTimeFormat = "hh:mm:ss";
 void writeRow(AL_ItemWidgetFactory* panel, int row, int column, const QTime& start, const QTime& end, bool filled) {
   QWidget* cell = panel->timeSlotCell(row, column);
   if (!cell) return;
-  AL_ItemWidgetFactory::setTimeSlotLabel(cell, 0, start.toString(QLatin1String(kTimeFormat)));
-  AL_ItemWidgetFactory::setTimeSlotLabel(cell, 2, end.toString(QLatin1String(kTimeFormat)));
+  AL_ItemWidgetFactory::setTimeSlotLabel(cell, 0, os::timeText(start, QLatin1String(kTimeFormat)));
+  AL_ItemWidgetFactory::setTimeSlotLabel(cell, 2, os::timeText(end, QLatin1String(kTimeFormat)));
   if (filled)
     AL_ItemWidgetFactory::showTimeSlotFilled(cell);
   else
@@ -44,8 +45,8 @@ bool parsePeriod(const QString& part, QTime* start, QTime* end) {
   const QStringList a = part.mid(open + 1, dash - open - 1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
   const QStringList b = part.mid(dash + 1, close - dash - 1).split(QLatin1Char(':'), Qt::KeepEmptyParts);
   if (a.size() != 3 || b.size() != 3) return false;
-  *start = QTime::fromString(a.join(QLatin1Char(':')), QStringLiteral("h:m:s"));
-  *end = QTime::fromString(b.join(QLatin1Char(':')), QStringLiteral("h:m:s"));
+  *start = os::timeFromText(a.join(QLatin1Char(':')), QStringLiteral("h:m:s"));
+  *end = os::timeFromText(b.join(QLatin1Char(':')), QStringLiteral("h:m:s"));
   return true;
 }
 
@@ -57,8 +58,8 @@ void fillTimeSlotsFromLists(AL_ItemWidgetFactory* panel, const QStringList& star
   for (int i = 0; i < 4; ++i) {
     // A count beyond the lists is read as far as they go (never past them).
     const bool filled = i < count && i < startTimes.size() && i < endTimes.size();
-    const QTime start = filled ? QTime::fromString(startTimes[i], QLatin1String(kTimeFormat)) : QTime(0, 0, 0);
-    const QTime end = filled ? QTime::fromString(endTimes[i], QLatin1String(kTimeFormat)) : QTime(0, 0, 0);
+    const QTime start = filled ? os::timeFromText(startTimes[i], QLatin1String(kTimeFormat)) : QTime(0, 0, 0);
+    const QTime end = filled ? os::timeFromText(endTimes[i], QLatin1String(kTimeFormat)) : QTime(0, 0, 0);
     writeRow(panel, i, column, start, end, filled);
   }
 }
@@ -149,10 +150,10 @@ EditTimeSlotWidget::EditTimeSlotWidget(QWidget* slotCell, AL_ItemWidgetFactory* 
   connect(m_btnClose, &QPushButton::clicked, this, &EditTimeSlotWidget::onbtnCloseclicked);
 
   if (m_slotCell && m_ownerPanel) {
-    m_timeEditStart->setTime(QTime::fromString(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 0),
-                                               QLatin1String(kTimeFormat)));
+    m_timeEditStart->setTime(
+        os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 0), QLatin1String(kTimeFormat)));
     m_timeEditEnd->setTime(
-        QTime::fromString(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 2), QLatin1String(kTimeFormat)));
+        os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(m_slotCell, 2), QLatin1String(kTimeFormat)));
   }
 }
 
@@ -206,8 +207,8 @@ void EditTimeSlotWidget::onbtnOkClicked() {
       if (r == row) continue;
       QWidget* other = table->cellWidget(r, column);
       if (!other) continue;
-      const QTime s = QTime::fromString(AL_ItemWidgetFactory::timeSlotLabel(other, 0), QLatin1String(kTimeFormat));
-      const QTime e = QTime::fromString(AL_ItemWidgetFactory::timeSlotLabel(other, 2), QLatin1String(kTimeFormat));
+      const QTime s = os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(other, 0), QLatin1String(kTimeFormat));
+      const QTime e = os::timeFromText(AL_ItemWidgetFactory::timeSlotLabel(other, 2), QLatin1String(kTimeFormat));
       if (s == zero && e == zero) continue;
       const bool conflict = (s <= start && start <= e) || (s <= end && end <= e) || (start < s && end > e);
       if (conflict) {
@@ -216,8 +217,8 @@ void EditTimeSlotWidget::onbtnOkClicked() {
       }
     }
   }
-  AL_ItemWidgetFactory::setTimeSlotLabel(m_slotCell, 0, start.toString(QLatin1String(kTimeFormat)));
-  AL_ItemWidgetFactory::setTimeSlotLabel(m_slotCell, 2, end.toString(QLatin1String(kTimeFormat)));
+  AL_ItemWidgetFactory::setTimeSlotLabel(m_slotCell, 0, os::timeText(start, QLatin1String(kTimeFormat)));
+  AL_ItemWidgetFactory::setTimeSlotLabel(m_slotCell, 2, os::timeText(end, QLatin1String(kTimeFormat)));
   AL_ItemWidgetFactory::showTimeSlotFilled(m_slotCell);
   close();
 }

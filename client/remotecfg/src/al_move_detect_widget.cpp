@@ -29,6 +29,7 @@
 #include "core/kalmora_event.h"
 #include "device/remote_cfg_request.h"
 #include "function/client_types.h"
+#include "os/time_text.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
@@ -398,9 +399,9 @@ void AL_MoveDetect_Widget::onRefreshUI() {
   m_cbxDaynightSwitch->setCurrentIndex(a.m_DayNightSwitch_ac_mda == "1" ? 1 : 0);
   m_sldNightSensitivity->setValue(QString::fromStdString(a.m_NightSensitivity_ac_mda).toInt());
   m_sldNightAlarmThreshold->setValue(QString::fromStdString(a.m_NightAlarmThreshold_ac_mda).toInt());
-  const QTime nightStart = QTime::fromString(QString::fromStdString(a.m_NightStartTime_ac_mda), "hh:mm:ss");
+  const QTime nightStart = os::timeFromText(QString::fromStdString(a.m_NightStartTime_ac_mda), "hh:mm:ss");
   if (nightStart.isValid()) m_dteNightStartTime->setTime(nightStart);
-  const QTime nightEnd = QTime::fromString(QString::fromStdString(a.m_NightEndTime_ac_mda), "hh:mm:ss");
+  const QTime nightEnd = os::timeFromText(QString::fromStdString(a.m_NightEndTime_ac_mda), "hh:mm:ss");
   if (nightEnd.isValid()) m_dteNightEndTime->setTime(nightEnd);
 
   fillScheduleTable();

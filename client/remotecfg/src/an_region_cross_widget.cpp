@@ -14,6 +14,7 @@
 #include "an_common.h"
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
+#include "os/time_text.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "render/live/overlay_editors.h"
@@ -97,7 +98,7 @@ void AL_HumanDetRegionCross_Widget::showPart(AL_ItemWidgetFactory* p, const Smar
       if (!edit) continue;
       QString t = an::q(text);
       normalizeTimeText(t);
-      edit->setTime(QTime::fromString(t, tr("hh:mm:ss")));
+      edit->setTime(os::timeFromText(t, QStringLiteral("hh:mm:ss")));
     }
     setValue(p->m_alarmDurationSlider, an::num(c.AlarmTime));
   }

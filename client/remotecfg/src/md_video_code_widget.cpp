@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "os/time_text.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
@@ -431,8 +432,8 @@ void MD_VideoCode_Widget::onRefreshUI() {
     }
   }
   if (!cap.wdr_notime_setting) {
-    const QTime start = QTime::fromString(qs(a.WDRStartTime), "hh:mm:ss");
-    const QTime end = QTime::fromString(qs(a.WDREndTime), "hh:mm:ss");
+    const QTime start = os::timeFromText(qs(a.WDRStartTime), "hh:mm:ss");
+    const QTime end = os::timeFromText(qs(a.WDREndTime), "hh:mm:ss");
     if (start.isValid()) c.wdrStart->setTime(start);
     if (end.isValid()) c.wdrEnd->setTime(end);
   }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "os/time_text.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "remotecfg/rmcfg_video_view.h"
 #include "widgets/push_button.h"
@@ -44,7 +45,7 @@ void setIndex(QComboBox* box, int index) {
   if (box && index >= 0 && index < box->count()) box->setCurrentIndex(index);
 }
 
-QTime parseTime(const std::string& text) { return QTime::fromString(QString::fromStdString(text), "hh:mm:ss"); }
+QTime parseTime(const std::string& text) { return os::timeFromText(QString::fromStdString(text), "hh:mm:ss"); }
 
 void setTime(QTimeEdit* edit, const std::string& text) {
   const QTime t = parseTime(text);

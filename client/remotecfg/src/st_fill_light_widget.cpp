@@ -13,6 +13,7 @@
 
 #include "core/dev_info.h"
 #include "device/remote_cfg_request.h"
+#include "os/time_text.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "st_support.h"
@@ -230,9 +231,9 @@ void MD_FillLight_Widget::onRefreshIotUI() {
   onLightSwitchIndexChanged(mode);
   m_sliderOn->setValue(c.IotLightOnSensitivity);
   m_sliderOff->setValue(c.IotLightOffSensitivity);
-  const QTime start = QTime::fromString(QString::fromStdString(c.IotTimingStart), "hh:mm:ss");
+  const QTime start = os::timeFromText(QString::fromStdString(c.IotTimingStart), "hh:mm:ss");
   if (start.isValid()) m_timeOn->setTime(start);
-  const QTime end = QTime::fromString(QString::fromStdString(c.IotTimingEnd), "hh:mm:ss");
+  const QTime end = os::timeFromText(QString::fromStdString(c.IotTimingEnd), "hh:mm:ss");
   if (end.isValid()) m_timeOff->setTime(end);
 }
 
@@ -267,8 +268,8 @@ QString MD_FillLight_Widget::iotLightText() const {
     t += "\"IotLightOnSensitivity=\"" + st::attr(m_editOn->text()) + "\"IotLightOffSensitivity=\"" +
          st::attr(m_editOff->text());
   else if (mode == 1)
-    t += "\"IotTimingStart=\"" + m_timeOn->time().toString("hh:mm:ss") + "\"IotTimingEnd=\"" +
-         m_timeOff->time().toString("hh:mm:ss");
+    t += "\"IotTimingStart=\"" + os::timeText(m_timeOn->time(), "hh:mm:ss") + "\"IotTimingEnd=\"" +
+         os::timeText(m_timeOff->time(), "hh:mm:ss");
   if (m_defaultsPending) {
     if (mode == 0)
       t += QStringLiteral("\"IotTimingStart=\"00:00:00\"IotTimingEnd=\"23:59:59");

@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "os/time_text.h"
 #include "remotecfg/device_capability.h"
 #include "remotecfg/remote_cfg_data.h"
 #include "st_record_config.h"
@@ -231,8 +232,8 @@ void ST_TimeVideo_Widget::onAddTimeBtnClicked() {
     return;
   }
   const QString day = QString::number(m_cbxDay->currentIndex());
-  const QString start = m_timeStart->time().toString("hh:mm:ss");
-  const QString end = m_timeEnd->time().toString("hh:mm:ss");
+  const QString start = os::timeText(m_timeStart->time(), "hh:mm:ss");
+  const QString end = os::timeText(m_timeEnd->time(), "hh:mm:ss");
   if (!checkTimeSpan(day, start, end, list)) {
     st::inform(this, QString(), QString::fromUtf8("添加失败,请确认时间是否冲突!"));
     return;

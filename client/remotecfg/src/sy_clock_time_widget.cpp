@@ -1,4 +1,5 @@
 #include "sy_clock_time_widget.h"
+#include "os/time_text.h"
 #include "sy_support.h"
 
 #include <QCheckBox>
@@ -236,7 +237,7 @@ void SY_ClockTime_Widget::applyDstRule(const QString& rule, QComboBox* month, QC
   text = text.mid(at + 2);
   at = text.indexOf(QLatin1Char('T'));
   if (at < 0) return;
-  const QTime t = QTime::fromString(text.mid(at + 1), "hh:mm:ss");
+  const QTime t = os::timeFromText(text.mid(at + 1), "hh:mm:ss");
   if (t.isValid()) time->setTime(t);
 }
 
@@ -300,13 +301,13 @@ void SY_ClockTime_Widget::onSaveBtnClicked() {
   int delta = 30 * (m_cbxOffset->currentIndex() + 1);
   if (delta <= 0) delta = 30;
   const QString start = buildDstRule(m_cbxStartMonth->currentIndex(), m_cbxStartWeek->currentIndex(),
-                                     m_cbxStartDay->currentIndex(), m_timeStart->time().toString("hh:mm:ss"));
+                                     m_cbxStartDay->currentIndex(), os::timeText(m_timeStart->time(), "hh:mm:ss"));
   const QString end = buildDstRule(m_cbxEndMonth->currentIndex(), m_cbxEndWeek->currentIndex(),
-                                   m_cbxEndDay->currentIndex(), m_timeEnd->time().toString("hh:mm:ss"));
+                                   m_cbxEndDay->currentIndex(), os::timeText(m_timeEnd->time(), "hh:mm:ss"));
 
   // The clock: the time shown in Manual mode, the zone always.
   QString clock = QStringLiteral("<REQUEST_PARAM");
-  if (mode == 0) clock += attr("Time", m_dateTimeEdit->dateTime().toString("yyyyMMdd hh:mm:ss"));
+  if (mode == 0) clock += attr("Time", os::timeText(m_dateTimeEdit->dateTime(), "yyyyMMdd hh:mm:ss"));
   clock += attr("TimeZone", timeZone) + kCrLf + "/>";
   const QByteArray clockText = clock.toUtf8();
 

@@ -1,4 +1,5 @@
 #include "sy_time_maintain_widget.h"
+#include "os/time_text.h"
 #include "sy_support.h"
 
 #include <QComboBox>
@@ -87,7 +88,7 @@ void SY_TimeMaintain_Widget::onRefreshUI(const QString& xml, int code) {
   onClickedComboBoxChangeAuth(root.attribute("Enable").toInt(nullptr, 10));
   const int day = root.attribute("Day").toInt(nullptr, 10);
   m_cbxDay->setCurrentIndex(day >= 0 && day < m_cbxDay->count() ? day : -1);
-  const QTime t = QTime::fromString(normalizeTime(root.attribute("Time")), "hh:mm:ss");
+  const QTime t = os::timeFromText(normalizeTime(root.attribute("Time")), "hh:mm:ss");
   if (t.isValid()) m_timeEdit->setTime(t);
 }
 
@@ -111,7 +112,7 @@ void SY_TimeMaintain_Widget::onSaveBtnClicked() {
   const QString text = QStringLiteral("<MaintainConfig") + crlf + "Enable=\"" +
                        QString::number(m_cbxEnable->currentIndex()) + "\"" + crlf + "Day=\"" +
                        QString::number(m_cbxDay->currentIndex()) + "\"" + crlf + "Time=\"" +
-                       m_timeEdit->time().toString("hh:mm:ss") + "\"" + crlf + "/>";
+                       os::timeText(m_timeEdit->time(), "hh:mm:ss") + "\"" + crlf + "/>";
   // The device's answer to the SET decides what is reported.
   m_io.saveSet(m_device, 228, m_channel, text.toUtf8(), {tr("Error"), tr("Configuration failure"), tr("Successe"), tr("Configuration successe")});
 }

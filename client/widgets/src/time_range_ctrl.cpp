@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "os/time_text.h"
+
 namespace {
 
 // The axis counts wall-clock seconds: a day is always 24 hours long, also on
 // the days the clock zone moves the clock (see the header).
 QString hhmm(uint64_t secs) {
-  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs), Qt::UTC).toString(QStringLiteral("HH:mm"));
+  return os::shownTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secs), Qt::UTC), QStringLiteral("HH:mm"));
 }
 
 bool nearEdge(const _TimeRangeRecord& r, int64_t t) {
@@ -186,7 +188,7 @@ std::vector<TimeRangeCtrl::HourLabel> TimeRangeCtrl::hourLabels(int W, const QFo
   constexpr int kGap = 4;
   // Centred on its tick, but whole: the first and last labels stay inside.
   const auto place = [&](int hour) {
-    const QString text = QTime(0, 0).addSecs(3600 * (hour % 24)).toString(QStringLiteral("HH:mm"));
+    const QString text = os::shownTime(QTime(0, 0).addSecs(3600 * (hour % 24)), QStringLiteral("HH:mm"));
     const QString shown = hour == 24 ? QStringLiteral("24:00") : text;
     const int w = fm.horizontalAdvance(shown);
     const double xi = kAxisMargin + hour * step;

@@ -20,7 +20,9 @@
 // Paths are built exactly (no wildcard listing), so a key holding '*', '?' or
 // '[' still finds its folder and case is never folded.
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVector>
 
@@ -73,6 +75,11 @@ QString deviceFolderPath(const QString &root, const QString &deviceFolder);
 QString dayFolderName(const QDate &day);
 // "<root>/record/<device folder>/<yyyyMMdd>"
 QString dayFolderPath(const QString &root, const QString &deviceFolder, const QDate &day);
+// The day folders of a device folder, listed once, by their day's name
+// (yyyyMMdd): the folder of that name, and any an earlier run named in the
+// digits of its system locale ("٢٠٢٦١٢٣١"), which holds the same day's files.
+// Full paths; the ASCII one first.
+QHash<QString, QStringList> dayFolders(const QString &root, const QString &deviceFolder);
 
 struct RecordFileName {
   QTime start;
@@ -83,7 +90,8 @@ struct RecordFileName {
 QString recordFileBaseName(const QTime &start, bool audio, int stream);
 // "HHmmss-av-0.mp4"
 QString recordFileName(const QTime &start, bool audio, int stream);
-// False for anything not of that form.
+// False for anything not of that form; a name in other digits (an earlier
+// run's, "٠٢٣٦٣٥-vv-0.mp4") reads as the same.
 bool parseRecordFileName(const QString &name, RecordFileName *out);
 
 // ---- filters --------------------------------------------------------------
@@ -117,7 +125,8 @@ QByteArray loadDayIndexText(const QString &dayPath);
 // or its sync to the disk fails (the old index is then left as it was), with
 // the reason in *error when given.
 bool storeDayIndexText(const QString &dayPath, const QByteArray &text, std::string *error = nullptr);
-// A day folder's name: exactly 8 digits forming a valid date (yyyyMMdd).
+// A day folder's name: exactly 8 digits forming a valid date (yyyyMMdd);
+// other decimal digits (an earlier run's name) read as the same.
 bool isDayFolderName(const QString &name);
 
 // Record files (by exact name, sorted) of a day folder.

@@ -7,10 +7,11 @@
 
 #include "core/local_clock.h"
 #include "device/playback/orvalink_impl.h"
+#include "os/time_text.h"
 
 ArchiveQuery::ArchiveQuery() {
   // Made for every device of a list: the date without re-reading the zone.
-  const QByteArray day = localToday().toString("yyyyMMdd").toLatin1();
+  const QByteArray day = os::timeText(localToday(), "yyyyMMdd").toLatin1();
   StartTime = day + " 00:00:00";
   EndTime = day + " 23:59:59";
 }

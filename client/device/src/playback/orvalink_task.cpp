@@ -21,6 +21,7 @@
 #include "device/playback/orvalink_impl.h"
 #include "core/record_folders.h"
 #include "core/log_categories.h"
+#include "os/time_text.h"
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -104,7 +105,7 @@ QDomElement parseResponseRoot(const char *xml, QDomDocument *doc) {
 }
 
 qint64 dayStartMs(const QString &day) {
-  const QDate d = QDate::fromString(day, "yyyyMMdd");
+  const QDate d = os::dateFromText(day, "yyyyMMdd");
   return QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch();
 }
 
@@ -373,7 +374,7 @@ int OrvalinkTask::storeRecordFiles(int loginHandle, const char *xml) {
   if (r != 0) return r;
   PlayerDevicePtr entry = OrvalinkImpl::getInstance()->getDeviceByLoginHandle(loginHandle);
   if (!entry) return -1;
-  const QDate day = QDate::fromString(QString::fromStdString(entry->currentDay), "yyyyMMdd");
+  const QDate day = os::dateFromText(QString::fromStdString(entry->currentDay), "yyyyMMdd");
   for (const RecordFileEntry &f : q.results) {
     const size_t slash = f.filePath.rfind('/');
     if (slash == std::string::npos) continue;
@@ -510,10 +511,10 @@ int OrvalinkTask::parseTimeSlice(const QString &day, const QString &slice, qint6
   if (parts.size() < 3) return -1;
   // The times are the device's: a slice lies within the day and runs forward,
   // or it is no recording.
-  const QDate d = QDate::fromString(day.left(8), "yyyyMMdd");
-  const QTime from = QTime::fromString(parts[0], "hhmmss");
+  const QDate d = os::dateFromText(day.left(8), "yyyyMMdd");
+  const QTime from = os::timeFromText(parts[0], "hhmmss");
   const bool toMidnight = parts[1] == "240000";
-  const QTime to = toMidnight ? QTime(0, 0) : QTime::fromString(parts[1], "hhmmss");
+  const QTime to = toMidnight ? QTime(0, 0) : os::timeFromText(parts[1], "hhmmss");
   if (!d.isValid() || !from.isValid() || !to.isValid()) return -1;
   const qint64 s = QDateTime(d, from).toMSecsSinceEpoch();
   const qint64 e = QDateTime(toMidnight ? d.addDays(1) : d, to).toMSecsSinceEpoch();
@@ -656,13 +657,15 @@ int OrvalinkTask::scanLocalDay(const char *devId, const char *day, int side) {
   int unreadable = 0;
   const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const QString dayText = QString::fromUtf8(day);
-  const QDate date = QDate::fromString(dayText, "yyyyMMdd");
+  const QDate date = os::dateFromText(dayText, "yyyyMMdd");
   if (!recfolder::isSafeFolderName(folder) || !date.isValid()) return 0;
   auto impl = OrvalinkImpl::getInstance();
-  for (const auto &drive : localRecordDrives()) {
+  // The day's folder, and any an earlier run named in other digits.
+  QStringList dayPaths;
+  for (const auto &drive : localRecordDrives())
+    dayPaths << recfolder::dayFolders(drive.second, folder).value(recfolder::dayFolderName(date));
+  for (const QString &dayPath : dayPaths) {
     if (stopped()) return -1;
-    const QString dayPath = recfolder::dayFolderPath(drive.second, folder, date);
-    if (!QFileInfo(dayPath).isDir()) continue;
     const QVector<int> minutes = recfolder::readMinuteTypes(dayPath);
     for (const QString &name : recfolder::recordFilesOfDay(dayPath)) {
       if (stopped()) return -1;
@@ -708,27 +711,27 @@ int OrvalinkTask::searchLocalMonth(const char *devId, const char *firstDay, int 
   if (stopped() || !devId || !firstDay) return -1;
   PlayerDevicePtr entry = Global::getInstance()->findLocalDeviceOnSide(devId, side);
   if (!entry) return -1;
-  const QDate first = QDate::fromString(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
+  const QDate first = os::dateFromText(QString::fromUtf8(firstDay).left(8), "yyyyMMdd");
   if (!first.isValid()) return -1;
   const QString folder = QString::fromStdString(entry->getRecordFolderName());
   const bool folderOk = recfolder::isSafeFolderName(folder);
-  const auto drives = localRecordDrives();
+  // Each drive's day folders listed once: by name, also those an earlier
+  // run named in other digits.
+  QList<QHash<QString, QStringList>> days;
+  if (folderOk)
+    for (const auto &drive : localRecordDrives()) days << recfolder::dayFolders(drive.second, folder);
   std::string flags;
   for (QDate d = first; d.month() == first.month() && d.year() == first.year(); d = d.addDays(1)) {
     if (stopped()) return -1;
     bool found = false;
-    if (folderOk) {
-      for (const auto &drive : drives) {
-        if (stopped()) return -1;
-        if (recfolder::dayHasRecords(recfolder::dayFolderPath(drive.second, folder, d))) {
-          found = true;
-          break;
-        }
-      }
+    for (const auto &drive : days) {
+      for (const QString &dayPath : drive.value(recfolder::dayFolderName(d)))
+        if (recfolder::dayHasRecords(dayPath)) found = true;
+      if (found) break;
     }
     flags.push_back(found ? '1' : '0');
   }
-  entry->setMonthRecordFlags(first.toString("yyyyMM").toUtf8().constData(), flags.c_str());
+  entry->setMonthRecordFlags(os::timeText(first, "yyyyMM").toUtf8().constData(), flags.c_str());
   return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "device/playback/orvalink_impl.h"
 #include "device/sdk/sdk_calls.h"
 #include "core/log_categories.h"
+#include "os/time_text.h"
 
 // ---------------------------------------------------------------------------
 // PlayerLoginInfo
@@ -346,7 +347,7 @@ int PlayerDevice::sendRequest3500(quint32 *requestId) {
 // Replay control
 
 static std::string timeText(qint64 ms) {
-  return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss").toStdString();
+  return os::timeText(QDateTime::fromMSecsSinceEpoch(ms), "yyyyMMddHHmmss").toStdString();
 }
 
 // Pictures of the old position that may still arrive after a seek (the
@@ -355,7 +356,7 @@ static std::string timeText(qint64 ms) {
 static constexpr int kMaxStaleFrames = 75;
 
 void PlayerDevice::expectPosition(const char *time, bool newStream) {
-  const QDateTime at = time ? QDateTime::fromString(QString::fromLatin1(time), "yyyyMMddHHmmss") : QDateTime();
+  const QDateTime at = time ? os::dateTimeFromText(QString::fromLatin1(time), "yyyyMMddHHmmss") : QDateTime();
   m_seekFrom.store(newStream ? -1 : pictureTime());
   m_staleFrames.store(0);
   m_soughtTime.store(at.isValid() ? at.toMSecsSinceEpoch() : 0);

@@ -30,9 +30,18 @@
 #include "st_store_set_widget.h"
 #include "st_time_title_widget.h"
 #include "st_time_video_widget.h"
+#include "testenv/other_digits.h"
 #include "widgets/push_button.h"
 
 using mst::MediaStoreDevsim;
+
+namespace {
+// devsim's command arming the camera's motion detection on Fridays from 21:00 to 23:00.
+const char kMotionArmedOnFridayEvenings[] =
+    "set-param CAMMS 800 <AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList>"
+    "<Workday Day=\"5\"><TimeSpan StartTime=\"21:00:00\" EndTime=\"23:00:00\"/></Workday>"
+    "</EnableTimeList></MotionDetectAlarm></AlarmConfig>";
+}  // namespace
 
 TEST_F(MediaStoreDevsim, TimeAndTitleSavesTheOverlay) {
   DevInfoPtr cam = camera();
@@ -138,11 +147,7 @@ TEST_F(MediaStoreDevsim, FillLightSavesBothForms) {
 TEST_F(MediaStoreDevsim, StoragePagesWriteTheRecordingConfiguration) {
   // Motion detection armed on Fridays from 21:00: a Friday span up to 20:30
   // passes, one into the arming times is refused.
-  ASSERT_NE(sim->control("set-param CAMMS 800 <AlarmConfig><MotionDetectAlarm Enable=\"1\"><EnableTimeList>"
-                         "<Workday Day=\"5\"><TimeSpan StartTime=\"21:00:00\" EndTime=\"23:00:00\"/></Workday>"
-                         "</EnableTimeList></MotionDetectAlarm></AlarmConfig>")
-                .find("\"ok\":true"),
-            std::string::npos);
+  ASSERT_NE(sim->control(kMotionArmedOnFridayEvenings).find("\"ok\":true"), std::string::npos);
   DevInfoPtr cam = camera();
   ST_StoreSet_Widget* storeSet = nullptr;
   ST_TimeVideo_Widget* schedule = nullptr;
@@ -194,6 +199,52 @@ TEST_F(MediaStoreDevsim, StoragePagesWriteTheRecordingConfiguration) {
   EXPECT_NE(stored.find("RecordFileSize=\\\"30\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("StartTime=\\\"20:00:00\\\""), std::string::npos) << stored;
   EXPECT_NE(stored.find("LinkdownCapture"), std::string::npos) << stored;
+}
+
+// The record schedule saved under a system locale of other digits (run by
+// the case after it): the span's times reach the camera in ASCII digits, as
+// its parameter store holds them. They were made through that locale
+// ("٢٠:٠٠:٠٠"), which the camera cannot read.
+TEST_F(MediaStoreDevsim, TheRecordScheduleSavedUnderALocaleOfOtherDigitsReachesTheCameraInAsciiDigitsChild) {
+  KALMORA_UNDER_OTHER_DIGITS();
+  // Motion detection armed on Fridays from 21:00 only: the span saved meets it not.
+  ASSERT_NE(sim->control(kMotionArmedOnFridayEvenings).find("\"ok\":true"), std::string::npos);
+  DevInfoPtr cam = camera();
+  ST_TimeVideo_Widget* schedule = nullptr;
+  int step = 0;
+  QString addBox, scheduleBox;
+  const bool ok = openAndRun(cam.get(), [&](RemoteConfigSetting* dlg) {
+    RemoteCfgData* store = RemoteCfgData::getInstance();
+    switch (step) {
+      case 0:
+        if (!dlg->isFiled(105)) return false;
+        schedule = new ST_TimeVideo_Widget(cam.get(), dlg);
+        schedule->setDevice(cam.get());  // the page asks for the recording configuration
+        step = 1;
+        return false;
+      case 1:
+        if (store->recordConfig.m_StorageSequence_rc.empty() || store->alarmConfig.m_Enable_ac_mda != "1") return false;
+        schedule->refresh();
+        schedule->weekdayBox()->setCurrentIndex(5);
+        schedule->startEdit()->setTime(QTime(20, 0));
+        schedule->endEdit()->setTime(QTime(20, 30));
+        addBox = clickShows(schedule->addButton());
+        scheduleBox = clickShows(schedule->saveButton());
+        step = 2;
+        return true;
+    }
+    return true;
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(addBox, "");
+  EXPECT_EQ(scheduleBox, "|Configuration successful");
+  const std::string stored = storedWith(700, {"Day=\\\"5\\\"", "StartTime=\\\"20:00:00\\\""});
+  EXPECT_NE(stored.find("EndTime=\\\"20:30:00\\\""), std::string::npos) << stored;
+}
+
+TEST(MediaStoreLocale, TheRecordScheduleReachesTheCameraInAsciiDigitsUnderEverySystemLocale) {
+  EXPECT_TRUE(testenv::passesUnderOtherDigits(
+      "MediaStoreDevsim.TheRecordScheduleSavedUnderALocaleOfOtherDigitsReachesTheCameraInAsciiDigitsChild"));
 }
 
 TEST_F(MediaStoreDevsim, AudioEncodeAndPrivacyMaskClear) {

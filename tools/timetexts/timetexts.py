@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Date and time texts made or read outside the time text helpers.
+
+Qt 5 formats QDate/QTime/QDateTime::toString(format) through the system locale, and reads
+fromString through it too: under a locale of other digits (Arabic, Persian) a name, a key or a
+field sent to a device comes out in those digits. The programs make and read every such text
+through platform/os's time_text (os::timeText, os::dateFromText and the others for names, keys,
+protocol fields and files read back; os::shownTime for what only the user reads). This check
+lists every place in the programs' own sources (client/, clipvane/, kalwatch/, platform/,
+libzelrtc/, tools/devsim/, tools/cloudsim/; tests, fuzz and bench left out) that does it
+another way:
+
+  - a toString( call whose argument holds a date or time format: a string literal of format
+    letters ("yyyyMMdd", "hh:mm:ss"), or a name of one (a word holding format, pattern or fmt);
+  - QDate::fromString, QTime::fromString, QDateTime::fromString;
+  - a QLocale's toDate(, toTime( or toDateTime( with an argument;
+  - QLocale::system() (its digits are the ones to keep out of such texts).
+
+Each place must go through the helpers or be listed in exceptions.tsv beside this script with
+its reason (file, a piece of the place's text, reason; tab separated).
+
+    tools/timetexts/timetexts.py [--root DIR] [--list] [--exceptions FILE]
+
+Without --list it checks: it exits 1 and names each unlisted place, and each listed one that is
+no longer found (its line is to be removed), and 0 when the list and the sources agree.
+"""
+import argparse
+import os
+import re
+import sys
+
+# The sources are listed and read as the unwired check lists and reads them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'unwired'))
+from unwired import code_only, git_files  # noqa: E402
+
+SRC_EXT = re.compile(r'\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inc)$')
+PROGRAM_TOP = ('client/', 'libzelrtc/', 'clipvane/', 'kalwatch/', 'platform/', 'tools/devsim/',
+               'tools/cloudsim/')
+TEST_DIR = re.compile(r'(^|/)(tests?|testing|testsrc|fuzz|bench)(/|$)')
+TEST_FILE = re.compile(r'(^|/)(test_[^/]*|[^/]*_test\.[^/]*|[^/]*(stub|mock|fake)[^/]*)$', re.I)
+HELPER = 'platform/os/src/time_text.cpp'
+
+# A literal made of date/time format letters and separators, with at least one field of them.
+FORMAT_LITERAL = re.compile(r'^[yMdHhmszapAPt:.,/ _\-T]*$')
+FORMAT_FIELD = re.compile(r'yy|MM|dd|HH|hh|mm|ss|zzz|\bh:m|\bH:m|\bd\.M|\bM/d')
+FORMAT_NAME = re.compile(r'format|pattern|fmt', re.I)
+STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+PARSE = re.compile(r'\b(QDate|QTime|QDateTime)\s*::\s*fromString\s*\(')
+LOCALE_READ = re.compile(r'\.\s*(toDate|toTime|toDateTime)\s*\(\s*[^)\s]')
+SYSTEM_LOCALE = re.compile(r'\bQLocale\s*::\s*system\s*\(')
+TO_STRING = re.compile(r'\btoString\s*\(')
+
+
+def call_args(text, start):
+    """The text between the parenthesis opening at start and its match."""
+    depth, i, n = 0, start, len(text)
+    while i < n:
+        c = text[i]
+        if c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            i = j + 1
+            continue
+        if c == '(':
+            depth += 1
+        elif c == ')':
+            depth -= 1
+            if depth == 0:
+                return text[start + 1:i]
+        i += 1
+    return text[start + 1:]
+
+
+def is_format(args):
+    for lit in STRING.findall(args):
+        if lit and FORMAT_LITERAL.match(lit) and FORMAT_FIELD.search(lit):
+            return True
+    bare = STRING.sub('""', args)
+    return any(FORMAT_NAME.search(w) for w in re.findall(r'[A-Za-z_][A-Za-z0-9_]*', bare))
+
+
+def line_text(text, pos):
+    a = text.rfind('\n', 0, pos) + 1
+    b = text.find('\n', pos)
+    return text[a:] if b < 0 else text[a:b]
+
+
+def places(root):
+    found = []
+    for path in sorted(git_files(root)):
+        if (not SRC_EXT.search(path) or not path.startswith(PROGRAM_TOP) or TEST_DIR.search(path)
+                or TEST_FILE.search(path) or path == HELPER):
+            continue
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as fh:
+            text = code_only(fh.read())
+        hits = []
+        for m in TO_STRING.finditer(text):
+            if is_format(call_args(text, m.end() - 1)):
+                hits.append((m.start(), 'toString with a date or time format'))
+        for m in PARSE.finditer(text):
+            hits.append((m.start(), m.group(1) + '::fromString'))
+        for m in LOCALE_READ.finditer(text):
+            hits.append((m.start(), 'QLocale::' + m.group(1)))
+        for m in SYSTEM_LOCALE.finditer(text):
+            hits.append((m.start(), 'QLocale::system()'))
+        for pos, what in sorted(hits):
+            no = text.count('\n', 0, pos) + 1
+            found.append((path, no, what, line_text(text, pos).strip()))
+    return found
+
+
+def read_exceptions(path):
+    out = []
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding='utf-8') as fh:
+        for no, line in enumerate(fh, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            if len(parts) != 3 or not all(p.strip() for p in parts):
+                raise SystemExit('%s:%d: want file<TAB>piece of the line<TAB>reason' % (path, no))
+            out.append((parts[0], parts[1], parts[2]))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument('--root', default=os.path.dirname(os.path.dirname(here)))
+    ap.add_argument('--exceptions', default=os.path.join(here, 'exceptions.tsv'))
+    ap.add_argument('--list', action='store_true')
+    a = ap.parse_args()
+    found = places(a.root)
+    if a.list:
+        for path, no, what, line in found:
+            print('%s:%d: %s: %s' % (path, no, what, line))
+        return 0
+    listed = read_exceptions(a.exceptions)
+    used = set()
+    bad = []
+    for path, no, what, line in found:
+        hit = [i for i, (f, piece, _) in enumerate(listed) if f == path and piece in line]
+        if hit:
+            used.update(hit)
+        else:
+            bad.append('%s:%d: %s outside os::timeText/os::shownTime and not listed: %s'
+                       % (path, no, what, line))
+    for i, (f, piece, _) in enumerate(listed):
+        if i not in used:
+            bad.append('%s: listed in %s but no longer found: %s'
+                       % (f, os.path.basename(a.exceptions), piece))
+    for b in bad:
+        print(b)
+    if bad:
+        print('%d place(s): make or read the text through platform/os time_text.h, or list the '
+              'place with its reason' % len(bad))
+        return 1
+    print('every date and time text of the programs goes through the time text helpers '
+          '(%d listed exceptions)' % len(listed))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
