@@ -564,7 +564,11 @@ class RecordWndDownload : public RecordWndEntries {
       return orig(dl, s, e, p);
     };
   }
-  void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, xml); }
+  // As the layer reports it once its writer made the file (File="1").
+  void progress(int handle, QString xml) {
+    xml.replace("<RESPONSE_PARAM ", "<RESPONSE_PARAM File=\"1\" ");
+    post(QOrvalinkEvent::kDeviceEvent, handle, 55, xml);
+  }
   QString timestamp(int h, int m, int s = 0) { return QString::number((h * 3600 + m * 60 + s) * 1000LL); }
 };
 
