@@ -617,6 +617,12 @@ void RecordWnd::dropCopyPart() {
 
 void RecordWnd::finishDownloadOk() {
   if (!m_downloadDevice) return;
+  // A restart the device answered with nothing (its "no video" from there)
+  // made no file: it is no part of the download.
+  if (m_downloadFiles.size() > 1 && !m_partFileAdopted && !nameTaken(m_downloadFiles.last())) {
+    m_downloadFiles.removeLast();
+    m_downloadPath = m_downloadFiles.last();
+  }
   // Complete only with its last part there, the one the download made: a
   // file removed while it was written is no success.
   if (m_downloadFiles.isEmpty() || !isOwnDownloadFile(m_downloadFiles.last())) {
@@ -684,6 +690,9 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   // is none of a day, is read by its DownloadPos alone.
   const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
   if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
+    // The first picture is progress for the stall watch even where it is
+    // at the very second the download was asked from.
+    if (!m_downloadPictureSeen) m_downloadSeenPosMs = std::numeric_limits<qint64>::min();
     m_downloadPictureSeen = true;
     // That time of the range's day as the device's clock reads it (midnight
     // plus the time of day, or that local time, is an hour off or none on

@@ -792,16 +792,18 @@ TEST_F(RecordWndDevsimDownload, AnIncompleteFilesNameIsFreeOrItKeepsItsOwn) {
   wnd->hideHint();
   wnd->onBtnStartDownloadClicked();
   QString file;
-  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return (file = wnd->downloadPath()) != kept && QFileInfo(file).size() > 2000; }, 20000));
   if (!setImmutable(folder, true)) GTEST_SKIP() << "the folder cannot be made unchangeable here";
   const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
   setImmutable(folder, false);
   ASSERT_TRUE(ended) << progress().toStdString();
   ASSERT_EQ(wnd->downloadFiles().size(), 1);
-  EXPECT_EQ(wnd->downloadFiles().front(), file);
+  EXPECT_EQ(wnd->downloadFiles().front().toStdString(), file.toStdString());
   EXPECT_GT(QFileInfo(file).size(), 2000);
-  EXPECT_EQ(wnd->hintText(), "Download failed, please download again! The video downloaded so far is kept in:\n" +
-                                 QDir::toNativeSeparators(file));
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            ("Download failed, please download again! The video downloaded so far is kept in:\n" +
+             QDir::toNativeSeparators(file))
+                .toStdString());
   sim.control("download-rate NVR1 16");
   sim.control("download-fail NVR1 0");
 }
