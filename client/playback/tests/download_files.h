@@ -2,6 +2,8 @@
 // The pictures of a download's files as the project's MP4 reader gives them,
 // for the page's download tests against devsim (by address and by cloud ID).
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QLabel>
 #include <QFileInfo>
@@ -278,5 +280,33 @@ inline void expectGivenUpAtTheStall(RecordWnd *wnd, int started) {
             QStringList{QFileInfo(kept).fileName()})
       << "the restarts left their files";
 }
+
+// The user's files at the names a download started now (or within the next
+// seconds) would take (the time of the moment, with suffix: ".mp4", or
+// "_incomplete.mp4" for the name a failed one is given).
+struct UsersFiles {
+  QStringList paths;
+  void put(const QString &folder, const QString &suffix, int seconds = 20) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int k = -1; k < seconds; ++k) {
+      const QString p = folder + now.addSecs(k).toString("yyyyMMddHHmmss") + suffix;
+      QFile f(p);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(("the user's own file " + p).toUtf8());
+      paths << p;
+    }
+  }
+  // Empty when every one is there as it was, else which are not.
+  std::string changed() const {
+    std::string out;
+    for (const QString &p : paths) {
+      QFile f(p);
+      if (!f.open(QIODevice::ReadOnly) || f.readAll() != ("the user's own file " + p).toUtf8())
+        out += p.toStdString() + " ";
+    }
+    return out;
+  }
+};
 
 }  // namespace downloadfiles

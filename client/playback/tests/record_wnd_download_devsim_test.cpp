@@ -631,33 +631,6 @@ TEST_F(RecordWndDevsimDownload, AnOutageMidDownloadIsToldWithTheFileKept) {
 
 namespace {
 
-// The user's files at the names a download started now (or within the next
-// seconds) would take: its own name and its "_incomplete" names.
-struct UsersFiles {
-  QStringList paths;
-  void put(const QString &folder, const QString &suffix, int seconds = 20) {
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int k = -1; k < seconds; ++k) {
-      const QString p = folder + now.addSecs(k).toString("yyyyMMddHHmmss") + suffix;
-      QFile f(p);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(("the user's own file " + p).toUtf8());
-      paths << p;
-    }
-  }
-  // Empty when every one is there as it was, else which is not.
-  std::string changed() const {
-    std::string out;
-    for (const QString &p : paths) {
-      QFile f(p);
-      if (!f.open(QIODevice::ReadOnly) || f.readAll() != ("the user's own file " + p).toUtf8())
-        out += p.toStdString() + " ";
-    }
-    return out;
-  }
-};
-
 // The folder's immutable flag (root may write into a read-only folder).
 bool setImmutable(const QString &path, bool on) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
