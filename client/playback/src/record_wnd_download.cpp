@@ -672,17 +672,17 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   if (!doc.setContent(text)) return;
   const QDomElement root = doc.documentElement();
   if (root.tagName() != "RESPONSE_PARAM") return;
-  QString pos = root.attribute("DownloadPos");
-  if (pos == "100") {
-    // The layer's end of the running download (none runs: a late one).
-    finishDownloadOk();
-    return;
-  }
   // The layer made the running part's file: from now on it is the download's.
   if (m_downloadDevice && !m_partFileAdopted && root.attribute("File") == QLatin1String("1") &&
       !m_downloadFiles.isEmpty()) {
     m_partFileAdopted = true;
     adoptDownloadFile(m_downloadFiles.last());
+  }
+  QString pos = root.attribute("DownloadPos");
+  if (pos == "100") {
+    // The layer's end of the running download (none runs: a late one).
+    finishDownloadOk();
+    return;
   }
   // The Timestamp (the device's clock time of the last picture written, in
   // ms of the day, on both roads) is the download's position within the
