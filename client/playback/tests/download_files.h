@@ -153,6 +153,7 @@ struct ClockChangeCase {
   std::vector<std::pair<QTime, QTime>> pictures;
   int files;
   int started;  // the starts the device saw (one restart that gets no further gives a download up)
+  const char *stallAfter = "0";  // devsim's download-stall: each start stops for good after that much media (ms)
 };
 inline const std::vector<ClockChangeCase> &clockChangeCases() {
   const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
@@ -184,6 +185,17 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
        {{QTime(2, 59), QTime(2, 59, 30)}, {}, {QTime(2, 59, 29), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 2, 2},
       {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
        QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
+      // Stalled once at 02:59:59 of the first hour, then for good after 122
+      // s of a start: the restart (asked from 02:59:58) is told of 02:59:58
+      // and then of pictures of the second hour, before the second it was
+      // asked from; it gets no further than the first part, but went back
+      // and holds 02:55 to 02:57 of the second hour: kept, not a copy.
+      {"the clocks went back, a device clock that repeats the hour, a restart that goes back but no further", "zone",
+       "025500-040000-D", autumn, QTime(2, 59), QTime(3, 1), "0", "025959",
+       "The download stalled and was stopped. Its files hold the video up to 02:59:58. The recording from 02:59:58 "
+       "to 03:01:00 is missing.",
+       {{QTime(2, 59), QTime(2, 59, 59)}, {}, {QTime(2, 59, 58), QTime(3, 0)}, {QTime(2, 55), QTime(2, 57)}},
+       2, 2, "122000"},
   };
   return cases;
 }
@@ -194,7 +206,8 @@ template <class Control>
 inline void setUpClockChangeCase(const ClockChangeCase &c, const std::string &device, Control control) {
   for (const std::string &cmd :
        {"download-rate " + device + " 64", "download-clock " + device + " " + c.clock, "record-schedule " + device + " " + c.schedule,
-        "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once"})
+        "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once",
+        "download-stall " + device + " " + c.stallAfter})
     ASSERT_EQ(control(cmd), "{\"ok\":true}") << cmd;
 }
 
@@ -216,7 +229,7 @@ inline void expectClockChangeOutcome(RecordWnd *wnd, const ClockChangeCase &c, i
   const QString last = files.back();
   if (c.files == 1) EXPECT_EQ(last, wnd->downloadPath()) << "Open Download shows another file";
   const std::string progress = wnd->downloadProgressLabel()->text().toStdString();
-  if (std::string(c.stallAt) == "0") {
+  if (std::string(c.stallAt) == "0" && std::string(c.stallAfter) == "0") {
     EXPECT_EQ(progress, "Download finished...100%");
     EXPECT_FALSE(last.endsWith("_incomplete.mp4")) << last.toStdString();
   } else {
