@@ -593,7 +593,9 @@ QString RecordWnd::downloadPartsText() const {
 }
 
 void RecordWnd::tellDownloadSuccess() {
-  if (m_msgBox->isVisible()) return;
+  // Told once per download (its end is taken once), in place of a hint
+  // still open from before (an earlier download's failure, a search's
+  // answer): a success never goes untold behind it.
   showHint(tr("prompt"), tr("Download success!") + downloadPartsText());
 }
 

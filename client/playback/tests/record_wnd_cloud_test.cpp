@@ -577,7 +577,8 @@ TEST_F(RecordWndCloudDownload, AFileAtTheDownloadsNameBeforeItStartsStaysAsItWas
 // road by address does, in a box that names the file kept (marked
 // incomplete); it showed "Download failed" on the panel alone. And one that
 // stalled once and was resumed ends with the "Download success!" box that
-// names both files, as the other downloads do.
+// names both files, as the other downloads do, also with a box still open
+// (its success was not told while another box was open).
 TEST_F(RecordWndCloudDownload, AFailureAndAResumedDownloadAreToldAsByAddress) {
   ASSERT_EQ(sim.control("download-fail BAT1 -1 20000"), "{\"ok\":true}");
   ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 30)));
@@ -593,7 +594,7 @@ TEST_F(RecordWndCloudDownload, AFailureAndAResumedDownloadAreToldAsByAddress) {
 
   ASSERT_EQ(sim.control("download-fail BAT1 0"), "{\"ok\":true}");
   ASSERT_EQ(sim.control("download-stall-at BAT1 012900 once"), "{\"ok\":true}");
-  wnd->hideHint();
+  // The failure's box is left open, as the user may: the success is told.
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000)) << progress().toStdString();
