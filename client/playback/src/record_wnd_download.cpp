@@ -548,6 +548,7 @@ QString RecordWnd::renameOwnDownloadFile(const QString &path, const QStringList 
 }
 
 QString RecordWnd::keptFilesText() const {
+  // Said after a failure's own sentence: the files that hold video, or that none does.
   const QStringList kept = downloadParts();
   if (kept.isEmpty()) return QLatin1Char(' ') + tr("No file holds video of the range.");
   return QLatin1Char(' ') + tr("The video downloaded so far is kept in:") + QLatin1Char('\n') +
@@ -572,7 +573,9 @@ void RecordWnd::onDownloadAnswer(int status, const QString &text) {
                 QString(m_cloudDownload ? "cloud download answer %1" : "download answer %1").arg(status));
     const QStringList kept = downloadParts();
     showHint(tr("prompt"), kept.isEmpty() ? tr("Download failed, please download again!")
-                                        : tr("Download failed, please download again!") + keptFilesText());
+                                        : tr("Download failed, please download again! The video downloaded so far "
+                                             "is kept in:") +
+                                              QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
   }
 }
 
