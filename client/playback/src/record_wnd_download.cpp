@@ -394,10 +394,10 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
       markIncompleteDownload();
       const int files = downloadParts().size();
       const QString upTo = clockTime(std::min(m_downloadHeldMs, m_downloadEndMs)).toString("HH:mm:ss");
+      // Short: the panel is narrow (the file's name says it is incomplete).
       m_lblDownloadProgress->setText(m_downloadHeldMs <= 0 || files == 0
-                                         ? tr("Download stopped. No video was written.")
-                                     : files == 1 ? tr("Download stopped. The file holds the video up to %1.").arg(upTo)
-                                                  : tr("Download stopped. Its files hold the video up to %1.").arg(upTo));
+                                         ? tr("Download stopped: no video written")
+                                         : tr("Download stopped: video up to %1").arg(upTo));
       break;
     }
     case DownloadEnd::Stopped: m_lblDownloadProgress->setText(tr("download is over")); break;

@@ -322,4 +322,26 @@ struct UsersFiles {
   }
 };
 
+// A download that ended with the user's files at its names made before it
+// started, as the page tells it on either road: the hint given, the user's
+// files as they were, and in the folder besides them the download's own file
+// alone, holding [from, to), when it had video (withVideo), else none. The
+// folder goes.
+inline void expectUsersFilesKept(RecordWnd *wnd, const UsersFiles &mine, const QString &folder, const char *hint,
+                                 bool withVideo, int64_t from, int64_t to) {
+  EXPECT_EQ(wnd->hintText().toStdString(), hint);
+  EXPECT_EQ(mine.changed(), "");
+  QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+  for (const QString &p : mine.paths) left.removeAll(QFileInfo(p).fileName());
+  if (withVideo) {
+    ASSERT_EQ(wnd->downloadFiles().size(), 1);
+    EXPECT_FALSE(mine.paths.contains(wnd->downloadFiles().front()));
+    EXPECT_EQ(left, QStringList{QFileInfo(wnd->downloadFiles().front()).fileName()});
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), from, to), "");
+  } else {
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+  }
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+}
+
 }  // namespace downloadfiles

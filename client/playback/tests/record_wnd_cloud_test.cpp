@@ -558,18 +558,8 @@ TEST_F(RecordWndCloudDownload, AFileAtTheDownloadsNameBeforeItStartsStaysAsItWas
       ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
     }
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
-    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
-    EXPECT_EQ(mine.changed(), "");
-    QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
-    for (const QString &p : mine.paths) left.removeAll(QFileInfo(p).fileName());
-    if (std::string(c.what) == "with video") {
-      ASSERT_EQ(wnd->downloadFiles().size(), 1);
-      EXPECT_EQ(left, QStringList{QFileInfo(wnd->downloadFiles().front()).fileName()});
-      EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 29), msOfDay(1, 30)), "");
-    } else {
-      EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
-    }
-    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(downloadfiles::expectUsersFilesKept(wnd.get(), mine, folder, c.hint,
+                                                                std::string(c.what) == "with video", msOfDay(1, 29), msOfDay(1, 30)));
   }
 }
 

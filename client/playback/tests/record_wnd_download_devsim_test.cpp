@@ -673,19 +673,8 @@ TEST_F(RecordWndDevsimDownload, AFileAtTheDownloadsNameBeforeItStartsStaysAsItWa
     wnd->hideHint();
     wnd->onBtnStartDownloadClicked();
     ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
-    EXPECT_EQ(wnd->hintText().toStdString(), c.hint);
-    EXPECT_EQ(mine.changed(), "");
-    QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
-    for (const QString &p : mine.paths) left.removeAll(QFileInfo(p).fileName());
-    if (std::string(c.what) == "with video") {
-      ASSERT_EQ(wnd->downloadFiles().size(), 1);
-      EXPECT_FALSE(mine.paths.contains(wnd->downloadFiles().front()));
-      EXPECT_EQ(left, QStringList{QFileInfo(wnd->downloadFiles().front()).fileName()});
-      EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
-    } else {
-      EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
-    }
-    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(downloadfiles::expectUsersFilesKept(wnd.get(), mine, folder, c.hint,
+                                                                std::string(c.what) == "with video", msOfDay(10, 0), msOfDay(10, 1)));
   }
 }
 
@@ -800,9 +789,9 @@ TEST_F(RecordWndDevsimDownload, AStoppedDownloadsFileIsNamedIncompleteAndThePane
   ASSERT_FALSE(t.empty());
   const QString upTo = QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.back())).toString("HH:mm:ss");
   const QString said = progress();
-  EXPECT_TRUE(said.startsWith("Download stopped. The file holds the video up to ")) << said.toStdString();
+  EXPECT_TRUE(said.startsWith("Download stopped: video up to ")) << said.toStdString();
   // The panel names the last picture it was told of; the file may hold a few more of that second.
-  const QTime told = QTime::fromString(said.mid(said.size() - 9, 8), "HH:mm:ss");
+  const QTime told = QTime::fromString(said.right(8), "HH:mm:ss");
   ASSERT_TRUE(told.isValid()) << said.toStdString();
   EXPECT_LE(std::abs(told.secsTo(QTime::fromString(upTo, "HH:mm:ss"))), 1) << said.toStdString() << " " << upTo.toStdString();
   EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));

@@ -792,7 +792,7 @@ TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 2; }));
   wnd->onBtnEndDownoadClicked();
   EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download stopped. No video was written.");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download stopped: no video written");
 
   // "No video in this time period": the download ends and its file goes.
   wnd->onBtnStartDownloadClicked();
