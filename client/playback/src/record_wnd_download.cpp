@@ -2,18 +2,31 @@
 // file on the PC, its progress, the stall watch of every download (by
 // address and cloud alike) and the no-progress watchdog of cloud downloads.
 //
-// A download's files are removed in these places only, each when the file
-// holds nothing of the range that another file does not:
+// A download's files are its own: each part takes a name nothing is at
+// (claimDownloadPath, numbered when taken), the layer's writer makes the file
+// new there and says so in its reports (File="1"), and the page takes that
+// file (by device and inode) as the download's. Only such a file is removed
+// or renamed, through removeOwnDownloadFile and renameOwnDownloadFile, in
+// these places only, each when the file holds nothing of the range that
+// another file does not:
 // - endWithNoVideo (the device's "no video" answer, or a position a minute
 //   or more before the range): only while no progress answer of any part
-//   placed a picture within the range; the layer also removes a part's file
-//   that got no picture at all when its download fails.
-// - markIncompleteDownload (a failed or stalled download): the last part
-//   when it is empty; otherwise it is renamed "_incomplete", or keeps its
-//   name, and a file already under that name stays.
+//   placed a picture within the range; the layer's writer also removes a
+//   file it made that got no picture at all.
+// - markIncompleteDownload (a failed, stalled or stopped download): the
+//   last part when it is empty; otherwise it is renamed "_incomplete" (to a
+//   name that is free: a file there stays), or keeps its name.
 // - dropCopyPart (a stall, an end): a restart's part that got no further
 //   than the parts before it and reported no picture before the second it
 //   was asked from, that is a copy of that second.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QDomDocument>
@@ -229,7 +242,13 @@ void RecordWnd::onBtnStartDownloadClicked(bool) {
     m_downloadDevice.reset();
     return;
   }
-  const QString path = folder + os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss") + ".mp4";
+  const QString path = claimDownloadPath(folder, os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss"));
+  if (path.isEmpty()) {
+    showHint(tr("Hint"), tr("Failed to create file directory"));
+    OrvalinkImpl::getInstance()->logout(dl);
+    m_downloadDevice.reset();
+    return;
+  }
   setDownloadStatus(dev, tr("Preparing download..."));
   const quint64 generation = ++m_downloadGeneration;
   const bool cloud = isCloudKind(dl->type);
@@ -258,6 +277,8 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadBegun.start();
   m_stallRestarts = 0;
   m_downloadFiles = QStringList{path};
+  m_ownDownloadFiles.clear();
+  m_partFileAdopted = false;
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
   const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
@@ -380,10 +401,19 @@ void RecordWnd::endDownload(DownloadEnd why, const QString &reason) {
       markIncompleteDownload();
       m_lblDownloadProgress->setText(tr("Download failed"));
       break;
-    case DownloadEnd::NoVideo:
-    case DownloadEnd::UserCancelled:
-      m_lblDownloadProgress->setText(tr("download is over"));
+    case DownloadEnd::NoVideo: m_lblDownloadProgress->setText(tr("download is over")); break;
+    case DownloadEnd::UserCancelled: {
+      // A stopped download holds part of the range at most: its file says
+      // so by its name, and the panel says up to when it holds the video.
+      markIncompleteDownload();
+      const int files = downloadParts().size();
+      const QString upTo = os::shownTime(clockTime(std::min(m_downloadHeldMs, m_downloadEndMs)), "HH:mm:ss");
+      // Short: the panel is narrow (the file's name says it is incomplete).
+      m_lblDownloadProgress->setText(m_downloadHeldMs <= 0 || files == 0
+                                         ? tr("Download stopped: no video written")
+                                         : tr("Download stopped: video up to %1").arg(upTo));
       break;
+    }
     case DownloadEnd::Stopped: m_lblDownloadProgress->setText(tr("download is over")); break;
   }
   if (!reason.isEmpty()) m_downloadStats.setFailReason(reason);
@@ -419,6 +449,13 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
                        .arg(QDir::toNativeSeparators(m_downloadPath)));
     return;
   }
+  if (root.attribute(QStringLiteral("FileGone")) == QLatin1String("1")) {
+    // The device sent the range whole, but the file was removed while it
+    // was written: no success, and what the other files hold is named.
+    endDownload(DownloadEnd::Failed, QStringLiteral("file removed"));
+    showHint(tr("prompt"), tr("Download failed: the file was removed while it was written.") + keptFilesText());
+    return;
+  }
   // The disk is full, or another write error.
   const bool full = root.attribute(QStringLiteral("DiskFull")) == QLatin1String("1");
   endDownload(DownloadEnd::Failed, full ? QStringLiteral("disk full") : QStringLiteral("file write failed"));
@@ -427,30 +464,133 @@ void RecordWnd::failDownloadWrite(const QString &answer) {
 }
 
 void RecordWnd::markIncompleteDownload() {
-  // The file being written when the download failed: removed when it holds
-  // nothing (empty), else kept under a name that says it is incomplete, or
-  // under its own name when it cannot be renamed. A file of that name that
-  // is there already (another download's) stays: the name takes a number.
+  // The file being written when the download failed or stopped: removed
+  // when it holds nothing (empty), else kept under a name that says it is
+  // incomplete, or under its own name when it cannot be renamed. A file of
+  // that name that is there already (another download's) stays: the name
+  // takes a number.
   if (m_downloadFiles.isEmpty()) return;
   const QString path = m_downloadFiles.last();
+  if (!isOwnDownloadFile(path)) return;  // none made, or not the download's
   const QFileInfo fi(path);
-  if (!fi.exists()) return;
   if (fi.size() == 0) {
-    QFile::remove(path);
-    m_downloadFiles.removeLast();
-    if (m_downloadPath == path) m_downloadPath.clear();
+    if (removeOwnDownloadFile(path)) {
+      m_downloadFiles.removeLast();
+      if (m_downloadPath == path) m_downloadPath.clear();
+    }
     return;
   }
   const QString stem = fi.absolutePath() + "/" + fi.completeBaseName();
-  QString kept = stem + "_incomplete." + fi.suffix();
-  for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n)
-    kept = stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
-  if (QFileInfo::exists(kept) || !QFile::rename(path, kept)) {
+  QStringList names{stem + "_incomplete." + fi.suffix()};
+  for (int n = 2; n < 1000; ++n) names << stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
+  const QString kept = renameOwnDownloadFile(path, names);
+  if (kept.isEmpty()) {
     qCWarning(lcPlayback) << "an incomplete download's file keeps its name:" << path;
     return;
   }
   m_downloadFiles.last() = kept;
   if (m_downloadPath == path) m_downloadPath = kept;
+}
+
+namespace {
+// The file at path (never through a link) by device and inode; false when
+// no plain file is there.
+bool fileIdOf(const QString &path, QPair<quint64, quint64> *id) {
+  struct stat st {};
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *id = qMakePair(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
+  return true;
+}
+// Something is at path: a file, a folder, a link (also one that leads nowhere).
+bool nameTaken(const QString &path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+}  // namespace
+
+QString RecordWnd::claimDownloadPath(const QString &folder, const QString &stem) const {
+  // The time of the moment names the file; a clock set back, the hour the
+  // zone repeats, or two downloads within a second find it taken, and the
+  // name takes a number. The writer makes the file new at that name (a file
+  // put there meanwhile is never written over, and is not the download's).
+  QString path = folder + stem + ".mp4";
+  for (int n = 2; nameTaken(path); ++n) {
+    if (n >= 1000) return QString();
+    path = folder + stem + QString("_%1.mp4").arg(n);
+  }
+  return path;
+}
+
+void RecordWnd::adoptDownloadFile(const QString &path) {
+  // Called when the layer says it made the running part's file: the file
+  // at that name now is the one it made (the name was free when it was
+  // claimed, and the writer makes its file new).
+  QPair<quint64, quint64> id;
+  if (fileIdOf(path, &id)) m_ownDownloadFiles.insert(id);
+}
+
+bool RecordWnd::isOwnDownloadFile(const QString &path) const {
+  QPair<quint64, quint64> id;
+  return fileIdOf(path, &id) && m_ownDownloadFiles.contains(id);
+}
+
+bool RecordWnd::removeOwnDownloadFile(const QString &path) {
+  if (!isOwnDownloadFile(path)) {
+    if (nameTaken(path)) qCWarning(lcPlayback) << "a file the download did not make is left:" << path;
+    return false;
+  }
+  if (::unlink(QFile::encodeName(path).constData()) != 0) {
+    qCWarning(lcPlayback) << "a download's file could not be removed:" << path << std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+QString RecordWnd::renameOwnDownloadFile(const QString &path, const QStringList &names) {
+  if (!isOwnDownloadFile(path)) return QString();
+  const QByteArray from = QFile::encodeName(path);
+  for (const QString &to : names) {
+    // Never over a file there: the name taken is tried with the next.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+      return to;
+    if (errno != EEXIST) {
+      qCWarning(lcPlayback) << "a download's file could not be renamed to" << to << std::strerror(errno);
+      return QString();
+    }
+  }
+  return QString();
+}
+
+QString RecordWnd::keptFilesText() const {
+  // Said after a failure's own sentence: the files that hold video, or that none does.
+  const QStringList kept = downloadParts();
+  if (kept.isEmpty()) return QLatin1Char(' ') + tr("No file holds video of the range.");
+  return QLatin1Char(' ') + tr("The video downloaded so far is kept in:") + QLatin1Char('\n') +
+         kept.join(QLatin1Char('\n'));
+}
+
+void RecordWnd::onDownloadAnswer(int status, const QString &text) {
+  if (!m_downloadDevice) return;
+  if (status == -14) {
+    endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
+    showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
+  } else if (status == -15) {
+    endWithNoVideo();
+  } else if (status == -16) {
+    finishDownloadOk();
+  } else if (status == OL_ERR_IO) {
+    failDownloadWrite(text);
+  } else if (status != 0 && status != -101) {
+    // The device ended it half-way, or its connection went: what was
+    // written is kept (marked incomplete), and the user is told where.
+    endDownload(DownloadEnd::Failed,
+                QString(m_cloudDownload ? "cloud download answer %1" : "download answer %1").arg(status));
+    const QStringList kept = downloadParts();
+    showHint(tr("prompt"), kept.isEmpty() ? tr("Download failed, please download again!")
+                                        : tr("Download failed, please download again! The video downloaded so far "
+                                             "is kept in:") +
+                                              QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
+  }
 }
 
 QStringList RecordWnd::downloadParts() const {
@@ -470,7 +610,9 @@ QString RecordWnd::downloadPartsText() const {
 }
 
 void RecordWnd::tellDownloadSuccess() {
-  if (m_msgBox->isVisible()) return;
+  // Told once per download (its end is taken once), in place of a hint
+  // still open from before (an earlier download's failure, a search's
+  // answer): a success never goes untold behind it.
   showHint(tr("prompt"), tr("Download success!") + downloadPartsText());
 }
 
@@ -487,16 +629,29 @@ void RecordWnd::dropCopyPart() {
   if (m_partLowMs != std::numeric_limits<qint64>::max() && m_partLowMs < m_partResumeMs) return;
   m_partFromHeldMs = -1;  // once: the part before it is no copy
   const QString copy = m_downloadFiles.takeLast();
-  if (QFile::exists(copy) && !QFile::remove(copy))
-    qCWarning(lcPlayback) << "a download's part that holds nothing new could not be removed:" << copy;
+  if (nameTaken(copy) && !removeOwnDownloadFile(copy))
+    qCWarning(lcPlayback) << "a download's part that holds nothing new is left:" << copy;
   if (m_downloadPath == copy) m_downloadPath = m_downloadFiles.last();
 }
 
 void RecordWnd::finishDownloadOk() {
-  const bool running = m_downloadDevice != nullptr;
+  if (!m_downloadDevice) return;
+  // A restart the device answered with nothing (its "no video" from there)
+  // made no file: it is no part of the download.
+  if (m_downloadFiles.size() > 1 && !m_partFileAdopted && !nameTaken(m_downloadFiles.last())) {
+    m_downloadFiles.removeLast();
+    m_downloadPath = m_downloadFiles.last();
+  }
+  // Complete only with its last part there, the one the download made: a
+  // file removed while it was written is no success.
+  if (m_downloadFiles.isEmpty() || !isOwnDownloadFile(m_downloadFiles.last())) {
+    endDownload(DownloadEnd::Failed, QStringLiteral("file removed"));
+    showHint(tr("prompt"), tr("Download failed: the file was removed while it was written.") + keptFilesText());
+    return;
+  }
   endDownload(DownloadEnd::Completed);
   m_downloadDevId.clear();
-  if (running) tellDownloadSuccess();
+  tellDownloadSuccess();
 }
 
 void RecordWnd::endWithNoVideo() {
@@ -514,8 +669,7 @@ void RecordWnd::endWithNoVideo() {
   const QStringList files = m_downloadFiles;
   endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
   for (const QString &f : files)
-    if (QFile::exists(f) && !QFile::remove(f))
-      qCWarning(lcPlayback) << "a download's file that holds nothing of its range could not be removed:" << f;
+    if (nameTaken(f)) removeOwnDownloadFile(f);
   m_downloadPath.clear();
   m_downloadFiles.clear();
   showHint(tr("Hint"), tr("There is no video in this time period."));
@@ -537,13 +691,16 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   if (!doc.setContent(text)) return;
   const QDomElement root = doc.documentElement();
   if (root.tagName() != "RESPONSE_PARAM") return;
+  // The layer made the running part's file: from now on it is the download's.
+  if (m_downloadDevice && !m_partFileAdopted && root.attribute("File") == QLatin1String("1") &&
+      !m_downloadFiles.isEmpty()) {
+    m_partFileAdopted = true;
+    adoptDownloadFile(m_downloadFiles.last());
+  }
   QString pos = root.attribute("DownloadPos");
   if (pos == "100") {
-    if (m_downloadDevice) endDownload(DownloadEnd::Completed);
-    m_downloadDevId.clear();
-    m_downloadStats.setProgress(100.0);
-    m_lblDownloadProgress->setText(tr("Download finished...") + pos + "%");
-    tellDownloadSuccess();
+    // The layer's end of the running download (none runs: a late one).
+    finishDownloadOk();
     return;
   }
   // The Timestamp (the device's clock time of the last picture written, in
@@ -552,6 +709,9 @@ void RecordWnd::onDownloadProgress(const QString &text) {
   // is none of a day, is read by its DownloadPos alone.
   const QTime shown = root.hasAttribute("Timestamp") ? timeOfDay(root.attribute("Timestamp")) : QTime();
   if (shown.isValid() && m_downloadRangeSet && m_downloadEndMs > m_downloadStartMs) {
+    // The first picture is progress for the stall watch even where it is
+    // at the very second the download was asked from.
+    if (!m_downloadPictureSeen) m_downloadSeenPosMs = std::numeric_limits<qint64>::min();
     m_downloadPictureSeen = true;
     // That time of the range's day as the device's clock reads it (midnight
     // plus the time of day, or that local time, is an hour off or none on
@@ -594,17 +754,34 @@ void RecordWnd::onStartDownloadTimeout() {
     m_downloadStartTimer->start(m_timing.stallCheckMs);
     return;
   }
-  // A cloud camera may wake before it sends the download's first picture:
-  // that wait is the wake's, up to its limit, and no stall.
-  if (m_cloudDownload && !m_downloadPictureSeen && m_downloadBegun.isValid()) {
+  // A device may take its time before it sends the download's first
+  // picture (a cloud camera wakes, a device reached by address seeks on its
+  // card): that wait is no stall, up to its limit, on both roads.
+  if (!m_downloadPictureSeen && m_downloadBegun.isValid()) {
     const qint64 left = m_timing.firstPictureWaitMs - m_downloadBegun.elapsed();
     if (left > 0) {
       m_downloadStartTimer->start(static_cast<int>(std::min<qint64>(left, m_timing.stallCheckMs)));
       return;
     }
   }
-  // Stalled: the part's file is closed, and holds what was reported.
+  // Stalled: the part's file is closed, and holds what was reported. The
+  // layer has every report of the part on its way once it let go; they come
+  // through the device task's queue, two posts behind: the part is judged
+  // after them (a part that reached the end while its reports waited is
+  // finished by its own end, never dropped as a copy and told finished on
+  // what the files before it hold).
   if (m_sdk.stopDownload) m_sdk.stopDownload(m_downloadDevice);
+  const quint64 generation = m_downloadGeneration;
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        QMetaObject::invokeMethod(this, [this, generation] { judgeStalledPart(generation); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+}
+
+void RecordWnd::judgeStalledPart(quint64 generation) {
+  if (generation != m_downloadGeneration || !m_downloadDevice) return;  // ended meanwhile (its own end)
   const bool further = m_downloadHeldMs > m_partFromHeldMs;
   dropCopyPart();
   // Restarts count while the download gets no further than its last stall.
@@ -626,7 +803,9 @@ void RecordWnd::onStartDownloadTimeout() {
     endDownload(DownloadEnd::Failed, QStringLiteral("download stalled"));
     const QString upTo = os::shownTime(clockTime(held), "HH:mm:ss");
     const QString parts = downloadPartsText();
-    QString text = parts.isEmpty()
+    const bool none = m_downloadHeldMs <= 0 || downloadParts().isEmpty();
+    QString text = none ? tr("The download stalled and was stopped. No file holds video of the range.")
+                   : parts.isEmpty()
                        ? tr("The download stalled and was stopped. The file holds the video up to %1.").arg(upTo)
                        : tr("The download stalled and was stopped. Its files hold the video up to %1.").arg(upTo);
     if (m_downloadRecordsEndMs > 0)
@@ -635,7 +814,6 @@ void RecordWnd::onStartDownloadTimeout() {
     showHint(tr("Hint"), text + parts);
     return;
   }
-  const quint64 generation = m_downloadGeneration;
   QTimer::singleShot(m_timing.stallRestartWaitMs, this, [this, generation] { restartStalledDownload(generation); });
 }
 
@@ -664,9 +842,16 @@ void RecordWnd::restartStalledDownload(quint64 generation) {
   m_partFromHeldMs = m_downloadHeldMs;
   m_partResumeMs = resume;
   m_partLowMs = std::numeric_limits<qint64>::max();
-  const QString path = folder + os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss") +
-                       (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())) + ".mp4";
+  const QString path = claimDownloadPath(
+      folder, os::timeText(QDateTime::currentDateTime(), "yyyyMMddHHmmss") +
+                  (m_downloadFiles.isEmpty() ? QString() : QString("_%1").arg(m_downloadFiles.size())));
+  if (path.isEmpty()) {
+    endDownload(DownloadEnd::Failed, QStringLiteral("folder"));
+    showHint(tr("Hint"), tr("Failed to create file directory"));
+    return;
+  }
   m_downloadFiles.append(path);
+  m_partFileAdopted = false;
   const QString endText = timeText(m_downloadEndMs);
   m_downloadStats = DownloadStatistics();
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - resume), path);

@@ -831,25 +831,7 @@ void RecordWnd::handleDeviceAnswer(QOrvalinkEvent *ev) {
       // The download logs in on its own: only its login's answers are its
       // (another login's is that of a download ended there).
       if (!isDownloadDevice) break;
-      if (r == -14) {
-        endDownload(DownloadEnd::Failed, QString::fromUtf8("已达到最大连接数"));
-        showHint(tr("Hint"), tr("The maximum number of connections has been reached"));
-      } else if (r == -15) {
-        endWithNoVideo();
-      } else if (r == -16) {
-        finishDownloadOk();
-      } else if (r == OL_ERR_IO) {
-        failDownloadWrite(text);
-      } else if (r != 0 && r != -101) {
-        // The device ended it half-way, or its connection went: what was
-        // written is kept (marked incomplete), and the user is told where.
-        endDownload(DownloadEnd::Failed, QString("download answer %1").arg(r));
-        const QStringList kept = downloadParts();
-        showHint(tr("prompt"), kept.isEmpty() ? tr("Download failed, please download again!")
-                                            : tr("Download failed, please download again! The video downloaded so far "
-                                                 "is kept in:") +
-                                                  QLatin1Char('\n') + kept.join(QLatin1Char('\n')));
-      }
+      onDownloadAnswer(r, text);
       break;
     case 3016: onMonthFlagsAnswer(dev, r, text); break;
     case 3500: onDiskAnswer(dev, text, static_cast<quint32>(ev->param3)); break;
@@ -1117,14 +1099,11 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       // Only the answer of the download that runs ends it.
       if (id.isEmpty() || !m_downloadDevice || !m_cloudDownload || id.toStdString() != m_downloadDevId) break;
       if (m_cloudDownloadTimer) m_cloudDownloadTimer->stop();
+      // Told as the download by address tells its answers, in the same
+      // words: the cloud's "no video" (-10) and "no free channel" (-8) are
+      // the device's -15 and -14.
       const int r = resultOf(bytes);
-      if (r == OL_ERR_IO) {
-        failDownloadWrite(QString::fromUtf8(bytes.mid(36).constData()));
-        break;
-      }
-      if (r == -8) showHint(tr("prompt"), tr("The maximum number of connections has been reached"));
-      if (r == -10) showHint(tr("prompt"), tr("No record!"));
-      endDownload(DownloadEnd::Failed, QString("cloud download answer %1").arg(r));
+      onDownloadAnswer(r == -10 ? -15 : r == -8 ? -14 : r, QString::fromUtf8(bytes.mid(36).constData()));
       break;
     }
     case 8237: {

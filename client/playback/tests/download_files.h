@@ -2,6 +2,8 @@
 // The pictures of a download's files as the project's MP4 reader gives them,
 // for the page's download tests against devsim (by address and by cloud ID).
 #include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QLabel>
 #include <QFileInfo>
@@ -151,6 +153,7 @@ struct ClockChangeCase {
   std::vector<std::pair<QTime, QTime>> pictures;
   int files;
   int started;  // the starts the device saw (one restart that gets no further gives a download up)
+  const char *stallAfter = "0";  // devsim's download-stall: each start stops for good after that much media (ms)
 };
 inline const std::vector<ClockChangeCase> &clockChangeCases() {
   const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
@@ -182,6 +185,17 @@ inline const std::vector<ClockChangeCase> &clockChangeCases() {
        {{QTime(2, 59), QTime(2, 59, 30)}, {}, {QTime(2, 59, 29), QTime(3, 0)}, {QTime(2, 55), QTime(3, 1)}}, 2, 2},
       {"the clocks went forward, a device clock that skips the hour", "zone", allDay, spring, QTime(1, 59),
        QTime(3, 1), "0", "0", "Download success!", {{QTime(1, 59), QTime(2, 0)}, {QTime(3, 0), QTime(3, 1)}}, 1, 1},
+      // Stalled once at 02:59:59 of the first hour, then for good after 122
+      // s of a start: the restart (asked from 02:59:58) is told of 02:59:58
+      // and then of pictures of the second hour, before the second it was
+      // asked from; it gets no further than the first part, but went back
+      // and holds 02:55 to 02:57 of the second hour: kept, not a copy.
+      {"the clocks went back, a device clock that repeats the hour, a restart that goes back but no further", "zone",
+       "025500-040000-D", autumn, QTime(2, 59), QTime(3, 1), "0", "025959",
+       "The download stalled and was stopped. Its files hold the video up to 02:59:58. The recording from 02:59:58 "
+       "to 03:01:00 is missing.",
+       {{QTime(2, 59), QTime(2, 59, 59)}, {}, {QTime(2, 59, 58), QTime(3, 0)}, {QTime(2, 55), QTime(2, 57)}},
+       2, 2, "122000"},
   };
   return cases;
 }
@@ -192,7 +206,8 @@ template <class Control>
 inline void setUpClockChangeCase(const ClockChangeCase &c, const std::string &device, Control control) {
   for (const std::string &cmd :
        {"download-rate " + device + " 64", "download-clock " + device + " " + c.clock, "record-schedule " + device + " " + c.schedule,
-        "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once"})
+        "download-stall-at " + device + " " + c.stallAt, "download-stall-at " + device + " " + c.stallOnceAt + " once",
+        "download-stall " + device + " " + c.stallAfter})
     ASSERT_EQ(control(cmd), "{\"ok\":true}") << cmd;
 }
 
@@ -214,7 +229,7 @@ inline void expectClockChangeOutcome(RecordWnd *wnd, const ClockChangeCase &c, i
   const QString last = files.back();
   if (c.files == 1) EXPECT_EQ(last, wnd->downloadPath()) << "Open Download shows another file";
   const std::string progress = wnd->downloadProgressLabel()->text().toStdString();
-  if (std::string(c.stallAt) == "0") {
+  if (std::string(c.stallAt) == "0" && std::string(c.stallAfter) == "0") {
     EXPECT_EQ(progress, "Download finished...100%");
     EXPECT_FALSE(last.endsWith("_incomplete.mp4")) << last.toStdString();
   } else {
@@ -277,6 +292,56 @@ inline void expectGivenUpAtTheStall(RecordWnd *wnd, int started) {
   EXPECT_EQ(QDir(QFileInfo(kept).absolutePath()).entryList({"*.mp4"}, QDir::Files),
             QStringList{QFileInfo(kept).fileName()})
       << "the restarts left their files";
+}
+
+// The user's files at the names a download started now (or within the next
+// seconds) would take (the time of the moment, with suffix: ".mp4", or
+// "_incomplete.mp4" for the name a failed one is given).
+struct UsersFiles {
+  QStringList paths;
+  void put(const QString &folder, const QString &suffix, int seconds = 20) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int k = -1; k < seconds; ++k) {
+      const QString p = folder + now.addSecs(k).toString("yyyyMMddHHmmss") + suffix;
+      QFile f(p);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(("the user's own file " + p).toUtf8());
+      paths << p;
+    }
+  }
+  // Empty when every one is there as it was, else which are not.
+  std::string changed() const {
+    std::string out;
+    for (const QString &p : paths) {
+      QFile f(p);
+      if (!f.open(QIODevice::ReadOnly) || f.readAll() != ("the user's own file " + p).toUtf8())
+        out += p.toStdString() + " ";
+    }
+    return out;
+  }
+};
+
+// A download that ended with the user's files at its names made before it
+// started, as the page tells it on either road: the hint given, the user's
+// files as they were, and in the folder besides them the download's own file
+// alone, holding [from, to), when it had video (withVideo), else none. The
+// folder goes.
+inline void expectUsersFilesKept(RecordWnd *wnd, const UsersFiles &mine, const QString &folder, const char *hint,
+                                 bool withVideo, int64_t from, int64_t to) {
+  EXPECT_EQ(wnd->hintText().toStdString(), hint);
+  EXPECT_EQ(mine.changed(), "");
+  QStringList left = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+  for (const QString &p : mine.paths) left.removeAll(QFileInfo(p).fileName());
+  if (withVideo) {
+    ASSERT_EQ(wnd->downloadFiles().size(), 1);
+    EXPECT_FALSE(mine.paths.contains(wnd->downloadFiles().front()));
+    EXPECT_EQ(left, QStringList{QFileInfo(wnd->downloadFiles().front()).fileName()});
+    EXPECT_EQ(checkParts(wnd->downloadFiles(), from, to), "");
+  } else {
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+  }
+  ASSERT_TRUE(QDir(folder).removeRecursively());
 }
 
 }  // namespace downloadfiles

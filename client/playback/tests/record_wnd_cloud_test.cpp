@@ -512,12 +512,89 @@ TEST_F(RecordWndCloudDownload, TheWaitForAWakingCamerasFirstPictureIsNoStall) {
   ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000))
       << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
   EXPECT_EQ(wnd->hintText().toStdString(),
-            "The download stalled and was stopped. The file holds the video up to 01:28:00. The recording from "
+            "The download stalled and was stopped. No file holds video of the range. The recording from "
             "01:28:00 to 01:30:00 is missing.");
+  for (const QString &f : wnd->downloadFiles()) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
   EXPECT_EQ(wnd->stallRestarts(), 3);
   EXPECT_EQ(wnd->lastDownloadReason().toStdString(), "download stalled");
   EXPECT_EQ(downloadCount("started"), 1 + 4);
   EXPECT_TRUE(waitUntil([&] { return downloadCount("active") == 0; }, 10000)) << sim.control("download-state BAT1");
+}
+
+// Files of the user at the name a cloud download takes (the time of the
+// moment), made before it starts: the camera's "no video", its refusal and
+// a range with video leave them as they were, each told as the download by
+// address tells it. The first two removed the user's file ("No record!"
+// alone for the first), the third failed and renamed it "_incomplete".
+TEST_F(RecordWndCloudDownload, AFileAtTheDownloadsNameBeforeItStartsStaysAsItWas) {
+  const struct {
+    const char *what;
+    const char *fault;
+    const char *hint;
+  } cases[] = {
+      {"no video", "download-fail BAT1 -15", "There is no video in this time period."},
+      {"refused", "download-fail BAT1 -14", "The maximum number of connections has been reached"},
+      {"with video", "download-fail BAT1 0", "Download success!"},
+  };
+  bool first = true;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(sim.control(c.fault), "{\"ok\":true}");
+    downloadfiles::UsersFiles mine;
+    QString folder;
+    const auto put = [&] {
+      PlayerDevicePtr d = g->findDevice("1001");
+      ASSERT_TRUE(d);
+      folder = wnd->downloadFolderFor(*d);
+      mine.put(folder, ".mp4");
+    };
+    wnd->hideHint();
+    if (first) {
+      ASSERT_TRUE(startDownload(QTime(1, 29), QTime(1, 30), false, put));
+      first = false;
+    } else {
+      ASSERT_NO_FATAL_FAILURE(put());
+      wnd->onBtnStartDownloadClicked();
+      ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+    ASSERT_NO_FATAL_FAILURE(downloadfiles::expectUsersFilesKept(wnd.get(), mine, folder, c.hint,
+                                                                std::string(c.what) == "with video", msOfDay(1, 29), msOfDay(1, 30)));
+  }
+}
+
+// A camera that ends the download half-way: the cloud road tells it as the
+// road by address does, in a box that names the file kept (marked
+// incomplete); it showed "Download failed" on the panel alone. And one that
+// stalled once and was resumed ends with the "Download success!" box that
+// names both files, as the other downloads do, also with a box still open
+// (its success was not told while another box was open).
+TEST_F(RecordWndCloudDownload, AFailureAndAResumedDownloadAreToldAsByAddress) {
+  ASSERT_EQ(sim.control("download-fail BAT1 -1 20000"), "{\"ok\":true}");
+  ASSERT_TRUE(startDownload(QTime(1, 28), QTime(1, 30)));
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(progress(), "Download failed");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            ("Download failed, please download again! The video downloaded so far is kept in:\n" +
+             QDir::toNativeSeparators(kept))
+                .toStdString());
+
+  ASSERT_EQ(sim.control("download-fail BAT1 0"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at BAT1 012900 once"), "{\"ok\":true}");
+  // The failure's box is left open, as the user may: the success is told.
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(wnd->downloading()) << wnd->hintText().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 60000)) << progress().toStdString();
+  EXPECT_EQ(progress(), "Download finished...100%");
+  ASSERT_EQ(wnd->downloadFiles().size(), 2) << wnd->downloadFiles().join(", ").toStdString();
+  QStringList named;
+  for (const QString &f : wnd->downloadFiles()) named << QDir::toNativeSeparators(f);
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            ("Download success!\nThe video is in 2 files:\n" + named.join('\n')).toStdString());
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(1, 28), msOfDay(1, 30)), "");
 }
 
 // Cloud downloads on the days the clocks change (Europe/Berlin), the day

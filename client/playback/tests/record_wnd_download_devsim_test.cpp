@@ -2,7 +2,11 @@
 // NVR channel or the camera goes to its files with progress; stalls,
 // restarts, outages, refusals, a moved folder, the end of what the device
 // recorded and the days the clocks change are told with what the files hold.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +33,7 @@
 #include <QStandardItem>
 #include <QSurfaceFormat>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -619,4 +624,204 @@ TEST_F(RecordWndDevsimDownload, AnOutageMidDownloadIsToldWithTheFileKept) {
   EXPECT_GT(QFileInfo(kept).size(), 2000);
   EXPECT_EQ(wnd->hintText(), "Download failed, please download again! The video downloaded so far is kept in:\n" +
                                  QDir::toNativeSeparators(kept));
+}
+
+// ---------------------------------------------------------------------------
+// A download's own files: the names it takes, what it removes and renames
+
+namespace {
+
+// The folder's immutable flag (root may write into a read-only folder).
+bool setImmutable(const QString &path, bool on) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+// Files of the user at the name a download takes (the time of the moment),
+// made before it starts: a range without video, a refusal of the device and
+// a range with video each leave them as they were; the download takes a
+// free name, and a "no video" end leaves no file of its own. The first two
+// removed the user's file, the third failed ("the file could not be
+// written") and renamed it "_incomplete".
+TEST_F(RecordWndDevsimDownload, AFileAtTheDownloadsNameBeforeItStartsStaysAsItWas) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  const struct {
+    const char *what;
+    const char *fault;
+    const char *hint;
+  } cases[] = {
+      {"no video", "download-fail NVR1 -15", "There is no video in this time period."},
+      {"refused", "download-fail NVR1 -1", "Download failed, please download again!"},
+      {"with video", "download-fail NVR1 0", "Download success!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    UsersFiles mine;
+    ASSERT_NO_FATAL_FAILURE(mine.put(folder, ".mp4"));
+    ASSERT_EQ(sim.control(c.fault), "{\"ok\":true}");
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+    ASSERT_NO_FATAL_FAILURE(downloadfiles::expectUsersFilesKept(wnd.get(), mine, folder, c.hint,
+                                                                std::string(c.what) == "with video", msOfDay(10, 0), msOfDay(10, 1)));
+  }
+}
+
+// The file being written removed at about a third: the download is no
+// success ("Download success!" was told with no file left), and it says so.
+TEST_F(RecordWndDevsimDownload, AFileRemovedWhileItIsWrittenIsNoSuccess) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 2"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  QString file;
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo(file = wnd->downloadPath()).size() > 2000; }, 20000));
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_EQ(sim.control("download-rate NVR1 32"), "{\"ok\":true}");
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            "Download failed: the file was removed while it was written. No file holds video of the range.");
+  EXPECT_EQ(progress(), "Download failed");
+  EXPECT_EQ(wnd->lastDownloadReason(), "file removed");
+}
+
+// A device reached by address that takes 5 s to send its first picture (the
+// stall watch looks every second): the download waits for it, as a cloud
+// camera's does, and finishes in one file. It was restarted three times,
+// then told "The download stalled and was stopped. The file holds the video
+// up to 10:00:00." with no file at all.
+TEST_F(RecordWndDevsimDownload, ASlowFirstPictureIsWaitedFor) {
+  chooseMinute();
+  wnd->timing().stallCheckMs = 1000;
+  ASSERT_EQ(sim.control("download-first-after NVR1 5000"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000)) << progress().toStdString();
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  EXPECT_EQ(downloadsStarted(), 1);
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+}
+
+// The device answers a restart after pictures of the range with "no video"
+// (-15): the download has all the device has from there, "Download success!",
+// and the file is kept. (It was told "There is no video in this time
+// period." and the file removed.)
+TEST_F(RecordWndDevsimDownload, NoVideoForARestartAfterPicturesOfTheRangeKeepsTheFiles) {
+  chooseMinute();
+  wnd->timing().stallCheckMs = 400;
+  ASSERT_EQ(sim.control("download-stall-at NVR1 100030 once"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return sim.control("download-state NVR1").find("\"stalled\":1") != std::string::npos; },
+                        20000));
+  ASSERT_EQ(sim.control("download-fail NVR1 -15"), "{\"ok\":true}");
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 20000)) << progress().toStdString();
+  EXPECT_EQ(wnd->hintText().toStdString(), "Download success!");
+  EXPECT_EQ(progress(), "Download finished...100%");
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 0, 30)), "");
+}
+
+// A download the device ends half-way: its file is renamed "_incomplete"
+// to a name that is free (the user's file of that name stays, the new one
+// takes a number), and where the rename fails (the folder cannot be
+// changed) the file keeps its own name and is named so.
+TEST_F(RecordWndDevsimDownload, AnIncompleteFilesNameIsFreeOrItKeepsItsOwn) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  UsersFiles mine;
+  ASSERT_NO_FATAL_FAILURE(mine.put(folder, "_incomplete.mp4"));
+  ASSERT_EQ(sim.control("download-fail NVR1 -1 5000"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 30000)) << progress().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_2_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(mine.changed(), "");
+  EXPECT_GT(QFileInfo(kept).size(), 2000);
+
+  // The folder made unchangeable while the download runs.
+  ASSERT_EQ(sim.control("download-rate NVR1 1"), "{\"ok\":true}");
+  wnd->hideHint();
+  wnd->onBtnStartDownloadClicked();
+  QString file;
+  ASSERT_TRUE(waitUntil([&] { return (file = wnd->downloadPath()) != kept && QFileInfo(file).size() > 2000; }, 20000));
+  if (!setImmutable(folder, true)) GTEST_SKIP() << "the folder cannot be made unchangeable here";
+  const bool ended = waitUntil([&] { return !wnd->downloading(); }, 30000);
+  setImmutable(folder, false);
+  ASSERT_TRUE(ended) << progress().toStdString();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  EXPECT_EQ(wnd->downloadFiles().front().toStdString(), file.toStdString());
+  EXPECT_GT(QFileInfo(file).size(), 2000);
+  EXPECT_EQ(wnd->hintText().toStdString(),
+            ("Download failed, please download again! The video downloaded so far is kept in:\n" +
+             QDir::toNativeSeparators(file))
+                .toStdString());
+  sim.control("download-rate NVR1 16");
+  sim.control("download-fail NVR1 0");
+}
+
+// End Download in the middle: the file holds part of the range, and its
+// name says it is incomplete; the panel says up to when it holds the video.
+// It kept a complete-looking name and the panel said "download is over".
+TEST_F(RecordWndDevsimDownload, AStoppedDownloadsFileIsNamedIncompleteAndThePanelSaysWhatItHolds) {
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 2"), "{\"ok\":true}");
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return progress().startsWith("downloading...") && progress() != "downloading...0.000%"; },
+                        20000))
+      << progress().toStdString();
+  wnd->onBtnEndDownoadClicked();
+  ASSERT_EQ(wnd->downloadFiles().size(), 1);
+  const QString kept = wnd->downloadFiles().front();
+  EXPECT_TRUE(kept.endsWith("_incomplete.mp4")) << kept.toStdString();
+  EXPECT_EQ(wnd->downloadPath(), kept);
+  const std::vector<int64_t> t = pictureTimes(kept);
+  ASSERT_FALSE(t.empty());
+  const QString upTo = QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.back())).toString("HH:mm:ss");
+  const QString said = progress();
+  EXPECT_TRUE(said.startsWith("Download stopped: video up to ")) << said.toStdString();
+  // The panel names the last picture it was told of; the file may hold a few more of that second.
+  const QTime told = QTime::fromString(said.right(8), "HH:mm:ss");
+  ASSERT_TRUE(told.isValid()) << said.toStdString();
+  EXPECT_LE(std::abs(told.secsTo(QTime::fromString(upTo, "HH:mm:ss"))), 1) << said.toStdString() << " " << upTo.toStdString();
+  EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
+  sim.control("download-rate NVR1 16");
+}
+
+// A restart's part that reaches the range's end while the page is busy (its
+// reports wait in the queue when the stall watch looks): the part is judged
+// after its reports, so it ends as finished by its own end with both files,
+// every picture of the range in them. It was dropped as a copy and the
+// download told finished on the part before, which ended at 10:00:39.960.
+TEST_F(RecordWndDevsimDownload, ARestartsPartThatEndsWhileThePageIsBusyIsKept) {
+  wnd->timing().stallCheckMs = 400;
+  chooseMinute();
+  ASSERT_EQ(sim.control("download-rate NVR1 64"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-stall-at NVR1 100040 once"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("download-first-after NVR1 300"), "{\"ok\":true}");
+  int startsSeen = 0;
+  auto orig = wnd->sdk().startDownload;
+  wnd->sdk().startDownload = [&, orig](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
+    const int r = orig(dl, s, e, p);
+    // The page busy for 2 s right after the restart: the part runs to its
+    // end meanwhile, and the stall watch is due when the page is back.
+    if (++startsSeen == 2) QTimer::singleShot(0, [] { QThread::msleep(2000); });
+    return r;
+  };
+  wnd->onBtnStartDownloadClicked();
+  ASSERT_TRUE(waitUntil([&] { return !wnd->downloading(); }, 40000)) << progress().toStdString();
+  EXPECT_EQ(progress(), "Download finished...100%");
+  EXPECT_EQ(wnd->downloadFiles().size(), 2) << wnd->downloadFiles().join(", ").toStdString();
+  EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
+  sim.control("download-first-after NVR1 0");
 }

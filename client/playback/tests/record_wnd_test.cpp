@@ -108,8 +108,6 @@ class RecordWndEntries : public ::testing::Test {
     sdk.startDownload = [this](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
       starts.push_back({static_cast<int>(dl->loginHandle.load()), dl->channel + 1, s, e, p, 0});
       if (dl->type == 2 || dl->type == 3) cloudIds.push_back(dl->id);
-      QFile f(p);
-      if (f.open(QIODevice::WriteOnly)) f.write("part");
       return startResult;
     };
     sdk.stopDownload = [this](PlayerDevicePtr) {
@@ -565,7 +563,16 @@ class RecordWndDownload : public RecordWndEntries {
       return orig(dl, s, e, p);
     };
   }
-  void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, xml); }
+  // As the layer reports it: its writer made the running part's file at its
+  // first picture, and says so (File="1").
+  static QString made(const std::vector<Start> &starts, QString xml) {
+    if (!starts.empty()) {
+      QFile f(QString::fromStdString(starts.back().path));
+      if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write("part");
+    }
+    return xml.replace("<RESPONSE_PARAM ", "<RESPONSE_PARAM File=\"1\" ");
+  }
+  void progress(int handle, const QString &xml) { post(QOrvalinkEvent::kDeviceEvent, handle, 55, made(starts, xml)); }
   QString timestamp(int h, int m, int s = 0) { return QString::number((h * 3600 + m * 60 + s) * 1000LL); }
 };
 
@@ -846,13 +853,12 @@ TEST_F(RecordWndDownload, FailuresAreReportedAsFailuresNotAsCancelled) {
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 2; }));
   wnd->onBtnEndDownoadClicked();
   EXPECT_EQ(wnd->lastDownloadReason(), QString::fromUtf8("用户取消下载"));
-  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "download is over");
+  EXPECT_EQ(wnd->downloadProgressLabel()->text(), "Download stopped: no video written");
 
   // "No video in this time period": the download ends and its file goes.
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 3; }));
   const QString file = QString::fromStdString(starts.back().path);
-  ASSERT_TRUE(QFile::exists(file));
   progress(9303, "<RESPONSE_PARAM Timestamp=\"" + timestamp(9, 58) + "\"/>");
   EXPECT_FALSE(wnd->downloading());
   EXPECT_FALSE(QFile::exists(file));
@@ -869,6 +875,7 @@ TEST_F(RecordWndDownload, DownloadAnswersCountOnlyForTheDownloadsOwnLogin) {
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
   const QString file = QString::fromStdString(starts.front().path);
+  made(starts, QString());  // its first picture came
   const auto answer = [&](int handle, int status) {
     post(QOrvalinkEvent::kDeviceResponse, handle, OL_PACK_CODE(status, 3013), QString("<RESPONSE_PARAM/>"));
   };
@@ -894,6 +901,7 @@ TEST_F(RecordWndDownload, ADeletedDevicesDownloadEndsAsStoppedAndNoLaterAnswerFi
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && !starts.empty(); }));
   const QString file = QString::fromStdString(starts.front().path);
+  made(starts, QString());  // its first picture came
   wnd->hideHint();
 
   // Another side's device of that ID, another device: the download goes on.
@@ -950,7 +958,8 @@ TEST_F(RecordWndDownload, AnEndedDownloadsStatusGoesWithItsDevice) {
   cam->playState.store(7);
   wnd->onBtnStartDownloadClicked();
   ASSERT_TRUE(waitUntil([&] { return wnd->downloading() && starts.size() == 2; }));
-  post(QOrvalinkEvent::kCloudResponse, 0, 8237, cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>"));
+  post(QOrvalinkEvent::kCloudResponse, 0, 8237,
+       cloudPayload("CLOUD1", 0, made(starts, "<RESPONSE_PARAM DownloadPos=\"100\"/>").toUtf8()));
   ASSERT_FALSE(wnd->downloading());
   ASSERT_EQ(wnd->downloadProgressLabel()->text(), finished);
   wnd->deviceRemoved("CLOUD1", false);
@@ -1027,7 +1036,7 @@ TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevic
   // is read against the range set for this download: never "nan%", and the
   // file stays.
   post(QOrvalinkEvent::kCloudResponse, 0, 8237,
-       cloudPayload("CLOUD1", 0, "<RESPONSE_PARAM DownloadPos=\"36\" Timestamp=\"36222000\"/>"));
+       cloudPayload("CLOUD1", 0, made(starts, "<RESPONSE_PARAM DownloadPos=\"36\" Timestamp=\"36222000\"/>").toUtf8()));
   EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37.000%");
   EXPECT_TRUE(wnd->downloading());
   EXPECT_TRUE(QFile::exists(file));
@@ -1037,10 +1046,11 @@ TEST_F(RecordWndDownload, CloudProgressAndAnswersCountOnlyForTheDownloadingDevic
   post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("", -9));
   EXPECT_TRUE(wnd->downloading());
   EXPECT_EQ(wnd->downloadProgressLabel()->text(), "downloading...37.000%");
-  // Its own end answer ends it.
+  // Its own end answer ends it: "no video" from there, once a picture of
+  // the range was written, is all there is.
   post(QOrvalinkEvent::kCloudResponse, 0, 8236, cloudPayload("CLOUD1", -10));
   EXPECT_FALSE(wnd->downloading());
-  EXPECT_EQ(wnd->hintText(), "No record!");
+  EXPECT_EQ(wnd->hintText(), "Download success!");
 }
 
 TEST_F(RecordWndDownload, CloudDownloadWithoutProgressEndsWithTheWarning) {

@@ -2,6 +2,11 @@
 // recordings of a time range on a stream connection, the layer writes them
 // to an MP4 file and reports progress and the end through the login's
 // device events and messages.
+//
+// The path given is never removed here: the file is made new by the writer
+// (never over a file there), which removes it again itself when it got no
+// picture; a file at that name that the writer did not make is not the
+// download's. The progress reports say File="1" once the writer made it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +132,13 @@ public:
     void onEnded(int status, const std::string &answer) override { finish(status == 0 ? 0 : status, answer); }
 
     // The caller stopped it: the file is closed, nothing more is reported.
+    // A report on its way is delivered before this returns, so that the
+    // caller has every report of the download in its queue once stopped.
     void cancel() {
+        {
+            std::lock_guard<std::mutex> g(gate_);
+            cancelled_ = true;
+        }
         std::shared_ptr<StreamRecorder> r;
         {
             std::lock_guard<std::mutex> l(m_);
@@ -149,6 +160,7 @@ private:
     // the position is reported when no frame comes (quiet).
     void reportProgress(bool quiet) {
         long long pos;
+        bool made;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || (quiet && !unreported_)) return;
@@ -160,14 +172,23 @@ private:
             lastReport_ = now;
             unreported_ = false;
             pos = lastMs_;
+            made = recorder_ && recorder_->fileBegun();
         }
         const long long span = endMs_ - startMs_;
         long long percent = span > 0 ? (pos - startMs_) * 100 / span : 0;
         percent = std::max(0LL, std::min(99LL, percent));
-        if (listener_)
-            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"" +
-                                                                     std::to_string(percent) + "\" Timestamp=\"" +
-                                                                     std::to_string(pos) + "\"/>");
+        deliverEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"" + std::to_string(percent) +
+                                                     "\" Timestamp=\"" + std::to_string(pos) + "\"" +
+                                                     (made ? " File=\"1\"" : "") + "/>");
+    }
+
+    void deliverEvent(int code, const std::string &text) {
+        std::lock_guard<std::mutex> g(gate_);
+        if (!cancelled_ && listener_) listener_->onDeviceEvent(code, text);
+    }
+    void deliverMessage(int code, const std::string &text) {
+        std::lock_guard<std::mutex> g(gate_);
+        if (!cancelled_ && listener_) listener_->onDeviceMessage(code, text);
     }
 
     // The end: 100 % and event 80 for a complete file, else answer 3013 with
@@ -184,20 +205,25 @@ private:
             frames = frames_;
             folderGone = folderGone_;
         }
+        // The writer removed its file itself when it got no picture.
         int rc = r ? r->close() : 0;
+        std::string failure = answer;
         if (status == 0 && frames == 0) status = -15;
         if (status == 0 && rc != 0) status = OL_ERR_IO;
-        // An empty file goes; where its folder went, its name may be another file's now.
-        if (status != 0 && frames == 0 && !folderGone) std::remove(path_.c_str());
-        if (!listener_) return;
+        // Complete only as a file that is there: one removed while it was
+        // written (or never made) is a failed download.
+        if (status == 0 && !(r && r->keptFile())) {
+            status = OL_ERR_IO;
+            failure = downloadFileLostAnswer();
+        }
         if (status == 0) {
-            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
-            listener_->onDeviceEvent(OL_EVENT_DOWNLOAD_END, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+            deliverEvent(OL_EVENT_DOWNLOAD_PROGRESS, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
+            deliverEvent(OL_EVENT_DOWNLOAD_END, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
         } else {
-            std::string text = answer.empty() ? "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>" : answer;
+            std::string text = failure.empty() ? "<RESPONSE_PARAM Result=\"" + std::to_string(status) + "\"/>" : failure;
             // A file that went with its folder is named where it is now (none: it is lost).
             if (folderGone && r) text = withKeptPath(text, r->keptFile() ? r->keptPath() : std::string());
-            listener_->onDeviceMessage(OL_PACK_CODE(status, OL_ANSWER_DOWNLOAD), text);
+            deliverMessage(OL_PACK_CODE(status, OL_ANSWER_DOWNLOAD), text);
         }
         logf(2, "download to %s ended (%d, %lld frames)", path_.c_str(), status, frames);
     }
@@ -207,6 +233,8 @@ private:
     const long long startMs_, endMs_;
     std::mutex m_;
     std::shared_ptr<StreamRecorder> recorder_;
+    std::mutex gate_;  // held while a report is delivered; guards cancelled_
+    bool cancelled_ = false;
     bool done_ = false;
     bool folderGone_ = false;  // the file's folder was moved or removed while it was written
     long long frames_ = 0;
@@ -287,7 +315,6 @@ int OL_Loc_StartDownload(int loginHandle, int channel1, const char *start, const
         handles().release(obj->handle, HandleKind::Download);
         obj->sink->cancel();
         obj->stream->stop();
-        std::remove(path);
         logf(1, "download of login %d channel %d from %s: %d", loginHandle, channel1, start, status);
         return status;
     }

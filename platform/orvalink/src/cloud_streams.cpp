@@ -383,6 +383,7 @@ private:
     void reportProgress(bool quiet) {
         const auto now = std::chrono::steady_clock::now();
         long long pos;
+        bool made;
         {
             std::lock_guard<std::mutex> l(m_);
             if (done_ || (quiet && !unreported_)) return;
@@ -393,13 +394,16 @@ private:
             lastReport_ = now;
             unreported_ = false;
             pos = lastMs_;
+            made = recorder_ && recorder_->fileBegun();
         }
         const long long span = endMs_ - startMs_;
         int percent = span > 0 ? static_cast<int>((pos - startMs_) * 100 / span) : 0;
         if (percent < 0) percent = 0;
         if (percent > 99) percent = 99;
+        // File="1": the writer made the download's file (the path given is
+        // the download's only from then on).
         const std::string text = "<RESPONSE_PARAM DownloadPos=\"" + std::to_string(percent) + "\" Timestamp=\"" +
-                                 std::to_string(pos) + "\"/>";
+                                 std::to_string(pos) + "\"" + (made ? " File=\"1\"" : "") + "/>";
         const auto rec = answerRecord(target_.key, 0, text);
         deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
     }
@@ -411,23 +415,29 @@ private:
             std::lock_guard<std::mutex> l(m_);
             r = std::move(recorder_);
         }
+        // The path given is never removed here: the writer made the file new
+        // (never over a file there) and removed it itself when it got no
+        // picture; a file at that name it did not make is not the download's.
         int rc = r ? r->close() : 0;
         const bool folderGone = r && r->folderGone();
+        std::string failure = why;
         if (status != 0) {
             rc = status;
-            // Where its folder went, the name may be another file's now.
-            if (!withVideo && !folderGone) std::remove(path_.c_str());
         } else if (!withVideo) {
-            std::remove(path_.c_str());
             rc = -10;
         } else if (rc != 0) {
             rc = OL_ERR_IO;
+        } else if (!(r && r->keptFile())) {
+            // Ended whole by the device, but its file is not there (removed
+            // while it was written): failed, never complete.
+            rc = OL_ERR_IO;
+            failure = downloadFileLostAnswer();
         }
         if (rc == 0) {
             const auto rec = answerRecord(target_.key, 0, "<RESPONSE_PARAM DownloadPos=\"100\"/>");
             deliverGated(OL_AUX_DOWNLOAD_PROGRESS, rec.data(), rec.size());
         }
-        std::string text = rc == OL_ERR_IO ? why : std::string();
+        std::string text = rc == OL_ERR_IO ? failure : std::string();
         // Where the file is now (it went with its folder), or that none is.
         if (folderGone && !text.empty()) text = withKeptPath(text, r->keptFile() ? r->keptPath() : std::string());
         const auto res = answerRecord(target_.key, rc, text);
@@ -664,15 +674,13 @@ int OL_StartDownload(const char *devId, const char *start, const char *end, cons
     rc = s->startReplay(start, 0xFFFF);
     if (rc == -15 || rc == -14) {
         // The device's refusal is its answer: no video in the range (-10),
-        // no free download channel (-8).
-        std::remove(path);
+        // no free download channel (-8). Nothing was written.
         const auto res = answerRecord(t.key, rc == -15 ? -10 : -8, std::string());
         deliverAux(OL_AUX_DOWNLOAD_RESULT, res.data(), res.size());
         logf(1, "cloud download of %s from %s refused (%d)", t.key.c_str(), start, rc);
         return OL_OK;
     }
     if (rc != 0) {
-        std::remove(path);
         logf(1, "cloud download of %s from %s: %d", t.key.c_str(), start, rc);
         return rc;
     }

@@ -112,6 +112,10 @@ bool isDiskFullError(int err);
 // disk, FolderGone="1" when the file's folder was moved or removed meanwhile.
 // The download by address (3013) and the cloud download (8236) give it alike.
 std::string downloadWriteFailureAnswer(const StreamRecorder &r);
+// The answer of a download that the device ended whole but whose file is not
+// there (removed while it was written): Result OL_ERR_IO with FileGone="1".
+// Such a download is failed, never complete, on both roads.
+std::string downloadFileLostAnswer();
 // text as an XML attribute's value (&, <, > and quotes escaped).
 std::string xmlEscaped(const std::string &text);
 // answer ("<RESPONSE_PARAM .../>") with KeptPath="where" added: a download's

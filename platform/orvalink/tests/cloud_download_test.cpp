@@ -2,6 +2,10 @@
 // devsim's control port: a refusal, a failure part way (reported as such, not
 // as a complete file) and a stall (no result until the caller stops it).
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <chrono>
 #include <filesystem>
@@ -158,6 +162,68 @@ TEST_F(CloudDownloadTest, AFolderMovedWhileTheDownloadStallsFailsItAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(sub)) << "the folder was made again at its old place";
     OL_StopDownload("1001");
     ASSERT_EQ(sim.control("download-stall CAM7 0"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control("download-rate CAM7 16"), "{\"ok\":true}");
+}
+
+// A file at the path given before the download starts is not the
+// download's: the device's "no video" and its refusal leave it as it was
+// (both removed it), and so does a range with video (the writer, refusing to
+// write over it, fails the download).
+TEST_F(CloudDownloadTest, AFileAtThePathBeforeTheStartIsLeftAsItWas) {
+    const std::string day = todayText();
+    struct Case {
+        const char *what;
+        const char *control;
+        int result;
+    } cases[] = {
+        {"no video in the range", "download-fail CAM7 -15", -10},
+        {"no free download channel", "download-fail CAM7 -14", -8},
+        {"a range with video", "download-fail CAM7 0", OL_ERR_IO},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        AuxLog::instance().clear();
+        ASSERT_EQ(sim.control(c.control), "{\"ok\":true}") << c.what;
+        const std::string out = (folder / ("taken" + std::to_string(n++) + ".mp4")).string();
+        const std::string mine = std::string("the user's own file: ") + c.what;
+        std::ofstream(out, std::ios::binary) << mine;
+        ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000015").c_str(), out.c_str()), 0)
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] { return result() != 1; }, 15000)) << c.what;
+        EXPECT_EQ(result(), c.result) << c.what;
+        OL_StopDownload("1001");
+        std::ifstream in(out, std::ios::binary);
+        ASSERT_TRUE(in.good()) << c.what << ": the user's file was removed";
+        std::stringstream got;
+        got << in.rdbuf();
+        EXPECT_EQ(got.str(), mine) << c.what;
+    }
+    ASSERT_EQ(sim.control("download-fail CAM7 0"), "{\"ok\":true}");
+}
+
+// The file removed while it is written: the device sends the range whole,
+// but the download fails (FileGone="1"), without 100 %; it ended as complete
+// with no file left.
+TEST_F(CloudDownloadTest, AFileRemovedWhileItIsWrittenIsNoCompleteDownload) {
+    const std::string day = todayText();
+    ASSERT_EQ(sim.control("download-rate CAM7 4"), "{\"ok\":true}");
+    const std::string out = (folder / "removed.mp4").string();
+    ASSERT_EQ(OL_StartDownload("1001", (day + "000010").c_str(), (day + "000022").c_str(), out.c_str()), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::filesystem::exists(out) && !AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001").empty(); },
+        15000));
+    ASSERT_EQ(::unlink(out.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return result() != 1; }, 20000));
+    EXPECT_EQ(result(), OL_ERR_IO);
+    const auto r = AuxLog::instance().ofType(OL_AUX_DOWNLOAD_RESULT, "1001");
+    const std::string answer = r[0].data.size() > 36 ? std::string(r[0].data.data() + 36) : std::string();
+    EXPECT_NE(answer.find("FileGone=\"1\""), std::string::npos) << answer;
+    for (const auto &p : AuxLog::instance().ofType(OL_AUX_DOWNLOAD_PROGRESS, "1001")) {
+        const std::string text = p.data.size() > 36 ? std::string(p.data.data() + 36) : std::string();
+        EXPECT_EQ(text.find("DownloadPos=\"100\""), std::string::npos) << text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    OL_StopDownload("1001");
     ASSERT_EQ(sim.control("download-rate CAM7 16"), "{\"ok\":true}");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -167,6 +168,71 @@ TEST_F(DownloadTest, RefusalsAndFailuresAnswer3013) {
         OL_Loc_StopDownload(h, 1, -1);
     }
     ASSERT_EQ(sim.control("download-fail NVR1 0"), ok());
+}
+
+// A file at the path given before the download starts is not the
+// download's: a range without video, a refusal and a range with video leave
+// it as it was (the first two removed it, and the writer, refusing to write
+// over it, failed the third); the download says so by its answer.
+TEST_F(DownloadTest, AFileAtThePathBeforeTheStartIsLeftAsItWas) {
+    const std::string day = today();
+    struct Case {
+        const char *what;
+        const char *control;
+        const char *from, *to;
+        int status;  // the 3013 answer (0: none, the download's end)
+    } cases[] = {
+        {"no video in the range", "download-fail NVR1 0", "013000", "020000", -15},
+        {"no free download channel", "download-fail NVR1 -14", "080000", "080010", -14},
+        {"a range with video", "download-fail NVR1 0", "080000", "080005", OL_ERR_IO},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        Recorder::instance().clear();
+        ASSERT_EQ(sim.control(c.control), ok()) << c.what;
+        const std::string path = dir + "/taken" + std::to_string(n++) + ".mp4";
+        const std::string mine = std::string("the user's own file: ") + c.what;
+        {
+            FILE *f = std::fopen(path.c_str(), "wb");
+            ASSERT_TRUE(f);
+            std::fwrite(mine.data(), 1, mine.size(), f);
+            std::fclose(f);
+        }
+        ASSERT_EQ(OL_Loc_StartDownload(h, 1, (day + c.from).c_str(), (day + c.to).c_str(), path.c_str(), -1), 0)
+            << c.what;
+        ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty(); }, 15000))
+            << c.what;
+        EXPECT_EQ(OL_STATUS_OF(Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD)[0].packed), c.status) << c.what;
+        EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty()) << c.what;
+        OL_Loc_StopDownload(h, 1, -1);
+        FILE *f = std::fopen(path.c_str(), "rb");
+        ASSERT_TRUE(f) << c.what << ": the user's file was removed";
+        char buf[256] = {};
+        const size_t got = std::fread(buf, 1, sizeof buf, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buf, got), mine) << c.what;
+    }
+    ASSERT_EQ(sim.control("download-fail NVR1 0"), ok());
+}
+
+// The file removed while it is written: the device sends the range whole,
+// but the download fails (FileGone="1"), with no 100 % and no end event; it
+// ended as complete with no file left.
+TEST_F(DownloadTest, AFileRemovedWhileItIsWrittenIsNoCompleteDownload) {
+    const std::string day = today(), path = dir + "/removed.mp4";
+    ASSERT_EQ(sim.control("download-rate NVR1 4"), ok());
+    ASSERT_EQ(OL_Loc_StartDownload(h, 2, (day + "080000").c_str(), (day + "080012").c_str(), path.c_str(), -1), 0);
+    ASSERT_TRUE(waitUntil([&] { return exists(path) && !events(OL_EVENT_DOWNLOAD_PROGRESS).empty(); }, 15000));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_TRUE(waitUntil([&] { return !Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD).empty(); }, 20000));
+    const auto m = Recorder::instance().messages(h, OL_ANSWER_DOWNLOAD);
+    EXPECT_EQ(OL_STATUS_OF(m[0].packed), OL_ERR_IO);
+    EXPECT_EQ(attr(m[0].text, "FileGone"), "1") << m[0].text;
+    EXPECT_TRUE(events(OL_EVENT_DOWNLOAD_END).empty());
+    for (const auto &e : events(OL_EVENT_DOWNLOAD_PROGRESS)) EXPECT_NE(attr(e.text, "DownloadPos"), "100");
+    EXPECT_FALSE(exists(path));
+    OL_Loc_StopDownload(h, 2, -1);
+    ASSERT_EQ(sim.control("download-rate NVR1 16"), ok());
 }
 
 TEST_F(DownloadTest, AStallingDeviceKeepsTheDownloadOpenUntilStopped) {

@@ -44,7 +44,9 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -346,6 +348,25 @@ class RecordWnd : public QWidget, public PlaybackPage {
   void showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
                     std::function<void()> retry);
   void markIncompleteDownload();
+  // ---- the download's own files ----
+  // Every file a download removes or renames goes through these: a name is
+  // taken only where nothing is (numbered when taken), and only a file the
+  // download itself made (the layer's report says so, and the file at the
+  // name is still that one, by device and inode) is removed or renamed.
+  QString claimDownloadPath(const QString &folder, const QString &stem) const;
+  void adoptDownloadFile(const QString &path);
+  bool isOwnDownloadFile(const QString &path) const;
+  bool removeOwnDownloadFile(const QString &path);
+  // Renamed to the first of names that is free (never over a file there);
+  // the new path, or empty when it keeps its own name.
+  QString renameOwnDownloadFile(const QString &path, const QStringList &names);
+  // The layer's answer to the download (by address: its 3013 status; by
+  // cloud ID: its 8236 result, read as the same status): the end told in
+  // the same words on both roads.
+  void onDownloadAnswer(int status, const QString &text);
+  // The download ended without its files holding the range (a failure, a
+  // stall, a stop): the files that hold video named, or that none does.
+  QString keptFilesText() const;
   // The layer's answer that the download's file could not be written
   // (DiskFull, FolderGone and KeptPath): the download ends as failed, and the
   // user is told why and, for a folder gone, where the file is now.
@@ -505,6 +526,9 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // "Download success!" (with its files when there are several), once.
   void tellDownloadSuccess();
   void ensureCloudWatchdog();
+  // A stalled part, once the layer let go of it and its last reports were
+  // taken: finished, restarted or given up.
+  void judgeStalledPart(quint64 generation);
 
   // form
   QWidget *m_leftPanel = nullptr;
@@ -648,6 +672,10 @@ class RecordWnd : public QWidget, public PlaybackPage {
   RecordsAsk m_downloadRecordsAsk = RecordsAsk::None;
   QString m_downloadPath;
   QStringList m_downloadFiles;
+  // The files the download made (device, inode), and whether the running
+  // part's file was taken as one.
+  QSet<QPair<quint64, quint64>> m_ownDownloadFiles;
+  bool m_partFileAdopted = false;
   int m_stallRestarts = 0;
   quint64 m_downloadGeneration = 0;
   QTimer *m_downloadStartTimer = nullptr;

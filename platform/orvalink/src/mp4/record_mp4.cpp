@@ -411,6 +411,11 @@ std::string downloadWriteFailureAnswer(const StreamRecorder &r) {
            "\"/>";
 }
 
+std::string downloadFileLostAnswer() {
+    return std::string("<RESPONSE_PARAM Result=\"") + std::to_string(OL_ERR_IO) +
+           "\" DiskFull=\"0\" FolderGone=\"0\" FileGone=\"1\"/>";
+}
+
 std::string xmlEscaped(const std::string &text) {
     std::string out;
     for (char c : text) {
