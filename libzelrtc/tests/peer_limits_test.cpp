@@ -116,6 +116,11 @@ TEST_F(PeerLimits, TenThousandCandidatesMakeBoundedPacedChecksToAllowedAddresses
   }
   EXPECT_EQ(p2p.GetPeerCandidates().size(), limits::kMaxRemoteCandidates);
 
+  // Refused addresses are not even queued (asked while the transports are
+  // the attempt's: the retry ticks below close them).
+  for (const char* ip : {"0.0.0.0", "224.0.0.1", "255.255.255.255", "::", "ff02::1", "x"})
+    EXPECT_FALSE(p2p.QueueCheck(a, ip, 9, 1)) << ip;
+
   const uint64_t start = zelrtc::tmr_jiffies();
   Advance(20000);  // the retry ticks punch again and again
   ASSERT_FALSE(times.empty());
@@ -129,9 +134,6 @@ TEST_F(PeerLimits, TenThousandCandidatesMakeBoundedPacedChecksToAllowedAddresses
   for (size_t i = 1; i < times.size(); ++i)
     ASSERT_GE(times[i] - times[i - 1], limits::kCheckPaceMs) << "checks " << i - 1 << ", " << i;
   EXPECT_GE(times.front(), start);
-  // Refused addresses are not even queued.
-  for (const char* ip : {"0.0.0.0", "224.0.0.1", "255.255.255.255", "::", "ff02::1", "x"})
-    EXPECT_FALSE(p2p.QueueCheck(a, ip, 9, 1)) << ip;
 }
 
 // Checks queued after the queue ran empty still wait for their pacing

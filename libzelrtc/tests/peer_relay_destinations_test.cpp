@@ -878,6 +878,12 @@ std::vector<std::string>& Logged() {
 // asks again. One line per way of failing: "run WAY THIS_HOST_CHECKS
 // THIS_HOST_DIALS ELSEWHERE_CHECKS", then "run logged N" (the log's lines
 // that say why nothing was sent), or "skip REASON".
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 void NoAnswerChild(int out) {
   auto say = [out](const std::string& line) { nschild::Say(out, line); };
   if (!EnterZr0Namespace(out)) return;
@@ -901,17 +907,21 @@ void NoAnswerChild(int out) {
         std::to_string(counts[2]));
   };
   // No netlink socket can be opened: every descriptor is taken while the
-  // attempt is made (first of all: no question was asked before).
+  // attempt is made (first of all: no question was asked before). Not under
+  // the sanitizers: their runtime needs descriptors of its own (a pipe) to
+  // check the memory it reads, and reports a fault of its own without them.
   std::vector<int> taken;
-  attempt(
-      "no-socket",
-      [&] {
-        for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
-      },
-      [&] {
-        for (int fd : taken) close(fd);
-        taken.clear();
-      });
+  if (!kSanitized) {
+    attempt(
+        "no-socket",
+        [&] {
+          for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+        },
+        [&] {
+          for (int fd : taken) close(fd);
+          taken.clear();
+        });
+  }
   const std::pair<const char*, int> failures[] = {
       {"EACCES", EACCES}, {"EINVAL", EINVAL}, {"ENOBUFS", ENOBUFS}, {"no-answer", -1}};
   for (const auto& f : failures) {
@@ -1093,7 +1103,7 @@ TEST(PeerRouteQuestion, NoAnswerSendsNothingNowAndAsksAgain) {
     else
       EXPECT_EQ(routens::N(r[3]), 0) << "checks elsewhere while the kernel does not answer";
   }
-  EXPECT_EQ(runs.size(), 8u) << text;
+  EXPECT_EQ(runs.size(), routens::kSanitized ? 7u : 8u) << text;
 }
 
 // The subnet-router anycast address and a link-local address given with
