@@ -530,6 +530,37 @@ TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
     EXPECT_EQ(OL_SetCloudSession(tooLong.c_str(), "ref", "https://a.example", "", "", 0), -1);
     OL_CloudLogout();
     EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1);
+
+    // Texts handed over whole: a business domain that is empty or holds a
+    // NUL is no address (cut at the NUL it would be another one), an empty
+    // backup is none, and a token that holds a NUL is one the layer cannot
+    // hold. None of them leaves a session.
+    const auto text = [](const std::string &t) { return OL_TEXT{t.data(), static_cast<int>(t.size())}; };
+    const std::string tok = "tok", ref = "ref", none, good = "https://a.example",
+                      cut = std::string("https://127.0.0.1:\0" "8443", 23), lead = std::string("\0https://a.example", 18),
+                      nulToken = std::string("to\0k", 4);
+    const struct {
+        const char *what;
+        std::string access, biz, backup;
+        int result;
+    } whole[] = {
+        {"an empty domain", tok, none, none, kNoAddress},
+        {"a domain cut by a NUL", tok, cut, none, kNoAddress},
+        {"a domain that starts with a NUL", tok, lead, none, kNoAddress},
+        {"a backup that holds a NUL", tok, good, cut, kNoAddress},
+        {"a token that holds a NUL", nulToken, good, none, -1},
+    };
+    for (const auto &w : whole) {
+        SCOPED_TRACE(w.what);
+        const OL_TEXT a = text(w.access), r = text(ref), b = text(w.biz), bb = text(w.backup);
+        EXPECT_EQ(OL_SetCloudSessionTexts(&a, &r, &b, &bb, 0), w.result);
+        EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1) << "a session was taken";
+    }
+    EXPECT_EQ(OL_SetCloudSession("tok", "ref", "", "", "", 0), kNoAddress) << "an empty domain as a C string";
+    const OL_TEXT a = text(tok), r = text(ref), b = text(good), bb = text(none);
+    EXPECT_EQ(OL_SetCloudSessionTexts(&a, &r, &b, &bb, 0), 0);
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), 3);
+    OL_CloudLogout();
 }
 
 TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {

@@ -32,6 +32,7 @@
 
 #include "core/globals.h"
 #include "core/login_state.h"
+#include "core/module_signal_ctrl.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
@@ -327,6 +328,51 @@ TEST_P(CloudAccountJourney, ACloudThatStopsAnsweringIsToldAndComesBackByItself) 
   EXPECT_TRUE(window->form()->m_btnCloudUser->toolTip().isEmpty());
   EXPECT_TRUE(g_isCloudLogin);
   EXPECT_TRUE(notShown(account).isEmpty()) << "after the cloud came back: " << notShown(account).join(", ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(closeClient());
+}
+
+// The cloud refuses the session (a token it refuses, and its renewal too):
+// while "Login status is invalid" is asked, and the cloud answers meanwhile,
+// the account button says that the sign-in is no longer valid (it said
+// "(cloud not reachable)" for as long as the box stayed).
+TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
+  ASSERT_NO_FATAL_FAILURE(logInCloudByPassword());
+  const QString user = QString::fromStdString(cloudUser());
+  ASSERT_EQ(buttonText(), user);
+  const QString refused = QCoreApplication::translate("MainWindow", "%1 (sign-in no longer valid)").arg(user);
+  bool asked = false;
+  QStringList shown;  // the button's texts while the box stayed
+  MainWindow::setInvalidLoginBox([&](QWidget*) {
+    asked = true;
+    shown << buttonText();
+    // The box stays a while; the cloud answers the client meanwhile.
+    waitUntil(
+        [&] {
+          if (shown.last() != buttonText()) shown << buttonText();
+          return false;
+        },
+        4000);
+    // "Login again" restarts the program: not within this test.
+    QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, window, nullptr);
+    return true;
+  });
+  struct BoxBack {
+    ~BoxBack() { MainWindow::setInvalidLoginBox(nullptr); }
+  } boxBack;
+  ASSERT_EQ(cloud.Post("/_control/script",
+                       R"({"method":"POST","path":"/kalmora-member-auth/oauth/token","times":-1,)"
+                       R"("json":{"code":401,"msg":"refresh token invalid"}})")
+                .status,
+            200);
+  ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+  ASSERT_TRUE(waitUntil([&] { return asked; }, 40000)) << "the session did not end; the button says "
+                                                       << buttonText().toStdString();
+  EXPECT_EQ(shown.join(" | ").toStdString(), refused.toStdString()) << (shot(QStringLiteral("session-refused")), "");
+  EXPECT_EQ(buttonText().toStdString(), refused.toStdString());
+  EXPECT_FALSE(window->form()->m_btnCloudUser->toolTip().isEmpty());
+  cloud.Delete("/_control/script");
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
