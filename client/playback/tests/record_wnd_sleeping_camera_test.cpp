@@ -102,14 +102,19 @@ TEST_F(RecordWndSleepingCamera, ItsSearchesAndItsDownloadWaitForItsWake) {
 // replay).
 TEST_F(RecordWndSleepingCamera, WhatWasToldBeforeItWokeGoesWhenItAnswers) {
   ASSERT_EQ(sim.control("never-wakes BAT1 on"), "{\"ok\":true}");
-  wnd->timing().wakeLimitMs = 2000;
-  wnd->timing().searchAnswerMs = 1000;  // the searches' deadlines come within the wake's time: they wait for its end
+  wnd->timing().wakeLimitMs = 4000;
+  // The searches are asked again within the wake's time, and their
+  // deadlines come within it too: they wait for its end.
+  wnd->timing().wakeAskAgainMs = 500;
+  wnd->timing().searchAnswerMs = 1000;
   QElapsedTimer since;
   since.start();
   wnd->clickDevice(cam);
-  ASSERT_TRUE(waitUntil([&] { return boxesShown().size() == 2; }, 30000))
+  ASSERT_TRUE(waitUntil([&] { return !boxesShown().isEmpty(); }, 30000)) << "nothing told";
+  EXPECT_GE(since.elapsed(), 4000) << "told before the wake's time was spent: "
+                                   << boxesShown().join(" | ").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return boxesShown().size() == 2; }, 10000))
       << "told: " << boxesShown().join(" | ").toStdString();
-  EXPECT_GE(since.elapsed(), 2000) << "told before the wake's time was spent";
   ASSERT_EQ(sim.control("never-wakes BAT1 off"), "{\"ok\":true}");
   ASSERT_NE(sim.control("wake BAT1").find("\"ok\":true"), std::string::npos);
   ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000)) << power();
