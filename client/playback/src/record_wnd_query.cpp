@@ -394,9 +394,12 @@ constexpr qint64 kWakeAsksAtMs[] = {0, 6000, 18000};
 qint64 RecordWnd::goOnWaking(const PlayerDevicePtr &dev) {
   if (!dev) return -1;
   auto it = m_cameraWakes.find(dev->id);
-  // A wake no request waited on for a few rounds of asking again was left
-  // (the requests were stopped or answered): a new request starts another.
-  if (it != m_cameraWakes.end() && it->second.lastWait.elapsed() > 4 * qint64(m_timing.wakeAskAgainMs)) {
+  // A wake whose time ended a while ago, which no request waited on to its
+  // end (they were stopped or went elsewhere), is over: a new request starts
+  // another. One that requests wait on is given up at its end (below, and at
+  // their deadlines).
+  if (it != m_cameraWakes.end() &&
+      it->second.since.elapsed() > m_timing.wakeLimitMs + 2 * qint64(m_timing.wakeAskAgainMs)) {
     m_cameraWakes.erase(it);
     it = m_cameraWakes.end();
   }
@@ -406,7 +409,6 @@ qint64 RecordWnd::goOnWaking(const PlayerDevicePtr &dev) {
     qCInfo(lcPlayback) << "battery camera" << dev->id.c_str() << "is woken for the page's requests";
   }
   CameraWake &w = it->second;
-  w.lastWait.start();
   const qint64 spent = w.since.elapsed();
   if (spent >= m_timing.wakeLimitMs) {
     qCWarning(lcPlayback) << "battery camera" << dev->id.c_str() << "did not wake in" << spent << "ms";

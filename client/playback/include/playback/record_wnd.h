@@ -596,7 +596,6 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // of the wake's requests went out.
   struct CameraWake {
     QElapsedTimer since;
-    QElapsedTimer lastWait;  // the last request that waited for it
     int asked = 0;
   };
   std::map<std::string, CameraWake> m_cameraWakes;
