@@ -300,6 +300,33 @@ TEST_F(CloudSessionTest, ARefusedAccessTokenIsRenewedAtOnce) {
     EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200);
 }
 
+// A renewal whose answer names an empty business domain, or one holding a
+// NUL (read up to it: "https://127.0.0.1:"), keeps the domain held: the
+// business requests reach the cloud as before.
+TEST_F(CloudSessionTest, ARenewalNamingAnEmptyOrACutDomainKeepsTheDomainHeld) {
+    const std::string state = cloud.Get("/_control/state").body;
+    ASSERT_EQ(state.compare(0, 1, "{"), 0) << state;
+    struct StateBack {
+        ~StateBack() { cloud.Put("/_control/state", state); }
+        cloudsim_testing::CloudSimProcess &cloud;
+        std::string state;
+    } back{cloud, state};
+    const std::string colon = base.substr(0, base.rfind(':') + 1), port = base.substr(base.rfind(':') + 1);
+    for (const std::string domain : {std::string(), colon + "\\u0000" + port}) {
+        SCOPED_TRACE(domain);
+        signIn();
+        AuxLog::instance().clear();
+        ASSERT_EQ(cloud.Put("/_control/state", "{\"bizDomainAnswer\":\"" + domain + "\"," + state.substr(1)).status, 200);
+        ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
+        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000))
+            << "no renewal";
+        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200)
+            << "the business requests lost their cloud";
+        ASSERT_EQ(cloud.Put("/_control/state", state).status, 200);
+    }
+}
+
 // A renewal the cloud refuses ends the session once (AUX 8240) and is never
 // asked again; one that fails otherwise is tried again later, the session
 // standing.
