@@ -32,7 +32,6 @@
 
 #include "core/globals.h"
 #include "core/login_state.h"
-#include "core/module_signal_ctrl.h"
 #include "device/playback/global.h"
 #include "devicelist/device_tree.h"
 #include "devicelist/mainview_device_list.h"
@@ -333,8 +332,8 @@ TEST_P(CloudAccountJourney, ACloudThatStopsAnsweringIsToldAndComesBackByItself) 
 
 // The cloud refuses the session (a token it refuses, and its renewal too):
 // while "Login status is invalid" is asked, and the cloud answers meanwhile,
-// the account button says that the sign-in is no longer valid (it said
-// "(cloud not reachable)" for as long as the box stayed).
+// the account button says that the sign-in is no longer valid, with a tool
+// tip (it showed the account as signed in, or "(cloud not reachable)").
 TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
   ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
   ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
@@ -344,9 +343,11 @@ TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
   const QString refused = QCoreApplication::translate("MainWindow", "%1 (sign-in no longer valid)").arg(user);
   bool asked = false;
   QStringList shown;  // the button's texts while the box stayed
+  QString tip;
   MainWindow::setInvalidLoginBox([&](QWidget*) {
     asked = true;
     shown << buttonText();
+    tip = window->form()->m_btnCloudUser->toolTip();
     // The box stays a while; the cloud answers the client meanwhile.
     waitUntil(
         [&] {
@@ -354,9 +355,8 @@ TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
           return false;
         },
         4000);
-    // "Login again" restarts the program: not within this test.
-    QObject::disconnect(ModuleSignalCtrl::getInstance(), &ModuleSignalCtrl::signalCloseApp, window, nullptr);
-    return true;
+    // Not "Login again" (which restarts the program): the program closes.
+    return false;
   });
   struct BoxBack {
     ~BoxBack() { MainWindow::setInvalidLoginBox(nullptr); }
@@ -370,8 +370,7 @@ TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
   ASSERT_TRUE(waitUntil([&] { return asked; }, 40000)) << "the session did not end; the button says "
                                                        << buttonText().toStdString();
   EXPECT_EQ(shown.join(" | ").toStdString(), refused.toStdString()) << (shot(QStringLiteral("session-refused")), "");
-  EXPECT_EQ(buttonText().toStdString(), refused.toStdString());
-  EXPECT_FALSE(window->form()->m_btnCloudUser->toolTip().isEmpty());
+  EXPECT_FALSE(tip.isEmpty()) << "the button's tool tip says nothing";
   cloud.Delete("/_control/script");
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
