@@ -4317,6 +4317,14 @@ Current scheme:</source>
         <translation>%1 (облако недоступно)</translation>
     </message>
     <message>
+        <source>%1 (sign-in no longer valid)</source>
+        <translation>%1 (вход больше не действителен)</translation>
+    </message>
+    <message>
+        <source>The cloud no longer accepts this sign-in. Please sign in again.</source>
+        <translation>Облако больше не принимает этот вход. Пожалуйста, войдите снова.</translation>
+    </message>
+    <message>
         <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
         <translation>Облако недоступно. Облачные устройства сохранены; они вернутся сами, когда облако снова ответит.</translation>
     </message>

@@ -4317,6 +4317,14 @@ Geçerli plan:</translation>
         <translation>%1 (buluta ulaşılamıyor)</translation>
     </message>
     <message>
+        <source>%1 (sign-in no longer valid)</source>
+        <translation>%1 (oturum artık geçerli değil)</translation>
+    </message>
+    <message>
+        <source>The cloud no longer accepts this sign-in. Please sign in again.</source>
+        <translation>Bulut bu oturumu artık kabul etmiyor. Lütfen yeniden oturum açın.</translation>
+    </message>
+    <message>
         <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
         <translation>Buluta ulaşılamıyor. Bulut cihazları korunuyor; bulut yeniden yanıt verdiğinde kendiliğinden geri gelirler.</translation>
     </message>

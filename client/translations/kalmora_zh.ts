@@ -4328,6 +4328,14 @@ Current scheme:</source>
         <translation>%1（无法连接云端）</translation>
     </message>
     <message>
+        <source>%1 (sign-in no longer valid)</source>
+        <translation>%1（登录已失效）</translation>
+    </message>
+    <message>
+        <source>The cloud no longer accepts this sign-in. Please sign in again.</source>
+        <translation>云端不再接受此次登录，请重新登录。</translation>
+    </message>
+    <message>
         <source>The cloud cannot be reached. The cloud devices stay; they come back by themselves when the cloud answers again.</source>
         <translation>无法连接云端。云端设备保留；云端恢复响应后将自动恢复。</translation>
     </message>

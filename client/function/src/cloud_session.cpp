@@ -162,8 +162,12 @@ int KalmoraClientFunction::takeTokenAnswer(const char* answer, QString& msg, boo
     // Clamped before the addition: a lifetime near the 64-bit limit must not overflow it.
     const qint64 expiresAt64 = QDateTime::currentSecsSinceEpoch() + qMin<qint64>(lifetime, 0x7FFFFFFF);
     const int expiresAt = static_cast<int>(qMin<qint64>(expiresAt64, 0x7FFFFFFF));
-    result = OL_SetCloudSession(access.toUtf8().constData(), refresh.toUtf8().constData(),
-                                domain.toUtf8().constData(), domainBackup.toUtf8().constData(), "", expiresAt);
+    // Each text whole, with its length: the layer refuses a domain that is
+    // empty or holds a NUL, which a C string would cut to another address.
+    const QByteArray a = access.toUtf8(), r = refresh.toUtf8(), d = domain.toUtf8(), db = domainBackup.toUtf8();
+    const auto whole = [](const QByteArray& t) { return OL_TEXT{t.constData(), static_cast<int>(t.size())}; };
+    const OL_TEXT ta = whole(a), tr = whole(r), td = whole(d), tdb = whole(db);
+    result = OL_SetCloudSessionTexts(&ta, &tr, &td, &tdb, expiresAt);
     if (result != 0) {
       qWarning("cloud session: the SDK refused the session of a token answer (%d); it is not taken", result);
       // A token it cannot take (none, or too long): an answer the client

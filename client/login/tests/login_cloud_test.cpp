@@ -165,13 +165,23 @@ TEST_F(LoginCloud, ABusinessDomainIsTakenWithoutItsSpacesAndOneThatIsNoAddressIs
   const QString noAddress = QObject::tr(
       "The cloud server gave an invalid address for the account's services, so the sign-in was stopped. Please "
       "check the server settings");
+  // A domain that is empty, null or missing, or that holds a NUL, is no
+  // address either (taken cut at the NUL, or as none, it was told "No cloud
+  // server is set up" or "could not be reached").
+  const QString port = QString::fromStdString(base.substr(base.rfind(':') + 1));
+  const QString local = QString::fromStdString(base.substr(0, base.rfind(':') + 1));  // "https://127.0.0.1:"
   struct Row {
-    std::string domain;
+    QJsonValue domain;
     bool signsIn;
     QString told;
   } rows[] = {
-      {hostPort, false, noAddress},
-      {"  " + base + " \t", true, QString()},
+      {QString::fromStdString(hostPort), false, noAddress},
+      {QString(), false, noAddress},
+      {QJsonValue::Null, false, noAddress},
+      {QJsonObject{{"omit", true}}, false, noAddress},
+      {QString(QChar(0)) + QString::fromStdString(base), false, noAddress},
+      {local + QChar(0) + port, false, noAddress},
+      {QString::fromStdString("  " + base + " \t"), true, QString()},
   };
   const QJsonObject before = QJsonDocument::fromJson(QByteArray::fromStdString(sim_->Get("/_control/state").body)).object();
   ASSERT_FALSE(before.isEmpty());
@@ -180,10 +190,10 @@ TEST_F(LoginCloud, ABusinessDomainIsTakenWithoutItsSpacesAndOneThatIsNoAddressIs
     QJsonObject state;
   } back{before};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.domain);
+    SCOPED_TRACE(QJsonDocument(QJsonArray{r.domain}).toJson(QJsonDocument::Compact).toStdString());
     OL_CloudLogout();  // the layer is the process's: a session an earlier case left ends here
     QJsonObject state = before;
-    state["bizDomain"] = QString::fromStdString(r.domain);
+    state["bizDomainAnswer"] = r.domain;
     ASSERT_EQ(sim_->Put("/_control/state", QJsonDocument(state).toJson().toStdString()).status, 200);
     LoginWidget w;
     w.show();

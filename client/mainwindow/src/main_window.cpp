@@ -299,16 +299,24 @@ void MainWindow::setMenuButtonPicture(const QString& name) {
 }
 
 void MainWindow::setCloudUserButton(bool signedIn) {
-  // Signed in, but the cloud does not answer: the button says so.
-  const bool unreachable = signedIn && g_clientFunction && !g_clientFunction->cloudReachable();
-  ui->m_btnCloudUser->setIcon(QIcon(skinPath(signedIn && !unreachable ? QStringLiteral("CloudLogin.png")
-                                                                      : QStringLiteral("CloudNotLogin.png"))));
+  // Signed in, but the cloud refused the session (the cloud answers: its
+  // word is that the sign-in no longer holds), or it does not answer: the
+  // button says so.
+  const bool refused = signedIn && g_clientFunction && m_refusedSession != 0 &&
+                       g_clientFunction->sessionGeneration() == m_refusedSession;
+  const bool unreachable = signedIn && !refused && g_clientFunction && !g_clientFunction->cloudReachable();
+  const bool fine = signedIn && !refused && !unreachable;
+  ui->m_btnCloudUser->setIcon(
+      QIcon(skinPath(fine ? QStringLiteral("CloudLogin.png") : QStringLiteral("CloudNotLogin.png"))));
   ui->m_btnCloudUser->setIconSize(QSize(24, 24));
   const QString user = QString::fromUtf8(g_cloudUserName);
   ui->m_btnCloudUser->setText(!signedIn     ? tr("Not Logged In")
+                              : refused     ? tr("%1 (sign-in no longer valid)").arg(user)
                               : unreachable ? tr("%1 (cloud not reachable)").arg(user)
                                             : user);
-  ui->m_btnCloudUser->setToolTip(unreachable ? cloudUnreachableText() : QString());
+  ui->m_btnCloudUser->setToolTip(refused       ? tr("The cloud no longer accepts this sign-in. Please sign in again.")
+                                 : unreachable ? cloudUnreachableText()
+                                               : QString());
   // Without a login dialog the button only shows the state.
   ui->m_btnCloudUser->setEnabled(signedIn || static_cast<bool>(factories().login));
 }
@@ -321,6 +329,8 @@ QString MainWindow::cloudUnreachableText() {
 void MainWindow::slotCloudReachChanged(bool reachable) {
   if (!g_isCloudLogin) return;
   setCloudUserButton(true);
+  // A session the cloud refused is told as such, not as a cloud away.
+  if (m_refusedSession != 0 && g_clientFunction && g_clientFunction->sessionGeneration() == m_refusedSession) return;
   tellInLiveView(reachable ? tr("The cloud answers again.") : cloudUnreachableText());
 }
 

@@ -278,6 +278,10 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
         qCInfo(lcMainWindow, "MainWindow: the end of a cloud session that no longer stands dropped");
         break;
       }
+      // While the user is asked (and after), the button says why: the
+      // cloud answered, and its word is that the sign-in is no longer valid.
+      m_refusedSession = answer->sessionGeneration;
+      setCloudUserButton(true);
       bool again = true;
       if (mw::factories().invalidLoginBox) {
         again = mw::factories().invalidLoginBox(this);

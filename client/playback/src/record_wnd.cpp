@@ -656,6 +656,8 @@ void RecordWnd::deviceRemoved(const std::string &devId, bool cloud) {
       ++it;
     }
   }
+  for (auto it = m_cameraWakes.begin(); it != m_cameraWakes.end();)
+    it = isOf(it->first) ? m_cameraWakes.erase(it) : std::next(it);
   // A woken battery device is not released later under its ID: a device
   // added again with that ID is not this one.
   m_wokenDevices.erase(std::remove_if(m_wokenDevices.begin(), m_wokenDevices.end(), isOf), m_wokenDevices.end());

@@ -283,6 +283,15 @@ void RecordWnd::beginDownload(PlayerDevicePtr dl, QString start, QString end, QS
   m_downloadStats.start(QString::fromStdString(dl->id), static_cast<int>(m_downloadEndMs - m_downloadStartMs), path);
   const QByteArray s = start.toUtf8(), e = end.toUtf8(), p = path.toUtf8();
   const int r = m_sdk.startDownload ? m_sdk.startDownload(dl, s.constData(), e.constData(), p.constData()) : -1;
+  // A battery camera that sleeps is woken first: the download starts again
+  // once it is awake (or is told failed when its wake gave up).
+  PlayerDevicePtr entry = entryOf(dl->id);
+  if (r != 0 && waitForWake(entry ? entry : dl, r, [this, dl, start, end, path, cloud, generation] {
+        beginDownload(dl, start, end, path, cloud, generation);
+      })) {
+    m_lblDownloadProgress->setText(tr("Waking up the device..."));
+    return;
+  }
   if (cloud && r == 0) {
     ensureCloudWatchdog();
     m_cloudDownloadTimer->start(m_timing.cloudWatchdogMs);

@@ -348,14 +348,14 @@ void RecordWnd::runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFir
     proc(this, dev, param);
     return;
   }
-  if (wakeFirst && m_sdk.wakeLowPower) m_sdk.wakeLowPower(dev->id.c_str());
   if (dev->online && !(dev->feature & 8u)) {
+    if (wakeFirst && m_sdk.wakeLowPower) m_sdk.wakeLowPower(dev->id.c_str());
     proc(this, dev, param);
     return;
   }
   if (!dev->online4g) return;  // asleep and not reachable: nothing runs
-  if (!wakeFirst && m_sdk.wakeLowPower && dev->wakeState != 1) m_sdk.wakeLowPower(dev->id.c_str());
   dev->wakeState = 1;
+  goOnWaking(dev);
   setViewOsd(dev, tr("Waking up the device..."));
   // One waiting procedure per device: a newer call replaces the older one.
   // The poll belongs to the window (the device's own wake timer is the
@@ -374,7 +374,8 @@ void RecordWnd::runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFir
       proc(this, d, param);
       return;
     }
-    if (d->wakeState == 3) {
+    if (d->wakeState == 3 || goOnWaking(d) < 0) {
+      d->wakeState = 3;
       d->failReason = QString::fromUtf8("设备唤醒失败");
       d->setStatusText(d->failReason);
       setViewOsd(d, tr("Failed to wake up the device"));
@@ -384,6 +385,93 @@ void RecordWnd::runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFir
     if (d->wakeState == 1) timer->start(m_timing.wakePollMs);
   });
   timer->start(m_timing.wakePollMs);
+}
+
+namespace {
+
+// A refusal that says the camera sleeps (its login answered "asleep"), or
+// that it was not reached or did not answer: what the live view wakes a
+// camera for.
+bool refusedAsleep(int status) { return status == -304 || status == OL_ERR_UNREACHABLE || status == OL_ERR_TIMEOUT; }
+
+// When the wake is asked, from its start (ms): as the live view asks it.
+constexpr qint64 kWakeAsksAtMs[] = {0, 6000, 18000};
+
+}  // namespace
+
+qint64 RecordWnd::goOnWaking(const PlayerDevicePtr &dev) {
+  if (!dev) return -1;
+  auto it = m_cameraWakes.find(dev->id);
+  // A wake whose time ended a while ago, which no request waited on to its
+  // end (they were stopped or went elsewhere), is over: a new request starts
+  // another. One that requests wait on is given up at its end (below, and at
+  // their deadlines).
+  if (it != m_cameraWakes.end() &&
+      it->second.since.elapsed() > m_timing.wakeLimitMs + 2 * qint64(m_timing.wakeAskAgainMs)) {
+    m_cameraWakes.erase(it);
+    it = m_cameraWakes.end();
+  }
+  if (it == m_cameraWakes.end()) {
+    it = m_cameraWakes.emplace(dev->id, CameraWake()).first;
+    it->second.since.start();
+    qCInfo(lcPlayback) << "battery camera" << dev->id.c_str() << "is woken for the page's requests";
+  }
+  CameraWake &w = it->second;
+  const qint64 spent = w.since.elapsed();
+  if (spent >= m_timing.wakeLimitMs) {
+    qCWarning(lcPlayback) << "battery camera" << dev->id.c_str() << "did not wake in" << spent << "ms";
+    m_cameraWakes.erase(it);
+    return -1;
+  }
+  constexpr int kAsks = static_cast<int>(sizeof kWakeAsksAtMs / sizeof kWakeAsksAtMs[0]);
+  int due = 0;
+  while (due < kAsks && spent >= kWakeAsksAtMs[due]) ++due;
+  if (w.asked < due) {
+    w.asked = due;
+    if (m_sdk.wakeLowPower) m_sdk.wakeLowPower(dev->id.c_str());
+  }
+  return spent;
+}
+
+bool RecordWnd::waitForWake(const PlayerDevicePtr &dev, int status, std::function<void()> again) {
+  if (!dev || !again || !isLowPowerPlayerDevice(dev) || !refusedAsleep(status)) return false;
+  if (goOnWaking(dev) < 0) {
+    setViewOsd(dev, tr("Failed to wake up the device"));
+    return false;
+  }
+  qCInfo(lcPlayback) << "a request of battery camera" << dev->id.c_str() << "refused asleep (" << status
+                     << ") waits for its wake";
+  setViewOsd(dev, tr("Waking up the device..."));
+  const std::string id = dev->id;
+  QTimer::singleShot(m_timing.wakeAskAgainMs, this, [this, id, again] {
+    if (entryOf(id)) again();  // the request checks itself that it is still wanted
+  });
+  return true;
+}
+
+bool RecordWnd::deadlineWaitsForWake(const PlayerDevicePtr &dev, std::function<void()> again) {
+  auto it = dev ? m_cameraWakes.find(dev->id) : m_cameraWakes.end();
+  if (it == m_cameraWakes.end()) return false;
+  const qint64 left = m_timing.wakeLimitMs - it->second.since.elapsed();
+  if (left <= 0) {
+    // The wake's time is spent: it gave up, and what waited for it is told.
+    qCWarning(lcPlayback) << "battery camera" << dev->id.c_str() << "did not wake in" << it->second.since.elapsed()
+                          << "ms";
+    m_cameraWakes.erase(it);
+    setViewOsd(dev, tr("Failed to wake up the device"));
+    return false;
+  }
+  QTimer::singleShot(left, this, std::move(again));
+  return true;
+}
+
+void RecordWnd::cameraAnswered(const PlayerDevicePtr &dev, bool monthShown) {
+  if (!dev) return;
+  if (m_cameraWakes.erase(dev->id) > 0) setViewOsd(dev, QString());
+  // A failure told for this device before it answered holds no longer.
+  const QString id = QString::fromStdString(dev->id);
+  if (m_searchFailBox && m_searchFailBox->property("devId").toString() == id) m_searchFailBox->close();
+  if (monthShown && m_monthFailBox && m_monthFailBox->property("devId").toString() == id) m_monthFailBox->close();
 }
 
 void RecordWnd::releaseWokenDevices() {
@@ -478,11 +566,19 @@ void RecordWnd::searchSent(const PlayerDevicePtr &dev) {
   const quint64 order = ++m_searchOrder;
   m_searchesOut.insert(id, order);
   // Silence ends at the deadline like a refusal.
-  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, id, order] {
-    if (m_searchesOut.value(id) != order) return;  // answered, or asked again since
-    if (PlayerDevicePtr d = entryOf(id.toStdString())) searchFailed(d);
-    else m_searchesOut.remove(id);
-  });
+  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, id, order] { searchDeadline(id, order); });
+}
+
+void RecordWnd::searchDeadline(const QString &id, quint64 order) {
+  if (m_searchesOut.value(id) != order) return;  // answered, or asked again since
+  PlayerDevicePtr d = entryOf(id.toStdString());
+  if (!d) {
+    m_searchesOut.remove(id);
+    return;
+  }
+  // A battery camera being woken has until its wake's end.
+  if (deadlineWaitsForWake(d, [this, id, order] { searchDeadline(id, order); })) return;
+  searchFailed(d);
 }
 
 bool RecordWnd::searchAnswered(const PlayerDevicePtr &dev) {
@@ -505,6 +601,19 @@ PlayerDevicePtr RecordWnd::oldestSearchOn(int loginHandle) const {
   return best;
 }
 
+bool RecordWnd::searchDayWhenAwake(const PlayerDevicePtr &dev, int status) {
+  if (!dev) return false;
+  const QString id = QString::fromStdString(dev->id);
+  const quint64 order = m_searchesOut.value(id);
+  if (order == 0) return false;
+  return waitForWake(dev, status, [this, id, order] {
+    PlayerDevicePtr d = entryOf(id.toStdString());
+    if (!d || m_searchesOut.value(id) != order) return;  // answered, stopped or asked again since
+    searchSent(d);
+    if (d->searchRemoteDayRecords() < 0) searchFailed(d);
+  });
+}
+
 void RecordWnd::searchFailed(PlayerDevicePtr dev) {
   if (!dev) return;
   m_searchesOut.remove(QString::fromStdString(dev->id));
@@ -524,6 +633,7 @@ void RecordWnd::searchFailed(PlayerDevicePtr dev) {
     if (d == m_curDevice) d->viewIndex.store(m_curViewIndex);
     startQueryRecordTimer(d);
   });
+  m_searchFailBox->setProperty("devId", QString::fromStdString(id));
 }
 
 void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &month, const QByteArray &firstDay) {
@@ -538,20 +648,24 @@ void RecordWnd::sendMonthSearch(const PlayerDevicePtr &dev, const std::string &m
   const std::string id = dev->id;
   // Silence ends at the deadline like a refusal: told for the device and
   // month shown.
-  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] {
-    if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
-    m_monthSearchesOut.remove(key);
-    // Its answer may still come: it is this search's, told now.
-    for (CloudMonthAsk &a : m_cloudMonthAsks)
-      if (a.order == order) a.told = true;
-    PlayerDevicePtr d = entryOf(id);
-    if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
-  });
+  QTimer::singleShot(m_timing.searchAnswerMs, this, [this, key, order, id, month] { monthDeadline(key, order, id, month); });
   if (dev->searchMonthRecords(firstDay.constData()) < 0) {
     m_monthSearchesOut.remove(key);
     if (cloud) m_cloudMonthAsks.removeLast();  // never sent: no answer comes
     if (dev == m_curDevice) monthSearchFailed(dev);
   }
+}
+
+void RecordWnd::monthDeadline(const QString &key, quint64 order, const std::string &id, const std::string &month) {
+  if (m_monthSearchesOut.value(key) != order) return;  // answered, or asked again since
+  PlayerDevicePtr d = entryOf(id);
+  // A battery camera being woken has until its wake's end.
+  if (d && deadlineWaitsForWake(d, [this, key, order, id, month] { monthDeadline(key, order, id, month); })) return;
+  m_monthSearchesOut.remove(key);
+  // Its answer may still come: it is this search's, told now.
+  for (CloudMonthAsk &a : m_cloudMonthAsks)
+    if (a.order == order) a.told = true;
+  if (d && d == m_curDevice && isShownMonth(QByteArray::fromStdString(month))) monthSearchFailed(d);
 }
 
 void RecordWnd::monthSearchAnswered(const PlayerDevicePtr &dev, const QByteArray &month) {
@@ -576,6 +690,7 @@ void RecordWnd::monthSearchFailed(PlayerDevicePtr dev) {
                  // The month shown then, for the device shown then.
                  if (d && d == m_curDevice) queryMonth(d, m_calendar->yearShown(), m_calendar->monthShown());
                });
+  m_monthFailBox->setProperty("devId", QString::fromStdString(id));
 }
 
 void RecordWnd::showRetryBox(QPointer<QMessageBox> &slot, const char *objectName, const QString &text,
@@ -722,6 +837,7 @@ void RecordWnd::onBtnQueryClicked(bool) {
 void RecordWnd::onDayRecordsReady(PlayerDevicePtr dev) {
   if (!dev) return;
   searchAnswered(dev);
+  cameraAnswered(dev, false);
   // A cloud camera's right to download is in its second capability list,
   // which no other road asks it for. It is asked once the camera answered
   // its day (reached, awake: the ask logs in no sleeping camera); until its
@@ -1064,11 +1180,12 @@ void RecordWnd::handleCloudAnswer(QOrvalinkEvent *ev) {
       // day waits on otherwise).
       if (!d || result == OrvalinkTask::kAnswerForAnotherDay) break;
       if (result == OrvalinkTask::kDaySearchRefused) {
-        // Refused (a battery camera asleep while the cloud still calls it
-        // online refuses every login), not a day without recordings: told as
-        // a search that failed, with Retry. A battery camera is woken for it.
-        if (isLowPowerPlayerDevice(d) && m_sdk.wakeLowPower) m_sdk.wakeLowPower(d->id.c_str());
-        searchFailed(d);
+        // Refused, not a day without recordings. A battery camera asleep
+        // while the cloud still calls it online refuses every login: it is
+        // woken and asked again. Otherwise (or once its wake gave up) told
+        // as a search that failed, with Retry.
+        const int status = code == 8249 ? ev->attributes.value(QStringLiteral("status")).toInt() : resultOf(bytes);
+        if (!searchDayWhenAwake(d, status)) searchFailed(d);
         break;
       }
       onDayRecordsReady(d);
@@ -1142,11 +1259,11 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   if (read) {
     monthSearchAnswered(d, month.left(6));
     d->setMonthRecordFlags(month.constData(), flags.constData());
-    if (d == m_curDevice && isShownMonth(month)) {
-      m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
-      // Told as failed at its deadline, it came after all: the box no longer holds.
-      if (asked.told && m_monthFailBox) m_monthFailBox->close();
-    }
+    const bool shown = d == m_curDevice && isShownMonth(month);
+    if (shown) m_calendar->setRecordMarks(month.toStdString(), flags.toStdString());
+    // The camera answered: told as failed before (at its deadline, or
+    // refused while it slept), the month came after all: the box no longer holds.
+    cameraAnswered(d, shown);
     return;
   }
   // Refused, or not readable. Nothing asked, or a search told at its
@@ -1156,6 +1273,17 @@ void RecordWnd::onMonthRecordFlags(const QByteArray &payload) {
   if (m_monthSearchesOut.value(key) == asked.order) m_monthSearchesOut.remove(key);
   // A month that is read is no failure (an earlier search of it answered).
   if (!d->getMonthRecordFlags(asked.month.constData()).empty()) return;
+  // A battery camera refused it asleep: woken, and the month asked again
+  // while it is shown and no other search of it is out.
+  const std::string devId = d->id;
+  const QByteArray askedMonth = asked.month;
+  const bool waits = waitForWake(d, result, [this, devId, askedMonth, key] {
+    PlayerDevicePtr e = entryOf(devId);
+    if (!e || e != m_curDevice || !isShownMonth(askedMonth) || m_monthSearchesOut.contains(key)) return;
+    if (!e->getMonthRecordFlags(askedMonth.constData()).empty()) return;
+    sendMonthSearch(e, askedMonth.toStdString(), askedMonth + "01");
+  });
+  if (waits) return;
   if (d == m_curDevice && isShownMonth(asked.month)) monthSearchFailed(d);
 }
 

@@ -199,3 +199,61 @@ TEST_F(RecordWndCloudCamera, TheLateAnswerOfASearchToldAtItsDeadlineIsNotTakenFo
   EXPECT_EQ(wrong, "");
   sim.control("delay BAT1 0");
 }
+
+// A month search of the camera answered late, past the page's deadline:
+// "The recordings of this month could not be read" is told at the deadline,
+// and the late answer, which reads the month shown, marks it and takes the
+// box back.
+TEST_F(RecordWndCloudCamera, ALateAnswerThatReadsTheMonthShownClosesTheBoxToldAtItsDeadline) {
+  const std::string month = QDate::currentDate().toString("yyyyMM").toStdString();
+  wnd->timing().searchAnswerMs = 1000;
+  ASSERT_EQ(sim.control("delay BAT1 3500"), "{\"ok\":true}");
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return monthFailBox() != nullptr; }, 10000)) << "the deadline was not told";
+  EXPECT_NE(calendar()->month(), month);
+  ASSERT_TRUE(waitUntil([&] { return calendar()->month() == month; }, 15000))
+      << "the late answer did not mark the month; calendar month '" << calendar()->month() << "'";
+  EXPECT_TRUE(waitUntil([&] { return monthFailBox() == nullptr; }, 2000)) << "the box told at the deadline stays";
+  sim.control("delay BAT1 0");
+}
+
+// Two searches of the month shown out at once: the later one's answer
+// reads it, and then the camera's refusal of the earlier one comes. The
+// month is read: no box says it could not be read.
+TEST_F(RecordWndCloudCamera, ARefusalOfAMonthAnotherAnswerReadShowsNoBox) {
+  const QDate today = QDate::currentDate();
+  const std::string month = today.toString("yyyyMM").toStdString();
+  wnd->timing().searchAnswerMs = 60000;  // no deadline in this case
+  const auto monthSearches = [&] {
+    const std::string s = sim.control("received BAT1");
+    return orvalink::wire::Json::parse(s.data(), s.size()).child("received").child("search").getInt("3016");
+  };
+  const long long before = monthSearches();
+  // The first search is refused, 3 s late.
+  ASSERT_EQ(sim.control("answer-fail BAT1 search 3016 refuse"), "{\"ok\":true}");
+  ASSERT_EQ(sim.control("delay BAT1 3000"), "{\"ok\":true}");
+  QElapsedTimer sinceAsked;
+  sinceAsked.start();
+  wnd->clickDevice(cam);
+  ASSERT_TRUE(waitUntil([&] { return monthSearches() > before; }, 10000)) << "no month search reached the camera";
+  const qint64 firstAt = sinceAsked.elapsed();
+  sim.control("answer-fail BAT1 clear");
+  sim.control("delay BAT1 0");
+  // The month is asked again (another page and back), and read at once.
+  const QDate prev = today.addMonths(-1);
+  calendar()->setCurrentPage(prev.year(), prev.month());
+  calendar()->setCurrentPage(today.year(), today.month());
+  ASSERT_TRUE(waitUntil([&] { return calendar()->month() == month; }, 10000))
+      << "calendar month '" << calendar()->month() << "'";
+  ASSERT_LT(sinceAsked.elapsed(), firstAt + 3000) << "read after the refusal came: the case did not happen";
+  // Past the refusal's coming.
+  std::string wrong;
+  waitUntil(
+      [&] {
+        if (QMessageBox *box = monthFailBox()) wrong = box->text().toStdString();
+        return !wrong.empty();
+      },
+      std::max<qint64>(0, firstAt + 5000 - sinceAsked.elapsed()));
+  EXPECT_EQ(wrong, "") << "a box after " << sinceAsked.elapsed() << " ms";
+  EXPECT_TRUE(calendar()->isMarked(today));
+}

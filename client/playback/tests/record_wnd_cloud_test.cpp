@@ -404,10 +404,10 @@ TEST_F(RecordWndCloudDownload, AStallShortOfTheRecordedEndIsToldWithWhatIsMissin
 }
 
 // A battery camera asleep while the cloud still calls it online refuses the
-// day search: the window says "The recordings could not be read" with Retry
-// and wakes the camera, and Retry plays the day. The refusal was taken for a
-// day without recordings ("No record!"), and nothing woke the camera.
-TEST_F(RecordWndCloud, ASearchRefusedByACameraAsleepThatTheCloudCallsOnlineIsToldAndRetryPlays) {
+// day search: it is no day without recordings ("No record!", and nothing
+// woke the camera): the window wakes the camera and its day plays once it
+// woke, no box telling a failure meanwhile.
+TEST_F(RecordWndCloud, ASearchRefusedByACameraAsleepThatTheCloudCallsOnlineWakesItAndPlays) {
   g->addDevice(rec.get());
   PlayerDevicePtr d = g->findDevice("1001");
   ASSERT_TRUE(d);
@@ -421,22 +421,20 @@ TEST_F(RecordWndCloud, ASearchRefusedByACameraAsleepThatTheCloudCallsOnlineIsTol
     ++wakes;
     return OL_WakeLowPowerDevice(id);
   };
-  auto failBox = [&]() -> QMessageBox * {
-    for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_search_failed"))
-      if (box->isVisible()) return box;
-    return static_cast<QMessageBox *>(nullptr);
-  };
+  QString told;
   wnd->clickDevice(d);
-  ASSERT_TRUE(waitUntil([&] { return failBox() != nullptr; }, 15000))
-      << "no word; hint '" << wnd->hintText().toStdString() << "', records " << wnd->timeLine()->records().size()
-      << ", status '" << d->statusText.toStdString() << "'";
-  EXPECT_EQ(failBox()->text(), "The recordings could not be read");
+  const bool played = waitUntil(
+      [&] {
+        for (QMessageBox *box : wnd->findChildren<QMessageBox *>("record_search_failed"))
+          if (box->isVisible()) told = box->text();
+        return d->playState.load() == 0 && d->pictureShown.load();
+      },
+      15000);
+  EXPECT_EQ(told.toStdString(), "");
   EXPECT_FALSE(wnd->hintText().contains("No record")) << wnd->hintText().toStdString();
   EXPECT_GE(wakes, 1);
-  ASSERT_TRUE(waitUntil([&] { return power() == "awake"; }, 10000)) << "the camera was not woken";
-  failBox()->button(QMessageBox::Retry)->click();
-  ASSERT_TRUE(waitUntil([&] { return d->playState.load() == 0 && d->pictureShown.load(); }, 15000))
-      << "play state " << d->playState.load();
+  EXPECT_EQ(power(), "awake");
+  ASSERT_TRUE(played) << "play state " << d->playState.load() << ", status '" << d->statusText.toStdString() << "'";
   EXPECT_GE(wnd->timeLine()->records().size(), 2u);
 }
 

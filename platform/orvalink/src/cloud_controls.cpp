@@ -173,7 +173,11 @@ public:
             std::string key;
             {
                 std::lock_guard<std::mutex> l(m_);
-                const int status = code == OL_EVENT_REFUSED ? OL_ERR_REFUSED : OL_ERR_UNREACHABLE;
+                // A login refused because the device sleeps keeps the
+                // device's own status (-304): its callers wake it and ask again.
+                const int status = code != OL_EVENT_REFUSED ? OL_ERR_UNREACHABLE
+                                   : text == "-304"         ? -304
+                                                            : OL_ERR_REFUSED;
                 // A talk request past its time, which the session logged in
                 // again for: its caller hears it failed.
                 const Clock::time_point now = Clock::now();

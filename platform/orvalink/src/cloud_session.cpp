@@ -95,6 +95,17 @@ int businessDomainCheck(const char *h, const char *authHost, const char *authHos
     return OL_HTTP_ERR_PLAIN_HOST;
 }
 
+// True when a JSON text escapes a NUL ("\u0000") in one of its strings.
+bool holdsNulEscape(const std::string &json) {
+    for (size_t at = json.find("\\u"); at != std::string::npos; at = json.find("\\u", at + 2)) {
+        // An escaped backslash before it makes it no escape of its own.
+        size_t slashes = 0;
+        while (at > slashes && json[at - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 0 && json.compare(at + 2, 4, "0000") == 0) return true;
+    }
+    return false;
+}
+
 void scheduleRenewal(uint64_t generation);
 void scheduleIotToken(uint64_t generation);
 void renewRefusedToken(const std::string &token);
@@ -182,11 +193,16 @@ void renewToken(uint64_t generation) {
         s.expiresAt = cJSON_IsNumber(e) && e->valuedouble >= 0 && e->valuedouble < 1e10
                           ? nowSeconds() + static_cast<int64_t>(e->valuedouble)
                           : 0;
+        // A domain the renewal names is taken when it is an address: not
+        // empty, and not cut at a NUL (the parser reads a text up to its
+        // NUL, so an answer that escapes one names no domain the layer takes).
+        const bool cut = holdsNulEscape(a.body);
         const cJSON *b = cJSON_GetObjectItemCaseSensitive(root, "bizDomain");
-        if (cJSON_IsString(b) && businessDomainCheck(b->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
+        if (!cut && cJSON_IsString(b) && *b->valuestring &&
+            businessDomainCheck(b->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
             s.biz = b->valuestring;
         const cJSON *bb = cJSON_GetObjectItemCaseSensitive(root, "bizDomainBackup");
-        if (cJSON_IsString(bb) && businessDomainCheck(bb->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
+        if (!cut && cJSON_IsString(bb) && businessDomainCheck(bb->valuestring, s.client.authHost, s.client.authHostBackup) == 0)
             s.bizBackup = bb->valuestring;
         next = ++s.generation;
     }
@@ -578,8 +594,23 @@ int OL_UrlEncode(const char *text, char *out, int size) {
     return static_cast<int>(enc.size());
 }
 
-int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
-                       const char *bizDomainBackup, const char *, int expiresAt) {
+namespace {
+
+// A text handed over with its length: whole, a NUL in it kept. A null
+// text with a length is none (empty).
+std::string wholeText(const OL_TEXT *t) {
+    if (!t || !t->data || t->length <= 0) return std::string();
+    return std::string(t->data, static_cast<size_t>(t->length));
+}
+
+bool holdsNul(const std::string &t) { return t.find('\0') != std::string::npos; }
+
+// The session's texts, whole. A token that holds a NUL is refused as one
+// the layer cannot hold (-1); a business domain that is empty or holds a
+// NUL (a text cut there would be another address) is no address, as a
+// backup domain that holds one (an empty backup is none).
+int setSession(const std::string &accessToken, const std::string &refreshToken, const std::string &bizDomain,
+               const std::string &bizDomainBackup, int expiresAt) {
     std::string authHost, authHostBackup;
     {
         Session &s = session();
@@ -588,11 +619,14 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
         authHostBackup = field(s.client.authHostBackup, sizeof s.client.authHostBackup);
     }
     ensureCurlStarted();  // here, on the host's thread: the session's jobs use it on the workers
-    if (!accessToken || !*accessToken) return -1;
-    if (std::strlen(accessToken) > OL_MAX_TOKEN_BYTES || (refreshToken && std::strlen(refreshToken) > OL_MAX_TOKEN_BYTES))
-        return -1;
-    for (const char *domain : {bizDomain, bizDomainBackup}) {
-        const int checked = businessDomainCheck(domain, authHost.c_str(), authHostBackup.c_str());
+    if (accessToken.empty() || holdsNul(accessToken) || holdsNul(refreshToken)) return -1;
+    if (accessToken.size() > OL_MAX_TOKEN_BYTES || refreshToken.size() > OL_MAX_TOKEN_BYTES) return -1;
+    if (bizDomain.empty() || holdsNul(bizDomain) || holdsNul(bizDomainBackup)) {
+        logf(1, "cloud session: a business domain that is %s is refused", bizDomain.empty() ? "empty" : "cut by a NUL");
+        return OL_HTTP_ERR_BAD_HOST;
+    }
+    for (const std::string *domain : {&bizDomain, &bizDomainBackup}) {
+        const int checked = businessDomainCheck(domain->c_str(), authHost.c_str(), authHostBackup.c_str());
         if (checked != 0) return checked;
     }
     uint64_t generation;
@@ -600,9 +634,8 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
     {
         Session &s = session();
         std::lock_guard<std::mutex> l(s.m);
-        const bool same = s.access == accessToken && s.refresh == (refreshToken ? refreshToken : "") &&
-                          s.biz == (bizDomain ? bizDomain : "") && s.bizBackup == (bizDomainBackup ? bizDomainBackup : "") &&
-                          s.expiresAt == expiresAt;
+        const bool same = s.access == accessToken && s.refresh == refreshToken && s.biz == bizDomain &&
+                          s.bizBackup == bizDomainBackup && s.expiresAt == expiresAt;
         if (same) return 0;  // the answer the layer itself renewed, handed back
         // Another access token, or a session not kept (it ended, or the host
         // stopped keeping it): a session begins, and its poll with it. The
@@ -614,9 +647,9 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
             s.userId.clear();
         }
         s.access = accessToken;
-        s.refresh = refreshToken ? refreshToken : "";
-        s.biz = bizDomain ? bizDomain : "";
-        s.bizBackup = bizDomainBackup ? bizDomainBackup : "";
+        s.refresh = refreshToken;
+        s.biz = bizDomain;
+        s.bizBackup = bizDomainBackup;
         s.expiresAt = expiresAt;
         s.keeper = true;
         s.ended = false;
@@ -630,6 +663,20 @@ int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const 
     if (keeper) scheduleRenewal(generation);
     if (needIot) scheduleIotToken(generation);
     return 0;
+}
+
+}  // namespace
+
+int OL_SetCloudSessionTexts(const OL_TEXT *accessToken, const OL_TEXT *refreshToken, const OL_TEXT *bizDomain,
+                            const OL_TEXT *bizDomainBackup, int expiresAt) {
+    return setSession(wholeText(accessToken), wholeText(refreshToken), wholeText(bizDomain),
+                      wholeText(bizDomainBackup), expiresAt);
+}
+
+int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
+                       const char *bizDomainBackup, const char *, int expiresAt) {
+    const auto text = [](const char *t) { return std::string(t ? t : ""); };
+    return setSession(text(accessToken), text(refreshToken), text(bizDomain), text(bizDomainBackup), expiresAt);
 }
 
 int OL_SetIotToken(const char *instanceId, const char *iotToken) {

@@ -300,6 +300,33 @@ TEST_F(CloudSessionTest, ARefusedAccessTokenIsRenewedAtOnce) {
     EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200);
 }
 
+// A renewal whose answer names an empty business domain, or one holding a
+// NUL (read up to it: "https://127.0.0.1:"), keeps the domain held: the
+// business requests reach the cloud as before.
+TEST_F(CloudSessionTest, ARenewalNamingAnEmptyOrACutDomainKeepsTheDomainHeld) {
+    const std::string state = cloud.Get("/_control/state").body;
+    ASSERT_EQ(state.compare(0, 1, "{"), 0) << state;
+    struct StateBack {
+        ~StateBack() { cloud.Put("/_control/state", state); }
+        cloudsim_testing::CloudSimProcess &cloud;
+        std::string state;
+    } back{cloud, state};
+    const std::string colon = base.substr(0, base.rfind(':') + 1), port = base.substr(base.rfind(':') + 1);
+    for (const std::string domain : {std::string(), colon + "\\u0000" + port}) {
+        SCOPED_TRACE(domain);
+        signIn();
+        AuxLog::instance().clear();
+        ASSERT_EQ(cloud.Put("/_control/state", "{\"bizDomainAnswer\":\"" + domain + "\"," + state.substr(1)).status, 200);
+        ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 401);
+        ASSERT_TRUE(waitUntil([] { return !AuxLog::instance().ofType(OL_AUX_TOKEN).empty(); }, 10000))
+            << "no renewal";
+        EXPECT_EQ(judge(request(0, 1, "/kalmora-member-device/device/group/list", "")), 200)
+            << "the business requests lost their cloud";
+        ASSERT_EQ(cloud.Put("/_control/state", state).status, 200);
+    }
+}
+
 // A renewal the cloud refuses ends the session once (AUX 8240) and is never
 // asked again; one that fails otherwise is tried again later, the session
 // standing.
@@ -530,6 +557,37 @@ TEST(CloudSessionRules, BusinessDomainsAndTokenLengths) {
     EXPECT_EQ(OL_SetCloudSession(tooLong.c_str(), "ref", "https://a.example", "", "", 0), -1);
     OL_CloudLogout();
     EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1);
+
+    // Texts handed over whole: a business domain that is empty or holds a
+    // NUL is no address (cut at the NUL it would be another one), an empty
+    // backup is none, and a token that holds a NUL is one the layer cannot
+    // hold. None of them leaves a session.
+    const auto text = [](const std::string &t) { return OL_TEXT{t.data(), static_cast<int>(t.size())}; };
+    const std::string tok = "tok", ref = "ref", none, good = "https://a.example",
+                      cut = std::string("https://127.0.0.1:\0" "8443", 23), lead = std::string("\0https://a.example", 18),
+                      nulToken = std::string("to\0k", 4);
+    const struct {
+        const char *what;
+        std::string access, biz, backup;
+        int result;
+    } whole[] = {
+        {"an empty domain", tok, none, none, kNoAddress},
+        {"a domain cut by a NUL", tok, cut, none, kNoAddress},
+        {"a domain that starts with a NUL", tok, lead, none, kNoAddress},
+        {"a backup that holds a NUL", tok, good, cut, kNoAddress},
+        {"a token that holds a NUL", nulToken, good, none, -1},
+    };
+    for (const auto &w : whole) {
+        SCOPED_TRACE(w.what);
+        const OL_TEXT a = text(w.access), r = text(ref), b = text(w.biz), bb = text(w.backup);
+        EXPECT_EQ(OL_SetCloudSessionTexts(&a, &r, &b, &bb, 0), w.result);
+        EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), -1) << "a session was taken";
+    }
+    EXPECT_EQ(OL_SetCloudSession("tok", "ref", "", "", "", 0), kNoAddress) << "an empty domain as a C string";
+    const OL_TEXT a = text(tok), r = text(ref), b = text(good), bb = text(none);
+    EXPECT_EQ(OL_SetCloudSessionTexts(&a, &r, &b, &bb, 0), 0);
+    EXPECT_EQ(OL_GetAccessTokenSized(nullptr, 0), 3);
+    OL_CloudLogout();
 }
 
 TEST_F(CloudSessionTest, ClearingTheAuxCallbackWhileARenewalIsInFlight) {

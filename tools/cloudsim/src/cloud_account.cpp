@@ -200,6 +200,16 @@ QJsonObject CloudService::issueTokens(const QString& userId, const HttpRequest& 
     o["bizDomainBackup"] = bizBackup;
     o["bizIpBackup"] = "127.0.0.1";
   }
+  // "bizDomainAnswer": the answer's bizDomain as it stands (any JSON value,
+  // an empty text or null among them; {"omit": true} leaves the key out),
+  // for clients that must meet odd answers.
+  if (d.contains("bizDomainAnswer")) {
+    const QJsonValue v = d.value("bizDomainAnswer");
+    if (v.isObject() && v.toObject().value("omit").toBool())
+      o.remove("bizDomain");
+    else
+      o["bizDomain"] = v;
+  }
   return o;
 }
 

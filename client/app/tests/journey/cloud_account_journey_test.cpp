@@ -303,6 +303,51 @@ TEST_P(CloudAccountJourney, ACloudThatStopsAnsweringIsToldAndComesBackByItself) 
   ASSERT_NO_FATAL_FAILURE(closeClient());
 }
 
+// The cloud refuses the session (a token it refuses, and its renewal too):
+// while "Login status is invalid" is asked, and the cloud answers meanwhile,
+// the account button says that the sign-in is no longer valid, with a tool
+// tip (it showed the account as signed in, or "(cloud not reachable)").
+TEST_P(CloudAccountJourney, ASessionTheCloudRefusedIsToldOnTheAccountButton) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(logInLocalAdmin());
+  ASSERT_NO_FATAL_FAILURE(logInCloudByPassword());
+  const QString user = QString::fromStdString(cloudUser());
+  ASSERT_EQ(buttonText(), user);
+  const QString refused = QCoreApplication::translate("MainWindow", "%1 (sign-in no longer valid)").arg(user);
+  bool asked = false;
+  QStringList shown;  // the button's texts while the box stayed
+  QString tip;
+  MainWindow::setInvalidLoginBox([&](QWidget*) {
+    asked = true;
+    shown << buttonText();
+    tip = window->form()->m_btnCloudUser->toolTip();
+    // The box stays a while; the cloud answers the client meanwhile.
+    waitUntil(
+        [&] {
+          if (shown.last() != buttonText()) shown << buttonText();
+          return false;
+        },
+        4000);
+    // Not "Login again" (which restarts the program): the program closes.
+    return false;
+  });
+  struct BoxBack {
+    ~BoxBack() { MainWindow::setInvalidLoginBox(nullptr); }
+  } boxBack;
+  ASSERT_EQ(cloud.Post("/_control/script",
+                       R"({"method":"POST","path":"/kalmora-member-auth/oauth/token","times":-1,)"
+                       R"("json":{"code":401,"msg":"refresh token invalid"}})")
+                .status,
+            200);
+  ASSERT_EQ(cloud.Post("/_control/tokens/expire", "{}").status, 200);
+  ASSERT_TRUE(waitUntil([&] { return asked; }, 40000)) << "the session did not end; the button says "
+                                                       << buttonText().toStdString();
+  EXPECT_EQ(shown.join(" | ").toStdString(), refused.toStdString()) << (shot(QStringLiteral("session-refused")), "");
+  EXPECT_FALSE(tip.isEmpty()) << "the button's tool tip says nothing";
+  cloud.Delete("/_control/script");
+  ASSERT_NO_FATAL_FAILURE(closeClient());
+}
+
 // With the names following the devices' titles, the account's camera that
 // the cloud reports online (cloudsim's device comes online; the device
 // layer hands the change on) takes the title its device (devsim's CAM1,

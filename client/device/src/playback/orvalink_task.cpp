@@ -220,6 +220,9 @@ int OrvalinkTask::postCloudResponse(int responseType, const void *record, int le
     int32_t v;
     std::memcpy(&v, r + 32, 4);
     e->result = v;
+    // The result is the handling's once handled: the device's status stays
+    // readable (a battery camera's "asleep" has the page wake it).
+    e->attributes.insert(QStringLiteral("status"), v);
     e->data1 = length > 296 ? boundedText(r + 296, length - 296) : QString();
   } else if (responseType == 3500) {
     e->data1 = boundedText(r, length);

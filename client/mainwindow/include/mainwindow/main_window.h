@@ -626,6 +626,9 @@ class MainWindow : public QMainWindow, public PageHostIf {
   QString m_pendingSharePermission;
   // The notices told before the start showed the window (tellInLiveView).
   bool m_holdNotices = false;
+  // The client core's session the cloud refused (its generation; 0: none):
+  // while it stands, the account button says the sign-in is no longer valid.
+  uint64_t m_refusedSession = 0;
   QStringList m_heldNotices;
   QString m_groupPreviewName;
   QList<SearchedAnswer> m_otherSegmentDevices;

@@ -144,6 +144,11 @@ class RecordWnd : public QWidget, public PlaybackPage {
     int firstPictureWaitMs = 30000;  // how long a cloud camera may take to wake and send its download's first picture
     int searchAnswerMs = 15000;  // a record search (disk check, day) unanswered by then has failed
     int recordWatchMs = 1000;    // how often a running replay recording is checked for a stop by the layer
+    // A battery camera's wake, as the live view waits for it: asked at
+    // once, again after 6 s and 18 s, given up after wakeLimitMs; a request
+    // the camera refused asleep meanwhile is asked again every wakeAskAgainMs.
+    int wakeLimitMs = 36000;
+    int wakeAskAgainMs = 2100;
   };
   Timing &timing() { return m_timing; }
   // The tick source of the seek follow-up (ms since the system started).
@@ -245,6 +250,13 @@ class RecordWnd : public QWidget, public PlaybackPage {
   // The device runner: proc at once, or after a battery device woke.
   using DeviceProc = std::function<void(void *context, PlayerDevicePtr dev, QVariant param)>;
   void runDeviceProc(PlayerDevicePtr dev, DeviceProc proc, bool wakeFirst, QVariant param);
+  // The one wait of the page's requests (searches of the day and month, a
+  // download) for a battery camera's wake. A request the camera refused
+  // because it sleeps (status: its answer's) waits for the wake: the wake is
+  // asked (or goes on) and `again` runs after a pause, while the wake's time
+  // lasts; true then, and nothing is told. false: not a battery camera, not
+  // refused asleep, or its wake's time is spent (the caller tells it).
+  bool waitForWake(const PlayerDevicePtr &dev, int status, std::function<void()> again);
   // Seek follow-up: true while a seek of dev is still being followed.
   bool followSeek(PlayerDevicePtr dev);
   bool seekPending(const PlayerDevicePtr &dev) const;
@@ -612,6 +624,28 @@ class RecordWnd : public QWidget, public PlaybackPage {
   QTimer *m_wakeTimer = nullptr;
   QList<std::string> m_wokenDevices;
   std::map<std::string, QPointer<QTimer>> m_wakePolls;  // device id -> its wake poll (one waiting procedure)
+  // The battery cameras being woken, by device id: since when, and how many
+  // of the wake's requests went out.
+  struct CameraWake {
+    QElapsedTimer since;
+    int asked = 0;
+  };
+  std::map<std::string, CameraWake> m_cameraWakes;
+  // Starts dev's wake (asks it) unless one runs; the wake's time spent, or
+  // -1 when it is over (it is forgotten then: the next request starts anew).
+  qint64 goOnWaking(const PlayerDevicePtr &dev);
+  // dev answered a request: awake. Its wake ends, and a failure of it told
+  // meanwhile (a box of the day's or the month's search) is taken back.
+  void cameraAnswered(const PlayerDevicePtr &dev, bool monthShown);
+  // A deadline of dev's request that comes while dev's wake runs waits for
+  // the wake's end (again runs then): true. false: no wake runs, or its time
+  // is spent (it gave up: the deadline is told).
+  bool deadlineWaitsForWake(const PlayerDevicePtr &dev, std::function<void()> again);
+  void searchDeadline(const QString &id, quint64 order);
+  void monthDeadline(const QString &key, quint64 order, const std::string &id, const std::string &month);
+  // The day search out of dev, refused with status: asked again once the
+  // battery camera woke (true), or not (the caller tells it).
+  bool searchDayWhenAwake(const PlayerDevicePtr &dev, int status);
   QList<std::string> m_pendingQueries;
   // The identity of each waiting channel's disk check (channel entry id ->
   // request identity), for the checks whose identity the layer gave.

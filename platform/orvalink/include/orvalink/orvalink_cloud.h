@@ -67,7 +67,8 @@
  *    dropped (login refused, device not reached, connection lost, logout),
  *    is answered so too, with OL_ERR_TIMEOUT, OL_ERR_REFUSED,
  *    OL_ERR_UNREACHABLE or OL_ERR_STATE as its status and no text after the
- *    key. Such an answer names the request it answers: the text's NUL is
+ *    key (a login the device refused because it sleeps: -304, its own
+ *    status, so that its callers wake it and ask again). Such an answer names the request it answers: the text's NUL is
  *    followed by "RequestId=N" (N the decimal identity OL_LastControlId gave
  *    the request) and a second NUL, and the length handed over counts both;
  *    a reader of the text up to its NUL sees the same text as without it.
@@ -342,6 +343,21 @@ int OL_UrlEncode(const char *text, char *out, int size);
  * keeps the business domains held when it names one refused so. */
 int OL_SetCloudSession(const char *accessToken, const char *refreshToken, const char *bizDomain,
                        const char *bizDomainBackup, const char *reserved, int expiresAt);
+/* A text handed over whole: its bytes and their count (a NUL among them is
+ * part of it). A null data or a length of 0 or less is the empty text. */
+typedef struct OL_TEXT {
+    const char *data;
+    int length;
+} OL_TEXT;
+/* OL_SetCloudSession with each text handed over whole, as the cloud's
+ * answer held it (a null pointer: empty). An empty business domain, or a
+ * business domain (or backup) that holds a NUL, is refused with
+ * OL_HTTP_ERR_BAD_HOST: a text cut at its NUL would be another address, so
+ * the session is not taken (an empty backup is none); a token that holds a
+ * NUL is refused with -1. OL_SetCloudSession is this call with the texts up
+ * to their NULs (an empty or null business domain refused alike). */
+int OL_SetCloudSessionTexts(const OL_TEXT *accessToken, const OL_TEXT *refreshToken, const OL_TEXT *bizDomain,
+                            const OL_TEXT *bizDomainBackup, int expiresAt);
 int OL_SetIotToken(const char *instanceId, const char *iotToken);
 /* dataJson: the user-info "data" object. 0 accepted, -1 not a JSON object. */
 int OL_SetUserInfo(const char *dataJson);
