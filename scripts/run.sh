@@ -169,7 +169,10 @@ CAM_PORT=$(json_field '"id" *: *"CAM1"' port)
 NVR_PORT=$(json_field '"id" *: *"NVR1"' port)
 BAT_PORT=$(json_field '"id" *: *"BAT1"' port)
 SEARCH_PORT=$(json_field '"event" *: *"ready"' search_port)
-for v in CAM_PORT NVR_PORT BAT_PORT SEARCH_PORT; do
+# The cloud wakes the battery camera through the simulator's control port,
+# as a real cloud wakes a camera that sleeps.
+SIM_CONTROL_PORT=$(json_field '"event" *: *"ready"' control_port)
+for v in CAM_PORT NVR_PORT BAT_PORT SEARCH_PORT SIM_CONTROL_PORT; do
   [ -n "${!v}" ] || fail "the device simulator did not name $v (see $DEMO/devsim.out)"
 done
 
@@ -197,7 +200,8 @@ cat > "$DEMO/cloud-seed.json" <<EOF
   "directory": {
     "1001": {"host": "127.0.0.1", "port": $CAM_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "P2P"},
     "1002": {"host": "127.0.0.1", "port": $NVR_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "P2P"},
-    "1003": {"host": "127.0.0.1", "port": $BAT_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "RELAY"}},
+    "1003": {"host": "127.0.0.1", "port": $BAT_PORT, "user": "admin", "password": "$DEVICE_PASSWORD", "connectType": "RELAY",
+             "simControl": $SIM_CONTROL_PORT, "simId": "BAT1"}},
   "maintenance": {"forceUpgrade": 0, "downloadUrl": ""}
 }
 EOF
