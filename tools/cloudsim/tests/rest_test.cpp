@@ -77,7 +77,8 @@ TEST(CloudRest, TheDemoScriptSeedMakesTheAccountOwnerOfItsDevices) {
   // The script's shell variables, as the script fills them.
   const std::vector<std::pair<std::string, std::string>> vars = {
       {"$ACCOUNT_PASSWORD", "seed-pass"}, {"$ACCOUNT", "demo@example.com"}, {"$DEVICE_PASSWORD", "dev-pass"},
-      {"$CAM_PORT", "19001"},            {"$NVR_PORT", "19002"},           {"$BAT_PORT", "19003"}};
+      {"$CAM_PORT", "19001"},            {"$NVR_PORT", "19002"},           {"$BAT_PORT", "19003"},
+      {"$SIM_CONTROL_PORT", "19004"}};
   for (const auto& v : vars)
     for (size_t at; (at = seed.find(v.first)) != std::string::npos;) seed.replace(at, v.first.size(), v.second);
   ASSERT_EQ(seed.find('$'), std::string::npos) << seed;
