@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "os/open_place.h"
+#include "os/own_files.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/annexb.h"
 #include "vidaplay/g711.h"
@@ -29,6 +30,21 @@ extern "C" {
 
 namespace quillmp4 {
 namespace {
+
+// The writer's own file at path (made new by it: its device and inode in
+// made) removed through the program's own folder of its folder; a file
+// another program put at its name stays.
+void removeOwnFile(const std::string& path, const struct stat& made) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const QString name = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
+  int error = 0;
+  const os::ownfiles::Fd at = os::ownfiles::openFolder(QString::fromStdString(folder), &error);
+  if (!at.ok()) return;
+  const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(at.get(), name, made.st_dev, made.st_ino);
+  if (act.result == os::ownfiles::OwnAct::NotOurs || act.result == os::ownfiles::OwnAct::Failed)
+    qWarning("mp4 writer: %s, written without a picture, is not removed: %s", path.c_str(), qUtf8Printable(act.why));
+}
 
 using vidaplay::AudioCodec;
 using vidaplay::VideoCodec;
@@ -837,14 +853,17 @@ struct Mp4Writer::Impl {
     const os::OpenPlace place = os::placeOfOpen(fd);
     const bool removed = place.gone;
     const std::string where = removed ? std::string() : place.path.empty() ? path : place.path;
+    struct stat made {};
+    const bool known = fd >= 0 && ::fstat(fd, &made) == 0;
     releaseAll();
     aac.close();
     held.clear();
     unsortedPts.clear();
     pendingAudio.clear();
-    // Nothing playable was written: the file goes, where it is now (never
-    // another file that took its old name).
-    if (empty && !removed && !where.empty()) ::unlink(where.c_str());
+    // Nothing playable was written: the file goes, where it is now, proved
+    // to be the one it made where nobody else can swap it (never another
+    // file that took its name).
+    if (empty && !removed && !where.empty() && known) removeOwnFile(where, made);
     kept = !empty && !removed;
     keptAt = kept ? where : std::string();
     open = false;
