@@ -275,20 +275,26 @@ OwnFileHooks& ownFileHooks() {
 
 OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QStringList& to) {
   OwnAct act;
-  QString why;
-  Fd own = ownFolderIn(at, QString::fromLatin1(kOwnFolder), &why);
-  if (!own.ok()) {
-    act.why = why;
-    return act;
-  }
   static std::atomic<unsigned> serial{0};
   const QString taken = QStringLiteral("%1-%2-%3").arg(::getpid()).arg(++serial).arg(name);
   OwnFileHooks& hooks = ownFileHooks();
-  if (hooks.beforeTaking) hooks.beforeTaking(at, name);
-  // Whatever is at the name at this instant is taken: what is proved below
-  // is the file taken, where nobody else moves it.
-  if (!moveNoReplace(at, name, own.get(), taken)) {
+  Fd own;
+  for (int attempt = 0;; ++attempt) {
+    QString why;
+    own = ownFolderIn(at, QString::fromLatin1(kOwnFolder), &why);
+    if (!own.ok()) {
+      act.why = why;
+      return act;
+    }
+    if (hooks.beforeTaking && attempt == 0) hooks.beforeTaking(at, name);
+    // Whatever is at the name at this instant is taken: what is proved below
+    // is the file taken, where nobody else moves it.
+    if (moveNoReplace(at, name, own.get(), taken)) break;
     const int error = errno;
+    // The program's folder gone meanwhile (another act of the program
+    // removed it, empty, after its own): made again.
+    struct stat st {};
+    if (error == ENOENT && attempt < 3 && statIn(at, name, &st)) continue;
     act.result = error == ENOENT ? OwnAct::Absent : OwnAct::Failed;
     act.why = error == ENOENT ? QStringLiteral("nothing is at its name") : errorText(error);
     ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
