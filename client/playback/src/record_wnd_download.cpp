@@ -540,7 +540,10 @@ bool RecordWnd::isOwnDownloadFile(const QString &path) const {
 
 RecordWnd::OwnFileAct RecordWnd::actOnOwnDownloadFile(const QString &path, const QStringList &names, QString *now) {
   if (now) *now = path;
-  if (!isOwnDownloadFile(path)) {
+  // The download's own file by one look at the name: that device and inode
+  // are what is proved once the file is taken (never looked up again).
+  QPair<quint64, quint64> id;
+  if (!fileIdOf(path, &id) || !m_ownDownloadFiles.contains(id)) {
     if (nameTaken(path)) qCWarning(lcPlayback) << "a file the download did not make is left:" << path;
     return OwnFileAct::NotOurs;
   }
@@ -556,8 +559,6 @@ RecordWnd::OwnFileAct RecordWnd::actOnOwnDownloadFile(const QString &path, const
     qCWarning(lcPlayback) << "the folder of a download's file cannot be opened:" << path << std::strerror(error);
     return OwnFileAct::Kept;
   }
-  QPair<quint64, quint64> id;
-  fileIdOf(path, &id);
   const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(folder.get(), fi.fileName(), static_cast<dev_t>(id.first),
                                                               static_cast<ino_t>(id.second), to);
   switch (act.result) {

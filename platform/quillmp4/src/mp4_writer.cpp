@@ -182,6 +182,9 @@ struct Mp4Writer::Impl {
   std::string keptAt;  // where it was left
 
   int fd = -1;
+  // The file it made (O_EXCL), by device and inode: the only one it removes.
+  struct stat made {};
+  bool madeKnown = false;
   AVFormatContext* fmt = nullptr;
   AVIOContext* io = nullptr;
   AVStream* vst = nullptr;
@@ -853,8 +856,6 @@ struct Mp4Writer::Impl {
     const os::OpenPlace place = os::placeOfOpen(fd);
     const bool removed = place.gone;
     const std::string where = removed ? std::string() : place.path.empty() ? path : place.path;
-    struct stat made {};
-    const bool known = fd >= 0 && ::fstat(fd, &made) == 0;
     releaseAll();
     aac.close();
     held.clear();
@@ -863,7 +864,7 @@ struct Mp4Writer::Impl {
     // Nothing playable was written: the file goes, where it is now, proved
     // to be the one it made where nobody else can swap it (never another
     // file that took its name).
-    if (empty && !removed && !where.empty() && known) removeOwnFile(where, made);
+    if (empty && !removed && !where.empty() && madeKnown) removeOwnFile(where, made);
     kept = !empty && !removed;
     keptAt = kept ? where : std::string();
     open = false;
@@ -919,6 +920,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   s.video = video;
   s.audio = audio;
   s.fd = fd;
+  s.madeKnown = ::fstat(fd, &s.made) == 0;
   s.open = true;
   s.writeFailed = false;
   s.parameterSets.clear();
