@@ -34,16 +34,18 @@
 #include "core/core_config.h"
 #include "core/globals.h"
 #include "core/log_categories.h"
-#include "journal_files.h"
+#include "os/own_files.h"
 #include "os/data_root.h"
 #include "os/time_text.h"
+
+namespace ownfiles = os::ownfiles;
 
 namespace recjournal {
 
 namespace {
 
-using journalfiles::Fd;
-using journalfiles::sameFile;
+using ownfiles::Fd;
+using ownfiles::sameFile;
 
 // A picture bigger than this gets no digest, and so is never removed.
 constexpr qint64 kMaxDigestBytes = 64 * 1024 * 1024;
@@ -244,10 +246,10 @@ const QString kJournalName = QStringLiteral("recordings.journal");
 // The data root's folder, for one act on the journal.
 Fd journalFolder(const QString& root) {
   int error = 0;
-  Fd dir = journalfiles::openFolder(root, &error);
+  Fd dir = ownfiles::openFolder(root, &error);
   if (!dir.ok())
     qCWarning(lcCore, "recording journal: the data root %s cannot be opened: %s", qUtf8Printable(root),
-              qUtf8Printable(journalfiles::errorText(error)));
+              qUtf8Printable(ownfiles::errorText(error)));
   return dir;
 }
 
@@ -257,7 +259,7 @@ Fd journalFolder(const QString& root) {
 // over. The path it got; empty when it could not be moved (logged).
 QString setAside(int dir, const QString& root, const QString& what, const QString& why) {
   QString error;
-  const QString name = journalfiles::moveToFreeName(dir, kJournalName, dir,
+  const QString name = ownfiles::moveToFreeName(dir, kJournalName, dir,
                                                     QStringLiteral("recordings.%1.journal").arg(what), &error);
   const QString path = journalPath(root);
   if (name.isEmpty()) {
@@ -305,29 +307,29 @@ JournalBytes readJournal(const QString& root) {
   JournalBytes j;
   const Fd dir = journalFolder(root);
   if (!dir.ok()) return j;
-  journalfiles::Plain p = journalfiles::openPlainIn(dir.get(), kJournalName);
+  ownfiles::Plain p = ownfiles::openPlainIn(dir.get(), kJournalName);
   if (p.absent) return j;
   j.there = true;
   QString why;
   if (!p.fd.ok()) {
     // Not a file: a link, a FIFO, a folder, a device. Or a file that cannot be opened.
     if (!S_ISREG(p.st.st_mode)) {
-      setAside(dir.get(), root, journalfiles::kindOf(p.st.st_mode), p.why);
+      setAside(dir.get(), root, ownfiles::kindOf(p.st.st_mode), p.why);
       return j;
     }
     why = p.why;
   } else {
     int error = 0;
-    switch (journalfiles::readUpTo(p.fd.get(), kMaxJournalBytes, &j.bytes, &error)) {
-      case journalfiles::Read::Whole:
+    switch (ownfiles::readUpTo(p.fd.get(), kMaxJournalBytes, &j.bytes, &error)) {
+      case ownfiles::Read::Whole:
         j.st = p.st;
         j.read = true;
         return j;
-      case journalfiles::Read::TooBig:
+      case ownfiles::Read::TooBig:
         why = QStringLiteral("it holds more than a journal is written with (%1 bytes)").arg(kMaxJournalBytes);
         break;
-      case journalfiles::Read::Failed:
-        why = journalfiles::errorText(error);
+      case ownfiles::Read::Failed:
+        why = ownfiles::errorText(error);
         break;
     }
   }
@@ -342,7 +344,7 @@ JournalBytes readJournal(const QString& root) {
 void setAsideUnreadable(const QString& root, const struct stat& read, const QString& why) {
   const Fd dir = journalFolder(root);
   struct stat now {};
-  if (!dir.ok() || !journalfiles::statIn(dir.get(), kJournalName, &now) || !sameFile(now, read)) return;
+  if (!dir.ok() || !ownfiles::statIn(dir.get(), kJournalName, &now) || !sameFile(now, read)) return;
   const QString aside = setAside(dir.get(), root, QStringLiteral("unreadable"), why);
   if (!aside.isEmpty()) states()[root].unreadableAside = aside;
 }
@@ -417,21 +419,21 @@ void write(const QString& root, const State& left, const State& own) {
   if (!dir.ok()) return;
   if (files.isEmpty() && previews.isEmpty()) {
     struct stat st {};
-    if (!journalfiles::statIn(dir.get(), kJournalName, &st)) return;
+    if (!ownfiles::statIn(dir.get(), kJournalName, &st)) return;
     // Its own file, or a link put at its name (the link goes, not what it
     // leads to); anything else is set aside.
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
-      if (!journalfiles::removeIn(dir.get(), kJournalName))
+      if (!ownfiles::removeIn(dir.get(), kJournalName))
         qCWarning(lcCore, "recording journal %s could not be removed: %s", qUtf8Printable(path), std::strerror(errno));
     } else {
-      setAside(dir.get(), root, journalfiles::kindOf(st.st_mode), QStringLiteral("it is no file"));
+      setAside(dir.get(), root, ownfiles::kindOf(st.st_mode), QStringLiteral("it is no file"));
     }
     return;
   }
   QByteArray text;
   bound(&files, &previews, &text);
   QString why;
-  if (!journalfiles::replaceWith(dir.get(), kJournalName, text, &why))
+  if (!ownfiles::replaceWith(dir.get(), kJournalName, text, &why))
     qCWarning(lcCore, "recording journal %s could not be written: %s", qUtf8Printable(path), qUtf8Printable(why));
 }
 
@@ -439,7 +441,7 @@ void write(const QString& root, const State& left, const State& own) {
 bool journalThere(const QString& root) {
   const Fd dir = journalFolder(root);
   struct stat st {};
-  return dir.ok() && journalfiles::statIn(dir.get(), kJournalName, &st);
+  return dir.ok() && ownfiles::statIn(dir.get(), kJournalName, &st);
 }
 
 QString currentRoot() { return QString::fromStdString(os::dataRoot()); }
@@ -575,8 +577,8 @@ Root rootOf(const QString& configured) {
   Root r;
   r.label = configured;
   r.configured = QDir::cleanPath(configured);
-  r.fd = journalfiles::openFolder(configured, &r.error);
-  if (r.fd.ok()) r.resolved = QDir::cleanPath(journalfiles::pathOf(r.fd.get()));
+  r.fd = ownfiles::openFolder(configured, &r.error);
+  if (r.fd.ok()) r.resolved = QDir::cleanPath(ownfiles::pathOf(r.fd.get()));
   return r;
 }
 
@@ -610,7 +612,7 @@ Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gon
       *why = QStringLiteral("the folder %1 is not there").arg(root.label);
       if (gone) *gone = true;
     } else {
-      *why = QStringLiteral("the folder %1 cannot be opened: %2").arg(root.label, journalfiles::errorText(root.error));
+      *why = QStringLiteral("the folder %1 cannot be opened: %2").arg(root.label, ownfiles::errorText(root.error));
     }
     return Fd();
   }
@@ -618,17 +620,17 @@ Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gon
   Fd folder;
   for (const QString& name : below) {
     int error = 0;
-    Fd next = journalfiles::openFolderIn(at, name, &error);
+    Fd next = ownfiles::openFolderIn(at, name, &error);
     if (!next.ok()) {
       struct stat st {};
-      if (journalfiles::statIn(at, name, &st) && S_ISLNK(st.st_mode))
+      if (ownfiles::statIn(at, name, &st) && S_ISLNK(st.st_mode))
         *why = QStringLiteral("its folder %1 is a link").arg(name);
       else if (error == EXDEV)
         *why = QStringLiteral("its folder %1 is another mount").arg(name);
       else if (error == ENOENT)
         *why = QStringLiteral("its folder %1 is not there").arg(name);
       else
-        *why = QStringLiteral("its folder %1 cannot be opened: %2").arg(name, journalfiles::errorText(error));
+        *why = QStringLiteral("its folder %1 cannot be opened: %2").arg(name, ownfiles::errorText(error));
       if (gone) *gone = error == ENOENT;
       return Fd();
     }
@@ -643,7 +645,7 @@ Fd openBelow(const Root& root, const QStringList& below, QString* why, bool* gon
 // root, and the root still the folder at its path.
 bool stillInPlace(const Root& root, const QStringList& below, int fd) {
   int error = 0;
-  const Fd rootNow = journalfiles::openFolder(root.configured, &error);
+  const Fd rootNow = ownfiles::openFolder(root.configured, &error);
   struct stat a {}, b {};
   if (!rootNow.ok() || ::fstat(root.fd.get(), &a) != 0 || ::fstat(rootNow.get(), &b) != 0 || !sameFile(a, b))
     return false;
@@ -724,7 +726,7 @@ class Checker {
     m_recordings = rootOf(m_in.recordingRoot);
     m_pictures = rootOf(m_in.pictureRoot);
     int error = 0;
-    m_data = journalfiles::openFolder(m_in.dataRoot, &error);
+    m_data = ownfiles::openFolder(m_in.dataRoot, &error);
     if (TestHooks& hooks = testHooks(); hooks.checkBegins) hooks.checkBegins();
     State earlier;
     m_out.unreadable = parsed(m_in.bytes, m_in.own, &earlier);
@@ -771,7 +773,7 @@ class Checker {
       *why = QStringLiteral("the data root %1 cannot be opened").arg(m_in.dataRoot);
       return false;
     }
-    m_removing = journalfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), why);
+    m_removing = ownfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), why);
     return m_removing.ok();
   }
 
@@ -779,8 +781,8 @@ class Checker {
   // while it was checked: the folder the notice names.
   QString keep(int from, const QString& name, const QString& as) {
     QString why;
-    Fd kept = m_data.ok() ? journalfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kKeptFolder), &why) : Fd();
-    const QString keptName = kept.ok() ? journalfiles::moveToFreeName(from, name, kept.get(), as, &why) : QString();
+    Fd kept = m_data.ok() ? ownfiles::ownFolderIn(m_data.get(), QString::fromLatin1(kKeptFolder), &why) : Fd();
+    const QString keptName = kept.ok() ? ownfiles::moveToFreeName(from, name, kept.get(), as, &why) : QString();
     const QString folder = QDir(m_in.dataRoot).filePath(QString::fromLatin1(keptName.isEmpty() ? kRemovingFolder : kKeptFolder));
     const QString path = QDir(folder).filePath(keptName.isEmpty() ? name : keptName);
     if (keptName.isEmpty())
@@ -797,10 +799,10 @@ class Checker {
   void keepWhatARunBeforeLeftBeingRemoved() {
     if (!m_data.ok()) return;
     int error = 0;
-    Fd removing = journalfiles::openFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), &error);
+    Fd removing = ownfiles::openFolderIn(m_data.get(), QString::fromLatin1(kRemovingFolder), &error);
     if (!removing.ok()) return;
     QStringList names;
-    journalfiles::listNames(removing.get(), [&](const char* name) {
+    ownfiles::listNames(removing.get(), [&](const char* name) {
       names << QFile::decodeName(name);
       return names.size() < kMaxEntries;
     });
@@ -842,7 +844,7 @@ class Checker {
     static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
                                    QStringLiteral("png")};
     if (!kinds.contains(QFileInfo(name).suffix().toLower())) return leavePreview(e, QStringLiteral("it is not a picture"));
-    journalfiles::Plain file = journalfiles::openPlainIn(folder, name);
+    ownfiles::Plain file = ownfiles::openPlainIn(folder, name);
     if (file.absent) return;
     if (!file.fd.ok()) return leavePreview(e, file.why);
     if (!e.known()) return leavePreview(e, QStringLiteral("the journal does not know the picture written"));
@@ -862,32 +864,32 @@ class Checker {
     // what is proved below is the file taken, where nobody else moves it.
     const QString taken = QStringLiteral("%1-%2-%3").arg(::getpid()).arg(++m_taken).arg(name);
     if (hooks.beforeTaking) hooks.beforeTaking(e.path);
-    if (!journalfiles::moveNoReplace(folder, name, m_removing.get(), taken)) {
+    if (!ownfiles::moveNoReplace(folder, name, m_removing.get(), taken)) {
       const int error = errno;
       if (error == ENOENT) return leavePreview(e, QStringLiteral("it was moved while it was checked"));
       if (error == EXDEV)
         return leavePreview(e, QStringLiteral("it is not on the drive of the data root %1, where previews are removed")
                                    .arg(m_in.dataRoot));
-      return leavePreview(e, QStringLiteral("it cannot be moved: %1").arg(journalfiles::errorText(error)));
+      return leavePreview(e, QStringLiteral("it cannot be moved: %1").arg(ownfiles::errorText(error)));
     }
     if (hooks.taken) hooks.taken(e.path);
-    journalfiles::Plain held = journalfiles::openPlainIn(m_removing.get(), taken);
+    ownfiles::Plain held = ownfiles::openPlainIn(m_removing.get(), taken);
     QString notItNow = !held.fd.ok()                             ? held.why
                        : !sameFile(held.st, file.st)             ? QStringLiteral("another file was put at its name")
                                                                  : whyNotThePreview(e, held.fd.get(), held.st);
     held.fd.reset();
     if (notItNow.isEmpty() && m_cancel.load()) {
       // Cut short: back under its name, and looked at again next time.
-      if (!journalfiles::moveNoReplace(m_removing.get(), taken, folder, name)) keep(m_removing.get(), taken, name);
+      if (!ownfiles::moveNoReplace(m_removing.get(), taken, folder, name)) keep(m_removing.get(), taken, name);
       m_out.unchecked.previews << e;
       return;
     }
     if (notItNow.isEmpty()) {
-      if (journalfiles::removeIn(m_removing.get(), taken)) {
+      if (ownfiles::removeIn(m_removing.get(), taken)) {
         ++m_out.left.previewsRemoved;
         return;
       }
-      notItNow = QStringLiteral("it could not be removed: %1").arg(journalfiles::errorText(errno));
+      notItNow = QStringLiteral("it could not be removed: %1").arg(ownfiles::errorText(errno));
     }
     putBack(e, folder, name, taken, notItNow);
   }
@@ -912,12 +914,12 @@ class Checker {
   // under that name; where the name was taken meanwhile, it is kept in the
   // program's folder the notice names. Never removed.
   void putBack(const Entry& e, int folder, const QString& name, const QString& taken, const QString& why) {
-    if (journalfiles::moveNoReplace(m_removing.get(), taken, folder, name))
+    if (ownfiles::moveNoReplace(m_removing.get(), taken, folder, name))
       return leavePreview(e, why + QStringLiteral("; it is put back"));
     const int error = errno;
     const QString kept = keep(m_removing.get(), taken, name);
     leavePreview(e, QStringLiteral("%1; it could not be put back (%2): it is kept as %3")
-                        .arg(why, error == EEXIST ? QStringLiteral("its name was taken meanwhile") : journalfiles::errorText(error), kept));
+                        .arg(why, error == EEXIST ? QStringLiteral("its name was taken meanwhile") : ownfiles::errorText(error), kept));
   }
 
   void notNamed(const QString& path, const QString& why) {
@@ -931,7 +933,7 @@ class Checker {
     if (TestHooks& hooks = testHooks(); hooks.folderListed) hooks.folderListed(named);
     static const QRegularExpression part(QStringLiteral("^(.+)_\\d+\\.([^.]+)$"));
     int n = 0;
-    return journalfiles::listNames(folder, [&](const char* local) {
+    return ownfiles::listNames(folder, [&](const char* local) {
       if (++n % 1024 == 0 && stopped()) return false;
       const QString name = QFile::decodeName(local);
       const QRegularExpressionMatch m = part.match(name);
@@ -966,7 +968,7 @@ class Checker {
         QStringList names;
         struct stat st {};
         // An empty file holds no picture: nothing to name.
-        if (journalfiles::statIn(folder.fd.get(), fi.fileName(), &st) &&
+        if (ownfiles::statIn(folder.fd.get(), fi.fileName(), &st) &&
             (!S_ISREG(st.st_mode) || st.st_size > 0))
           names << fi.fileName();
         QStringList cut = parts.value(fi.completeBaseName() + QLatin1Char('.') + fi.suffix());
@@ -1001,7 +1003,7 @@ class Checker {
     static const QRegularExpression recording(QStringLiteral("^Record\\d{1,3}_\\d{14}(_\\d{1,6}){0,2}\\.mp4$"));
     static const QRegularExpression day(QStringLiteral("^\\d{8}$"));
     static const QRegularExpression channel(QStringLiteral("^CH_\\d{2}$"));
-    const journalfiles::Plain file = journalfiles::openPlainIn(folder, name);
+    const ownfiles::Plain file = ownfiles::openPlainIn(folder, name);
     if (!file.fd.ok()) return QStringLiteral("not a plain file");
     const struct stat& st = file.st;
     if (isPart && st.st_size == 0) return QStringLiteral("it holds nothing");
@@ -1016,8 +1018,8 @@ class Checker {
     constexpr qint64 kHead = 256 * 1024;
     QByteArray head;
     int error = 0;
-    if (journalfiles::readUpTo(file.fd.get(), kHead, &head, &error, true) == journalfiles::Read::Failed)
-      return QStringLiteral("it cannot be read: %1").arg(journalfiles::errorText(error));
+    if (ownfiles::readUpTo(file.fd.get(), kHead, &head, &error, true) == ownfiles::Read::Failed)
+      return QStringLiteral("it cannot be read: %1").arg(ownfiles::errorText(error));
     if (!beginsAsRecorderWrites(head)) return QStringLiteral("not a file the recorder wrote");
     return QString();
   }
@@ -1050,7 +1052,7 @@ void notePreviewWritten(const QString& picture) {
     Entry now;
     now.path = picture;
     // What the picture is and its digest, both of the one file opened.
-    const journalfiles::Plain file = journalfiles::openPlain(picture);
+    const ownfiles::Plain file = ownfiles::openPlain(picture);
     if (file.fd.ok() && identityOfStat(file.st, &now.id)) now.digest = digestOfFd(file.fd.get(), nullptr);
     // A picture that cannot be read whole now stays one the journal knows
     // nothing of: the next start leaves it.

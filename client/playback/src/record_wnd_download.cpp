@@ -6,7 +6,8 @@
 // (claimDownloadPath, numbered when taken), the layer's writer makes the file
 // new there and says so in its reports (File="1"), and the page takes that
 // file (by device and inode) as the download's. Only such a file is removed
-// or renamed, through removeOwnDownloadFile and renameOwnDownloadFile, in
+// or renamed, through actOnOwnDownloadFile (proved to be that file in the
+// program's own folder of its folder before it is acted on), in
 // these places only, each when the file holds nothing of the range that
 // another file does not:
 // - endWithNoVideo (the device's "no video" answer, or a position a minute
@@ -45,6 +46,7 @@
 #include "device/playback/global.h"
 #include "device/playback/orvalink_impl.h"
 #include "orvalink/orvalink.h"
+#include "os/own_files.h"
 #include "os/time_text.h"
 #include "playback/record_wnd.h"
 #include "playback/time_line.h"
@@ -482,23 +484,25 @@ void RecordWnd::markIncompleteDownload() {
   const QString path = m_downloadFiles.last();
   if (!isOwnDownloadFile(path)) return;  // none made, or not the download's
   const QFileInfo fi(path);
-  if (fi.size() == 0) {
-    if (removeOwnDownloadFile(path)) {
-      m_downloadFiles.removeLast();
-      if (m_downloadPath == path) m_downloadPath.clear();
-    }
+  QStringList names;
+  if (fi.size() > 0) {
+    const QString stem = fi.absolutePath() + "/" + fi.completeBaseName();
+    names << stem + "_incomplete." + fi.suffix();
+    for (int n = 2; n < 1000; ++n) names << stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
+  }
+  QString now;
+  const OwnFileAct done = actOnOwnDownloadFile(path, names, &now);
+  if (done == OwnFileAct::NotOurs || now.isEmpty()) {
+    // Removed; or the file at its name is another's (its own went where
+    // the one who swapped them put it): neither is named as the download's.
+    m_downloadFiles.removeLast();
+    if (m_downloadPath == path) m_downloadPath.clear();
     return;
   }
-  const QString stem = fi.absolutePath() + "/" + fi.completeBaseName();
-  QStringList names{stem + "_incomplete." + fi.suffix()};
-  for (int n = 2; n < 1000; ++n) names << stem + QString("_%1_incomplete.").arg(n) + fi.suffix();
-  const QString kept = renameOwnDownloadFile(path, names);
-  if (kept.isEmpty()) {
+  if (done == OwnFileAct::Kept && now == path)
     qCWarning(lcPlayback) << "an incomplete download's file keeps its name:" << path;
-    return;
-  }
-  m_downloadFiles.last() = kept;
-  if (m_downloadPath == path) m_downloadPath = kept;
+  m_downloadFiles.last() = now;
+  if (m_downloadPath == path) m_downloadPath = now;
 }
 
 namespace {
@@ -543,31 +547,46 @@ bool RecordWnd::isOwnDownloadFile(const QString &path) const {
   return fileIdOf(path, &id) && m_ownDownloadFiles.contains(id);
 }
 
-bool RecordWnd::removeOwnDownloadFile(const QString &path) {
-  if (!isOwnDownloadFile(path)) {
+RecordWnd::OwnFileAct RecordWnd::actOnOwnDownloadFile(const QString &path, const QStringList &names, QString *now) {
+  if (now) *now = path;
+  // The download's own file by one look at the name: that device and inode
+  // are what is proved once the file is taken (never looked up again).
+  QPair<quint64, quint64> id;
+  if (!fileIdOf(path, &id) || !m_ownDownloadFiles.contains(id)) {
     if (nameTaken(path)) qCWarning(lcPlayback) << "a file the download did not make is left:" << path;
-    return false;
+    return OwnFileAct::NotOurs;
   }
-  if (::unlink(QFile::encodeName(path).constData()) != 0) {
-    qCWarning(lcPlayback) << "a download's file could not be removed:" << path << std::strerror(errno);
-    return false;
+  const QFileInfo fi(path);
+  QStringList to;
+  for (const QString &n : names) {
+    const QFileInfo next(n);
+    if (next.absolutePath() == fi.absolutePath()) to << next.fileName();
   }
-  return true;
-}
-
-QString RecordWnd::renameOwnDownloadFile(const QString &path, const QStringList &names) {
-  if (!isOwnDownloadFile(path)) return QString();
-  const QByteArray from = QFile::encodeName(path);
-  for (const QString &to : names) {
-    // Never over a file there: the name taken is tried with the next.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
-      return to;
-    if (errno != EEXIST) {
-      qCWarning(lcPlayback) << "a download's file could not be renamed to" << to << std::strerror(errno);
-      return QString();
-    }
+  int error = 0;
+  const os::ownfiles::Fd folder = os::ownfiles::openFolder(fi.absolutePath(), &error);
+  if (!folder.ok()) {
+    qCWarning(lcPlayback) << "the folder of a download's file cannot be opened:" << path << std::strerror(error);
+    return OwnFileAct::Kept;
   }
-  return QString();
+  const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(folder.get(), fi.fileName(), static_cast<dev_t>(id.first),
+                                                              static_cast<ino_t>(id.second), to);
+  switch (act.result) {
+    case os::ownfiles::OwnAct::Done:
+      if (now) *now = act.name.isEmpty() ? QString() : fi.absolutePath() + QLatin1Char('/') + act.name;
+      return OwnFileAct::Done;
+    case os::ownfiles::OwnAct::Absent:
+      if (now) now->clear();
+      return OwnFileAct::Done;
+    case os::ownfiles::OwnAct::NotOurs:
+      qCWarning(lcPlayback).noquote() << "a file the download did not make was at the name of its file" << path << ":"
+                                      << act.why;
+      return OwnFileAct::NotOurs;
+    case os::ownfiles::OwnAct::Failed: break;
+  }
+  qCWarning(lcPlayback).noquote() << "a download's file" << path << (names.isEmpty() ? "is left:" : "keeps its name:")
+                                  << act.why;
+  if (now && !act.kept.isEmpty()) *now = act.kept;
+  return OwnFileAct::Kept;
 }
 
 QString RecordWnd::keptFilesText() const {
@@ -638,7 +657,7 @@ void RecordWnd::dropCopyPart() {
   if (m_partLowMs != std::numeric_limits<qint64>::max() && m_partLowMs < m_partResumeMs) return;
   m_partFromHeldMs = -1;  // once: the part before it is no copy
   const QString copy = m_downloadFiles.takeLast();
-  if (nameTaken(copy) && !removeOwnDownloadFile(copy))
+  if (nameTaken(copy) && actOnOwnDownloadFile(copy, {}) == OwnFileAct::Kept)
     qCWarning(lcPlayback) << "a download's part that holds nothing new is left:" << copy;
   if (m_downloadPath == copy) m_downloadPath = m_downloadFiles.last();
 }
@@ -678,7 +697,7 @@ void RecordWnd::endWithNoVideo() {
   const QStringList files = m_downloadFiles;
   endDownload(DownloadEnd::NoVideo, QString::fromUtf8("这段时间没有视频"));
   for (const QString &f : files)
-    if (nameTaken(f)) removeOwnDownloadFile(f);
+    if (nameTaken(f)) actOnOwnDownloadFile(f, {});
   m_downloadPath.clear();
   m_downloadFiles.clear();
   showHint(tr("Hint"), tr("There is no video in this time period."));

@@ -6,6 +6,8 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -50,6 +52,7 @@
 #include "record_wnd_test_support.h"
 #include "zone_scope.h"
 #include "clienttesting/device_records.h"
+#include "os/own_files.h"
 
 using namespace rwtest;
 using namespace downloadfiles;
@@ -824,4 +827,128 @@ TEST_F(RecordWndDevsimDownload, ARestartsPartThatEndsWhileThePageIsBusyIsKept) {
   EXPECT_EQ(wnd->downloadFiles().size(), 2) << wnd->downloadFiles().join(", ").toStdString();
   EXPECT_EQ(checkParts(wnd->downloadFiles(), msOfDay(10, 0), msOfDay(10, 1)), "");
   sim.control("download-first-after NVR1 0");
+}
+
+namespace {
+
+// The lines the program logs while a test runs, besides where they go.
+QStringList &loggedLines() {
+  static QStringList lines;
+  return lines;
+}
+QtMessageHandler g_logBefore = nullptr;
+void keepLogged(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  loggedLines() << text;
+  if (g_logBefore) g_logBefore(type, context, text);
+}
+
+std::string textOf(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+ino_t inodeOf(const QString &path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// Another program's file put at the name of a download's file in the very
+// instant the page acts on that file, after it checked the file is the
+// download's (a rename that swaps the two, RENAME_EXCHANGE): a no-video end
+// (a device whose pictures are from before the range), the "_incomplete"
+// rename of a download given up at a stall, and the drop of a restart's part
+// that holds nothing new each leave that file as it was, under that name;
+// where the name was taken again meanwhile, in the program's folder the log
+// names. The page removed the other file, or renamed it "_incomplete", by
+// its name.
+TEST_F(RecordWndDevsimDownload, AFileSwappedInAtTheMomentOfTheActStaysAsItWas) {
+  PlayerDevicePtr ch = chooseMinute();
+  const QString folder = wnd->downloadFolderFor(*ch);
+  ASSERT_TRUE(waitUntil([&] { return !wnd->timeLine()->records().empty(); }, 15000)) << "the day was searched";
+  wnd->timing().stallCheckMs = 1200;
+  enum class Road { NoVideo, Stall };
+  const struct {
+    const char *what;
+    Road road;
+    bool copyPart;  // swapped at the act on a restart's part (else on the first file)
+    bool retaken;   // its name taken again while the file taken is looked at
+    const char *hint;
+  } cases[] = {
+      {"a no-video end", Road::NoVideo, false, false, "There is no video in this time period."},
+      {"a no-video end, the name taken again", Road::NoVideo, false, true, "There is no video in this time period."},
+      {"a stall's _incomplete rename", Road::Stall, false, false, "The download stalled and was stopped."},
+      {"a copy part's drop", Road::Stall, true, false, "The download stalled and was stopped."},
+  };
+  const auto startDownload = wnd->sdk().startDownload;
+  g_logBefore = qInstallMessageHandler(keepLogged);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    loggedLines().clear();
+    const bool noVideo = c.road == Road::NoVideo;
+    // No video: the device sends 09:58 for the range from 10:00. A stall:
+    // the recordings end at 01:30, the device stops for good at 01:29:30.
+    wnd->sdk().startDownload = [&, noVideo](PlayerDevicePtr dl, const char *s, const char *e, const char *p) {
+      if (!noVideo) return startDownload(dl, s, e, p);
+      const std::string day(s, 8), from = day + "095800", to = day + "095830";
+      return startDownload(dl, from.c_str(), to.c_str(), p);
+    };
+    ASSERT_EQ(sim.control(noVideo ? "download-no-end NVR1 0" : "download-no-end NVR1 1"), "{\"ok\":true}");
+    ASSERT_EQ(sim.control(noVideo ? "download-stall-at NVR1 0" : "download-stall-at NVR1 012930"), "{\"ok\":true}");
+    const QDate today = QDate::currentDate();
+    wnd->downloadStartEdit()->setDateTime(QDateTime(today, noVideo ? QTime(10, 0) : QTime(1, 28)));
+    wnd->downloadEndEdit()->setDateTime(QDateTime(today, noVideo ? QTime(10, 1) : QTime(1, 40)));
+
+    QString swapped, users;
+    ino_t usersIno = 0;
+    const QByteArray mine = QByteArray("the user's own file: ") + c.what, second = "the user's second file";
+    os::ownfiles::OwnFileHooks &hooks = os::ownfiles::ownFileHooks();
+    hooks.beforeTaking = [&](int at, const QString &name) {
+      if (QThread::currentThread() != qApp->thread() || !swapped.isEmpty()) return;  // the layer's own removals
+      const QStringList files = wnd->downloadFiles();
+      const bool first = !files.isEmpty() && QFileInfo(files.first()).fileName() == name;
+      if (c.copyPart == first) return;
+      users = folder + "users-file.mp4";
+      QFile f(users);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(mine);
+      f.close();
+      usersIno = inodeOf(users);
+      ASSERT_EQ(::renameat2(at, "users-file.mp4", at, QFile::encodeName(name).constData(), RENAME_EXCHANGE), 0)
+          << std::strerror(errno);
+      swapped = name;
+    };
+    hooks.taken = [&](int at, const QString &name) {
+      if (!c.retaken || name != swapped) return;
+      const int fd = ::openat(at, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      ASSERT_EQ(::write(fd, second.constData(), second.size()), second.size());
+      ::close(fd);
+    };
+    wnd->hideHint();
+    wnd->onBtnStartDownloadClicked();
+    const bool ended = waitUntil([&] { return !wnd->downloading(); }, 60000);
+    hooks = os::ownfiles::OwnFileHooks();
+    ASSERT_TRUE(ended) << progress().toStdString() << ", " << wnd->stallRestarts() << " restarts";
+    EXPECT_TRUE(wnd->hintText().startsWith(c.hint)) << wnd->hintText().toStdString();
+    ASSERT_FALSE(swapped.isEmpty()) << "the page acted on no file of the download";
+    const QString at = folder + swapped;
+    if (!c.retaken) {
+      EXPECT_EQ(inodeOf(at), usersIno) << at.toStdString() << " is not the user's file";
+      EXPECT_EQ(textOf(at), mine.toStdString());
+    } else {
+      // Kept in the program's folder, where the log says, under its name.
+      const QString kept = QDir(folder + os::ownfiles::kOwnFolder).absoluteFilePath(swapped);
+      EXPECT_EQ(inodeOf(kept), usersIno) << kept.toStdString();
+      EXPECT_EQ(textOf(kept), mine.toStdString());
+      EXPECT_EQ(textOf(at), second.toStdString());
+      EXPECT_TRUE(loggedLines().filter(kept).size() == 1) << loggedLines().join("\n").toStdString();
+    }
+    for (const QString &f : wnd->downloadFiles()) EXPECT_NE(inodeOf(f), usersIno) << "named as the download's";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+  }
+  qInstallMessageHandler(g_logBefore);
+  wnd->sdk().startDownload = startDownload;
+  sim.control("download-no-end NVR1 0");
+  sim.control("download-stall-at NVR1 0");
 }

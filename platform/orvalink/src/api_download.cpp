@@ -5,8 +5,9 @@
 //
 // The path given is never removed here: the file is made new by the writer
 // (never over a file there), which removes it again itself when it got no
-// picture; a file at that name that the writer did not make is not the
-// download's. The progress reports say File="1" once the writer made it.
+// picture, once it proved there that the file at the name is the one it made
+// (os::ownfiles::actOnOwnFile); a file at that name that the writer did not
+// make is not the download's, and stays. The progress reports say File="1" once the writer made it.
 #include <sys/stat.h>
 #include <unistd.h>
 

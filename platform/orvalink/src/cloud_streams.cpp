@@ -417,7 +417,8 @@ private:
         }
         // The path given is never removed here: the writer made the file new
         // (never over a file there) and removed it itself when it got no
-        // picture; a file at that name it did not make is not the download's.
+        // picture, proved to be its own file first (os::ownfiles::actOnOwnFile);
+        // a file at that name it did not make is not the download's.
         int rc = r ? r->close() : 0;
         const bool folderGone = r && r->folderGone();
         std::string failure = why;

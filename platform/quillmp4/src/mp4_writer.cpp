@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "os/open_place.h"
+#include "os/own_files.h"
 #include "vidaplay/aac.h"
 #include "vidaplay/annexb.h"
 #include "vidaplay/g711.h"
@@ -29,6 +30,21 @@ extern "C" {
 
 namespace quillmp4 {
 namespace {
+
+// The writer's own file at path (made new by it: its device and inode in
+// made) removed through the program's own folder of its folder; a file
+// another program put at its name stays.
+void removeOwnFile(const std::string& path, const struct stat& made) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const QString name = QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
+  int error = 0;
+  const os::ownfiles::Fd at = os::ownfiles::openFolder(QString::fromStdString(folder), &error);
+  if (!at.ok()) return;
+  const os::ownfiles::OwnAct act = os::ownfiles::actOnOwnFile(at.get(), name, made.st_dev, made.st_ino);
+  if (act.result == os::ownfiles::OwnAct::NotOurs || act.result == os::ownfiles::OwnAct::Failed)
+    qWarning("mp4 writer: %s, written without a picture, is not removed: %s", path.c_str(), qUtf8Printable(act.why));
+}
 
 using vidaplay::AudioCodec;
 using vidaplay::VideoCodec;
@@ -166,6 +182,9 @@ struct Mp4Writer::Impl {
   std::string keptAt;  // where it was left
 
   int fd = -1;
+  // The file it made (O_EXCL), by device and inode: the only one it removes.
+  struct stat made {};
+  bool madeKnown = false;
   AVFormatContext* fmt = nullptr;
   AVIOContext* io = nullptr;
   AVStream* vst = nullptr;
@@ -842,9 +861,10 @@ struct Mp4Writer::Impl {
     held.clear();
     unsortedPts.clear();
     pendingAudio.clear();
-    // Nothing playable was written: the file goes, where it is now (never
-    // another file that took its old name).
-    if (empty && !removed && !where.empty()) ::unlink(where.c_str());
+    // Nothing playable was written: the file goes, where it is now, proved
+    // to be the one it made where nobody else can swap it (never another
+    // file that took its name).
+    if (empty && !removed && !where.empty() && madeKnown) removeOwnFile(where, made);
     kept = !empty && !removed;
     keptAt = kept ? where : std::string();
     open = false;
@@ -900,6 +920,7 @@ bool Mp4Writer::open(const std::string& path, const vidaplay::VideoParams& video
   s.video = video;
   s.audio = audio;
   s.fd = fd;
+  s.madeKnown = ::fstat(fd, &s.made) == 0;
   s.open = true;
   s.writeFailed = false;
   s.parameterSets.clear();

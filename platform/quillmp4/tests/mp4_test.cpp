@@ -15,6 +15,7 @@
 #include <string>
 
 #include "mp4_test_support.h"
+#include "os/own_files.h"
 #include "quillmp4/mp4_reader.h"
 #include "quillmp4/mp4_writer.h"
 #include "quillmp4/quillmp4.h"
@@ -380,6 +381,51 @@ TEST(Mp4Writer, RefusesBadInputWithoutLosingFiles) {
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(w.keptFile());
   EXPECT_EQ(0, stat(dir.file("badsps.mp4").c_str(), &st));
+}
+
+// A file that got no picture goes on close, but only the writer's own: a
+// file another program swapped in at its name at that moment (a rename that
+// exchanges the two) stays there as it was; so too where that name is taken
+// again while the file taken is looked at (it is kept in the program's
+// folder). The writer removed whatever was at the name.
+TEST(Mp4Writer, AFileSwappedInAtItsNameIsNeverRemoved) {
+  for (const bool retaken : {false, true}) {
+    SCOPED_TRACE(retaken ? "its name taken again" : "swapped in");
+    TempDir dir;
+    const std::string path = dir.file("empty.mp4"), users = dir.file("users.mp4");
+    { std::ofstream(users) << "precious"; }
+    struct stat mine {};
+    ASSERT_EQ(0, ::stat(users.c_str(), &mine));
+    Mp4Writer w;
+    ASSERT_TRUE(w.open(path, videoParams(VideoCodec::H264), g711())) << w.lastError();
+    int swaps = 0;
+    os::ownfiles::OwnFileHooks &hooks = os::ownfiles::ownFileHooks();
+    hooks.beforeTaking = [&](int at, const QString &name) {
+      ASSERT_EQ(name, "empty.mp4");
+      ASSERT_EQ(0, ::renameat2(at, "users.mp4", at, "empty.mp4", RENAME_EXCHANGE)) << std::strerror(errno);
+      ++swaps;
+    };
+    hooks.taken = [&](int, const QString &) {
+      if (retaken) std::ofstream(path) << "another";
+    };
+    EXPECT_TRUE(w.close());
+    hooks = os::ownfiles::OwnFileHooks();
+    EXPECT_EQ(swaps, 1);
+    const std::string kept = dir.file(std::string(os::ownfiles::kOwnFolder) + "/empty.mp4");
+    const std::string at = retaken ? kept : path;
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(at.c_str(), &st)) << at;
+    EXPECT_EQ(st.st_ino, mine.st_ino);
+    std::string content;
+    std::ifstream(at) >> content;
+    EXPECT_EQ(content, "precious");
+    if (retaken) {
+      std::ifstream(path) >> content;
+      EXPECT_EQ(content, "another");
+      ::unlink(kept.c_str());
+    }
+    ::rmdir(dir.file(os::ownfiles::kOwnFolder).c_str());
+  }
 }
 
 // A file removed from outside while it was written is gone once closed; the

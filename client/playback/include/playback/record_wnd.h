@@ -108,6 +108,8 @@ qint64 advanceBySpeed(qint64 target, qint64 elapsedMs, int speed);
 class RecordWnd : public QWidget, public PlaybackPage {
   Q_OBJECT
  public:
+  // What became of a download's file acted on (actOnOwnDownloadFile).
+  enum class OwnFileAct { Done, Kept, NotOurs };
   explicit RecordWnd(QWidget *parent = nullptr);
   ~RecordWnd() override;
 
@@ -361,17 +363,21 @@ class RecordWnd : public QWidget, public PlaybackPage {
                     std::function<void()> retry);
   void markIncompleteDownload();
   // ---- the download's own files ----
-  // Every file a download removes or renames goes through these: a name is
-  // taken only where nothing is (numbered when taken), and only a file the
-  // download itself made (the layer's report says so, and the file at the
-  // name is still that one, by device and inode) is removed or renamed.
+  // A name is taken only where nothing is (numbered when taken), and only a
+  // file the download itself made (the layer's report says so; known from
+  // then on by device and inode) is removed or renamed, every time through
+  // actOnOwnDownloadFile.
   QString claimDownloadPath(const QString &folder, const QString &stem) const;
   void adoptDownloadFile(const QString &path);
   bool isOwnDownloadFile(const QString &path) const;
-  bool removeOwnDownloadFile(const QString &path);
-  // Renamed to the first of names that is free (never over a file there);
-  // the new path, or empty when it keeps its own name.
-  QString renameOwnDownloadFile(const QString &path, const QStringList &names);
+  // The download's file at path removed (names empty), or renamed to the
+  // first of names (in its folder) that is free, never over a file there:
+  // proved to be the file the download made in the program's own folder
+  // first (os::ownfiles::actOnOwnFile). Done: removed or renamed; Kept: it
+  // keeps its name, or (its name taken meanwhile) is kept where *now says;
+  // NotOurs: the file at path is not the download's (another was put at its
+  // name), and stays as it is.
+  OwnFileAct actOnOwnDownloadFile(const QString &path, const QStringList &names, QString *now = nullptr);
   // The layer's answer to the download (by address: its 3013 status; by
   // cloud ID: its 8236 result, read as the same status): the end told in
   // the same words on both roads.

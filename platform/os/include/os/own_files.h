@@ -1,7 +1,10 @@
 #pragma once
-// Every file the recordings journal and the start's check of what an earlier
-// run left touch is reached through these: a folder descriptor opened once
-// and the names in it, never a path looked up again.
+// The program's own files, where another program may act on the same
+// folders at the same time: every file the recordings journal and the
+// start's check of what an earlier run left touch, and every file a
+// download removes or renames (the page's and the device layer's writer's),
+// is reached through these: a folder descriptor opened once and the names
+// in it, never a path looked up again.
 //
 // - The journal and its folder (the data root): read only when it is a plain
 //   file, opened without following a link and without waiting (a FIFO, a
@@ -15,14 +18,18 @@
 // - A file in such a folder: opened without following a link and without
 //   waiting, and acted on through what fstat says of the opened file.
 // - Names moved between folders never replace a name that is taken.
+// - A file the program made, known by device and inode, is removed or
+//   renamed only through actOnOwnFile: proved to be that file in the
+//   program's own folder, where nobody else moves it.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
 #include <functional>
 
-namespace journalfiles {
+namespace os::ownfiles {
 
 class Fd {
  public:
@@ -102,4 +109,37 @@ bool removeIn(int at, const QString& name);
 
 bool sameFile(const struct stat& a, const struct stat& b);
 
-}  // namespace journalfiles
+// A file the program made in the folder at, known by its device and inode,
+// removed (to empty) or renamed to the first of the names to that is free
+// in that folder, only once it is proved to be that file where nobody else
+// can swap it: whatever is at name is taken with a rename that replaces
+// nothing into the program's own folder of that folder (kOwnFolder, mode
+// 0700, made for the act and gone again once empty), proved there by device
+// and inode, and removed there, or moved from there to its new name (never
+// over a file). A file taken that is not it goes back under its name; where
+// that name was taken meanwhile it stays in the program's folder under a
+// free name (kept names it), never removed.
+struct OwnAct {
+  enum Result {
+    Done,     // removed, or renamed to name
+    Absent,   // nothing at its name
+    NotOurs,  // another file was at its name: put back, or kept
+    Failed,   // it stays under its name (why)
+  };
+  Result result = Failed;
+  QString name;  // Done, renamed: the name it got
+  QString kept;  // NotOurs, not put back: its path in the program's folder
+  QString why;
+};
+constexpr char kOwnFolder[] = ".kalmora-own";
+OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QStringList& to = QStringList());
+
+// Seams of the tests: beforeTaking is called right before a file is taken
+// from its name (the moment another program could put its own file there).
+struct OwnFileHooks {
+  std::function<void(int at, const QString& name)> beforeTaking;
+  std::function<void(int at, const QString& name)> taken;
+};
+OwnFileHooks& ownFileHooks();
+
+}  // namespace os::ownfiles

@@ -1,4 +1,4 @@
-#include "journal_files.h"
+#include "os/own_files.h"
 
 #include <QFile>
 
@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace journalfiles {
+namespace os::ownfiles {
 
 Fd& Fd::operator=(Fd&& o) noexcept {
   if (this != &o) {
@@ -268,4 +268,81 @@ QString moveToFreeName(int from, const QString& name, int to, const QString& bas
   return QString();
 }
 
-}  // namespace journalfiles
+OwnFileHooks& ownFileHooks() {
+  static OwnFileHooks hooks;
+  return hooks;
+}
+
+OwnAct actOnOwnFile(int at, const QString& name, dev_t dev, ino_t ino, const QStringList& to) {
+  OwnAct act;
+  static std::atomic<unsigned> serial{0};
+  const QString taken = QStringLiteral("%1-%2-%3").arg(::getpid()).arg(++serial).arg(name);
+  OwnFileHooks& hooks = ownFileHooks();
+  Fd own;
+  for (int attempt = 0;; ++attempt) {
+    QString why;
+    own = ownFolderIn(at, QString::fromLatin1(kOwnFolder), &why);
+    if (!own.ok()) {
+      act.why = why;
+      return act;
+    }
+    if (hooks.beforeTaking && attempt == 0) hooks.beforeTaking(at, name);
+    // Whatever is at the name at this instant is taken: what is proved below
+    // is the file taken, where nobody else moves it.
+    if (moveNoReplace(at, name, own.get(), taken)) break;
+    const int error = errno;
+    // The program's folder gone meanwhile (another act of the program
+    // removed it, empty, after its own): made again.
+    struct stat st {};
+    if (error == ENOENT && attempt < 3 && statIn(at, name, &st)) continue;
+    act.result = error == ENOENT ? OwnAct::Absent : OwnAct::Failed;
+    act.why = error == ENOENT ? QStringLiteral("nothing is at its name") : errorText(error);
+    ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
+    return act;
+  }
+  if (hooks.taken) hooks.taken(at, name);
+  struct stat st {};
+  const bool ours = statIn(own.get(), taken, &st) && S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino;
+  if (ours && to.isEmpty()) {
+    if (removeIn(own.get(), taken)) {
+      act.result = OwnAct::Done;
+      ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
+      return act;
+    }
+    act.why = QStringLiteral("it could not be removed: %1").arg(errorText(errno));
+  } else if (ours) {
+    act.why = QStringLiteral("no name of %1 is free").arg(to.size());
+    for (const QString& next : to) {
+      if (moveNoReplace(own.get(), taken, at, next)) {
+        act.result = OwnAct::Done;
+        act.name = next;
+        ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
+        return act;
+      }
+      if (errno == EEXIST) continue;
+      act.why = QStringLiteral("it could not be renamed to %1: %2").arg(next, errorText(errno));
+      break;
+    }
+  } else {
+    act.result = OwnAct::NotOurs;
+    act.why = QStringLiteral("another file was put at its name");
+  }
+  // Back under its name: the program's file not acted on, or another's.
+  if (moveNoReplace(own.get(), taken, at, name)) {
+    ::unlinkat(at, kOwnFolder, AT_REMOVEDIR);
+    return act;
+  }
+  // Its name was taken meanwhile: it stays in the program's folder, under
+  // its own name there when that is free.
+  const int error = errno;
+  QString keptWhy;
+  QString keptName = moveToFreeName(own.get(), taken, own.get(), name, &keptWhy);
+  if (keptName.isEmpty()) keptName = taken;
+  act.result = act.result == OwnAct::Failed ? OwnAct::Failed : OwnAct::NotOurs;
+  act.kept = pathOf(own.get()) + QLatin1Char('/') + keptName;
+  act.why += QStringLiteral("; it could not be put back (%1): it is kept as %2")
+                 .arg(error == EEXIST ? QStringLiteral("its name was taken meanwhile") : errorText(error), act.kept);
+  return act;
+}
+
+}  // namespace os::ownfiles
