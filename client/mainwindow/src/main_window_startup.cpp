@@ -640,11 +640,9 @@ void MainWindow::onLoginAnother() {
     if (cloud) m_pendingCloudDevList.clear();
     return;
   }
-  LiveViewPageIf* lv = liveView();
-  if (lv) {
-    lv->onAccountLoggedIn(cloud);
-    lv->resetPlayStatusForLogin(cloud);
-  }
+  // The account's stored panes are kept: they are what the user left, and
+  // they play again as the account's devices come back.
+  if (LiveViewPageIf* lv = liveView()) lv->onAccountLoggedIn(cloud);
   if (cloud) {
     setCloudUserButton(true);
     fetchCloudOwnerText();

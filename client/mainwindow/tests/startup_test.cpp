@@ -418,12 +418,11 @@ TEST_F(Startup, AddingTheOtherAccountRefreshesThePagesOfItsKind) {
       {true, false, "local", {}, {"onAccountLoggedIn:local", "reloadStrategies", "refreshDevList", "updateLoginModeView"}},
       {false, false, "cloud", {}, {"onAccountLoggedIn:cloud", "updateLoginModeView"}},
       {true, true, "local",
-       {"onAccountLoggedIn:local", "resetPlayStatusForLogin:local", "refreshDevList", "reloadStrategies",
-        "updateLoginModeView"},
+       {"onAccountLoggedIn:local", "refreshDevList", "reloadStrategies", "updateLoginModeView"},
        {"onAccountLoggedIn:cloud"}},
       // Last: its data-plan timer stays.
       {false, true, "cloud",
-       {"onAccountLoggedIn:cloud", "resetPlayStatusForLogin:cloud", "updateLoginModeView"},
+       {"onAccountLoggedIn:cloud", "updateLoginModeView"},
        {"reloadStrategies", "refreshDevList"}},
   };
   w_->createPages();

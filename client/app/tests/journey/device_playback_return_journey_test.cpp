@@ -28,6 +28,7 @@
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
+#include "login/login_widget.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
@@ -219,6 +220,47 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
       expectPicture(img, pane(it.key())->widget(), QStringLiteral("pane %1 %2").arg(it.key() + 1).arg(when));
   }
 
+  // The first start's local login, without its automatic login: the next
+  // start signs in to the cloud alone (its automatic login is ticked later).
+  void startOnEmptyDataRootWithoutLocalAutoLogin() {
+    whenModal("LoginWidget", [&](QWidget* dlg) {
+      auto* autoLogin = child<QCheckBox>(dlg, "m_AutoLoginChk");
+      ASSERT_NE(autoLogin, nullptr);
+      EXPECT_FALSE(autoLogin->isChecked());
+      click(child(dlg, "m_LoginBtn"));
+      waitUntil([&] { return !dlg->isVisible(); }, 5000);
+    });
+    startClient();
+    ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+        << "the local login opened the main window";
+    ASSERT_TRUE(g_isLocalLogin);
+  }
+
+  // The local account signed in from the device tree's login row, as a user
+  // does on a start that signed in to the cloud alone.
+  void logInLocallyFromTheTreesLoginRow() {
+    QStandardItem* localRoot = deviceList() ? deviceList()->localRoot() : nullptr;
+    ASSERT_TRUE(localRoot && localRoot->rowCount() == 1 && localRoot->child(0)->data(256).toString() == "LoginButton")
+        << "the local side's login row";
+    bool loggedIn = false;
+    whenModal("LoginWidget", [&](QWidget* dlg) {
+      auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
+      ASSERT_NE(password, nullptr);
+      password->clear();
+      QTest::keyClicks(password, LoginWidget::adminInitialPassword());
+      click(child(dlg, "m_LoginBtn"));
+      loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 10000);
+    });
+    QTreeView* tree = deviceList()->treeView();
+    tree->scrollTo(localRoot->child(0)->index());
+    const QRect loginRow = tree->visualRect(localRoot->child(0)->index());
+    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
+    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
+    ASSERT_TRUE(loggedIn) << "the local login was accepted";
+    ASSERT_TRUE(g_isLocalLogin);
+  }
+
   void startAgain() {
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
@@ -255,6 +297,31 @@ TEST_P(DevicePlaybackReturnJourney, TheLiveViewPlaysItsPanesAgainAfterACloudRepl
   closeClient();
   ASSERT_NO_FATAL_FAILURE(startAgain());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-after-a-close-in-device-playback")));
+}
+
+// A start that signed in to the cloud alone (the local account's automatic
+// login not ticked) plays the cloud's panes; the local account signed in then
+// from the device tree's login row brings the local panes back, in the panes
+// they played in, once their devices are logged in.
+TEST_P(DevicePlaybackReturnJourney, TheLocalPanesPlayAgainAfterALaterLocalLogin) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  QMap<int, QString> cloudPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (!it.value().startsWith("127.0.0.1:")) cloudPanes.insert(it.key(), it.value());
+  ASSERT_FALSE(cloudPanes.isEmpty()) << "a cloud pane plays";
+  ASSERT_LT(cloudPanes.size(), playing.size()) << "a local pane plays";
+
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  EXPECT_FALSE(g_isLocalLogin) << "the local account is not signed in by itself";
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(cloudPanes, QStringLiteral("started-again-with-the-cloud-alone")));
+
+  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-local-login")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
