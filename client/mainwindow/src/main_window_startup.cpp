@@ -648,7 +648,12 @@ void MainWindow::onLoginAnother() {
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
     m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
+    // Signed in after the live view came back: the account's panes play
+    // once its devices are listed and their online states known (before
+    // that, the restore of the start plays them).
+    m_cloudPanesDue = m_liveViewRestored;
     applyPendingCloudList();
+    playDueCloudPanes();
   } else {
     layoutPageTiles(false);
     if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();
@@ -709,6 +714,22 @@ void MainWindow::fireTimer(int id) {
       runLoginSequence();
     }
   }
+}
+
+// The stored panes of a cloud account signed in after the live view came
+// back, once its device list and the cloud's online states are in: each
+// device (an NVR with its channels) plays in the panes it played in.
+void MainWindow::playDueCloudPanes() {
+  if (!m_cloudPanesDue || !g_isCloudLogin || !m_cloudOnlineStatusReceived) return;
+  DeviceRegistry* reg = hub::registry();
+  LiveViewPageIf* lv = liveView();
+  if (!reg || !lv) return;
+  DeviceRegistry::DevInfoPtrMap map;
+  reg->getDevInfoPtrMap(&map, true);
+  if (map.isEmpty()) return;  // the list is still to come
+  m_cloudPanesDue = false;
+  for (const DevInfoPtr& d : map)
+    if (d && d->channelNo == 0) lv->restoreDevicePlayStatus(d.get());
 }
 
 void MainWindow::restoreLiveView() {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QStandardItem>
 #include <QTest>
 #include <QTreeView>
@@ -261,6 +262,24 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     ASSERT_TRUE(g_isLocalLogin);
   }
 
+  // The cloud account signed in from the device tree's login row, its
+  // automatic login left as it is.
+  void signInToTheCloudFromTheTreesLoginRow() {
+    QStandardItem* cloudRoot = deviceList() ? deviceList()->cloudRoot() : nullptr;
+    ASSERT_TRUE(cloudRoot && cloudRoot->rowCount() == 1 && cloudRoot->child(0)->data(256).toString() == "LoginButton")
+        << "the cloud side's login row";
+    bool signedIn = false;
+    whenModal("LoginWidget", [&](QWidget* dlg) { signedIn = signInToTheCloudIn(dlg, false); });
+    QTreeView* tree = deviceList()->treeView();
+    tree->scrollTo(cloudRoot->child(0)->index());
+    const QRect loginRow = tree->visualRect(cloudRoot->child(0)->index());
+    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
+    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
+    ASSERT_TRUE(signedIn);
+    ASSERT_TRUE(g_isCloudLogin);
+  }
+
   void startAgain() {
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
@@ -322,6 +341,53 @@ TEST_P(DevicePlaybackReturnJourney, TheLocalPanesPlayAgainAfterALaterLocalLogin)
 
   ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-local-login")));
+}
+
+// The same for the cloud: a start that signed in to the local account alone
+// (the cloud's automatic login not ticked) plays the local panes; the cloud
+// account signed in then from the tree's login row brings its panes back.
+TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+      << "the account's camera in the tree";
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  QMap<int, QString> localPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
+  ASSERT_FALSE(localPanes.isEmpty()) << "a local pane plays";
+  ASSERT_LT(localPanes.size(), playing.size()) << "a cloud pane plays";
+
+  closeClient();
+  startClient();
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+      << "the automatic local login opened the window";
+  EXPECT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login")));
+
+  // Logged out of the cloud (its panes stop) and signed in again: they play
+  // again.
+  QMenu* menu = nullptr;
+  click(window->form()->m_btnCloudUser);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (QMenu* m : window->findChildren<QMenu*>())
+          if (m->isVisible()) menu = m;
+        return menu != nullptr;
+      },
+      3000))
+      << "the cloud user menu";
+  QAction* logOut = menu->actions().value(0);
+  ASSERT_NE(logOut, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logOut).center());
+  ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin && !record("1001"); }, 10000)) << "signed out of the cloud";
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login-again")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),
