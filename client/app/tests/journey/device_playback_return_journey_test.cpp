@@ -237,47 +237,41 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
     ASSERT_TRUE(g_isLocalLogin);
   }
 
-  // The local account signed in from the device tree's login row, as a user
-  // does on a start that signed in to the cloud alone.
+  // A click on the device tree's login row of one side, as a user signs in
+  // to the account it lacks; signIn runs in the login dialog it opens and
+  // says whether the login was accepted.
+  void signInFromTheTreesLoginRow(bool cloud, const std::function<bool(QWidget*)>& signIn) {
+    QStandardItem* root = deviceList() ? (cloud ? deviceList()->cloudRoot() : deviceList()->localRoot()) : nullptr;
+    ASSERT_TRUE(root && root->rowCount() == 1 && root->child(0)->data(256).toString() == "LoginButton")
+        << "the login row of the " << (cloud ? "cloud" : "local") << " side";
+    bool accepted = false;
+    whenModal("LoginWidget", [&](QWidget* dlg) { accepted = signIn(dlg); });
+    QTreeView* tree = deviceList()->treeView();
+    tree->scrollTo(root->child(0)->index());
+    const QRect loginRow = tree->visualRect(root->child(0)->index());
+    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
+    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
+    ASSERT_TRUE(accepted) << "the login was accepted";
+    ASSERT_TRUE(cloud ? g_isCloudLogin : g_isLocalLogin);
+  }
+
+  // The local account, with its password typed in.
   void logInLocallyFromTheTreesLoginRow() {
-    QStandardItem* localRoot = deviceList() ? deviceList()->localRoot() : nullptr;
-    ASSERT_TRUE(localRoot && localRoot->rowCount() == 1 && localRoot->child(0)->data(256).toString() == "LoginButton")
-        << "the local side's login row";
-    bool loggedIn = false;
-    whenModal("LoginWidget", [&](QWidget* dlg) {
+    signInFromTheTreesLoginRow(false, [&](QWidget* dlg) {
       auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
-      ASSERT_NE(password, nullptr);
+      EXPECT_NE(password, nullptr);
+      if (!password) return false;
       password->clear();
       QTest::keyClicks(password, LoginWidget::adminInitialPassword());
       click(child(dlg, "m_LoginBtn"));
-      loggedIn = waitUntil([&] { return !dlg->isVisible(); }, 10000);
+      return waitUntil([&] { return !dlg->isVisible(); }, 10000);
     });
-    QTreeView* tree = deviceList()->treeView();
-    tree->scrollTo(localRoot->child(0)->index());
-    const QRect loginRow = tree->visualRect(localRoot->child(0)->index());
-    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
-    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
-    ASSERT_TRUE(loggedIn) << "the local login was accepted";
-    ASSERT_TRUE(g_isLocalLogin);
   }
 
-  // The cloud account signed in from the device tree's login row, its
-  // automatic login left as it is.
+  // The cloud account, its automatic login left as it is.
   void signInToTheCloudFromTheTreesLoginRow() {
-    QStandardItem* cloudRoot = deviceList() ? deviceList()->cloudRoot() : nullptr;
-    ASSERT_TRUE(cloudRoot && cloudRoot->rowCount() == 1 && cloudRoot->child(0)->data(256).toString() == "LoginButton")
-        << "the cloud side's login row";
-    bool signedIn = false;
-    whenModal("LoginWidget", [&](QWidget* dlg) { signedIn = signInToTheCloudIn(dlg, false); });
-    QTreeView* tree = deviceList()->treeView();
-    tree->scrollTo(cloudRoot->child(0)->index());
-    const QRect loginRow = tree->visualRect(cloudRoot->child(0)->index());
-    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
-    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
-    ASSERT_TRUE(signedIn);
-    ASSERT_TRUE(g_isCloudLogin);
+    signInFromTheTreesLoginRow(true, [&](QWidget* dlg) { return signInToTheCloudIn(dlg, false); });
   }
 
   void startAgain() {
@@ -372,16 +366,8 @@ TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin)
 
   // Logged out of the cloud (its panes stop) and signed in again: they play
   // again.
-  QMenu* menu = nullptr;
-  click(window->form()->m_btnCloudUser);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (QMenu* m : window->findChildren<QMenu*>())
-          if (m->isVisible()) menu = m;
-        return menu != nullptr;
-      },
-      3000))
-      << "the cloud user menu";
+  QMenu* menu = openCloudUserMenu();
+  ASSERT_NE(menu, nullptr);
   QAction* logOut = menu->actions().value(0);
   ASSERT_NE(logOut, nullptr);
   QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logOut).center());
