@@ -315,6 +315,12 @@ int MainWindow::switchPage(int target) {
           lv->restoreCloudPlayStatus(true);
         }
         m_liveViewSuspended = false;
+        // A cloud account signed in meanwhile whose devices are in has had
+        // its panes played by this restore; one whose list is still to come
+        // plays them then.
+        DeviceRegistry::DevInfoPtrMap cloud;
+        if (DeviceRegistry* reg = hub::registry()) reg->getDevInfoPtrMap(&cloud, true);
+        if (!cloud.isEmpty()) m_cloudPanesDue = false;
       }
       break;
     case PAGE_LOCAL_PLAYBACK:
@@ -587,6 +593,7 @@ void MainWindow::onActLogoutCloud() {
   m_pendingCloudDevList.clear();
   m_pendingSharePermission.clear();
   dropCloudDevices();
+  m_cloudPanesDue = false;
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
@@ -720,7 +727,9 @@ void MainWindow::fireTimer(int id) {
 // back, once its device list and the cloud's online states are in: each
 // device (an NVR with its channels) plays in the panes it played in.
 void MainWindow::playDueCloudPanes() {
-  if (!m_cloudPanesDue || !g_isCloudLogin || !m_cloudOnlineStatusReceived) return;
+  // While the device playback page holds the cloud's streams, the return to
+  // the live view plays them.
+  if (!m_cloudPanesDue || !g_isCloudLogin || !m_cloudOnlineStatusReceived || m_liveViewSuspended) return;
   DeviceRegistry* reg = hub::registry();
   LiveViewPageIf* lv = liveView();
   if (!reg || !lv) return;

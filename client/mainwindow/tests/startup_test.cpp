@@ -528,6 +528,25 @@ TEST_F(Startup, ALaterCloudSignInPlaysTheAccountsPanesOnceItsDevicesAreIn) {
     EXPECT_EQ(log_.count("restoreDevicePlayStatus:1001"), 1);
     MainWindow::setLoginDialogFactory(nullptr);
   }
+  // While the device playback page holds the cloud's streams nothing plays;
+  // the return to the live view plays the panes, once.
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  w_->suspendLiveViewForPlayback(0);
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  ASSERT_FALSE(g_isCloudLogin);
+  QCoreApplication::processEvents();  // the sign-out's mark on the answers still queued
+  MainWindow::setLoginDialogFactory([&]() { return std::unique_ptr<LoginDialogIf>(new CloudSignIn(&log_, false, true)); });
+  log_.calls.clear();
+  w_->onLoginAnother();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, cloudListOf(1001)));
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  ASSERT_TRUE(reg_->devInfo("1001"));
+  EXPECT_FALSE(log_.has("restoreDevicePlayStatus:1001")) << "played while the live view is suspended";
+  w_->switchPage(PAGE_MAIN_VIEW);
+  EXPECT_TRUE(log_.has("restoreCloudPlayStatus:1"));
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  EXPECT_FALSE(log_.has("restoreDevicePlayStatus:1001")) << "played again after the return's restore";
+  MainWindow::setLoginDialogFactory(nullptr);
 }
 
 TEST_F(Startup, TheLoginPassLogsInDevicesAndStartsTheRestore) {
