@@ -4,7 +4,8 @@
 // the live view (the cloud's stream data go to the replay); back on the live
 // view page the same panes play again, and a close and start again brings
 // the layout and its panes back, after a close from the live view page as
-// after one straight from the device playback page.
+// after one straight from the device playback page. An account signed in
+// later, from the device tree's login row, brings its panes back too.
 #include <algorithm>
 
 #include <QComboBox>
