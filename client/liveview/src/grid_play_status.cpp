@@ -112,8 +112,6 @@ void MainviewVideoWidget::clearRecentlyPlayStatus(int mode, int kinds, const QSt
   PlayStatusSaveThread::writeJob(job);
 }
 
-void MainviewVideoWidget::clearAccountPlayStatus(int kind) { clearPlayStatus(1, kind == 1 ? 2 : 1, QString()); }
-
 void MainviewVideoWidget::SaveRecentlyPlayStatus(bool force) {
   if (!m_playStateChanged && !force) return;
   m_playStateChanged = 0;

@@ -765,9 +765,6 @@ void MainView::restoreDevicePlayStatus(ORV_DEV_INFO* dev) {
 void MainView::showCloudSignInNotes(const QList<QByteArray>& owners) {
   if (m_videoWidget) m_videoWidget->showCloudSignInNotes(owners);
 }
-void MainView::resetPlayStatusForLogin(bool cloud) {
-  if (m_videoWidget) m_videoWidget->clearAccountPlayStatus(cloud ? 1 : 0);
-}
 void MainView::repaintVisiblePanes() {
   if (m_videoWidget) m_videoWidget->repaintCurrentPage();
 }

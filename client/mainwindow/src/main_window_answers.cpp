@@ -244,6 +244,7 @@ int MainWindow::onCloudDeviceAuxResponse(TAuxResponseInfo* answer) {
       if (answer->data) {
         if ((lv || m_loggedIn) && !m_cloudSignInOpen) {
           onCloudDeviceList(answer);
+          playDueCloudPanes();
         } else {
           m_pendingCloudDevList = QString::fromUtf8(answer->data);
           m_pendingCloudDevListWhole = type == AUX_CLOUD_DEVICE_LIST;

@@ -421,6 +421,11 @@ void MainWindow::onLoginTimer(bool autoPlay) {
     killTimerId(&m_restoreTimerId);
     m_restoreWait = waitFor;
     m_restoreTimerId = startTimer(m_restoreWait.isEmpty() ? 0 : m_restoreDeadlineMs, Qt::CoarseTimer);
+  } else if (m_liveViewRestored) {
+    // A local account signed in after the live view came back (from the
+    // tree's login row or the menu): each device's stored panes play again
+    // once it has logged in, as for a device late at the start.
+    for (auto it = waitFor.cbegin(); it != waitFor.cend(); ++it) m_lateRestore.insert(it.key());
   }
 }
 

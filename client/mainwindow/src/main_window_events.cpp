@@ -127,6 +127,7 @@ void MainWindow::customEvent(QEvent* event) {
         onCloudOnlineStatus(list);  // frees the list
       else
         delete list;
+      playDueCloudPanes();
       break;
     }
     case EVENT_CLOUD_GROUPS: {

@@ -315,6 +315,12 @@ int MainWindow::switchPage(int target) {
           lv->restoreCloudPlayStatus(true);
         }
         m_liveViewSuspended = false;
+        // A cloud account signed in meanwhile whose devices are in has had
+        // its panes played by this restore; one whose list is still to come
+        // plays them then.
+        DeviceRegistry::DevInfoPtrMap cloud;
+        if (DeviceRegistry* reg = hub::registry()) reg->getDevInfoPtrMap(&cloud, true);
+        if (!cloud.isEmpty()) m_cloudPanesDue = false;
       }
       break;
     case PAGE_LOCAL_PLAYBACK:
@@ -587,6 +593,7 @@ void MainWindow::onActLogoutCloud() {
   m_pendingCloudDevList.clear();
   m_pendingSharePermission.clear();
   dropCloudDevices();
+  m_cloudPanesDue = false;
   if (LiveViewPageIf* lv = liveView()) lv->resetCloudSection();
   Global::getInstance()->removeAllDevices(true);
   g_isCloudLogin = false;
@@ -640,17 +647,20 @@ void MainWindow::onLoginAnother() {
     if (cloud) m_pendingCloudDevList.clear();
     return;
   }
-  LiveViewPageIf* lv = liveView();
-  if (lv) {
-    lv->onAccountLoggedIn(cloud);
-    lv->resetPlayStatusForLogin(cloud);
-  }
+  // The account's stored panes are kept: they are what the user left, and
+  // they play again as the account's devices come back.
+  if (LiveViewPageIf* lv = liveView()) lv->onAccountLoggedIn(cloud);
   if (cloud) {
     setCloudUserButton(true);
     fetchCloudOwnerText();
     killTimerId(&m_dataPlanTimerId);
     m_dataPlanTimerId = startTimer(60000, Qt::CoarseTimer);
+    // Signed in after the live view came back: the account's panes play
+    // once its devices are listed and their online states known (before
+    // that, the restore of the start plays them).
+    m_cloudPanesDue = m_liveViewRestored;
     applyPendingCloudList();
+    playDueCloudPanes();
   } else {
     layoutPageTiles(false);
     if (DeviceManagePageIf* dm = deviceManage()) dm->refreshDevList();
@@ -711,6 +721,24 @@ void MainWindow::fireTimer(int id) {
       runLoginSequence();
     }
   }
+}
+
+// The stored panes of a cloud account signed in after the live view came
+// back, once its device list and the cloud's online states are in: each
+// device (an NVR with its channels) plays in the panes it played in.
+void MainWindow::playDueCloudPanes() {
+  // While the device playback page holds the cloud's streams, the return to
+  // the live view plays them.
+  if (!m_cloudPanesDue || !g_isCloudLogin || !m_cloudOnlineStatusReceived || m_liveViewSuspended) return;
+  DeviceRegistry* reg = hub::registry();
+  LiveViewPageIf* lv = liveView();
+  if (!reg || !lv) return;
+  DeviceRegistry::DevInfoPtrMap map;
+  reg->getDevInfoPtrMap(&map, true);
+  if (map.isEmpty()) return;  // the list is still to come
+  m_cloudPanesDue = false;
+  for (const DevInfoPtr& d : map)
+    if (d && d->channelNo == 0) lv->restoreDevicePlayStatus(d.get());
 }
 
 void MainWindow::restoreLiveView() {

@@ -97,7 +97,6 @@ class FakeLiveView : public QWidget, public LiveViewPageIf {
   bool isPatrolling() override { return patrolling; }
   void restoreLocalPlayStatus(bool f) override { m_log->add("restoreLocalPlayStatus", f ? "1" : "0"); }
   void restoreCloudPlayStatus(bool f) override { m_log->add("restoreCloudPlayStatus", f ? "1" : "0"); }
-  void resetPlayStatusForLogin(bool cloud) override { m_log->add("resetPlayStatusForLogin", cloud ? "cloud" : "local"); }
   void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override { m_log->add("restoreDevicePlayStatus", keyText(dev)); }
   void showCloudSignInNotes(const QList<QByteArray>& owners) override {
     QStringList names;

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <functional>
 
 #include "app/app_start.h"
 #include "app/client_config.h"
@@ -63,6 +64,26 @@ struct FakeLogin : LoginDialogIf {
   bool execLogin() override {
     log->add("execLogin");
     return dialogOk;
+  }
+};
+
+// A cloud account's device list of one camera.
+QByteArray cloudListOf(int id) {
+  const QJsonObject device{{"devId", id},        {"devSn", QString("SN%1").arg(id)}, {"devName", "Cam"},
+                           {"groupId", 7},       {"groupName", "Home"},              {"devIsOnline", 1},
+                           {"isCorrectPassword", 1}, {"devType", 1}};
+  return QJsonDocument(QJsonArray{device}).toJson(QJsonDocument::Compact);
+}
+
+// The login dialog of a cloud sign-in from the window; during() runs while
+// it is open (an answer that comes meanwhile).
+struct CloudSignIn : FakeLogin {
+  using FakeLogin::FakeLogin;
+  std::function<void()> during;
+  bool execLogin() override {
+    g_isCloudLogin = dialogOk;
+    if (during) during();
+    return FakeLogin::execLogin();
   }
 };
 
@@ -418,12 +439,11 @@ TEST_F(Startup, AddingTheOtherAccountRefreshesThePagesOfItsKind) {
       {true, false, "local", {}, {"onAccountLoggedIn:local", "reloadStrategies", "refreshDevList", "updateLoginModeView"}},
       {false, false, "cloud", {}, {"onAccountLoggedIn:cloud", "updateLoginModeView"}},
       {true, true, "local",
-       {"onAccountLoggedIn:local", "resetPlayStatusForLogin:local", "refreshDevList", "reloadStrategies",
-        "updateLoginModeView"},
+       {"onAccountLoggedIn:local", "refreshDevList", "reloadStrategies", "updateLoginModeView"},
        {"onAccountLoggedIn:cloud"}},
       // Last: its data-plan timer stays.
       {false, true, "cloud",
-       {"onAccountLoggedIn:cloud", "resetPlayStatusForLogin:cloud", "updateLoginModeView"},
+       {"onAccountLoggedIn:cloud", "updateLoginModeView"},
        {"reloadStrategies", "refreshDevList"}},
   };
   w_->createPages();
@@ -448,19 +468,7 @@ TEST_F(Startup, AddingTheOtherAccountRefreshesThePagesOfItsKind) {
 // own list. Here the list that waited at the start is that of a cloud sign-in
 // the user left for the local login (no cloud account came in).
 TEST_F(Startup, ALaterCloudSignInAppliesOnlyItsOwnList) {
-  const auto list = [](int id) {
-    const QJsonObject device{{"devId", id},        {"devSn", QString("SN%1").arg(id)}, {"devName", "Cam"},
-                             {"groupId", 7},       {"groupName", "Home"},              {"devIsOnline", 1},
-                             {"isCorrectPassword", 1}, {"devType", 1}};
-    return QJsonDocument(QJsonArray{device}).toJson(QJsonDocument::Compact);
-  };
-  struct CloudSignIn : FakeLogin {
-    using FakeLogin::FakeLogin;
-    bool execLogin() override {
-      g_isCloudLogin = dialogOk;
-      return FakeLogin::execLogin();
-    }
-  };
+  const auto list = cloudListOf;
   MainWindow::setLoginDialogFactory([this]() { return std::unique_ptr<LoginDialogIf>(new FakeLogin(&log_, true, false)); });
   w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list(1001)));
   ASSERT_FALSE(w_->pendingCloudDevList().isEmpty()) << "the list waits for the pages";
@@ -477,6 +485,67 @@ TEST_F(Startup, ALaterCloudSignInAppliesOnlyItsOwnList) {
   w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list(2002)));
   EXPECT_TRUE(reg_->devInfo("2002")) << "the sign-in's own list";
   EXPECT_FALSE(reg_->devInfo("1001"));
+  MainWindow::setLoginDialogFactory(nullptr);
+}
+
+// A cloud sign-in from the window after the live view came back (a start
+// with the local account alone): the account's panes play once its list and
+// the cloud's online states are in, in whichever order they come, and once.
+TEST_F(Startup, ALaterCloudSignInPlaysTheAccountsPanesOnceItsDevicesAreIn) {
+  enum Order { StatusThenList, StatusThenListDuringTheDialog, ListThenStatus };
+  for (Order order : {StatusThenList, StatusThenListDuringTheDialog, ListThenStatus}) {
+    SCOPED_TRACE(order);
+    TearDown();
+    HubTest::SetUp();
+    MainWindow::registerPageFactory(PAGE_MAIN_VIEW, [this](MainWindow*) { return live_ = new FakeLiveView(&log_); });
+    w_->createPages();
+    g_isLocalLogin = true;
+    g_isCloudLogin = false;
+    w_->restoreLiveView();
+    ASSERT_TRUE(w_->liveViewRestored());
+    const QByteArray list = cloudListOf(1001);
+    if (order != ListThenStatus) post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+    setOwnerKey(g_cloudUserName, sizeof g_cloudUserName, "later@example.com");
+    MainWindow::setLoginDialogFactory([&]() {
+      auto* dlg = new CloudSignIn(&log_, false, true);
+      if (order == StatusThenListDuringTheDialog)
+        dlg->during = [&] { w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list)); };
+      return std::unique_ptr<LoginDialogIf>(dlg);
+    });
+    log_.calls.clear();
+    w_->onLoginAnother();
+    ASSERT_TRUE(g_isCloudLogin);
+    if (order != StatusThenListDuringTheDialog) {
+      EXPECT_FALSE(log_.has("restoreDevicePlayStatus:1001")) << "before the account's devices are in";
+      w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list));
+    }
+    if (order == ListThenStatus) post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+    ASSERT_TRUE(reg_->devInfo("1001"));
+    EXPECT_EQ(log_.count("restoreDevicePlayStatus:1001"), 1) << log_.calls.join(' ').toStdString();
+    // A later list or status (the periodic refresh) is no restore.
+    w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, list));
+    post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+    EXPECT_EQ(log_.count("restoreDevicePlayStatus:1001"), 1);
+    MainWindow::setLoginDialogFactory(nullptr);
+  }
+  // While the device playback page holds the cloud's streams nothing plays;
+  // the return to the live view plays the panes, once.
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  w_->suspendLiveViewForPlayback(0);
+  QMetaObject::invokeMethod(w_.get(), "onActLogoutCloud");
+  ASSERT_FALSE(g_isCloudLogin);
+  QCoreApplication::processEvents();  // the sign-out's mark on the answers still queued
+  MainWindow::setLoginDialogFactory([&]() { return std::unique_ptr<LoginDialogIf>(new CloudSignIn(&log_, false, true)); });
+  log_.calls.clear();
+  w_->onLoginAnother();
+  w_->onCloudDeviceAuxResponse(cloudAnswer(AUX_CLOUD_DEVICE_LIST, cloudListOf(1001)));
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  ASSERT_TRUE(reg_->devInfo("1001"));
+  EXPECT_FALSE(log_.has("restoreDevicePlayStatus:1001")) << "played while the live view is suspended";
+  w_->switchPage(PAGE_MAIN_VIEW);
+  EXPECT_TRUE(log_.has("restoreCloudPlayStatus:1"));
+  post(EVENT_CLOUD_ONLINE_STATUS, 0, 0);
+  EXPECT_FALSE(log_.has("restoreDevicePlayStatus:1001")) << "played again after the return's restore";
   MainWindow::setLoginDialogFactory(nullptr);
 }
 

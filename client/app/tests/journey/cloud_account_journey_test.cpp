@@ -104,16 +104,8 @@ class CloudAccountJourney : public FirstHourJourney {
 
   // The cloud user button's menu, then its one entry (Log Out).
   void signOutByTheMenu() {
-    QMenu* menu = nullptr;
-    click(window->form()->m_btnCloudUser);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          for (QMenu* m : window->findChildren<QMenu*>())
-            if (m->isVisible()) menu = m;
-          return menu != nullptr;
-        },
-        3000))
-        << "the cloud user menu";
+    QMenu* menu = openCloudUserMenu();
+    ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->actions().isEmpty());
     QAction* logout = menu->actions().first();
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logout).center());

@@ -4,7 +4,8 @@
 // the live view (the cloud's stream data go to the replay); back on the live
 // view page the same panes play again, and a close and start again brings
 // the layout and its panes back, after a close from the live view page as
-// after one straight from the device playback page.
+// after one straight from the device playback page. An account signed in
+// later, from the device tree's login row, brings its panes back too.
 #include <algorithm>
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QStandardItem>
 #include <QTest>
 #include <QTreeView>
@@ -28,6 +30,7 @@
 #include "liveview/main_view.h"
 #include "liveview/main_view_console_form.h"
 #include "liveview/mainview_video_widget.h"
+#include "login/login_widget.h"
 #include "mainwindow/main_window.h"
 #include "playback/playback_pages.h"
 #include "playback/record_wnd.h"
@@ -219,6 +222,59 @@ class DevicePlaybackReturnJourney : public FirstHourJourney {
       expectPicture(img, pane(it.key())->widget(), QStringLiteral("pane %1 %2").arg(it.key() + 1).arg(when));
   }
 
+  // The first start's local login, without its automatic login: the next
+  // start signs in to the cloud alone (its automatic login is ticked later).
+  void startOnEmptyDataRootWithoutLocalAutoLogin() {
+    whenModal("LoginWidget", [&](QWidget* dlg) {
+      auto* autoLogin = child<QCheckBox>(dlg, "m_AutoLoginChk");
+      ASSERT_NE(autoLogin, nullptr);
+      EXPECT_FALSE(autoLogin->isChecked());
+      click(child(dlg, "m_LoginBtn"));
+      waitUntil([&] { return !dlg->isVisible(); }, 5000);
+    });
+    startClient();
+    ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+        << "the local login opened the main window";
+    ASSERT_TRUE(g_isLocalLogin);
+  }
+
+  // A click on the device tree's login row of one side, as a user signs in
+  // to the account it lacks; signIn runs in the login dialog it opens and
+  // says whether the login was accepted.
+  void signInFromTheTreesLoginRow(bool cloud, const std::function<bool(QWidget*)>& signIn) {
+    QStandardItem* root = deviceList() ? (cloud ? deviceList()->cloudRoot() : deviceList()->localRoot()) : nullptr;
+    ASSERT_TRUE(root && root->rowCount() == 1 && root->child(0)->data(256).toString() == "LoginButton")
+        << "the login row of the " << (cloud ? "cloud" : "local") << " side";
+    bool accepted = false;
+    whenModal("LoginWidget", [&](QWidget* dlg) { accepted = signIn(dlg); });
+    QTreeView* tree = deviceList()->treeView();
+    tree->scrollTo(root->child(0)->index());
+    const QRect loginRow = tree->visualRect(root->child(0)->index());
+    ASSERT_TRUE(loginRow.isValid()) << "the login row is shown";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, loginRow.center());
+    ASSERT_TRUE(modalHandled()) << "the tree's login row opened the login dialog";
+    ASSERT_TRUE(accepted) << "the login was accepted";
+    ASSERT_TRUE(cloud ? g_isCloudLogin : g_isLocalLogin);
+  }
+
+  // The local account, with its password typed in.
+  void logInLocallyFromTheTreesLoginRow() {
+    signInFromTheTreesLoginRow(false, [&](QWidget* dlg) {
+      auto* password = child<QLineEdit>(dlg, "m_PasswordlineEdit");
+      EXPECT_NE(password, nullptr);
+      if (!password) return false;
+      password->clear();
+      QTest::keyClicks(password, LoginWidget::adminInitialPassword());
+      click(child(dlg, "m_LoginBtn"));
+      return waitUntil([&] { return !dlg->isVisible(); }, 10000);
+    });
+  }
+
+  // The cloud account, its automatic login left as it is.
+  void signInToTheCloudFromTheTreesLoginRow() {
+    signInFromTheTreesLoginRow(true, [&](QWidget* dlg) { return signInToTheCloudIn(dlg, false); });
+  }
+
   void startAgain() {
     startClient();
     ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
@@ -255,6 +311,70 @@ TEST_P(DevicePlaybackReturnJourney, TheLiveViewPlaysItsPanesAgainAfterACloudRepl
   closeClient();
   ASSERT_NO_FATAL_FAILURE(startAgain());
   ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("started-again-after-a-close-in-device-playback")));
+}
+
+// A start that signed in to the cloud alone (the local account's automatic
+// login not ticked) plays the cloud's panes; the local account signed in then
+// from the device tree's login row brings the local panes back, in the panes
+// they played in, once their devices are logged in.
+TEST_P(DevicePlaybackReturnJourney, TheLocalPanesPlayAgainAfterALaterLocalLogin) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRootWithoutLocalAutoLogin());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudForNextStartsToo());
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  QMap<int, QString> cloudPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (!it.value().startsWith("127.0.0.1:")) cloudPanes.insert(it.key(), it.value());
+  ASSERT_FALSE(cloudPanes.isEmpty()) << "a cloud pane plays";
+  ASSERT_LT(cloudPanes.size(), playing.size()) << "a local pane plays";
+
+  closeClient();
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  EXPECT_FALSE(g_isLocalLogin) << "the local account is not signed in by itself";
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(cloudPanes, QStringLiteral("started-again-with-the-cloud-alone")));
+
+  ASSERT_NO_FATAL_FAILURE(logInLocallyFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-local-login")));
+}
+
+// The same for the cloud: a start that signed in to the local account alone
+// (the cloud's automatic login not ticked) plays the local panes; the cloud
+// account signed in then from the tree's login row brings its panes back.
+TEST_P(DevicePlaybackReturnJourney, TheCloudPanesPlayAgainAfterALaterCloudLogin) {
+  ASSERT_NO_FATAL_FAILURE(startOnEmptyDataRoot());
+  ASSERT_NO_FATAL_FAILURE(seeLocalDevicesFoundOnTheLan());
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_TRUE(waitUntil([&] { return record("1001") && treeItemOf(record("1001")); }, 20000))
+      << "the account's camera in the tree";
+  ASSERT_NO_FATAL_FAILURE(playTheCloudCameraBesideTheLocalPanes());
+  const QMap<int, QString> playing = playingPanes();
+  QMap<int, QString> localPanes;
+  for (auto it = playing.begin(); it != playing.end(); ++it)
+    if (it.value().startsWith("127.0.0.1:")) localPanes.insert(it.key(), it.value());
+  ASSERT_FALSE(localPanes.isEmpty()) << "a local pane plays";
+  ASSERT_LT(localPanes.size(), playing.size()) << "a cloud pane plays";
+
+  closeClient();
+  startClient();
+  ASSERT_TRUE(waitUntil([&] { return window && window->loggedIn() && window->isVisible(); }, 30000))
+      << "the automatic local login opened the window";
+  EXPECT_FALSE(g_isCloudLogin) << "the cloud account is not signed in by itself";
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(localPanes, QStringLiteral("started-again-with-the-local-account-alone")));
+
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login")));
+
+  // Logged out of the cloud (its panes stop) and signed in again: they play
+  // again.
+  QMenu* menu = openCloudUserMenu();
+  ASSERT_NE(menu, nullptr);
+  QAction* logOut = menu->actions().value(0);
+  ASSERT_NE(logOut, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(logOut).center());
+  ASSERT_TRUE(waitUntil([&] { return !g_isCloudLogin && !record("1001"); }, 10000)) << "signed out of the cloud";
+  ASSERT_NO_FATAL_FAILURE(signInToTheCloudFromTheTreesLoginRow());
+  ASSERT_NO_FATAL_FAILURE(expectThePanesPlay(playing, QStringLiteral("after-the-cloud-login-again")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DevicePlaybackReturnJourney, ::testing::Values(Language{"English", 1}),

@@ -1,5 +1,6 @@
 #include "journey_fixture.h"
 
+#include <QMenu>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -615,6 +616,20 @@ void FirstHourJourney::click(QWidget* w) {
   ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " is not visible";
   ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " is not enabled";
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+QMenu* FirstHourJourney::openCloudUserMenu() {
+  QMenu* menu = nullptr;
+  click(window->form()->m_btnCloudUser);
+  const bool shown = waitUntil(
+      [&] {
+        for (QMenu* m : window->findChildren<QMenu*>())
+          if (m->isVisible()) menu = m;
+        return menu != nullptr;
+      },
+      3000);
+  EXPECT_TRUE(shown) << "the cloud user menu";
+  return menu;
 }
 
 bool FirstHourJourney::signInToTheCloudIn(QWidget* dlg, bool autoLogin, const std::function<void()>& beforeLogin) {

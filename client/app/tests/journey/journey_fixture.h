@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QMenu;
 #include <QTimer>
 #include <QTranslator>
 
@@ -144,6 +146,9 @@ class FirstHourJourney : public ::testing::TestWithParam<Language> {
   // A real mouse drag on the screen (xdotool), through Qt's drag and drop.
   bool mouseDrag(QPoint from, QPoint to);
   void click(QWidget* w);
+  // A click on the title bar's cloud user button while a cloud account is
+  // signed in; its menu once shown (null, with a failure, when none came).
+  QMenu* openCloudUserMenu();
   // In the login dialog dlg: the cloud account's name and password typed as
   // a user types them, its automatic login ticked when autoLogin, then
   // beforeLogin (when given, e.g. a screenshot) and a click on Login. True

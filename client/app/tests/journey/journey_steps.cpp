@@ -211,16 +211,8 @@ void FirstHourJourney::logInCloudByPassword() {
 
 void FirstHourJourney::logInCloudByQrCode() {
   // Log out of the account first: the cloud user button's menu.
-  QMenu* menu = nullptr;
-  click(window->form()->m_btnCloudUser);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        for (QMenu* m : window->findChildren<QMenu*>())
-          if (m->isVisible()) menu = m;
-        return menu != nullptr;
-      },
-      3000))
-      << "the cloud user menu";
+  QMenu* menu = openCloudUserMenu();
+  ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 1);
   QAction* logout = menu->actions().first();
   EXPECT_FALSE(logout->text().isEmpty());

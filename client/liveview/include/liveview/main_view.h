@@ -147,7 +147,6 @@ class MainView : public QWidget, public LiveViewPageIf {
   bool isPatrolling() override;
   void restoreLocalPlayStatus(bool force) override;
   void restoreCloudPlayStatus(bool force) override;
-  void resetPlayStatusForLogin(bool cloud) override;
   void showCloudSignInNotes(const QList<QByteArray>& owners) override;
   void restoreDevicePlayStatus(ORV_DEV_INFO* dev) override;
   void repaintVisiblePanes() override;

@@ -164,7 +164,6 @@ class MainviewVideoWidget : public QWidget, public LivePaneGrid {
   // memory only), for every group or one group.
   static void clearRecentlyPlayStatus(int mode, int kinds, const QString& groupName);
   void clearPlayStatus(int mode, int kinds, const QString& groupName);
-  void clearAccountPlayStatus(int kind);
   void restoreLocalPlayStatus(bool unused);
   void restoreCloudPlayStatus(bool unused);
   // While the cloud is not signed in: each pane the stored state of these

@@ -299,6 +299,7 @@ class MainWindow : public QMainWindow, public PageHostIf {
 
   // ---- cloud device list ----
   void onCloudDeviceList(const TAuxResponseInfo* answer);
+  void playDueCloudPanes();
   void onCloudSharePermission(const TAuxResponseInfo* answer);
   DevInfoPtr createCloudDevInfo(const QJsonObject& obj);
   DevInfoPtr addCloudDevice(DevInfoPtr record, QStringList& serials4G);
@@ -572,6 +573,9 @@ class MainWindow : public QMainWindow, public PageHostIf {
   // reported its channels (its panes can start only then), which may come
   // after its login answered and the panes came back.
   QSet<int> m_lateRestore;
+  // A cloud account signed in after the live view came back: its stored
+  // panes play once its devices are listed (playDueCloudPanes).
+  bool m_cloudPanesDue = false;
   int m_restoreDeadlineMs = kRestoreDeadlineMs;
   bool m_autoPatrol = false;
   int m_remoteConfigChannel = -1;

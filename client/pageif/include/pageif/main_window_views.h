@@ -99,7 +99,6 @@ class LiveViewPageIf {
   virtual bool isPatrolling() = 0;
   virtual void restoreLocalPlayStatus(bool force) = 0;
   virtual void restoreCloudPlayStatus(bool force) = 0;
-  virtual void resetPlayStatusForLogin(bool cloud) = 0;
   // The panes the stored state of these cloud accounts names say that the
   // cloud is not signed in (a start whose cloud login did not come).
   virtual void showCloudSignInNotes(const QList<QByteArray>& owners) = 0;
