@@ -2025,6 +2025,17 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
 </context>
 <context>
+    <name>DataRootRoomWatch</name>
+    <message>
+        <source>Disk Full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
@@ -2041,6 +2052,21 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>Preset Point</source>
         <translation>Предустановка</translation>
+    </message>
+</context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>Не удалось сохранить имя.</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>Устройство не ответило вовремя; имя «%1» не изменено.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>Не удалось прочитать настройки экранного меню устройства; имя «%1» не изменено.</translation>
     </message>
 </context>
 <context>
@@ -2319,6 +2345,64 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>%1 (%2) could not connect: %3</source>
         <translation>%1 (%2) не подключилось: %3</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>Не удалось сохранить группу устройств по умолчанию: база данных отказала. Она показывается только в этом сеансе.</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>Не удалось прочитать сохранённые группы устройств; они хранятся как есть.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
+    </message>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>Соединение с устройством прервалось до его ответа.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>Действуют ранее сохранённые настройки; устройство не приняло последнее изменение.</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>Устройство приняло ранее сохранённые настройки; последнее изменение осталось без ответа и может действовать, а может и нет.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; последнее изменение не дошло до устройства.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; устройство не приняло последнее изменение.</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>Ранее сохранённое и последнее изменения остались без ответа; каждое может действовать, а может и нет.</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>Изменение может действовать, а может и нет.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
+    </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>Устройство удалено из списка устройств; ему больше ничего не отправлено.</translation>
     </message>
 </context>
 <context>
@@ -2707,6 +2791,29 @@ one chinese character is two bytes.</source>
     <message>
         <source>Configuration successe</source>
         <translation>Настройка выполнена</translation>
+    </message>
+</context>
+<context>
+    <name>LivePane</name>
+    <message>
+        <source>Hint</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Время синхронизировано</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Устройство отклонило время (ошибка %1).</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Не удалось синхронизировать время</translation>
     </message>
 </context>
 <context>
@@ -4343,6 +4450,26 @@ Current scheme:</source>
     <message>
         <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
         <translation>Устройства, которых больше нет в учётной записи, не удалось удалить с этого компьютера; следующий список устройств попробует снова</translation>
+    </message>
+    <message>
+        <source>and %1 more (see the details)</source>
+        <translation>и ещё %1 (см. подробности)</translation>
+    </message>
+    <message>
+        <source>The program ended while it recorded. These recordings are kept and play up to that moment:
+%1</source>
+        <translation>Программа завершилась во время записи. Эти записи сохранены и воспроизводятся до этого момента:
+%1</translation>
+    </message>
+    <message>
+        <source>The program ended while it recorded, and the list of its recordings could not be read (it is kept as %1). Its recordings are kept in the video folder %2 and play up to that moment.</source>
+        <translation>Программа завершилась во время записи, и список её записей не удалось прочитать (он сохранён как %1). Записи находятся в папке видео %2 и воспроизводятся до этого момента.</translation>
+    </message>
+    <message>
+        <source>These files were found where previews of those recordings were, and are not previews; their names were taken meanwhile, so they are kept in %1:
+%2</source>
+        <translation>Эти файлы найдены на месте превью тех записей и не являются превью; их имена тем временем заняты, поэтому они сохранены в %1:
+%2</translation>
     </message>
 </context>
 <context>
@@ -6982,7 +7109,7 @@ two inputs is inconsistent</source>
         <translation>база данных повреждена</translation>
     </message>
     <message>
-        <source>the database's key file could not be used</source>
+        <source>the database&apos;s key file could not be used</source>
         <translation>не удалось использовать файл ключа базы данных</translation>
     </message>
     <message>
@@ -9464,6 +9591,29 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Устройство не ответило вовремя</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>Недопустимый адрес</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>Устройство отклонило подключение</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>Адрес не найден</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>Устройство недоступно</translation>
+    </message>
+</context>
+<context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
@@ -10213,6 +10363,30 @@ get the device ID</source>
     <message>
         <source>prompt</source>
         <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Download stopped: no video written</source>
+        <translation>Загрузка остановлена: видео не записано</translation>
+    </message>
+    <message>
+        <source>Download stopped: video up to %1</source>
+        <translation>Загрузка остановлена: видео до %1</translation>
+    </message>
+    <message>
+        <source>Download failed: the file was removed while it was written.</source>
+        <translation>Ошибка загрузки: файл был удалён во время записи.</translation>
+    </message>
+    <message>
+        <source>No file holds video of the range.</source>
+        <translation>Ни один файл не содержит видео этого интервала.</translation>
+    </message>
+    <message>
+        <source>The video downloaded so far is kept in:</source>
+        <translation>Уже загруженное видео сохранено в:</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. No file holds video of the range.</source>
+        <translation>Загрузка зависла и остановлена. Ни один файл не содержит видео этого интервала.</translation>
     </message>
 </context>
 <context>
@@ -11653,6 +11827,13 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>Сохранение…</translation>
+    </message>
+</context>
+<context>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
@@ -11709,10 +11890,300 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>Пока нет изображения для снимка.</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>Папка для снимков не существует.</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>В папку для снимков нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Диск заполнен.</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>Не удалось записать снимок.</translation>
+    </message>
+</context>
+<context>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
         <translation>SplitScreenConsoleWidget</translation>
+    </message>
+</context>
+<context>
+    <name>StartProblem</name>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
+Настройки, изменения базы данных и журнал не сохраняются, пока на диске не освободится место.</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
+Программа запустится, но её настройки, база данных и журнал не могут быть сохранены, пока на диске не освободится место: изменения, сделанные за это время, могут быть потеряны.</translation>
+    </message>
+    <message>
+        <source>last user name</source>
+        <translation>имя последнего пользователя</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>папка ручной записи</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>папка снимков</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>папка записей</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>язык</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>режим рендеринга</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>режим воспроизведения</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>аппаратное декодирование</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>кадры воспроизведения NVR</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>напоминание о простое</translation>
+    </message>
+    <message>
+        <source>time synchronisation</source>
+        <translation>синхронизация времени</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Startup Failed</source>
+        <translation>Ошибка запуска</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>Не удаётся создать папку данных или записать в неё: %1.
+Укажите в KALMORA_HOME папку, доступную для записи, или исправьте права доступа к папке.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>Эти папки нельзя создать или записать:
+%1
+Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папки не станут доступны. Выберите другие папки в системных настройках или исправьте права доступа к папкам.</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Папку файлов блокировки %1 нельзя использовать: %2.
+Без неё программа не может гарантировать, что запущена только одна её копия.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Файл блокировки %1 нельзя использовать: %2.
+Без него программа не может гарантировать, что запущена только одна её копия.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>База данных %1 заблокирована другой программой.
+Закройте программу, которая её удерживает (например, средство резервного копирования), затем нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>Запись в базу данных %1 невозможна: файл или его папка доступны только для чтения.
+Разрешите запись, затем нажмите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>База данных %1 повреждена, её не удаётся прочитать. Она оставлена как есть.
+Восстановите её из резервной копии и нажмите «Повторить» или начните работу с новой базой данных (повреждённый файл останется рядом с ней).</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>База данных %1 записана более новой версией программы, и эта версия не может её прочитать.
+Запустите более новую версию программы или начните работу с новой базой данных (файл останется рядом с ней).</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>Не удаётся открыть базу данных %1 (ошибка %2).</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>Проблема с базой данных</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>Новая база данных</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>Настройки восстановлены</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>Некоторые сохранённые настройки были повреждены и сброшены к значениям по умолчанию: %1.
+Все остальные настройки сохранены.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>это символическая ссылка</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>это не папка</translation>
+    </message>
+    <message>
+        <source>other users have access to it</source>
+        <translation>доступ к ней есть у других пользователей</translation>
+    </message>
+    <message>
+        <source>it is not an absolute path</source>
+        <translation>это не абсолютный путь</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>запись невозможна</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>владелец — другой пользователь (uid %1)</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>часть пути — файл, а не папка</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>доступ запрещён</translation>
+    </message>
+    <message>
+        <source>the operation is not permitted</source>
+        <translation>операция не разрешена</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>a part of the path does not exist</source>
+        <translation>часть пути не существует</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>мешает файл с таким же именем</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>это папка</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>это символическая ссылка, или в пути слишком много символических ссылок</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>это не файл</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>Не удаётся открыть базу данных %1: диск, на котором она находится, заполнен.
+Освободите на нём место и выберите «Повторить».</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>Базу данных %1 нельзя прочитать или записать: система отказала (ошибка диска или ограничение размера файлов).
+Проверьте диск, на котором она находится, и выберите «Повторить».</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>Проблема с файлом настроек</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>Файл настроек %1 нельзя использовать: %2.
+Программа запускается со значениями по умолчанию для хранящихся в нём настроек, и их изменения не сохраняются, пока файл нельзя использовать.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
+Настройки, которые удалось прочитать, сохранены. Копия повреждённого файла сохранена как %2.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
+Настройки, которые удалось прочитать, сохранены. Копию повреждённого файла сохранить не удалось: %2.</translation>
+    </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>Проблема с папкой</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>Папку %1 нельзя создать или записать: %2.
+Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папка не станет доступна. Выберите другую папку в системных настройках или исправьте права доступа к папке.</translation>
     </message>
 </context>
 <context>
@@ -11758,6 +12229,21 @@ get the device ID</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>Некоторые сохранённые записи не удалось прочитать. Они не показываются и хранятся как есть, пока вы их не удалите или не замените.</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>Устройства: %1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>Стратегии записи: %1</translation>
     </message>
 </context>
 <context>
@@ -12446,414 +12932,6 @@ get the device ID</source>
     <message>
         <source>Configuration successful</source>
         <translation>Настройка выполнена</translation>
-    </message>
-</context>
-<context>
-    <name>ReachabilityCheck</name>
-    <message>
-        <source>The device did not answer in time</source>
-        <translation>Устройство не ответило вовремя</translation>
-    </message>
-    <message>
-        <source>The address is not valid</source>
-        <translation>Недопустимый адрес</translation>
-    </message>
-    <message>
-        <source>The device refused the connection</source>
-        <translation>Устройство отклонило подключение</translation>
-    </message>
-    <message>
-        <source>The address was not found</source>
-        <translation>Адрес не найден</translation>
-    </message>
-    <message>
-        <source>The device cannot be reached</source>
-        <translation>Устройство недоступно</translation>
-    </message>
-</context>
-<context>
-    <name>StartProblem</name>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-Settings, database changes and the log are not saved until some space is freed on it.</source>
-        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
-Настройки, изменения базы данных и журнал не сохраняются, пока на диске не освободится место.</translation>
-    </message>
-    <message>
-        <source>Disk Full</source>
-        <translation>Диск заполнен</translation>
-    </message>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
-        <translation>Диск, на котором находится папка данных %1, заполнен (свободно %2 КБ).
-Программа запустится, но её настройки, база данных и журнал не могут быть сохранены, пока на диске не освободится место: изменения, сделанные за это время, могут быть потеряны.</translation>
-    </message>
-    <message>
-        <source>last user name</source>
-        <translation>имя последнего пользователя</translation>
-    </message>
-    <message>
-        <source>manual recording folder</source>
-        <translation>папка ручной записи</translation>
-    </message>
-    <message>
-        <source>snapshot folder</source>
-        <translation>папка снимков</translation>
-    </message>
-    <message>
-        <source>recording folder</source>
-        <translation>папка записей</translation>
-    </message>
-    <message>
-        <source>language</source>
-        <translation>язык</translation>
-    </message>
-    <message>
-        <source>render mode</source>
-        <translation>режим рендеринга</translation>
-    </message>
-    <message>
-        <source>play mode</source>
-        <translation>режим воспроизведения</translation>
-    </message>
-    <message>
-        <source>hardware decoding</source>
-        <translation>аппаратное декодирование</translation>
-    </message>
-    <message>
-        <source>NVR playback frames</source>
-        <translation>кадры воспроизведения NVR</translation>
-    </message>
-    <message>
-        <source>hang-up reminder</source>
-        <translation>напоминание о простое</translation>
-    </message>
-    <message>
-        <source>time synchronisation</source>
-        <translation>синхронизация времени</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>Startup Failed</source>
-        <translation>Ошибка запуска</translation>
-    </message>
-    <message>
-        <source>The data folder cannot be created or written: %1.
-Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
-        <translation>Не удаётся создать папку данных или записать в неё: %1.
-Укажите в KALMORA_HOME папку, доступную для записи, или исправьте права доступа к папке.</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>These folders cannot be created or written:
-%1
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
-        <translation>Эти папки нельзя создать или записать:
-%1
-Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папки не станут доступны. Выберите другие папки в системных настройках или исправьте права доступа к папкам.</translation>
-    </message>
-    <message>
-        <source>The lock folder %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>Папку файлов блокировки %1 нельзя использовать: %2.
-Без неё программа не может гарантировать, что запущена только одна её копия.</translation>
-    </message>
-    <message>
-        <source>The lock file %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>Файл блокировки %1 нельзя использовать: %2.
-Без него программа не может гарантировать, что запущена только одна её копия.</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>ОК</translation>
-    </message>
-    <message>
-        <source>The database %1 is locked by another program.
-Close the program that holds it (a backup tool, for example), then choose Retry.</source>
-        <translation>База данных %1 заблокирована другой программой.
-Закройте программу, которая её удерживает (например, средство резервного копирования), затем нажмите «Повторить».</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be written: the file or its folder is read-only.
-Make it writable, then choose Retry.</source>
-        <translation>Запись в базу данных %1 невозможна: файл или его папка доступны только для чтения.
-Разрешите запись, затем нажмите «Повторить».</translation>
-    </message>
-    <message>
-        <source>The database %1 is damaged and cannot be read. It is left as it is.
-Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
-        <translation>База данных %1 повреждена, её не удаётся прочитать. Она оставлена как есть.
-Восстановите её из резервной копии и нажмите «Повторить» или начните работу с новой базой данных (повреждённый файл останется рядом с ней).</translation>
-    </message>
-    <message>
-        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
-Start the newer version, or start with a new database (the file is kept beside it).</source>
-        <translation>База данных %1 записана более новой версией программы, и эта версия не может её прочитать.
-Запустите более новую версию программы или начните работу с новой базой данных (файл останется рядом с ней).</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened (error %2).</source>
-        <translation>Не удаётся открыть базу данных %1 (ошибка %2).</translation>
-    </message>
-    <message>
-        <source>Database Problem</source>
-        <translation>Проблема с базой данных</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>New Database</source>
-        <translation>Новая база данных</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Выход</translation>
-    </message>
-    <message>
-        <source>Settings Repaired</source>
-        <translation>Настройки восстановлены</translation>
-    </message>
-    <message>
-        <source>Some stored settings were damaged and have been put back to their defaults: %1.
-All other settings are kept.</source>
-        <translation>Некоторые сохранённые настройки были повреждены и сброшены к значениям по умолчанию: %1.
-Все остальные настройки сохранены.</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link</source>
-        <translation>это символическая ссылка</translation>
-    </message>
-    <message>
-        <source>it is not a folder</source>
-        <translation>это не папка</translation>
-    </message>
-    <message>
-        <source>other users have access to it</source>
-        <translation>доступ к ней есть у других пользователей</translation>
-    </message>
-    <message>
-        <source>it is not an absolute path</source>
-        <translation>это не абсолютный путь</translation>
-    </message>
-    <message>
-        <source>it cannot be written</source>
-        <translation>запись невозможна</translation>
-    </message>
-    <message>
-        <source>it belongs to another user (uid %1)</source>
-        <translation>владелец — другой пользователь (uid %1)</translation>
-    </message>
-    <message>
-        <source>a part of the path is a file, not a folder</source>
-        <translation>часть пути — файл, а не папка</translation>
-    </message>
-    <message>
-        <source>permission denied</source>
-        <translation>доступ запрещён</translation>
-    </message>
-    <message>
-        <source>the operation is not permitted</source>
-        <translation>операция не разрешена</translation>
-    </message>
-    <message>
-        <source>the file system is read-only</source>
-        <translation>файловая система доступна только для чтения</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>диск заполнен</translation>
-    </message>
-    <message>
-        <source>a part of the path does not exist</source>
-        <translation>часть пути не существует</translation>
-    </message>
-    <message>
-        <source>a file of that name is in the way</source>
-        <translation>мешает файл с таким же именем</translation>
-    </message>
-    <message>
-        <source>it is a folder</source>
-        <translation>это папка</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link, or the path holds too many of them</source>
-        <translation>это символическая ссылка, или в пути слишком много символических ссылок</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>это не файл</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened: the disk that holds it is full.
-Free some space on it, then choose Retry.</source>
-        <translation>Не удаётся открыть базу данных %1: диск, на котором она находится, заполнен.
-Освободите на нём место и выберите «Повторить».</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
-Check the disk that holds it, then choose Retry.</source>
-        <translation>Базу данных %1 нельзя прочитать или записать: система отказала (ошибка диска или ограничение размера файлов).
-Проверьте диск, на котором она находится, и выберите «Повторить».</translation>
-    </message>
-    <message>
-        <source>Settings File Problem</source>
-        <translation>Проблема с файлом настроек</translation>
-    </message>
-    <message>
-        <source>The settings file %1 cannot be used: %2.
-The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
-        <translation>Файл настроек %1 нельзя использовать: %2.
-Программа запускается со значениями по умолчанию для хранящихся в нём настроек, и их изменения не сохраняются, пока файл нельзя использовать.</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
-        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
-Настройки, которые удалось прочитать, сохранены. Копия повреждённого файла сохранена как %2.</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
-        <translation>Файл настроек %1 повреждён: некоторые его строки не читаются.
-Настройки, которые удалось прочитать, сохранены. Копию повреждённого файла сохранить не удалось: %2.</translation>
-    </message>
-    <message>
-        <source>Folder Problem</source>
-        <translation>Проблема с папкой</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be created or written: %2.
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
-        <translation>Папку %1 нельзя создать или записать: %2.
-Программа запускается, но снимки, загрузки и записи, которые она хранит там, не сохраняются, пока папка не станет доступна. Выберите другую папку в системных настройках или исправьте права доступа к папке.</translation>
-    </message>
-</context>
-<context>
-    <name>UnreadRowsNotice</name>
-    <message>
-        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
-        <translation>Некоторые сохранённые записи не удалось прочитать. Они не показываются и хранятся как есть, пока вы их не удалите или не замените.</translation>
-    </message>
-    <message>
-        <source>Devices: %1</source>
-        <translation>Устройства: %1</translation>
-    </message>
-    <message>
-        <source>Recording strategies: %1</source>
-        <translation>Стратегии записи: %1</translation>
-    </message>
-</context>
-<context>
-    <name>DevNameManager</name>
-    <message>
-        <source>The name could not be saved.</source>
-        <translation>Не удалось сохранить имя.</translation>
-    </message>
-    <message>
-        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
-        <translation>Устройство не ответило вовремя; имя «%1» не изменено.</translation>
-    </message>
-    <message>
-        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
-        <translation>Не удалось прочитать настройки экранного меню устройства; имя «%1» не изменено.</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRequest</name>
-    <message>
-        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
-        <translation>Слишком много запросов ожидает отправки в облако; этот запрос не отправлен.</translation>
-    </message>
-    <message>
-        <source>The connection to the device was lost before it answered.</source>
-        <translation>Соединение с устройством прервалось до его ответа.</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the last change did not reach the device.</source>
-        <translation>Действуют ранее сохранённые настройки; последнее изменение не дошло до устройства.</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the device did not take the last change.</source>
-        <translation>Действуют ранее сохранённые настройки; устройство не приняло последнее изменение.</translation>
-    </message>
-    <message>
-        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
-        <translation>Устройство приняло ранее сохранённые настройки; последнее изменение осталось без ответа и может действовать, а может и нет.</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
-        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; последнее изменение не дошло до устройства.</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
-        <translation>Ранее сохранённое изменение осталось без ответа и может действовать, а может и нет; устройство не приняло последнее изменение.</translation>
-    </message>
-    <message>
-        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
-        <translation>Ранее сохранённое и последнее изменения остались без ответа; каждое может действовать, а может и нет.</translation>
-    </message>
-    <message>
-        <source>The change may or may not be in force.</source>
-        <translation>Изменение может действовать, а может и нет.</translation>
-    </message>
-    <message>
-        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
-        <translation>Предыдущее сохранение ещё ждёт ответа устройства; это изменение не отправлено.</translation>
-    </message>
-    <message>
-        <source>The device was removed from the device list; nothing more was sent to it.</source>
-        <translation>Устройство удалено из списка устройств; ему больше ничего не отправлено.</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRegistry</name>
-    <message>
-        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
-        <translation>Не удалось сохранить группу устройств по умолчанию: база данных отказала. Она показывается только в этом сеансе.</translation>
-    </message>
-    <message>
-        <source>The stored device groups could not be read; they are kept as they are.</source>
-        <translation>Не удалось прочитать сохранённые группы устройств; они хранятся как есть.</translation>
-    </message>
-</context>
-<context>
-    <name>SnapshotFailure</name>
-    <message>
-        <source>There is no picture to capture yet.</source>
-        <translation>Пока нет изображения для снимка.</translation>
-    </message>
-    <message>
-        <source>The picture folder does not exist.</source>
-        <translation>Папка для снимков не существует.</translation>
-    </message>
-    <message>
-        <source>The picture folder cannot be written to.</source>
-        <translation>В папку для снимков нельзя записывать.</translation>
-    </message>
-    <message>
-        <source>The disk is full.</source>
-        <translation>Диск заполнен.</translation>
-    </message>
-    <message>
-        <source>The picture could not be written.</source>
-        <translation>Не удалось записать снимок.</translation>
-    </message>
-</context>
-<context>
-    <name>SaveWaiting</name>
-    <message>
-        <source>Saving…</source>
-        <translation>Сохранение…</translation>
     </message>
 </context>
 </TS>

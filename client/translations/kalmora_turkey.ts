@@ -2025,6 +2025,17 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
     </message>
 </context>
 <context>
+    <name>DataRootRoomWatch</name>
+    <message>
+        <source>Disk Full</source>
+        <translation>Disk Dolu</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+</context>
+<context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
@@ -2041,6 +2052,21 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
     <message>
         <source>Preset Point</source>
         <translation>Ön ayar noktası</translation>
+    </message>
+</context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>Ad kaydedilemedi.</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>Cihaz zamanında yanıt vermedi; &quot;%1&quot; adı değiştirilmedi.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>Cihazın ekran üstü gösterim ayarları okunamadı; &quot;%1&quot; adı değiştirilmedi.</translation>
     </message>
 </context>
 <context>
@@ -2322,6 +2348,64 @@ bu da yüksek 4G trafiğine ve cihaz ömrünün kısalmasına yol açabilir. Kap
     </message>
 </context>
 <context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>Varsayılan cihaz grubu kaydedilemedi: veritabanı reddetti. Yalnızca bu oturumda gösteriliyor.</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>Kayıtlı cihaz grupları okunamadı; oldukları gibi saklanıyorlar.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
+    </message>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>Daha önce kaydedilen ayarlar geçerli; cihaz son değişikliği kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>Cihaz daha önce kaydedilen ayarları kabul etti; son değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; son değişiklik cihaza ulaşmadı.</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; cihaz son değişikliği kabul etmedi.</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>Daha önce kaydedilen değişiklik ve son değişiklik yanıtsız kaldı; her biri geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>Değişiklik geçerli olabilir de olmayabilir de.</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
+    </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>Cihaz cihaz listesinden kaldırıldı; ona başka bir şey gönderilmedi.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTree</name>
     <message>
         <source>Local Device</source>
@@ -2436,7 +2520,7 @@ bir Çince karakter iki bayttır.</translation>
     </message>
     <message>
         <source>The channel name could not be read from the NVR.</source>
-        <translation>Kanal adı NVR'den okunamadı.</translation>
+        <translation>Kanal adı NVR&apos;den okunamadı.</translation>
     </message>
 </context>
 <context>
@@ -2707,6 +2791,29 @@ bir Çince karakter iki bayttır.</translation>
     <message>
         <source>Configuration successe</source>
         <translation>Yapılandırma başarılı</translation>
+    </message>
+</context>
+<context>
+    <name>LivePane</name>
+    <message>
+        <source>Hint</source>
+        <translation>İpucu</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>Saat eşitleme başarılı</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>Cihaz saati reddetti (hata %1).</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>Sistem saati eşitlenemedi</translation>
     </message>
 </context>
 <context>
@@ -3407,7 +3514,7 @@ Seçili alanı iptal edip yeniden seçmek için alana sol tıklayın</translatio
     <name>MD_VideoCode_Widget</name>
     <message>
         <source>Tick &quot;Main Stream&quot; to see the main stream here</source>
-        <translation>Ana akışı burada görmek için "Ana akış" kutusunu işaretleyin</translation>
+        <translation>Ana akışı burada görmek için &quot;Ana akış&quot; kutusunu işaretleyin</translation>
     </message>
     <message>
         <source>CBR</source>
@@ -4344,6 +4451,26 @@ Geçerli plan:</translation>
         <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
         <translation>Artık hesapta olmayan cihazlar bu bilgisayardan kaldırılamadı; sonraki cihaz listesi yeniden deneyecek</translation>
     </message>
+    <message>
+        <source>and %1 more (see the details)</source>
+        <translation>ve %1 tane daha (ayrıntılara bakın)</translation>
+    </message>
+    <message>
+        <source>The program ended while it recorded. These recordings are kept and play up to that moment:
+%1</source>
+        <translation>Program kayıt yaparken sona erdi. Bu kayıtlar saklandı ve o ana kadar oynatılabilir:
+%1</translation>
+    </message>
+    <message>
+        <source>The program ended while it recorded, and the list of its recordings could not be read (it is kept as %1). Its recordings are kept in the video folder %2 and play up to that moment.</source>
+        <translation>Program kayıt yaparken sona erdi ve kayıtlarının listesi okunamadı (%1 olarak saklandı). Kayıtları %2 video klasöründe saklanır ve o ana kadar oynatılabilir.</translation>
+    </message>
+    <message>
+        <source>These files were found where previews of those recordings were, and are not previews; their names were taken meanwhile, so they are kept in %1:
+%2</source>
+        <translation>Bu dosyalar o kayıtların önizlemelerinin yerinde bulundu ve önizleme değil; adları bu arada alındığı için %1 içinde saklanıyor:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -4772,11 +4899,11 @@ lütfen bekleyin.</translation>
     </message>
     <message>
         <source>Waiting for the NVR to report its channels</source>
-        <translation>NVR'nin kanallarını bildirmesi bekleniyor</translation>
+        <translation>NVR&apos;nin kanallarını bildirmesi bekleniyor</translation>
     </message>
     <message>
         <source>The NVR no longer has this channel</source>
-        <translation>NVR'de artık bu kanal yok</translation>
+        <translation>NVR&apos;de artık bu kanal yok</translation>
     </message>
     <message>
         <source>Failed to open the talkback!</source>
@@ -6982,7 +7109,7 @@ two inputs is inconsistent</source>
         <translation>veritabanı hasarlı</translation>
     </message>
     <message>
-        <source>the database's key file could not be used</source>
+        <source>the database&apos;s key file could not be used</source>
         <translation>veritabanının anahtar dosyası kullanılamadı</translation>
     </message>
     <message>
@@ -8058,7 +8185,7 @@ rakam ve harf içermeli (özel simge kullanılamaz)</translation>
     </message>
     <message>
         <source>The NVR&apos;s disk list could not be read. Open the page again to retry.</source>
-        <translation>NVR'ın disk listesi okunamadı. Yeniden denemek için sayfayı tekrar açın.</translation>
+        <translation>NVR&apos;ın disk listesi okunamadı. Yeniden denemek için sayfayı tekrar açın.</translation>
     </message>
     <message>
         <source>The disk states could not be read: those shown may be out of date.</source>
@@ -9464,6 +9591,29 @@ cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>Cihaz zamanında yanıt vermedi</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>Adres geçerli değil</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>Cihaz bağlantıyı reddetti</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>Adres bulunamadı</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>Cihaza ulaşılamıyor</translation>
+    </message>
+</context>
+<context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
@@ -10213,6 +10363,30 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>prompt</source>
         <translation>İpucu</translation>
+    </message>
+    <message>
+        <source>Download stopped: no video written</source>
+        <translation>İndirme durduruldu: video yazılmadı</translation>
+    </message>
+    <message>
+        <source>Download stopped: video up to %1</source>
+        <translation>İndirme durduruldu: video %1 saatine kadar</translation>
+    </message>
+    <message>
+        <source>Download failed: the file was removed while it was written.</source>
+        <translation>İndirme başarısız: dosya yazılırken silindi.</translation>
+    </message>
+    <message>
+        <source>No file holds video of the range.</source>
+        <translation>Hiçbir dosya bu aralığın videosunu içermiyor.</translation>
+    </message>
+    <message>
+        <source>The video downloaded so far is kept in:</source>
+        <translation>Şimdiye kadar indirilen video şurada saklanıyor:</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. No file holds video of the range.</source>
+        <translation>İndirme takıldı ve durduruldu. Hiçbir dosya bu aralığın videosunu içermiyor.</translation>
     </message>
 </context>
 <context>
@@ -11653,6 +11827,13 @@ cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>Kaydediliyor…</translation>
+    </message>
+</context>
+<context>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
@@ -11709,10 +11890,300 @@ cihaz ID&apos;sini alın</translation>
     </message>
 </context>
 <context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>Henüz yakalanacak bir görüntü yok.</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>Resim klasörü yok.</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>Resim klasörüne yazılamıyor.</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>Disk dolu.</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>Resim yazılamadı.</translation>
+    </message>
+</context>
+<context>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
         <translation>SplitScreenConsoleWidget</translation>
+    </message>
+</context>
+<context>
+    <name>StartProblem</name>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
+Diskte yer açılana kadar ayarlar, veritabanı değişiklikleri ve günlük kaydedilmez.</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>Disk Dolu</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
+Program başlar, ancak diskte yer açılana kadar ayarları, veritabanı ve günlük kaydedilemez: bu arada yapılan değişiklikler kaybolabilir.</translation>
+    </message>
+    <message>
+        <source>last user name</source>
+        <translation>son kullanıcı adı</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>manuel kayıt klasörü</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>anlık görüntü klasörü</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>kayıt klasörü</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>dil</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>işleme modu</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>oynatma modu</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>donanımsal kod çözme</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>NVR oynatma kareleri</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>boşta kalma hatırlatması</translation>
+    </message>
+    <message>
+        <source>time synchronisation</source>
+        <translation>saat eşitleme</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Startup Failed</source>
+        <translation>Başlatma Başarısız</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>Veri klasörü oluşturulamıyor ya da klasöre yazılamıyor: %1.
+KALMORA_HOME değişkenini yazabildiğiniz bir klasöre ayarlayın ya da klasörün izinlerini düzeltin.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>Bu klasörler oluşturulamıyor veya yazılamıyor:
+%1
+Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasörler kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka klasörler seçin veya klasörlerin izinlerini düzeltin.</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Kilit klasörü %1 kullanılamıyor: %2.
+Bu klasör olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>Kilit dosyası %1 kullanılamıyor: %2.
+Bu dosya olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>Veritabanı %1 başka bir program tarafından kilitlenmiş.
+Onu kullanan programı (örneğin bir yedekleme aracını) kapatın, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>Veritabanı %1 yazılamıyor: dosya ya da bulunduğu klasör salt okunur.
+Yazılabilir hâle getirin, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>Veritabanı %1 bozuk ve okunamıyor. Olduğu gibi bırakıldı.
+Bir yedekten geri yükleyip “Yeniden dene” düğmesine basın ya da programı yeni bir veritabanıyla başlatın (bozuk dosya yanında saklanır).</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>Veritabanı %1 programın daha yeni bir sürümüyle yazılmış, bu sürüm onu okuyamıyor.
+Daha yeni sürümü başlatın ya da programı yeni bir veritabanıyla başlatın (dosya yanında saklanır).</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>Veritabanı %1 açılamıyor (hata %2).</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>Veritabanı Sorunu</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Yeniden dene</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>Yeni veritabanı</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Çık</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>Ayarlar Onarıldı</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>Kayıtlı bazı ayarlar bozulmuştu ve varsayılan değerlerine döndürüldü: %1.
+Diğer tüm ayarlar korundu.</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>sembolik bir bağlantı</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>bir klasör değil</translation>
+    </message>
+    <message>
+        <source>other users have access to it</source>
+        <translation>başka kullanıcıların da erişimi var</translation>
+    </message>
+    <message>
+        <source>it is not an absolute path</source>
+        <translation>mutlak bir yol değil</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>yazılamıyor</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>başka bir kullanıcıya ait (uid %1)</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>yolun bir parçası klasör değil, dosya</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>izin reddedildi</translation>
+    </message>
+    <message>
+        <source>the operation is not permitted</source>
+        <translation>işleme izin verilmiyor</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>dosya sistemi salt okunur</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>disk dolu</translation>
+    </message>
+    <message>
+        <source>a part of the path does not exist</source>
+        <translation>yolun bir parçası mevcut değil</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>aynı adda bir dosya engel oluyor</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>bir klasör</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>sembolik bir bağlantı ya da yolda çok fazla sembolik bağlantı var</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>bir dosya değil</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>%1 veritabanı açılamıyor: bulunduğu disk dolu.
+Diskte biraz yer açın, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>%1 veritabanı okunamıyor veya yazılamıyor: sistem bunu reddetti (bir disk hatası veya dosya boyutu sınırı).
+Bulunduğu diski denetleyin, ardından “Yeniden dene” düğmesine basın.</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>Ayar Dosyası Sorunu</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>%1 ayar dosyası kullanılamıyor: %2.
+Program bu dosyadaki ayarların varsayılan değerleriyle başlar ve dosya kullanılabilir olana kadar bu ayarlardaki değişiklikler kaydedilmez.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
+Okunabilen ayarlar korunur. Hasarlı dosyanın bir kopyası %2 olarak saklandı.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
+Okunabilen ayarlar korunur. Hasarlı dosyanın kopyası saklanamadı: %2.</translation>
+    </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>Klasör Sorunu</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>%1 klasörü oluşturulamıyor veya yazılamıyor: %2.
+Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasör kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka bir klasör seçin veya klasörün izinlerini düzeltin.</translation>
     </message>
 </context>
 <context>
@@ -11758,6 +12229,21 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Cancel</source>
         <translation>İptal</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>Kayıtlı bazı girişler okunamadı. Gösterilmezler ve siz silene ya da değiştirene kadar oldukları gibi saklanırlar.</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>Cihazlar: %1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>Kayıt stratejileri: %1</translation>
     </message>
 </context>
 <context>
@@ -12446,414 +12932,6 @@ cihaz ID&apos;sini alın</translation>
     <message>
         <source>Configuration successful</source>
         <translation>Yapılandırma başarılı</translation>
-    </message>
-</context>
-<context>
-    <name>ReachabilityCheck</name>
-    <message>
-        <source>The device did not answer in time</source>
-        <translation>Cihaz zamanında yanıt vermedi</translation>
-    </message>
-    <message>
-        <source>The address is not valid</source>
-        <translation>Adres geçerli değil</translation>
-    </message>
-    <message>
-        <source>The device refused the connection</source>
-        <translation>Cihaz bağlantıyı reddetti</translation>
-    </message>
-    <message>
-        <source>The address was not found</source>
-        <translation>Adres bulunamadı</translation>
-    </message>
-    <message>
-        <source>The device cannot be reached</source>
-        <translation>Cihaza ulaşılamıyor</translation>
-    </message>
-</context>
-<context>
-    <name>StartProblem</name>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-Settings, database changes and the log are not saved until some space is freed on it.</source>
-        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
-Diskte yer açılana kadar ayarlar, veritabanı değişiklikleri ve günlük kaydedilmez.</translation>
-    </message>
-    <message>
-        <source>Disk Full</source>
-        <translation>Disk Dolu</translation>
-    </message>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
-        <translation>%1 veri klasörünü barındıran disk dolu (%2 KB boş).
-Program başlar, ancak diskte yer açılana kadar ayarları, veritabanı ve günlük kaydedilemez: bu arada yapılan değişiklikler kaybolabilir.</translation>
-    </message>
-    <message>
-        <source>last user name</source>
-        <translation>son kullanıcı adı</translation>
-    </message>
-    <message>
-        <source>manual recording folder</source>
-        <translation>manuel kayıt klasörü</translation>
-    </message>
-    <message>
-        <source>snapshot folder</source>
-        <translation>anlık görüntü klasörü</translation>
-    </message>
-    <message>
-        <source>recording folder</source>
-        <translation>kayıt klasörü</translation>
-    </message>
-    <message>
-        <source>language</source>
-        <translation>dil</translation>
-    </message>
-    <message>
-        <source>render mode</source>
-        <translation>işleme modu</translation>
-    </message>
-    <message>
-        <source>play mode</source>
-        <translation>oynatma modu</translation>
-    </message>
-    <message>
-        <source>hardware decoding</source>
-        <translation>donanımsal kod çözme</translation>
-    </message>
-    <message>
-        <source>NVR playback frames</source>
-        <translation>NVR oynatma kareleri</translation>
-    </message>
-    <message>
-        <source>hang-up reminder</source>
-        <translation>boşta kalma hatırlatması</translation>
-    </message>
-    <message>
-        <source>time synchronisation</source>
-        <translation>saat eşitleme</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>Startup Failed</source>
-        <translation>Başlatma Başarısız</translation>
-    </message>
-    <message>
-        <source>The data folder cannot be created or written: %1.
-Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
-        <translation>Veri klasörü oluşturulamıyor ya da klasöre yazılamıyor: %1.
-KALMORA_HOME değişkenini yazabildiğiniz bir klasöre ayarlayın ya da klasörün izinlerini düzeltin.</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>These folders cannot be created or written:
-%1
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
-        <translation>Bu klasörler oluşturulamıyor veya yazılamıyor:
-%1
-Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasörler kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka klasörler seçin veya klasörlerin izinlerini düzeltin.</translation>
-    </message>
-    <message>
-        <source>The lock folder %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>Kilit klasörü %1 kullanılamıyor: %2.
-Bu klasör olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
-    </message>
-    <message>
-        <source>The lock file %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>Kilit dosyası %1 kullanılamıyor: %2.
-Bu dosya olmadan program yalnızca bir kez çalıştığından emin olamaz.</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Tamam</translation>
-    </message>
-    <message>
-        <source>The database %1 is locked by another program.
-Close the program that holds it (a backup tool, for example), then choose Retry.</source>
-        <translation>Veritabanı %1 başka bir program tarafından kilitlenmiş.
-Onu kullanan programı (örneğin bir yedekleme aracını) kapatın, ardından “Yeniden dene” düğmesine basın.</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be written: the file or its folder is read-only.
-Make it writable, then choose Retry.</source>
-        <translation>Veritabanı %1 yazılamıyor: dosya ya da bulunduğu klasör salt okunur.
-Yazılabilir hâle getirin, ardından “Yeniden dene” düğmesine basın.</translation>
-    </message>
-    <message>
-        <source>The database %1 is damaged and cannot be read. It is left as it is.
-Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
-        <translation>Veritabanı %1 bozuk ve okunamıyor. Olduğu gibi bırakıldı.
-Bir yedekten geri yükleyip “Yeniden dene” düğmesine basın ya da programı yeni bir veritabanıyla başlatın (bozuk dosya yanında saklanır).</translation>
-    </message>
-    <message>
-        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
-Start the newer version, or start with a new database (the file is kept beside it).</source>
-        <translation>Veritabanı %1 programın daha yeni bir sürümüyle yazılmış, bu sürüm onu okuyamıyor.
-Daha yeni sürümü başlatın ya da programı yeni bir veritabanıyla başlatın (dosya yanında saklanır).</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened (error %2).</source>
-        <translation>Veritabanı %1 açılamıyor (hata %2).</translation>
-    </message>
-    <message>
-        <source>Database Problem</source>
-        <translation>Veritabanı Sorunu</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Yeniden dene</translation>
-    </message>
-    <message>
-        <source>New Database</source>
-        <translation>Yeni veritabanı</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Çık</translation>
-    </message>
-    <message>
-        <source>Settings Repaired</source>
-        <translation>Ayarlar Onarıldı</translation>
-    </message>
-    <message>
-        <source>Some stored settings were damaged and have been put back to their defaults: %1.
-All other settings are kept.</source>
-        <translation>Kayıtlı bazı ayarlar bozulmuştu ve varsayılan değerlerine döndürüldü: %1.
-Diğer tüm ayarlar korundu.</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link</source>
-        <translation>sembolik bir bağlantı</translation>
-    </message>
-    <message>
-        <source>it is not a folder</source>
-        <translation>bir klasör değil</translation>
-    </message>
-    <message>
-        <source>other users have access to it</source>
-        <translation>başka kullanıcıların da erişimi var</translation>
-    </message>
-    <message>
-        <source>it is not an absolute path</source>
-        <translation>mutlak bir yol değil</translation>
-    </message>
-    <message>
-        <source>it cannot be written</source>
-        <translation>yazılamıyor</translation>
-    </message>
-    <message>
-        <source>it belongs to another user (uid %1)</source>
-        <translation>başka bir kullanıcıya ait (uid %1)</translation>
-    </message>
-    <message>
-        <source>a part of the path is a file, not a folder</source>
-        <translation>yolun bir parçası klasör değil, dosya</translation>
-    </message>
-    <message>
-        <source>permission denied</source>
-        <translation>izin reddedildi</translation>
-    </message>
-    <message>
-        <source>the operation is not permitted</source>
-        <translation>işleme izin verilmiyor</translation>
-    </message>
-    <message>
-        <source>the file system is read-only</source>
-        <translation>dosya sistemi salt okunur</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>disk dolu</translation>
-    </message>
-    <message>
-        <source>a part of the path does not exist</source>
-        <translation>yolun bir parçası mevcut değil</translation>
-    </message>
-    <message>
-        <source>a file of that name is in the way</source>
-        <translation>aynı adda bir dosya engel oluyor</translation>
-    </message>
-    <message>
-        <source>it is a folder</source>
-        <translation>bir klasör</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link, or the path holds too many of them</source>
-        <translation>sembolik bir bağlantı ya da yolda çok fazla sembolik bağlantı var</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>bir dosya değil</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened: the disk that holds it is full.
-Free some space on it, then choose Retry.</source>
-        <translation>%1 veritabanı açılamıyor: bulunduğu disk dolu.
-Diskte biraz yer açın, ardından “Yeniden dene” düğmesine basın.</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
-Check the disk that holds it, then choose Retry.</source>
-        <translation>%1 veritabanı okunamıyor veya yazılamıyor: sistem bunu reddetti (bir disk hatası veya dosya boyutu sınırı).
-Bulunduğu diski denetleyin, ardından “Yeniden dene” düğmesine basın.</translation>
-    </message>
-    <message>
-        <source>Settings File Problem</source>
-        <translation>Ayar Dosyası Sorunu</translation>
-    </message>
-    <message>
-        <source>The settings file %1 cannot be used: %2.
-The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
-        <translation>%1 ayar dosyası kullanılamıyor: %2.
-Program bu dosyadaki ayarların varsayılan değerleriyle başlar ve dosya kullanılabilir olana kadar bu ayarlardaki değişiklikler kaydedilmez.</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
-        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
-Okunabilen ayarlar korunur. Hasarlı dosyanın bir kopyası %2 olarak saklandı.</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
-        <translation>%1 ayar dosyası hasarlı: bazı satırları okunamıyor.
-Okunabilen ayarlar korunur. Hasarlı dosyanın kopyası saklanamadı: %2.</translation>
-    </message>
-    <message>
-        <source>Folder Problem</source>
-        <translation>Klasör Sorunu</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be created or written: %2.
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
-        <translation>%1 klasörü oluşturulamıyor veya yazılamıyor: %2.
-Program başlar, ancak orada tuttuğu anlık görüntüler, indirmeler ve kayıtlar klasör kullanılabilir olana kadar kaydedilmez. Sistem ayarlarında başka bir klasör seçin veya klasörün izinlerini düzeltin.</translation>
-    </message>
-</context>
-<context>
-    <name>UnreadRowsNotice</name>
-    <message>
-        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
-        <translation>Kayıtlı bazı girişler okunamadı. Gösterilmezler ve siz silene ya da değiştirene kadar oldukları gibi saklanırlar.</translation>
-    </message>
-    <message>
-        <source>Devices: %1</source>
-        <translation>Cihazlar: %1</translation>
-    </message>
-    <message>
-        <source>Recording strategies: %1</source>
-        <translation>Kayıt stratejileri: %1</translation>
-    </message>
-</context>
-<context>
-    <name>DevNameManager</name>
-    <message>
-        <source>The name could not be saved.</source>
-        <translation>Ad kaydedilemedi.</translation>
-    </message>
-    <message>
-        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
-        <translation>Cihaz zamanında yanıt vermedi; &quot;%1&quot; adı değiştirilmedi.</translation>
-    </message>
-    <message>
-        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
-        <translation>Cihazın ekran üstü gösterim ayarları okunamadı; &quot;%1&quot; adı değiştirilmedi.</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRequest</name>
-    <message>
-        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
-        <translation>Buluta gönderilmeyi bekleyen çok fazla istek var; bu istek gönderilmedi.</translation>
-    </message>
-    <message>
-        <source>The connection to the device was lost before it answered.</source>
-        <translation>Cihaz yanıt vermeden önce bağlantı koptu.</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the last change did not reach the device.</source>
-        <translation>Daha önce kaydedilen ayarlar geçerli; son değişiklik cihaza ulaşmadı.</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the device did not take the last change.</source>
-        <translation>Daha önce kaydedilen ayarlar geçerli; cihaz son değişikliği kabul etmedi.</translation>
-    </message>
-    <message>
-        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
-        <translation>Cihaz daha önce kaydedilen ayarları kabul etti; son değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de.</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
-        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; son değişiklik cihaza ulaşmadı.</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
-        <translation>Daha önce kaydedilen bir değişiklik yanıtsız kaldı ve geçerli olabilir de olmayabilir de; cihaz son değişikliği kabul etmedi.</translation>
-    </message>
-    <message>
-        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
-        <translation>Daha önce kaydedilen değişiklik ve son değişiklik yanıtsız kaldı; her biri geçerli olabilir de olmayabilir de.</translation>
-    </message>
-    <message>
-        <source>The change may or may not be in force.</source>
-        <translation>Değişiklik geçerli olabilir de olmayabilir de.</translation>
-    </message>
-    <message>
-        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
-        <translation>Önceki kayıt hâlâ cihazın yanıtını bekliyor; bu değişiklik gönderilmedi.</translation>
-    </message>
-    <message>
-        <source>The device was removed from the device list; nothing more was sent to it.</source>
-        <translation>Cihaz cihaz listesinden kaldırıldı; ona başka bir şey gönderilmedi.</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRegistry</name>
-    <message>
-        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
-        <translation>Varsayılan cihaz grubu kaydedilemedi: veritabanı reddetti. Yalnızca bu oturumda gösteriliyor.</translation>
-    </message>
-    <message>
-        <source>The stored device groups could not be read; they are kept as they are.</source>
-        <translation>Kayıtlı cihaz grupları okunamadı; oldukları gibi saklanıyorlar.</translation>
-    </message>
-</context>
-<context>
-    <name>SnapshotFailure</name>
-    <message>
-        <source>There is no picture to capture yet.</source>
-        <translation>Henüz yakalanacak bir görüntü yok.</translation>
-    </message>
-    <message>
-        <source>The picture folder does not exist.</source>
-        <translation>Resim klasörü yok.</translation>
-    </message>
-    <message>
-        <source>The picture folder cannot be written to.</source>
-        <translation>Resim klasörüne yazılamıyor.</translation>
-    </message>
-    <message>
-        <source>The disk is full.</source>
-        <translation>Disk dolu.</translation>
-    </message>
-    <message>
-        <source>The picture could not be written.</source>
-        <translation>Resim yazılamadı.</translation>
-    </message>
-</context>
-<context>
-    <name>SaveWaiting</name>
-    <message>
-        <source>Saving…</source>
-        <translation>Kaydediliyor…</translation>
     </message>
 </context>
 </TS>

@@ -2025,6 +2025,17 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     </message>
 </context>
 <context>
+    <name>DataRootRoomWatch</name>
+    <message>
+        <source>Disk Full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>DelPresetDlg</name>
     <message>
         <source>DelPresetDlg</source>
@@ -2041,6 +2052,21 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>Preset Point</source>
         <translation>预置点</translation>
+    </message>
+</context>
+<context>
+    <name>DevNameManager</name>
+    <message>
+        <source>The name could not be saved.</source>
+        <translation>无法保存名称。</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
+        <translation>设备未及时应答；名称“%1”未更改。</translation>
+    </message>
+    <message>
+        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
+        <translation>无法读取设备的屏幕显示设置；名称“%1”未更改。</translation>
     </message>
 </context>
 <context>
@@ -2319,6 +2345,64 @@ which may lead to a lot of 4G traffic consumption and reduced device life. Are y
     <message>
         <source>%1 (%2) could not connect: %3</source>
         <translation>%1（%2）无法连接：%3</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRegistry</name>
+    <message>
+        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
+        <translation>无法保存默认设备分组：数据库拒绝了此操作。它仅在本次会话中显示。</translation>
+    </message>
+    <message>
+        <source>The stored device groups could not be read; they are kept as they are.</source>
+        <translation>无法读取已保存的设备分组；它们保持原样。</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRequest</name>
+    <message>
+        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
+        <translation>等待发往云端的请求过多；此请求未发送。</translation>
+    </message>
+    <message>
+        <source>The connection to the device was lost before it answered.</source>
+        <translation>设备应答前连接已断开。</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the last change did not reach the device.</source>
+        <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>The settings saved before are in force; the device did not take the last change.</source>
+        <translation>此前保存的设置仍然有效；设备未接受最后一次更改。</translation>
+    </message>
+    <message>
+        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
+        <translation>设备已接受此前保存的设置；最后一次更改未获应答，可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
+        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；最后一次更改未送达设备。</translation>
+    </message>
+    <message>
+        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
+        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；设备未接受最后一次更改。</translation>
+    </message>
+    <message>
+        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
+        <translation>此前保存的更改和最后一次更改均未获应答；每一项都可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
+        <source>The change may or may not be in force.</source>
+        <translation>此更改可能已生效，也可能未生效。</translation>
+    </message>
+    <message>
+        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
+        <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
+    </message>
+    <message>
+        <source>The device was removed from the device list; nothing more was sent to it.</source>
+        <translation>该设备已从设备列表中移除；不再向其发送任何内容。</translation>
     </message>
 </context>
 <context>
@@ -2707,6 +2791,29 @@ one chinese character is two bytes.</source>
     <message>
         <source>Configuration successe</source>
         <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>LivePane</name>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Successful synchronization time</source>
+        <translation>同步时间成功</translation>
+    </message>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
+        <source>The device refused the time (error %1).</source>
+        <translation>设备拒绝了该时间（错误 %1）。</translation>
+    </message>
+    <message>
+        <source>Synchronization system time failed</source>
+        <translation>同步系统时间失败</translation>
     </message>
 </context>
 <context>
@@ -4354,6 +4461,16 @@ Current scheme:</source>
     <message>
         <source>Devices no longer in the account could not be removed from this computer; the next device list tries again</source>
         <translation>已不在账户中的设备无法从此电脑移除；下一次设备列表会再次尝试</translation>
+    </message>
+    <message>
+        <source>The program ended while it recorded, and the list of its recordings could not be read (it is kept as %1). Its recordings are kept in the video folder %2 and play up to that moment.</source>
+        <translation>程序在录像时结束，且其录像列表无法读取（已保留为 %1）。其录像保存在视频文件夹 %2 中，可播放到结束的那一刻。</translation>
+    </message>
+    <message>
+        <source>These files were found where previews of those recordings were, and are not previews; their names were taken meanwhile, so they are kept in %1:
+%2</source>
+        <translation>在这些录像的预览图位置找到了以下文件，它们不是预览图；其名称期间已被占用，因此保存在 %1：
+%2</translation>
     </message>
 </context>
 <context>
@@ -6993,7 +7110,7 @@ two inputs is inconsistent</source>
         <translation>数据库已损坏</translation>
     </message>
     <message>
-        <source>the database's key file could not be used</source>
+        <source>the database&apos;s key file could not be used</source>
         <translation>无法使用数据库的密钥文件</translation>
     </message>
     <message>
@@ -9475,6 +9592,29 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>ReachabilityCheck</name>
+    <message>
+        <source>The device did not answer in time</source>
+        <translation>设备未及时响应</translation>
+    </message>
+    <message>
+        <source>The address is not valid</source>
+        <translation>地址无效</translation>
+    </message>
+    <message>
+        <source>The device refused the connection</source>
+        <translation>设备拒绝了连接</translation>
+    </message>
+    <message>
+        <source>The address was not found</source>
+        <translation>找不到该地址</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached</source>
+        <translation>无法连接到设备</translation>
+    </message>
+</context>
+<context>
     <name>RealPlayMenu</name>
     <message>
         <source>Stream</source>
@@ -10224,6 +10364,30 @@ get the device ID</source>
     <message>
         <source>prompt</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>Download stopped: no video written</source>
+        <translation>下载已停止：未写入视频</translation>
+    </message>
+    <message>
+        <source>Download stopped: video up to %1</source>
+        <translation>下载已停止：视频截至 %1</translation>
+    </message>
+    <message>
+        <source>Download failed: the file was removed while it was written.</source>
+        <translation>下载失败：文件在写入时被删除。</translation>
+    </message>
+    <message>
+        <source>No file holds video of the range.</source>
+        <translation>没有文件包含该时间段的视频。</translation>
+    </message>
+    <message>
+        <source>The video downloaded so far is kept in:</source>
+        <translation>已下载的视频保存在：</translation>
+    </message>
+    <message>
+        <source>The download stalled and was stopped. No file holds video of the range.</source>
+        <translation>下载停滞，已停止。没有文件包含该时间段的视频。</translation>
     </message>
 </context>
 <context>
@@ -11664,6 +11828,13 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>SaveWaiting</name>
+    <message>
+        <source>Saving…</source>
+        <translation>正在保存…</translation>
+    </message>
+</context>
+<context>
     <name>SimpleDeviceTree</name>
     <message>
         <source>Local Device</source>
@@ -11720,10 +11891,300 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>SnapshotFailure</name>
+    <message>
+        <source>There is no picture to capture yet.</source>
+        <translation>还没有可抓拍的画面。</translation>
+    </message>
+    <message>
+        <source>The picture folder does not exist.</source>
+        <translation>图片文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>The picture folder cannot be written to.</source>
+        <translation>无法写入图片文件夹。</translation>
+    </message>
+    <message>
+        <source>The disk is full.</source>
+        <translation>磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The picture could not be written.</source>
+        <translation>无法写入图片。</translation>
+    </message>
+</context>
+<context>
     <name>SplitScreenConsoleWidget</name>
     <message>
         <source>SplitScreenConsoleWidget</source>
         <translation>SplitScreenConsoleWidget</translation>
+    </message>
+</context>
+<context>
+    <name>StartProblem</name>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+Settings, database changes and the log are not saved until some space is freed on it.</source>
+        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
+在磁盘上腾出空间之前，设置、数据库的更改和日志都不会被保存。</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>The disk that holds the data folder %1 is full (%2 KB free).
+The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
+        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
+程序会启动，但在磁盘上腾出空间之前，它的设置、数据库和日志都无法保存：在此期间所做的更改可能会丢失。</translation>
+    </message>
+    <message>
+        <source>last user name</source>
+        <translation>上次登录的用户名</translation>
+    </message>
+    <message>
+        <source>manual recording folder</source>
+        <translation>手动录像文件夹</translation>
+    </message>
+    <message>
+        <source>snapshot folder</source>
+        <translation>抓图文件夹</translation>
+    </message>
+    <message>
+        <source>recording folder</source>
+        <translation>录像文件夹</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>render mode</source>
+        <translation>渲染模式</translation>
+    </message>
+    <message>
+        <source>play mode</source>
+        <translation>播放模式</translation>
+    </message>
+    <message>
+        <source>hardware decoding</source>
+        <translation>硬件解码</translation>
+    </message>
+    <message>
+        <source>NVR playback frames</source>
+        <translation>NVR 回放帧</translation>
+    </message>
+    <message>
+        <source>hang-up reminder</source>
+        <translation>挂起提醒</translation>
+    </message>
+    <message>
+        <source>time synchronisation</source>
+        <translation>时间同步</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Startup Failed</source>
+        <translation>启动失败</translation>
+    </message>
+    <message>
+        <source>The data folder cannot be created or written: %1.
+Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
+        <translation>无法创建或写入数据文件夹：%1。
+请将 KALMORA_HOME 设为可写入的文件夹，或修正该文件夹的权限。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>These folders cannot be created or written:
+%1
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
+        <translation>无法创建或写入以下文件夹：
+%1
+程序照常启动，但在这些文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正这些文件夹的权限。</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>无法使用锁文件夹 %1：%2。
+没有它，程序无法确保只运行一个实例。</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be used: %2.
+Without it the program cannot make sure that it runs only once.</source>
+        <translation>无法使用锁文件 %1：%2。
+没有它，程序无法确保只运行一个实例。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The database %1 is locked by another program.
+Close the program that holds it (a backup tool, for example), then choose Retry.</source>
+        <translation>数据库 %1 被其他程序锁定。
+请关闭占用它的程序（例如备份工具），然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written: the file or its folder is read-only.
+Make it writable, then choose Retry.</source>
+        <translation>数据库 %1 无法写入：文件或其所在文件夹为只读。
+请使其可写，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged and cannot be read. It is left as it is.
+Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
+        <translation>数据库 %1 已损坏，无法读取。该文件保持原样。
+请从备份恢复后选择“重试”，或使用新数据库启动（损坏的文件会保留在旁边）。</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
+Start the newer version, or start with a new database (the file is kept beside it).</source>
+        <translation>数据库 %1 由更新版本的程序写入，此版本无法读取。
+请启动更新的版本，或使用新数据库启动（原文件会保留在旁边）。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened (error %2).</source>
+        <translation>无法打开数据库 %1（错误 %2）。</translation>
+    </message>
+    <message>
+        <source>Database Problem</source>
+        <translation>数据库问题</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>New Database</source>
+        <translation>新建数据库</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Settings Repaired</source>
+        <translation>设置已修复</translation>
+    </message>
+    <message>
+        <source>Some stored settings were damaged and have been put back to their defaults: %1.
+All other settings are kept.</source>
+        <translation>部分已保存的设置已损坏，已恢复为默认值：%1。
+其他设置均已保留。</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>它是一个符号链接</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>它不是文件夹</translation>
+    </message>
+    <message>
+        <source>other users have access to it</source>
+        <translation>其他用户可以访问它</translation>
+    </message>
+    <message>
+        <source>it is not an absolute path</source>
+        <translation>它不是绝对路径</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>它无法写入</translation>
+    </message>
+    <message>
+        <source>it belongs to another user (uid %1)</source>
+        <translation>它属于另一个用户（uid %1）</translation>
+    </message>
+    <message>
+        <source>a part of the path is a file, not a folder</source>
+        <translation>路径中的某一部分是文件，而不是文件夹</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>权限不足</translation>
+    </message>
+    <message>
+        <source>the operation is not permitted</source>
+        <translation>不允许此操作</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>文件系统为只读</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>a part of the path does not exist</source>
+        <translation>路径中的某一部分不存在</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>已有同名文件</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, or the path holds too many of them</source>
+        <translation>它是一个符号链接，或路径中的符号链接过多</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: the disk that holds it is full.
+Free some space on it, then choose Retry.</source>
+        <translation>无法打开数据库 %1：它所在的磁盘已满。
+请释放该磁盘上的一些空间，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
+Check the disk that holds it, then choose Retry.</source>
+        <translation>无法读取或写入数据库 %1：系统拒绝了该操作（磁盘错误，或文件大小受到限制）。
+请检查其所在的磁盘，然后选择“重试”。</translation>
+    </message>
+    <message>
+        <source>Settings File Problem</source>
+        <translation>设置文件问题</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be used: %2.
+The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
+        <translation>无法使用设置文件 %1：%2。
+程序将以其中各项设置的默认值启动，在该文件可以使用之前，对这些设置的更改不会被保存。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
+        <translation>设置文件 %1 已损坏：其中部分行无法读取。
+可以读取的设置均已保留。损坏文件的副本已保存为 %2。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: some of its lines cannot be read.
+The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
+        <translation>设置文件 %1 已损坏：其中部分行无法读取。
+可以读取的设置均已保留。无法保存损坏文件的副本：%2。</translation>
+    </message>
+    <message>
+        <source>Folder Problem</source>
+        <translation>文件夹问题</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created or written: %2.
+The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
+        <translation>无法创建或写入文件夹 %1：%2。
+程序照常启动，但在该文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正该文件夹的权限。</translation>
     </message>
 </context>
 <context>
@@ -11769,6 +12230,21 @@ get the device ID</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadRowsNotice</name>
+    <message>
+        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
+        <translation>部分已保存的条目无法读取。它们不会显示，并保持原样，直到您删除或替换它们。</translation>
+    </message>
+    <message>
+        <source>Devices: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>Recording strategies: %1</source>
+        <translation>录像策略：%1</translation>
     </message>
 </context>
 <context>
@@ -12457,414 +12933,6 @@ get the device ID</source>
     <message>
         <source>Configuration successful</source>
         <translation>配置成功</translation>
-    </message>
-</context>
-<context>
-    <name>ReachabilityCheck</name>
-    <message>
-        <source>The device did not answer in time</source>
-        <translation>设备未及时响应</translation>
-    </message>
-    <message>
-        <source>The address is not valid</source>
-        <translation>地址无效</translation>
-    </message>
-    <message>
-        <source>The device refused the connection</source>
-        <translation>设备拒绝了连接</translation>
-    </message>
-    <message>
-        <source>The address was not found</source>
-        <translation>找不到该地址</translation>
-    </message>
-    <message>
-        <source>The device cannot be reached</source>
-        <translation>无法连接到设备</translation>
-    </message>
-</context>
-<context>
-    <name>StartProblem</name>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-Settings, database changes and the log are not saved until some space is freed on it.</source>
-        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
-在磁盘上腾出空间之前，设置、数据库的更改和日志都不会被保存。</translation>
-    </message>
-    <message>
-        <source>Disk Full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>The disk that holds the data folder %1 is full (%2 KB free).
-The program starts, but its settings, the database and the log cannot be saved until some space is freed on it: changes made meanwhile may be lost.</source>
-        <translation>数据文件夹 %1 所在的磁盘已满（剩余 %2 KB）。
-程序会启动，但在磁盘上腾出空间之前，它的设置、数据库和日志都无法保存：在此期间所做的更改可能会丢失。</translation>
-    </message>
-    <message>
-        <source>last user name</source>
-        <translation>上次登录的用户名</translation>
-    </message>
-    <message>
-        <source>manual recording folder</source>
-        <translation>手动录像文件夹</translation>
-    </message>
-    <message>
-        <source>snapshot folder</source>
-        <translation>抓图文件夹</translation>
-    </message>
-    <message>
-        <source>recording folder</source>
-        <translation>录像文件夹</translation>
-    </message>
-    <message>
-        <source>language</source>
-        <translation>语言</translation>
-    </message>
-    <message>
-        <source>render mode</source>
-        <translation>渲染模式</translation>
-    </message>
-    <message>
-        <source>play mode</source>
-        <translation>播放模式</translation>
-    </message>
-    <message>
-        <source>hardware decoding</source>
-        <translation>硬件解码</translation>
-    </message>
-    <message>
-        <source>NVR playback frames</source>
-        <translation>NVR 回放帧</translation>
-    </message>
-    <message>
-        <source>hang-up reminder</source>
-        <translation>挂起提醒</translation>
-    </message>
-    <message>
-        <source>time synchronisation</source>
-        <translation>时间同步</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <translation>、</translation>
-    </message>
-    <message>
-        <source>Startup Failed</source>
-        <translation>启动失败</translation>
-    </message>
-    <message>
-        <source>The data folder cannot be created or written: %1.
-Set KALMORA_HOME to a folder you can write, or correct the folder&apos;s permissions.</source>
-        <translation>无法创建或写入数据文件夹：%1。
-请将 KALMORA_HOME 设为可写入的文件夹，或修正该文件夹的权限。</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1：%2</translation>
-    </message>
-    <message>
-        <source>These folders cannot be created or written:
-%1
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folders can be used. Choose other folders in the system settings, or correct the folders&apos; permissions.</source>
-        <translation>无法创建或写入以下文件夹：
-%1
-程序照常启动，但在这些文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正这些文件夹的权限。</translation>
-    </message>
-    <message>
-        <source>The lock folder %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>无法使用锁文件夹 %1：%2。
-没有它，程序无法确保只运行一个实例。</translation>
-    </message>
-    <message>
-        <source>The lock file %1 cannot be used: %2.
-Without it the program cannot make sure that it runs only once.</source>
-        <translation>无法使用锁文件 %1：%2。
-没有它，程序无法确保只运行一个实例。</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>The database %1 is locked by another program.
-Close the program that holds it (a backup tool, for example), then choose Retry.</source>
-        <translation>数据库 %1 被其他程序锁定。
-请关闭占用它的程序（例如备份工具），然后选择“重试”。</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be written: the file or its folder is read-only.
-Make it writable, then choose Retry.</source>
-        <translation>数据库 %1 无法写入：文件或其所在文件夹为只读。
-请使其可写，然后选择“重试”。</translation>
-    </message>
-    <message>
-        <source>The database %1 is damaged and cannot be read. It is left as it is.
-Restore it from a backup and choose Retry, or start with a new database (the damaged file is kept beside it).</source>
-        <translation>数据库 %1 已损坏，无法读取。该文件保持原样。
-请从备份恢复后选择“重试”，或使用新数据库启动（损坏的文件会保留在旁边）。</translation>
-    </message>
-    <message>
-        <source>The database %1 was written by a newer version of the program and cannot be read by this one.
-Start the newer version, or start with a new database (the file is kept beside it).</source>
-        <translation>数据库 %1 由更新版本的程序写入，此版本无法读取。
-请启动更新的版本，或使用新数据库启动（原文件会保留在旁边）。</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened (error %2).</source>
-        <translation>无法打开数据库 %1（错误 %2）。</translation>
-    </message>
-    <message>
-        <source>Database Problem</source>
-        <translation>数据库问题</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>New Database</source>
-        <translation>新建数据库</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>Settings Repaired</source>
-        <translation>设置已修复</translation>
-    </message>
-    <message>
-        <source>Some stored settings were damaged and have been put back to their defaults: %1.
-All other settings are kept.</source>
-        <translation>部分已保存的设置已损坏，已恢复为默认值：%1。
-其他设置均已保留。</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link</source>
-        <translation>它是一个符号链接</translation>
-    </message>
-    <message>
-        <source>it is not a folder</source>
-        <translation>它不是文件夹</translation>
-    </message>
-    <message>
-        <source>other users have access to it</source>
-        <translation>其他用户可以访问它</translation>
-    </message>
-    <message>
-        <source>it is not an absolute path</source>
-        <translation>它不是绝对路径</translation>
-    </message>
-    <message>
-        <source>it cannot be written</source>
-        <translation>它无法写入</translation>
-    </message>
-    <message>
-        <source>it belongs to another user (uid %1)</source>
-        <translation>它属于另一个用户（uid %1）</translation>
-    </message>
-    <message>
-        <source>a part of the path is a file, not a folder</source>
-        <translation>路径中的某一部分是文件，而不是文件夹</translation>
-    </message>
-    <message>
-        <source>permission denied</source>
-        <translation>权限不足</translation>
-    </message>
-    <message>
-        <source>the operation is not permitted</source>
-        <translation>不允许此操作</translation>
-    </message>
-    <message>
-        <source>the file system is read-only</source>
-        <translation>文件系统为只读</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>磁盘已满</translation>
-    </message>
-    <message>
-        <source>a part of the path does not exist</source>
-        <translation>路径中的某一部分不存在</translation>
-    </message>
-    <message>
-        <source>a file of that name is in the way</source>
-        <translation>已有同名文件</translation>
-    </message>
-    <message>
-        <source>it is a folder</source>
-        <translation>它是一个文件夹</translation>
-    </message>
-    <message>
-        <source>it is a symbolic link, or the path holds too many of them</source>
-        <translation>它是一个符号链接，或路径中的符号链接过多</translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation>它不是文件</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be opened: the disk that holds it is full.
-Free some space on it, then choose Retry.</source>
-        <translation>无法打开数据库 %1：它所在的磁盘已满。
-请释放该磁盘上的一些空间，然后选择“重试”。</translation>
-    </message>
-    <message>
-        <source>The database %1 cannot be read or written: the system refused it (a disk error, or a limit on the size of files).
-Check the disk that holds it, then choose Retry.</source>
-        <translation>无法读取或写入数据库 %1：系统拒绝了该操作（磁盘错误，或文件大小受到限制）。
-请检查其所在的磁盘，然后选择“重试”。</translation>
-    </message>
-    <message>
-        <source>Settings File Problem</source>
-        <translation>设置文件问题</translation>
-    </message>
-    <message>
-        <source>The settings file %1 cannot be used: %2.
-The program starts with the defaults of the settings it holds, and changes to them are not saved until the file can be used.</source>
-        <translation>无法使用设置文件 %1：%2。
-程序将以其中各项设置的默认值启动，在该文件可以使用之前，对这些设置的更改不会被保存。</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. A copy of the damaged file is kept as %2.</source>
-        <translation>设置文件 %1 已损坏：其中部分行无法读取。
-可以读取的设置均已保留。损坏文件的副本已保存为 %2。</translation>
-    </message>
-    <message>
-        <source>The settings file %1 is damaged: some of its lines cannot be read.
-The settings that can be read are kept. No copy of the damaged file could be kept: %2.</source>
-        <translation>设置文件 %1 已损坏：其中部分行无法读取。
-可以读取的设置均已保留。无法保存损坏文件的副本：%2。</translation>
-    </message>
-    <message>
-        <source>Folder Problem</source>
-        <translation>文件夹问题</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be created or written: %2.
-The program starts, but the snapshots, downloads and recordings it keeps there are not saved until the folder can be used. Choose another folder in the system settings, or correct the folder&apos;s permissions.</source>
-        <translation>无法创建或写入文件夹 %1：%2。
-程序照常启动，但在该文件夹可以使用之前，程序保存在其中的截图、下载和录像都无法保存。请在系统设置中选择其他文件夹，或更正该文件夹的权限。</translation>
-    </message>
-</context>
-<context>
-    <name>UnreadRowsNotice</name>
-    <message>
-        <source>Some stored entries could not be read. They are not shown and are kept as they are until you delete or replace them.</source>
-        <translation>部分已保存的条目无法读取。它们不会显示，并保持原样，直到您删除或替换它们。</translation>
-    </message>
-    <message>
-        <source>Devices: %1</source>
-        <translation>设备：%1</translation>
-    </message>
-    <message>
-        <source>Recording strategies: %1</source>
-        <translation>录像策略：%1</translation>
-    </message>
-</context>
-<context>
-    <name>DevNameManager</name>
-    <message>
-        <source>The name could not be saved.</source>
-        <translation>无法保存名称。</translation>
-    </message>
-    <message>
-        <source>The device did not answer in time; the name &quot;%1&quot; was not changed.</source>
-        <translation>设备未及时应答；名称“%1”未更改。</translation>
-    </message>
-    <message>
-        <source>The device&apos;s on-screen display settings could not be read; the name &quot;%1&quot; was not changed.</source>
-        <translation>无法读取设备的屏幕显示设置；名称“%1”未更改。</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRequest</name>
-    <message>
-        <source>Too many requests are waiting for the cloud; this one was not sent.</source>
-        <translation>等待发往云端的请求过多；此请求未发送。</translation>
-    </message>
-    <message>
-        <source>The connection to the device was lost before it answered.</source>
-        <translation>设备应答前连接已断开。</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the last change did not reach the device.</source>
-        <translation>此前保存的设置仍然有效；最后一次更改未送达设备。</translation>
-    </message>
-    <message>
-        <source>The settings saved before are in force; the device did not take the last change.</source>
-        <translation>此前保存的设置仍然有效；设备未接受最后一次更改。</translation>
-    </message>
-    <message>
-        <source>The device took the settings saved before; the last change went unanswered and may or may not be in force.</source>
-        <translation>设备已接受此前保存的设置；最后一次更改未获应答，可能已生效，也可能未生效。</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the last change did not reach the device.</source>
-        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；最后一次更改未送达设备。</translation>
-    </message>
-    <message>
-        <source>A change saved before went unanswered and may or may not be in force; the device did not take the last change.</source>
-        <translation>此前保存的一次更改未获应答，可能已生效，也可能未生效；设备未接受最后一次更改。</translation>
-    </message>
-    <message>
-        <source>A change saved before and the last change went unanswered; each may or may not be in force.</source>
-        <translation>此前保存的更改和最后一次更改均未获应答；每一项都可能已生效，也可能未生效。</translation>
-    </message>
-    <message>
-        <source>The change may or may not be in force.</source>
-        <translation>此更改可能已生效，也可能未生效。</translation>
-    </message>
-    <message>
-        <source>An earlier save still waits for the device&apos;s answer; this change was not sent.</source>
-        <translation>先前的保存仍在等待设备应答；此更改未发送。</translation>
-    </message>
-    <message>
-        <source>The device was removed from the device list; nothing more was sent to it.</source>
-        <translation>该设备已从设备列表中移除；不再向其发送任何内容。</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceRegistry</name>
-    <message>
-        <source>The default device group could not be saved: the database refused it. It is shown for this session only.</source>
-        <translation>无法保存默认设备分组：数据库拒绝了此操作。它仅在本次会话中显示。</translation>
-    </message>
-    <message>
-        <source>The stored device groups could not be read; they are kept as they are.</source>
-        <translation>无法读取已保存的设备分组；它们保持原样。</translation>
-    </message>
-</context>
-<context>
-    <name>SnapshotFailure</name>
-    <message>
-        <source>There is no picture to capture yet.</source>
-        <translation>还没有可抓拍的画面。</translation>
-    </message>
-    <message>
-        <source>The picture folder does not exist.</source>
-        <translation>图片文件夹不存在。</translation>
-    </message>
-    <message>
-        <source>The picture folder cannot be written to.</source>
-        <translation>无法写入图片文件夹。</translation>
-    </message>
-    <message>
-        <source>The disk is full.</source>
-        <translation>磁盘已满。</translation>
-    </message>
-    <message>
-        <source>The picture could not be written.</source>
-        <translation>无法写入图片。</translation>
-    </message>
-</context>
-<context>
-    <name>SaveWaiting</name>
-    <message>
-        <source>Saving…</source>
-        <translation>正在保存…</translation>
     </message>
 </context>
 </TS>
