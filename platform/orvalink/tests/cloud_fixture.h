@@ -335,4 +335,22 @@ protected:
     std::string seedPath;
 };
 
+// cloudsim with the default seed, where the cloud requests are the ones each
+// case sends: the layer's own ask for the devices' online changes is off.
+// Left on, it would send a case's made-up token at once; the cloud refuses
+// it, the layer renews it, the cloud refuses the renewal too and the session
+// ends, and on a loaded machine all that can come before the case's own
+// requests, whose business ones then go unsent (and it adds to the counts).
+class CloudRequestsFixture : public CloudFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
+        startCloud();
+    }
+    void TearDown() override {
+        CloudFixture::TearDown();
+        OL_SetCloudSetting("presence.poll_ms", "5000");
+    }
+};
+
 }  // namespace cloudtest

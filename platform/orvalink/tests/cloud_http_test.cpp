@@ -14,9 +14,9 @@ void onLog(int, const char *text) {
     g_logs.push_back(text);
 }
 
-class CloudHttpTest : public CloudFixture {
+// The cases hand the layer made-up sessions: its own requests are off.
+class CloudHttpTest : public CloudRequestsFixture {
 protected:
-    void SetUp() override { startCloud(); }
     void script(const std::string &json) {
         const auto r = cloud.Post("/_control/script", json);
         ASSERT_EQ(r.status, 200) << r.body;
@@ -115,10 +115,10 @@ TEST_F(CloudHttpTest, ModesGoToTheirHostsAndBackupsTakeOver) {
 
 TEST_F(CloudHttpTest, RequestsCarryTheBearerTokenExceptToTheUpgradeHost) {
     ASSERT_EQ(OL_SetCloudSession("access+/=", "refresh", base.c_str(), "", "", 0), 0);
-    request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/a", "");
-    request(OL_HTTP_POST, OL_MODE_BUSINESS, "/b", "{\"x\":1}");
-    request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/c", "k=v");
-    request(OL_HTTP_GET, OL_MODE_UPGRADE, "/d", "q=1");
+    EXPECT_EQ(request(OL_HTTP_GET, OL_MODE_ACCOUNT, "/a", "").rc, 0);
+    EXPECT_EQ(request(OL_HTTP_POST, OL_MODE_BUSINESS, "/b", "{\"x\":1}").rc, 0);
+    EXPECT_EQ(request(OL_HTTP_POST, OL_MODE_ACCOUNT, "/c", "k=v").rc, 0);
+    EXPECT_EQ(request(OL_HTTP_GET, OL_MODE_UPGRADE, "/d", "q=1").rc, 0);
     J a(received("/a")), b(received("/b")), c(received("/c")), d(received("/d"));
     EXPECT_EQ(a.str("requests.0.headers.authorization"), "Bearer access+/=");
     EXPECT_EQ(b.str("requests.0.headers.authorization"), "Bearer access+/=");

@@ -58,19 +58,13 @@ struct RenewalSettings {
     }
 };
 
-// The session's requests are the ones each case sends: the layer's own ask
-// for the devices' online changes is off, so that it cannot renew a refused
-// token before the case's request meets the refusal, nor add to the counts.
-class CloudSessionTest : public CloudFixture {
+// The session's requests are the ones each case sends, so that the layer
+// cannot renew a refused token before the case's request meets the refusal.
+class CloudSessionTest : public CloudRequestsFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(OL_SetCloudSetting("presence.poll_ms", "0"), 0);
-        startCloud();
+        CloudRequestsFixture::SetUp();
         AuxLog::instance().install();
-    }
-    void TearDown() override {
-        CloudFixture::TearDown();
-        OL_SetCloudSetting("presence.poll_ms", "5000");
     }
 };
 
