@@ -180,7 +180,11 @@ TEST(TestLauncher, AnOwnXServerServesTheProgramAndEndsWithIt) {
   if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/Xvfb on this machine";
   Pipe out;
   ASSERT_GE(out.w, 0);
-  const pid_t launcher = startLauncher("echo \"$DISPLAY\" >&3", {{out.w, 3}}, {"--own-xserver"});
+  // The program names its display and the inode of the display's socket:
+  // once the launcher ended, that socket is gone (another X server started
+  // meanwhile may hold the number again, with a socket of its own).
+  const pid_t launcher = startLauncher("echo \"$DISPLAY $(stat -c %i /tmp/.X11-unix/X${DISPLAY#:})\" >&3",
+                                       {{out.w, 3}}, {"--own-xserver"});
   ASSERT_GT(launcher, 0);
   out.closeWrite();
   const int status = endOfLauncher(launcher, 40s);
@@ -191,8 +195,13 @@ TEST(TestLauncher, AnOwnXServerServesTheProgramAndEndsWithIt) {
   ASSERT_GT(n, 1) << "the program printed no display";
   ASSERT_EQ(buf[0], ':') << buf;
   // Xvfb removes its socket when it ends.
-  const std::string socket = "/tmp/.X11-unix/X" + std::string(buf + 1, std::strcspn(buf + 1, "\n"));
-  EXPECT_NE(::access(socket.c_str(), F_OK), 0) << socket << " is still there: the X server outlived the launcher";
+  unsigned display = 0;
+  unsigned long long inode = 0;
+  ASSERT_EQ(std::sscanf(buf, ":%u %llu", &display, &inode), 2) << buf;
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  struct stat st {};
+  const bool there = ::stat(socket.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_ino) == inode;
+  EXPECT_FALSE(there) << socket << " is still the program's X server's: it outlived the launcher";
 }
 
 // ---- The scripts' signals (scripts/process.sh) -----------------------------
